@@ -1,0 +1,89 @@
+# Shared target helpers: every target of the project is made through these so that
+# warnings, sanitizers and include roots are set in one place.
+
+set(ORV_ROOT ${PROJECT_SOURCE_DIR})
+
+if(ORV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(WARNING "ORV_FUZZ needs clang; fuzz targets are skipped")
+  set(ORV_FUZZ OFF)
+endif()
+
+function(orv_target_settings target)
+  target_include_directories(${target} PUBLIC ${ORV_ROOT})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(ORV_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  if(ORV_FUZZ)
+    # Coverage feedback for the library code the fuzz targets reach.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# orv_library(<name> SOURCES ... [DEPS ...])
+function(orv_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  orv_target_settings(${name})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# orv_executable(<name> SOURCES ... [DEPS ...])
+function(orv_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  orv_target_settings(${name})
+  if(A_DEPS)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+# orv_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+# One GoogleTest binary; every test case becomes its own ctest entry.
+function(orv_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  orv_target_settings(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "unit;${A_LABELS}" TIMEOUT 300)
+endfunction()
+
+# orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>])
+# A libFuzzer target; ctest runs it for ORV_FUZZ_SECONDS on a scratch corpus seeded from SEEDS.
+function(orv_fuzzer name)
+  cmake_parse_arguments(A "" "SEEDS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ORV_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  orv_target_settings(${name})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  set(seed_args "")
+  if(A_SEEDS)
+    set(seed_args ${A_SEEDS})
+  endif()
+  add_test(NAME fuzz.${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
+            -DSEEDS=${seed_args} -DSECONDS=${ORV_FUZZ_SECONDS}
+            -P ${ORV_ROOT}/cmake/RunFuzzer.cmake)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
+
+# orv_benchmark(<name> SOURCES ... [DEPS ...]): built only with ORV_BENCH, never run by ctest.
+function(orv_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ORV_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  orv_target_settings(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

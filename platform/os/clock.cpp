@@ -1,0 +1,21 @@
+#include "platform/os/clock.h"
+
+#include <time.h>
+
+#include <chrono>
+#include <thread>
+
+namespace os {
+
+u64 PerformanceCounter()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<u64>(ts.tv_sec) * 1000000000ull + static_cast<u64>(ts.tv_nsec);
+}
+
+u64 PerformanceFrequency() { return 1000000000ull; }
+
+void SleepMs(u32 milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+}  // namespace os

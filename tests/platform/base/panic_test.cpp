@@ -1,0 +1,54 @@
+#include "platform/base/panic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PanicDeathTest, PanicHaltReportsFileLineAndMessageAndExitsWithOne)
+{
+    EXPECT_EXIT(OS_PanicHalt("system/ds/device/ds_card", 42, "[ %s ] not found!!", "SLOT"),
+                testing::ExitedWithCode(1), "ds_card.*42.*\\[ SLOT \\] not found!!");
+}
+
+TEST(PanicDeathTest, VeltraAssertNamesExpressionAndFrameSource)
+{
+    EXPECT_EXIT(VELTRA_ASSERT(1 + 1 == 3), testing::ExitedWithCode(1),
+                "VELTRA_ASSERT\\(1 \\+ 1 == 3\\) failed at ORV_Win32, line: [0-9]+");
+}
+
+TEST(PanicDeathTest, StandardCheckMessages)
+{
+    int* none = nullptr;
+    EXPECT_EXIT(ORV_ASSERT("mod", 2 < 1), testing::ExitedWithCode(1), "Failed assertion 2 < 1");
+    EXPECT_EXIT(ORV_ASSERT_PTR("mod", none), testing::ExitedWithCode(1),
+                "Pointer must not be NULL\\(none\\)");
+    EXPECT_EXIT(ORV_ASSERT_INDEX("mod", false), testing::ExitedWithCode(1), "index over\\.");
+    EXPECT_EXIT(ORV_ASSERT_VECTOR("mod", false), testing::ExitedWithCode(1), "vector size over\\.");
+}
+
+void recordDialog(const char* title, const char* text)
+{
+    std::fprintf(stderr, "dialog[%s|%s]\n", title, text);
+}
+
+TEST(PanicDeathTest, DialogHookShowsAssertFailedBox)
+{
+    EXPECT_EXIT(
+        {
+            OS_SetFatalDialogHook(recordDialog);
+            OS_PanicHalt("f", 1, "m");
+        },
+        testing::ExitedWithCode(1),
+        "dialog\\[Assert Failed\\|The program has encountered an undefined behavior, see the logs for more details\\]");
+}
+
+TEST(PanicTest, PassingChecksDoNothing)
+{
+    int value = 1;
+    ORV_ASSERT("mod", value == 1);
+    ORV_ASSERT_PTR("mod", &value);
+    VELTRA_ASSERT(value == 1);
+    SUCCEED();
+}
+
+}  // namespace
