@@ -1,0 +1,34 @@
+// Whole-file loading from the data tree. The tree is the folder named by the setting
+// ORV_DATA_DIR, else EXTRACTED_DATA next to the program. Names are relative to the tree;
+// names with a ".." component or a leading '/' are refused (treated as missing), and a
+// name whose exact case is not on disk is found when it differs only in case.
+#pragma once
+
+#include <string>
+
+#include "platform/base/types.h"
+
+// The data tree's folder, ending in '/'.
+std::string OS_GetDataRoot();
+
+// Replaces the data tree's folder (tests, tools). Null or "" returns to the default.
+void OS_SetDataRoot(const char* path);
+
+// True when `name` is a safe relative name: not empty, no leading '/', no ".." component.
+bool OS_IsSafeDataName(const char* name);
+
+// Finds tree-relative `name` on disk (exact case first, then ignoring case component by
+// component). Fills `out` with the full path; false when it is missing, unsafe or too long.
+bool OS_ResolveDataPath(const char* name, std::string& out);
+
+// The whole file tree + name in one OS_Alloc block (release with OS_Free), null when it
+// does not open or cannot be read. A file of 0 bytes gives a valid block of size 0.
+void* OS_LoadFile(const char* name, u32* size);
+
+// The whole data file `name`, looked up under files/, then sound/, then the language
+// folder "<code>.lproj/". When none opens prints "\nWARNING FILE %s NOT FOUND" and returns
+// null, leaving *size untouched.
+void* OS_LoadDataFile(const char* name, s32* size);
+
+// True when tree + path opens for reading.
+bool OS_DataFileExists(const char* path);
