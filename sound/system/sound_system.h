@@ -1,0 +1,31 @@
+// Start-up, shut-down and the per-frame tick of the sound library.
+#pragma once
+
+#include "platform/base/types.h"
+
+namespace KOVA {
+
+class SoundSystem {
+public:
+    // Builds the mixer core, worker, action queue, sound list and categories. 0, or -1 when
+    // already initialised or when a step fails (what earlier steps built stays in place).
+    static s8 Initialize();
+    // Drops queued actions, stops and drains every sound, then releases everything. 0, or -1
+    // when not initialised.
+    static s8 Release();
+    // One tick: executes queued actions, advances categories, sounds and the master fade, and
+    // lets the audio output recover. Runs whether or not the library is initialised.
+    static void Update();
+    static bool IsInitialized();
+
+    // The library clock in milliseconds (0 when the counter cannot be read).
+    static u64 CurrentTimeMs();
+};
+
+// The libogg allocation hooks: the C runtime's functions, with a warning when they fail.
+void* OggMallocHook(size_t size);
+void* OggCallocHook(size_t count, size_t size);
+void* OggReallocHook(void* block, size_t size);
+void OggFreeHook(void* block);
+
+}  // namespace KOVA
