@@ -1,0 +1,195 @@
+#include "platform/port/data_tree.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/port/alloc.h"
+#include "platform/port/data_folder.h"
+#include "platform/port/language.h"
+
+namespace {
+
+// Longest full path built for a lookup (PATH_MAX); longer paths are not found.
+constexpr std::size_t kMaxPath = 4096;
+// Longest tree-relative name of a data file lookup (folder + name).
+constexpr std::size_t kMaxDataName = 512;
+
+std::string g_root;  // empty: not chosen yet
+
+std::string defaultRoot()
+{
+    const char* setting = std::getenv("ORV_DATA_DIR");
+    std::string root = (setting && *setting) ? std::string(setting)
+                                             : OS_GetProgramDirectory() + "EXTRACTED_DATA";
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `component` ignoring case, if any.
+bool findIgnoringCase(const std::string& folder, const std::string& component, std::string& found)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    bool ok = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, component.c_str()) == 0 && std::strcmp(entry->d_name, ".") != 0 &&
+            std::strcmp(entry->d_name, "..") != 0) {
+            found = entry->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+// Reads a regular file whole into an OS_Alloc block; null when it does not open, is too
+// large for `maxSize`, or cannot be read in full.
+void* loadWhole(const std::string& path, u64 maxSize, u64& size)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    struct stat st;
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<u64>(st.st_size) > maxSize) {
+        std::fclose(f);
+        return nullptr;
+    }
+    const u32 length = static_cast<u32>(st.st_size);
+    void* block = OS_Alloc(length);
+    if (!block) {
+        std::fclose(f);
+        return nullptr;
+    }
+    const std::size_t got = length ? std::fread(block, 1, length, f) : 0;
+    const bool failed = got != length || std::ferror(f);
+    std::fclose(f);
+    if (failed) {
+        OS_Free(block);
+        return nullptr;
+    }
+    size = length;
+    return block;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string OS_GetDataRoot()
+{
+    if (g_root.empty()) g_root = defaultRoot();
+    return g_root;
+}
+
+void OS_SetDataRoot(const char* path)
+{
+    g_root = (path && *path) ? std::string(path) : std::string();
+    if (!g_root.empty() && g_root.back() != '/') g_root += '/';
+}
+
+bool OS_IsSafeDataName(const char* name)
+{
+    if (!name || !*name || name[0] == '/') return false;
+    const char* p = name;
+    while (*p) {
+        const char* end = std::strchr(p, '/');
+        const std::size_t len = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
+        if (len == 2 && p[0] == '.' && p[1] == '.') return false;
+        if (!end) break;
+        p = end + 1;
+    }
+    return true;
+}
+
+bool OS_ResolveDataPath(const char* name, std::string& out)
+{
+    if (!OS_IsSafeDataName(name)) return false;
+    const std::string root = OS_GetDataRoot();
+    if (root.size() + std::strlen(name) >= kMaxPath) return false;
+
+    std::string path = root + name;
+    if (exists(path)) {
+        out = std::move(path);
+        return true;
+    }
+    // Walk the components, taking the exact name where it exists and any name that differs
+    // only in case where it does not.
+    std::string current = root;
+    const char* p = name;
+    while (*p) {
+        const char* end = std::strchr(p, '/');
+        const std::string component(p, end ? static_cast<std::size_t>(end - p) : std::strlen(p));
+        if (!component.empty() && component != ".") {
+            std::string next = current + component;
+            if (!exists(next)) {
+                std::string found;
+                if (!findIgnoringCase(current, component, found)) return false;
+                next = current + found;
+            }
+            current = std::move(next);
+            if (end) current += '/';
+        }
+        if (!end) break;
+        p = end + 1;
+    }
+    out = std::move(current);
+    return true;
+}
+
+void* OS_LoadFile(const char* name, u32* size)
+{
+    std::string path;
+    if (!OS_ResolveDataPath(name, path)) return nullptr;
+    u64 length = 0;
+    void* block = loadWhole(path, std::numeric_limits<u32>::max(), length);
+    if (block && size) *size = static_cast<u32>(length);
+    return block;
+}
+
+void* OS_LoadDataFile(const char* name, s32* size)
+{
+    if (OS_IsSafeDataName(name)) {
+        const std::string language = std::string(OS_GetLanguageFolderCode()) + ".lproj/";
+        const std::string folders[] = {"files/", "sound/", language};
+        for (const std::string& folder : folders) {
+            const std::string relative = folder + name;
+            if (relative.size() >= kMaxDataName) continue;
+            std::string path;
+            if (!OS_ResolveDataPath(relative.c_str(), path)) continue;
+            u64 length = 0;
+            void* block = loadWhole(path, std::numeric_limits<s32>::max(), length);
+            if (!block) continue;
+            if (size) *size = static_cast<s32>(length);
+            return block;
+        }
+    }
+    std::printf("\nWARNING FILE %s NOT FOUND", name ? name : "(null)");
+    return nullptr;
+}
+
+bool OS_DataFileExists(const char* path)
+{
+    std::string full;
+    if (!OS_ResolveDataPath(path, full) || !isRegularFile(full)) return false;
+    std::FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
