@@ -63,6 +63,10 @@ public:
     s32 alignment() const { return m_alignment; }
     FndHeapHandle handle() const { return m_handle; }
     FndAllocator* allocator() { return &m_allocator; }
+    // The debug heap page's block table (capacity, entries in use, managed size).
+    u16 block_capacity() const { return m_blockCapacity; }
+    u16 block_count() const { return m_blockCount; }
+    u16 managed_size() const { return m_managedSize; }
 
     // Resets one heap object (start-up).
     void setup(u32 size, s32 alignment, FndHeapHandle handle);
