@@ -1,0 +1,66 @@
+// One request of the divided file loader: a loose file by name or an entry of an open MASS
+// archive, the destination, whether the data are compressed, and an optional handler that is
+// notified exactly once when the request ends.
+#pragma once
+
+#include "platform/base/types.h"
+
+namespace ds::fs {
+
+class CMassFile;
+
+class RequestObject {
+public:
+    enum : u32 { KIND_NAME = 0, KIND_MASS = 1 };
+    static constexpr u32 kNameSize = 48;
+
+    class NotifyHandler {
+    public:
+        virtual ~NotifyHandler() = default;
+        // 0: the data are in the destination; 1: the request failed.
+        virtual void notify(u32 failed) = 0;
+    };
+
+    // By name. dstSize bounds what the request may write (a file that does not fit fails).
+    // Fatal "Destination Is Null.", "Filename Is Null.", "NameSize Over." (47 characters
+    // at most).
+    RequestObject(void* dst, u32 dstSize, const char* name, u32 compressed, NotifyHandler* handler);
+    // MASS entry. size: the bytes to read of a plain entry, the decompressed size of a
+    // compressed one (0: the entry's size); it is also the destination's size. Fatal
+    // "Destination Is Null.", "MassFile Handle is NULL.", "Not Opend MassFile.",
+    // "Invalid MassFile Index.".
+    RequestObject(void* dst, CMassFile* mass, int index, u32 size, u32 compressed, NotifyHandler* handler);
+    RequestObject(const RequestObject& other);  // fatal "Invalid Request Type." for a bad kind
+    RequestObject& operator=(const RequestObject& other);
+
+    u32 kind() const { return kind_; }
+    const char* name() const { return name_; }
+    CMassFile* mass() const { return mass_; }
+    s32 index() const { return index_; }
+    u32 size() const { return size_; }
+    void* destination() const { return dst_; }
+    u32 destinationSize() const { return dstSize_; }
+    u32 compressed() const { return compressed_; }
+    u32 id() const { return id_; }
+    void setId(u32 id) { id_ = id; }
+    NotifyHandler* handler() const { return handler_; }
+
+private:
+    RequestObject() = default;
+    void copyFrom(const RequestObject& other);
+
+    u32 kind_ = KIND_NAME;
+    char name_[kNameSize] = {};
+    CMassFile* mass_ = nullptr;
+    s32 index_ = 0;
+    u32 size_ = 0;
+    void* dst_ = nullptr;
+    u32 dstSize_ = 0;
+    u32 compressed_ = 0;
+    u32 id_ = 0;
+    NotifyHandler* handler_ = nullptr;
+
+    friend class RequestQueue;
+};
+
+}  // namespace ds::fs
