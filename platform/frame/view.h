@@ -59,6 +59,7 @@ u32 OS_GetControlMode();
 // Platform hook called when a frame ends with a control mode other than at its start.
 using ControlModeHook = void (*)(u32 mode);
 void OS_SetControlModeHook(ControlModeHook hook);
+ControlModeHook OS_GetControlModeHook();
 
 // Screen flip: the 2D projection turns the picture by 180 degrees while set.
 void OS_SetScreenFlip(bool flip);
