@@ -74,3 +74,5 @@ bool OS_WriteSaveImage(const void* src, u32 offset, u32 size)
     if (std::fclose(f) != 0) ok = false;
     return ok;
 }
+
+void OS_ResetSaveImage() { std::memset(g_image, 0, sizeof g_image); }

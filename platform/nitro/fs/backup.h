@@ -23,3 +23,6 @@ s32 CARD_WriteBackupData(u32 offset, const void* src, u32 size);
 // Copies src into the in-memory image at offset and writes the whole image to the save
 // path. False when the range lies outside the image or the file does not open or write.
 bool OS_WriteSaveImage(const void* src, u32 offset, u32 size);
+
+// Returns the in-memory image to zeros (tests).
+void OS_ResetSaveImage();

@@ -1,0 +1,193 @@
+#include "platform/port/data_tree.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/port/alloc.h"
+#include "platform/port/data_folder.h"
+#include "platform/port/language.h"
+#include "tests/platform/port/temp_dir.h"
+
+namespace {
+
+// Owns a block returned by a loader.
+struct Loaded {
+    void* data = nullptr;
+    ~Loaded() { OS_Free(data); }
+    std::string text(std::size_t size) const { return std::string(static_cast<const char*>(data), size); }
+};
+
+class DataTree : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.write("x", "");  // make the folder
+        OS_SetDataRoot(tmp.path().c_str());
+        OS_SetConfiguredLanguage(0);
+        OS_GetLanguageCode();
+    }
+    void TearDown() override
+    {
+        OS_SetDataRoot(nullptr);
+        OS_SetConfiguredLanguage(0);
+        OS_GetLanguageCode();
+    }
+
+    std::string loadData(const char* name, bool expectFound = true)
+    {
+        s32 size = -7;
+        Loaded block;
+        block.data = OS_LoadDataFile(name, &size);
+        if (!block.data) {
+            EXPECT_FALSE(expectFound) << name;
+            EXPECT_EQ(size, -7) << "size must stay untouched";
+            return "<missing>";
+        }
+        return block.text(static_cast<std::size_t>(size));
+    }
+
+    TempDir tmp;
+    const TempDir& tree = tmp;
+};
+
+TEST_F(DataTree, LooseFilesWinOverSoundAndLanguageFolders)
+{
+    tree.write("files/a.bin", "files");
+    tree.write("sound/a.bin", "sound");
+    tree.write("en.lproj/a.bin", "lang");
+    tree.write("sound/b.bin", "sound");
+    tree.write("en.lproj/b.bin", "lang");
+    tree.write("en.lproj/c.bin", "lang");
+    EXPECT_EQ(loadData("a.bin"), "files");
+    EXPECT_EQ(loadData("b.bin"), "sound");
+    EXPECT_EQ(loadData("c.bin"), "lang");
+}
+
+TEST_F(DataTree, LanguageFolderFollowsTheConfiguredLanguage)
+{
+    tree.write("pt_BR.lproj/msg.bin", "ola");
+    EXPECT_EQ(loadData("msg.bin", false), "<missing>");
+    OS_SetConfiguredLanguage(5);
+    OS_GetLanguageCode();
+    EXPECT_EQ(loadData("msg.bin"), "ola");
+}
+
+TEST_F(DataTree, MissingDataFileWarnsAndLeavesSizeUntouched)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadData("nothing.bin", false), "<missing>");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nWARNING FILE nothing.bin NOT FOUND");
+}
+
+TEST_F(DataTree, NamesThatDifferOnlyInCaseAreFound)
+{
+    tree.write("files/Map/FIELD01.DAT", "field");
+    tree.write("files/SOUND/bgm/Bgm01.akb", "music");
+    EXPECT_EQ(loadData("map/field01.dat"), "field");
+    EXPECT_EQ(loadData("MAP/Field01.Dat"), "field");
+    u32 size = 0;
+    Loaded music;
+    music.data = OS_LoadFile("files/sound/BGM/BGM01.akb", &size);
+    ASSERT_NE(music.data, nullptr);
+    EXPECT_EQ(music.text(size), "music");
+    EXPECT_TRUE(OS_DataFileExists("FILES/sound/bgm/bgm01.AKB"));
+    EXPECT_FALSE(OS_DataFileExists("files/sound/bgm/bgm02.akb"));
+}
+
+TEST_F(DataTree, ExactNameIsPreferredWhenSeveralCasesExist)
+{
+    tree.write("files/abc.bin", "lower");
+    tree.write("files/ABC.bin", "upper");
+    EXPECT_EQ(loadData("abc.bin"), "lower");
+    EXPECT_EQ(loadData("ABC.bin"), "upper");
+}
+
+TEST_F(DataTree, NamesLeavingTheTreeAreRefused)
+{
+    // A file just outside the tree that a traversal would reach.
+    TempDir outside;
+    outside.write("secret.bin", "secret");
+    const std::string back = "../" + std::filesystem::path(outside.path()).filename().string() + "/secret.bin";
+    tree.write("files/" + back.substr(3), "not reached either");
+
+    testing::internal::CaptureStdout();
+    for (const std::string& name : {"../../" + back, "files/" + back, "/" + (outside / "secret.bin"), std::string("..")}) {
+        EXPECT_EQ(loadData(name.c_str(), false), "<missing>") << name;
+        u32 size = 0;
+        EXPECT_EQ(OS_LoadFile(name.c_str(), &size), nullptr) << name;
+        EXPECT_FALSE(OS_DataFileExists(name.c_str())) << name;
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(DataTreeNames, SafeNameRules)
+{
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"a.bin", true},      {"dir/a.bin", true},  {"a..b", true},     {"..a", true},
+        {"./a", true},        {"a/./b", true},      {"", false},        {"/a", false},
+        {"..", false},        {"../a", false},      {"a/..", false},    {"a/../b", false},
+        {"a//../b", false},   {nullptr, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OS_IsSafeDataName(c.name), c.safe) << (c.name ? c.name : "null");
+}
+
+TEST_F(DataTree, EmptyFileGivesAValidEmptyBlock)
+{
+    tree.write("files/empty.bin", "");
+    s32 size = -1;
+    Loaded block;
+    block.data = OS_LoadDataFile("empty.bin", &size);
+    EXPECT_NE(block.data, nullptr);
+    EXPECT_EQ(size, 0);
+}
+
+TEST_F(DataTree, FoldersAndOverlongNamesAreNotFiles)
+{
+    tree.write("files/dir.bin/inner", "x");
+    tree.write("sound/dir.bin", "sound");
+    EXPECT_EQ(loadData("dir.bin"), "sound");  // the folder under files/ is skipped
+    EXPECT_FALSE(OS_DataFileExists("files/dir.bin"));
+
+    const std::string overlong(5000, 'n');
+    u32 size = 0;
+    EXPECT_EQ(OS_LoadFile(overlong.c_str(), &size), nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadData(overlong.c_str(), false), "<missing>");
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(DataTree, LoadFileReadsFromTheTreeRootSilently)
+{
+    tree.write("files/SOUND/SE/SE001_00.akb", "se");
+    u32 size = 0;
+    Loaded block;
+    testing::internal::CaptureStdout();
+    block.data = OS_LoadFile("files/SOUND/SE/SE001_00.akb", &size);
+    EXPECT_EQ(OS_LoadFile("files/none", &size), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(block.data, nullptr);
+    EXPECT_EQ(block.text(size), "se");
+}
+
+TEST(DataTreeRoot, SettingOrTheFolderNextToTheProgram)
+{
+    OS_SetDataRoot(nullptr);
+    {
+        ScopedEnv env("ORV_DATA_DIR", "/srv/orvane/data");
+        OS_SetDataRoot(nullptr);
+        EXPECT_EQ(OS_GetDataRoot(), "/srv/orvane/data/");
+    }
+    {
+        ScopedEnv env("ORV_DATA_DIR", nullptr);
+        OS_SetDataRoot(nullptr);
+        EXPECT_EQ(OS_GetDataRoot(), OS_GetProgramDirectory() + "EXTRACTED_DATA/");
+    }
+    OS_SetDataRoot(nullptr);
+}
+
+}  // namespace
