@@ -35,6 +35,8 @@ struct TouchState {
     s32 reserved1 = 0;
     s32 horizontalDragTotal = 0;
     s16 flick = 0;           // +1 / -1 for one step after a horizontal flick
+
+    bool operator==(const TouchState&) const = default;
 };
 
 // One step of the state machine for `frames` handheld frames (values below 1 count as 1).
