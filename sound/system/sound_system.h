@@ -5,6 +5,12 @@
 
 namespace KOVA {
 
+// What Initialize gives the mixer core as its output.
+enum class SoundOutput {
+    Device,  // the audio device, or the silent output when there is none
+    None,    // no output: nothing renders unless the mixer is driven by hand (tests)
+};
+
 class SoundSystem {
 public:
     // Builds the mixer core, worker, action queue, sound list and categories. 0, or -1 when
@@ -20,6 +26,10 @@ public:
 
     // The library clock in milliseconds (0 when the counter cannot be read).
     static u64 CurrentTimeMs();
+
+    // Chooses the output for the next Initialize (Device by default).
+    static void SetOutput(SoundOutput output);
+    static SoundOutput GetOutput();
 };
 
 // The libogg allocation hooks: the C runtime's functions, with a warning when they fail.
