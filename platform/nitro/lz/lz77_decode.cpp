@@ -37,30 +37,37 @@ s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
     if (state->failed) return LZ77_STREAM_ERROR;
     if (size == 0) return state->remaining;
 
+    // Locals, so that byte stores into the output cannot be taken to alias the state.
     const u8* in = static_cast<const u8*>(data);
     const u8* const end = in + size;
+    u8* const begin = state->dstBegin;
     u8* out = state->dst;
     s32 remaining = state->remaining;
+    u32 flags = state->flags;
+    u32 flagBits = state->flagBits;
+    bool split = state->split != 0;
+    u32 pending = state->pendingByte;
+    bool failed = false;
 
     while (remaining > 0) {
-        if (state->flagBits == 0) {
-            state->flags = *in++;
-            state->flagBits = 8;
+        if (flagBits == 0) {
+            flags = *in++;
+            flagBits = 8;
         } else {
-            --state->flagBits;
-            if (((state->flags >> state->flagBits) & 1) == 0) {
+            --flagBits;
+            if (((flags >> flagBits) & 1) == 0) {
                 *out++ = *in++;
                 --remaining;
             } else {
                 u32 b0;
-                if (state->split) {
-                    b0 = state->pendingByte;
-                    state->split = 0;
+                if (split) {
+                    b0 = pending;
+                    split = false;
                 } else if (in + 1 == end) {
                     // The second byte arrives with the next piece.
-                    state->pendingByte = *in++;
-                    state->split = 1;
-                    ++state->flagBits;
+                    pending = *in++;
+                    split = true;
+                    ++flagBits;
                     break;
                 } else {
                     b0 = *in++;
@@ -68,9 +75,9 @@ s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
                 const u32 b1 = *in++;
                 const s32 length = static_cast<s32>(b0 >> 4) + 3;
                 const std::size_t distance = (((b0 & 0x0F) << 8) | b1) + 1;
-                if (distance > static_cast<std::size_t>(out - state->dstBegin) || length > remaining) {
-                    state->dst = out;
-                    return Fail(state);
+                if (distance > static_cast<std::size_t>(out - begin) || length > remaining) {
+                    failed = true;
+                    break;
                 }
                 const u8* from = out - distance;
                 if (distance >= static_cast<std::size_t>(length)) {
@@ -85,6 +92,11 @@ s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
         if (in == end) break;
     }
     state->dst = out;
+    state->flags = static_cast<u8>(flags);
+    state->flagBits = static_cast<u8>(flagBits);
+    state->split = split ? 1 : 0;
+    state->pendingByte = static_cast<u16>(pending);
+    if (failed) return Fail(state);
     state->remaining = remaining;
     return remaining;
 }
