@@ -20,6 +20,7 @@ namespace store {
 inline constexpr u64 kDefaultUserId = 0x4F52560000000001ull;
 inline constexpr s32 kAchievementStoredCallbackId = 1103;
 inline constexpr std::size_t kAchievementNameBytes = 128;
+inline constexpr std::size_t kMaxStoreFileBytes = 1 << 20;
 
 // The record of the achievement-stored notification.
 struct AchievementStored {
@@ -66,25 +67,29 @@ struct AchievementEntry {
     u32 unlockTime = 0;
 };
 
-// Parses the achievements file's bytes; malformed lines are skipped.
+// Parses the achievements file's bytes; malformed lines and repeated names are skipped.
+// Names are 1-127 bytes without control characters.
 std::vector<AchievementEntry> ParseAchievementFile(const char* data, std::size_t size);
 // The file's text for the entries.
 std::string FormatAchievementFile(const std::vector<AchievementEntry>& entries);
-// Parses a decimal 64-bit id (surrounding white space allowed); false when malformed.
+// Parses a decimal 64-bit id other than 0 (surrounding white space allowed); false when
+// malformed.
 bool ParseUserId(const char* data, std::size_t size, u64& out);
 
 // The local store client. One program-wide instance (Client::instance()).
 class Client {
 public:
     static Client& instance();
+    // Whether the name can be kept (1-127 bytes, no control characters).
+    static bool validName(const char* name);
 
     // The folder of the client's files; empty means the default per-user folder. Takes
     // effect at the next init.
     void setFolder(const std::string& folder);
     const std::string& folder() const { return m_folder; }
 
-    // Starts the client: user id and achievement states are read. False when the store
-    // folder cannot be used.
+    // Starts the client: user id and achievement states are read. It always starts: when
+    // the folder cannot be written the states live in memory and a warning is given.
     bool init();
     bool started() const { return m_started; }
     // Delivers queued notifications to the registered callbacks.

@@ -1,0 +1,83 @@
+#include "platform/store/steam_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/store/achievement_port.h"
+
+namespace {
+
+class SteamManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/orv_steam_XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        ASSERT_NE(dir, nullptr);
+        home = dir;
+        // The store's files follow the per-user data folder.
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        store::Client::instance().setFolder("");
+    }
+    void TearDown() override
+    {
+        SteamManager::instance().shutdown();
+        unsetenv("XDG_DATA_HOME");
+        std::system(("rm -rf '" + home + "'").c_str());
+    }
+    std::string home;
+};
+
+TEST_F(SteamManagerTest, NotStartedReportsAndReadsNothing)
+{
+    SteamManager& m = SteamManager::instance();
+    EXPECT_FALSE(m.started());
+    testing::internal::CaptureStdout();
+    OS_ReportAchievement("ACH_EARLY");
+    EXPECT_EQ(OS_GetAchievementPercent("ACH_EARLY"), 0.0f);
+    m.runCallbacks();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OS_GetAchievementPercent ACH_EARLY\n");
+}
+
+TEST_F(SteamManagerTest, StartGivesTheStableUserIdAndReportsAchievements)
+{
+    SteamManager& m = SteamManager::instance();
+    ASSERT_TRUE(m.start());
+    EXPECT_TRUE(m.started());
+    EXPECT_EQ(m.userId(), store::kDefaultUserId);
+    EXPECT_EQ(store::Client::instance().notificationPosition(), 1);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OS_GetAchievementPercent("ACH_FIRST_BATTLE"), 0.0f);
+    OS_ReportAchievement("ACH_FIRST_BATTLE");
+    EXPECT_EQ(OS_GetAchievementPercent("ACH_FIRST_BATTLE"), 100.0f);
+    m.runCallbacks();
+    m.runCallbacks();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "OS_GetAchievementPercent ACH_FIRST_BATTLE\n"
+              "OS_GetAchievementPercent ACH_FIRST_BATTLE\n"
+              "Achievement reported");
+
+    // A later run keeps both the id and the achievement.
+    m.shutdown();
+    EXPECT_FALSE(m.started());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OS_GetAchievementPercent("ACH_FIRST_BATTLE"), 0.0f);
+    ASSERT_TRUE(m.start());
+    EXPECT_EQ(m.userId(), store::kDefaultUserId);
+    EXPECT_EQ(OS_GetAchievementPercent("ACH_FIRST_BATTLE"), 100.0f);
+    EXPECT_EQ(OS_GetAchievementPercent(nullptr), 0.0f);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SteamManagerTest, WarningsGoToStandardError)
+{
+    ASSERT_TRUE(SteamManager::instance().start());
+    testing::internal::CaptureStderr();
+    store::Client::instance().warn(1, "store warning\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "store warning\n");
+}
+
+}  // namespace
