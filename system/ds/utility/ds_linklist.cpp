@@ -1,0 +1,127 @@
+#include "system/ds/utility/ds_linklist.h"
+
+#include <cstdio>
+
+#include "platform/base/panic.h"
+
+namespace ds {
+
+namespace {
+
+constexpr const char* kSource = "system/ds/utility/ds_linklist";
+
+}  // namespace
+
+void SLBaseList::insert(SLNode* before, SLNode* nodes, u32 n)
+{
+    if (nodes == nullptr || n == 0) return;
+    SLNode* predecessor = nullptr;
+    if (before != nullptr && before != head_) {
+        for (SLNode* p = head_; p != nullptr; p = p->next) {
+            if (p->next == before) {
+                predecessor = p;
+                break;
+            }
+        }
+        if (predecessor == nullptr) OS_PanicHalt(kSource, 51, "Not Found Specify Node.");
+    }
+    for (u32 i = 0; i + 1 < n; ++i) nodes[i].next = &nodes[i + 1];
+    SLNode* first = &nodes[0];
+    SLNode* last = &nodes[n - 1];
+    last->next = before;
+    if (before == nullptr) {
+        if (tail_ != nullptr) tail_->next = first;
+        tail_ = last;
+    } else {
+        if (predecessor != nullptr) predecessor->next = first;
+        if (tail_ == nullptr) tail_ = last;
+    }
+    if (before == head_) head_ = first;
+    count_ += n;
+}
+
+void SLBaseList::erase(SLNode* node)
+{
+    if (node == nullptr) return;
+    if (node == head_) {
+        head_ = node->next;
+        if (tail_ == node) tail_ = nullptr;
+    } else {
+        SLNode* predecessor = nullptr;
+        for (SLNode* p = head_; p != nullptr; p = p->next) {
+            if (p->next == node) {
+                predecessor = p;
+                break;
+            }
+        }
+        if (predecessor == nullptr) {
+            std::printf("Warning SLBaseList::erase  :  指定されたノードが見つかりません\n");
+            return;
+        }
+        predecessor->next = node->next;
+        if (tail_ == node) tail_ = predecessor;
+    }
+    node->next = nullptr;
+    --count_;
+}
+
+void SLBaseList::clear()
+{
+    SLNode* p = head_;
+    while (p != nullptr) {
+        SLNode* next = p->next;
+        p->next = nullptr;
+        p = next;
+    }
+    head_ = tail_ = nullptr;
+    count_ = 0;
+}
+
+SLNode* SLBaseList::at(s32 n) const
+{
+    SLNode* p = head_;
+    for (s32 i = 0; i < n && p != nullptr; ++i) p = p->next;
+    return p;
+}
+
+void DLBaseList::insert(DLNode* before, DLNode* nodes, u32 n)
+{
+    if (nodes == nullptr || n == 0) return;
+    if (before != nullptr && before != head_) {
+        bool found = false;
+        for (DLNode* p = head_ ? head_->next : nullptr; p != nullptr; p = p->next) {
+            if (p == before) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) OS_PanicHalt(kSource, 194, "Not Found Specify Node.");
+    }
+    for (u32 i = 0; i + 1 < n; ++i) {
+        nodes[i].next = &nodes[i + 1];
+        nodes[i + 1].prev = &nodes[i];
+    }
+    DLNode* first = &nodes[0];
+    DLNode* last = &nodes[n - 1];
+    DLNode* previous = before != nullptr ? before->prev : tail_;
+    first->prev = previous;
+    last->next = before;
+    if (before != nullptr) before->prev = last;
+    if (previous != nullptr) previous->next = first;
+    if (before == nullptr) tail_ = last;
+    if (before == head_) head_ = first;
+    count_ += n;
+}
+
+void DLBaseList::erase(DLNode* node)
+{
+    if (node == nullptr) return;
+    if (head_ == node) head_ = node->next;
+    if (tail_ == node) tail_ = node->prev;
+    if (node->prev != nullptr) node->prev->next = node->next;
+    if (node->next != nullptr) node->next->prev = node->prev;
+    node->prev = node->next = nullptr;
+    --count_;
+}
+
+}  // namespace ds
