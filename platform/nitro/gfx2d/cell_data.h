@@ -31,7 +31,13 @@ struct Cell {
     const Quad2d* quads;  // quadCount quads, held by the bank
 };
 
+// Cells point into the bank's own quads: a bank can be moved but not copied.
 struct CellBank {
+    CellBank() = default;
+    CellBank(const CellBank&) = delete;
+    CellBank& operator=(const CellBank&) = delete;
+    CellBank(CellBank&&) = default;
+    CellBank& operator=(CellBank&&) = default;
     u16 cellCount = 0;
     u16 attributes = 0;
     std::vector<Cell> cells;
@@ -58,19 +64,27 @@ struct AnimSequence {
     const AnimFrame* frames;  // frameCount frames, held by the bank
 };
 
+// Sequences point into the bank's decoded frames (one array per frame-data kind, since the
+// kind belongs to the sequence): a bank can be moved but not copied.
 struct AnimBank {
+    AnimBank() = default;
+    AnimBank(const AnimBank&) = delete;
+    AnimBank& operator=(const AnimBank&) = delete;
+    AnimBank(AnimBank&&) = default;
+    AnimBank& operator=(AnimBank&&) = default;
     u16 sequenceCount = 0;
     u16 totalFrames = 0;
     std::vector<AnimSequence> sequences;
-    std::vector<AnimFrame> frames;
+    std::vector<AnimFrame> frames[3];
 };
 
 // Reads a cell bank from the block data of "CEBK" (Emu2dParseCellBank) or from a file
 // (Emu2dGetCellBank). False when the block is absent or any offset or count does not fit.
 bool Emu2dParseCellBank(ByteSpan block, CellBank* out);
 bool Emu2dGetCellBank(ByteSpan file, CellBank* out);
-// The same for "ABNK". A sequence with no frames, a loop start past its frames or a frame
-// whose data does not fit rejects the bank.
+// The same for "ABNK". A sequence whose frames lie outside the frame table, an unknown frame
+// kind or frame data that does not fit rejects the bank. Cell quad lists must start on a quad
+// boundary of the quad area.
 bool Emu2dParseAnimBank(ByteSpan block, AnimBank* out);
 bool Emu2dGetAnimBank(ByteSpan file, AnimBank* out);
 

@@ -39,12 +39,3 @@ u32 Emu2dGetVertexCount();
 void Emu2dAddVertexCount(u32 n);
 void Emu2dResetVertexCount();
 s32 Emu2dGetLiveTextureCount();
-
-// Scissor helpers over the frame (480x320, bottom-left origin as GL wants it). A rectangle is
-// clamped to main window 0 when that window is on. Each returns false when nothing remains
-// to draw.
-struct Emu2dScissor {
-    bool enabled;
-    s32 x, y, w, h;
-};
-void Emu2dApplyScissor(const Emu2dScissor& s);

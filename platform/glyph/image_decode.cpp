@@ -1,0 +1,37 @@
+#include "platform/glyph/image_decode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+
+u32* OS_DecodeImage(const void* data, s32 size, u32* width, u32* height)
+{
+    if (width) *width = 0;
+    if (height) *height = 0;
+    if (!data || size <= 0) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, size);
+    if (!rw) return nullptr;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    const u32 w = static_cast<u32>(argb->w), h = static_cast<u32>(argb->h);
+    u32* pixels = static_cast<u32*>(std::malloc(static_cast<std::size_t>(w) * h * 4 + 4));
+    if (pixels) {
+        SDL_LockSurface(argb);
+        for (u32 y = 0; y < h; ++y)
+            std::memcpy(pixels + static_cast<std::size_t>(y) * w,
+                        static_cast<const u8*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch,
+                        static_cast<std::size_t>(w) * 4);
+        SDL_UnlockSurface(argb);
+        if (width) *width = w;
+        if (height) *height = h;
+    }
+    SDL_FreeSurface(argb);
+    return pixels;
+}
+
+void OS_ReleaseImage(u32* pixels) { std::free(pixels); }
