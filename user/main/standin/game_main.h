@@ -1,0 +1,19 @@
+// STAND-IN for the game's per-frame entry until the game itself is built
+// (orv_standin_game_main). It brings up the device stand-in on its first call, sets the
+// frame rate of 30, and draws a fixed test picture every frame.
+#pragma once
+
+#include "platform/base/types.h"
+
+// The game's per-frame entry, called once per handheld frame by the platform.
+void sysMainFrame();
+
+// Stand-in only: frames run so far, and back to the not-started state (tests).
+u32 standinGameFrameCount();
+void standinResetGame();
+
+// Colours of the test picture: the frame background and a 40x40 square at (220, 140)
+// that turns to the pressed colour while any pad button is held.
+inline constexpr u32 kStandinBackground = 0x203060FF;
+inline constexpr u32 kStandinSquare = 0xFFFFFFFF;
+inline constexpr u32 kStandinSquarePressed = 0xFF8000FF;
