@@ -45,8 +45,10 @@ public:
     void setId(u32 id) { id_ = id; }
     NotifyHandler* handler() const { return handler_; }
 
-private:
+    // An empty by-name request (queue storage).
     RequestObject() = default;
+
+private:
     void copyFrom(const RequestObject& other);
 
     u32 kind_ = KIND_NAME;
@@ -59,8 +61,6 @@ private:
     u32 compressed_ = 0;
     u32 id_ = 0;
     NotifyHandler* handler_ = nullptr;
-
-    friend class RequestQueue;
 };
 
 }  // namespace ds::fs

@@ -1,0 +1,22 @@
+#include "system/ds/device/file/compress_info.h"
+
+namespace ds {
+
+bool CompressInfoFromHeader(u32 header, CompressInfo* info)
+{
+    u32 type;
+    switch (header & 0xF0) {
+    case 0x10: type = COMPRESS_LZ77; break;
+    case 0x20: type = COMPRESS_HUFFMAN; break;
+    case 0x30: type = COMPRESS_RL; break;
+    case 0x80: type = COMPRESS_DIFF; break;
+    default: return false;
+    }
+    info->type = type;
+    info->param = header & 0x0F;
+    info->size = header >> 8;
+    info->reserved = 0;
+    return true;
+}
+
+}  // namespace ds
