@@ -1,5 +1,6 @@
 #include "platform/port/alloc.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -16,6 +17,7 @@ void* allocZeroed(std::size_t size)
 void* allocZeroedAligned(std::size_t size, std::size_t alignment)
 {
     if (alignment < sizeof(void*)) alignment = sizeof(void*);
+    if (size > SIZE_MAX - alignment) return nullptr;  // the rounding below would wrap
     const std::size_t rounded = ((size ? size : 1) + alignment - 1) / alignment * alignment;
     void* block = std::aligned_alloc(alignment, rounded);
     if (block) __builtin_memset(block, 0, rounded);

@@ -95,6 +95,7 @@ TEST(OsAlloc, ExhaustionGivesNull)
 {
     EXPECT_EQ(OS_Alloc(0xFFFFFFFFu), nullptr);
     EXPECT_EQ(::operator new(std::size_t(1) << 40, std::nothrow), nullptr);
+    EXPECT_EQ(::operator new(SIZE_MAX - 8, std::align_val_t(64), std::nothrow), nullptr);
 }
 
 TEST(OsAllocDeathTest, FailedThrowingNewIsFatal)
