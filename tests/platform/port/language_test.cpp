@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Language, ConfiguredLanguageSelectsFolderCodeAndHandheldNumber)
+TEST(LanguageCode, ConfiguredLanguageSelectsFolderCodeAndHandheldNumber)
 {
     struct Case {
         s32 configured;

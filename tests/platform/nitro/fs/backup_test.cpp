@@ -11,7 +11,7 @@
 
 namespace {
 
-class Backup : public testing::Test {
+class BackupImage : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -28,7 +28,7 @@ protected:
 
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }
 
-TEST_F(Backup, FirstReadCreatesAnEmptyFileAndGivesZeros)
+TEST_F(BackupImage, FirstReadCreatesAnEmptyFileAndGivesZeros)
 {
     std::vector<u8> buf(64, 0xCC);
     EXPECT_EQ(CARD_ReadSaveFile(15808, buf.data(), 64), 1);
@@ -37,7 +37,7 @@ TEST_F(Backup, FirstReadCreatesAnEmptyFileAndGivesZeros)
     EXPECT_EQ(file().size(), 0u);
 }
 
-TEST_F(Backup, FirstWriteCreatesTheWholeImage)
+TEST_F(BackupImage, FirstWriteCreatesTheWholeImage)
 {
     const std::string header(36, 'h');
     EXPECT_EQ(CARD_WriteSaveFile(15808, header.data(), 36), 1);
@@ -50,14 +50,14 @@ TEST_F(Backup, FirstWriteCreatesTheWholeImage)
     EXPECT_EQ(std::string(back.data(), 40), zeros(2) + header + zeros(2));
 }
 
-TEST_F(Backup, FullSizeFileIsChangedInPlace)
+TEST_F(BackupImage, FullSizeFileIsChangedInPlace)
 {
     dir.write("SAVE.BIN", std::string(kBackupImageSize, 's'));
     EXPECT_EQ(CARD_WriteBackupData(100, "abcd", 4), 1);
     EXPECT_EQ(file(), std::string(100, 's') + "abcd" + std::string(kBackupImageSize - 104, 's'));
 }
 
-TEST_F(Backup, WrongSizedFileIsReplacedByTheImageOfThisRun)
+TEST_F(BackupImage, WrongSizedFileIsReplacedByTheImageOfThisRun)
 {
     // Kept as designed: only the blocks written since start survive.
     EXPECT_EQ(CARD_WriteSaveFile(0, "first", 5), 1);  // creates the file
@@ -68,7 +68,7 @@ TEST_F(Backup, WrongSizedFileIsReplacedByTheImageOfThisRun)
     }
 }
 
-TEST_F(Backup, ShortFileReadsAsZerosBeyondItsEnd)
+TEST_F(BackupImage, ShortFileReadsAsZerosBeyondItsEnd)
 {
     dir.write("SAVE.BIN", "0123456789");
     char buf[12];
@@ -77,7 +77,7 @@ TEST_F(Backup, ShortFileReadsAsZerosBeyondItsEnd)
     EXPECT_EQ(std::string(buf, 12), "56789" + zeros(7));
 }
 
-TEST_F(Backup, WritesOutsideTheBackupMemoryAreRefused)
+TEST_F(BackupImage, WritesOutsideTheBackupMemoryAreRefused)
 {
     dir.write("SAVE.BIN", std::string(kBackupImageSize, 's'));
     const std::vector<u8> data(64, 'w');
@@ -89,7 +89,7 @@ TEST_F(Backup, WritesOutsideTheBackupMemoryAreRefused)
     EXPECT_EQ(file().size(), kBackupImageSize);
 }
 
-TEST_F(Backup, UnusableSavePathIsReportedAsFailure)
+TEST_F(BackupImage, UnusableSavePathIsReportedAsFailure)
 {
     std::vector<u8> buf(8, 0xCC);
     for (const std::string& path : {dir / "missing/folder/SAVE.BIN", dir.path(), std::string()}) {

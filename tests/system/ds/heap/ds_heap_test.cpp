@@ -21,12 +21,12 @@ bool allZero(const void* block, std::size_t size)
     return std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
 }
 
-class Heap : public testing::Test {
+class EngineHeap : public testing::Test {
 protected:
     void SetUp() override { ds::CHeap::initialize(0x10000); }
 };
 
-TEST_F(Heap, StartUpState)
+TEST_F(EngineHeap, StartUpState)
 {
     const ds::CHeap* sys = ds::CHeap::get_sys();
     const ds::CHeap* app = ds::CHeap::get_app();
@@ -42,7 +42,7 @@ TEST_F(Heap, StartUpState)
     EXPECT_EQ(ds::CHeap::get_block_count_app(), 0);
 }
 
-TEST_F(Heap, ApplicationBlocksAreCountedOnEveryCall)
+TEST_F(EngineHeap, ApplicationBlocksAreCountedOnEveryCall)
 {
     void* empty = ds::CHeap::alloc_app(0);
     EXPECT_NE(empty, nullptr);
@@ -69,7 +69,7 @@ TEST_F(Heap, ApplicationBlocksAreCountedOnEveryCall)
     EXPECT_EQ(ds::CHeap::get_block_count_app(), 0);
 }
 
-TEST_F(Heap, AllocationDirectionFlipsTheSignOfTheAlignment)
+TEST_F(EngineHeap, AllocationDirectionFlipsTheSignOfTheAlignment)
 {
     struct Step {
         bool front;
@@ -83,7 +83,7 @@ TEST_F(Heap, AllocationDirectionFlipsTheSignOfTheAlignment)
     ds::CHeap::set_alloc_front_app(true);
 }
 
-TEST_F(Heap, SizeQueriesOfUnboundedHeaps)
+TEST_F(EngineHeap, SizeQueriesOfUnboundedHeaps)
 {
     EXPECT_EQ(ds::CHeap::get_free_size_app(), 268435455u);
     EXPECT_EQ(ds::CHeap::get_free_size_sys(), 268435455u);
@@ -103,7 +103,7 @@ TEST_F(Heap, SizeQueriesOfUnboundedHeaps)
     EXPECT_EQ(unset.get_allocatable_size(), 0u);
 }
 
-TEST_F(Heap, ResizeLeavesTheBlockAsItWas)
+TEST_F(EngineHeap, ResizeLeavesTheBlockAsItWas)
 {
     auto* block = static_cast<u8*>(ds::CHeap::alloc_app(128));
     std::memset(block, 0x42, 128);
@@ -113,7 +113,7 @@ TEST_F(Heap, ResizeLeavesTheBlockAsItWas)
     ds::CHeap::free_app(block);
 }
 
-TEST_F(Heap, GroupIdsAreAcceptedAndFreeNothing)
+TEST_F(EngineHeap, GroupIdsAreAcceptedAndFreeNothing)
 {
     const u16 saved = ds::CHeap::get_group_id_app();
     EXPECT_EQ(saved, 0);
@@ -130,7 +130,7 @@ TEST_F(Heap, GroupIdsAreAcceptedAndFreeNothing)
     ds::CHeap::free_app(block);
 }
 
-TEST_F(Heap, AllocatorRecordServesTheApplicationHeapUncounted)
+TEST_F(EngineHeap, AllocatorRecordServesTheApplicationHeapUncounted)
 {
     FndAllocator* allocator = ds::CHeap::get_allocator_app();
     EXPECT_EQ(allocator->heap, ds::CHeap::get_app());
@@ -147,7 +147,7 @@ TEST_F(Heap, AllocatorRecordServesTheApplicationHeapUncounted)
     FndFreeToAllocator(sysAllocator, FndAllocFromAllocator(sysAllocator, 8));
 }
 
-TEST(HeapDeathTest, GroupVisitorRejectsIdsAbove255)
+TEST(EngineHeapDeathTest, GroupVisitorRejectsIdsAbove255)
 {
     int block = 0;
     ds::HVFreeAllBlockByID(&block, kFndHeapHandle, 255);  // accepted, frees nothing
@@ -156,7 +156,7 @@ TEST(HeapDeathTest, GroupVisitorRejectsIdsAbove255)
 }
 
 #ifdef ORV_TEST_ASAN
-TEST(HeapDeathTest, FailedAllocationIsFatal)
+TEST(EngineHeapDeathTest, FailedAllocationIsFatal)
 {
     ds::CHeap::initialize(0x10000);
     EXPECT_EXIT(ds::CHeap::alloc_app(0xFFFFFFFFu), testing::ExitedWithCode(1),
