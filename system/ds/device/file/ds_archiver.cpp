@@ -107,7 +107,7 @@ u32 MassArchiver::close() { return imp_ ? imp_->close() : 0; }
 
 DivideArchiver::~DivideArchiver() { DestroyArchiverImp(imp_); }
 
-ArchiverImp* DivideArchiver::engine() { return Engine(imp_); }
+ArchiverImp* DivideArchiver::ensureEngine() { return Engine(imp_); }
 
 u32 DivideArchiver::prepareMass(CompressInfo* info, fs::CMassFile* mass, int index)
 {
@@ -115,7 +115,7 @@ u32 DivideArchiver::prepareMass(CompressInfo* info, fs::CMassFile* mass, int ind
     stepTicks_ = 0;
     stepCount_ = 0;
     CompressInfo local = {};
-    const u32 result = engine()->prepareMass(&local, mass, index);
+    const u32 result = ensureEngine()->prepareMass(&local, mass, index);
     if (info) *info = local;
     info_ = local;
     return result;
@@ -127,7 +127,7 @@ u32 DivideArchiver::prepareFile(CompressInfo* info, const char* fileName)
     stepTicks_ = 0;
     stepCount_ = 0;
     CompressInfo local = {};
-    const u32 result = engine()->prepareFile(&local, fileName);
+    const u32 result = ensureEngine()->prepareFile(&local, fileName);
     if (info) *info = local;
     info_ = local;
     return result;
@@ -135,12 +135,12 @@ u32 DivideArchiver::prepareFile(CompressInfo* info, const char* fileName)
 
 u32 DivideArchiver::startMass(void* dst, std::size_t dstSize, u32 chunkSize)
 {
-    return engine()->startMass(dst, dstSize, chunkSize, info_);
+    return ensureEngine()->startMass(dst, dstSize, chunkSize, info_);
 }
 
 u32 DivideArchiver::startFile(void* dst, std::size_t dstSize, u32 chunkSize)
 {
-    return engine()->startFile(dst, dstSize, chunkSize, info_);
+    return ensureEngine()->startFile(dst, dstSize, chunkSize, info_);
 }
 
 u32 DivideArchiver::step(u32 result)
@@ -154,13 +154,13 @@ u32 DivideArchiver::step(u32 result)
 u32 DivideArchiver::stepMass(u32 chunkSize)
 {
     stepWatch_.start();
-    return step(engine()->stepMass(chunkSize));
+    return step(ensureEngine()->stepMass(chunkSize));
 }
 
 u32 DivideArchiver::stepFile(u32 chunkSize)
 {
     stepWatch_.start();
-    return step(engine()->stepFile(chunkSize));
+    return step(ensureEngine()->stepFile(chunkSize));
 }
 
 bool DivideArchiver::isStreaming() const { return imp_ && imp_->isStreaming(); }

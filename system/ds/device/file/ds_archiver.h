@@ -92,7 +92,7 @@ public:
     u32 stepCount() const { return stepCount_; }
 
 private:
-    ArchiverImp* engine();
+    ArchiverImp* ensureEngine();
     u32 step(u32 result);
 
     ArchiverImp* imp_ = nullptr;
