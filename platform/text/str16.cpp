@@ -1,5 +1,6 @@
 #include "platform/text/str16.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -95,8 +96,14 @@ u32 Str16VPrintf(char16_t* dst, u32 maxChars, const char16_t* format, va_list ar
     const u32 formatBytes = Utf16ToUtf8(reinterpret_cast<u8*>(format8.data()), formatUnits * 4, format, formatUnits);
     format8[formatBytes] = 0;
 
-    // The text is formatted into 4 x maxChars bytes, which always holds maxChars units.
-    const std::size_t outBytes = static_cast<std::size_t>(maxChars) * 4;
+    // The text is cut at 4 x maxChars bytes, which always hold maxChars units; the buffer
+    // is no larger than the text needs.
+    va_list measureArgs;
+    va_copy(measureArgs, args);
+    const int needed = std::vsnprintf(nullptr, 0, format8.data(), measureArgs);
+    va_end(measureArgs);
+    const std::size_t limit = static_cast<std::size_t>(maxChars) * 4;
+    const std::size_t outBytes = needed < 0 ? 0 : std::min(limit, static_cast<std::size_t>(needed) + 1);
     std::vector<char> text(outBytes + 1, 0);
     const int produced = outBytes ? std::vsnprintf(text.data(), outBytes, format8.data(), args) : 0;
     u32 textBytes = 0;

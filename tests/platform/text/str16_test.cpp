@@ -81,6 +81,12 @@ TEST(Str16Printf, CutsToMaxCharsAndReturnsTheWholeLength)
     EXPECT_EQ(std::u16string(out), u"100%");
     EXPECT_EQ(Str16Printf(out, 0, u"abc"), 0u);
     EXPECT_EQ(out[0], 0);
+    // A generous maxChars costs no more than the text needs.
+    EXPECT_EQ(Str16Printf(out, 0xFFFFFFF0u, u"%d-%s", -5, "x"), 4u);
+    EXPECT_EQ(std::u16string(out), u"-5-x");
+    // Surrogate pairs in the format pass through unit by unit.
+    EXPECT_EQ(Str16Printf(out, 31, u"\U0001F600%d", 1), 3u);
+    EXPECT_EQ(std::u16string(out), u"\U0001F6001");
 }
 
 TEST(Str16Printf, NeverSplitsAMultiByteCharacterAtTheCut)
