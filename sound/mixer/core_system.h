@@ -43,7 +43,11 @@ public:
     static s32 SourceCount();
 
     static f32 GetMasterVolume();
+    // The master fade. The audio thread reads it through GetMasterVolume: change it through
+    // AdvanceMasterFade and StartMasterFade, which hold the fade's lock.
     static FadeValue& MasterFade();
+    static void AdvanceMasterFade(s32 ms);
+    static void StartMasterFade(s32 durationMs, f32 target);
     // The library clock in milliseconds; 0 when the counter cannot be read.
     static u64 GetTimeMs();
 

@@ -1,0 +1,216 @@
+#include "sound/mixer/core_source.h"
+
+#include <cmath>
+
+#include "sound/mixer/core_system.h"
+
+namespace KOVA {
+namespace {
+
+constexpr f32 kInvSqrt2 = 0.70710677f;
+constexpr f32 kHalfPi = 1.5707964f;
+constexpr f32 kTwoPi = 6.2831855f;
+
+}  // namespace
+
+s8 CoreSource::Initialize(u32 rate, s32 channels, ICoreSourceCallback* callback)
+{
+    if (channels < 1 || channels > 2 || rate == 0) return -1;
+    os::ScopedLock lock(m_stateLock);
+    m_rate = rate;
+    m_channels = channels;
+    m_callback = callback;
+    m_state = CORE_SOURCE_INITIALISED;
+    const s32 outputs = CoreSystem::Channels() > 0 ? CoreSystem::Channels() : 2;
+    if (outputs == 1 && channels == 1) {
+        m_gain[0] = 1.0f;
+    } else if (outputs != channels) {
+        m_gain[0] = kInvSqrt2;
+        m_gain[1] = kInvSqrt2;
+    } else {
+        m_gain[0] = 1.0f;
+        m_gain[1] = 0.0f;
+        m_gain[2] = 0.0f;
+        m_gain[3] = 1.0f;
+    }
+    return 0;
+}
+
+s32 CoreSource::State()
+{
+    os::ScopedLock lock(m_stateLock);
+    return m_state;
+}
+
+s32 CoreSource::GetQueuedBufferCount()
+{
+    os::ScopedLock lock(m_stateLock);
+    return m_queued;
+}
+
+s8 CoreSource::Start()
+{
+    os::ScopedLock lock(m_stateLock);
+    if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    m_state = CORE_SOURCE_PLAYING;
+    return 0;
+}
+
+s8 CoreSource::Pause()
+{
+    os::ScopedLock lock(m_stateLock);
+    if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    m_state = CORE_SOURCE_PAUSED;
+    return 0;
+}
+
+void CoreSource::Destroy()
+{
+    // The render lock first: once this returns, no render of this source runs or will run.
+    os::ScopedLock render(m_renderLock);
+    os::ScopedLock lock(m_stateLock);
+    m_state = CORE_SOURCE_DESTROYED;
+}
+
+s8 CoreSource::SetVolume(f32 volume)
+{
+    os::ScopedLock lock(m_stateLock);
+    if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    m_volume.store(volume, std::memory_order_relaxed);
+    return 0;
+}
+
+s8 CoreSource::SetFrequencyRatio(f32 ratio)
+{
+    os::ScopedLock lock(m_stateLock);
+    if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    m_ratio.store(ratio, std::memory_order_relaxed);
+    return 0;
+}
+
+s8 CoreSource::SetPan(f32 pan)
+{
+    os::ScopedLock lock(m_stateLock);
+    if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    if (pan < -1.0f) pan = -1.0f;
+    if (pan > 1.0f) pan = 1.0f;
+    f32 angle = (pan + 1.0f) * 0.5f * kHalfPi;
+    if (angle <= 0.0f) angle += kTwoPi;
+    const s32 outputs = CoreSystem::Channels() > 0 ? CoreSystem::Channels() : 2;
+    if (outputs == 1 && m_channels == 1) {
+        m_gain[0] = 1.0f;
+    } else if (outputs != m_channels) {
+        m_gain[0] = std::cos(angle);
+        m_gain[1] = std::sin(angle);
+    } else {
+        m_gain[0] = 1.0f;
+        m_gain[1] = 0.0f;
+        m_gain[2] = 0.0f;
+        m_gain[3] = 1.0f;
+    }
+    return 0;
+}
+
+s8 CoreSource::SubmitBuffer(const s16* data, u32 bytes)
+{
+    os::ScopedLock lock(m_stateLock);
+    if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    if (m_queued >= 2 || !data || bytes % (2u * static_cast<u32>(m_channels)) != 0) return -1;
+    const s32 slot = m_queued == 0 ? m_current : (m_current ^ 1);
+    m_slots[slot].data = data;
+    m_slots[slot].bytes = bytes;
+    ++m_queued;
+    return 0;
+}
+
+void CoreSource::LoadFrame(const s16*& read, s32 index)
+{
+    for (s32 c = 0; c < m_channels; ++c) m_history[c][index] = read[c];
+    read += m_channels;
+    --m_framesLeft;
+}
+
+void CoreSource::Render(f32* mix, u32 bytes)
+{
+    os::ScopedLock render(m_renderLock);
+    {
+        os::ScopedLock lock(m_stateLock);
+        if (m_state != CORE_SOURCE_PLAYING) return;
+    }
+    const s32 outputs = CoreSystem::Channels() > 0 ? CoreSystem::Channels() : 2;
+    const s32 channels = m_channels;
+    const f32 scale = CoreSystem::GetMasterVolume() * m_volume.load(std::memory_order_relaxed) / 32767.0f;
+    f32 g[4];
+    for (s32 i = 0; i < channels * outputs; ++i) g[i] = scale * m_gain[i].load(std::memory_order_relaxed);
+    const f32 rateRatio = m_rate == static_cast<u32>(CoreSystem::kSampleRate)
+                              ? 1.0f
+                              : static_cast<f32>(m_rate) / static_cast<f32>(CoreSystem::kSampleRate);
+    const f32 step = m_ratio.load(std::memory_order_relaxed) * rateRatio;
+    if (!(step > 0.0f)) return;
+
+    const u32 frames = bytes / (static_cast<u32>(outputs) * 4u);
+    const Slot* slot = &m_slots[m_current];
+    const s16* read = slot->data ? slot->data + (slot->bytes / 2 - static_cast<u32>(m_framesLeft * channels)) : nullptr;
+
+    for (u32 f = 0; f < frames; ++f) {
+        while (m_framesLeft == 0) {
+            s32 queued;
+            {
+                os::ScopedLock lock(m_stateLock);
+                queued = m_queued;
+            }
+            if (queued == 0) return;
+            if (m_firstBuffer) {
+                m_firstBuffer = 0;
+            } else {
+                {
+                    os::ScopedLock lock(m_stateLock);
+                    --m_queued;
+                    m_current ^= 1;
+                }
+                if (m_callback) m_callback->OnBufferEnd();
+                {
+                    os::ScopedLock lock(m_stateLock);
+                    queued = m_queued;
+                }
+                if (queued == 0) {
+                    // Ran dry: a buffer that comes later is taken as a first buffer again.
+                    m_firstBuffer = 1;
+                    return;
+                }
+            }
+            slot = &m_slots[m_current];
+            m_framesLeft = static_cast<s32>(slot->bytes / (2u * static_cast<u32>(channels)));
+            read = slot->data;
+            while (m_historyFill < 2 && m_framesLeft > 0) {
+                LoadFrame(read, m_historyFill);
+                ++m_historyFill;
+            }
+        }
+        if (m_historyFill < 2) return;
+
+        f32* out = mix + static_cast<std::size_t>(f) * outputs;
+        for (s32 o = 0; o < outputs; ++o) {
+            f32 sum = 0.0f;
+            for (s32 c = 0; c < channels; ++c) {
+                const f32 h0 = m_history[c][0];
+                const f32 h1 = m_history[c][1];
+                sum += (h0 + (h1 - h0) * m_position) * g[o * channels + c];
+            }
+            out[o] += sum;
+        }
+
+        m_position += step;
+        while (m_position >= 1.0f) {
+            m_position -= 1.0f;
+            if (m_historyFill > 0) --m_historyFill;  // steps above 1 can outrun the data
+            for (s32 c = 0; c < channels; ++c) m_history[c][0] = m_history[c][1];
+            if (m_framesLeft > 0) {
+                LoadFrame(read, 1);
+                ++m_historyFill;
+            }
+        }
+    }
+}
+
+}  // namespace KOVA
