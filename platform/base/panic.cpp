@@ -30,7 +30,10 @@ void OS_PanicHalt(const char* file, int line, const char* fmt, ...)
     char message[1024];
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(message, sizeof message, fmt ? fmt : "", args);
+    if (fmt)
+        std::vsnprintf(message, sizeof message, fmt, args);
+    else
+        message[0] = 0;
     va_end(args);
     std::fprintf(stderr, "OS_PanicHalt: %s, line: %d: %s\n", file ? file : "?", line, message);
     finish();
