@@ -1,0 +1,76 @@
+// Plays images from the fuzzer through the whole library: creation (the image check), the
+// start with its play rules against other playing sounds, ticks and rendered blocks.
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "sound/mixer/core_system.h"
+#include "sound/system/fenlib.h"
+#include "sound/system/sound_manager.h"
+#include "sound/system/sound_system.h"
+#include "tools/akb/akb_writer.h"
+
+namespace {
+
+bool Setup()
+{
+    KOVA::SetLogSink([](const char*) {});
+    KOVA::SoundSystem::SetOutput(KOVA::SoundOutput::None);
+    return fenlibInitialize() == 0;
+}
+
+akbtool::Bytes RuleSound(const u8* data, size_t size, u32 number)
+{
+    akbtool::AkbSound s;
+    s.version = 3;
+    s.soundNumber = number;
+    s.priority = size ? data[0] : 0;
+    s.material.format = 1;
+    s.material.channels = 1;
+    s.material.sampleCount = 600;
+    s.material.payload = akbtool::PcmBytes(std::vector<s16>(600, 500));
+    s.rules.assign(data, data + size);
+    return akbtool::WriteAkb(s);
+}
+
+void PlayAll(const std::vector<akbtool::Bytes>& images)
+{
+    std::vector<u32> ids;
+    for (const auto& image : images) {
+        u32 id = 0;
+        if (fenlibCreateSound(&id, image.data(), static_cast<u32>(image.size())) == 0) ids.push_back(id);
+    }
+    for (u32 id : ids) {
+        fenlibPlay(id, 0, 0);
+        fenlibUpdate();
+        KOVA::CoreSystem::Render();
+    }
+    for (int i = 0; i < 3; ++i) {
+        KOVA::CoreSystem::Render();
+        fenlibUpdate();
+    }
+    KOVA::SoundManager::StopAll(0);
+    for (int i = 0; i < 20 && KOVA::SoundManager::Count() > 0; ++i) fenlibUpdate();
+    // A sound that outlives a stop would read its image after it is gone.
+    if (KOVA::SoundManager::Count() > 0) __builtin_trap();
+    KOVA::CoreSystem::MixSources();  // deletes the destroyed sources
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    static const bool ready = Setup();
+    if (!ready || size < 1) return 0;
+    std::vector<akbtool::Bytes> images;
+    if (data[0] & 1) {
+        // A rule block of fuzz bytes on two sounds of one number, so each sees the other.
+        images.push_back(RuleSound(data + 1, size - 1, 1));
+        images.push_back(RuleSound(data + 1, size - 1, 1));
+    } else {
+        images.emplace_back(data + 1, data + size);
+        images.push_back(RuleSound(nullptr, 0, 0));
+    }
+    PlayAll(images);
+    return 0;
+}
