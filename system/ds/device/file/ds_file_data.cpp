@@ -138,7 +138,7 @@ bool CFileData::loadAsync(const char* name, u32 compressed, fs::RequestObject::N
     }
     fs::RequestObject request(data_, size_, name, compressed, handler);
     if (g_FileDivideLoader.addRequest(&request) == 0) {
-        release();
+        dropRefused();
         return false;
     }
     FileLog("\n\n==================================================\n");
@@ -171,10 +171,18 @@ bool CFileData::loadFromMassAsync(fs::CMassFile* mass, int index, u32 compressed
     data_ = CHeap::alloc_app(size_);
     fs::RequestObject request(data_, mass, index, size_, compressed, handler);
     if (g_FileDivideLoader.addRequest(&request) == 0) {
-        release();
+        dropRefused();
         return false;
     }
     return true;
+}
+
+void CFileData::dropRefused()
+{
+    // The loader never saw this buffer, so it goes back at once.
+    CHeap::free_app(data_);
+    data_ = nullptr;
+    size_ = 0;
 }
 
 void CFileData::release()

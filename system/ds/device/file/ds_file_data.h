@@ -31,6 +31,8 @@ public:
     u32 size() const { return size_; }
 
 private:
+    void dropRefused();
+
     void* data_ = nullptr;
     u32 size_ = 0;
 };
