@@ -6,6 +6,7 @@
 
 #include "sound/mixer/core_system.h"
 #include "sound/system/fenlib.h"
+#include "sound/system/sound_log.h"
 #include "sound/system/sound_manager.h"
 #include "sound/system/sound_system.h"
 #include "tools/akb/akb_writer.h"
