@@ -1,0 +1,77 @@
+// Shared fixtures of the 2D drawing tests: a PNG of 16x16 colour blocks and a software
+// reference that says what colour a pixel of a drawn quad must have, computed from the quad's
+// placement alone (independently of the drawing code).
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/base/types.h"
+#include "tools/gfx2d/gfx2d_writer.h"
+
+namespace fixture {
+
+using Rgba = std::array<u8, 4>;
+
+constexpr u32 kImageW = 128, kImageH = 96, kBlock = 16;
+
+inline Rgba BlockColour(u32 bx, u32 by)
+{
+    return {static_cast<u8>(20 + 30 * bx), static_cast<u8>(30 + 40 * by), static_cast<u8>(250 - 25 * bx - 10 * by),
+            255};
+}
+
+inline Rgba TexelColour(u32 tx, u32 ty) { return BlockColour(tx / kBlock, ty / kBlock); }
+
+inline std::vector<u8> BlockImagePng()
+{
+    std::vector<u8> rgba(kImageW * kImageH * 4);
+    for (u32 y = 0; y < kImageH; ++y)
+        for (u32 x = 0; x < kImageW; ++x) {
+            const Rgba c = TexelColour(x, y);
+            std::copy(c.begin(), c.end(), rgba.begin() + (y * kImageW + x) * 4);
+        }
+    return gfx2dtool::WritePng(kImageW, kImageH, rgba);
+}
+
+// A quad as drawn: screen rectangle and the texel rectangle it shows (du, dv negative when
+// mirrored).
+struct RefQuad {
+    float x, y, w, h;
+    float u, v, du, dv;
+};
+
+// The colour the quad must show at the pixel's centre, or nothing when the pixel is outside
+// it or so near an edge or a block boundary that filtering may mix colours.
+inline std::optional<Rgba> Expected(const RefQuad& q, int px, int py)
+{
+    const float cx = px + 0.5f, cy = py + 0.5f;
+    if (cx < q.x + 1 || cx > q.x + q.w - 1 || cy < q.y + 1 || cy > q.y + q.h - 1) return std::nullopt;
+    const float tx = q.u + (cx - q.x) / q.w * q.du, ty = q.v + (cy - q.y) / q.h * q.dv;
+    auto nearBoundary = [](float t) {
+        const float m = std::fmod(t, static_cast<float>(kBlock));
+        return m < 1.01f || m > kBlock - 1.01f;
+    };
+    if (nearBoundary(tx) || nearBoundary(ty)) return std::nullopt;
+    return TexelColour(static_cast<u32>(tx), static_cast<u32>(ty));
+}
+
+inline bool Inside(const RefQuad& q, int px, int py, float margin)
+{
+    const float cx = px + 0.5f, cy = py + 0.5f;
+    return cx >= q.x - margin && cx <= q.x + q.w + margin && cy >= q.y - margin && cy <= q.y + q.h + margin;
+}
+
+// Modulated by a vertex colour and blended over black.
+inline Rgba OverBlack(Rgba texel, Rgba colour)
+{
+    Rgba out{};
+    const float a = (texel[3] / 255.0f) * (colour[3] / 255.0f);
+    for (int i = 0; i < 3; ++i) out[i] = static_cast<u8>(std::lround(texel[i] * (colour[i] / 255.0f) * a));
+    out[3] = 255;
+    return out;
+}
+
+}  // namespace fixture
