@@ -135,6 +135,7 @@ const void* AkbCheckImage(const void* image, u32 size)
     if (!AkbIsAkb2Header(image)) return Refuse("not an AKB image");
 
     const u64 headerSize = AkbGetHeaderSize(image);
+    if (headerSize > size) return Refuse("header outside the image");
     const u64 fileSize = AkbGetFileSize(image);
     if (fileSize > size) return Refuse("file size beyond the image");
     if (headerSize + 8 > fileSize) return Refuse("entry table outside the image");

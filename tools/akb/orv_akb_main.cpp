@@ -1,6 +1,8 @@
 // orv-akb: writes AKB sound files of test tones.
 //   orv-akb OUT.akb [--format pcm|adpcm|vorbis] [--channels N] [--rate HZ] [--frames N]
 //                   [--freq HZ] [--loop START END] [--version V] [--scrambled] [--block BYTES]
+//   orv-akb OUT.akb --akb2 ...         (wrapped in an "AKB2" container)
+//   orv-akb OUT.akb --bank ...         (an "AKB2" over a bank sound with one bank material)
 //   orv-akb OUT.ogg --raw-vorbis ...   (the Vorbis stream alone)
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: orv-akb OUT [--format pcm|adpcm|vorbis] [--channels N] [--rate HZ] [--frames N]\n"
                  "               [--freq HZ] [--loop START END] [--version V] [--scrambled] [--block BYTES]\n"
-                 "               [--raw-vorbis]\n");
+                 "               [--akb2] [--bank] [--raw-vorbis]\n");
     return 2;
 }
 
@@ -31,7 +33,7 @@ int main(int argc, char** argv)
     unsigned channels = 1, rate = 32000, frames = 32000, version = 3, block = 512;
     unsigned loopStart = 0, loopEnd = 0;
     double freq = 440.0;
-    bool scrambled = false, rawVorbis = false;
+    bool scrambled = false, rawVorbis = false, akb2 = false, bank = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -48,6 +50,8 @@ int main(int argc, char** argv)
             loopEnd = std::strtoul(argv[++i], nullptr, 10);
         } else if (a == "--scrambled") scrambled = true;
         else if (a == "--raw-vorbis") rawVorbis = true;
+        else if (a == "--akb2") akb2 = true;
+        else if (a == "--bank") bank = true;
         else return Usage();
     }
     if (channels < 1 || channels > 2 || rate == 0 || rate > 65535 || version > 3) return Usage();
@@ -79,7 +83,16 @@ int main(int argc, char** argv)
     } else {
         return Usage();
     }
-    const akbtool::Bytes bytes = rawVorbis ? m.payload : akbtool::WriteAkb(s);
+    akbtool::Bytes bytes;
+    if (rawVorbis) {
+        bytes = m.payload;
+    } else if (bank) {
+        akbtool::BankSound b;
+        b.materials.push_back({1, 100, m});
+        bytes = akbtool::WriteAkb2Bank(b);
+    } else {
+        bytes = akb2 ? akbtool::WriteAkb2(akbtool::WriteAkb(s)) : akbtool::WriteAkb(s);
+    }
     FILE* f = std::fopen(outPath, "wb");
     if (!f) {
         std::fprintf(stderr, "orv-akb: cannot write %s\n", outPath);
