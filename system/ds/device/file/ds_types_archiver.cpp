@@ -13,7 +13,7 @@ u32 ArchiveImpLz77::initStream(void* dst, std::size_t dstSize, const u32* header
 {
     header_ = *header;
     dst_ = dst;
-    return Lz77StreamInit(&state_, dst, dstSize, header) < 0 ? FEED_BROKEN : 0;
+    return Lz77StreamInit(&state_, dst, dstSize, header) < 0 ? u32{FEED_BROKEN} : 0u;
 }
 
 u32 ArchiveImpLz77::feed(const u8* data, s32 size)
