@@ -26,7 +26,8 @@ GlTestContext::~GlTestContext()
 {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays initialised: quitting it unloads the GL driver, whose remaining
+    // blocks then show up as leaks of an unknown module.
 }
 
 void GlTestContext::BeginFrame()
@@ -69,3 +70,6 @@ int ColourDistance(const std::array<u8, 4>& a, const std::array<u8, 4>& b)
     for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
     return d;
 }
+
+// SDL's D-Bus connection keeps its buffers until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
