@@ -47,6 +47,7 @@ struct Atlas {
 };
 
 Atlas g_atlases[kGlyphAtlasSizes];
+u32 g_renderCount = 0;
 
 bool EnsureTtf()
 {
@@ -169,6 +170,7 @@ bool RenderGlyph(Atlas& a, const GlyphCluster& cluster, std::vector<u8>& bitmap,
     const s32 S = a.cellSize * kGlyphAssetScale;
     bitmap.assign(static_cast<std::size_t>(S) * S * 4, 0);
     out = Rendered{};
+    ++g_renderCount;
     const u32 cp = PrivateUseIndex(cluster);
     if (cp >= 0xE040 && cp - 0xE040 < a.sheetCount) {
         const s32 s = a.fontSize * kGlyphAssetScale;
@@ -363,6 +365,8 @@ void ConvertSheet(Atlas& a, const u32* argb, u32 w, u32 h)
 }
 
 }  // namespace
+
+u32 OS_GlyphRenderCount() { return g_renderCount; }
 
 const char* OS_GlyphFontPath()
 {

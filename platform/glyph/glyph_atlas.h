@@ -24,6 +24,9 @@ void OS_RebuildGlyphAtlases();
 // Releases everything, sheets and fonts too (shut-down and tests).
 void OS_ShutdownGlyphAtlases();
 
+// Glyphs rendered so far (TrueType or sheet), for the debug pages and tests.
+u32 OS_GlyphRenderCount();
+
 // The font file: "arial.ttf" in the current folder when present, else Liberation Sans
 // (metric-compatible with Arial) from the system's fonts.
 const char* OS_GlyphFontPath();
