@@ -2,13 +2,16 @@
 //   orv-mkdata lz <input> <output.lz>            LZ77-compress a file (header type 0x10)
 //   orv-mkdata mass <output.dat> <input>...      pack files into a MASS archive (entry names
 //                                                are the inputs' base names)
+//   orv-mkdata pack <output> <input>...          pack files into a pack-file table (mode 0)
 //   orv-mkdata sample <dir>                      write the small sample data tree
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/keychannel/keychannel_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "tools/orv-mkdata/sample_tree.h"
@@ -20,6 +23,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: orv-mkdata lz <input> <output>\n"
                  "       orv-mkdata mass <output.dat> <input>...\n"
+                 "       orv-mkdata pack <output> <input>...\n"
                  "       orv-mkdata sample <dir>\n");
     return 2;
 }
@@ -65,6 +69,24 @@ int Mass(const char* out, int count, char** inputs)
     return 0;
 }
 
+int Pack(const char* out, int count, char** inputs)
+{
+    std::vector<std::optional<std::vector<u8>>> entries;
+    for (int i = 0; i < count; ++i) {
+        std::vector<u8> data;
+        if (!orvtool::ReadBytes(inputs[i], data)) {
+            std::fprintf(stderr, "orv-mkdata: cannot read %s\n", inputs[i]);
+            return 1;
+        }
+        entries.emplace_back(std::move(data));
+    }
+    if (!orvtool::WriteBytes(out, orvtool::WritePackFile(entries))) {
+        std::fprintf(stderr, "orv-mkdata: cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,6 +95,7 @@ int main(int argc, char** argv)
     const char* cmd = argv[1];
     if (std::strcmp(cmd, "lz") == 0 && argc == 4) return Lz(argv[2], argv[3]);
     if (std::strcmp(cmd, "mass") == 0 && argc >= 3) return Mass(argv[2], argc - 3, argv + 3);
+    if (std::strcmp(cmd, "pack") == 0 && argc >= 3) return Pack(argv[2], argc - 3, argv + 3);
     if (std::strcmp(cmd, "sample") == 0 && argc == 3) {
         if (!orvtool::MakeSampleTree(argv[2])) {
             std::fprintf(stderr, "orv-mkdata: cannot write the sample tree under %s\n", argv[2]);
