@@ -2,12 +2,6 @@
 
 namespace ds {
 
-namespace {
-
-bool ReadHostClock(ClockDate* date, ClockTime* time) { return ClockGetDateTime(date, time) == 0; }
-
-}  // namespace
-
 CClock& CClock::instance()
 {
     static CClock clock;
@@ -16,7 +10,7 @@ CClock& CClock::instance()
 
 void CClock::start()
 {
-    if (ReadHostClock(&m_date, &m_time)) m_state = STATE_RUNNING;
+    if (readHost(&m_date, &m_time)) m_state = STATE_RUNNING;
 }
 
 void CClock::setPause(bool pause)
@@ -28,7 +22,7 @@ void CClock::setPause(bool pause)
     m_state = STATE_RUNNING;
     ClockDate date;
     ClockTime time;
-    if (ReadHostClock(&date, &time)) {
+    if (readHost(&date, &time)) {
         m_date = date;
         m_time = time;
     }
@@ -38,7 +32,7 @@ void CClock::update()
 {
     ClockDate date;
     ClockTime time;
-    if (!ReadHostClock(&date, &time) || m_state != STATE_RUNNING) return;
+    if (!readHost(&date, &time) || m_state != STATE_RUNNING) return;
     const s64 now = ClockGetSeconds(&date);
     const s64 then = ClockGetSeconds(&m_date);
     if (now == -1 || then == -1) return;

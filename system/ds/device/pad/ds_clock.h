@@ -12,7 +12,10 @@ public:
     // Play seconds are kept modulo this (the shown maximum is 999:59:58).
     static constexpr u32 kPlaySecondsLimit = 3599999;
 
-    CClock() = default;
+    // The host clock reading: 0 on success (ClockGetDateTime's form).
+    using HostReader = s32 (*)(ClockDate* date, ClockTime* time);
+
+    explicit CClock(HostReader reader = &ClockGetDateTime) : m_reader(reader) {}
     static CClock& instance();
 
     // Takes the host reading as reference and runs.
@@ -31,6 +34,9 @@ public:
     static u32 toSeconds(u32 s) { return (s % 3600) % 60; }
 
 private:
+    bool readHost(ClockDate* date, ClockTime* time) const { return m_reader(date, time) == 0; }
+
+    HostReader m_reader;
     ClockDate m_date{};
     ClockTime m_time{};
     u32 m_playSeconds = 0;
