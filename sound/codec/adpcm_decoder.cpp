@@ -13,6 +13,7 @@ namespace {
 const int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
 const int kCoefficient1[7] = {256, 512, 0, 192, 240, 460, 392};
 const int kCoefficient2[7] = {0, -256, 0, 64, 0, -208, -232};
+constexpr int kMaxDelta = 0x7FFFFFFF / 768;
 
 s16 ReadS16(const u8* p) { return static_cast<s16>(static_cast<u16>(p[0] | (p[1] << 8))); }
 
@@ -29,6 +30,8 @@ struct ChannelState {
         sample1 = predicted;
         delta = (kAdaptation[code] * delta) >> 8;
         if (delta < 16) delta = 16;
+        // Corrupt data can grow the step without bound; keep the products in range.
+        if (delta > kMaxDelta) delta = kMaxDelta;
         return static_cast<s16>(predicted);
     }
 };

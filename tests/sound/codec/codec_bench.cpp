@@ -1,0 +1,53 @@
+// Decoding cost per fill: MS-ADPCM blocks and Vorbis packets into 16-bit PCM.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "sound/codec/adpcm_decoder.h"
+#include "sound/codec/transfer_ogg_vorbis.h"
+#include "tools/akb/akb_writer.h"
+
+using namespace KOVA;
+
+static void BM_AdpcmDecodeStereo(benchmark::State& state)
+{
+    const auto pcm = akbtool::ToneSamples(32000 * 4, 2, 32000, 440.0);
+    const auto payload = akbtool::EncodeMsAdpcm(pcm, 2, 1024);
+    std::vector<u8> out(4096 * 2);
+    AdpcmDecoder* d = AdpcmDecoderCreate(payload.data(), static_cast<u32>(payload.size()), 2, 1024, 0, 32000 * 4, 0, true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AdpcmDecoderRead(d, out.data(), static_cast<u32>(out.size())));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(out.size()));
+    AdpcmDecoderRelease(d);
+}
+BENCHMARK(BM_AdpcmDecodeStereo);
+
+static void BM_VorbisFillMono(benchmark::State& state)
+{
+    std::ifstream f(std::string(ORV_VORBIS_FIXTURES) + "/mono.ogg", std::ios::binary);
+    akbtool::AkbSound s;
+    s.material.format = 5;
+    s.material.channels = 1;
+    s.material.sampleRate = 32000;
+    s.material.sampleCount = 40000;
+    s.material.loopStart = 0;
+    s.material.loopEnd = 39999;  // loops for ever
+    s.material.payload.assign(std::istreambuf_iterator<char>(f), {});
+    const auto img = akbtool::WriteAkb(s);
+    TransferOggVorbis t(img.data(), static_cast<u32>(img.size()));
+    if (t.Initialize(0) != TRANSFER_OK) {
+        state.SkipWithError("stream did not open");
+        return;
+    }
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        TransferBuffer b;
+        t.Fill(&b);
+        bytes += b.bytes;
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_VorbisFillMono);
