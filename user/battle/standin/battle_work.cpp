@@ -1,0 +1,40 @@
+// STAND-IN: see battle_work.h.
+#include "user/battle/standin/battle_work.h"
+
+#include <cstring>
+
+#include "user/common/standin/standin_trace.h"
+
+namespace {
+u8 g_workArea[kBattleWorkAreaSize];
+// Which field holds -1 is the battle's; the stand-in uses the first.
+constexpr u32 kMinusOneField = 0;
+}  // namespace
+
+namespace btl {
+
+BattleOutsideData& BattleOutsideData::instance()
+{
+    static BattleOutsideData data;
+    return data;
+}
+
+void BattleOutsideData::reset()
+{
+    const u32 count = instance().resetCount;
+    instance() = BattleOutsideData();
+    instance().resetCount = count + 1;
+    standinTrace("BattleOutsideData::reset");
+}
+
+}  // namespace btl
+
+void btlResetWorkArea()
+{
+    std::memset(g_workArea, 0, sizeof(g_workArea));
+    const s32 minusOne = -1;
+    std::memcpy(g_workArea + kMinusOneField, &minusOne, sizeof(minusOne));
+    standinTrace("btlResetWorkArea");
+}
+
+const u8* btlGetWorkArea() { return g_workArea; }

@@ -1,0 +1,13 @@
+#include "user/achievement/standin/achievement_manager.h"
+#include "user/debug/menu_open_monitor.h"
+#include "user/debug/standin/debug_menu.h"
+#include "user/part/part_system.h"
+
+void dgSetupGameMenus(sys::MorvoPartSystem* system)
+{
+    static debug::DGFactory factory;
+    debug::DGMenuSystem::initialize(&factory);
+    dgSetupEngineMenus();
+    achShowDebugMenu();
+    system->setDebugMenuMonitor(&debug::MorvoDebugMenuOpenMonitor::instance());
+}

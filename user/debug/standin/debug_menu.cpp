@@ -1,0 +1,73 @@
+// STAND-IN: see debug_menu.h.
+#include "user/debug/standin/debug_menu.h"
+
+#include "user/common/standin/standin_trace.h"
+
+namespace {
+struct MenuState {
+    u8 enabled = 0;
+    bool open = false;
+    bool initialized = false;
+    debug::IDGSubMenu* top[debug::IDGSubMenu::kSlotCount] = {};
+};
+MenuState g_menu;
+}  // namespace
+
+namespace debug {
+
+void IDGSubMenu::setSubMenu(u32 index, IDGSubMenu* page)
+{
+    if (index < kSlotCount && page) m_slots[index] = page;
+}
+
+void IDGSubMenu::clearSubMenu(u32 index)
+{
+    if (index < kSlotCount) m_slots[index] = nullptr;
+}
+
+void DGMenuSystem::initialize(DGFactory*)
+{
+    g_menu.initialized = true;
+    standinTrace("DGMenuSystem::initialize");
+}
+
+bool DGMenuSystem::isInitialized() { return g_menu.initialized; }
+
+}  // namespace debug
+
+void dgSetEnabled(u8 enabled) { g_menu.enabled = enabled; }
+bool dgIsEnabled() { return g_menu.enabled != 0; }
+bool dgIsOpen() { return g_menu.enabled != 0 && g_menu.open && g_menu.initialized; }
+void dgOpenMenu() { g_menu.open = true; }
+void dgCloseMenu() { g_menu.open = false; }
+bool dgIsMenuShown() { return g_menu.open; }
+void dgFrame() { standinTrace("dgFrame"); }
+
+void dgSetTopMenu(u32 index, debug::IDGSubMenu* page)
+{
+    if (index < debug::IDGSubMenu::kSlotCount && page) g_menu.top[index] = page;
+}
+
+void dgAddTopMenu(debug::IDGSubMenu* page)
+{
+    for (debug::IDGSubMenu*& slot : g_menu.top) {
+        if (!slot) {
+            slot = page;
+            return;
+        }
+    }
+}
+
+void dgClearTopMenu(u32 index)
+{
+    if (index < debug::IDGSubMenu::kSlotCount) g_menu.top[index] = nullptr;
+}
+
+debug::IDGSubMenu* dgGetTopMenu(u32 index)
+{
+    return index < debug::IDGSubMenu::kSlotCount ? g_menu.top[index] : nullptr;
+}
+
+void dgSetupEngineMenus() { standinTrace("dgSetupEngineMenus"); }
+
+void dgStandinReset() { g_menu = MenuState(); }

@@ -1,0 +1,55 @@
+// STAND-IN for the debug menu system until the debug tools are built: the enable byte, the
+// open state, the root page slots and the per-frame step, under the names the real module
+// will have (orv_standin_debug_menu). Pages are kept but never drawn; calls are logged.
+#pragma once
+
+#include "platform/base/types.h"
+
+namespace debug {
+
+// The page interface of the debug menus.
+class IDGSubMenu {
+public:
+    static constexpr u32 kSlotCount = 20;
+    virtual ~IDGSubMenu() = default;
+    virtual const char* name() const = 0;
+    // Child page slots: index < 20 and a page; others are ignored.
+    void setSubMenu(u32 index, IDGSubMenu* page);
+    void clearSubMenu(u32 index);
+    IDGSubMenu* subMenu(u32 index) const { return index < kSlotCount ? m_slots[index] : nullptr; }
+
+private:
+    IDGSubMenu* m_slots[kSlotCount] = {};
+};
+
+// The game's debug factory (draw object and pad): nothing in the stand-in.
+class DGFactory {};
+
+class DGMenuSystem {
+public:
+    // Marks the system initialised.
+    static void initialize(DGFactory* factory);
+    static bool isInitialized();
+};
+
+}  // namespace debug
+
+void dgSetEnabled(u8 enabled);
+bool dgIsEnabled();
+// Enabled, open and initialised.
+bool dgIsOpen();
+// Opening and closing the menu (the debug-menu monitor's operations).
+void dgOpenMenu();
+void dgCloseMenu();
+bool dgIsMenuShown();
+// The per-frame step.
+void dgFrame();
+// Root page slots: index < 20 and a page, else nothing.
+void dgSetTopMenu(u32 index, debug::IDGSubMenu* page);
+void dgAddTopMenu(debug::IDGSubMenu* page);
+void dgClearTopMenu(u32 index);
+debug::IDGSubMenu* dgGetTopMenu(u32 index);
+// The engine's debug pages under top menu 0.
+void dgSetupEngineMenus();
+// Back to the start state (tests).
+void dgStandinReset();

@@ -1,0 +1,2 @@
+// STAND-IN: see debug_parts.h.
+#include "user/debug/standin/debug_parts.h"

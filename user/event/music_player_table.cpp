@@ -1,0 +1,72 @@
+#include "user/event/music_player_table.h"
+
+#include <cstdio>
+
+#include "platform/base/panic.h"
+#include "system/ds/device/file/ds_file.h"
+#include "system/ds/heap/ds_heap.h"
+#include "user/event/flag_manager.h"
+
+namespace {
+constexpr const char* kSrc = "user/event/sound_flag";
+
+struct MusicPlayerTable {
+    u8* data = nullptr;
+    u32 count = 0;
+};
+MusicPlayerTable g_table;
+
+u16 readU16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
+}  // namespace
+
+void sfUnloadMusicPlayerTable()
+{
+    if (g_table.data) ds::CHeap::free_app(g_table.data);
+    g_table = {};
+}
+
+void sfLoadMusicPlayerTable()
+{
+    sfUnloadMusicPlayerTable();
+    const u32 size = ds::g_File.getFileSize(kMusicPlayerTableName);
+    if (size == 0) ORV_PANIC(kSrc, "not load file [ %s ]", kMusicPlayerTableName);
+    u8* data = static_cast<u8*>(ds::CHeap::alloc_app(size));
+    if (!ds::g_File.load(data, kMusicPlayerTableName)) {
+        ds::CHeap::free_app(data);
+        ORV_PANIC(kSrc, "not load file [ %s ]", kMusicPlayerTableName);
+    }
+    g_table.data = data;
+    // Only whole records: a partial last record would be read past the loaded block.
+    g_table.count = size / kMusicPlayerRecordSize;
+    std::printf("////////////////////////////////////////\n");
+    std::printf("- Max MPData Number : [%d]\n", static_cast<int>(g_table.count));
+    std::printf("////////////////////////////////////////\n");
+}
+
+u32 sfGetMusicPlayerCount() { return g_table.count; }
+
+bool sfGetMusicPlayerRecord(u32 i, MusicPlayerRecord* out)
+{
+    if (i >= g_table.count) return false;
+    const u8* rec = g_table.data + i * kMusicPlayerRecordSize;
+    out->musicId = readU16(rec);
+    out->flagIndex = readU16(rec + 2);
+    return true;
+}
+
+void sfOnMusicLoad(s32 musicId)
+{
+    MusicPlayerRecord rec;
+    for (u32 i = 0; sfGetMusicPlayerRecord(i, &rec); ++i) {
+        if (static_cast<s32>(rec.musicId) != musicId) continue;
+        // The flag index comes from the data file: one outside the bank marks nothing.
+        if (!evt::FlagManager::isValid(0, rec.flagIndex)) {
+            std::printf("\nMiss! BGM[ %d ] flag %d out of range in %s\n", musicId, rec.flagIndex,
+                        kMusicPlayerTableName);
+            return;
+        }
+        evt::FlagManager::set(0, rec.flagIndex);
+        return;
+    }
+    std::printf("\nMiss! Not Find Out this BGM[ %d ]\n", musicId);
+}

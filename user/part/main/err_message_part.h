@@ -1,0 +1,39 @@
+// The error message part (25): shows one text of the menu messages and, for texts that
+// allow it, continues with a given part when the player presses the first face button.
+// Other parts set it up with part message 0 before they request it.
+#pragma once
+
+#include "user/part/game_part.h"
+
+namespace part {
+
+class ErrMessagePart : public sys::MorvoGamePart {
+public:
+    static constexpr u32 kMessageSetText = 0;
+    static constexpr u32 kNoNextPart = 0xFFFF;
+    static constexpr u16 kContinueButton = 0x0001;
+
+    static ErrMessagePart& instance();
+
+    void doInitialize() override {}
+    void doUninitialize() override {}
+    void draw() override {}
+    // Continues when allowed and the button is pressed.
+    void update() override;
+    // Message 0: (text number, next part or 0xFFFF); other messages are ignored. Answers 0.
+    u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t p2) override;
+
+    // Texts 50825, 50833 and 50834 stay on screen for good.
+    static bool isPermanentText(u32 text);
+    // The continuation decision for one frame's pressed buttons.
+    bool wantsToContinue(u16 trigger) const;
+
+    u32 textNumber() const { return m_text; }
+    u32 nextPart() const { return m_next; }
+
+private:
+    u32 m_text = 0;
+    u32 m_next = kNoNextPart;
+};
+
+}  // namespace part

@@ -1,0 +1,2 @@
+// STAND-IN: see front_parts.h.
+#include "user/part/main/standin/front_parts.h"

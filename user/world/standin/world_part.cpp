@@ -1,0 +1,2 @@
+// STAND-IN: see world_part.h.
+#include "user/world/standin/world_part.h"
