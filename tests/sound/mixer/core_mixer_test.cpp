@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "sound/mixer/core_source.h"
+#include "sound/mixer/core_system.h"
+
+using namespace KOVA;
+
+namespace {
+
+// The core without an output: blocks are rendered only when a test asks.
+class CoreMixer : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(CoreSystem::Initialize(2, CORE_OUTPUT_NONE), 0); }
+    void TearDown() override
+    {
+        CoreSystem::ClearSources();
+        Audio::Release();
+    }
+
+    CoreSource* Make(u32 rate, s32 channels, ICoreSourceCallback* cb = nullptr)
+    {
+        CoreSource* s = nullptr;
+        EXPECT_EQ(CoreSystem::CreateSource(&s, rate, channels, cb), 0);
+        return s;
+    }
+
+    static std::vector<s16> Block(int index)
+    {
+        const s16* b = CoreSystem::OutputBuffer(index);
+        return std::vector<s16>(b, b + 1024);
+    }
+};
+
+// Submits the next piece of a long sample array each time a buffer ends.
+struct Feeder : ICoreSourceCallback {
+    CoreSource* source = nullptr;
+    const std::vector<s16>* data = nullptr;
+    u32 frameBytes = 2;
+    u32 piece = 0;  // bytes per buffer
+    u32 next = 0;   // byte offset of the next buffer
+    int ends = 0;
+    void OnBufferEnd() override
+    {
+        ++ends;
+        SubmitNext();
+    }
+    void SubmitNext()
+    {
+        const u32 total = static_cast<u32>(data->size() * 2);
+        if (next >= total) return;
+        const u32 n = std::min(piece, total - next);
+        source->SubmitBuffer(data->data() + next / 2, n);
+        next += n;
+    }
+};
+
+}  // namespace
+
+TEST_F(CoreMixer, SilenceWithoutSourcesAndAlternatingBuffers)
+{
+    EXPECT_EQ(CoreSystem::NextOutputIndex(), 0);
+    CoreSystem::Render();
+    EXPECT_EQ(CoreSystem::NextOutputIndex(), 1);
+    EXPECT_EQ(Block(0), std::vector<s16>(1024, 0));
+    CoreSystem::Render();
+    EXPECT_EQ(CoreSystem::NextOutputIndex(), 0);
+}
+
+// Clamping to [-1, 1] and truncation toward zero: 1.7 -> 32767, -1.2 -> -32767, 0.5 -> 16383.
+TEST_F(CoreMixer, ConversionClampsAndTruncates)
+{
+    const std::vector<s16> full(1024 * 2, 32767);
+    struct Case {
+        f32 volume;
+        s16 expected;
+    };
+    int index = 0;
+    for (const Case& c : {Case{1.7f, 32767}, Case{-1.2f, -32767}, Case{0.5f, 16383}}) {
+        CoreSource* s = Make(32000, 2);
+        ASSERT_EQ(s->SubmitBuffer(full.data(), 4096), 0);
+        ASSERT_EQ(s->SetVolume(c.volume), 0);
+        ASSERT_EQ(s->Start(), 0);
+        CoreSystem::Render();
+        EXPECT_EQ(Block(index)[0], c.expected) << c.volume;
+        EXPECT_EQ(Block(index)[1023], c.expected) << c.volume;
+        s->Destroy();
+        index ^= 1;
+    }
+}
+
+TEST_F(CoreMixer, DestroyedSourceIsDeletedAtTheNextPass)
+{
+    CoreSource* a = Make(32000, 1);
+    Make(32000, 2);
+    EXPECT_EQ(CoreSystem::SourceCount(), 2);
+    a->Destroy();
+    EXPECT_EQ(CoreSystem::SourceCount(), 2);
+    CoreSystem::Render();
+    EXPECT_EQ(CoreSystem::SourceCount(), 1);
+}
+
+TEST_F(CoreMixer, SameRateCopiesSamplesAcrossBuffers)
+{
+    // Stereo at the output rate, ratio 1: the output is the input, through buffer changes.
+    std::vector<s16> data(3000 * 2);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<s16>((i * 37) % 20000 - 10000);
+    Feeder f;
+    CoreSource* s = Make(32000, 2, &f);
+    f.source = s;
+    f.data = &data;
+    f.piece = 700 * 4;  // buffers that do not line up with the 512-frame blocks
+    f.SubmitNext();
+    f.SubmitNext();
+    ASSERT_EQ(s->Start(), 0);
+    std::vector<s16> out;
+    for (int b = 0; b < 6; ++b) {
+        const int index = CoreSystem::NextOutputIndex();
+        CoreSystem::Render();
+        const auto blk = Block(index);
+        out.insert(out.end(), blk.begin(), blk.end());
+    }
+    EXPECT_EQ(s->Position(), 0.0f);
+    // Every frame is played in order, unchanged, except the last two: the source stops as
+    // soon as its last buffer is left, with them still in its history.
+    for (std::size_t i = 0; i < data.size() - 4; ++i) ASSERT_NEAR(out[i], data[i], 1) << i;
+    EXPECT_EQ(out[data.size() - 4], 0);
+    EXPECT_GT(f.ends, 3);
+}
+
+TEST_F(CoreMixer, HalfRateInterpolatesLinearly)
+{
+    std::vector<s16> data(400);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<s16>(i * 50);
+    CoreSource* s = Make(16000, 1);
+    ASSERT_EQ(s->SubmitBuffer(data.data(), 800), 0);
+    ASSERT_EQ(s->SetPan(-1.0f), 0);  // all to the left
+    ASSERT_EQ(s->Start(), 0);
+    CoreSystem::Render();
+    const auto out = Block(0);
+    // Output frame k sits at input position k / 2.
+    for (int k = 0; k < 512; ++k) {
+        const double expected = 50.0 * k / 2.0;
+        ASSERT_NEAR(out[2 * k], std::trunc(expected * (32767.0 / 32767.0)), 1.0) << k;
+        ASSERT_NEAR(out[2 * k + 1], 0, 1) << k;
+    }
+}
+
+TEST_F(CoreMixer, RatioZeroOrBelowRendersNothing)
+{
+    const std::vector<s16> data(2048, 1000);
+    CoreSource* s = Make(32000, 1);
+    s->SubmitBuffer(data.data(), 4096);
+    s->SetFrequencyRatio(0.0f);
+    s->Start();
+    CoreSystem::Render();
+    EXPECT_EQ(Block(0), std::vector<s16>(1024, 0));
+}
+
+TEST_F(CoreMixer, PanGains)
+{
+    CoreSource* mono = Make(32000, 1);
+    EXPECT_FLOAT_EQ(mono->Gain(0), 0.70710677f);
+    EXPECT_FLOAT_EQ(mono->Gain(1), 0.70710677f);
+    mono->SetPan(-1.0f);
+    EXPECT_FLOAT_EQ(mono->Gain(0), 1.0f);
+    EXPECT_NEAR(mono->Gain(1), 0.0f, 1e-6);
+    mono->SetPan(1.0f);
+    EXPECT_NEAR(mono->Gain(0), 0.0f, 1e-6);
+    EXPECT_FLOAT_EQ(mono->Gain(1), 1.0f);
+    mono->SetPan(0.0f);
+    EXPECT_NEAR(mono->Gain(0), 0.70710677f, 1e-6);
+    mono->SetPan(-7.0f);  // clamped
+    EXPECT_FLOAT_EQ(mono->Gain(0), 1.0f);
+
+    CoreSource* stereo = Make(32000, 2);
+    stereo->SetPan(-1.0f);
+    EXPECT_EQ(stereo->Gain(0), 1.0f);
+    EXPECT_EQ(stereo->Gain(1), 0.0f);
+    EXPECT_EQ(stereo->Gain(2), 0.0f);
+    EXPECT_EQ(stereo->Gain(3), 1.0f);
+}
+
+TEST_F(CoreMixer, SubmitAndStateRefusals)
+{
+    const std::vector<s16> data(64, 1);
+    CoreSource* s = Make(32000, 2);
+    EXPECT_EQ(s->SubmitBuffer(data.data(), 6), -1);  // not a whole stereo frame
+    EXPECT_EQ(s->SubmitBuffer(data.data(), 8), 0);
+    EXPECT_EQ(s->SubmitBuffer(data.data(), 8), 0);
+    EXPECT_EQ(s->SubmitBuffer(data.data(), 8), -1);  // two already queued
+    EXPECT_EQ(s->GetQueuedBufferCount(), 2);
+
+    CoreSource fresh;
+    EXPECT_EQ(fresh.Start(), -1);
+    EXPECT_EQ(fresh.SetVolume(1.0f), -1);
+    EXPECT_EQ(fresh.SubmitBuffer(data.data(), 8), -1);
+    EXPECT_EQ(fresh.Initialize(32000, 3, nullptr), -1);
+    EXPECT_EQ(fresh.State(), CORE_SOURCE_UNINITIALISED);
+
+    s->Destroy();
+    EXPECT_EQ(s->Start(), -1);
+    EXPECT_EQ(s->Pause(), -1);
+    EXPECT_EQ(s->SetPan(0.0f), -1);
+    EXPECT_EQ(s->SetFrequencyRatio(1.0f), -1);
+}
+
+TEST_F(CoreMixer, PausedSourceHoldsItsPlace)
+{
+    std::vector<s16> data(4096);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<s16>(i);
+    CoreSource* s = Make(32000, 1);
+    s->SetPan(-1.0f);
+    s->SubmitBuffer(data.data(), 8192);
+    s->Start();
+    CoreSystem::Render();
+    s->Pause();
+    CoreSystem::Render();
+    EXPECT_EQ(Block(1), std::vector<s16>(1024, 0));
+    s->Start();
+    CoreSystem::Render();
+    EXPECT_EQ(Block(0)[0], 512);  // continues with frame 512
+}
+
+TEST_F(CoreMixer, MasterVolumeScalesEverySource)
+{
+    const std::vector<s16> data(2048, 20000);
+    CoreSource* s = Make(32000, 2);
+    s->SubmitBuffer(data.data(), 4096);
+    s->Start();
+    CoreSystem::StartMasterFade(100, 0.0f);  // from 1.0 down to 0 over 100 ms
+    CoreSystem::AdvanceMasterFade(50);
+    EXPECT_FLOAT_EQ(CoreSystem::GetMasterVolume(), 0.5f);
+    CoreSystem::Render();
+    EXPECT_NEAR(Block(0)[0], 10000, 1);
+    CoreSystem::AdvanceMasterFade(80);
+    EXPECT_FLOAT_EQ(CoreSystem::GetMasterVolume(), 0.0f);
+    EXPECT_FALSE(CoreSystem::MasterFade().Active());
+}
