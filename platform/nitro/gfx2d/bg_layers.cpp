@@ -21,6 +21,7 @@ namespace {
 Emu2dBgLayer g_layers[kEmu2dBgLayers];
 std::vector<float> g_vertex;
 std::vector<float> g_texcoord;
+constexpr int kBatchVertices = kEmu2dVerticesPerQuad * 1024;
 
 Emu2dBgLayer& Layer(int slot)
 {
@@ -77,16 +78,18 @@ void DrawLayer(const Emu2dBgLayer& l, const GxEngineState& e, u32 bg)
         for (int i = 0; i < 3; ++i) rgba[i] = Brighten(rgba[i], b);
     }
 
-    // Only the cells to be drawn take room, so the buffer never grows with the mask's size alone.
-    std::size_t cells = 1;
-    if (l.cellMask) {
-        cells = 0;
-        for (int i = 0; i < kEmu2dCellMaskBytes; ++i) cells += l.cellMask[i] != 0;
-    }
-    EnsureVertices(static_cast<std::size_t>(l.quadCount) * cells * kEmu2dVerticesPerQuad);
+    // Vertices go out in batches of bounded size: a masked layer of many quads would otherwise
+    // need quad count x 54 x 768 vertices at once.
+    EnsureVertices(kBatchVertices);
+    int n = 0;
+    auto room = [&]() {
+        if (n + kEmu2dVerticesPerQuad > kBatchVertices) {
+            Emu2dDrawTriangles(l.textureSlot, rgba, g_vertex.data(), g_texcoord.data(), n);
+            n = 0;
+        }
+    };
 
     const float half = l.scale * 0.5f;
-    int n = 0;
     for (u32 i = 0; i < l.quadCount; ++i) {
         const Quad2d& q = l.quads[i];
         const bool wide = (q.flags & QUAD2D_WIDE_LAYOUT) != 0;
@@ -95,6 +98,7 @@ void DrawLayer(const Emu2dBgLayer& l, const GxEngineState& e, u32 bg)
         const float y = q.y * sy * half + l.centreY - e.bgOffsetY[bg] - Emu2dGetGlobalOffsetY();
         if (!l.cellMask) {
             const bool mh = (q.flags & QUAD2D_MIRROR_H) != 0, mv = (q.flags & QUAD2D_MIRROR_V) != 0;
+            room();
             n += Emu2dEmitQuad(&g_vertex[n * 2], &g_texcoord[n * 2], x, y, q.width * sx * half, q.height * sy * half,
                                mh ? q.u + q.width : q.u, mv ? q.v + q.height : q.v, mh ? -q.width : q.width,
                                mv ? -q.height : q.height, l.invWidth, l.invHeight);
@@ -106,6 +110,7 @@ void DrawLayer(const Emu2dBgLayer& l, const GxEngineState& e, u32 bg)
         for (int row = 0; row < 24; ++row) {
             for (int col = 0; col < 32; ++col) {
                 if (!l.cellMask[row * 32 + col]) continue;
+                room();
                 n += Emu2dEmitQuad(&g_vertex[n * 2], &g_texcoord[n * 2], x + cwScreen * col, y + chScreen * row,
                                    cwScreen, chScreen, q.u + cw * col, q.v + ch * row, cw, ch, l.invWidth,
                                    l.invHeight);

@@ -198,6 +198,32 @@ TEST_F(BgRenderTest, WideLayoutQuadsAreScaled)
     ExpectPicture(Draw(0), {{240 - 60, 160 - 50, 38.4f, 32, 0, 0, 128, 96}});
 }
 
+TEST_F(BgRenderTest, ManyQuadsAreDrawnInBatches)
+{
+    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0);
+    // 1100 quads of one block each (more than one batch of vertices), in a 44 x 25 grid.
+    std::vector<Quad2d> quads;
+    std::vector<RefQuad> refs;
+    for (s16 i = 0; i < 1100; ++i) {
+        const s16 col = i % 44, row = i / 44;
+        const s16 bx = col % 8, by = row % 6;
+        quads.push_back({static_cast<s16>(-480 + col * 20), static_cast<s16>(-320 + row * 20), 16, 16,
+                         static_cast<s16>(bx * 16), static_cast<s16>(by * 16), 0});
+        refs.push_back({static_cast<float>(col * 10), static_cast<float>(row * 10), 8, 8, static_cast<float>(bx * 16),
+                        static_cast<float>(by * 16), 16, 16});
+    }
+    Load(0, 0, quads);
+    Emu2dResetVertexCount();
+    const auto img = Draw(0);
+    EXPECT_EQ(Emu2dGetVertexCount(), 1100u * 54);
+    // Block interiors only (the reference leaves out texels near block edges: use the centre).
+    for (const RefQuad& r : {refs.front(), refs[1023], refs[1024], refs.back()}) {
+        const int px = static_cast<int>(r.x) + 4, py = static_cast<int>(r.y) + 4;
+        const Rgba want = fixture::TexelColour(static_cast<u32>(r.u) + 8, static_cast<u32>(r.v) + 8);
+        EXPECT_LE(RgbDistance(GlTestContext::At(img, 480, px, py), want), 3) << px << "," << py;
+    }
+}
+
 TEST_F(BgRenderTest, SkippedFramesDrawNothing)
 {
     GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0);
