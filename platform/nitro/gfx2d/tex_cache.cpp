@@ -42,7 +42,8 @@ u32 TexCacheAdd(u32 width, u32 height, void* pixels, s32 wrapS, s32 wrapT, s32 f
     for (u32 slot = 1; slot < kTexCacheSlots; ++slot) {
         TexSlot& s = g_slots[slot];
         if (s.pixels) continue;
-        const bool shared = pixels && SlotsHolding(pixels) > 0;
+        bool shared = false;
+        for (u32 lower = 1; lower < slot && pixels && !shared; ++lower) shared = g_slots[lower].pixels == pixels;
         s = TexSlot{width, height, static_cast<u8*>(pixels), 0, wrapS, wrapT, filter, pixelType, shared ? 1u : 0u};
         return slot;
     }
