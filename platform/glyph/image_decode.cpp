@@ -3,8 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/port/alloc.h"
 
 u32* OS_DecodeImage(const void* data, s32 size, u32* width, u32* height)
 {
@@ -19,7 +20,8 @@ u32* OS_DecodeImage(const void* data, s32 size, u32* width, u32* height)
     SDL_FreeSurface(loaded);
     if (!argb) return nullptr;
     const u32 w = static_cast<u32>(argb->w), h = static_cast<u32>(argb->h);
-    u32* pixels = static_cast<u32*>(std::malloc(static_cast<std::size_t>(w) * h * 4 + 4));
+    const u64 bytes = static_cast<u64>(w) * h * 4;
+    u32* pixels = bytes < 0xFFFFFFFFu ? static_cast<u32*>(OS_Alloc(static_cast<u32>(bytes))) : nullptr;
     if (pixels) {
         SDL_LockSurface(argb);
         for (u32 y = 0; y < h; ++y)
@@ -34,4 +36,4 @@ u32* OS_DecodeImage(const void* data, s32 size, u32* width, u32* height)
     return pixels;
 }
 
-void OS_ReleaseImage(u32* pixels) { std::free(pixels); }
+void OS_ReleaseImage(u32* pixels) { OS_Free(pixels); }

@@ -242,3 +242,22 @@ TEST(CellRenderDeathTest, NullProxyIsFatal)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageTableDeathTest, A65thImageIsFatal)
+{
+    EXPECT_EXIT(
+        {
+            GlTestContext gl(16, 16);
+            const auto png = gfx2dtool::WritePng(8, 8, std::vector<u8>(8 * 8 * 4, 255));
+            static Emu2dImageProxy proxies[kEmu2dImageTableSize + 1];
+            for (auto& p : proxies) {
+                Emu2dInitImageProxy(&p);
+                Emu2dLoadImageToProxy(ByteSpan(png.data(), png.size()), 0, 0, &p, true);
+            }
+        },
+        ::testing::ExitedWithCode(1), "image table full");
+}
+
+}  // namespace
