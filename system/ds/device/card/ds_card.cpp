@@ -80,7 +80,9 @@ bool CCard::Init(u32 type, u32 slotSize, s32 saveCount, s32 copies, void* initBu
     }
     m_slotSize = (slotSize + 15u) & ~15u;
     m_backupType = type;
-    SetLayout(static_cast<u8>(saveCount), static_cast<u8>(copies));
+    // Counts that do not fit a byte stay out of range, so the layout's checks stop them.
+    const auto toCount = [](s32 n) { return static_cast<u8>(n < 0 || n > 255 ? 255 : n); };
+    SetLayout(toCount(saveCount), toCount(copies));
     if (!(GetAllDataSize() < GetRomByteSize(GetBackupType())))
         OS_PanicHalt(kSource, __LINE__, "Failed assertion GetAllDataSize() < GetRomByteSize( GetBackupType() )");
     CheckInitCode(initBuf);

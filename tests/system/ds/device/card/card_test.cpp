@@ -363,6 +363,8 @@ TEST_F(CardDeathTest, FatalChecks)
     EXPECT_EXIT(card.Load(buf.data(), 36, 0, 1), ::testing::ExitedWithCode(1), "バッファの指定が間違えています");
     EXPECT_EXIT(card.SetLayout(5, 1), ::testing::ExitedWithCode(1), "Failed assertion num <= SAVE_NUM_MAX");
     EXPECT_EXIT(card.SetLayout(1, 3), ::testing::ExitedWithCode(1), "Failed assertion buf <= SAVE_BUFFER_MAX");
+    EXPECT_EXIT(card.Init(3, 16, 260, 1, nullptr), ::testing::ExitedWithCode(1), "Failed assertion num <= SAVE_NUM_MAX");
+    EXPECT_EXIT(card.Init(3, 16, 1, -1, nullptr), ::testing::ExitedWithCode(1), "Failed assertion buf <= SAVE_BUFFER_MAX");
     EXPECT_EXIT(card.Load(buf.data(), -1, 0, 0), ::testing::ExitedWithCode(1), "Failed assertion size >= 0");
     EXPECT_EXIT(card.SaveAt(buf.data(), 8, 0), ::testing::ExitedWithCode(1), "Failed assertion size >= sizeof");
 }
