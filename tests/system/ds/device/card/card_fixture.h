@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        std::string cmd = "rm -rf '" + s_dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        OS_SetSaveFilePath("");
+        std::error_code ec;
+        std::filesystem::remove_all(s_dir, ec);
     }
 
     void SetUp() override

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@ const std::string& SavePath()
 {
     static const std::string path = [] {
         char pattern[] = "/tmp/orv-card-fuzz-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        return std::string(dir ? dir : "/tmp") + "/SAVE.BIN";
+        static std::string dir = mkdtemp(pattern) ? pattern : "";
+        std::atexit([] {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        });
+        return dir.empty() ? std::string() : dir + "/SAVE.BIN";
     }();
     return path;
 }
@@ -57,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 2 * savetool::kImageSize) return 0;
     const std::string& path = SavePath();
+    if (path.empty()) return 0;
     OS_SetSaveFilePath(path.c_str());
     if (!savetool::WriteFile(path, std::vector<u8>(data, data + size))) return 0;
     ScanAndLoad(savetool::kGameSlotSize, 4, 1);
