@@ -1,0 +1,60 @@
+// The game started once per test process on a scratch data tree holding every file the
+// start-up reads, with the start-up steps and the stand-ins' calls recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/port/data_folder.h"
+#include "sound/bridge/snd_bridge.h"
+#include "tests/user/support/data_tree.h"
+#include "user/common/standin/standin_trace.h"
+#include "user/main/game_main.h"
+
+namespace maintest {
+
+using usertest::Bytes;
+
+// Music 5 marks flag 77 as heard.
+inline Bytes MusicTable()
+{
+    Bytes b;
+    usertest::putU16(b, 5);
+    usertest::putU16(b, 77);
+    b.resize(12, 0);
+    return b;
+}
+
+// Every file the start-up needs; the monster reference lists monsters 1 and 2.
+inline void PutStartupData(usertest::DataTree& tree)
+{
+    tree.put("music_player.bbd", MusicTable());
+    for (const char* name : {"ability.bbd", "magic_parameter.bbd", "efficacy.beld.lz",
+                             "item_parameter.pak.lz", "condition_parameter.bbd", "player.chaindata.lz"}) {
+        tree.put(name, Bytes(16, 1));
+    }
+    Bytes refer(64, 0);
+    refer[0] = 1;
+    refer[32] = 2;
+    tree.putCompressed("monster_refer.bbd.lz", refer);
+}
+
+struct StartedGame {
+    std::unique_ptr<usertest::DataTree> tree;
+    std::vector<std::string> steps;
+    std::vector<std::string> trace;  // the stand-ins' calls of the first frame
+    u32 frameRateBeforeStart = 0;
+};
+
+StartedGame& Game();
+
+class StartedGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+};
+
+}  // namespace maintest

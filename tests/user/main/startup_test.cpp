@@ -1,0 +1,235 @@
+// The first game frame: the start-up in its fixed order, the first part, and what the
+// start-up leaves behind; the second frame runs the first part's frame.
+#include "tests/user/main/startup_fixture.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "system/ds/device/card/ds_card.h"
+#include "system/ds/device/pad/ds_clock.h"
+#include "system/ds/device/pad/ds_overlay_table.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/system/ds_system.h"
+#include "system/ds/heap/ds_heap.h"
+#include "system/ds/sound/ds_sound.h"
+#include "user/backup/standin/backup_rom_format_part.h"
+#include "user/debug/menu_open_monitor.h"
+#include "user/debug/standin/debug_menu.h"
+#include "user/event/flag_manager.h"
+#include "user/main/startup_backup.h"
+#include "user/part/main/err_message_part.h"
+#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/part/part_api.h"
+#include "user/part/part_system.h"
+
+namespace maintest {
+
+StartedGame& Game()
+{
+    static StartedGame game;
+    return game;
+}
+
+void StartedGameTest::SetUpTestSuite()
+{
+    StartedGame& g = Game();
+    if (g.tree) return;
+    g.tree = std::make_unique<usertest::DataTree>();
+    PutStartupData(*g.tree);
+    ASSERT_TRUE(OS_SetSaveFilePath((g.tree->root() + "/SAVE.BIN").c_str()));
+    g.frameRateBeforeStart = ds::CSystem::instance().getFrameRate();
+    standinTraceClear();
+    gmSetStartupObserver([](const char* step) { Game().steps.push_back(step); });
+    testing::internal::CaptureStdout();
+    sysMainFrame();
+    testing::internal::GetCapturedStdout();
+    gmSetStartupObserver(nullptr);
+    g.trace = standinTraceLog();
+}
+
+void StartedGameTest::TearDownTestSuite() { SndBridgeTerminate(); }
+
+}  // namespace maintest
+
+using namespace maintest;
+
+TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
+{
+    const std::vector<std::string> expected = {
+        "soft reset allowed", "system", "frame rate", "pad", "touch panel", "heaps",
+        "display memory", "debug toggle", "exception screen", "start-up heap group", "sound",
+        "music player table", "sound effects", "music load hook", "block sizes",
+        "game parameters", "common data menu", "parts", "overlays", "random", "master data",
+        "battle entry", "debug menus", "messages", "default names", "file table", "heap group",
+        "backup", "clock", "divide loader", "events", "achievements", "monster reference",
+    };
+    EXPECT_EQ(Game().steps, expected);
+    EXPECT_EQ(gmGetStartupStepCount(), expected.size());
+
+    // The stand-ins' calls, in order; no frame slot (fades, debug step) ran yet, and the
+    // first part was initialised last.
+    const std::vector<std::string> calls = {
+        "DSDebugExceptionSetup",
+        "GameParameter::initialize",
+        "CommonRomSaveData::initialize",
+        "load ability.bbd",
+        "load magic_parameter.bbd",
+        "load efficacy.beld.lz",
+        "load item_parameter.pak.lz",
+        "load condition_parameter.bbd",
+        "load player.chaindata.lz",
+        "PlayerParty::initialize",
+        "PlayerParty::setupNewGame 0",
+        "BattleOutsideData::reset",
+        "DGMenuSystem::initialize",
+        "dgSetupEngineMenus",
+        "achShowDebugMenu",
+        "DGSMessageInitialize",
+        "msgSetupClear",
+        "msgLoadFonts",
+        "EGSLocalizerImplJP::printInfo",
+        "msgLoadCommonMessages",
+        "msgRegisterTagHandlers",
+        "PlayerParty::setupDefaultNames",
+        "EventManager::reset 16",
+        "AchievementManager::initialize ACHIEVEMENT/achievement_param.bbd",
+        "part::BackupRomFormatPart initialize",
+    };
+    EXPECT_EQ(Game().trace, calls);
+}
+
+TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
+{
+    EXPECT_EQ(Game().frameRateBeforeStart, 60u);
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
+    const ds::CPad& pad = ds::CPad::instance();
+    EXPECT_EQ(pad.getRepeatDelay(), 30u);
+    EXPECT_EQ(pad.getRepeatInterval(), 2u);
+    EXPECT_EQ(pad.m_debugToggle, 1);
+    EXPECT_EQ(ds::CClock::instance().state(), ds::CClock::STATE_RUNNING);
+    EXPECT_EQ(ds::CHeap::get_group_id_app(), 0);
+    EXPECT_TRUE(ds::CCard::instance().GetBackupType() == 3);
+    EXPECT_EQ(ds::CCard::instance().GetSlotSize(), 15808u);
+    EXPECT_EQ(ds::CCard::instance().GetSaveNum(), 4);
+
+    sys::MorvoPartSystem& parts = sys::MorvoPartSystem::instance();
+    EXPECT_EQ(gmGetCurrentPartId(), 23);
+    EXPECT_EQ(parts.current(), &part::BackupRomFormatPart::instance());
+    EXPECT_EQ(parts.resetTarget(), 23);
+    EXPECT_FALSE(parts.changePending());
+    EXPECT_FALSE(parts.checker().disabled());
+    EXPECT_EQ(parts.debugMenuMonitor(), &debug::MorvoDebugMenuOpenMonitor::instance());
+    EXPECT_EQ(ds::COverlayTable::instance().getCurrent(), 8);  // the backup check's slot
+    EXPECT_NE(dgGetTopMenu(3), nullptr);
+    EXPECT_STREQ(dgGetTopMenu(3)->name(), "CommonRomSaveData");
+
+    ASSERT_NE(mrGetList(), nullptr);
+    EXPECT_EQ(mrGetList()->count, 2u);
+
+    // The music load hook marks pieces as heard.
+    evt::FlagManager::clear(0, 77);
+    testing::internal::CaptureStdout();
+    ds::snd::dssndLoadBgm(5, 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(evt::FlagManager::isOn(0, 77));
+}
+
+TEST_F(StartedGameTest, LaterFramesRunTheFirstPartsFrame)
+{
+    auto& backup = part::BackupRomFormatPart::instance();
+    const u32 before = backup.frames();
+    standinTraceClear();
+    sysMainFrame();
+    EXPECT_EQ(backup.frames(), before + 1);
+    EXPECT_NE(standinTraceFind("DGSColorPlaneUpdateAll"), -1);
+    EXPECT_NE(standinTraceFind("DGSFadeUpdate"), -1);
+    EXPECT_EQ(standinTraceFind("DGSMessageInitialize"), -1);  // no second start-up
+    EXPECT_EQ(gmGetCurrentPartId(), 23);
+}
+
+TEST_F(StartedGameTest, RegistryHoldsExactlyTheGamesThirtyTwoParts)
+{
+    const std::set<s32> ids = {0,  1,  2,  3,  4,  6,  7,  8,  9,  14, 15, 20, 21, 22, 23, 25,
+                               27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43};
+    ASSERT_EQ(ids.size(), 32u);
+    sys::MorvoPartSystem& parts = sys::MorvoPartSystem::instance();
+    std::set<const void*> distinct;
+    for (s32 id = 0; id < 48; ++id) {
+        EXPECT_EQ(parts.partAt(id) != nullptr, ids.count(id) == 1) << id;
+        if (parts.partAt(id)) distinct.insert(parts.partAt(id));
+    }
+    EXPECT_EQ(distinct.size(), 32u);
+    EXPECT_EQ(parts.partAt(25), &part::ErrMessagePart::instance());
+    EXPECT_EQ(gmGetFirstPartId(), 23);
+}
+
+TEST_F(StartedGameTest, BackupFailureTellsTheFirstPartUnlessTheDeviceIsMissing)
+{
+    auto& backup = part::BackupRomFormatPart::instance();
+    ds::CCard& card = ds::CCard::instance();
+    // The device answered, but the set-up failed: message 1, and part 23 is requested.
+    ASSERT_FALSE(card.GetResult() == ds::CCard::kResultFailed);
+    backup.setMessageState(0);
+    gmOnBackupInit(false);
+    EXPECT_EQ(backup.messageState(), 1u);
+    EXPECT_EQ(gmGetNextPartId(), 23);
+    EXPECT_TRUE(sys::MorvoPartSystem::instance().changePending());
+
+    // Success tells nobody.
+    backup.setMessageState(0);
+    gmOnBackupInit(true);
+    EXPECT_EQ(backup.messageState(), 0u);
+
+    // No device: the backup manager fails with result 100 and the part is not told.
+    ASSERT_TRUE(OS_SetSaveFilePath((Game().tree->root() + "/missing/SAVE.BIN").c_str()));
+    EXPECT_FALSE(card.Init(3, 15808, 4, 1, nullptr));
+    EXPECT_EQ(card.GetResult(), ds::CCard::kResultFailed);
+    gmOnBackupInit(false);
+    EXPECT_EQ(backup.messageState(), 0u);
+    ASSERT_TRUE(OS_SetSaveFilePath((Game().tree->root() + "/SAVE.BIN").c_str()));
+    card.Init(3, 15808, 4, 1, nullptr);
+}
+
+// A start-up without one of its files stops with a fatal check naming it.
+TEST(StartupDataDeathTest, MissingFileStopsTheStartUpNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* files[] = {"music_player.bbd", "ability.bbd", "magic_parameter.bbd", "efficacy.beld.lz",
+                           "item_parameter.pak.lz", "condition_parameter.bbd", "player.chaindata.lz",
+                           "monster_refer.bbd.lz"};
+    for (const char* missing : files) {
+        EXPECT_EXIT(
+            {
+                usertest::DataTree tree;
+                PutStartupData(tree);
+                tree.drop(missing);
+                OS_SetSaveFilePath((tree.root() + "/SAVE.BIN").c_str());
+                gmResetStarted();
+                sysMainFrame();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(1), std::string("not load file \\[ ") + missing + " \\]")
+            << missing;
+    }
+}
+
+// With the backup device missing the whole start-up runs and part 23 hears nothing.
+TEST(StartupBackupDeathTest, MissingBackupDeviceLeavesTheFirstPartUntold)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            usertest::DataTree tree;
+            PutStartupData(tree);
+            OS_SetSaveFilePath((tree.root() + "/missing/SAVE.BIN").c_str());
+            gmResetStarted();
+            sysMainFrame();
+            const bool told = part::BackupRomFormatPart::instance().messageState() != 0 ||
+                              gmGetNextPartId() != -1;
+            std::_Exit(gmGetCurrentPartId() == 23 && !told ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(7), "");
+}

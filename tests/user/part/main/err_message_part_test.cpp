@@ -1,0 +1,66 @@
+// The error message part's message rule and its continuation.
+#include <gtest/gtest.h>
+
+#include "platform/frame/input.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "tests/user/part/test_part.h"
+#include "user/part/main/err_message_part.h"
+#include "user/part/part_api.h"
+#include "user/part/part_system.h"
+
+using part::ErrMessagePart;
+
+TEST(ErrMessagePartTest, MessageZeroSetsTextAndNextPartOthersAreIgnored)
+{
+    ErrMessagePart p;
+    EXPECT_EQ(p.receiveMessage(0, 50839, 3), 0u);
+    EXPECT_EQ(p.textNumber(), 50839u);
+    EXPECT_EQ(p.nextPart(), 3u);
+    EXPECT_EQ(p.receiveMessage(1, 1, 1), 0u);
+    EXPECT_EQ(p.receiveMessage(0x44424F50, 1, 1), 0u);
+    EXPECT_EQ(p.textNumber(), 50839u);
+    EXPECT_EQ(p.nextPart(), 3u);
+}
+
+TEST(ErrMessagePartTest, ContinuesOnlyForPassableTextsWithANextPart)
+{
+    struct Case {
+        u32 text, next;
+        u16 trigger;
+        bool continues;
+    } cases[] = {
+        {50839, 3, 0x0001, true},    {50839, 3, 0x0003, true},     {50839, 3, 0x0002, false},
+        {50839, 3, 0, false},        {50839, 0xFFFF, 0x0001, false}, {50825, 3, 0x0001, false},
+        {50833, 3, 0x0001, false},   {50834, 3, 0x0001, false},    {50826, 0, 0x0001, true},
+    };
+    for (const Case& c : cases) {
+        ErrMessagePart p;
+        p.receiveMessage(0, c.text, c.next);
+        EXPECT_EQ(p.wantsToContinue(c.trigger), c.continues) << c.text << " " << c.next << " " << c.trigger;
+    }
+}
+
+TEST(ErrMessagePartTest, PressingTheButtonRequestsTheNextPart)
+{
+    sys::MorvoPartSystem& system = sys::MorvoPartSystem::instance();
+    system.reset();
+    std::vector<std::string> log;
+    parttest::TestPart title(3, &log);
+    gmRegisterPart(3, &title);
+    gmRegisterPart(25, &ErrMessagePart::instance());
+    frame::OS_SetPresentedPadWord(0);
+    ds::CPad::instance().initialize();
+
+    gmSendPartMessage(25, 0, 50839, 3);
+    system.start(25);
+    system.update(23);
+    EXPECT_EQ(gmGetCurrentPartId(), 25);
+    frame::OS_SetPresentedPadWord(0x0001);
+    system.update(23);  // pressed: requested and finished
+    EXPECT_EQ(gmGetNextPartId(), 3);
+    system.update(23);
+    EXPECT_EQ(gmGetCurrentPartId(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"3:init"}));
+    frame::OS_SetPresentedPadWord(0);
+    system.reset();
+}
