@@ -35,10 +35,10 @@ const std::string& OS_GetMenuString(int number);
 
 // String 5 and string 7 as new zero-terminated UTF-16 copies; the caller releases them
 // with OS_Free. Null only when the copy cannot be allocated.
-u16* OS_GetEventText();
-u16* OS_GetNameEntryText();
+char16_t* OS_GetEventText();
+char16_t* OS_GetNameEntryText();
 
 namespace overlay {
 // The conversion behind the two above: UTF-8 to a new UTF-16LE block of 2 * n + 2 bytes.
-u16* ConvertToUtf16Block(const std::string& utf8);
+char16_t* ConvertToUtf16Block(const std::string& utf8);
 }  // namespace overlay
