@@ -3,6 +3,7 @@
 // position holds id 0, and the ids fill the positions from 0 without gaps.
 #pragma once
 
+#include "platform/base/panic.h"
 #include "platform/base/types.h"
 #include "system/ds/utility/ds_linklist.h"
 
@@ -45,6 +46,7 @@ class ExternalAbilityIDList : public AbilityIDList {
 public:
     void reset(u32* storage) override
     {
+        ORV_ASSERT_PTR("user/character/common/ability_types", storage);
         m_storage = storage;
         relink(m_nodes, N);
     }

@@ -40,11 +40,11 @@ public:
     static constexpr s32 kCapacity = 384;
     static constexpr s32 kImportantCapacity = 128;
 
-    s16 getCount() const { return static_cast<s16>(m_normal.count); }
+    s16 getCount() const;
     // Index at or beyond the count: fatal "vector invalid reference position.".
     ItemBagEntry& getEntry(s32 i);
     ItemBagEntry* find(u16 id);
-    s16 getImportantCount() const { return static_cast<s16>(m_important.count); }
+    s16 getImportantCount() const;
     ItemBagEntry& getImportantEntry(s32 i);
     ItemBagEntry* findImportant(u16 id);
 
