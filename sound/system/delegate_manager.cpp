@@ -23,6 +23,22 @@ struct DelegateState {
     s32 waiters = 0;
     s32 releases = 0;
     u32 generation = 0;
+
+    // At exit without a release the worker still waits: wake it so the join can end.
+    ~DelegateState()
+    {
+        stop.store(true);
+        {
+            os::ScopedLock m(managerLock);
+            os::ScopedLock w(wakeLock);
+            if (waiters > 0) {
+                event.set();
+                releases = waiters;
+                ++generation;
+            }
+        }
+        thread.join();
+    }
 };
 
 DelegateState& State()

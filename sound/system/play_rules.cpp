@@ -1,6 +1,7 @@
 // The play rules stored in a sound's header: which playing sounds the new one concerns (the
 // filter), which of them meet the condition groups, and what happens to them and to the new
 // sound (stop, fade, lower, refuse).
+#include <cmath>
 #include <cstring>
 
 #include "platform/base/byte_span.h"
@@ -225,7 +226,8 @@ bool ActOnNew(SoundImpl& self, const RuleAction& a)
     case 10: {
         f32 v;
         std::memcpy(&v, &a.newValue, sizeof v);
-        self.SetRuleVolume(0, v);
+        // A volume from the file that is no number (or endless) would poison the mix: ignored.
+        if (std::isfinite(v)) self.SetRuleVolume(0, v < 0.0f ? 0.0f : v);
         return true;
     }
     default: return true;

@@ -1,5 +1,6 @@
 #include "sound/system/voice_starter.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -11,10 +12,13 @@
 namespace KOVA {
 namespace {
 
+// A factor between the file's two bounds; bounds that are no finite number give 1.0, so bad
+// data cannot poison the mix.
 f32 DrawBetween(AkbRange range)
 {
     const int r = std::rand() % 101;
-    return range.b + (range.a - range.b) * static_cast<f32>(r) * 0.01f;
+    const f32 v = range.b + (range.a - range.b) * static_cast<f32>(r) * 0.01f;
+    return std::isfinite(v) ? v : 1.0f;
 }
 
 }  // namespace

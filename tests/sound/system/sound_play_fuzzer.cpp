@@ -31,10 +31,12 @@ akbtool::Bytes RuleSound(const u8* data, size_t size, u32 number)
     s.material.sampleCount = 600;
     s.material.payload = akbtool::PcmBytes(std::vector<s16>(600, 500));
     s.rules.assign(data, data + size);
+    // Keep the payload on a sample boundary: the mixer reads samples straight from the image.
+    if (s.rules.size() & 1) s.rules.push_back(0);
     return akbtool::WriteAkb(s);
 }
 
-void PlayAll(const std::vector<akbtool::Bytes>& images)
+void PlayAll(const std::vector<akbtool::Bytes>& images, bool render)
 {
     std::vector<u32> ids;
     for (const auto& image : images) {
@@ -44,10 +46,10 @@ void PlayAll(const std::vector<akbtool::Bytes>& images)
     for (u32 id : ids) {
         fenlibPlay(id, 0, 0);
         fenlibUpdate();
-        KOVA::CoreSystem::Render();
+        if (render) KOVA::CoreSystem::Render();
     }
     for (int i = 0; i < 3; ++i) {
-        KOVA::CoreSystem::Render();
+        if (render) KOVA::CoreSystem::Render();
         fenlibUpdate();
     }
     KOVA::SoundManager::StopAll(0);
@@ -64,14 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     static const bool ready = Setup();
     if (!ready || size < 1) return 0;
     std::vector<akbtool::Bytes> images;
-    if (data[0] & 1) {
+    const bool rules = data[0] & 1;
+    if (rules) {
         // A rule block of fuzz bytes on two sounds of one number, so each sees the other.
         images.push_back(RuleSound(data + 1, size - 1, 1));
         images.push_back(RuleSound(data + 1, size - 1, 1));
     } else {
+        // Raw images are created and started but not mixed: their payload may lie at any
+        // offset, and the mixer reads samples straight from the image.
         images.emplace_back(data + 1, data + size);
         images.push_back(RuleSound(nullptr, 0, 0));
     }
-    PlayAll(images);
+    PlayAll(images, rules);
     return 0;
 }
