@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <unordered_set>
 
 #include "platform/port/data_folder.h"
 #include "platform/store/store_files.h"
@@ -59,6 +60,7 @@ bool ParseUserId(const char* data, std::size_t size, u64& out)
 std::vector<AchievementEntry> ParseAchievementFile(const char* data, std::size_t size)
 {
     std::vector<AchievementEntry> entries;
+    std::unordered_set<std::string> seen;
     const char* p = data;
     const char* end = data + size;
     while (p < end) {
@@ -73,9 +75,7 @@ std::vector<AchievementEntry> ParseAchievementFile(const char* data, std::size_t
             const std::size_t n = static_cast<std::size_t>(stop - q);
             if (ValidName(q, n)) {
                 std::string name(q, n);
-                const bool seen = std::any_of(entries.begin(), entries.end(),
-                                              [&](const AchievementEntry& e) { return e.name == name; });
-                if (!seen) entries.push_back({std::move(name), static_cast<u32>(time)});
+                if (seen.insert(name).second) entries.push_back({std::move(name), static_cast<u32>(time)});
             }
         }
         p = lineEnd < end ? lineEnd + 1 : end;

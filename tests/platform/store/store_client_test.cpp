@@ -215,6 +215,24 @@ TEST_F(StoreClientTest, UnwritableFolderStillStartsWithTheDefaultId)
     EXPECT_NE(g_warnings.find("cannot be written"), std::string::npos);
 }
 
+TEST_F(StoreClientTest, FileAtTheSizeLimitLoadsEveryName)
+{
+    std::string text;
+    int count = 0;
+    for (;;) {
+        const std::string line = "1 ACH_" + std::to_string(count) + "\n";
+        if (text.size() + line.size() > store::kMaxStoreFileBytes) break;
+        text += line;
+        ++count;
+    }
+    WriteText(folder + "achievements", text);
+    ASSERT_TRUE(client().init());
+    bool achieved = false;
+    ASSERT_TRUE(client().getAchievement(("ACH_" + std::to_string(count - 1)).c_str(), &achieved, nullptr));
+    EXPECT_TRUE(achieved);
+    EXPECT_EQ(store::ParseAchievementFile(text.data(), text.size()).size(), static_cast<std::size_t>(count));
+}
+
 TEST_F(StoreClientTest, OversizedAchievementFileIsIgnored)
 {
     std::string big;
