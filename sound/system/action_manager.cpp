@@ -34,6 +34,8 @@ void FreeNodes()
 
 // Frees the nodes at exit, whatever state the library was left in.
 struct ExitCleanup {
+    // Making the lock first makes it outlive this handler (statics end in reverse order).
+    ExitCleanup() { ActionQueueLock(); }
     ~ExitCleanup()
     {
         os::ScopedLock lock(ActionQueueLock());

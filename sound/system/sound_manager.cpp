@@ -14,6 +14,8 @@ u16 g_serial = 0;
 
 // Frees the list's nodes at exit, whatever state the library was left in.
 struct ExitCleanup {
+    // Making the lock first makes it outlive this handler (statics end in reverse order).
+    ExitCleanup() { SoundListLock(); }
     ~ExitCleanup()
     {
         os::ScopedLock lock(SoundListLock());

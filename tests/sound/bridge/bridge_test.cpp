@@ -1,5 +1,6 @@
 // The bridge's slot life: requests, starts by name, fades, stops, heap levels and voices.
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -242,6 +243,55 @@ TEST_F(BridgeTest, GamePauseHoldsAndResumeOfAnUnpausedSlotRestarts)
     EXPECT_STREQ(SlotOf(h).name, "BGM01");
 }
 
+TEST_F(BridgeTest, LibraryPauseTheGameDidNotAskForIsUndoneAtThePoll)
+{
+    EmuSndHandle h;
+    EmuSndHandleInit(&h);
+    EmuSndArcPlayerStartSeq(&h, 1);
+    Frame();
+    Frame();
+    const u32 id = SlotOf(h).soundId;
+    fenlibPause(id, 0);
+    Frame();
+    ASSERT_EQ(fenlibGetStatus(id), 4);
+    int frames = 0;
+    while (fenlibGetStatus(id) == 4 && frames < 40) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(fenlibGetStatus(id), 3);
+    EXPECT_LE(frames, 31);
+}
+
+TEST_F(BridgeTest, StopsByPlayerAndByArchiveIndexTouchOnlyTheirSlots)
+{
+    EmuSndHandle music, se1, se2;
+    EmuSndHandleInit(&music);
+    EmuSndHandleInit(&se1);
+    EmuSndHandleInit(&se2);
+    EmuSndArcPlayerStartSeq(&music, 1);
+    EmuSndArcPlayerStartSeqArc(&se1, 1, 5);
+    Frame();
+    EmuSndArcPlayerStartSeqArc(&se2, 2, 1);
+    Frame();
+
+    EmuSndPlayerStopSeqArcIndex(1, 5, 0);
+    Frame();
+    EXPECT_TRUE(EmuSndHandleIsValid(&music));
+    EXPECT_FALSE(EmuSndHandleIsValid(&se1));
+    EXPECT_TRUE(EmuSndHandleIsValid(&se2));
+
+    EmuSndPlayerStopBgm(10);
+    EXPECT_FALSE(EmuSndHandleIsValid(&music));  // stopping
+    EXPECT_TRUE(EmuSndHandleIsValid(&se2));
+    for (int i = 0; i < 11; ++i) Frame();
+    EXPECT_EQ(SlotOf(music).flags, 0u);
+
+    EmuSndPlayerStopSeqAll();
+    Frame();
+    EXPECT_EQ(PlayingSlots(), 0);
+}
+
 TEST_F(BridgeTest, SuspendPausesAndResumeRestoresEverySlot)
 {
     EmuSndHandle h;
@@ -278,7 +328,11 @@ TEST_F(BridgeTest, AllSlotsBusyStopsTheProgram)
 // passes by itself and sounds end without the game touching them.
 class DeviceBridgeTest : public BridgeTest {
 protected:
-    DeviceBridgeTest() { output = KOVA::SoundOutput::Device; }
+    DeviceBridgeTest()
+    {
+        output = KOVA::SoundOutput::Device;
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // keep a developer's speakers quiet
+    }
 };
 
 TEST_F(DeviceBridgeTest, ShortSoundFinishesOnItsOwnAndFreesItsSlot)
