@@ -1,6 +1,9 @@
 // STAND-IN: see debug_menu.h.
 #include "user/debug/standin/debug_menu.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "user/common/standin/standin_trace.h"
 
 namespace {
@@ -15,16 +18,6 @@ MenuState g_menu;
 
 namespace debug {
 
-void IDGSubMenu::setSubMenu(u32 index, IDGSubMenu* page)
-{
-    if (index < kSlotCount && page) m_slots[index] = page;
-}
-
-void IDGSubMenu::clearSubMenu(u32 index)
-{
-    if (index < kSlotCount) m_slots[index] = nullptr;
-}
-
 void DGMenuSystem::initialize(DGFactory*)
 {
     g_menu.initialized = true;
@@ -32,6 +25,16 @@ void DGMenuSystem::initialize(DGFactory*)
 }
 
 bool DGMenuSystem::isInitialized() { return g_menu.initialized; }
+
+void DGMenuSystem::printLine(s32 line, s32 column, const char* format, ...)
+{
+    char text[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    standinTrace("printLine %d %d %s", line, column, text);
+}
 
 }  // namespace debug
 

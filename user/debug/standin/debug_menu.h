@@ -4,23 +4,9 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "user/debug/dg_sub_menu.h"
 
 namespace debug {
-
-// The page interface of the debug menus.
-class IDGSubMenu {
-public:
-    static constexpr u32 kSlotCount = 20;
-    virtual ~IDGSubMenu() = default;
-    virtual const char* name() const = 0;
-    // Child page slots: index < 20 and a page; others are ignored.
-    void setSubMenu(u32 index, IDGSubMenu* page);
-    void clearSubMenu(u32 index);
-    IDGSubMenu* subMenu(u32 index) const { return index < kSlotCount ? m_slots[index] : nullptr; }
-
-private:
-    IDGSubMenu* m_slots[kSlotCount] = {};
-};
 
 // The game's debug factory (draw object and pad): nothing in the stand-in.
 class DGFactory {};
@@ -30,6 +16,9 @@ public:
     // Marks the system initialised.
     static void initialize(DGFactory* factory);
     static bool isInitialized();
+    // One formatted line of the current page, at most 127 characters (logged here).
+    static void printLine(s32 line, s32 column, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
 };
 
 }  // namespace debug
