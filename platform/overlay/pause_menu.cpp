@@ -156,12 +156,21 @@ void OS_KeepShownFrame()
     g_kept.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     g_kept.width = w;
     g_kept.height = h;
+    // The game may leave any pack state behind; the copy needs tight rows to stay inside
+    // its buffer.
+    static constexpr GLenum kPack[] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS};
+    static constexpr GLint kTight[] = {4, 0, 0, 0};
+    GLint saved[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        glGetIntegerv(kPack[i], &saved[i]);
+        glPixelStorei(kPack[i], kTight[i]);
+    }
     GLint readBuffer = GL_BACK;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, g_kept.pixels.data());
     glReadBuffer(static_cast<GLenum>(readBuffer));
+    for (int i = 0; i < 4; ++i) glPixelStorei(kPack[i], saved[i]);
 }
 
 void OS_ForgetShownFrame()

@@ -178,6 +178,28 @@ TEST_F(PauseMenuTest, QuitDialogAndBackKeepTheFrozenFrame)
     OS_TogglePauseMenu(false);
 }
 
+TEST_F(PauseMenuTest, KeepingIgnoresThePackStateTheGameLeaves)
+{
+    SDL_GL_MakeCurrent(state.window, state.gameContext);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 1000);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 7);
+    glPixelStorei(GL_PACK_ALIGNMENT, 8);
+    ShowGameFrame();  // would write past the kept copy with these rows
+    GLint rowLength = 0, alignment = 0;
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(rowLength, 1000);  // restored for the game
+    EXPECT_EQ(alignment, 8);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    OS_TogglePauseMenu(true);
+    const auto pic = Present();
+    ExpectNear(pic, 10, 10, kDimRed);
+    ExpectNear(pic, 10, 470, kDimBlue);
+    OS_TogglePauseMenu(false);
+}
+
 TEST_F(PauseMenuTest, WithoutAKeptFrameTheOverlayFreezesBlack)
 {
     OS_ForgetShownFrame();
