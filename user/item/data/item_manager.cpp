@@ -6,7 +6,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/heap/ds_heap.h"
-#include "system/ds/utility/ds_packfile.h"
+#include "user/item/data/item_pack_format.h"
 
 namespace {
 constexpr const char* kSrc = "user/item/item_manager";
@@ -50,33 +50,17 @@ void ItemManager::load()
     }
     archiver.close();
 
-    if (ds::PackFile::getCount(pack, info.size) < kCategoryCount) {
-        ds::CHeap::free_app(pack);
-        OS_PanicHalt(kSrc, 966, "not category num [ %s ]", kFileName);
+    ItemPackLayout layout;
+    const ItemPackError error = ParseItemPack(ByteSpan(pack, info.size), layout);
+    if (error != ItemPackError::None) ds::CHeap::free_app(pack);
+    switch (error) {
+    case ItemPackError::None: break;
+    case ItemPackError::TooFewEntries: OS_PanicHalt(kSrc, 966, "not category num [ %s ]", kFileName);
+    case ItemPackError::EntryOutside: OS_PanicHalt(kSrc, __LINE__, "broken file [ %s ]", kFileName);
+    case ItemPackError::TooManyItems: OS_PanicHalt(kSrc, 1014, "\nMiss! Item Num Over.\n[ %s ]", kFileName);
+    case ItemPackError::TooManyImportant: OS_PanicHalt(kSrc, 1017, "\nMiss! Item Num Over.\n[ %s ]", kFileName);
     }
-    const void* entries[kCategoryCount];
-    u32 sizes[kCategoryCount];
-    s32 counts[kCategoryCount];
-    u32 total = 0;
-    for (s32 c = 0; c < kCategoryCount; ++c) {
-        entries[c] = ds::PackFile::getEntry(pack, info.size, c);
-        sizes[c] = entries[c] ? ds::PackFile::getEntrySize(pack, info.size, c) : 0;
-        // An entry whose size word claims bytes the pack does not hold.
-        if (!entries[c] && ds::PackFile::getEntrySize(pack, info.size, c) != 0) {
-            ds::CHeap::free_app(pack);
-            OS_PanicHalt(kSrc, __LINE__, "broken file [ %s ]", kFileName);
-        }
-        counts[c] = static_cast<s32>(sizes[c] / kRecordSizes[c] + (sizes[c] % kRecordSizes[c] != 0 ? 1 : 0));
-        total += static_cast<u32>(counts[c]);
-    }
-    if (total > static_cast<u32>(kMaxItems)) {
-        ds::CHeap::free_app(pack);
-        OS_PanicHalt(kSrc, 1014, "\nMiss! Item Num Over.\n");
-    }
-    if (counts[kCategoryImportant] > kMaxImportantItems) {
-        ds::CHeap::free_app(pack);
-        OS_PanicHalt(kSrc, 1017, "\nMiss! Item Num Over.\n");
-    }
+    const s32* counts = layout.counts;
 
     // The runs are copied into whole records: a partial last record reads as zeros and no
     // record lies at an unaligned offset of the pack.
@@ -86,7 +70,7 @@ void ItemManager::load()
         m_records = static_cast<u8*>(ds::CHeap::alloc_app(padded));
         u8* at = m_records;
         for (s32 c = 0; c < kCategoryCount; ++c) {
-            if (sizes[c]) std::memcpy(at, entries[c], sizes[c]);
+            if (layout.runs[c].size) std::memcpy(at, layout.runs[c].data, layout.runs[c].size);
             m_first[c] = counts[c] ? at : nullptr;
             at += static_cast<u32>(counts[c]) * kRecordSizes[c];
         }
