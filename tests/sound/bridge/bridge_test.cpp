@@ -350,3 +350,43 @@ TEST_F(DeviceBridgeTest, ShortSoundFinishesOnItsOwnAndFreesItsSlot)
 }
 
 }  // namespace
+
+namespace {
+
+// No audio device at all: the output renders silently on its own thread, so sounds still end
+// and their slots come back.
+class NoDeviceBridgeTest : public BridgeTest {
+protected:
+    NoDeviceBridgeTest()
+    {
+        output = KOVA::SoundOutput::Device;
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        saved = old ? old : "";
+        ::setenv("SDL_AUDIODRIVER", "orv_no_such_driver", 1);
+    }
+    ~NoDeviceBridgeTest() override
+    {
+        if (saved.empty()) ::unsetenv("SDL_AUDIODRIVER");
+        else ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    }
+    std::string saved;
+};
+
+TEST_F(NoDeviceBridgeTest, SoundsStillFinishAndSlotsNeverRunOut)
+{
+    // More sounds than slots, one after another: each must end for the next to find a slot.
+    for (int round = 0; round < 34; ++round) {
+        EmuSndHandle h;
+        EmuSndHandleInit(&h);
+        EmuSndArcPlayerStartSeqArc(&h, 9, 9);
+        bool ended = false;
+        for (int frame = 0; frame < 300 && !ended; ++frame) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            ended = !EmuSndHandleIsValid(&h);
+        }
+        ASSERT_TRUE(ended) << "round " << round;
+    }
+}
+
+}  // namespace
