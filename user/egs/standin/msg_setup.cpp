@@ -7,6 +7,10 @@ void msgSetupClear() { standinTrace("msgSetupClear"); }
 void msgLoadFonts() { standinTrace("msgLoadFonts"); }
 void msgLoadCommonMessages() { standinTrace("msgLoadCommonMessages"); }
 void msgRegisterTagHandlers() { standinTrace("msgRegisterTagHandlers"); }
+void msgCreateCanvases() { standinTrace("msgCreateCanvases"); }
+void msgReleaseCanvases() { standinTrace("msgReleaseCanvases"); }
+void msgTickAllWindows() {}
+void msgUpdateAllWindows() {}
 
 namespace egs {
 EGSLocalizerImplJP& EGSLocalizerImplJP::instance()

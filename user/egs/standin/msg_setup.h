@@ -10,6 +10,12 @@ void msgLoadFonts();
 void msgLoadCommonMessages();
 // Registers the game's message text-tag handlers.
 void msgRegisterTagHandlers();
+// The two text canvases of the menu messages.
+void msgCreateCanvases();
+void msgReleaseCanvases();
+// Per frame, tick first: every shown message's tick and update.
+void msgTickAllWindows();
+void msgUpdateAllWindows();
 
 namespace egs {
 // The only localizer, created on first use.
