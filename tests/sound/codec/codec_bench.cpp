@@ -17,10 +17,12 @@ static void BM_AdpcmDecodeStereo(benchmark::State& state)
     const auto payload = akbtool::EncodeMsAdpcm(pcm, 2, 1024);
     std::vector<u8> out(4096 * 2);
     AdpcmDecoder* d = AdpcmDecoderCreate(payload.data(), static_cast<u32>(payload.size()), 2, 1024, 0, 32000 * 4, 0, true);
+    int64_t bytes = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AdpcmDecoderRead(d, out.data(), static_cast<u32>(out.size())));
+        bytes += AdpcmDecoderRead(d, out.data(), static_cast<u32>(out.size()));
+        benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(out.size()));
+    state.SetBytesProcessed(bytes);
     AdpcmDecoderRelease(d);
 }
 BENCHMARK(BM_AdpcmDecodeStereo);
