@@ -128,6 +128,35 @@ TEST_F(VoiceTest, EmptySelectionEndsTheSoundWithItsLine)
     EXPECT_TRUE(log.contains("empty!!!"));
 }
 
+TEST_F(VoiceTest, MsAdpcmSoundIsDecodedIntoTheMixAndEnds)
+{
+    const u32 frames = 4000;
+    const u16 blockSize = 256;
+    std::vector<s16> decoded;
+    akbtool::AkbSound s = PcmSound(frames);
+    s.material.format = 2;
+    s.material.payload = akbtool::EncodeMsAdpcm(akbtool::ToneSamples(frames, 1, 32000, 500.0), 1, blockSize, &decoded);
+    s.material.codec = akbtool::MsAdpcmCodecBlock(blockSize, frames, 0, 0);
+    const u32 id = Create(akbtool::WriteAkb(s));
+    ASSERT_NE(id, 0u);
+    fenlibPlay(id, 0, 0);
+    fenlibUpdate();
+    ASSERT_EQ(fenlibGetStatus(id), 3);
+
+    // The first block carries the decoded tone, spread on both outputs at 1/sqrt(2).
+    const int index = KOVA::CoreSystem::NextOutputIndex();
+    RenderBlocks(1);
+    const s16* out = KOVA::CoreSystem::OutputBuffer(index);
+    for (int i = 0; i < 512; i += 37) {
+        const f32 expected = static_cast<f32>(decoded[i]) * (0.70710677f / 32767.0f) * 32767.0f;
+        EXPECT_NEAR(out[2 * i], expected, 1.0f) << i;
+        EXPECT_EQ(out[2 * i], out[2 * i + 1]);
+    }
+    RenderBlocks(12);
+    fenlibUpdate();
+    EXPECT_EQ(fenlibGetStatus(id), 0);
+}
+
 TEST_F(VoiceTest, StoppedVoiceFinishesItsSoundAtTheNextTick)
 {
     const u32 id = Create(PcmImage(320000));
