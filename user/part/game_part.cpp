@@ -1,6 +1,6 @@
 #include "user/part/game_part.h"
 
-#include "platform/nitro/gfx3d/standin/geo3d_standin.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/pad/ds_pad.h"

@@ -8,5 +8,7 @@ void DGSMessageInitialize();
 // Per-frame updates of the screen colour planes and the fades.
 void DGSColorPlaneUpdateAll();
 void DGSFadeUpdate();
+// Brightness fade out of the chosen screens over 15 frames, to white or black.
+void DGSFadeOut(bool main, bool sub, bool white);
 // The debug exception screen's set-up (start-up).
 void DSDebugExceptionSetup();

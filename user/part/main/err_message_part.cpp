@@ -1,6 +1,7 @@
 #include "user/part/main/err_message_part.h"
 
 #include "system/ds/device/pad/ds_pad.h"
+#include "user/common/standin/dgs_standin.h"
 #include "user/part/part_api.h"
 
 namespace part {
@@ -23,9 +24,15 @@ bool ErrMessagePart::wantsToContinue(u16 trigger) const
 
 void ErrMessagePart::update()
 {
+    if (m_fadeLeft > 0) {
+        if (--m_fadeLeft > 0) return;
+        gmRequestPart(static_cast<s32>(m_next));
+        setFinished(true);
+        return;
+    }
     if (!wantsToContinue(ds::CPad::instance().getTrigger())) return;
-    gmRequestPart(static_cast<s32>(m_next));
-    setFinished(true);
+    DGSFadeOut(true, true, false);
+    m_fadeLeft = kFadeFrames;
 }
 
 u32 ErrMessagePart::receiveMessage(u32 message, uintptr_t p1, uintptr_t p2)

@@ -12,13 +12,16 @@ public:
     static constexpr u32 kMessageSetText = 0;
     static constexpr u32 kNoNextPart = 0xFFFF;
     static constexpr u16 kContinueButton = 0x0001;
+    // The length of the screen fade before the next part is requested.
+    static constexpr u32 kFadeFrames = 15;
 
     static ErrMessagePart& instance();
 
-    void doInitialize() override {}
+    void doInitialize() override { m_fadeLeft = 0; }
     void doUninitialize() override {}
     void draw() override {}
-    // Continues when allowed and the button is pressed.
+    // Continues when allowed and the button is pressed: the screen fades out, then the next
+    // part is requested and this part finishes.
     void update() override;
     // Message 0: (text number, next part or 0xFFFF); other messages are ignored. Answers 0.
     u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t p2) override;
@@ -34,6 +37,7 @@ public:
 private:
     u32 m_text = 0;
     u32 m_next = kNoNextPart;
+    u32 m_fadeLeft = 0;  // frames of the fade still to run; 0 while not fading
 };
 
 }  // namespace part

@@ -4,6 +4,7 @@
 #include "platform/frame/input.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/user/part/test_part.h"
+#include "user/common/standin/standin_trace.h"
 #include "user/part/main/err_message_part.h"
 #include "user/part/part_api.h"
 #include "user/part/part_system.h"
@@ -56,7 +57,13 @@ TEST(ErrMessagePartTest, PressingTheButtonRequestsTheNextPart)
     system.update(23);
     EXPECT_EQ(gmGetCurrentPartId(), 25);
     frame::OS_SetPresentedPadWord(0x0001);
-    system.update(23);  // pressed: requested and finished
+    standinTraceClear();
+    system.update(23);  // pressed: the screen fades out first
+    EXPECT_NE(standinTraceFind("DGSFadeOut 1 1 0"), -1);
+    frame::OS_SetPresentedPadWord(0);
+    for (u32 i = 1; i < ErrMessagePart::kFadeFrames; ++i) system.update(23);
+    EXPECT_EQ(gmGetNextPartId(), -1);
+    system.update(23);  // the fade is over: requested and finished
     EXPECT_EQ(gmGetNextPartId(), 3);
     system.update(23);
     EXPECT_EQ(gmGetCurrentPartId(), 3);
