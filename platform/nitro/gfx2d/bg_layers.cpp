@@ -14,7 +14,7 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/tex_cache.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
-#include "platform/nitro/gfx3d/standin/geo3d_standin.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 
 namespace {
 

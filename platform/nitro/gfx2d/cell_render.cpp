@@ -10,7 +10,7 @@
 #include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/draw2d_internal.h"
 #include "platform/nitro/gfx2d/tex_cache.h"
-#include "platform/nitro/gfx3d/standin/geo3d_standin.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/math/angle.h"
 #include "platform/nitro/math/matrix.h"
 

@@ -1,7 +1,7 @@
 #include "system/ds/device/system/ds_display.h"
 
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "platform/nitro/gfx3d/standin/geo3d_standin.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 
 namespace ds {
 

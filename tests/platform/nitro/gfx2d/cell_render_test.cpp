@@ -6,7 +6,7 @@
 #include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/tex_cache.h"
-#include "platform/nitro/gfx3d/standin/geo3d_standin.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/math/angle.h"
 #include "tests/platform/nitro/gfx2d/render_fixture.h"
 #include "tests/platform/nitro/gfx2d/support/gl_test_context.h"

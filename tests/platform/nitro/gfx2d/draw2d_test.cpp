@@ -10,7 +10,7 @@
 #include "platform/nitro/gfx2d/draw_callbacks.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
-#include "platform/nitro/gfx3d/standin/geo3d_standin.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
 
 namespace {

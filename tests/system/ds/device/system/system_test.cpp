@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "platform/nitro/gfx3d/standin/geo3d_standin.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/os/interrupt.h"
 #include "platform/nitro/os/language.h"
 #include "platform/nitro/os/touch.h"

@@ -1,0 +1,155 @@
+// Geometry-engine commands that reach the graphics library, drawn offscreen and read back.
+#include <GL/gl.h>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+
+namespace {
+
+class Geo3dGlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ctx.ok());
+        ctx.BeginFrame();
+        glDisable(GL_ALPHA_TEST);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        Geo3dResetState();
+        Set3dDrawEnabled(true);
+    }
+    static GlTestContext ctx;
+};
+GlTestContext Geo3dGlTest::ctx;
+
+TEST_F(Geo3dGlTest, PolygonAttrAlphaAndCulling)
+{
+    struct Case {
+        u32 cull, alpha;
+        u8 expectedAlpha;
+        bool culling;
+        GLint face;
+    } cases[] = {
+        {0, 31, 0, true, GL_BACK}, {1, 16, 131, true, GL_FRONT}, {2, 31, 255, true, GL_BACK}, {3, 1, 8, false, 0},
+    };
+    for (const Case& c : cases) {
+        Geo3dPolygonAttr(0, 0, c.cull, 0, c.alpha, 0);
+        EXPECT_EQ(Geo3dGetState().colour[3], c.expectedAlpha) << c.cull;
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE) == GL_TRUE, c.culling) << c.cull;
+        if (c.culling) {
+            GLint face = 0;
+            glGetIntegerv(GL_CULL_FACE_MODE, &face);
+            EXPECT_EQ(face, c.face);
+        }
+    }
+}
+
+TEST_F(Geo3dGlTest, OrthoKeepsTheFrameAspectAndGuardsZeroExtents)
+{
+    FixedMatrix44 out{};
+    Geo3dOrthoW(0, 0, -12288, 12288, 0, 40960, 4096, &out);
+    // width 6 units -> half height 2 units: t' = -2, b' = +2.
+    EXPECT_EQ(out.m[0][0], 33554432 / 24576);
+    EXPECT_EQ(out.m[1][1], 33554432 / -16384);
+    EXPECT_EQ(out.m[2][2], -(33554432 / 40960));
+    EXPECT_EQ(out.m[3][0], 0);
+    EXPECT_EQ(out.m[3][2], -4096);
+    EXPECT_EQ(out.m[3][3], 4096);
+    float gl[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, gl);
+    EXPECT_FLOAT_EQ(gl[0], 8192.0f / 24576.0f);
+    EXPECT_FLOAT_EQ(gl[5], 8192.0f / -16384.0f);
+    EXPECT_FLOAT_EQ(gl[14], -1.0f);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    // left = right: the guard values, in fixed point and in the library's matrix alike.
+    Geo3dOrtho(0, 0, 4096, 4096, 8192, 8192, &out);
+    EXPECT_EQ(out.m[0][0], 8192);
+    EXPECT_EQ(out.m[1][1], 8192);
+    EXPECT_EQ(out.m[2][2], -8192);
+    EXPECT_EQ(out.m[3][0], -8192);
+    EXPECT_EQ(out.m[3][2], -16384);
+    glGetFloatv(GL_PROJECTION_MATRIX, gl);
+    for (float v : gl) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_FLOAT_EQ(gl[0], 2.0f);
+
+    // A very wide ortho does not overflow the aspect product.
+    // 2000 units across: width x 320 needs more than 32 bits; half height 2,730,666.
+    Geo3dOrthoW(0, 0, -4096000, 4096000, 0, 4096, 4096, &out);
+    EXPECT_EQ(out.m[1][1], 33554432 / -5461332);
+}
+
+TEST_F(Geo3dGlTest, LoadMatrix44OnlyInProjectionMode)
+{
+    FixedMatrix44 p{};
+    for (int i = 0; i < 16; ++i) p.m[i / 4][i % 4] = (i + 1) * 4096;
+    Geo3dMatrixMode(GEO3D_MTXMODE_POSITION);
+    Geo3dLoadMatrix44(&p);
+    EXPECT_EQ(Geo3dGetState().projection.m[0][0], 0);
+    Geo3dMatrixMode(GEO3D_MTXMODE_PROJECTION);
+    Geo3dLoadMatrix44(&p);
+    EXPECT_EQ(Geo3dGetState().projection.m[3][3], 16 * 4096);
+    float gl[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, gl);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(gl[i], static_cast<float>(i + 1));
+}
+
+TEST_F(Geo3dGlTest, StripsAndQuadsEmitTheirTriangles)
+{
+    struct Case {
+        s32 kind;
+        int vertices;
+        u32 triangles;
+    } cases[] = {{GEO3D_PRIM_TRIANGLES, 7, 2}, {GEO3D_PRIM_QUADS, 9, 4}, {GEO3D_PRIM_TRIANGLE_STRIP, 5, 3},
+                 {GEO3D_PRIM_QUAD_STRIP, 6, 4}, {GEO3D_PRIM_QUAD_STRIP, 3, 0}};
+    for (const Case& c : cases) {
+        Geo3dResetState();
+        Set3dDrawEnabled(true);
+        Geo3dMatrixMode(GEO3D_MTXMODE_POSITION);
+        Geo3dBegin(c.kind);
+        for (int i = 0; i < c.vertices; ++i) Geo3dVertex(static_cast<Fixed16>(i * 10), static_cast<Fixed16>(i & 1), 0);
+        Geo3dEnd();
+        EXPECT_EQ(Geo3dGetState().emittedTriangles, c.triangles) << c.kind << " " << c.vertices;
+    }
+    // Nothing is drawn while 3D drawing is off, but the last vertex is kept.
+    Geo3dResetState();
+    Geo3dBegin(GEO3D_PRIM_TRIANGLES);
+    for (int i = 0; i < 3; ++i) Geo3dVertex(1, 2, 3);
+    Geo3dVertexXY(7, 8);
+    EXPECT_EQ(Geo3dGetState().emittedTriangles, 0u);
+    EXPECT_EQ(Geo3dGetState().lastVertex[2], 3);
+}
+
+TEST_F(Geo3dGlTest, DrawsAQuadWhereTheProjectionPutsIt)
+{
+    Geo3dMatrixMode(GEO3D_MTXMODE_PROJECTION);
+    Geo3dOrtho(0, 0, -8 * 4096, 8 * 4096, 0, 16 * 4096, nullptr);  // 16 x 10.67 units, y down
+    Geo3dMatrixMode(GEO3D_MTXMODE_POSITION);
+    Geo3dIdentity();
+    Geo3dTranslate(0, 0, -4096);
+    Geo3dScale(4 * 4096, 2 * 4096, 4096);  // unit vertices become a 8 x 4 unit quad
+    Geo3dPolygonAttr(0, 0, GEO3D_CULL_NONE, 0, 31, 0);
+    Geo3dColor(0x001F);
+    Geo3dBegin(GEO3D_PRIM_QUADS);
+    Geo3dVertex(-4096, -4096, 0);
+    Geo3dVertex(4096, -4096, 0);
+    Geo3dVertex(4096, 4096, 0);
+    Geo3dVertex(-4096, 4096, 0);
+    Geo3dEnd();
+    const auto img = ctx.Read();
+    // x -4..4 of 16 -> pixels 120..360; y -2..2 of 10.67 (top = -5.33) -> rows 100..220.
+    for (int y = 0; y < 320; y += 4)
+        for (int x = 0; x < 480; x += 4) {
+            const bool inside = x > 121 && x < 358 && y > 101 && y < 218;
+            const bool outside = x < 118 || x > 362 || y < 98 || y > 222;
+            const auto c = GlTestContext::At(img, 480, x, y);
+            if (inside) EXPECT_LE(ColourDistance(c, {255, 0, 0, 255}), 2) << x << "," << y;
+            if (outside) EXPECT_LE(ColourDistance(c, {0, 0, 0, 255}), 2) << x << "," << y;
+        }
+}
+
+}  // namespace
