@@ -418,7 +418,7 @@ bool RunLoopIteration()
     return !s.quit;
 }
 
-int RunProgram()
+void StartFrame()
 {
     OS_SetSaveFilePath(BuildSavePath().c_str());
     OS_ReadConfig();
@@ -435,11 +435,21 @@ int RunProgram()
     host.windowSize = WindowSizeForOverlay;
     OS_SetOverlayHost(host);
     ResetLoopFlags();
-    while (RunLoopIteration()) {
-    }
+}
+
+void StopFrame()
+{
     SndBridgeTerminate();
     OS_SetFatalDialogHook(nullptr);
     OS_Terminate();
+}
+
+int RunProgram()
+{
+    StartFrame();
+    while (RunLoopIteration()) {
+    }
+    StopFrame();
     SteamManager::instance().shutdown();
     return 0;
 }

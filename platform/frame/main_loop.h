@@ -19,6 +19,11 @@ namespace frame {
 void ResetLoopFlags();
 // One iteration of the main loop; false once the quit flag is set.
 bool RunLoopIteration();
+// Start-up after the store client: save path, configuration, SDL, the window, the fatal
+// message box (unless ORV_NO_MESSAGE_BOX is set) and the overlay's link to the loop.
+void StartFrame();
+// Shut-down before the store client: the sound bridge, then the platform.
+void StopFrame();
 // The whole program after the store client started: save path, configuration, SDL,
 // window, loop, teardown. Returns the program's result.
 int RunProgram();

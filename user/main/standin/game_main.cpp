@@ -8,6 +8,7 @@
 namespace {
 bool g_started = false;
 u32 g_frames = 0;
+void (*g_hook)() = nullptr;
 }  // namespace
 
 void sysMainFrame()
@@ -22,12 +23,18 @@ void sysMainFrame()
     ++g_frames;
     OS_FillRect(0, 0, kFrameWidth, kFrameHeight, kStandinBackground);
     OS_FillRect(220, 140, 40, 40, ReadPadKeys() != 0 ? kStandinSquarePressed : kStandinSquare);
+    if (g_hook) {
+        g_hook();
+    }
 }
 
 u32 standinGameFrameCount() { return g_frames; }
 
+void standinSetFrameHook(void (*hook)()) { g_hook = hook; }
+
 void standinResetGame()
 {
+    g_hook = nullptr;
     g_started = false;
     g_frames = 0;
 }

@@ -11,6 +11,8 @@ void sysMainFrame();
 // Stand-in only: frames run so far, and back to the not-started state (tests).
 u32 standinGameFrameCount();
 void standinResetGame();
+// Stand-in only: called inside every frame after the first, after the test picture (tests).
+void standinSetFrameHook(void (*hook)());
 
 // Colours of the test picture: the frame background and a 40x40 square at (220, 140)
 // that turns to the pressed colour while any pad button is held.

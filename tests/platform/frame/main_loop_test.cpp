@@ -1,0 +1,375 @@
+#include "platform/frame/main_loop.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/frame/config.h"
+#include "platform/frame/device.h"
+#include "platform/frame/frame_state.h"
+#include "platform/frame/input.h"
+#include "platform/frame/text_input.h"
+#include "platform/frame/view.h"
+#include "platform/movie/standin/movie_player.h"
+#include "platform/overlay/pause_menu.h"
+#include "system/ds/device/standin/ds_system.h"
+#include "user/main/standin/game_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace frame;
+
+void PushKey(SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void PushWindowEvent(Uint8 event)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+class MainLoopTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        home_ = fs::temp_directory_path() / ("orv-frame-loop-" + std::to_string(::getpid()));
+        fs::remove_all(home_);
+        fs::create_directories(home_ / "orvane");
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        setenv("ORV_NO_MESSAGE_BOX", "1", 1);
+    }
+    void TearDown() override
+    {
+        if (started_) {
+            StopFrame();
+        }
+        fs::remove_all(home_);
+    }
+
+    // Starts the frame; false (test skipped) when no display is there.
+    bool Start()
+    {
+        if (SDL_VideoInit(nullptr) != 0) {
+            return false;
+        }
+        SDL_VideoQuit();
+        OS_Config() = Config();
+        State() = FrameState();
+        ResetInput();
+        standinResetGame();
+        ds::standinResetDevice();
+        StartFrame();
+        started_ = true;
+        OS_Config().pauseOnFocusLoss = false;  // the display's own focus events stay out
+        Run(1);
+        return true;
+    }
+
+    // Runs n iterations; returns false when one asked to quit.
+    bool Run(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (!RunLoopIteration()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Presses and releases a key across iterations, after the overlay debounce.
+    void Tap(SDL_Keycode sym)
+    {
+        SDL_Delay(220);
+        PushKey(sym, true);
+        Run(1);
+        PushKey(sym, false);
+        Run(1);
+    }
+
+    fs::path home_;
+    bool started_ = false;
+};
+
+#define START_OR_SKIP()                            \
+    if (!Start()) {                                \
+        GTEST_SKIP() << "no display available";    \
+    }
+
+TEST_F(MainLoopTest, DefaultWindowRunsGameStepsAndQuitsOnSdlQuit)
+{
+    START_OR_SKIP();
+    FrameState& s = State();
+    EXPECT_STREQ(SDL_GetWindowTitle(s.window), "Orvane");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_NE(s.gameContext, s.rendererContext);
+    const ViewportRect r = WindowLetterbox();
+    EXPECT_EQ(r.x, 40);
+    EXPECT_EQ(r.width, 720);
+
+    EXPECT_TRUE(Run(3));
+    EXPECT_EQ(standinGameFrameCount(), 3u);  // the first iteration started the game
+    EXPECT_EQ(s.frameRate, 30);
+
+    PushKey(SDLK_RETURN, true);
+    Run(1);
+    EXPECT_EQ(OS_GetPadWord(), kPadB);
+    EXPECT_EQ(OS_GetPresentedPadWord(), kPadB);
+    PushKey(SDLK_RETURN, false);
+    Run(1);
+    EXPECT_EQ(OS_GetPresentedPadWord(), 0u);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(Run(1));
+}
+
+TEST_F(MainLoopTest, AltF4Quits)
+{
+    START_OR_SKIP();
+    PushKey(SDLK_F4, true, KMOD_RALT);
+    EXPECT_FALSE(Run(1));
+    State().quit = false;
+    PushKey(SDLK_F4, true);  // F4 alone is an ordinary key
+    EXPECT_TRUE(Run(1));
+}
+
+TEST_F(MainLoopTest, PauseMenuFreezesTheGameAndNavigates)
+{
+    START_OR_SKIP();
+    FrameState& s = State();
+    Run(2);
+    PushKey(SDLK_ESCAPE, true);
+    PushKey(SDLK_ESCAPE, false);
+    Run(1);
+    ASSERT_TRUE(s.overlayOpen);
+    EXPECT_FALSE(s.running);
+    EXPECT_EQ(s.overlayKind, kOverlayPause);
+    EXPECT_EQ(ds::CClock::instance().state(), 1u);  // suspended
+    const u32 frames = standinGameFrameCount();
+    Run(3);
+    EXPECT_EQ(standinGameFrameCount(), frames);
+    EXPECT_NE(s.menuTexture, nullptr);
+
+    Tap(SDLK_DOWN);
+    EXPECT_EQ(s.selection, 1);
+    Tap(SDLK_RETURN);  // "quit" item: the quit dialog
+    EXPECT_EQ(s.overlayKind, kOverlayQuit);
+    EXPECT_EQ(s.selection, 1);
+    Tap(SDLK_BACKSPACE);  // cancel: back to the pause menu on item 1
+    EXPECT_EQ(s.overlayKind, kOverlayPause);
+    EXPECT_EQ(s.selection, 1);
+    Tap(SDLK_UP);
+    Tap(SDLK_RETURN);  // resume
+    EXPECT_FALSE(s.overlayOpen);
+    EXPECT_TRUE(s.running);
+    EXPECT_EQ(ds::CClock::instance().state(), 0u);
+    EXPECT_EQ(s.menuTexture, nullptr);
+    EXPECT_EQ(s.inGameTexture, nullptr);
+    Run(2);
+    EXPECT_GT(standinGameFrameCount(), frames);
+}
+
+TEST_F(MainLoopTest, QuitDialogConfirmEndsTheLoop)
+{
+    START_OR_SKIP();
+    FrameState& s = State();
+    PushKey(SDLK_ESCAPE, true);
+    Run(1);
+    Tap(SDLK_UP);
+    Tap(SDLK_RETURN);
+    ASSERT_EQ(s.overlayKind, kOverlayQuit);
+    Tap(SDLK_LEFT);
+    EXPECT_EQ(s.selection, 0);
+    SDL_Delay(220);
+    PushKey(SDLK_RETURN, true);
+    Run(1);
+    PushKey(SDLK_RETURN, false);
+    EXPECT_FALSE(Run(1));
+}
+
+TEST_F(MainLoopTest, TitleQuitRequestStayResumesTheGame)
+{
+    START_OR_SKIP();
+    FrameState& s = State();
+    OS_RequestQuitMenu(true);
+    Run(1);
+    ASSERT_TRUE(s.overlayOpen);
+    EXPECT_TRUE(s.quitDialogFromTitle);
+    EXPECT_EQ(s.overlayKind, kOverlayQuit);
+    EXPECT_EQ(s.selection, 0);
+    EXPECT_FALSE(s.running);
+    Tap(SDLK_RIGHT);  // "stay"
+    Tap(SDLK_RETURN);
+    EXPECT_FALSE(s.overlayOpen);
+    EXPECT_FALSE(s.quitDialogFromTitle);
+    EXPECT_TRUE(s.running);
+    EXPECT_EQ(OS_GetPadWord(), 0u);
+}
+
+TEST_F(MainLoopTest, AltReturnTogglesFullscreenAndBack)
+{
+    START_OR_SKIP();
+    FrameState& s = State();
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    PushKey(SDLK_RETURN, true, KMOD_LALT);
+    Run(1);
+    EXPECT_FALSE(OS_Config().windowed);
+    EXPECT_EQ(OS_GetWindowWidth(), desktop.w);
+    EXPECT_EQ(OS_GetWindowHeight(), desktop.h);
+    EXPECT_EQ(OS_GetPadWord(), 0u);  // Alt+Return plays no button
+    PushKey(SDLK_RETURN, true, KMOD_LALT);
+    Run(1);
+    EXPECT_TRUE(OS_Config().windowed);
+    EXPECT_EQ(OS_GetWindowWidth(), 800);
+    EXPECT_EQ(OS_GetWindowHeight(), 480);
+    const ViewportRect r = WindowLetterbox();
+    EXPECT_EQ(r.x, 40);
+    EXPECT_EQ(r.width, 720);
+    EXPECT_EQ(ds::CClock::instance().state(), 0u);  // resumed after the switch
+    EXPECT_TRUE(s.running);
+    EXPECT_TRUE(Run(2));
+}
+
+TEST_F(MainLoopTest, FocusLossSuspendsOnlyWhenConfigured)
+{
+    START_OR_SKIP();
+    FrameState& s = State();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Run(1);
+    EXPECT_TRUE(s.running);  // pause on focus loss is off
+
+    OS_Config().pauseOnFocusLoss = true;
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    Run(1);
+    EXPECT_FALSE(s.running);
+    EXPECT_EQ(ds::CClock::instance().state(), 1u);
+    const u32 frames = standinGameFrameCount();
+    Run(2);
+    EXPECT_EQ(standinGameFrameCount(), frames);  // idle: nothing steps
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Run(1);
+    EXPECT_TRUE(s.running);
+    EXPECT_EQ(ds::CClock::instance().state(), 0u);
+
+    // With the pause menu open, focus changes do nothing.
+    PushKey(SDLK_ESCAPE, true);
+    Run(1);
+    ASSERT_TRUE(s.overlayOpen);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Run(1);
+    EXPECT_FALSE(s.running);
+    OS_Config().pauseOnFocusLoss = false;
+}
+
+TEST_F(MainLoopTest, MoviePlayingTakesSkipKeysAndMenuKey)
+{
+    START_OR_SKIP();
+    FrameState& s = State();
+    MovieStandinCallLog() = {};
+    MoviePlayerResume();
+    PushKey(SDLK_ESCAPE, true);  // stops the movie instead of opening the menu
+    Run(1);
+    EXPECT_EQ(MovieStandinCallLog().stop, 1u);
+    EXPECT_FALSE(s.overlayOpen);
+
+    MoviePlayerResume();
+    PushKey(SDLK_TAB, true);  // X (0x0400) skips
+    Run(1);
+    EXPECT_FALSE(MoviePlayerIsPlaying());
+    PushKey(SDLK_TAB, false);
+    Run(1);
+}
+
+TEST_F(MainLoopTest, TextInputEventsFillTheBuffer)
+{
+    START_OR_SKIP();
+    OS_ToggleTextInput("");
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xC3\xA9t");
+    SDL_PushEvent(&e);
+    Run(1);
+    EXPECT_STREQ(OS_GetTextInput(), "\xC3\xA9t");
+    PushKey(SDLK_BACKSPACE, true);
+    Run(1);
+    EXPECT_STREQ(OS_GetTextInput(), "\xC3\xA9");
+    PushKey(SDLK_RETURN, true);
+    Run(1);
+    EXPECT_FALSE(OS_IsTextInputActive());
+    EXPECT_EQ(OS_GetPadWord(), 0u);
+}
+
+TEST_F(MainLoopTest, VirtualControllerHotPlugAndStick)
+{
+    START_OR_SKIP();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Run(1);  // plugged in: opened by the hot-plug step
+    ASSERT_TRUE(IsDeviceOpen());
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(OpenDeviceInstanceId());
+    ASSERT_NE(joystick, nullptr);
+    SDL_JoystickSetVirtualAxis(joystick, 0, 25000);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    Run(2);
+    EXPECT_EQ(OS_GetPadWord(), kPadRight | kPadB);
+    SDL_JoystickSetVirtualAxis(joystick, 0, 0);
+    Run(2);
+    EXPECT_EQ(OS_GetPadWord(), kPadB);
+    // Unplugged: closed, and its held buttons are released.
+    SDL_JoystickDetachVirtual(index);
+    Run(2);
+    EXPECT_FALSE(IsDeviceOpen());
+    EXPECT_EQ(OS_GetPadWord(), 0u);
+    StoreAxisValue(5, 32000);  // no device: ignored
+}
+
+TEST(MainLoopConfigTest, ReadConfigUsesIniInTheUserFolderAndClampsSizes)
+{
+    const fs::path home = fs::temp_directory_path() / ("orv-frame-ini-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "orvane");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    OS_Config() = Config();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(OS_ReadConfig());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, (home / "orvane" / "ORV.ini").string());
+    EXPECT_EQ(OS_Config().width, 800);
+
+    std::ofstream(home / "orvane" / "ORV.ini")
+        << "[Video]\r\nWidth = 0\r\nHeight = 600\r\nFullscreen = 0\r\nPause = 1\r\n"
+           "[Keyboard]\r\nLeft = 97\r\n";
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(OS_ReadConfig());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(OS_Config().width, 800);
+    EXPECT_EQ(OS_Config().height, 600);
+    EXPECT_EQ(OS_GetKeyCode(0), 97);
+    ResetInput();
+    OS_Config() = Config();
+    fs::remove_all(home);
+}
+
+}  // namespace
