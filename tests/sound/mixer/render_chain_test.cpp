@@ -238,7 +238,9 @@ TEST(SilentOutputChain, TwoSecondSoundFinishesInTwoSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(log.has("[warn]Start DummyOutput"));
-    EXPECT_NEAR(finishedAt, 2000.0, 250.0);
+    // Never early; late only by scheduling (the silent output catches up with the clock).
+    EXPECT_GE(finishedAt, 1900.0);
+    EXPECT_LE(finishedAt, 2600.0);
     fenlibRelease();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

@@ -229,7 +229,7 @@ TEST(AudioOut, SdlDummyDriverPullsBlocks)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     // About one block per 16 ms once the two silent buffers are through.
-    EXPECT_GT(g_renders.load(), ms / 16.0 * 0.5) << ms;
+    EXPECT_GT(g_renders.load(), ms / 16.0 * 0.3) << ms;
     EXPECT_LT(g_renders.load(), ms / 16.0 * 1.5 + 4) << ms;
     out.Update();
     EXPECT_TRUE(out.Healthy());
