@@ -15,16 +15,19 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/utility/ds_random.h"
 #include "user/achievement/standin/achievement_manager.h"
-#include "user/backup/standin/game_parameter.h"
+#include "user/main/save_standin/game_parameter.h"
 #include "user/battle/standin/battle_work.h"
 #include "user/character/standin/master_data.h"
+#include "user/common/ability/ability_data.h"
+#include "user/common/condition/condition_parameter.h"
+#include "user/common/efficacy/efficacy_data.h"
 #include "user/common/standin/dgs_standin.h"
 #include "user/debug/menu_open_monitor.h"
 #include "user/debug/standin/debug_menu.h"
 #include "user/egs/standin/msg_setup.h"
 #include "user/event/music_player_table.h"
 #include "user/event/standin/event_manager.h"
-#include "user/item/standin/item_manager.h"
+#include "user/item/data/item_manager.h"
 #include "user/main/startup_backup.h"
 #include "user/part/main/wayfowlmenu/monster/mr_data.h"
 #include "user/part/part_api.h"
@@ -134,7 +137,7 @@ void seedRandom() { ds::initRandom(); }
 
 void loadMasterData()
 {
-    common::AbilityData::load();
+    common::AbilityData::instance().load();
     common::EfficacyData& efficacy = common::EfficacyData::instance();
     efficacy.enable();
     efficacy.load();

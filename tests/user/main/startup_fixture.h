@@ -11,6 +11,7 @@
 #include "platform/port/data_folder.h"
 #include "sound/bridge/snd_bridge.h"
 #include "tests/user/support/data_tree.h"
+#include "tools/tables/tables_writer.h"
 #include "user/common/standin/standin_trace.h"
 #include "user/main/game_main.h"
 
@@ -32,10 +33,20 @@ inline Bytes MusicTable()
 inline void PutStartupData(usertest::DataTree& tree)
 {
     tree.put("music_player.bbd", MusicTable());
-    for (const char* name : {"ability.bbd", "magic_parameter.bbd", "efficacy.beld.lz",
-                             "item_parameter.pak.lz", "condition_parameter.bbd", "player.chaindata.lz"}) {
-        tree.put(name, Bytes(16, 1));
-    }
+    orvtool::AbilityDesc ability;
+    ability.id = 1;
+    tree.put("ability.bbd", orvtool::WriteAbilityTable({ability}));
+    orvtool::MagicDesc magic;
+    magic.id = 1;
+    tree.put("magic_parameter.bbd", orvtool::WriteMagicTable({magic}));
+    orvtool::EfficacyTypeDesc efficacy;
+    efficacy.records.push_back({});
+    tree.put("efficacy.beld.lz", orvtool::WriteEfficacyFile({efficacy}));
+    std::vector<orvtool::ItemDesc> items[4];
+    items[0].push_back({});
+    tree.put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+    tree.put("condition_parameter.bbd", orvtool::WriteFullConditionTable());
+    tree.put("player.chaindata.lz", Bytes(16, 1));
     Bytes refer(64, 0);
     refer[0] = 1;
     refer[32] = 2;

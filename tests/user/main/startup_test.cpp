@@ -15,7 +15,10 @@
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/backup/standin/backup_rom_format_part.h"
+#include "user/part/standin/backup_rom_format_part.h"
+#include "user/common/ability/ability_data.h"
+#include "user/common/condition/condition_parameter.h"
+#include "user/common/efficacy/efficacy_data.h"
 #include "user/debug/menu_open_monitor.h"
 #include "user/debug/standin/debug_menu.h"
 #include "user/event/flag_manager.h"
@@ -75,11 +78,6 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
         "DSDebugExceptionSetup",
         "GameParameter::initialize",
         "CommonRomSaveData::initialize",
-        "load ability.bbd",
-        "load magic_parameter.bbd",
-        "load efficacy.beld.lz",
-        "load item_parameter.pak.lz",
-        "load condition_parameter.bbd",
         "load player.chaindata.lz",
         "PlayerParty::initialize",
         "PlayerParty::setupNewGame 0",
@@ -126,6 +124,10 @@ TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
     EXPECT_NE(dgGetTopMenu(3), nullptr);
     EXPECT_STREQ(dgGetTopMenu(3)->name(), "CommonRomSaveData");
 
+    EXPECT_EQ(common::AbilityData::instance().abilityCount(), 1u);
+    EXPECT_EQ(common::AbilityData::instance().magicCount(), 1u);
+    EXPECT_EQ(common::ConditionParameter::instance().count(), 39u);
+    EXPECT_EQ(common::EfficacyData::instance().recordCount(), 1u);
     ASSERT_NE(mrGetList(), nullptr);
     EXPECT_EQ(mrGetList()->count, 2u);
 
@@ -211,7 +213,7 @@ TEST(StartupDataDeathTest, MissingFileStopsTheStartUpNamingIt)
                 sysMainFrame();
                 std::_Exit(0);
             },
-            ::testing::ExitedWithCode(1), std::string("not load file \\[ ") + missing + " \\]")
+            ::testing::ExitedWithCode(1), missing)
             << missing;
     }
 }

@@ -1,5 +1,5 @@
 // STAND-IN: see backup_rom_format_part.h.
-#include "user/backup/standin/backup_rom_format_part.h"
+#include "user/part/standin/backup_rom_format_part.h"
 
 #include "system/ds/device/pad/ds_overlay_table.h"
 #include "user/common/standin/standin_trace.h"

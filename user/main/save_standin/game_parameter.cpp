@@ -1,5 +1,5 @@
 // STAND-IN: see game_parameter.h.
-#include "user/backup/standin/game_parameter.h"
+#include "user/main/save_standin/game_parameter.h"
 
 #include "system/ds/device/card/ds_card.h"
 #include "user/common/standin/standin_trace.h"
