@@ -2,6 +2,8 @@
 # warnings, sanitizers and include roots are set in one place.
 
 set(ORV_ROOT ${PROJECT_SOURCE_DIR})
+# Every test process sees the shared leak suppressions (system libraries only).
+set(ORV_TEST_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 if(ORV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(WARNING "ORV_FUZZ needs clang; fuzz targets are skipped")
@@ -49,7 +51,7 @@ function(orv_test name)
   orv_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "unit;${A_LABELS}" TIMEOUT 300)
+    PROPERTIES LABELS "unit;${A_LABELS}" TIMEOUT 300 ENVIRONMENT "${ORV_TEST_ENV}")
 endfunction()
 
 # orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>])
@@ -70,7 +72,7 @@ function(orv_fuzzer name)
     set(seed_args ${A_SEEDS})
   endif()
   add_test(NAME fuzz.${name}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 ${ORV_TEST_ENV}
             ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
             -DSEEDS=${seed_args} -DSECONDS=${ORV_FUZZ_SECONDS}
             -P ${ORV_ROOT}/cmake/RunFuzzer.cmake)
