@@ -17,6 +17,7 @@
 #include "platform/frame/view.h"
 #include "platform/movie/standin/movie_player.h"
 #include "platform/overlay/pause_menu.h"
+#include "platform/port/language.h"
 #include "system/ds/device/standin/ds_system.h"
 #include "user/main/standin/game_main.h"
 
@@ -345,6 +346,24 @@ TEST_F(MainLoopTest, VirtualControllerHotPlugAndStick)
     StoreAxisValue(5, 32000);  // no device: ignored
 }
 
+TEST_F(MainLoopTest, OverlayPresentationFailureIsFatal)
+{
+    // The child process opens its own display connection.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    START_OR_SKIP();
+    // A frozen frame that is missing makes SDL refuse the copy: the frame's fatal check.
+    EXPECT_EXIT(
+        {
+            FrameState& s = State();
+            s.running = false;
+            s.overlayOpen = true;
+            DestroyOverlayTextures();
+            RunLoopIteration();
+        },
+        testing::ExitedWithCode(1),
+        "VELTRA_ASSERT\\(SDL_RenderCopyEx\\(renderer, inGameTexture.*\\) failed at ORV_Win32, line: 2913");
+}
+
 TEST(MainLoopConfigTest, ReadConfigUsesIniInTheUserFolderAndClampsSizes)
 {
     const fs::path home = fs::temp_directory_path() / ("orv-frame-ini-" + std::to_string(::getpid()));
@@ -361,12 +380,17 @@ TEST(MainLoopConfigTest, ReadConfigUsesIniInTheUserFolderAndClampsSizes)
     std::ofstream(home / "orvane" / "ORV.ini")
         << "[Video]\r\nWidth = 0\r\nHeight = 600\r\nFullscreen = 0\r\nPause = 1\r\n"
            "[Keyboard]\r\nLeft = 97\r\n";
+    std::ofstream(home / "orvane" / "ORV.ini", std::ios::app)
+        << "2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n[Joystick]\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n[Language]\r\n2\r\n";
     testing::internal::CaptureStdout();
     EXPECT_TRUE(OS_ReadConfig());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(OS_Config().width, 800);
     EXPECT_EQ(OS_Config().height, 600);
     EXPECT_EQ(OS_GetKeyCode(0), 97);
+    EXPECT_EQ(OS_GetKeyCode(1), 0x4000004F);  // "2" alone has no value
+    EXPECT_EQ(OS_GetConfiguredLanguage(), 2);
+    OS_SetConfiguredLanguage(0);
     ResetInput();
     OS_Config() = Config();
     fs::remove_all(home);
