@@ -9,6 +9,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(TREMOR REQUIRED IMPORTED_TARGET vorbisidec)
+# The Vorbis encoder only makes test sounds (tools); it is never linked with the decoder.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 if(ORV_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -7,7 +7,7 @@ pkgs=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgl-dev libgl1-mesa-dri libgl1-mesa-dev mesa-utils
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
-  libogg-dev libvorbisidec-dev
+  libogg-dev libvorbisidec-dev libvorbis-dev
   xvfb xauth fonts-liberation fonts-dejavu-core ffmpeg
 )
 missing=()

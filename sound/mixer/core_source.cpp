@@ -1,6 +1,7 @@
 #include "sound/mixer/core_source.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "sound/mixer/core_system.h"
 
@@ -125,7 +126,8 @@ s8 CoreSource::SubmitBuffer(const s16* data, u32 bytes)
 
 void CoreSource::LoadFrame(const s16*& read, s32 index)
 {
-    for (s32 c = 0; c < m_channels; ++c) m_history[c][index] = read[c];
+    // Payloads inside a sound image can sit at odd offsets: read each sample bytewise.
+    for (s32 c = 0; c < m_channels; ++c) std::memcpy(&m_history[c][index], read + c, sizeof(s16));
     read += m_channels;
     --m_framesLeft;
 }

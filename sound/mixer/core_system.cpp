@@ -1,6 +1,7 @@
 #include "sound/mixer/core_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -170,7 +171,8 @@ void CoreSystem::Render()
     f32* mix = g_core.render;
     const u32 n = SampleCount();
     for (u32 i = 0; i < n; ++i) {
-        const f32 v = std::clamp(mix[i], -1.0f, 1.0f);
+        // A volume that is not a number (from a damaged file) must not reach the conversion.
+        const f32 v = std::isnan(mix[i]) ? 0.0f : std::clamp(mix[i], -1.0f, 1.0f);
         mix[i] = v;
         out[i] = static_cast<s16>(v * 32767.0f);  // truncation toward zero
     }

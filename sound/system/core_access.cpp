@@ -13,7 +13,7 @@ s8 CoreInitialize(u32 channels)
     return CoreSystem::Initialize(channels, mode);
 }
 
-void CoreAdvanceMasterFade(u32 elapsedMs) { CoreSystem::MasterFade().Advance(static_cast<s32>(elapsedMs)); }
+void CoreAdvanceMasterFade(u32 elapsedMs) { CoreSystem::AdvanceMasterFade(static_cast<s32>(elapsedMs)); }
 
 void CoreUpdateOutput()
 {
