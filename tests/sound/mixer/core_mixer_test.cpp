@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "sound/mixer/core_source.h"
@@ -89,6 +90,34 @@ TEST_F(CoreMixer, ConversionClampsAndTruncates)
         s->Destroy();
         index ^= 1;
     }
+}
+
+// A volume that is not a number (from a damaged sound file) renders silence, not garbage.
+TEST_F(CoreMixer, VolumeThatIsNotANumberRendersSilence)
+{
+    const std::vector<s16> full(1024 * 2, 32767);
+    CoreSource* s = Make(32000, 2);
+    ASSERT_EQ(s->SubmitBuffer(full.data(), 4096), 0);
+    s->SetVolume(std::nanf(""));
+    ASSERT_EQ(s->Start(), 0);
+    CoreSystem::Render();
+    EXPECT_EQ(Block(0), std::vector<s16>(1024, 0));
+}
+
+// Payloads inside a sound image may start at an odd address; they play the same.
+TEST_F(CoreMixer, OddAddressPayloadPlaysLikeAnAlignedOne)
+{
+    std::vector<s16> samples(512 * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<s16>(i * 31 - 9000);
+    std::vector<u8> bytes(samples.size() * 2 + 1);
+    std::memcpy(bytes.data() + 1, samples.data(), samples.size() * 2);
+    CoreSource* s = Make(32000, 2);
+    ASSERT_EQ(s->SubmitBuffer(reinterpret_cast<const s16*>(bytes.data() + 1), static_cast<u32>(samples.size() * 2)), 0);
+    ASSERT_EQ(s->Start(), 0);
+    CoreSystem::Render();
+    const auto out = Block(0);
+    // The last two frames stay in the source's history when its only buffer runs out.
+    for (std::size_t i = 0; i + 4 < samples.size(); ++i) ASSERT_NEAR(out[i], samples[i], 1) << i;
 }
 
 TEST_F(CoreMixer, DestroyedSourceIsDeletedAtTheNextPass)
