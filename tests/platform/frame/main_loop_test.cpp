@@ -324,6 +324,8 @@ TEST_F(MainLoopTest, TextInputEventsFillTheBuffer)
 
 TEST_F(MainLoopTest, VirtualControllerHotPlugAndStick)
 {
+    // Tests share one display: the window need not have the focus to get device events.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     START_OR_SKIP();
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
