@@ -103,6 +103,7 @@ void Emu3dTexPrepareRecords(const G3dTex& tex, u32 unused);
 bool NNS_G3dBindMdlTex(const G3dModel& model, const G3dTex& tex);
 bool NNS_G3dBindMdlSet(const G3dModelSet& set, const G3dTex& tex);
 bool Emu3dBindMdlTexByName(const G3dModel& model, const G3dTex& tex, const Name16* name);
+void Emu3dBindSingleTex(const G3dModel& model);
 bool NNS_G3dBindMdlPltt(const G3dModel& model, const G3dTex& tex);
 void Emu3dReplaceMdlTex(const G3dTex& tex, const G3dModel& model, ByteSpan palette);
 bool Emu3dReleaseMdlTex(const G3dModel& model);
