@@ -1,5 +1,6 @@
 #include "user/backup/flow/game_parameter_watcher.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/base/panic.h"
@@ -36,7 +37,7 @@ bool isSound(const u8* block)
     if (!gpCheckSaveHeader(block)) return false;
     GameParameterImage image;
     std::memcpy(static_cast<void*>(&image), block, sizeof image);
-    static u8 map[gp::kNaviMapBytes];
+    static u8 map[gp::kNaviMapBytes];  // a scratch expansion: main thread only
     if (!GPCompresser::uncompress(image.naviData, sizeof image.naviData, map, sizeof map, 0, image.naviType))
         return false;
     for (const pl::CharacterRecord& record : image.records)

@@ -43,6 +43,7 @@ TEST_F(WatcherSaveTest, SavingToSlot1TakesFourFramesAndWritesSlotAndCommonBlock)
     EXPECT_TRUE(watcher.update());  // frame 3: the common block
     EXPECT_EQ(watcher.state(), GameParameterWatcher::STATE_SAVE_DONE);
     watcher.tick();
+    EXPECT_EQ(watcher.frameCount(), 3u);
     EXPECT_FALSE(watcher.update());  // frame 4: done
     EXPECT_EQ(watcher.state(), GameParameterWatcher::STATE_IDLE);
     EXPECT_EQ(watcher.lastError(), 0);

@@ -171,8 +171,10 @@ TEST_F(GameParameterTest, ApplyLoadedDataSetsVolumesScreenFlipAndRestartsTheCloc
     gp().compressNaviMap();
     std::memcpy(image.naviData, GPCompresser::work(), sizeof image.naviData);
     ds::CClock::instance().setPlaySeconds(40);
+    OS_SetupViewport(false);
     gp().applyLoadedData();
     EXPECT_TRUE(OS_GetScreenFlip());
+    EXPECT_FLOAT_EQ(frame::LetterboxAspect(), 800.0f / 480.0f);  // the wide viewport
     EXPECT_EQ(SndBridgeGetPlayerVolume(0), 10u);
     EXPECT_EQ(SndBridgeGetPlayerVolume(1), 20u);
     EXPECT_EQ(SndBridgeGetPlayerVolume(2), 30u);
