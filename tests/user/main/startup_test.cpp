@@ -76,8 +76,6 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     // first part was initialised last.
     const std::vector<std::string> calls = {
         "DSDebugExceptionSetup",
-        "GameParameter::initialize",
-        "CommonRomSaveData::initialize",
         "load player.chaindata.lz",
         "PlayerParty::initialize",
         "PlayerParty::setupNewGame 0",

@@ -3,7 +3,8 @@
 
 #include "platform/frame/view.h"
 #include "platform/nitro/os/pad.h"
-#include "system/ds/device/standin/ds_system.h"
+#include "system/ds/device/pad/ds_clock.h"
+#include "system/ds/device/system/ds_system.h"
 
 namespace {
 bool g_started = false;

@@ -1,6 +1,8 @@
 // STAND-IN for the game's per-frame entry until the game itself is built
-// (orv_standin_game_main). It brings up the device stand-in on its first call, sets the
-// frame rate of 30, and draws a fixed test picture every frame.
+// (orv_standin_game_main), and the small test game the frame's tests run. Its first call
+// initialises the engine's system object (which registers the vertical-blank handler),
+// sets the frame rate of 30 and starts the play-time clock; later calls draw a fixed test
+// picture.
 #pragma once
 
 #include "platform/base/types.h"

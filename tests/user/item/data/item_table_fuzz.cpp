@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
         if (counts[c] != layout.counts[c]) __builtin_trap();
         for (s32 i = 0; i < counts[c]; ++i) {
             const u64 at = static_cast<u64>(i) * ItemManager::kRecordSizes[c] + 2;
-            u16 raw = 0;
-            layout.runs[c].readU16(at, raw);
-            const s16 id = static_cast<s16>(raw);
+            // A partial last record's missing bytes read as zeros.
+            u8 lo = 0, hi = 0;
+            layout.runs[c].readU8(at, lo);
+            layout.runs[c].readU8(at + 1, hi);
+            const s16 id = static_cast<s16>(lo | (hi << 8));
             if (id < 0) continue;
             const ItemRecord* r = items.findItem(id);
             if (!r || items.getCategory(id) < 0 || items.getCategory(id) > c) __builtin_trap();

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     list.load();
     mrSetList(&list);
     for (u32 i = 0; i <= list.count; ++i) {
-        if (const u8* e = MonsterReferenceList::getEntry(&list, i)) mmGetMonsterMania()->getEntry(e[0]) ^= e[0];
+        if (const u8* e = MonsterReferenceList::getEntry(&list, i)) MonsterMania::getEntry(e[0]) ^= e[0];
     }
     mrCompletionPercent();
     mrSetList(nullptr);

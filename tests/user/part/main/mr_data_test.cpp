@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ds::CHeap::initialize(0x10000);
-        mmGetMonsterMania()->clearAll();
+        MonsterMania::clearAll();
         mrSetList(&list);
     }
     void TearDown() override
@@ -46,14 +46,14 @@ TEST_F(MonsterReferenceTest, LoadsEntriesAndCountsDefeatedMonsters)
     EXPECT_EQ(MonsterReferenceList::getEntry(&list, 4), nullptr);
     EXPECT_EQ(MonsterReferenceList::getEntry(nullptr, 0), nullptr);
 
-    MonsterMania& mania = *mmGetMonsterMania();
-    mania.getEntry(10) = (1 << 4) | 1;   // met, one defeat
-    mania.getEntry(11) = 1;              // met, none defeated
-    mania.getEntry(12) = (999 << 4);     // defeats without the met bit
-    mania.getEntry(200) = (3 << 4) | 3;  // met and new
+    auto mania = [](s32 id) -> u16& { return MonsterMania::getEntry(id); };
+    mania(10) = (1 << 4) | 1;   // met, one defeat
+    mania(11) = 1;              // met, none defeated
+    mania(12) = (999 << 4);     // defeats without the met bit
+    mania(200) = (3 << 4) | 3;  // met and new
     EXPECT_EQ(mrCompletionPercent(), 50);
     EXPECT_STREQ(mrCompletionText(), "50");
-    mania.getEntry(11) = (2 << 4) | 1;
+    mania(11) = (2 << 4) | 1;
     EXPECT_EQ(mrCompletionPercent(), 75);  // truncated: 3 * 100 / 4
 }
 
@@ -61,7 +61,7 @@ TEST_F(MonsterReferenceTest, PercentageTruncates)
 {
     tree.putCompressed("monster_refer.bbd.lz", entries({1, 2, 3}));
     list.load();
-    mmGetMonsterMania()->getEntry(1) = 0x11;
+    MonsterMania::getEntry(1) = 0x11;
     EXPECT_EQ(mrCompletionPercent(), 33);
 }
 

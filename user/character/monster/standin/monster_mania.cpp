@@ -2,20 +2,15 @@
 #include "user/character/monster/standin/monster_mania.h"
 
 #include "platform/base/panic.h"
+#include "user/backup/param/game_parameter.h"
 
 u16& MonsterMania::getEntry(s32 id)
 {
     if (id < 0 || id >= kEntryCount) ORV_PANIC("user/character/monster/monster_mania", "index over.");
-    return m_entries[id];
+    return mmGetMonsterMania()[id];
 }
 
 void MonsterMania::clearAll()
 {
-    for (u16& e : m_entries) e = 0;
-}
-
-MonsterMania* mmGetMonsterMania()
-{
-    static MonsterMania mania;
-    return &mania;
+    for (s32 id = 0; id < kEntryCount; ++id) mmGetMonsterMania()[id] = 0;
 }

@@ -61,7 +61,7 @@ s32 mrCompletionPercent()
     for (u32 i = 0; i < list->count; ++i) {
         const u8* entry = MonsterReferenceList::getEntry(list, i);
         ORV_ASSERT_PTR(kSrc, entry);
-        const u16 mania = mmGetMonsterMania()->getEntry(MonsterReferenceList::monsterId(entry));
+        const u16 mania = MonsterMania::getEntry(MonsterReferenceList::monsterId(entry));
         if ((mania & 1) != 0 && mania > 15) ++defeated;
     }
     // An empty list has nothing to complete.
