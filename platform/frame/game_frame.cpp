@@ -13,8 +13,8 @@
 #include "platform/nitro/os/interrupt.h"
 #include "platform/nitro/os/touch.h"
 #include "sound/bridge/snd_bridge.h"
-#include "system/ds/device/standin/ds_system.h"
-#include "user/main/standin/game_main.h"
+#include "system/ds/device/pad/ds_clock.h"
+#include "user/main/game_main.h"
 
 namespace {
 

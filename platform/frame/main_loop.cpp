@@ -24,7 +24,7 @@
 #include "platform/port/data_folder.h"
 #include "platform/store/steam_manager.h"
 #include "sound/bridge/snd_bridge.h"
-#include "system/ds/device/standin/ds_system.h"
+#include "system/ds/device/system/ds_system.h"
 
 using namespace frame;
 

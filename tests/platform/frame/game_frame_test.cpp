@@ -8,7 +8,9 @@
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/os/interrupt.h"
-#include "system/ds/device/standin/ds_system.h"
+#include "system/ds/device/pad/ds_clock.h"
+#include "system/ds/device/system/ds_blank_task.h"
+#include "system/ds/device/system/ds_system.h"
 #include "tests/platform/frame/gl_window.h"
 #include "user/main/standin/game_main.h"
 
@@ -25,6 +27,14 @@ constexpr int kLeft = 40;
 
 frametest::GlWindow g_window;
 bool g_open = false;
+
+// Counts the vertical blanks the engine's handler passes on to its tasks.
+class CountingTask : public ds::CBlankTask {
+public:
+    void onVBlank() override { ++count; }
+    void onHBlank(u32) override {}
+    u32 count = 0;
+};
 
 // Window pixel (top-left origin) of the centre of frame pixel (fx, fy).
 int WinX(int fx) { return kLeft + fx * 3 / 2 + 1; }
@@ -51,7 +61,10 @@ protected:
             GTEST_SKIP() << "no display: " << SDL_GetError();
         }
         standinResetGame();
-        ds::standinResetDevice();
+        ds::CSystem::instance().reset();
+        ds::CClock::instance() = ds::CClock();
+        vblanks_.count = 0;
+        vblanks_.registerVBlank();
         frame::ResetGameFrame();
         frame::ResetInput();
         GxResetAllState();
@@ -63,21 +76,26 @@ protected:
         const ViewportRect r = frame::UpdateWindowLetterbox();
         glViewport(r.x, r.y, r.width, r.height);
     }
-    void TearDown() override { standinSetFrameHook(nullptr); }
+    void TearDown() override
+    {
+        standinSetFrameHook(nullptr);
+        vblanks_.unregisterVBlank();
+    }
+    CountingTask vblanks_;
 };
 
 TEST_F(GameFrameTest, FirstStepStartsTheGameThenFramesDrawInTheLetterbox)
 {
     OS_GameFrame(0);
     EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
-    EXPECT_EQ(ds::standinVBlankCount(), 12u);  // the handler registered by the start-up ran
+    EXPECT_EQ(vblanks_.count, 12u);  // the handler registered by the start-up ran
     EXPECT_EQ(standinGameFrameCount(), 0u);
     EXPECT_TRUE(frame::IsGameClockRunning());
     ExpectRgb(PixelAt(400, 240, kH), {0, 0, 0}, 0, "start-up frame is cleared");
 
     OS_GameFrame(0);
     EXPECT_EQ(standinGameFrameCount(), 1u);
-    EXPECT_EQ(ds::standinVBlankCount(), 24u);
+    EXPECT_EQ(vblanks_.count, 24u);
     EXPECT_EQ(frame::GameFrameTick(), 2u);
     ExpectRgb(PixelAt(10, 240, kH), {0, 0, 0}, 0, "left bar");
     ExpectRgb(PixelAt(kW - 10, 240, kH), {0, 0, 0}, 0, "right bar");
@@ -237,6 +255,31 @@ TEST_F(GameFrameTest, SuspendAndResumePauseTheClockOnce)
     EXPECT_EQ(ds::CClock::instance().state(), 0u);
     OS_GameFrame(0);
     ExpectRgb(PixelAt(WinX(240), WinY(160), kH), Rgb(kStandinSquare), 0, "frames go on");
+}
+
+s64 g_hostSeconds = 1000000;
+s32 FakeHostClock(ClockDate* date, ClockTime* time)
+{
+    *date = ClockDate();
+    *time = ClockTime();
+    date->seconds = g_hostSeconds;
+    return 0;
+}
+
+TEST_F(GameFrameTest, SuspendedTimeIsNotPlayTime)
+{
+    ds::CClock::instance() = ds::CClock(FakeHostClock);
+    OS_GameFrame(0);  // the test game starts the clock
+    g_hostSeconds += 10;
+    ds::CClock::instance().update();
+    EXPECT_EQ(ds::CClock::instance().getPlaySeconds(), 10u);
+    OS_SuspendGame();
+    g_hostSeconds += 300;  // e.g. the pause menu stayed open
+    ds::CClock::instance().update();
+    OS_ResumeGame();
+    g_hostSeconds += 5;
+    ds::CClock::instance().update();
+    EXPECT_EQ(ds::CClock::instance().getPlaySeconds(), 15u);
 }
 
 TEST_F(GameFrameTest, SetupViewportAndScissorOnGl)

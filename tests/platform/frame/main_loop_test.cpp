@@ -18,7 +18,8 @@
 #include "platform/movie/standin/movie_player.h"
 #include "platform/overlay/pause_menu.h"
 #include "platform/port/language.h"
-#include "system/ds/device/standin/ds_system.h"
+#include "system/ds/device/pad/ds_clock.h"
+#include "system/ds/device/system/ds_system.h"
 #include "user/main/standin/game_main.h"
 
 namespace {
@@ -73,7 +74,8 @@ protected:
         State() = FrameState();
         ResetInput();
         standinResetGame();
-        ds::standinResetDevice();
+        ds::CSystem::instance().reset();
+        ds::CClock::instance() = ds::CClock();
         StartFrame();
         started_ = true;
         OS_Config().pauseOnFocusLoss = false;  // the display's own focus events stay out

@@ -1,5 +1,6 @@
-// Runs the real program headless: it starts, steps the game for a while and ends with
-// result 0 when the desktop asks it to quit (SDL turns SIGTERM into a quit event).
+// Runs the program's own entry (over the test game) headless: it starts, steps the game for
+// a while and ends with result 0 when the desktop asks it to quit (SDL turns SIGTERM into a
+// quit event).
 #include <gtest/gtest.h>
 
 #include <signal.h>
