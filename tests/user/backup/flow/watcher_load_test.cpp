@@ -148,3 +148,16 @@ TEST_F(WatcherLoadTest, AnUnreadableBackupReportsError100)
     runLoad(0);
     EXPECT_EQ(GameParameterWatcher::instance().lastError(), 100);
 }
+
+TEST_F(WatcherLoadTest, LoadingTheSuspendSaveKeepsTheCurrentSlotByte)
+{
+    std::vector<u8> image = savetool::EmptyImage();
+    std::vector<u8> block = gameparamtool::NewGameBlock();
+    gameparamtool::PutMember(block, 0, {});
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 3, block, userId()));
+    writeImage(image);
+    gpSetCurrentSlot(1);
+    runLoad(3);
+    EXPECT_EQ(GameParameterWatcher::instance().lastError(), 0);
+    EXPECT_EQ(gpGetCurrentSlot(), 1);
+}

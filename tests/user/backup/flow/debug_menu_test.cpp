@@ -1,0 +1,46 @@
+// The common block's debug page edits the cover number within 0-99.
+#include <gtest/gtest.h>
+
+#include "user/backup/flow/common_rom_save_data.h"
+#include "user/backup/flow/common_rom_save_data_debug_menu.h"
+#include "user/common/standin/standin_trace.h"
+#include "user/debug/dg_pad.h"
+#include "user/debug/standin/debug_menu.h"
+
+namespace {
+
+class ScriptedPad : public debug::IDGPad {
+public:
+    bool left = false, right = false;
+    bool isDecide(u32) const override { return false; }
+    bool isLeft(u32) const override { return left; }
+    bool isRight(u32) const override { return right; }
+};
+
+}  // namespace
+
+TEST(CommonRomSaveDataDebugMenuTest, ShowsAndStepsTheCoverNumberWithin0To99)
+{
+    debug::CommonRomSaveDataDebugMenu page;
+    EXPECT_STREQ(page.name(), "CommonRomSaveData");
+    EXPECT_EQ(page.lineCount(), 1);
+
+    CommonRomSaveData::setCoverNumber(98);
+    ScriptedPad pad;
+    pad.right = true;
+    page.input(0, &pad);
+    EXPECT_EQ(CommonRomSaveData::getCoverNumber(), 99);
+    page.input(0, &pad);
+    EXPECT_EQ(CommonRomSaveData::getCoverNumber(), 99);
+    pad.right = false;
+    pad.left = true;
+    CommonRomSaveData::setCoverNumber(0);
+    page.input(0, &pad);
+    EXPECT_EQ(CommonRomSaveData::getCoverNumber(), 0);
+
+    CommonRomSaveData::setCoverNumber(42);
+    standinTraceClear();
+    debug::DGMenuSystem menu;
+    page.draw(menu);
+    EXPECT_GE(standinTraceFind("printLine 0 0 Cover Num[ 42 ]"), 0);
+}
