@@ -1,10 +1,12 @@
 #include "platform/store/store_client.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unordered_set>
 
+#include "platform/base/debug_output.h"
 #include "platform/port/data_folder.h"
 #include "platform/store/store_files.h"
 
@@ -121,6 +123,12 @@ void Client::warn(int severity, const char* text) const
 
 bool Client::init()
 {
+    const char* failSetting = std::getenv(kStartFailSetting);
+    if (failSetting && std::strcmp(failSetting, "1") == 0) {
+        shutdown();  // a refused start leaves nothing of an earlier run behind
+        OS_OutputDebugString("[store] the store client does not start (ORV_STORE_START_FAIL=1)\n");
+        return false;
+    }
     const std::string folder = storeFolder();
     const bool folderOk = OS_CreateFolder(folder.c_str());
 

@@ -8,6 +8,9 @@
 //                 is used and written, so the id stays the same on every run (save
 //                 checksums include it).
 //   achievements  one line per unlocked achievement: "<unlock time> <identifier>".
+//
+// Setting: ORV_STORE_START_FAIL=1 in the environment makes init fail, as a store client
+// that cannot start would, so that the program's start-failure path can be exercised.
 #pragma once
 
 #include <string>
@@ -21,6 +24,7 @@ inline constexpr u64 kDefaultUserId = 0x4F52560000000001ull;
 inline constexpr s32 kAchievementStoredCallbackId = 1103;
 inline constexpr std::size_t kAchievementNameBytes = 128;
 inline constexpr std::size_t kMaxStoreFileBytes = 1 << 20;
+inline constexpr const char* kStartFailSetting = "ORV_STORE_START_FAIL";
 
 // The record of the achievement-stored notification.
 struct AchievementStored {
@@ -88,8 +92,10 @@ public:
     void setFolder(const std::string& folder);
     const std::string& folder() const { return m_folder; }
 
-    // Starts the client: user id and achievement states are read. It always starts: when
-    // the folder cannot be written the states live in memory and a warning is given.
+    // Starts the client: user id and achievement states are read. It starts unless the
+    // setting ORV_STORE_START_FAIL is "1" (false then, with a line on the debugger output,
+    // and the client stays stopped); when the folder cannot be written the states live in
+    // memory and a warning is given.
     bool init();
     bool started() const { return m_started; }
     // Delivers queued notifications to the registered callbacks.

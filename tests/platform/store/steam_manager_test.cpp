@@ -72,6 +72,32 @@ TEST_F(SteamManagerTest, StartGivesTheStableUserIdAndReportsAchievements)
     testing::internal::GetCapturedStdout();
 }
 
+// With the start-failure setting the manager reports failure (the program then ends) and
+// stays unstarted: no callbacks, no achievements.
+TEST_F(SteamManagerTest, StartFailSettingMakesStartFail)
+{
+    SteamManager& m = SteamManager::instance();
+    setenv(store::kStartFailSetting, "1", 1);
+    testing::internal::CaptureStderr();
+    const bool started = m.start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv(store::kStartFailSetting);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(m.started());
+    EXPECT_FALSE(store::Client::instance().started());
+    EXPECT_NE(err.find("does not start"), std::string::npos) << err;
+
+    testing::internal::CaptureStdout();
+    OS_ReportAchievement("ACH_REFUSED");
+    EXPECT_EQ(OS_GetAchievementPercent("ACH_REFUSED"), 0.0f);
+    m.runCallbacks();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OS_GetAchievementPercent ACH_REFUSED\n");
+
+    // Without the setting the next start succeeds.
+    ASSERT_TRUE(m.start());
+    EXPECT_EQ(m.userId(), store::kDefaultUserId);
+}
+
 TEST_F(SteamManagerTest, WarningsGoToStandardError)
 {
     ASSERT_TRUE(SteamManager::instance().start());

@@ -195,6 +195,42 @@ TEST_F(StoreClientTest, RefusesBadNamesAndCallsBeforeStart)
     EXPECT_TRUE(client().setAchievement(std::string(127, 'a').c_str()));
 }
 
+// The start-failure setting: only the value "1" refuses the start; a refused start leaves
+// the client stopped (nothing is set, read or written) and says why on the debugger output.
+TEST_F(StoreClientTest, StartFailSettingRefusesTheStart)
+{
+    const struct {
+        const char* value;
+        bool starts;
+    } cases[] = {{"1", false}, {"0", true}, {"", true}, {"yes", true}, {"11", true}};
+    for (const auto& c : cases) {
+        setenv(store::kStartFailSetting, c.value, 1);
+        testing::internal::CaptureStderr();
+        const bool started = client().init();
+        const std::string err = testing::internal::GetCapturedStderr();
+        unsetenv(store::kStartFailSetting);
+        EXPECT_EQ(started, c.starts) << "\"" << c.value << "\"";
+        EXPECT_EQ(client().started(), c.starts) << "\"" << c.value << "\"";
+        EXPECT_EQ(err.find("ORV_STORE_START_FAIL") != std::string::npos, !c.starts) << err;
+        client().shutdown();
+    }
+
+    // A refused start after a running one stops the client and writes nothing.
+    ASSERT_TRUE(client().init());
+    ASSERT_TRUE(client().setAchievement("ACH_BEFORE"));
+    setenv(store::kStartFailSetting, "1", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(client().init());
+    testing::internal::GetCapturedStderr();
+    unsetenv(store::kStartFailSetting);
+    EXPECT_FALSE(client().started());
+    EXPECT_FALSE(client().setAchievement("ACH_AFTER"));
+    EXPECT_FALSE(client().storeStats());
+    bool achieved = false;
+    EXPECT_FALSE(client().getAchievement("ACH_BEFORE", &achieved, nullptr));
+    EXPECT_EQ(ReadText(folder + "achievements"), "");
+}
+
 std::string g_warnings;
 void CollectWarning(int, const char* text) { g_warnings += text; }
 
