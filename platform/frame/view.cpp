@@ -100,7 +100,9 @@ s32 OS_GetFrameHeight() { return kFrameHeight; }
 void OS_SetViewportRect(s32 x, s32 y, s32 width, s32 height, bool wide)
 {
     g_view.letterbox = {x, y, width, height};
-    g_view.aspect = wide ? 800.0f / 480.0f : 1.5f;
+    // An empty rectangle keeps the proportions it was asked for.
+    g_view.aspect = width > 0 && height > 0 ? static_cast<f32>(width) / static_cast<f32>(height)
+                                            : (wide ? 800.0f / 480.0f : 1.5f);
 }
 
 void OS_SetupViewport(bool wide)

@@ -68,6 +68,8 @@ TEST(ViewStateTest, WindowLetterboxFollowsRecordedAspect)
     OS_SetViewportRect(0, 0, 0, 0, true);
     EXPECT_FLOAT_EQ(frame::LetterboxAspect(), 800.0f / 480.0f);
     ExpectRect(frame::UpdateWindowLetterbox(), 60, 0, 1800, 1080);
+    OS_SetViewportRect(0, 0, 801, 480, true);  // the recorded rectangle's own proportions
+    EXPECT_FLOAT_EQ(frame::LetterboxAspect(), 801.0f / 480.0f);
     EXPECT_EQ(OS_GetWindowWidth(), 1920);
     EXPECT_EQ(OS_GetFrameWidth(), 480);
     EXPECT_EQ(OS_GetFrameHeight(), 320);
