@@ -328,7 +328,8 @@ void OS_ToggleFullscreen()
 {
     FrameState& s = State();
     Config& config = OS_Config();
-    const bool gameStepping = !s.overlayOpen && !MoviePlayerIsPlaying();
+    // Idle after a focus loss the game is suspended already; it stays so.
+    const bool gameStepping = s.running && !s.overlayOpen && !MoviePlayerIsPlaying();
     if (gameStepping) {
         MakeGameContextCurrent();
         OS_SuspendGame();

@@ -254,6 +254,26 @@ TEST_F(MainLoopTest, AltReturnTogglesFullscreenAndBack)
     EXPECT_TRUE(Run(2));
 }
 
+TEST_F(MainLoopTest, FullscreenSwitchWhileIdleKeepsTheGameSuspended)
+{
+    START_OR_SKIP();
+    OS_Config().pauseOnFocusLoss = true;
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Run(1);
+    ASSERT_FALSE(State().running);
+    PushKey(SDLK_RETURN, true, KMOD_LALT);
+    Run(1);
+    EXPECT_EQ(ds::CClock::instance().state(), 1u);
+    PushKey(SDLK_RETURN, true, KMOD_LALT);
+    Run(1);
+    EXPECT_EQ(ds::CClock::instance().state(), 1u);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Run(1);
+    EXPECT_TRUE(State().running);
+    EXPECT_EQ(ds::CClock::instance().state(), 0u);
+    OS_Config().pauseOnFocusLoss = false;
+}
+
 TEST_F(MainLoopTest, FocusLossSuspendsOnlyWhenConfigured)
 {
     START_OR_SKIP();
