@@ -7,7 +7,7 @@
 #include "platform/frame/config.h"
 #include "platform/frame/frame_state.h"
 #include "platform/frame/input.h"
-#include "platform/movie/standin/movie_player.h"
+#include "platform/movie/movie_player.h"
 #include "platform/overlay/pause_menu.h"
 
 namespace frame {

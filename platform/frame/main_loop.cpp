@@ -19,7 +19,7 @@
 #include "platform/frame/pacing.h"
 #include "platform/frame/text_input.h"
 #include "platform/frame/view.h"
-#include "platform/movie/standin/movie_player.h"
+#include "platform/movie/movie_player.h"
 #include "platform/overlay/pause_menu.h"
 #include "platform/port/data_folder.h"
 #include "platform/store/steam_manager.h"

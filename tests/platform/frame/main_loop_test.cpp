@@ -15,7 +15,7 @@
 #include "platform/frame/input.h"
 #include "platform/frame/text_input.h"
 #include "platform/frame/view.h"
-#include "platform/movie/standin/movie_player.h"
+#include "platform/movie/movie_player.h"
 #include "platform/overlay/pause_menu.h"
 #include "platform/port/language.h"
 #include "system/ds/device/pad/ds_clock.h"
@@ -310,19 +310,35 @@ TEST_F(MainLoopTest, MoviePlayingTakesSkipKeysAndMenuKey)
 {
     START_OR_SKIP();
     FrameState& s = State();
-    MovieStandinCallLog() = {};
+    // A movie without input plays until its first step, which ends it ("movie end"). A skip
+    // stops it before that step.
     MoviePlayerResume();
+    ASSERT_TRUE(MoviePlayerIsPlaying());
     PushKey(SDLK_ESCAPE, true);  // stops the movie instead of opening the menu
+    testing::internal::CaptureStdout();
     Run(1);
-    EXPECT_EQ(MovieStandinCallLog().stop, 1u);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(MoviePlayerIsPlaying());
     EXPECT_FALSE(s.overlayOpen);
+    EXPECT_NE(out.find("release_movie_objects"), std::string::npos) << out;
+    EXPECT_EQ(out.find("movie end"), std::string::npos) << out;
 
     MoviePlayerResume();
     PushKey(SDLK_TAB, true);  // X (0x0400) skips
+    testing::internal::CaptureStdout();
     Run(1);
+    out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(MoviePlayerIsPlaying());
+    EXPECT_EQ(out.find("movie end"), std::string::npos) << out;
     PushKey(SDLK_TAB, false);
+
+    MoviePlayerResume();  // no skip: the step ends it
+    testing::internal::CaptureStdout();
     Run(1);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(MoviePlayerIsPlaying());
+    EXPECT_NE(out.find("movie end"), std::string::npos) << out;
+    EXPECT_TRUE(Run(1));
 }
 
 TEST_F(MainLoopTest, TextInputEventsFillTheBuffer)
