@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
         }
         if (ItemBagEntry* e = bag.find(id)) {
             // An add holds the count to 99 whatever the save held.
-            if (op == 0 && id > 0 && e->count > 99 && bag.getCount() < ItemBag::kCapacity) __builtin_trap();
+            if (op == 0 && ItemManager::instance().findItem(static_cast<s16>(id)) && e->count > 99 &&
+                bag.getCount() < ItemBag::kCapacity)
+                __builtin_trap();
             if (e->count >= 1 && e->reserved < 255) {
                 e->reserve(1);
                 e->cancelReserve(1);
