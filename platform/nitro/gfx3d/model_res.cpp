@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx3d/model_walker.h"
 
 namespace {
 
@@ -359,7 +360,9 @@ G3dModel Emu3dGetMdlByIdx(G3dFile* file, u32 i)
     if (!tail) return {};
     const u32 size = Rd32(tail.bytes(), 0);
     if (size < 64 || size > tail.size) return {};
-    return SubPart(tail, 0, size);
+    // A model that would read outside its bytes or overrun its buffers is refused here.
+    const G3dModel model = SubPart(tail, 0, size);
+    return Emu3dValidateModel(model) ? model : G3dModel{};
 }
 
 s32 Emu3dMdlSetFindByName(const G3dModelSet& set, const Name16* name)
