@@ -49,12 +49,6 @@ void ConditionSet::clear(s32 n)
 
 void ConditionSet::clearAll() { assign(0); }
 
-void ConditionSet::assign(u64 value)
-{
-    m_lo = static_cast<u32>(value);
-    m_hi = static_cast<u32>(value >> 32);
-}
-
 bool ConditionSet::isActionable() const { return (bits() & kNotActionable) == 0; }
 bool ConditionSet::isUnhindered() const { return (bits() & kHindering) == 0; }
 bool ConditionSet::isDown() const { return (bits() & kDown) != 0; }

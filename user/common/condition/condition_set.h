@@ -1,9 +1,8 @@
 // Status conditions of characters and monsters as a 64-bit set: condition n is bit n, the
 // low word first. Numbers 0-38 are in use; the table queries walk those only. The set sits
-// inside saved character records, so it is two little-endian words and nothing else.
+// inside saved records at any offset, so it is 8 little-endian bytes with alignment 1.
 #pragma once
 
-#include <bit>
 
 #include "platform/base/types.h"
 
@@ -17,7 +16,7 @@ public:
     static constexpr s32 kLastCondition = 38;
 
     constexpr ConditionSet() = default;
-    constexpr ConditionSet(u32 lo, u32 hi) : m_lo(lo), m_hi(hi) {}
+    constexpr ConditionSet(u32 lo, u32 hi) { assign((static_cast<u64>(hi) << 32) | lo); }
 
     bool test(s32 n) const;
     void set(s32 n);
@@ -45,20 +44,26 @@ public:
     // Clears every condition 0-38 whose record has flag 7, whether set or not.
     void clearFlag7();
 
-    u32 lo() const { return m_lo; }
-    u32 hi() const { return m_hi; }
-    u64 bits() const { return (static_cast<u64>(m_hi) << 32) | m_lo; }
-    bool any() const { return (m_lo | m_hi) != 0; }
+    u32 lo() const { return static_cast<u32>(bits()); }
+    u32 hi() const { return static_cast<u32>(bits() >> 32); }
+    constexpr u64 bits() const
+    {
+        u64 v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | m_bytes[i];
+        return v;
+    }
+    bool any() const { return bits() != 0; }
 
     bool operator==(const ConditionSet&) const = default;
 
 private:
-    void assign(u64 bits);
+    constexpr void assign(u64 value)
+    {
+        for (int i = 0; i < 8; ++i) m_bytes[i] = static_cast<u8>(value >> (8 * i));
+    }
 
-    u32 m_lo = 0;
-    u32 m_hi = 0;
+    u8 m_bytes[8] = {};
 };
-static_assert(sizeof(ConditionSet) == 8);
-static_assert(std::endian::native == std::endian::little, "saved words are little-endian");
+static_assert(sizeof(ConditionSet) == 8 && alignof(ConditionSet) == 1);
 
 }  // namespace common
