@@ -1,5 +1,5 @@
-// Leak reports of the system libraries a window brings in (SDL's D-Bus connection, the GL
-// driver and the X libraries keep allocations until the process ends). The libraries are
+// Leak reports of the system libraries a window brings in (SDL's D-Bus connection, its
+// device monitor, the GL driver and the X libraries keep allocations until the process ends). The libraries are
 // pinned so that their reports name them; the project's own code is not suppressed.
 #include <dlfcn.h>
 
@@ -15,7 +15,8 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libGLdispatch.so\n"
            "leak:libX11.so\n"
            "leak:libxcb\n"
-           "leak:libLLVM\n";
+           "leak:libLLVM\n"
+           "leak:libudev.so\n";
 }
 
 namespace {
@@ -26,7 +27,7 @@ struct PinDisplayLibraries {
         const char* libs[] = {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                               "libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
                               "libXfixes.so.3", "libXrender.so.1", "libXss.so.1", "libXinerama.so.1",
-                              "libdbus-1.so.3"};
+                              "libdbus-1.so.3", "libudev.so.1"};
         for (const char* lib : libs) {
             dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
         }

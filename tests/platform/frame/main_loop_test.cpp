@@ -241,6 +241,13 @@ TEST_F(MainLoopTest, AltReturnTogglesFullscreenAndBack)
     EXPECT_EQ(OS_GetWindowWidth(), desktop.w);
     EXPECT_EQ(OS_GetWindowHeight(), desktop.h);
     EXPECT_EQ(OS_GetPadWord(), 0u);  // Alt+Return plays no button
+    if (desktop.w == 1280 && desktop.h == 1024) {
+        const ViewportRect full = WindowLetterbox();  // 3:2 inside 5:4
+        EXPECT_EQ(full.x, 0);
+        EXPECT_EQ(full.y, 85);
+        EXPECT_EQ(full.width, 1280);
+        EXPECT_EQ(full.height, 853);
+    }
     PushKey(SDLK_RETURN, true, KMOD_LALT);
     Run(1);
     EXPECT_TRUE(OS_Config().windowed);
@@ -252,6 +259,28 @@ TEST_F(MainLoopTest, AltReturnTogglesFullscreenAndBack)
     EXPECT_EQ(ds::CClock::instance().state(), 0u);  // resumed after the switch
     EXPECT_TRUE(s.running);
     EXPECT_TRUE(Run(2));
+}
+
+TEST_F(MainLoopTest, FullscreenFromIniThenBackToTheConfiguredWindow)
+{
+    std::ofstream(home_ / "orvane" / "ORV.ini") << "[Video]\nWidth = 640\nHeight = 400\nFullscreen = 1\n";
+    START_OR_SKIP();
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    EXPECT_NE(SDL_GetWindowFlags(State().window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(OS_GetWindowWidth(), desktop.w);
+    EXPECT_EQ(OS_GetWindowHeight(), desktop.h);
+    PushKey(SDLK_RETURN, true, KMOD_RALT);
+    Run(1);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(State().window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 400);
+    EXPECT_EQ(OS_GetWindowWidth(), 640);
+    const ViewportRect r = WindowLetterbox();  // 640x400 is wider than 3:2: 600x400
+    EXPECT_EQ(r.x, 20);
+    EXPECT_EQ(r.width, 600);
+    EXPECT_EQ(r.height, 400);
 }
 
 TEST_F(MainLoopTest, FullscreenSwitchWhileIdleKeepsTheGameSuspended)
