@@ -37,6 +37,13 @@ void PushKey(SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE)
     SDL_PushEvent(&e);
 }
 
+// Keeps the display's own window events out (other tests' windows take the focus on a
+// shared display); the tests' own events carry no window id.
+int DropDisplayWindowEvents(void*, SDL_Event* e)
+{
+    return e->type == SDL_WINDOWEVENT && e->window.windowID != 0 ? 0 : 1;
+}
+
 void PushWindowEvent(Uint8 event)
 {
     SDL_Event e{};
@@ -58,6 +65,7 @@ protected:
     void TearDown() override
     {
         if (started_) {
+            SDL_SetEventFilter(nullptr, nullptr);
             StopFrame();
         }
         fs::remove_all(home_);
@@ -286,6 +294,7 @@ TEST_F(MainLoopTest, FullscreenFromIniThenBackToTheConfiguredWindow)
 TEST_F(MainLoopTest, FullscreenSwitchWhileIdleKeepsTheGameSuspended)
 {
     START_OR_SKIP();
+    SDL_SetEventFilter(DropDisplayWindowEvents, nullptr);
     OS_Config().pauseOnFocusLoss = true;
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     Run(1);
@@ -306,6 +315,7 @@ TEST_F(MainLoopTest, FullscreenSwitchWhileIdleKeepsTheGameSuspended)
 TEST_F(MainLoopTest, FocusLossSuspendsOnlyWhenConfigured)
 {
     START_OR_SKIP();
+    SDL_SetEventFilter(DropDisplayWindowEvents, nullptr);
     FrameState& s = State();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     Run(1);
