@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/port/alloc.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/port/alloc.h"
 #include "platform/port/data_tree.h"
 #include "platform/port/sound_file.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 TempDir* g_tree = nullptr;

@@ -7,7 +7,7 @@
 #include "platform/port/alloc.h"
 #include "platform/port/data_folder.h"
 #include "platform/port/language.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/port/alloc.h"
 #include "platform/port/data_tree.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

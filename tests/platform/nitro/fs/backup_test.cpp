@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/port/data_folder.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/port/data_tree.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

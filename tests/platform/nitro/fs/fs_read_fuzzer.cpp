@@ -8,7 +8,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_tree.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 TempDir* g_tree = nullptr;

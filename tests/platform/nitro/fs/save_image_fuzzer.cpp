@@ -9,7 +9,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/fs/backup.h"
 #include "platform/port/data_folder.h"
-#include "tests/platform/port/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 TempDir* g_dir = nullptr;
