@@ -34,7 +34,10 @@ protected:
         home_ = fs::temp_directory_path() / ("orv-game-program-" + std::to_string(::getpid()));
         fs::remove_all(home_);
         fs::create_directories(home_ / "orvane");
-        std::ofstream(home_ / "orvane" / "ORV.ini") << "[Video]\nWidth = 640\nHeight = 400\n";
+        // Windowed, and the game keeps stepping when another program's window takes the
+        // focus (tests share one display).
+        std::ofstream(home_ / "orvane" / "ORV.ini")
+            << "[Video]\nWidth = 640\nHeight = 400\nFullscreen = 0\nPauseOnFocusLoss = 0\n";
         maintest::PutStartupData(tree_);
     }
     void TearDown() override { fs::remove_all(home_); }
