@@ -1,0 +1,487 @@
+// Models drawn offscreen by the display-list interpreter and compared with pictures worked out
+// independently from the same float geometry: a lit cube, a textured quad with a palette
+// texture, a skinned strip at a posed joint, toon shading, fog, and translucency passes.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "platform/nitro/gfx3d/model_draw.h"
+#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/platform/nitro/gfx3d/fixtures.h"
+#include "tests/platform/nitro/gfx3d/reference_raster.h"
+
+namespace {
+
+using namespace fixture3d;
+using ref3d::Rgb;
+
+constexpr int kTolerance = 4;  // per channel, 0-255
+
+struct LoadedModel {
+    LoadedModel(const std::vector<ModelDesc>& models, const TexDesc* tex)
+    {
+        bytes = WriteResFile(models, tex);
+        file = Emu3dOpenFile(bytes.data(), bytes.size(), "test.bmd");
+        model = Emu3dGetMdlByIdx(file, 0);
+        if (tex) {
+            texBlock = NNS_G3dGetTex(file);
+            key = NNS_GfdAllocLnkTexVram(Emu3dTexGetRequiredSize(texBlock), false, 0);
+            Emu3dTexSetTexKey(texBlock, key, nullptr);
+            NNS_G3dBindMdlTex(model, texBlock);
+        }
+    }
+    ~LoadedModel()
+    {
+        Emu3dReleaseMdlTex(model);
+        if (key) {
+            Emu3dTexReleaseTexKey(texBlock, &key, nullptr);
+            NNS_GfdFreeTexVram(key);
+        }
+        Emu3dCloseFile(file);
+    }
+    std::vector<u8> bytes;
+    G3dFile* file = nullptr;
+    G3dModel model;
+    G3dTex texBlock;
+    TexVramKey* key = nullptr;
+};
+
+class ModelDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ctx.ok());
+        ctx.BeginFrame();
+        Geo3dResetState();
+        Emu3dGlobalReset();
+        GxResetAllState();
+        Main2dResetBgAffine();
+        Set3dDrawEnabled(true);
+        // Orthographic: x / 8, y * 3 / 16, z / -16: 30 pixels per unit across 480 x 320.
+        FixedMatrix44 p{};
+        p.m[0][0] = 512;
+        p.m[1][1] = 768;
+        p.m[2][2] = -256;
+        p.m[3][3] = 4096;
+        Emu3dGlobalSetProjectionMtx(&p);
+        const FixedVec3 eye{0, 0, 10 * 4096}, up{0, 4096, 0}, target{0, 0, 0};
+        Emu3dGlobalLookAt(&eye, &up, &target);
+        Emu3dGlobalLightColor(0, 0x7FFF);
+        Emu3dGlobalLightVector(0, 0, 0, -4096);  // light travelling into the screen
+        Emu3dGlobalPolygonAttr(0, 0, 0, 0, 31, 0);
+    }
+    void Flush() { Emu3dGlobalFlush(); }
+    int Compare(const std::vector<ref3d::Tri>& tris, int* compared = nullptr)
+    {
+        const auto img = ctx.Read();
+        return ref3d::CountMismatches(img, 480, tris, {0, 0, 0}, kTolerance, 3, compared);
+    }
+    static GlTestContext ctx;
+};
+GlTestContext ModelDrawTest::ctx;
+
+// Two triangles (a, b, c) and (c, d, a) of a quad given in view units.
+void AddQuad(std::vector<ref3d::Tri>& out, const float (*v)[2], float depth, std::function<Rgb(float, float)> colour)
+{
+    const ref3d::P2 a = ref3d::ToPixel(v[0][0], v[0][1]), b = ref3d::ToPixel(v[1][0], v[1][1]),
+                    c = ref3d::ToPixel(v[2][0], v[2][1]), d = ref3d::ToPixel(v[3][0], v[3][1]);
+    out.push_back({a, b, c, depth, colour});
+    out.push_back({c, d, a, depth, colour});
+}
+
+std::function<Rgb(float, float)> Solid(Rgb c)
+{
+    return [c](float, float) { return c; };
+}
+
+// ---- lit cube ----
+
+TEST_F(ModelDrawTest, LitCube)
+{
+    struct Face {
+        int n[3];
+        int v[4][3];
+    } faces[6] = {
+        {{0, 0, 1}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
+        {{0, 0, -1}, {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}}},
+        {{1, 0, 0}, {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}}},
+        {{-1, 0, 0}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
+        {{0, 1, 0}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
+        {{0, -1, 0}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},
+    };
+    ModelDesc m;
+    m.name = "cube";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat{"cube_mat"};
+    mat.diffAmb = (16 | (16 << 5) | (31 << 10)) | ((4u | (4u << 5) | (4u << 10)) << 16);
+    mat.polyAttr = 1 | (2u << 6) | (31u << 16);  // light 0, cull back faces
+    m.materials.push_back(mat);
+    DisplayList dl;
+    dl.begin(1);
+    for (const Face& f : faces) {
+        dl.normal(f.n[0] * 511, f.n[1] * 511, f.n[2] * 511);
+        for (const auto& v : f.v)
+            dl.vertex(static_cast<s16>(v[0] * 8192), static_cast<s16>(v[1] * 8192), static_cast<s16>(v[2] * 8192));
+    }
+    dl.end();
+    m.shapes.push_back({"cube_sh", dl.bytes()});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = 24;
+    m.quadCount = 6;
+    LoadedModel lm({m}, nullptr);
+    ASSERT_TRUE(lm.model);
+
+    // Turned 30 degrees about y, then 20 about x.
+    FixedMatrix43 ry, rx, r;
+    Matrix43RotY(&ry, 2048, 3547);
+    Matrix43RotX(&rx, 1401, 3849);
+    Matrix43Concat(&ry, &rx, &r);
+    Flush();
+    Geo3dMultMatrix43(&r);
+    Emu3dDrawModel(nullptr, lm.model);
+
+    float R[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) R[i][k] = r.m[i][k] / 4096.0f;
+    const auto turn = [&](const float v[3], float out[3]) {
+        for (int k = 0; k < 3; ++k) out[k] = v[0] * R[0][k] + v[1] * R[1][k] + v[2] * R[2][k];
+    };
+    std::vector<ref3d::Tri> tris;
+    int lit = 0;
+    for (const Face& f : faces) {
+        const float n[3] = {static_cast<float>(f.n[0]), static_cast<float>(f.n[1]), static_cast<float>(f.n[2])};
+        float nv[3];
+        turn(n, nv);
+        if (nv[2] <= 0.05f) continue;  // facing away: culled
+        float quad[4][2];
+        float depth = 0;
+        for (int i = 0; i < 4; ++i) {
+            const float p[3] = {2.0f * f.v[i][0], 2.0f * f.v[i][1], 2.0f * f.v[i][2]};
+            float q[3];
+            turn(p, q);
+            quad[i][0] = q[0];
+            quad[i][1] = q[1];
+            depth -= q[2];
+        }
+        // Fixed-function lighting: emission 0, ambient x (light ambient 1 + scene ambient 0.2),
+        // diffuse x n.l towards the light (0, 0, 1).
+        const float diff[3] = {16 / 31.0f, 16 / 31.0f, 1.0f}, amb = 4 / 31.0f;
+        Rgb c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = static_cast<int>(std::lround(255 * std::fmin(1.0f, 1.2f * amb + diff[k] * std::fmax(0.0f, nv[2]))));
+        AddQuad(tris, quad, depth, Solid(c));
+        ++lit;
+    }
+    EXPECT_EQ(lit, 3);
+    int compared = 0;
+    EXPECT_EQ(Compare(tris, &compared), 0);
+    EXPECT_GT(compared, 1000);
+}
+
+// ---- textured quad with a palette texture ----
+
+TEST_F(ModelDrawTest, TexturedQuadWithPaletteTexture)
+{
+    const TexDesc tex = QuadTexture();
+    LoadedModel lm({TexturedQuad()}, &tex);
+    ASSERT_TRUE(lm.model);
+    ASSERT_NE(Emu3dMdlGetBoundTex(lm.model, 0), nullptr);
+    Flush();
+    Geo3dScale(3 * 4096, 3 * 4096, 4096);
+    Emu3dDrawModel(nullptr, lm.model);
+
+    const float quad[4][2] = {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}};
+    std::vector<ref3d::Tri> tris;
+    AddQuad(tris, quad, 10, [](float px, float) -> Rgb {
+        const float u = (px - ref3d::ToPixel(-3, 0).x) / (6 * 30.0f) * 8;  // texels across
+        if (std::fabs(u - 4) < 0.6f) return {-1000, 0, 0};  // the seam: not compared
+        // Texel (c << 3) modulated by the white vertex colour, also 248.
+        const int v = static_cast<int>(std::lround(248 * 248 / 255.0));
+        return u < 4 ? Rgb{v, 0, 0} : Rgb{0, v, 0};
+    });
+    const auto img = ctx.Read();
+    int bad = 0;
+    for (int y = 0; y < 320; y += 3)
+        for (int x = 0; x < 480; x += 3) {
+            const auto e = ref3d::Expected(tris, x, y, {0, 0, 0});
+            if (!e || (*e)[0] < 0) continue;
+            const auto c = GlTestContext::At(img, 480, x, y);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(c[k] - (*e)[k]) > kTolerance) {
+                    ++bad;
+                    break;
+                }
+        }
+    EXPECT_EQ(bad, 0);
+    EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 200, 160), {241, 0, 0, 255}), 1);
+    EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 280, 160), {0, 241, 0, 255}), 1);
+}
+
+// ---- skinned strip at a posed joint ----
+
+TEST_F(ModelDrawTest, SkinnedStripAtAPosedJoint)
+{
+    ModelDesc m;
+    m.name = "strip";
+    m.nodes.push_back(NodeDesc{"root"});
+    NodeDesc tip{"tip"};
+    tip.flags = 0x6;
+    tip.t[1] = 2 * 4096;
+    m.nodes.push_back(tip);
+    MaterialDesc mat{"strip_mat"};
+    mat.polyAttr = (3u << 6) | (31u << 16);
+    m.materials.push_back(mat);
+    FixedMatrix43 env0, env1;
+    Matrix43Identity(&env0);
+    Matrix43Identity(&env1);
+    env1.m[3][1] = -2 * 4096;  // inverse of the tip's bind pose
+    m.envelopes = {env0, env1};
+    DisplayList dl;
+    dl.colour(0x7C00).begin(2);
+    dl.restore(0).vertex(-2048, 0, 0).vertex(2048, 0, 0);
+    dl.restore(2).vertex(-2048, 8192, 0).vertex(2048, 8192, 0);
+    dl.restore(1).vertex(-2048, 8192, 0).vertex(2048, 8192, 0);
+    dl.end();
+    m.shapes.push_back({"strip_sh", dl.bytes()});
+    m.sbc = Cat({{6 | 0x20, 0, 0, 0, 0}, {6 | 0x20, 1, 0, 0, 1}, {9, 2, 2, 0, 0, 128, 1, 1, 128}, sbc::Mat(0),
+                 sbc::Shape(0), sbc::End()});
+    m.vertexCount = 6;
+    m.triangleCount = 4;
+    LoadedModel lm({m}, nullptr);
+    ASSERT_TRUE(lm.model);
+
+    // Pose: the tip turned 90 degrees about z (a pivot record), the root left alone.
+    JointAnim anim(1, 2);
+    anim.addPivot(1 | 0x40, -4096, 0);
+    anim.setNode(0, {1});
+    anim.setNode(1, {0x4 | 0x100 | 0x200, 0x8000});
+    const std::vector<u8> res = anim.bytes();
+    RenderObj obj;
+    Emu3dRenderObjInit(&obj, lm.model);
+    AnmObj a;
+    Emu3dAnmObjInit(&a, ByteSpan(res.data(), res.size()), lm.model, {});
+    Emu3dRenderObjAddAnmObj(&obj, &a);
+    Flush();
+    Geo3dTranslate(0, -4096, 0);
+    Emu3dDrawRenderObj(&obj);
+
+    // Root vertices stay; tip-local (x, 2) goes to (-2, 2 + x); skinned bind (x, 2) to the
+    // average of both: (x / 2, 2 + x / 2). Then down by 1.
+    const float p[6][2] = {{-0.5f, 0}, {0.5f, 0}, {-0.25f, 1.75f}, {0.25f, 2.25f}, {-2, 1.5f}, {-2, 2.5f}};
+    std::vector<ref3d::Tri> tris;
+    const int order[4][3] = {{0, 1, 2}, {2, 1, 3}, {2, 3, 4}, {4, 3, 5}};
+    for (const auto& t : order) {
+        const auto px = [&](int i) { return ref3d::ToPixel(p[i][0], p[i][1] - 1); };
+        tris.push_back({px(t[0]), px(t[1]), px(t[2]), 10, Solid({0, 0, 248})});
+    }
+    int compared = 0;
+    EXPECT_EQ(Compare(tris, &compared), 0);
+    // Some of the strip is covered.
+    const auto img = ctx.Read();
+    const ref3d::P2 mid = ref3d::ToPixel(-1.0f, 1.0f);
+    EXPECT_EQ(ColourDistance(GlTestContext::At(img, 480, static_cast<int>(mid.x), static_cast<int>(mid.y)),
+                             {0, 0, 248, 255}),
+              0);
+}
+
+// ---- toon shading ----
+
+TEST_F(ModelDrawTest, ToonShadingFollowsTheLight)
+{
+    u16 toon[32] = {};
+    toon[0] = 2 | (4 << 5) | (10 << 10);
+    toon[31] = 31 | (20 << 5) | (3 << 10);
+    Geo3dSetToonTable(toon);
+    ModelDesc m;
+    m.name = "toon";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat{"toon_mat"};
+    mat.polyAttr = 1 | (2u << 4) | (3u << 6) | (31u << 16);
+    mat.specEmi = (1u | (2u << 5)) << 16;  // emission adds to both toon colours
+    m.materials.push_back(mat);
+    const int normals[3][3] = {{0, 0, 511}, {511, 0, 0}, {0, 0, -511}};
+    DisplayList dl;
+    dl.begin(1);
+    for (int q = 0; q < 3; ++q) {
+        dl.normal(normals[q][0], normals[q][1], normals[q][2]);
+        const s16 x0 = static_cast<s16>((-5 + 3 * q) * 4096 / 2), x1 = static_cast<s16>(x0 + 4096);
+        dl.vertex(x0, -4096, 0).vertex(x1, -4096, 0).vertex(x1, 4096, 0).vertex(x0, 4096, 0);
+    }
+    dl.end();
+    m.shapes.push_back({"toon_sh", dl.bytes()});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = 12;
+    m.quadCount = 3;
+    LoadedModel lm({m}, nullptr);
+    ASSERT_TRUE(lm.model);
+    Flush();
+    Geo3dScale(2 * 4096, 2 * 4096, 4096);
+    Emu3dDrawModel(nullptr, lm.model);
+
+    // The toon colours, then the blend by t = 2048 - (n.l >> 1) with n.l the dot with the
+    // light's vector (0, 0, -1).
+    const int e[3] = {1, 2, 0};
+    int c0[3], c31[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        c0[ch] = std::min(255, (((toon[0] >> (5 * ch)) & 31) << 3) + (e[ch] << 3));
+        c31[ch] = std::min(255, (((toon[31] >> (5 * ch)) & 31) << 3) + (e[ch] << 3));
+    }
+    std::vector<ref3d::Tri> tris;
+    for (int q = 0; q < 3; ++q) {
+        const int dot = (normals[q][2] * 8 * -4096) >> 12;
+        const int t = std::clamp(2048 - (dot >> 1), 0, 4096);
+        Rgb c;
+        for (int ch = 0; ch < 3; ++ch) c[ch] = (t * c31[ch] + (4096 - t) * c0[ch]) >> 12;
+        const float x0 = -5 + 3 * q, x1 = x0 + 2;
+        const float quad[4][2] = {{x0, -2}, {x1, -2}, {x1, 2}, {x0, 2}};
+        AddQuad(tris, quad, 10, Solid(c));
+    }
+    EXPECT_EQ(Compare(tris), 0);
+    // Facing the light: close to the bright entry; at right angles: halfway; away: the dark one.
+    const auto img = ctx.Read();
+    const auto at = [&](float x) {
+        const ref3d::P2 p = ref3d::ToPixel(x, 0);
+        return GlTestContext::At(img, 480, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_LE(ColourDistance(at(-4), {static_cast<u8>(c31[0]), static_cast<u8>(c31[1]), static_cast<u8>(c31[2]), 255}), 1);
+    EXPECT_LE(ColourDistance(at(2), {static_cast<u8>(c0[0]), static_cast<u8>(c0[1]), static_cast<u8>(c0[2]), 255}), 1);
+}
+
+// ---- fog ----
+
+TEST_F(ModelDrawTest, LinearFogByViewDepth)
+{
+    const u32 attr = (3u << 6) | (31u << 16) | (1u << 15);
+    ModelDesc m = TexturedQuad(attr);
+    m.texLinks.clear();
+    m.plttLinks.clear();
+    m.materials[0].diffAmb = 31;  // red
+    m.shapes[0].displayList = DisplayList()
+                                  .begin(1)
+                                  .vertex(-4096, -4096, 0)
+                                  .vertex(4096, -4096, 0)
+                                  .vertex(4096, 4096, 0)
+                                  .vertex(-4096, 4096, 0)
+                                  .end()
+                                  .bytes();
+    LoadedModel lm({m}, nullptr);
+    ASSERT_TRUE(lm.model);
+    Geo3dSetFogEnable(true);
+    Geo3dSetFogColor(0x7FFF);
+    Geo3dSetFogRange(5 * 4096, 15 * 4096);
+    Flush();
+    Geo3dScale(3 * 4096, 3 * 4096, 4096);
+    Emu3dDrawModel(nullptr, lm.model);
+    Geo3dSetFogEnable(false);
+
+    // At view depth 10 the fog factor is (15 - 10) / (15 - 5) = 0.5.
+    const Rgb fogged{static_cast<int>(std::lround(0.5 * 248 + 0.5 * 255)), 128, 128};
+    std::vector<ref3d::Tri> tris;
+    const float quad[4][2] = {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}};
+    AddQuad(tris, quad, 10, Solid(fogged));
+    EXPECT_EQ(Compare(tris), 0);
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+}
+
+// ---- translucency passes ----
+
+// Two overlapping quads: a red one in front (material 0, drawn first in the bytecode) and a
+// green one behind (material 1).
+ModelDesc Overlap(u32 frontAlpha)
+{
+    ModelDesc m;
+    m.name = "overlap";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc front{"front"}, back{"back"};
+    front.diffAmb = 31;
+    front.polyAttr = (3u << 6) | (frontAlpha << 16);
+    back.diffAmb = 31 << 5;
+    back.polyAttr = (3u << 6) | (31u << 16);
+    m.materials = {front, back};
+    m.shapes.push_back({"front_sh", DisplayList()
+                                        .begin(1)
+                                        .vertex(-8192, -8192, 4096)
+                                        .vertex(4096, -8192, 4096)
+                                        .vertex(4096, 4096, 4096)
+                                        .vertex(-8192, 4096, 4096)
+                                        .end()
+                                        .bytes()});
+    m.shapes.push_back({"back_sh", DisplayList()
+                                       .begin(1)
+                                       .vertex(-4096, -4096, -4096)
+                                       .vertex(8192, -4096, -4096)
+                                       .vertex(8192, 8192, -4096)
+                                       .vertex(-4096, 8192, -4096)
+                                       .end()
+                                       .bytes()});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Mat(0), sbc::Shape(0), sbc::Mat(1), sbc::Shape(1), sbc::End()});
+    m.vertexCount = 4;
+    m.quadCount = 2;
+    return m;
+}
+
+TEST_F(ModelDrawTest, TranslucentMaterialsDrawAfterOpaqueOnes)
+{
+    struct Case {
+        u32 alpha;
+        bool translucentPass;
+    } cases[] = {{16, true}, {20, false}};
+    for (const Case& c : cases) {
+        ctx.BeginFrame();
+        LoadedModel lm({Overlap(c.alpha)}, nullptr);
+        ASSERT_TRUE(lm.model);
+        Flush();
+        Emu3dDrawModel(nullptr, lm.model);
+        const float a = (c.alpha * 8) / 255.0f;
+        const Rgb red{static_cast<int>(std::lround(248 * a)), 0, 0};
+        // In the translucent pass the red quad is blended over the green one already drawn;
+        // in the opaque pass it comes first, writes depth, and hides the green one over black.
+        const Rgb overlap = c.translucentPass
+                                ? Rgb{static_cast<int>(std::lround(248 * a)), static_cast<int>(std::lround(248 * (1 - a))), 0}
+                                : red;
+        std::vector<ref3d::Tri> tris;
+        const float f[4][2] = {{-2, -2}, {1, -2}, {1, 1}, {-2, 1}};
+        const float b[4][2] = {{-1, -1}, {2, -1}, {2, 2}, {-1, 2}};
+        const float o[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        AddQuad(tris, o, 0, Solid(overlap));
+        AddQuad(tris, f, 9, Solid(red));
+        AddQuad(tris, b, 11, Solid({0, 248, 0}));
+        EXPECT_EQ(Compare(tris), 0) << c.alpha;
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(depthWrites);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    }
+}
+
+TEST_F(ModelDrawTest, PassSelectorAndEmptyModels)
+{
+    LoadedModel lm({Overlap(16)}, nullptr);
+    ASSERT_TRUE(lm.model);
+    Flush();
+    Emu3dGlobalSetPass(1);  // opaque only: the red quad is left out
+    Emu3dDrawModel(nullptr, lm.model);
+    Emu3dGlobalSetPass(0);
+    std::vector<ref3d::Tri> tris;
+    const float b[4][2] = {{-1, -1}, {2, -1}, {2, 2}, {-1, 2}};
+    AddQuad(tris, b, 11, Solid({0, 248, 0}));
+    EXPECT_EQ(Compare(tris), 0);
+
+    // Only the end command: nothing drawn, the current matrix unchanged.
+    ModelDesc empty = Overlap(31);
+    empty.sbc = sbc::End();
+    LoadedModel le({empty}, nullptr);
+    ASSERT_TRUE(le.model);
+    ctx.BeginFrame();
+    Flush();
+    const FixedMatrix43 before = *Geo3dCurrentMatrix();
+    Emu3dDrawModel(nullptr, le.model);
+    EXPECT_EQ(std::memcmp(&before, Geo3dCurrentMatrix(), sizeof(before)), 0);
+    EXPECT_EQ(Compare({}), 0);
+}
+
+}  // namespace
