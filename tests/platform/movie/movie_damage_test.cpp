@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct DamageCase {
     const char* message;  // a console line the open prints, or null
     bool mayShowPictures;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class MovieDamageTest : public PlayerTest, public testing::WithParamInterface<DamageCase> {};
 

@@ -2,9 +2,11 @@
 // at paced times, the end of the input, skip, pause and resume, and the window fit.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/movie/audio_ring.h"
 #include "platform/movie/movie_player.h"
 #include "platform/movie/movie_player_status.h"
 #include "tests/platform/movie/player_fixture.h"
@@ -146,6 +148,15 @@ TEST_F(MoviePlayerTest, PauseHoldsThePictureAndResumeGoesOn)
     EXPECT_FALSE(MoviePlayerStep());
     EXPECT_EQ(MoviePlayerGetStatus().displayIndex, shown);
     EXPECT_TRUE(MoviePlayerGetStatus().hasInput);
+    // The paused movie's music is silent: the hook takes nothing from a ring.
+    movie::AudioRing ring;
+    ring.allocate(1000);
+    const std::vector<u8> tone(400, 7);
+    ring.write(tone.data(), tone.size());
+    std::vector<u8> stream(100, 0);
+    MoviePlayerAudioHook(&ring, stream.data(), 100);
+    EXPECT_EQ(ring.readOffset(), 0u);
+    EXPECT_EQ(stream, std::vector<u8>(100, 0));
 
     AdvanceClock(kTicksPerSecond / 2);  // a short pause is caught up, not dropped
     testing::internal::CaptureStdout();
@@ -156,6 +167,9 @@ TEST_F(MoviePlayerTest, PauseHoldsThePictureAndResumeGoesOn)
     EXPECT_EQ(out.find("LAG"), std::string::npos) << out;
     EXPECT_EQ(MoviePlayerGetStatus().displayIndex, (shown + 1) % 10);
     EXPECT_EQ(CentreColour(), 'G');
+    MoviePlayerAudioHook(&ring, stream.data(), 100);
+    EXPECT_EQ(ring.readOffset(), 100u);
+    EXPECT_EQ(stream, std::vector<u8>(100, 7));
 }
 
 TEST_F(MoviePlayerTest, ALagOverOneSecondIsDroppedOnce)
@@ -188,6 +202,8 @@ struct FitCase {
     int width, height;
     s32 x, y, w, h;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class MovieFitTest : public PlayerTest, public testing::WithParamInterface<FitCase> {};
 

@@ -56,7 +56,9 @@ void PlayerTest::TearDown()
     m_surface = nullptr;
     MoviePlayerSetClock(nullptr, 0);
     OS_SetDataRoot(nullptr);
-    SDL_Quit();
+    // SDL's video (when a test started it) stays up: quitting it unloads the GL driver,
+    // whose remaining blocks would then show up as leaks of an unknown module.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void PlayerTest::MakeOpening(const MovieSpec& spec)
