@@ -141,7 +141,10 @@ void CoreSource::Render(f32* mix, u32 bytes)
     }
     const s32 outputs = CoreSystem::Channels() > 0 ? CoreSystem::Channels() : 2;
     const s32 channels = m_channels;
-    const f32 scale = CoreSystem::GetMasterVolume() * m_volume.load(std::memory_order_relaxed) / 32767.0f;
+    // The mix is kept in sample units (the core scales by 1/32767 only at the end), so that
+    // a sample at unity gain comes out exactly as it went in: dividing here and multiplying
+    // back in single precision lost one unit on many samples.
+    const f32 scale = CoreSystem::GetMasterVolume() * m_volume.load(std::memory_order_relaxed);
     f32 g[4];
     for (s32 i = 0; i < channels * outputs; ++i) g[i] = scale * m_gain[i].load(std::memory_order_relaxed);
     const f32 rateRatio = m_rate == static_cast<u32>(CoreSystem::kSampleRate)

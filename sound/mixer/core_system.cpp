@@ -172,9 +172,10 @@ void CoreSystem::Render()
     const u32 n = SampleCount();
     for (u32 i = 0; i < n; ++i) {
         // A volume that is not a number (from a damaged file) must not reach the conversion.
-        const f32 v = std::isnan(mix[i]) ? 0.0f : std::clamp(mix[i], -1.0f, 1.0f);
-        mix[i] = v;
-        out[i] = static_cast<s16>(v * 32767.0f);  // truncation toward zero
+        // The sources mix in sample units: clamping to +-32767 is clamping the [-1, 1] value.
+        const f32 v = std::isnan(mix[i]) ? 0.0f : std::clamp(mix[i], -32767.0f, 32767.0f);
+        mix[i] = v / 32767.0f;
+        out[i] = static_cast<s16>(v);  // truncation toward zero
     }
     if (g_core.out && g_core.out->HasSourceVoice())
         g_core.out->SubmitBuffer(out, static_cast<u32>(g_core.channels) << 10);

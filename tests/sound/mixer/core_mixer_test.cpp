@@ -117,7 +117,8 @@ TEST_F(CoreMixer, OddAddressPayloadPlaysLikeAnAlignedOne)
     CoreSystem::Render();
     const auto out = Block(0);
     // The last two frames stay in the source's history when its only buffer runs out.
-    for (std::size_t i = 0; i + 4 < samples.size(); ++i) ASSERT_NEAR(out[i], samples[i], 1) << i;
+    // Unity gain: every sample comes out exactly as it went in.
+    for (std::size_t i = 0; i + 4 < samples.size(); ++i) ASSERT_EQ(out[i], samples[i]) << i;
 }
 
 TEST_F(CoreMixer, DestroyedSourceIsDeletedAtTheNextPass)
