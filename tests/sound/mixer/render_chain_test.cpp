@@ -136,7 +136,7 @@ TEST_F(RenderChain, MsAdpcmStereoLoopAndScramble)
         out.insert(out.end(), o, o + 1024);
     }
     ASSERT_GE(out.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(out[i], expected[i], 1) << i;  // stereo: identity
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(out[i], expected[i]) << i;  // stereo: identity, exact
 }
 
 TEST_F(RenderChain, VorbisRendersItsDecodedStream)
