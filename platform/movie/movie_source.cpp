@@ -17,6 +17,8 @@ namespace {
 constexpr int kIoBufferSize = 32 * 1024;
 // Larger pictures than any texture can hold are refused at open.
 constexpr int kMaxPictureSide = 4096;
+// Pacing spins for one frame period, so a damaged rate must not make that period long.
+constexpr double kMinFramesPerSecond = 1.0;
 constexpr double kMaxFramesPerSecond = 1000.0;
 constexpr int kMinSampleRate = 1000;
 constexpr int kMaxSampleRate = 384000;
@@ -180,8 +182,8 @@ bool MovieSource::openWithIo()
     AVStream* stream = m_format->streams[m_videoStream];
     const AVRational rate = av_guess_frame_rate(m_format, stream, nullptr);
     m_fps = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 0.0;
-    if (!(m_fps > 0.0 && m_fps <= kMaxFramesPerSecond)) {
-        std::printf("couldn't find stream info\n");
+    if (!(m_fps >= kMinFramesPerSecond && m_fps <= kMaxFramesPerSecond)) {
+        std::printf("unsupported frame rate (%f)\n", m_fps);
         close();
         return false;
     }

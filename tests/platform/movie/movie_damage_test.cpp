@@ -92,6 +92,14 @@ MovieSpec FullChroma()
     return spec;
 }
 
+MovieSpec Slow()
+{
+    MovieSpec spec;
+    spec.segments = {{"red", 4.0}};
+    spec.fps = 0.5;
+    return spec;
+}
+
 MovieSpec Rgb()
 {
     MovieSpec spec;
@@ -127,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"FullChromaPictures", [](auto& p, auto&) { MakeWithFfmpeg(p, FullChroma()); },
                    "unsupported video codec output format (5)\n", false},
         DamageCase{"RgbPictures", [](auto& p, auto&) { MakeWithFfmpeg(p, Rgb()); },
-                   "unsupported video codec output format", false}),
+                   "unsupported video codec output format", false},
+        // One picture every two seconds would hold the main loop in the pacing spin.
+        DamageCase{"FrameRateBelowOne", [](auto& p, auto&) { MakeWithFfmpeg(p, Slow()); },
+                   "unsupported frame rate (0.500000)\n", false}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

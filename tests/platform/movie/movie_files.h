@@ -16,7 +16,7 @@ struct MovieSpec {
     std::vector<Segment> segments;
     int width = 64;
     int height = 48;
-    int fps = 10;
+    double fps = 10;
     int toneHz = 440;           // 0: no sound track
     int sampleRate = 48000;
     const char* videoCodec = "libx264 -preset ultrafast -tune zerolatency";
