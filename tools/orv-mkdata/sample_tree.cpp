@@ -7,11 +7,41 @@
 
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
+#include "tools/tables/tables_writer.h"
 
 namespace orvtool {
 
 namespace {
 std::vector<u8> Text(const std::string& s) { return std::vector<u8>(s.begin(), s.end()); }
+
+// The smallest set of master files the game's start-up loads: one record each.
+bool WriteStartupTables(const std::string& files)
+{
+    // music_player.bbd: 12-byte records {music id, flag index, ...}; music 1 marks flag 1.
+    std::vector<u8> music(12, 0);
+    music[0] = 1;
+    music[2] = 1;
+    AbilityDesc ability;
+    ability.id = 1;
+    MagicDesc magic;
+    magic.id = 1;
+    EfficacyTypeDesc efficacy;
+    efficacy.records.push_back({});
+    std::vector<ItemDesc> items[4];
+    items[0].push_back({});
+    // monster_refer.bbd: 32-byte records starting with the monster id.
+    std::vector<u8> refer(32, 0);
+    refer[0] = 1;
+    bool ok = WriteBytes(files + "music_player.bbd", music);
+    ok = ok && WriteBytes(files + "ability.bbd", WriteAbilityTable({ability}));
+    ok = ok && WriteBytes(files + "magic_parameter.bbd", WriteMagicTable({magic}));
+    ok = ok && WriteBytes(files + "efficacy.beld.lz", WriteEfficacyFile({efficacy}));
+    ok = ok && WriteBytes(files + "item_parameter.pak.lz", WriteItemFile(items));
+    ok = ok && WriteBytes(files + "condition_parameter.bbd", WriteFullConditionTable());
+    ok = ok && WriteBytes(files + "player.chaindata.lz", LzCompress(std::vector<u8>(16, 0)));
+    ok = ok && WriteBytes(files + "monster_refer.bbd.lz", LzCompress(refer));
+    return ok;
+}
 }  // namespace
 
 bool MakeSampleTree(const std::string& dir)
@@ -33,7 +63,7 @@ bool MakeSampleTree(const std::string& dir)
     mass.add("plain.bin", Text("plain entry\n"));
     mass.add("packed.bin.lz", LzCompress(Text("compressed entry, compressed entry, compressed entry\n")));
     ok = ok && mass.write(files + "SAMPLE.dat");
-    return ok;
+    return ok && WriteStartupTables(files);
 }
 
 }  // namespace orvtool
