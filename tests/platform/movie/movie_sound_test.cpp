@@ -158,4 +158,37 @@ TEST_F(MovieDiskAudioTest, TheMixerReceivesTheMoviesTone)
     EXPECT_NEAR(hz, 440.0, 10.0);
 }
 
+class MovieNoAudioDeviceTest : public PlayerTest {
+protected:
+    const char* AudioDriver() const override { return "no-such-driver"; }
+    bool AudioRequired() const override { return false; }
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        PlayerTest::SetUp();
+        m_initOutput = testing::internal::GetCapturedStdout();
+    }
+    std::string m_initOutput;
+};
+
+TEST_F(MovieNoAudioDeviceTest, TheMoviePlaysSilent)
+{
+    EXPECT_NE(m_initOutput.find("Unable to initialize audio: "), std::string::npos) << m_initOutput;
+    MovieSpec spec;
+    spec.segments = {{"red", 0.3}, {"blue", 0.3}};
+    MakeOpening(spec);
+    testing::internal::CaptureStdout();
+    MoviePlayerOpen("opening.mkv");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("couldn't create sound buffer (48000, "), std::string::npos) << out;
+    EXPECT_FALSE(MoviePlayerGetStatus().hasAudio);
+    MoviePlayerResume();
+    std::string colours;
+    while (MoviePlayerStep()) {
+        colours += CentreColour();
+        ASSERT_LT(colours.size(), 50u);
+    }
+    EXPECT_EQ(colours, "RRRBB");
+}
+
 }  // namespace

@@ -31,7 +31,11 @@ char Classify(Rgb c)
 void PlayerTest::SetUp()
 {
     setenv("SDL_AUDIODRIVER", AudioDriver(), 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    if (AudioRequired()) {
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    } else {
+        SDL_Init(0);
+    }
     SetWindow(64, 48);
     MoviePlayerSetClock(&TestClock, kTicksPerSecond);
     OS_SetDataRoot(m_dir.path().c_str());

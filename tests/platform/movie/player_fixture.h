@@ -39,6 +39,8 @@ protected:
 
     // The sound device driver for this test (before SetUp's SDL start).
     virtual const char* AudioDriver() const { return "dummy"; }
+    // False for tests of a machine whose sound device does not start.
+    virtual bool AudioRequired() const { return true; }
 
     ScratchDir m_dir;
     SDL_Surface* m_surface = nullptr;
