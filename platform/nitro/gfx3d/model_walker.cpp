@@ -172,7 +172,7 @@ bool Walker::setUp()
 
     ctx_ = RenderCallbackContext{};
     ctx_.renderObj = obj_;
-    if (obj_ && obj_->initCallback && !validating()) obj_->initCallback(&ctx_);
+    if (obj_ && obj_->initCallback && !validating() && !probing()) obj_->initCallback(&ctx_);
 
     T_ = cur_;
     FixedVec3 r0{cur_.m[0][0], cur_.m[0][1], cur_.m[0][2]}, r1{cur_.m[1][0], cur_.m[1][1], cur_.m[1][2]},
@@ -306,7 +306,7 @@ bool Walker::materialCommand(u32 mat)
     if (mat >= materialCount_) return fail("material index");
     const G3dPart rec = Emu3dMdlGetMaterial(model_, mat);
     if (!rec) return fail("material record");
-    if (!validating() && ctx_.hooks[4]) ctx_.hooks[4](&ctx_);
+    if (!validating() && !probing() && ctx_.hooks[4]) ctx_.hooks[4](&ctx_);
     material_ = static_cast<s32>(mat);
     const ByteSpan r = rec.bytes();
     const u32 mask = Rd32(r, 16);

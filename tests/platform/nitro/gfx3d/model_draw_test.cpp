@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx2d/tex_cache.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_draw.h"
@@ -219,6 +220,61 @@ TEST_F(ModelDrawTest, TexturedQuadWithPaletteTexture)
     EXPECT_EQ(bad, 0);
     EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 200, 160), {241, 0, 0, 255}), 1);
     EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 280, 160), {0, 241, 0, 255}), 1);
+}
+
+TEST_F(ModelDrawTest, FlippedTextureKeepsTexelCoordinates)
+{
+    // Flip S doubles the decoded width (mirrored); the texture matrix halves S so that the
+    // quad still shows texels 0-7: red then green, never the mirrored half.
+    const TexDesc tex = QuadTexture();
+    ModelDesc m = TexturedQuad();
+    m.materials[0].texParam = 1u << 18;
+    LoadedModel lm({m}, &tex);
+    ASSERT_TRUE(lm.model);
+    const TexRecord* rec = Emu3dMdlGetBoundTex(lm.model, 0);
+    ASSERT_NE(rec, nullptr);
+    ASSERT_EQ(TexCacheGetSlot(rec->slot)->width, 16u);
+    Flush();
+    Geo3dScale(3 * 4096, 3 * 4096, 4096);
+    Emu3dDrawModel(nullptr, lm.model);
+    const auto img = ctx.Read();
+    for (float x : {-2.5f, -1.0f, 1.0f, 2.5f}) {
+        const ref3d::P2 p = ref3d::ToPixel(x, 0);
+        const std::array<u8, 4> want = x < 0 ? std::array<u8, 4>{241, 0, 0, 255} : std::array<u8, 4>{0, 241, 0, 255};
+        EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, static_cast<int>(p.x), static_cast<int>(p.y)), want), 1)
+            << x;
+    }
+}
+
+TEST_F(ModelDrawTest, MaterialAlphaAnimationChangesEveryRenderObject)
+{
+    ModelDesc m = TexturedQuad();
+    m.texLinks.clear();
+    m.plttLinks.clear();
+    LoadedModel lm({m}, nullptr);
+    ASSERT_TRUE(lm.model);
+    const std::vector<u8> anim = WriteMatAlphaAnim(4, {{"quad_mat", 10}, {"other", 3}});
+    RenderObj animated, plain;
+    Emu3dRenderObjInit(&animated, lm.model);
+    Emu3dRenderObjInit(&plain, lm.model);
+    AnmObj a;
+    Emu3dAnmObjInit(&a, ByteSpan(anim.data(), anim.size()), lm.model, {});
+    Emu3dRenderObjAddAnmObj(&animated, &a);
+    Flush();
+    Emu3dCalcRenderObj(&animated);  // skipped frames run no material animation
+    EXPECT_EQ(Emu3dMdlGetMatAlpha(lm.model, 0), 31u);
+    Emu3dDrawRenderObj(&animated);
+    EXPECT_EQ(Emu3dMdlGetMatAlpha(lm.model, 0), 10u);
+
+    ctx.BeginFrame();
+    Flush();
+    Geo3dScale(3 * 4096, 3 * 4096, 4096);
+    Emu3dDrawRenderObj(&plain);  // alpha 10 x 8 = 80 over black
+    const auto img = ctx.Read();
+    const int v = static_cast<int>(std::lround(248 * 80 / 255.0));
+    EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 240, 160),
+                             {static_cast<u8>(v), static_cast<u8>(v), static_cast<u8>(v), 255}),
+              2);
 }
 
 // ---- skinned strip at a posed joint ----
