@@ -297,6 +297,35 @@ TEST_F(MassArchiverTest, WholeAndStepwiseEntries)
     EXPECT_EQ(out2, first_);
 }
 
+// Stepwise expansion gives the same bytes whatever the chunk, from a loose file and from an
+// archive entry, and needs as many steps as the chunk size implies.
+TEST_F(MassArchiverTest, StepwiseExpansionForSeveralChunkSizes)
+{
+    put("first.lz", orvtool::LzCompress(first_));
+    const std::size_t packed = orvtool::LzCompress(first_).size();
+    for (u32 chunk : {512u, 700u, 4096u, 16384u, 1u << 18}) {  // 512 is the smallest work buffer
+        SCOPED_TRACE(chunk);
+        for (bool mass : {false, true}) {
+            ds::DivideArchiver divide;
+            ds::CompressInfo info = {};
+            ASSERT_EQ(mass ? divide.prepareMass(&info, &mass_, 0) : divide.prepareFile(&info, "first.lz"), ARCHIVER_OK);
+            ASSERT_EQ(info.size, first_.size());
+            Bytes out(info.size);
+            u32 result = mass ? divide.startMass(out.data(), out.size(), chunk) : divide.startFile(out.data(), out.size(), chunk);
+            u32 steps = 0;
+            while (result == ARCHIVER_OK && steps < 100000) {
+                result = mass ? divide.stepMass(chunk) : divide.stepFile(chunk);
+                ++steps;
+            }
+            EXPECT_EQ(result, ARCHIVER_FINISHED) << (mass ? "entry" : "file");
+            EXPECT_EQ(out, first_) << (mass ? "entry" : "file");
+            // The first read takes 508 bytes of the body; each step at most one chunk.
+            EXPECT_GE(steps, (packed - 4 - std::min<std::size_t>(packed - 4, 508) + chunk - 1) / chunk);
+            EXPECT_LE(steps, (packed - 4 - std::min<std::size_t>(packed - 4, 508) + chunk - 1) / chunk + 1);
+        }
+    }
+}
+
 TEST_F(MassArchiverTest, TruncatedEntryNeverReadsTheNextEntry)
 {
     ds::MassArchiver whole;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,7 +62,9 @@ protected:
 
     void TearDown() override
     {
-        testing::internal::GetCapturedStdout();
+        // The capture also swallows the failure messages: show them when the test failed.
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fprintf(stderr, "%s", out.c_str());
         ds::SetFileLogSink(nullptr);
         FS_ReleaseFileCache();
         OS_SetDataRoot(nullptr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "system/ds/device/file/ds_mass_file.h"
 #include "tests/system/ds/device/file/data_tree_fixture.h"
 #include "tools/mass/mass_writer.h"
@@ -260,6 +263,84 @@ TEST_F(DivideLoaderTest, HandlersMayCallBackIntoTheLoader)
     loader.flush();
     EXPECT_EQ(handler.calls, 2);
     EXPECT_TRUE(loader.isIdle());
+}
+
+// A whole session frame by frame: one line per update with the state after it and the
+// notifications it made. The expected trace follows the loader's rules: one step per frame,
+// at most 102400 bytes read or fed to the decoder per frame, a missing file reported at the
+// update after the pick, each request picked one frame after the previous one ended, and a
+// block freed during the work released at the first idle frame.
+TEST_F(DivideLoaderTest, FrameTraceOfAMixedQueue)
+{
+    const Bytes plain = Pattern(250000, 7);
+    put("big.bin", plain);
+    std::mt19937 rng(99);
+    Bytes noise(250000);
+    for (u8& b : noise) b = static_cast<u8>(rng());
+    const Bytes packed = orvtool::LzCompress(noise);
+    put("noise.lz", packed);
+    Bytes small(3000);
+    for (std::size_t i = 0; i < small.size(); ++i) small[i] = static_cast<u8>("small entry "[i % 12]);
+    orvtool::MassWriter writer;
+    writer.add("entry", Bytes{'e', 'n', 't', 'r', 'y'});
+    writer.add("small.lz", orvtool::LzCompress(small));
+    put("ARC.dat", writer.build());
+    ds::fs::CMassFile mass;
+    mass.open("ARC.dat");
+
+    struct Named : RequestObject::NotifyHandler {
+        Named(std::string* t, char n) : trace(t), name(n) {}
+        std::string* trace;
+        char name;
+        void notify(u32 failed) override { *trace += std::string(" ") + name + (failed ? "!" : "."); }
+    };
+    std::string trace;
+    Named ha(&trace, 'A'), hb(&trace, 'B'), hc(&trace, 'C'), hd(&trace, 'D'), he(&trace, 'E');
+    Bytes da(plain.size()), db(16), dc(noise.size()), dd(5), de(small.size());
+    RequestObject a(da.data(), static_cast<u32>(da.size()), "big.bin", 0, &ha);
+    RequestObject b(db.data(), 16, "none.bin", 0, &hb);
+    RequestObject c(dc.data(), static_cast<u32>(dc.size()), "noise.lz", 1, &hc);
+    RequestObject d(dd.data(), &mass, 0, 0, 0, &hd);
+    RequestObject e(de.data(), &mass, 1, static_cast<u32>(de.size()), 1, &he);
+    for (RequestObject* r : {&a, &b, &c, &d, &e}) ASSERT_NE(loader.addRequest(r), 0u);
+
+    const s32 blocks = ds::CHeap::get_block_count_app();
+    loader.freeBuffer(ds::CHeap::alloc_app(64));  // deferred: the loader is busy
+
+    std::string expect;
+    auto frame = [&](int state, const std::string& notes) { expect += std::to_string(state) + notes + "\n"; };
+    // A: pick, open, 102400, 102400, the rest.
+    frame(1, ""), frame(2, ""), frame(2, ""), frame(2, ""), frame(0, " A.");
+    // B: pick, the open fails.
+    frame(1, ""), frame(0, " B!");
+    // C: pick, start (header and 508 bytes), then 102400 bytes of input per frame.
+    frame(4, "");
+    const std::size_t body = packed.size() - 4 - 508;
+    const std::size_t steps = (body + 102400 - 1) / 102400;
+    frame(5, "");
+    for (std::size_t i = 1; i < steps; ++i) frame(5, "");
+    frame(0, " C.");
+    // D: pick, the whole entry in one read. E: pick; packed below 508 bytes, it expands at its start.
+    ASSERT_LT(orvtool::LzCompress(small).size(), 4u + 508u);
+    frame(3, ""), frame(0, " D.");
+    frame(6, ""), frame(0, " E.");
+
+    for (int i = 0; i < 40 && !loader.isIdle(); ++i) {
+        const std::size_t before = trace.size();
+        loader.update();
+        const std::string notes = trace.substr(before);
+        trace.resize(before);
+        trace += std::to_string(loader.state()) + notes + "\n";
+        // The deferred block (and the decoder's work buffer while it streams) lives on.
+        EXPECT_GE(ds::CHeap::get_block_count_app(), blocks + 1);
+    }
+    EXPECT_EQ(trace, expect);
+    loader.update();  // the first idle frame frees the deferred block and the work buffers
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), blocks);
+    EXPECT_EQ(da, plain);
+    EXPECT_EQ(dc, noise);
+    EXPECT_EQ(dd, (Bytes{'e', 'n', 't', 'r', 'y'}));
+    EXPECT_EQ(de, small);
 }
 
 TEST_F(DivideLoaderTest, RequestChecks)
