@@ -15,6 +15,18 @@ void Emu3dDrawRenderObj(RenderObj* obj);
 void Emu3dCalcRenderObj(RenderObj* obj);
 void Emu3dDrawModelDepthOffset(const G3dModel& model);
 
+// One vertex of the model walker, in view space.
+struct Emu3dVertex {
+    f32 s, t;
+    f32 nx, ny, nz;
+    f32 x, y, z;
+    u32 colour;  // red, green, blue, alpha bytes in memory order
+};
+static_assert(sizeof(Emu3dVertex) == 36);
+// Appends a, b, c to the four arrays (3, 3, 2 floats and 4 bytes per vertex) and adds 3 to count.
+void Emu3dEmitTriangle(const Emu3dVertex& a, const Emu3dVertex& b, const Emu3dVertex& c, f32* positions, f32* normals,
+                       f32* texCoords, u8* colours, u32* count);
+
 // Adds the node's blended rotation-translation to outMatrix and its scale to outScale (the
 // caller clears both).
 void Emu3dCalcJointSRT(const RenderObj* obj, const G3dModel& model, u32 node, FixedMatrix43* outMatrix,

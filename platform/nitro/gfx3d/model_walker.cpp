@@ -38,13 +38,7 @@ s32 Signed10(u32 word, int shift)
     return v >= 0x200 ? v - 0x400 : v;
 }
 
-struct WalkerVertex {
-    f32 s, t;
-    f32 nx, ny, nz;
-    f32 x, y, z;
-    u32 colour;
-};
-static_assert(sizeof(WalkerVertex) == 36);
+using WalkerVertex = Emu3dVertex;
 
 struct Run {
     u32 material;
@@ -528,18 +522,7 @@ bool Walker::endPrimitive()
 
 void Walker::emit(const WalkerVertex& a, const WalkerVertex& b, const WalkerVertex& c)
 {
-    for (const WalkerVertex* v : {&a, &b, &c}) {
-        const u32 i = written_++;
-        texCoords_[i * 2] = v->s;
-        texCoords_[i * 2 + 1] = v->t;
-        normals_[i * 3] = v->nx;
-        normals_[i * 3 + 1] = v->ny;
-        normals_[i * 3 + 2] = v->nz;
-        positions_[i * 3] = v->x;
-        positions_[i * 3 + 1] = v->y;
-        positions_[i * 3 + 2] = v->z;
-        std::memcpy(&colours_[i * 4], &v->colour, 4);
-    }
+    Emu3dEmitTriangle(a, b, c, positions_.data(), normals_.data(), texCoords_.data(), colours_.data(), &written_);
 }
 
 void Walker::probeTriangle(u32 a, u32 b, u32 c)
@@ -927,6 +910,23 @@ bool WalkModel(RenderObj* obj, const G3dModel& model, WalkMode mode, s32* probeH
 {
     Walker w(obj, model, mode, probeHeight);
     return w.run();
+}
+
+void Emu3dEmitTriangle(const Emu3dVertex& a, const Emu3dVertex& b, const Emu3dVertex& c, f32* positions, f32* normals,
+                       f32* texCoords, u8* colours, u32* count)
+{
+    for (const Emu3dVertex* v : {&a, &b, &c}) {
+        const u32 i = (*count)++;
+        texCoords[i * 2] = v->s;
+        texCoords[i * 2 + 1] = v->t;
+        normals[i * 3] = v->nx;
+        normals[i * 3 + 1] = v->ny;
+        normals[i * 3 + 2] = v->nz;
+        positions[i * 3] = v->x;
+        positions[i * 3 + 1] = v->y;
+        positions[i * 3 + 2] = v->z;
+        std::memcpy(&colours[i * 4], &v->colour, 4);
+    }
 }
 
 bool Emu3dValidateModel(const G3dModel& model)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "platform/nitro/gfx2d/tex_cache.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
 
@@ -122,6 +123,35 @@ TEST_F(Geo3dGlTest, StripsAndQuadsEmitTheirTriangles)
     Geo3dVertexXY(7, 8);
     EXPECT_EQ(Geo3dGetState().emittedTriangles, 0u);
     EXPECT_EQ(Geo3dGetState().lastVertex[2], 3);
+}
+
+TEST_F(Geo3dGlTest, TextureParametersBindTheRecordAndScaleCoordinates)
+{
+    TexRecord rec{0, 3, 1, nullptr, nullptr};
+    Geo3dTexImageParam(3, 0, 1, 2, 1, 0, 0, &rec);
+    EXPECT_FLOAT_EQ(Geo3dGetState().scaleS, 1.0f / 16);
+    EXPECT_FLOAT_EQ(Geo3dGetState().scaleT, 1.0f / 32);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    Geo3dTexCoord(8 * 4096, 16 * 4096);
+    EXPECT_FLOAT_EQ(Geo3dGetState().s, 0.5f);
+    EXPECT_FLOAT_EQ(Geo3dGetState().t, 0.5f);
+    // A texture is bound: a primitive writes no depth until its end.
+    Geo3dBegin(GEO3D_PRIM_TRIANGLES);
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_FALSE(mask);
+    Geo3dEnd();
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_TRUE(mask);
+
+    Geo3dTexImageParam(0, 0, 1, 2, 0, 0, 0, nullptr);
+    EXPECT_EQ(Geo3dGetState().scaleS, 0.0f);
+    EXPECT_EQ(Geo3dGetState().scaleT, 0.0f);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    Geo3dBegin(GEO3D_PRIM_TRIANGLES);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_TRUE(mask);
+    Geo3dEnd();
 }
 
 TEST_F(Geo3dGlTest, DrawsAQuadWhereTheProjectionPutsIt)
