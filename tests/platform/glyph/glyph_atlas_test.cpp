@@ -173,6 +173,36 @@ TEST_F(GlyphAtlasTest, TextWithMoreGlyphsThanCellsDrawsEveryGlyph)
     EXPECT_LT(differ, 20);
 }
 
+// Each size has its own atlas, made at its first use: glyphs of one size are rendered once
+// and then served from its cells; another size renders its own; a suspend and resume empties
+// every atlas, and each size renders its glyphs again at its next use only.
+TEST_F(GlyphAtlasTest, AtlasesAreBuiltPerSizeOnFirstUse)
+{
+    const u32 start = OS_GlyphRenderCount();
+    OS_MeasureText("abc", 10);
+    EXPECT_EQ(OS_GlyphRenderCount(), start + 3);
+    OS_MeasureText("cab", 10);
+    EXPECT_EQ(OS_GlyphRenderCount(), start + 3) << "cached in the size-10 atlas";
+    OS_MeasureText("ab", 11);
+    EXPECT_EQ(OS_GlyphRenderCount(), start + 5) << "size 11 has an atlas of its own";
+    const s32 width10 = OS_MeasureText("abc", 10);
+
+    OS_ReleaseGlyphAtlases();
+    OS_RebuildGlyphAtlases();
+    EXPECT_EQ(OS_GlyphRenderCount(), start + 5) << "resuming renders nothing by itself";
+    EXPECT_EQ(OS_MeasureText("abc", 10), width10);
+    EXPECT_EQ(OS_GlyphRenderCount(), start + 8);
+    OS_MeasureText("ab", 11);
+    EXPECT_EQ(OS_GlyphRenderCount(), start + 10);
+    Begin();
+    OS_DrawText("abc", 5, 5, 0xFFFFFFFF, 10);
+    EXPECT_EQ(OS_GlyphRenderCount(), start + 10) << "drawing uses the rebuilt cells";
+    const auto img = gl_.Read();
+    int lit = 0;
+    for (std::size_t i = 0; i < img.size(); i += 4) lit += img[i] > 0;
+    EXPECT_GT(lit, 10);
+}
+
 TEST_F(GlyphAtlasTest, SuspendAndResumeRenderGlyphsAgain)
 {
     OS_MeasureText("Q", 14);

@@ -24,7 +24,10 @@ void BM_Decode(benchmark::State& state)
         TexDecodeRgba(param, src, out.data(), out.size());
         benchmark::DoNotOptimize(out.data());
     }
+    // Items are texels: the report reads texels per second for each format.
     state.SetItemsProcessed(state.iterations() * 256 * 256);
+    static const char* const kNames[] = {"none", "A3I5", "4-colour", "16-colour", "256-colour", "4x4", "A5I3", "direct"};
+    state.SetLabel(kNames[format & 7]);
 }
 BENCHMARK(BM_Decode)->DenseRange(1, 7);
 
