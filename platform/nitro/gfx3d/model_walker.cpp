@@ -433,9 +433,11 @@ bool Walker::dlCommand(u8 op, const u32* p)
     case 0x25: return vertex(lo(p[0]) << shift_, hi(p[0]) << shift_, last_[2]);
     case 0x26: return vertex(lo(p[0]) << shift_, last_[1], hi(p[0]) << shift_);
     case 0x27: return vertex(last_[0], lo(p[0]) << shift_, hi(p[0]) << shift_);
-    case 0x28:
-        return vertex(last_[0] + (Signed10(p[0], 0) << shift_), last_[1] + (Signed10(p[0], 10) << shift_),
-                      last_[2] + (Signed10(p[0], 20) << shift_));
+    case 0x28: {
+        const auto add = [](s32 a, s32 b) { return static_cast<s32>(static_cast<u32>(a) + static_cast<u32>(b)); };
+        return vertex(add(last_[0], Signed10(p[0], 0) << shift_), add(last_[1], Signed10(p[0], 10) << shift_),
+                      add(last_[2], Signed10(p[0], 20) << shift_));
+    }
     case 0x40: prim_ = p[0]; return true;
     case 0x41: return endPrimitive();
     default: return true;  // no operation, scale (skipped)
@@ -450,9 +452,11 @@ bool Walker::vertex(s32 x, s32 y, s32 z)
     if (mode_ == WalkMode::Calc) return true;
     if (buffered_ >= vertexCap_) return fail("more vertices than the header counts");
     const FixedMatrix43& m = cur_;
+    // The products and their sum wrap in 64 bits as the hardware's do; C++ signed overflow must not.
     const auto axis = [&](int c) {
-        const s64 sum = static_cast<s64>(x) * m.m[0][c] + static_cast<s64>(y) * m.m[1][c] + static_cast<s64>(z) * m.m[2][c];
-        return static_cast<Fixed32>(static_cast<u32>(static_cast<u64>((sum + 2048) >> 12)) + static_cast<u32>(m.m[3][c]));
+        const auto mul = [](s32 a, s32 b) { return static_cast<u64>(static_cast<s64>(a)) * static_cast<u64>(static_cast<s64>(b)); };
+        const u64 sum = mul(x, m.m[0][c]) + mul(y, m.m[1][c]) + mul(z, m.m[2][c]) + 2048;
+        return static_cast<Fixed32>(static_cast<u32>(static_cast<u64>(static_cast<s64>(sum) >> 12)) + static_cast<u32>(m.m[3][c]));
     };
     const Fixed32 X = axis(0), Y = axis(1), Z = axis(2);
     if (probing()) {
@@ -974,7 +978,11 @@ void Emu3dProbeModelHeight(RenderObj* obj, s32* height)
 
 void Emu3dProbeTriangleHeight(const FixedVec3* a, const FixedVec3* b, const FixedVec3* c, s32* height)
 {
-    const auto cross = [](s64 ax, s64 az, s64 bx, s64 bz) { return (az * bx - ax * bz) >> 12; };
+    // Differences of 32-bit values need 33 bits, their products 66: computed in 128 bits.
+    using Wide = __int128;
+    const auto cross = [](s64 ax, s64 az, s64 bx, s64 bz) {
+        return static_cast<s64>((static_cast<Wide>(az) * bx - static_cast<Wide>(ax) * bz) >> 12);
+    };
     const s64 abx = static_cast<s64>(b->x) - a->x, abz = static_cast<s64>(b->z) - a->z;
     const s64 apx = -static_cast<s64>(a->x), apz = -static_cast<s64>(a->z);
     const s64 acx = static_cast<s64>(c->x) - a->x, acz = static_cast<s64>(c->z) - a->z;
@@ -983,6 +991,8 @@ void Emu3dProbeTriangleHeight(const FixedVec3* a, const FixedVec3* b, const Fixe
     const s64 v = cross(apx, apz, acx, acz);
     const s64 d = cross(abx, abz, acx, acz);
     if (!(v >= 0 && u + v <= d && d != 0)) return;
-    const s64 y = a->y + ((static_cast<s64>(b->y) - a->y) * v + (static_cast<s64>(c->y) - a->y) * u) / d;
+    const Wide y = a->y + ((static_cast<Wide>(static_cast<s64>(b->y) - a->y) * v +
+                            static_cast<Wide>(static_cast<s64>(c->y) - a->y) * u) /
+                           d);
     if (*height < y && y <= 0) *height = static_cast<s32>(y);
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/tex_cache.h"
@@ -14,6 +17,7 @@
 #include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
 #include "tests/platform/nitro/gfx3d/fixtures.h"
 #include "tests/platform/nitro/gfx3d/reference_raster.h"
+#include "tools/gfx2d/gfx2d_writer.h"
 
 namespace {
 
@@ -79,6 +83,16 @@ protected:
     int Compare(const std::vector<ref3d::Tri>& tris, int* compared = nullptr)
     {
         const auto img = ctx.Read();
+        // ORV_TEST_PICTURES=<folder> keeps each compared picture for a look.
+        if (const char* dir = std::getenv("ORV_TEST_PICTURES")) {
+            const std::string name = std::string(dir) + "/" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+            const std::vector<u8> png = gfx2dtool::WritePng(480, 320, img);
+            if (FILE* f = std::fopen(name.c_str(), "wb")) {
+                std::fwrite(png.data(), 1, png.size(), f);
+                std::fclose(f);
+            }
+        }
         return ref3d::CountMismatches(img, 480, tris, {0, 0, 0}, kTolerance, 3, compared);
     }
     static GlTestContext ctx;
