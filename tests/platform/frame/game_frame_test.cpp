@@ -1,5 +1,6 @@
 #include "platform/frame/game_frame.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +12,8 @@
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_blank_task.h"
 #include "system/ds/device/system/ds_system.h"
-#include "tests/platform/frame/gl_window.h"
+#include "tests/platform/frame/pixel_probe.h"
+#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
 #include "user/main/standin/game_main.h"
 
 namespace {
@@ -25,7 +27,7 @@ constexpr int kH = 480;
 // frame pixel.
 constexpr int kLeft = 40;
 
-frametest::GlWindow g_window;
+GlTestContext* g_context = nullptr;
 bool g_open = false;
 
 // Counts the vertical blanks the engine's handler passes on to its tasks.
@@ -51,9 +53,14 @@ class GameFrameTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        g_open = g_window.Open(kW, kH);
+        g_context = new GlTestContext(kW, kH);
+        g_open = g_context->ok();
     }
-    static void TearDownTestSuite() { g_window.Close(); }
+    static void TearDownTestSuite()
+    {
+        delete g_context;
+        g_context = nullptr;
+    }
 
     void SetUp() override
     {
