@@ -6,21 +6,11 @@
 #include <cstring>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORV_TEST_ASAN 1
-// Oversized requests must come back as null rather than end in a sanitizer report.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=2048"; }
-#endif
-#endif
+#include "tests/support/alloc_checks.h"
 
 namespace {
 
-bool allZero(const void* block, std::size_t size)
-{
-    const auto* p = static_cast<const unsigned char*>(block);
-    return std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
-}
+using orvtest::AllZero;
 
 TEST(OsAlloc, BlocksAreZeroFilledForEverySize)
 {
@@ -33,7 +23,7 @@ TEST(OsAlloc, BlocksAreZeroFilledForEverySize)
 
         void* block = OS_Alloc(size);
         ASSERT_NE(block, nullptr) << size;
-        EXPECT_TRUE(allZero(block, size)) << size;
+        EXPECT_TRUE(AllZero(block, size)) << size;
         std::memset(block, 0x5A, size);  // the whole block is usable
         OS_Free(block);
     }
@@ -44,21 +34,21 @@ TEST(OsAlloc, FreeOfNullDoesNothing) { OS_Free(nullptr); }
 TEST(OsAlloc, GlobalOperatorsHandOutZeroFilledMemory)
 {
     void* plain = ::operator new(333);
-    EXPECT_TRUE(allZero(plain, 333));
+    EXPECT_TRUE(AllZero(plain, 333));
     ::operator delete(plain);
 
     void* array = ::operator new[](1000);
-    EXPECT_TRUE(allZero(array, 1000));
+    EXPECT_TRUE(AllZero(array, 1000));
     ::operator delete[](array);
 
     void* nothrow = ::operator new(77, std::nothrow);
     ASSERT_NE(nothrow, nullptr);
-    EXPECT_TRUE(allZero(nothrow, 77));
+    EXPECT_TRUE(AllZero(nothrow, 77));
     ::operator delete(nothrow);
 
     void* aligned = ::operator new(100, std::align_val_t(64));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
-    EXPECT_TRUE(allZero(aligned, 100));
+    EXPECT_TRUE(AllZero(aligned, 100));
     ::operator delete(aligned, std::align_val_t(64));
 
     void* zero = ::operator new(0);
@@ -77,7 +67,7 @@ TEST(OsAlloc, ObjectsCreatedWithNewStartZeroed)
     std::memset(dirty->fields, 0x77, sizeof dirty->fields);
     delete dirty;
     auto* record = new Record;
-    EXPECT_TRUE(allZero(record->fields, sizeof record->fields));
+    EXPECT_TRUE(AllZero(record->fields, sizeof record->fields));
     delete record;
 }
 

@@ -18,22 +18,15 @@ using fixture::OverBlack;
 using fixture::RefQuad;
 using fixture::Rgba;
 
-int RgbDistance(const Rgba& a, const Rgba& b)
-{
-    int d = 0;
-    for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
-    return d;
-}
+using fixture::RgbDistance;
 
-class BgRenderTest : public ::testing::Test {
+class BgRenderTest : public fixture::RenderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(gl_.ok()) << "no GL context (run under xvfb-run)";
-        GxResetAllState();
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
         Emu2dReleaseAllBgScreens();
-        Emu2dSetGlobalOffset(0, 0);
-        OS_SetSkipDraw(0);
         png_ = fixture::BlockImagePng();
         ASSERT_FALSE(png_.empty());
     }
@@ -56,32 +49,12 @@ protected:
         return gl_.Read();
     }
 
-    // Every pixel: the reference colour where it is certain, black well outside the quads.
-    void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads, Rgba colour = {255, 255, 255, 255})
+    static void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads,
+                              Rgba colour = {255, 255, 255, 255})
     {
-        int checked = 0, bad = 0;
-        for (int y = 0; y < 320; ++y) {
-            for (int x = 0; x < 480; ++x) {
-                const Rgba got = GlTestContext::At(img, 480, x, y);
-                bool inside = false;
-                for (const RefQuad& q : quads) {
-                    if (fixture::Inside(q, x, y, 1.0f)) inside = true;
-                    if (auto e = Expected(q, x, y)) {
-                        ++checked;
-                        if (RgbDistance(got, OverBlack(*e, colour)) > 3 && bad++ < 5)
-                            ADD_FAILURE() << "pixel " << x << "," << y << " got " << int(got[0]) << " " << int(got[1])
-                                          << " " << int(got[2]);
-                    }
-                }
-                if (!inside && RgbDistance(got, {0, 0, 0, 255}) != 0 && bad++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " should be black";
-            }
-        }
-        EXPECT_EQ(bad, 0);
-        if (!quads.empty()) EXPECT_GT(checked, 100);
+        fixture::ExpectPicture(img, quads, colour, 100);
     }
 
-    GlTestContext gl_;
     std::vector<u8> png_;
     CellBank bank_;
 };

@@ -18,21 +18,14 @@ using fixture::OverBlack;
 using fixture::RefQuad;
 using fixture::Rgba;
 
-int RgbDistance(const Rgba& a, const Rgba& b)
-{
-    int d = 0;
-    for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
-    return d;
-}
+using fixture::RgbDistance;
 
-class CellRenderTest : public ::testing::Test {
+class CellRenderTest : public fixture::RenderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(gl_.ok()) << "no GL context (run under xvfb-run)";
-        GxResetAllState();
-        OS_SetSkipDraw(0);
-        Emu2dSetGlobalOffset(0, 0);
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
         Geo3dMatrixMode(1);
         Geo3dResetMatrixStack();
         png_ = fixture::BlockImagePng();
@@ -60,29 +53,12 @@ protected:
         return gl_.Read();
     }
 
-    void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads, Rgba colour = {255, 255, 255, 255})
+    static void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads,
+                              Rgba colour = {255, 255, 255, 255})
     {
-        int checked = 0, bad = 0;
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 480; ++x) {
-                const Rgba got = GlTestContext::At(img, 480, x, y);
-                bool inside = false;
-                for (const RefQuad& q : quads) {
-                    if (fixture::Inside(q, x, y, 1.0f)) inside = true;
-                    if (auto e = Expected(q, x, y)) {
-                        ++checked;
-                        if (RgbDistance(got, OverBlack(*e, colour)) > 3 && bad++ < 5)
-                            ADD_FAILURE() << "pixel " << x << "," << y;
-                    }
-                }
-                if (!inside && RgbDistance(got, {0, 0, 0, 255}) != 0 && bad++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " should be black";
-            }
-        EXPECT_EQ(bad, 0);
-        if (!quads.empty()) EXPECT_GT(checked, 50);
+        fixture::ExpectPicture(img, quads, colour, 50);
     }
 
-    GlTestContext gl_;
     std::vector<u8> png_;
     Emu2dImageProxy image_;
     Emu2dRenderer renderer_;

@@ -3,12 +3,20 @@
 // placement alone (independently of the drawing code).
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/frame/view.h"
+#include "platform/nitro/gfx2d/draw2d.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 
 namespace fixture {
@@ -73,5 +81,54 @@ inline Rgba OverBlack(Rgba texel, Rgba colour)
     out[3] = 255;
     return out;
 }
+
+// Largest difference of the red, green and blue channels.
+inline int RgbDistance(const Rgba& a, const Rgba& b)
+{
+    int d = 0;
+    for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+    return d;
+}
+
+// Every pixel of a 480x320 picture: within 3 of the reference colour (the quads modulated by
+// `colour` over black) where the reference is certain, black well outside the quads. At
+// least `minChecked` pixels must have been compared when there are quads.
+inline void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads, Rgba colour, int minChecked)
+{
+    int checked = 0, bad = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            const Rgba got = GlTestContext::At(img, 480, x, y);
+            bool inside = false;
+            for (const RefQuad& q : quads) {
+                if (Inside(q, x, y, 1.0f)) inside = true;
+                if (auto e = Expected(q, x, y)) {
+                    ++checked;
+                    if (RgbDistance(got, OverBlack(*e, colour)) > 3 && bad++ < 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " got " << int(got[0]) << " " << int(got[1]) << " "
+                                      << int(got[2]);
+                }
+            }
+            if (!inside && RgbDistance(got, {0, 0, 0, 255}) != 0 && bad++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " should be black";
+        }
+    }
+    EXPECT_EQ(bad, 0);
+    if (!quads.empty()) EXPECT_GT(checked, minChecked);
+}
+
+// The drawing tests' common start: a GL context and the 2D state back to its defaults.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl_.ok()) << "no GL context (run under xvfb-run)";
+        GxResetAllState();
+        OS_SetSkipDraw(0);
+        Emu2dSetGlobalOffset(0, 0);
+    }
+
+    GlTestContext gl_;
+};
 
 }  // namespace fixture

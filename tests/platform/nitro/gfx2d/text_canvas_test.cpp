@@ -10,6 +10,7 @@
 #include "platform/glyph/glyph_atlas.h"
 #include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "tests/platform/nitro/gfx2d/render_fixture.h"
 #include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
 
 namespace {
@@ -29,14 +30,12 @@ std::vector<ItemView> Items()
     return out;
 }
 
-class TextCanvasTest : public ::testing::Test {
+class TextCanvasTest : public fixture::RenderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(gl_.ok()) << "no GL context (run under xvfb-run)";
-        GxResetAllState();
-        OS_SetSkipDraw(0);
-        Emu2dSetGlobalOffset(0, 0);
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
         Emu2dFreeAllTextItems();
         Emu2dFontInit(&font_, 16);
         Emu2dCharCanvasInit(&main_, nullptr, 32, 24, 0, 0);
@@ -50,7 +49,6 @@ protected:
         OS_ShutdownGlyphAtlases();
     }
 
-    GlTestContext gl_;
     Emu2dFont font_;
     Emu2dCharCanvas main_, sub_;
     Emu2dTextCanvas text_, subText_;

@@ -5,21 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORV_TEST_ASAN 1
-// Oversized requests must come back as null rather than end in a sanitizer report.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=2048"; }
-#endif
-#endif
+#include "tests/support/alloc_checks.h"
 
 namespace {
 
-bool allZero(const void* block, std::size_t size)
-{
-    const auto* p = static_cast<const unsigned char*>(block);
-    return std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
-}
+using orvtest::AllZero;
 
 class EngineHeap : public testing::Test {
 protected:
@@ -47,7 +37,7 @@ TEST_F(EngineHeap, ApplicationBlocksAreCountedOnEveryCall)
     void* empty = ds::CHeap::alloc_app(0);
     EXPECT_NE(empty, nullptr);
     void* block = ds::CHeap::alloc_app(256);
-    EXPECT_TRUE(allZero(block, 256));
+    EXPECT_TRUE(AllZero(block, 256));
     EXPECT_EQ(ds::CHeap::get_block_count_app(), 2);
     ds::CHeap::free_app(block);
     ds::CHeap::free_app(empty);
@@ -57,8 +47,8 @@ TEST_F(EngineHeap, ApplicationBlocksAreCountedOnEveryCall)
 
     void* sys = ds::CHeap::alloc_sys(64);
     void* dtcm = ds::CHeap::alloc_dtcm(64);
-    EXPECT_TRUE(allZero(sys, 64));
-    EXPECT_TRUE(allZero(dtcm, 64));
+    EXPECT_TRUE(AllZero(sys, 64));
+    EXPECT_TRUE(AllZero(dtcm, 64));
     ds::CHeap::free_sys(sys);
     ds::CHeap::free_dtcm(dtcm);
     ds::CHeap::free_sys(nullptr);
@@ -136,7 +126,7 @@ TEST_F(EngineHeap, AllocatorRecordServesTheApplicationHeapUncounted)
     EXPECT_EQ(allocator->heap, ds::CHeap::get_app());
     void* block = FndAllocFromAllocator(allocator, 80);
     ASSERT_NE(block, nullptr);
-    EXPECT_TRUE(allZero(block, 80));
+    EXPECT_TRUE(AllZero(block, 80));
     EXPECT_EQ(ds::CHeap::get_block_count_app(), 0);
     FndFreeToAllocator(allocator, block);
     FndFreeToAllocator(allocator, nullptr);
