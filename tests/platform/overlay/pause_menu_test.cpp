@@ -1,11 +1,14 @@
 #include "platform/overlay/pause_menu.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/frame/frame_state.h"
@@ -107,6 +110,26 @@ protected:
         return out;
     }
 
+    // With ORV_OVERLAY_SHOTS naming a folder, the presented picture is also written there as
+    // a PNG, so that a person can look at what the player sees.
+    static void SaveWhenAsked(const std::vector<Rgba>& pic, const char* name)
+    {
+        const char* folder = std::getenv("ORV_OVERLAY_SHOTS");
+        if (!folder || !*folder) return;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < 480; ++y) {
+            auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < 800; ++x) {
+                const Rgba& c = pic[static_cast<std::size_t>(y) * 800 + x];
+                const Uint8 px[4] = {static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b), 255};
+                std::memcpy(row + x * 4, px, 4);
+            }
+        }
+        EXPECT_EQ(IMG_SavePNG(s, (std::string(folder) + "/" + name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
     static void ExpectNear(const std::vector<Rgba>& pic, int x, int y, Rgba want)
     {
         const Rgba got = pic[static_cast<std::size_t>(y) * 800 + x];
@@ -138,6 +161,7 @@ TEST_F(PauseMenuTest, OpenFreezesTheShownFrameUnderThePauseMenu)
     EXPECT_LE(SDL_GetTicks() - state.lastOverlayActionMs, 1000u);
 
     const auto pic = Present();
+    SaveWhenAsked(pic, "pause_menu.png");
     ExpectNear(pic, 10, 10, kDimRed);      // top stays on top
     ExpectNear(pic, 790, 230, kDimRed);
     ExpectNear(pic, 10, 250, kDimBlue);
@@ -165,6 +189,7 @@ TEST_F(PauseMenuTest, QuitDialogAndBackKeepTheFrozenFrame)
     EXPECT_EQ(state.inGameTexture, frozen);  // captured once per opening
 
     auto pic = Present();
+    SaveWhenAsked(pic, "quit_dialog.png");
     ExpectNear(pic, 10, 10, kDimRed);
     ExpectNear(pic, 201, 141, {0, 0, 255, 255});    // the panel
     ExpectNear(pic, 135, 277, {0, 255, 0, 255});    // quit button
