@@ -1,0 +1,334 @@
+#include "system/ds/sys2d/ds_sys2d_ncd.h"
+
+#include "platform/base/panic.h"
+#include "system/ds/device/file/ds_archiver.h"
+#include "system/ds/device/file/ds_file.h"
+#include "system/ds/device/file/ds_mass_file.h"
+#include "system/ds/heap/ds_heap.h"
+
+namespace sys2d {
+
+namespace {
+
+constexpr const char* kSrc = "system/ds/sys2d/ds_sys2d_ncd";
+
+struct Pair {
+    void* data;
+    u32 refCount;
+    u32 bytes;  // readable bytes at data, 0 when unknown
+};
+
+struct Registry {
+    Pair pairs[NCDataRegistry::kPairs];
+    u32 count;
+};
+
+Registry g_registry{};
+
+// The handheld's debug print channel: nothing is printed on this platform.
+void DebugReport(const char*, ...) {}
+
+Pair* Find(const void* data)
+{
+    for (u32 i = 0; i < g_registry.count; ++i)
+        if (g_registry.pairs[i].data == data) return &g_registry.pairs[i];
+    return nullptr;
+}
+
+}  // namespace
+
+namespace NCDataRegistry {
+
+bool add(void* data)
+{
+    if (Pair* p = Find(data)) {
+        ++p->refCount;
+        return true;
+    }
+    g_registry.pairs[g_registry.count] = Pair{data, 1, 0};
+    ++g_registry.count;
+    // The last pair stays free: the 128th distinct file stops the program.
+    if (g_registry.count >= kPairs) OS_PanicHalt(kSrc, __LINE__, "読み込むデータが多すぎました");
+    return true;
+}
+
+bool remove(void* data)
+{
+    Pair* p = Find(data);
+    if (!p) {
+        DebugReport("データ無いよ");
+        return false;
+    }
+    if (p->refCount-- > 1) return true;
+    const u32 at = static_cast<u32>(p - g_registry.pairs);
+    for (u32 i = at; i + 1 < g_registry.count; ++i) g_registry.pairs[i] = g_registry.pairs[i + 1];
+    g_registry.pairs[g_registry.count - 1] = Pair{};
+    --g_registry.count;
+    if (g_registry.count == 0) DebugReport("<<<=== All 2D Data Deleted ===>>>");
+    return true;
+}
+
+u32 count() { return g_registry.count; }
+
+u32 refCount(const void* data)
+{
+    const Pair* p = Find(data);
+    return p ? p->refCount : 0;
+}
+
+const void* dataAt(u32 i) { return i < g_registry.count ? g_registry.pairs[i].data : nullptr; }
+
+u32 byteCount(const void* data)
+{
+    const Pair* p = Find(data);
+    return p ? p->bytes : 0;
+}
+
+void setByteCount(const void* data, u32 bytes)
+{
+    if (Pair* p = Find(data)) p->bytes = bytes;
+}
+
+void reset() { g_registry = Registry{}; }
+
+}  // namespace NCDataRegistry
+
+void NCData::clear()
+{
+    view_ = nullptr;
+    view2_ = nullptr;
+    m_pData = nullptr;
+    size_ = 0;
+    dataBytes_ = 0;
+}
+
+bool NCData::load(ds::fs::CMassFile* mass, u32 index, bool compressed, bool unpack)
+{
+    if (size_) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにLoadを実行しようとしている。");
+    ORV_ASSERT_PTR(kSrc, mass);
+    u32 bytes = 0;
+    void* block = nullptr;
+    if (compressed) {
+        ds::MassArchiver archiver;
+        ds::CompressInfo info{};
+        if (archiver.prepare(&info, mass, static_cast<int>(index)) != ds::ARCHIVER_OK)
+            OS_PanicHalt(kSrc, __LINE__, "%s: entry %u is not compressed data", mass->baseName(), index);
+        bytes = info.size;
+        if (bytes == 0) return false;
+        block = ds::CHeap::alloc_app(bytes);
+        if (!block) OS_PanicHalt(kSrc, __LINE__, "Failed assertion m_pData");
+        // Broken or short data must not leave a half-filled block that looks loaded.
+        if (archiver.extract(block, bytes) != ds::ARCHIVER_FINISHED) {
+            ds::CHeap::free_app(block);
+            OS_PanicHalt(kSrc, __LINE__, "%s: entry %u cannot be expanded", mass->baseName(), index);
+        }
+        archiver.close();
+    } else {
+        bytes = mass->getEntrySize(static_cast<int>(index));
+        if (bytes == 0) return false;
+        block = ds::CHeap::alloc_app(bytes);
+        if (!block) OS_PanicHalt(kSrc, __LINE__, "Failed assertion m_pData");
+        u32 read = 0;
+        if (!mass->readByIndex(block, static_cast<int>(index), 0, static_cast<s32>(bytes), &read))
+            OS_PanicHalt(kSrc, __LINE__, "Failed assertion re");
+    }
+    size_ = bytes;
+    dataBytes_ = bytes;
+    m_pData = block;
+    NCDataRegistry::add(m_pData);
+    NCDataRegistry::setByteCount(m_pData, bytes);
+    if (unpack) this->unpack();
+    return true;
+}
+
+bool NCData::loadFile(const char* path, bool unpack)
+{
+    if (size_) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにLoadを実行しようとしている。");
+    if (!path) return false;
+    const u32 bytes = ds::g_File.getFileSize(path);
+    if (bytes == 0) return false;
+    void* block = ds::CHeap::alloc_app(bytes);
+    if (!block) OS_PanicHalt(kSrc, __LINE__, "Failed assertion m_pData");
+    if (!ds::g_File.load(block, path)) OS_PanicHalt(kSrc, __LINE__, "Failed assertion re");
+    size_ = bytes;
+    dataBytes_ = bytes;
+    m_pData = block;
+    NCDataRegistry::add(m_pData);
+    NCDataRegistry::setByteCount(m_pData, bytes);
+    if (unpack) this->unpack();
+    return true;
+}
+
+bool NCData::set(void* data, bool unpack) { return setSized(data, NCDataRegistry::byteCount(data), unpack); }
+
+bool NCData::setSized(void* data, u32 bytes, bool unpack)
+{
+    if (size_) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにSetを実行しようとしている。");
+    size_ = 0;
+    m_pData = data;
+    dataBytes_ = data ? bytes : 0;
+    NCDataRegistry::add(m_pData);
+    if (bytes && !NCDataRegistry::byteCount(data)) NCDataRegistry::setByteCount(data, bytes);
+    if (unpack) this->unpack();
+    return true;
+}
+
+bool NCData::release()
+{
+    if (!m_pData) {
+        clear();
+        return false;
+    }
+    if (!NCDataRegistry::remove(m_pData) || NCDataRegistry::refCount(m_pData) != 0) {
+        clear();
+        return false;
+    }
+    bool freed = false;
+    if (size_) {
+        ds::CHeap::free_app(m_pData);
+        freed = true;
+    }
+    clear();
+    return freed;
+}
+
+// Character data.
+
+bool Ncgr::tryUnpack()
+{
+    ByteSpan out;
+    if (!Emu2dGetCharacterData(bytes(), &out)) return false;
+    charView_ = out;
+    view_ = charView_.data ? charView_.data : static_cast<const void*>(this);
+    return true;
+}
+
+void Ncgr::unpack()
+{
+    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "キャラクターデータが作成できませんでした");
+}
+
+bool Ncgr::loadFile(const char* path)
+{
+    NCData::loadFile(path, false);
+    unpackCharacter();
+    return true;
+}
+
+bool Ncgr::set(void* data)
+{
+    NCData::set(data, false);
+    unpackCharacter();
+    return true;
+}
+
+void Ncgr::unpackCharacter()
+{
+    if (!m_pData || !tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "キャラクターデータが作成できませんでした");
+}
+
+u32 Ncgr::imageWord() const
+{
+    u32 v = 0;
+    character().readU32(8, v);
+    return v;
+}
+
+u32 Ncgr::szByte() const
+{
+    u32 v = 0;
+    character().readU32(16, v);
+    return v;
+}
+
+// Palette.
+
+void Nclr::unpack()
+{
+    ByteSpan out;
+    if (!Emu2dGetPaletteData(bytes(), &out))
+        OS_PanicHalt(kSrc, __LINE__, "カラーパレットデータが作成できませんでした");
+    pltt_ = out;
+    view_ = pltt_.data ? pltt_.data : static_cast<const void*>(this);
+    compressedInfo = 0;
+}
+
+// Screen.
+
+void Nscr::unpack()
+{
+    ByteSpan out;
+    if (Emu2dGetScreenData(bytes(), &out)) {
+        scrn_ = out;
+        view_ = scrn_.data ? scrn_.data : static_cast<const void*>(this);
+        return;
+    }
+    auto bank = std::make_shared<CellBank>();
+    if (!Emu2dGetCellBank(bytes(), bank.get()))
+        OS_PanicHalt(kSrc, __LINE__, "スクリーンデータが作成できませんでした");
+    bank_ = std::move(bank);
+    view2_ = bank_.get();
+}
+
+// Cell bank.
+
+void Ncer::unpack()
+{
+    auto bank = std::make_shared<CellBank>();
+    if (!Emu2dGetCellBank(bytes(), bank.get())) OS_PanicHalt(kSrc, __LINE__, "セルデータが作成できませんでした");
+    bank_ = std::move(bank);
+    view_ = bank_.get();
+}
+
+const Cell* Ncer::cell(u32 n) const
+{
+    if (n > 0xFFFF) return nullptr;
+    return Emu2dGetCell(bank(), static_cast<u16>(n));
+}
+
+// Cell animation.
+
+void Nanr::unpack()
+{
+    auto bank = std::make_shared<AnimBank>();
+    if (!Emu2dGetAnimBank(bytes(), bank.get()))
+        OS_PanicHalt(kSrc, __LINE__, "アニメーションデータが作成できませんでした");
+    bank_ = std::move(bank);
+    view_ = bank_.get();
+}
+
+void Nanr::start(const CellBank* cells)
+{
+    const AnimSequence* seq = Emu2dGetSequence(bank(), 0);
+    if (!seq) {
+        controller = CellAnimation{};
+        controller.bank = cells;
+        return;
+    }
+    Emu2dInitCellAnimation(&controller, seq, cells);
+}
+
+CellAnimation* Nanr::Play(u16 sequence, u32)
+{
+    const AnimBank* b = bank();
+    if (!b) {
+        DebugReport("Nanr::Play()：アニメーションデータがありません");
+        return nullptr;
+    }
+    if (sequence < 0xFFFF) {
+        const AnimSequence* seq = Emu2dGetSequence(b, sequence);
+        if (!seq) {
+            DebugReport("Nanr::Play()：アニメーション番号が不正です[%d]", sequence);
+        } else {
+            Emu2dSetCellAnimationSequence(&controller, seq);
+        }
+    }
+    return &controller;
+}
+
+void Nanr::tick()
+{
+    if (view_ && controller.sequence) Emu2dTickCellAnimation(&controller, speed);
+}
+
+}  // namespace sys2d

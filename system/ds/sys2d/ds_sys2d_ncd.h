@@ -1,0 +1,162 @@
+// Holders of the 2D data files (character data, bitmaps, palettes, screens, cell banks, cell
+// animations) and the one reference-count table through which files shared by several holders
+// stay alive until the last user lets go.
+//
+// A holder loads a whole file (MASS entry or loose file) or adopts data owned elsewhere, then
+// unpacks it: it finds the file's data block and keeps a view of it. Views never hold pointers
+// made from file offsets: byte views are checked spans, cell and animation banks are decoded
+// once (and shared between copies of a holder, so a copied animation controller stays valid).
+#pragma once
+
+#include <memory>
+
+#include "platform/base/byte_span.h"
+#include "platform/base/types.h"
+#include "platform/nitro/gfx2d/cell_anim.h"
+#include "platform/nitro/gfx2d/cell_data.h"
+
+namespace ds::fs {
+class CMassFile;
+}
+
+namespace sys2d {
+
+class NCData {
+public:
+    NCData() = default;
+    NCData(const NCData&) = default;
+    NCData& operator=(const NCData&) = default;
+    // Not virtual: the destructor is release(), and the kinds add only views that clean up
+    // themselves.
+    ~NCData() { release(); }
+
+    // Entry `index` of an open archive into a new application-heap buffer. False (nothing held,
+    // nothing registered) for an empty entry. Fatal when this holder still owns a buffer.
+    bool load(ds::fs::CMassFile* mass, u32 index, bool compressed, bool unpack);
+    // A whole loose file (data-tree lookup, case-insensitive). False for a missing or empty file.
+    bool loadFile(const char* path, bool unpack);
+    // Adopts data held by somebody else (never freed here). Fatal when this holder owns a buffer.
+    bool set(void* data, bool unpack);
+    // Lets go of the data; true only when this call freed an owned buffer.
+    bool release();
+
+    virtual void unpack() = 0;
+
+    const void* view() const { return view_; }
+    const void* view2() const { return view2_; }
+    void* data() const { return m_pData; }
+    u32 size() const { return size_; }
+    // The bytes that unpacking may read.
+    ByteSpan bytes() const { return ByteSpan(m_pData, dataBytes_); }
+
+    // set() with the byte count known to the caller. Plain set() takes the count from the
+    // registry, where loading holders leave it; data of unknown size unpacks as empty (so the
+    // unpack fails fatally rather than reading past the block).
+    bool setSized(void* data, u32 bytes, bool unpack);
+
+protected:
+    // Clears the four words (and the byte count behind them).
+    void clear();
+
+    const void* view_ = nullptr;
+    const void* view2_ = nullptr;
+    void* m_pData = nullptr;
+    u32 size_ = 0;
+    u32 dataBytes_ = 0;  // bytes readable at m_pData (owned or adopted)
+};
+
+// Character data ("CHAR" block, or the file itself when it is a PNG).
+class Ncgr : public NCData {
+public:
+    using NCData::loadFile;
+    using NCData::set;
+    void unpack() override;
+    // loadFile / set without unpack, then the character unpack (fatal when it fails, also when
+    // nothing was loaded).
+    bool loadFile(const char* path);
+    bool set(void* data);
+    void unpackCharacter();
+
+    ByteSpan character() const { return view_ ? charView_ : ByteSpan(); }
+    // Third word of the view: non-zero when there is an image to load.
+    u32 imageWord() const;
+    // Fifth word: byte size of the character data.
+    u32 szByte() const;
+
+protected:
+    bool tryUnpack();
+    ByteSpan charView_;
+};
+
+// Character bitmap: read as character data.
+class Ncbr : public Ncgr {};
+
+class Nclr : public NCData {
+public:
+    void unpack() override;
+    ByteSpan palette() const { return view_ ? pltt_ : ByteSpan(); }
+    u32 compressedInfo = 0;  // never filled on this platform
+
+private:
+    ByteSpan pltt_;
+};
+
+// BG screen: the "SCRN" block, or when there is none a cell bank in view2.
+class Nscr : public NCData {
+public:
+    void unpack() override;
+    ByteSpan screen() const { return view_ ? scrn_ : ByteSpan(); }
+    const CellBank* cellBank() const { return view2_ ? bank_.get() : nullptr; }
+
+private:
+    ByteSpan scrn_;
+    std::shared_ptr<const CellBank> bank_;
+};
+
+class Ncer : public NCData {
+public:
+    void unpack() override;
+    const CellBank* bank() const { return view_ ? bank_.get() : nullptr; }
+    // Cell n, or null (no bank, or n past the count).
+    const Cell* cell(u32 n) const;
+
+private:
+    std::shared_ptr<const CellBank> bank_;
+};
+
+class Nanr : public NCData {
+public:
+    void unpack() override;
+    const AnimBank* bank() const { return view_ ? bank_.get() : nullptr; }
+
+    // Binds sequence and restarts it; 0xFFFF keeps the bound sequence. Null without animation.
+    CellAnimation* Play(u16 sequence, u32 unused = 0);
+    CellAnimation* getCurrentFrame() { return &controller; }
+    // Advances the controller by `speed` when a view exists.
+    void tick();
+    // Starts the controller on sequence 0 over the given cell bank (may be null).
+    void start(const CellBank* cells);
+
+    CellAnimation controller{};
+    s32 speed = 4096;
+
+private:
+    std::shared_ptr<const AnimBank> bank_;
+};
+
+// The global table of {data, refCount} pairs.
+namespace NCDataRegistry {
+inline constexpr u32 kPairs = 128;
+bool add(void* data);
+bool remove(void* data);
+// Inspection for the debug pages and tests.
+u32 count();
+u32 refCount(const void* data);  // 0 when not registered
+const void* dataAt(u32 i);       // null past count
+// Bytes known for registered data (recorded by loading holders and setSized), 0 when unknown.
+u32 byteCount(const void* data);
+void setByteCount(const void* data, u32 bytes);
+void reset();  // start-up state (tests)
+}  // namespace NCDataRegistry
+
+}  // namespace sys2d
