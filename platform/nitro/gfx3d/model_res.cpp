@@ -5,6 +5,11 @@
 
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx3d/model_walker.h"
+#include "platform/nitro/gfx3d/res_read.h"
+
+using gfx3d::Rd16;
+using gfx3d::Rd32;
+using gfx3d::Rd8;
 
 namespace {
 
@@ -13,30 +18,6 @@ std::set<TexVramKey*>& LiveKeys()
 {
     static std::set<TexVramKey*> keys;
     return keys;
-}
-
-u32 Rd32(ByteSpan s, u64 at)
-{
-    u32 v = 0;
-    s.readU32(at, v);
-    return v;
-}
-u16 Rd16(ByteSpan s, u64 at)
-{
-    u16 v = 0;
-    s.readU16(at, v);
-    return v;
-}
-u8 Rd8(ByteSpan s, u64 at)
-{
-    u8 v = 0;
-    s.readU8(at, v);
-    return v;
-}
-
-void Wr32(u8* p, u32 v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(v >> (8 * i));
 }
 
 // A sub-part [offset, offset + size) of a part, or an empty part when it does not fit.
@@ -235,21 +216,6 @@ void Redecode(const G3dTex& tex, const G3dModel& model, const ByteSpan* givenPal
             rec->slot = DecodeFor(tex, i, MaterialTexParam(model, mat), palette);
         }
     }
-}
-
-// Changes bits of a material word in place (record + at).
-void EditMat(const G3dModel& m, u32 mat, u32 at, u32 clear, u32 set)
-{
-    const G3dPart rec = Emu3dMdlGetMaterial(m, mat);
-    if (!rec) return;
-    u8* p = rec.mutableData() + at;
-    const u32 v = Rd32(rec.bytes(), at);
-    Wr32(p, (v & ~clear) | (set & clear));
-}
-void EditAll(const G3dModel& m, u32 at, u32 clear, u32 set)
-{
-    const u32 n = Emu3dMdlMaterialCount(m);
-    for (u32 i = 0; i < n; ++i) EditMat(m, i, at, clear, set);
 }
 
 }  // namespace
@@ -544,130 +510,4 @@ void Emu3dReleaseMdlSet(const G3dModelSet& set)
         const u32 size = tail ? Rd32(tail.bytes(), 0) : 0;
         if (size >= 64 && size <= tail.size) Emu3dReleaseMdlTex(SubPart(tail, 0, size));
     }
-}
-
-AnmObj* Emu3dAllocAnmObj() { return new AnmObj; }
-void Emu3dFreeAnmObj(AnmObj* anm) { delete anm; }
-
-void Emu3dAnmObjInit(AnmObj* anm, ByteSpan resource, const G3dModel&, const G3dTex& tex)
-{
-    *anm = AnmObj{};
-    anm->resource = resource;
-    anm->tex = tex;
-    anm->ratio = 4096;
-}
-
-Fixed32 Emu3dAnmObjGetNumFrame(const AnmObj* anm) { return static_cast<Fixed32>(Rd16(anm->resource, 4)) << 12; }
-void Emu3dAnmObjSetRatio(AnmObj* anm, Fixed32 ratio) { anm->ratio = ratio; }
-void Emu3dAnmObjSetFrame(AnmObj* anm, Fixed32 frame) { anm->frame = frame; }
-
-u8* Emu3dAllocJointBuffer(const G3dModel& model, std::size_t* outSize)
-{
-    const u32 nodes = Rd8(model.bytes(), 23);
-    const std::size_t size = static_cast<std::size_t>(nodes ? nodes : 1) * kJointResultBytes;
-    if (outSize) *outSize = size;
-    return new u8[size]();
-}
-
-void Emu3dRenderObjInit(RenderObj* obj, const G3dModel& model)
-{
-    *obj = RenderObj{};
-    obj->model = model;
-}
-
-G3dModel Emu3dRenderObjGetModel(const RenderObj* obj) { return obj ? obj->model : G3dModel{}; }
-
-namespace {
-AnmObj** ListFor(RenderObj* obj, const AnmObj* anm)
-{
-    switch (Rd8(anm->resource, 0)) {
-    case 'J': return &obj->jntAnm;
-    case 'M': return &obj->matAnm;
-    case 'V': return &obj->visAnm;
-    default: return nullptr;
-    }
-}
-}  // namespace
-
-void Emu3dRenderObjAddAnmObj(RenderObj* obj, AnmObj* anm)
-{
-    if (!obj || !anm) return;
-    AnmObj** list = ListFor(obj, anm);
-    if (!list) return;
-    anm->next = *list;
-    *list = anm;
-}
-
-void Emu3dRenderObjRemoveAnmObj(RenderObj* obj, AnmObj* anm)
-{
-    if (!obj || !anm) return;
-    AnmObj** list = ListFor(obj, anm);
-    if (!list) return;
-    for (AnmObj** p = list; *p; p = &(*p)->next)
-        if (*p == anm) {
-            *p = anm->next;
-            anm->next = nullptr;
-            return;
-        }
-}
-
-void Emu3dRenderObjSetFlag(RenderObj* obj, u32 bits) { obj->flags |= bits; }
-void Emu3dRenderObjResetFlag(RenderObj* obj, u32 bits) { obj->flags &= ~bits; }
-void Emu3dRenderObjSetCallBack(RenderObj* obj, RenderCallback fn, u32, u8 command, u8 timing)
-{
-    obj->callback = fn;
-    obj->callbackCommand = command;
-    obj->callbackTiming = timing;
-}
-void Emu3dRenderObjResetCallBack(RenderObj* obj)
-{
-    obj->callback = nullptr;
-    obj->callbackCommand = 0;
-    obj->callbackTiming = 0;
-}
-void Emu3dRenderObjSetInitCallBack(RenderObj* obj, RenderCallback fn) { obj->initCallback = fn; }
-void Emu3dRenderObjSetJntAnmBuffer(RenderObj* obj, u8* buffer, std::size_t size)
-{
-    obj->jointBuffer = buffer;
-    obj->jointBufferSize = buffer ? size : 0;
-}
-void Emu3dRenderObjClearJntAnmBuffer(RenderObj* obj)
-{
-    obj->jointBuffer = nullptr;
-    obj->jointBufferSize = 0;
-}
-void Emu3dSetRenderHook(RenderCallbackContext* ctx, RenderCallback fn, u8 slot, u8 flag)
-{
-    if (!ctx || slot >= kRenderHookSlots) return;
-    ctx->hooks[slot] = fn;
-    ctx->hookFlags[slot] = flag;
-}
-u8 Emu3dRSGetCurrentNode(const RenderCallbackContext* ctx) { return static_cast<u8>(ctx->currentNode); }
-
-void Emu3dMdlSetMatAlpha(const G3dModel& m, u32 mat, u32 alpha) { EditMat(m, mat, 12, 0x1Fu << 16, alpha << 16); }
-void Emu3dMdlSetMdlAlphaAll(const G3dModel& m, u32 alpha) { EditAll(m, 12, 0x1Fu << 16, alpha << 16); }
-void Emu3dMdlSetMatLightEnableFlag(const G3dModel& m, u32 mat, u32 flags) { EditMat(m, mat, 12, 0xF, flags); }
-void Emu3dMdlSetMdlLightEnableFlagAll(const G3dModel& m, u32 flags) { EditAll(m, 12, 0xF, flags); }
-void Emu3dMdlSetMatPolygonMode(const G3dModel& m, u32 mat, u32 mode) { EditMat(m, mat, 12, 0x30, mode << 4); }
-void Emu3dMdlSetMatCullMode(const G3dModel& m, u32 mat, u32 cull) { EditMat(m, mat, 12, 0xC0, cull << 6); }
-void Emu3dMdlSetMatXLDepthUpdate(const G3dModel& m, u32 mat, u32 on) { EditMat(m, mat, 12, 1u << 11, on ? ~0u : 0); }
-void Emu3dMdlSetMdlXLDepthUpdateAll(const G3dModel& m, u32 on) { EditAll(m, 12, 1u << 11, on ? ~0u : 0); }
-void Emu3dMdlSetMdlFogEnableFlagAll(const G3dModel& m, u32 on) { EditAll(m, 12, 1u << 15, on ? ~0u : 0); }
-void Emu3dMdlSetMatPolygonID(const G3dModel& m, u32 mat, u32 id) { EditMat(m, mat, 12, 0x3Fu << 24, id << 24); }
-void Emu3dMdlSetMdlDiffAll(const G3dModel& m, u16 diffuse) { EditAll(m, 4, 0xFFFF, diffuse); }
-void Emu3dMdlSetMdlAmbAll(const G3dModel& m, u16 ambient) { EditAll(m, 4, 0xFFFF0000u, static_cast<u32>(ambient) << 16); }
-void Emu3dMdlSetMdlSpecAll(const G3dModel& m, u16 specular) { EditAll(m, 8, 0xFFFF, specular); }
-void Emu3dMdlSetMdlEmiAll(const G3dModel& m, u16 emission) { EditAll(m, 8, 0xFFFF0000u, static_cast<u32>(emission) << 16); }
-void Emu3dMdlClearPolygonModeMaskAll(const G3dModel& m) { EditAll(m, 16, 0x30, 0); }
-void Emu3dMdlSetLightEnableMaskAll(const G3dModel& m) { EditAll(m, 16, 0xF, 0xF); }
-void Emu3dMdlSetPolygonModeMaskAll(const G3dModel& m) { EditAll(m, 16, 0x30, 0x30); }
-u32 Emu3dMdlGetMatAlpha(const G3dModel& m, u32 mat)
-{
-    const G3dPart rec = Emu3dMdlGetMaterial(m, mat);
-    return rec ? (Rd32(rec.bytes(), 12) >> 16) & 0x1F : 0;
-}
-u32 Emu3dMdlGetMatLightEnableFlag(const G3dModel& m, u32 mat)
-{
-    const G3dPart rec = Emu3dMdlGetMaterial(m, mat);
-    return rec ? Rd32(rec.bytes(), 12) & 0xF : 0;
 }
