@@ -11,6 +11,7 @@
 
 #include "sound/codec/transfer_ogg_vorbis.h"
 #include "sound/file/akb.h"
+#include "tests/sound/codec/vorbis_reference.h"
 #include "tests/sound/file/sound_log_capture.h"
 #include "tools/akb/akb_writer.h"
 
@@ -50,36 +51,7 @@ Bytes VorbisImage(const Stream& s, u32 loopStart, u32 loopEnd, bool scrambled, c
     return akbtool::WriteAkb(a);
 }
 
-// A straight decode of the whole stream with the decoder's own calls: the reference.
-struct MemoryReader {
-    const Bytes* data;
-    std::size_t pos = 0;
-};
-
-std::vector<s16> ReferenceDecode(const Bytes& ogg)
-{
-    MemoryReader r{&ogg};
-    ov_callbacks cb{};
-    cb.read_func = [](void* p, size_t size, size_t n, void* src) -> size_t {
-        auto* m = static_cast<MemoryReader*>(src);
-        const size_t bytes = std::min(size * n, m->data->size() - m->pos) / size * size;
-        std::memcpy(p, m->data->data() + m->pos, bytes);
-        m->pos += bytes;
-        return bytes / size;
-    };
-    OggVorbis_File vf;
-    std::vector<s16> out;
-    if (ov_open_callbacks(&r, &vf, nullptr, 0, cb) != 0) return out;
-    char buf[4096];
-    int bs = 0;
-    long n;
-    while ((n = ov_read(&vf, buf, sizeof buf, &bs)) > 0) {
-        const s16* p = reinterpret_cast<const s16*>(buf);
-        out.insert(out.end(), p, p + n / 2);
-    }
-    ov_clear(&vf);
-    return out;
-}
+using soundtest::ReferenceDecode;
 
 std::vector<s16> Drain(Transfer& t, std::size_t maxSamples, u32* last)
 {

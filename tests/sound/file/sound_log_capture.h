@@ -1,4 +1,4 @@
-// Collects the sound library's log lines while alive (tests of the sound core).
+// Collects the sound library's log lines while alive (every sound test program).
 #pragma once
 
 #include <mutex>
@@ -16,18 +16,19 @@ public:
     }
     ~SoundLogCapture() { KOVA::SetLogSink(nullptr); }
 
-    std::vector<std::string> lines()
+    std::vector<std::string> lines() const
     {
         std::lock_guard<std::mutex> lock(Mutex());
         return Lines();
     }
-    bool has(const std::string& line)
+    bool has(const std::string& line) const
     {
         for (const auto& l : lines())
             if (l == line) return true;
         return false;
     }
-    bool hasPrefix(const std::string& prefix)
+    bool contains(const std::string& line) const { return has(line); }
+    bool hasPrefix(const std::string& prefix) const
     {
         for (const auto& l : lines())
             if (l.rfind(prefix, 0) == 0) return true;

@@ -2,8 +2,6 @@
 // blocks, rendered by hand and compared with samples computed apart from the mixer.
 #include <gtest/gtest.h>
 
-#include <tremor/ivorbisfile.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "sound/mixer/core_system.h"
 #include "sound/system/fenlib.h"
 #include "sound/system/sound_system.h"
+#include "tests/sound/codec/vorbis_reference.h"
 #include "tests/sound/file/sound_log_capture.h"
 #include "tools/akb/akb_writer.h"
 
@@ -155,27 +154,7 @@ TEST_F(RenderChain, VorbisRendersItsDecodedStream)
     const u32 id = Start(img);
 
     // Reference: the stream decoded straight with the decoder's own calls.
-    struct Mem {
-        const Bytes* d;
-        std::size_t p;
-    } mem{&ogg, 0};
-    ov_callbacks cb{};
-    cb.read_func = [](void* out, size_t size, size_t n, void* src) -> size_t {
-        auto* m = static_cast<Mem*>(src);
-        const size_t bytes = std::min(size * n, m->d->size() - m->p) / size * size;
-        std::memcpy(out, m->d->data() + m->p, bytes);
-        m->p += bytes;
-        return bytes / size;
-    };
-    OggVorbis_File vf;
-    ASSERT_EQ(ov_open_callbacks(&mem, &vf, nullptr, 0, cb), 0);
-    std::vector<s16> ref;
-    char buf[4096];
-    int bs = 0;
-    long n;
-    while ((n = ov_read(&vf, buf, sizeof buf, &bs)) > 0)
-        ref.insert(ref.end(), reinterpret_cast<s16*>(buf), reinterpret_cast<s16*>(buf) + n / 2);
-    ov_clear(&vf);
+    const std::vector<s16> ref = soundtest::ReferenceDecode(ogg);
     ASSERT_EQ(ref.size(), 40000u);
 
     const auto left = RenderLeft(80);  // 40,960 frames

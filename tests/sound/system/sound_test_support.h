@@ -2,7 +2,6 @@
 // an audio device (the mixer is driven by hand), and AKB images made with the AKB writer.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,56 +9,13 @@
 
 #include "sound/mixer/core_system.h"
 #include "sound/system/fenlib.h"
-#include "sound/system/sound_log.h"
 #include "sound/system/sound_system.h"
+#include "tests/sound/file/sound_log_capture.h"
 #include "tools/akb/akb_writer.h"
 
 namespace soundtest {
 
-// Collects every library line while alive.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        Lines().clear();
-        KOVA::SetLogSink(&Sink);
-    }
-    ~LogCapture() { KOVA::SetLogSink(nullptr); }
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        return Lines();
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Lines().clear();
-    }
-    bool contains(const std::string& line) const
-    {
-        for (const auto& l : lines())
-            if (l == line) return true;
-        return false;
-    }
-
-private:
-    static std::mutex& Mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> v;
-        return v;
-    }
-    static void Sink(const char* line)
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Lines().emplace_back(line);
-    }
-};
+using LogCapture = SoundLogCapture;
 
 // A library started without an output: nothing renders unless RenderBlocks is called.
 class LibraryTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_tree.h"
+#include "system/ds/device/file/ds_request_object.h"
 #include "system/ds/device/file/ds_file_log.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tools/lz/lz_writer.h"
@@ -44,6 +45,12 @@ inline Bytes Pattern(std::size_t size, u32 seed = 1)
     }
     return b;
 }
+
+// Records every notification of a load request: 0 done, 1 failed.
+struct Recorder : ds::fs::RequestObject::NotifyHandler {
+    std::vector<u32> calls;
+    void notify(u32 failed) override { calls.push_back(failed); }
+};
 
 class DataTreeTest : public testing::Test {
 protected:

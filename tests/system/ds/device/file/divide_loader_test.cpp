@@ -14,11 +14,6 @@ namespace {
 using namespace filetest;
 using ds::fs::RequestObject;
 
-struct Recorder : RequestObject::NotifyHandler {
-    std::vector<u32> calls;
-    void notify(u32 failed) override { calls.push_back(failed); }
-};
-
 class DivideLoaderTest : public DataTreeTest {
 protected:
     void SetUp() override

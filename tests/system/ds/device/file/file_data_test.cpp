@@ -11,11 +11,6 @@ namespace {
 
 using namespace filetest;
 
-struct Recorder : ds::fs::RequestObject::NotifyHandler {
-    std::vector<u32> calls;
-    void notify(u32 failed) override { calls.push_back(failed); }
-};
-
 class FileDataTest : public DataTreeTest {
 protected:
     void SetUp() override
