@@ -243,41 +243,57 @@ u32 Ncgr::szByte() const
 
 // Palette.
 
-void Nclr::unpack()
+bool Nclr::tryUnpack()
 {
     ByteSpan out;
-    if (!Emu2dGetPaletteData(bytes(), &out))
-        OS_PanicHalt(kSrc, __LINE__, "カラーパレットデータが作成できませんでした");
+    if (!Emu2dGetPaletteData(bytes(), &out)) return false;
     pltt_ = out;
     view_ = pltt_.data ? pltt_.data : static_cast<const void*>(this);
     compressedInfo = 0;
+    return true;
+}
+
+void Nclr::unpack()
+{
+    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "カラーパレットデータが作成できませんでした");
 }
 
 // Screen.
 
-void Nscr::unpack()
+bool Nscr::tryUnpack()
 {
     ByteSpan out;
     if (Emu2dGetScreenData(bytes(), &out)) {
         scrn_ = out;
         view_ = scrn_.data ? scrn_.data : static_cast<const void*>(this);
-        return;
+        return true;
     }
     auto bank = std::make_shared<CellBank>();
-    if (!Emu2dGetCellBank(bytes(), bank.get()))
-        OS_PanicHalt(kSrc, __LINE__, "スクリーンデータが作成できませんでした");
+    if (!Emu2dGetCellBank(bytes(), bank.get())) return false;
     bank_ = std::move(bank);
     view2_ = bank_.get();
+    return true;
+}
+
+void Nscr::unpack()
+{
+    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "スクリーンデータが作成できませんでした");
 }
 
 // Cell bank.
 
-void Ncer::unpack()
+bool Ncer::tryUnpack()
 {
     auto bank = std::make_shared<CellBank>();
-    if (!Emu2dGetCellBank(bytes(), bank.get())) OS_PanicHalt(kSrc, __LINE__, "セルデータが作成できませんでした");
+    if (!Emu2dGetCellBank(bytes(), bank.get())) return false;
     bank_ = std::move(bank);
     view_ = bank_.get();
+    return true;
+}
+
+void Ncer::unpack()
+{
+    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "セルデータが作成できませんでした");
 }
 
 const Cell* Ncer::cell(u32 n) const
@@ -288,13 +304,18 @@ const Cell* Ncer::cell(u32 n) const
 
 // Cell animation.
 
-void Nanr::unpack()
+bool Nanr::tryUnpack()
 {
     auto bank = std::make_shared<AnimBank>();
-    if (!Emu2dGetAnimBank(bytes(), bank.get()))
-        OS_PanicHalt(kSrc, __LINE__, "アニメーションデータが作成できませんでした");
+    if (!Emu2dGetAnimBank(bytes(), bank.get())) return false;
     bank_ = std::move(bank);
     view_ = bank_.get();
+    return true;
+}
+
+void Nanr::unpack()
+{
+    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "アニメーションデータが作成できませんでした");
 }
 
 void Nanr::start(const CellBank* cells)

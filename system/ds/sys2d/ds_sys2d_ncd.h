@@ -82,9 +82,10 @@ public:
     u32 imageWord() const;
     // Fifth word: byte size of the character data.
     u32 szByte() const;
+    // The unpack without the fatal stop: false when the data has no character block.
+    bool tryUnpack();
 
 protected:
-    bool tryUnpack();
     ByteSpan charView_;
 };
 
@@ -94,6 +95,7 @@ class Ncbr : public Ncgr {};
 class Nclr : public NCData {
 public:
     void unpack() override;
+    bool tryUnpack();  // the unpack without the fatal stop
     ByteSpan palette() const { return view_ ? pltt_ : ByteSpan(); }
     u32 compressedInfo = 0;  // never filled on this platform
 
@@ -105,6 +107,7 @@ private:
 class Nscr : public NCData {
 public:
     void unpack() override;
+    bool tryUnpack();  // the unpack without the fatal stop
     ByteSpan screen() const { return view_ ? scrn_ : ByteSpan(); }
     const CellBank* cellBank() const { return view2_ ? bank_.get() : nullptr; }
 
@@ -116,6 +119,7 @@ private:
 class Ncer : public NCData {
 public:
     void unpack() override;
+    bool tryUnpack();  // the unpack without the fatal stop
     const CellBank* bank() const { return view_ ? bank_.get() : nullptr; }
     // Cell n, or null (no bank, or n past the count).
     const Cell* cell(u32 n) const;
@@ -127,6 +131,7 @@ private:
 class Nanr : public NCData {
 public:
     void unpack() override;
+    bool tryUnpack();  // the unpack without the fatal stop
     const AnimBank* bank() const { return view_ ? bank_.get() : nullptr; }
 
     // Binds sequence and restarts it; 0xFFFF keeps the bound sequence. Null without animation.

@@ -102,6 +102,8 @@ public:
 protected:
     // After a cell bank or an animation arrived: the controller on sequence 0 over the bank.
     void startAnimation();
+    // After a cell bank arrived: cell 0 selected, the controller moved onto the new bank.
+    void cellsChanged();
 };
 
 }  // namespace sys2d

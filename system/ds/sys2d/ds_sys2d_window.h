@@ -9,6 +9,9 @@ namespace sys2d {
 struct Point16 {
     s16 x, y;
 };
+struct Size16 {
+    s16 w, h;
+};
 
 inline u32 PackXY(s16 x, s16 y) { return static_cast<u16>(x) | (static_cast<u32>(static_cast<u16>(y)) << 16); }
 inline s16 PackedX(u32 v) { return static_cast<s16>(v & 0xFFFF); }
@@ -22,7 +25,7 @@ public:
     virtual void reset();
     virtual void getPosition(Point16* out);
     virtual void getRect(Point16* out);
-    virtual void getSize(Point16* out);
+    virtual void getSize(Point16* out);  // {w, h}
     virtual u8 getBgPriority();
     virtual s32 getPriority();
     virtual bool isShown();
@@ -36,7 +39,7 @@ public:
     bool place(u32 position, u32 size);
 
     Point16 position{0, 0};
-    Point16 size{0, 0};
+    Size16 size{0, 0};
     u8 state = 0;  // bit 0 open, bit 1 shown
     u8 bgPriority = 0;
     s32 priority = 0;
