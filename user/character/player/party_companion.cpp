@@ -1,0 +1,106 @@
+// The creature companion, the line-up save and restore of event scripts, and the party's
+// answers to the game block and the item table.
+#include <cstring>
+
+#include "user/backup/param/game_parameter.h"
+#include "user/backup/param/party_link.h"
+#include "user/character/player/player_party.h"
+#include "user/event/flag_manager.h"
+#include "user/item/data/item_holder.h"
+
+namespace pl {
+
+namespace {
+constexpr s32 kCreatureFlag = 175;
+
+Player* creatureSource()
+{
+    const u32 c = evt::FlagManager::isOn(0, kCreatureFlag) ? 5 : 4;
+    return PlayerParty::instance().getPlayer(c);
+}
+
+struct Lineup {
+    s32 ids[PlayerParty::kMemberCount] = {-1, -1, -1, -1, -1};
+    s32 leader = -1;
+    u8 formation = 0;
+};
+Lineup g_lineup;
+}  // namespace
+
+u8 plCreatureGetLevel() { return creatureSource()->getLevel(); }
+const MagicDefenseParameter* plCreatureGetMagicDefence() { return &creatureSource()->getMagicDefence(); }
+const PhysicsAttackParameter* plCreatureGetAttack() { return &creatureSource()->getAttack(); }
+
+void plCreatureGetDefence(PhysicsDefenseParameter* out)
+{
+    *out = creatureSource()->getDefence();
+    for (s32 n = 0; n <= 13; ++n) {
+        if (n != 10) out->addResisted(n);
+    }
+}
+
+CreatureParameters* plCreatureGetParameters(CreatureParameters* object)
+{
+    creatureSource()->refresh();
+    const CustomCreatureRecord* creature = plGetCustomCreature();
+    object->value = creature->value26;
+    object->byte = creature->value30;
+    return object;
+}
+
+CustomCreatureRecord* plGetCustomCreature() { return gpGetGameParameter()->getCustomCreature(); }
+
+void plSaveLineup(bool withFormation)
+{
+    PlayerParty& party = PlayerParty::instance();
+    for (u8 o = 0; o < PlayerParty::kMemberCount; ++o) g_lineup.ids[o] = party.getMember(o)->getCharacterId();
+    g_lineup.leader = static_cast<s32>(gpGetGameParameter()->getLeaderId());
+    if (withFormation) g_lineup.formation = gpGetGameParameter()->getFormation();
+}
+
+void plRestoreLineup(bool withFormation)
+{
+    PlayerParty& party = PlayerParty::instance();
+    for (s32 id : g_lineup.ids) {
+        if (id == -1) continue;
+        const s32 order = party.getOrderOf(id);
+        if (order >= 0) party.placeAt(static_cast<u32>(-1), order);
+    }
+    for (u8 o = 0; o < PlayerParty::kMemberCount; ++o) {
+        if (g_lineup.ids[o] == -1) continue;
+        party.placeAt(static_cast<u32>(g_lineup.ids[o]), o);
+        g_lineup.ids[o] = -1;
+    }
+    gpGetGameParameter()->setLeaderId(static_cast<u32>(g_lineup.leader));
+    g_lineup.leader = -1;
+    if (withFormation) gpGetGameParameter()->setFormation(g_lineup.formation);
+}
+
+// ---- the game block's questions
+
+s32 partyMemberId(u8 order)
+{
+    if (order >= PlayerParty::kMemberCount) return -1;
+    Player* p = PlayerParty::instance().getMember(order);
+    return p->isActive() ? p->getCharacterId() : -1;
+}
+
+void refreshCreatureCompanion()
+{
+    CreatureParameters object;
+    plCreatureGetParameters(&object);
+}
+
+}  // namespace pl
+
+// ---- the item table's question
+
+bool ItemHolderLevel(s32 characterId, u8* level)
+{
+    if (characterId < 0) return false;
+    const pl::CharacterRecord* record =
+        pl::PlayerParty::instance().getPlayer(static_cast<u32>(characterId))->getRecordOrNull();
+    if (!record) return false;
+    *level = record->level;
+    return true;
+}
