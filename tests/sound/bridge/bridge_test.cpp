@@ -207,11 +207,7 @@ TEST_F(BridgeTest, MissingFileLeavesTheSlotIdle)
 TEST_F(BridgeTest, FinishedSoundFreesItsSlotAndItsImage)
 {
     EmuSndHandle h;
-    EmuSndHandleInit(&h);
-    EmuSndArcPlayerStartSeqArc(&h, 9, 9);
-    Frame();
-    Frame();
-    const u32 id = SlotOf(h).soundId;
+    const u32 id = StartSoundEffect(&h, 9, 9);
     ASSERT_EQ(fenlibGetStatus(id), 3);
     for (int i = 0; i < 10; ++i) KOVA::CoreSystem::Render();
     Frame();  // the library destroys the finished sound
@@ -224,11 +220,7 @@ TEST_F(BridgeTest, FinishedSoundFreesItsSlotAndItsImage)
 TEST_F(BridgeTest, GamePauseHoldsAndResumeOfAnUnpausedSlotRestarts)
 {
     EmuSndHandle h;
-    EmuSndHandleInit(&h);
-    EmuSndArcPlayerStartSeq(&h, 1);
-    Frame();
-    Frame();
-    const u32 id = SlotOf(h).soundId;
+    const u32 id = StartMusic(&h, 1);
     EmuSndPlayerPause(&h, true);
     EXPECT_EQ(SlotOf(h).flags & SND_SLOT_PAUSED, SND_SLOT_PAUSED);
     for (int i = 0; i < 31; ++i) Frame();  // a poll frame passes: the game's pause holds
@@ -246,11 +238,7 @@ TEST_F(BridgeTest, GamePauseHoldsAndResumeOfAnUnpausedSlotRestarts)
 TEST_F(BridgeTest, LibraryPauseTheGameDidNotAskForIsUndoneAtThePoll)
 {
     EmuSndHandle h;
-    EmuSndHandleInit(&h);
-    EmuSndArcPlayerStartSeq(&h, 1);
-    Frame();
-    Frame();
-    const u32 id = SlotOf(h).soundId;
+    const u32 id = StartMusic(&h, 1);
     fenlibPause(id, 0);
     Frame();
     ASSERT_EQ(fenlibGetStatus(id), 4);
@@ -295,11 +283,7 @@ TEST_F(BridgeTest, StopsByPlayerAndByArchiveIndexTouchOnlyTheirSlots)
 TEST_F(BridgeTest, SuspendPausesAndResumeRestoresEverySlot)
 {
     EmuSndHandle h;
-    EmuSndHandleInit(&h);
-    EmuSndArcPlayerStartSeqArc(&h, 1, 5);
-    Frame();
-    Frame();
-    const u32 id = SlotOf(h).soundId;
+    const u32 id = StartSoundEffect(&h, 1, 5);
     const u32 flags = SlotOf(h).flags;
     SndBridgeSuspendAll(true);
     SndBridgeUpdate();

@@ -62,6 +62,24 @@ protected:
         EmuSndMain();
         SndBridgeUpdate();
     }
+    // Starts music or a sound effect on a fresh handle and runs the two frames after which it
+    // plays (the request, then the library's start); returns the library's sound id.
+    static u32 StartMusic(EmuSndHandle* h, int seq)
+    {
+        EmuSndHandleInit(h);
+        EmuSndArcPlayerStartSeq(h, seq);
+        Frame();
+        Frame();
+        return SlotOf(*h).soundId;
+    }
+    static u32 StartSoundEffect(EmuSndHandle* h, int arc, int index)
+    {
+        EmuSndHandleInit(h);
+        EmuSndArcPlayerStartSeqArc(h, arc, index);
+        Frame();
+        Frame();
+        return SlotOf(*h).soundId;
+    }
     static const SndBridgeSlot& SlotOf(const EmuSndHandle& h) { return *SndBridgeGetSlot(static_cast<int>(h.id & 31)); }
     static KOVA::SoundImpl* SoundOf(const EmuSndHandle& h) { return KOVA::SoundManager::Find(SlotOf(h).soundId); }
     static int PlayingSlots()

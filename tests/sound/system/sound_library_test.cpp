@@ -1,6 +1,9 @@
 // The C entry points over the whole library: ids, statuses, queued commands, shut-down, and
 // what reaches the mixer's output buffer.
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,43 @@ TEST_F(SoundLibraryTest, VolumeCommandReachesTheRenderedSamples)
     EXPECT_NEAR(out[0], expected, 1);
     EXPECT_NEAR(out[1], expected, 1);
     EXPECT_NEAR(out[1023], expected, 1);
+}
+
+// Fades in time: a play with a fade-in rises from silence to the full level and a stop with
+// a fade-out falls back to silence and ends the sound; the rendered level never jumps back.
+TEST_F(SoundLibraryTest, PlayAndStopFadesShapeTheRenderedLevel)
+{
+    const u32 id = Create(PcmImage(320000, 10000));
+    const s16 full = static_cast<s16>(10000 * 0.70710677f);  // mono on two outputs
+    // The left sample of one block rendered after an update, every few milliseconds.
+    auto levels = [&](int ms, auto&& keepGoing) {
+        std::vector<s16> out;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms) && keepGoing()) {
+            fenlibUpdate();
+            const int index = KOVA::CoreSystem::NextOutputIndex();
+            RenderBlocks(1);
+            out.push_back(KOVA::CoreSystem::OutputBuffer(index)[0]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        return out;
+    };
+    fenlibPlay(id, 150, 0);
+    const std::vector<s16> rise = levels(400, [] { return true; });
+    ASSERT_GT(rise.size(), 10u);
+    EXPECT_LT(rise.front(), full / 2) << "the fade-in starts near silence";
+    EXPECT_NEAR(rise.back(), full, 1) << "and ends at the full level";
+    for (std::size_t i = 1; i < rise.size(); ++i) ASSERT_GE(rise[i] + 1, rise[i - 1]) << i;
+    int between = 0;
+    for (s16 v : rise) between += v > full / 10 && v < full * 9 / 10;
+    EXPECT_GE(between, 3) << "intermediate levels on the way up";
+
+    fenlibStop(id, 100);
+    const std::vector<s16> fall = levels(1000, [&] { return fenlibGetStatus(id) != 0; });
+    ASSERT_GT(fall.size(), 5u);
+    for (std::size_t i = 1; i < fall.size(); ++i) ASSERT_LE(fall[i], fall[i - 1] + 1) << i;
+    EXPECT_EQ(fall.back(), 0);
+    EXPECT_EQ(fenlibGetStatus(id), 0) << "the fade-out ends the sound";
 }
 
 TEST_F(SoundLibraryTest, PausedSoundRendersSilence)
