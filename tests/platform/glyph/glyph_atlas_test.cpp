@@ -11,7 +11,7 @@
 #include "platform/frame/view.h"
 #include "platform/glyph/glyph_cluster.h"
 #include "platform/port/data_tree.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 
 namespace {

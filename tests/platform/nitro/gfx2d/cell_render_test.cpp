@@ -9,7 +9,7 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/math/angle.h"
 #include "tests/platform/nitro/gfx2d/render_fixture.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 
 namespace {
 

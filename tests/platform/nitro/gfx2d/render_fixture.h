@@ -16,7 +16,7 @@
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 
 namespace fixture {

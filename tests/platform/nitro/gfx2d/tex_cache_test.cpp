@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/port/alloc.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "tests/platform/nitro/gfx2d/render_fixture.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
