@@ -13,17 +13,21 @@ class Geo3dGlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ctx.ok());
-        ctx.BeginFrame();
+        ASSERT_TRUE(Ctx().ok());
+        Ctx().BeginFrame();
         glDisable(GL_ALPHA_TEST);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         Geo3dResetState();
         Set3dDrawEnabled(true);
     }
-    static GlTestContext ctx;
+    // Made on first use, so that listing the tests needs no display.
+    static GlTestContext& Ctx()
+    {
+        static GlTestContext context;
+        return context;
+    }
 };
-GlTestContext Geo3dGlTest::ctx;
 
 TEST_F(Geo3dGlTest, PolygonAttrAlphaAndCulling)
 {
@@ -170,7 +174,7 @@ TEST_F(Geo3dGlTest, DrawsAQuadWhereTheProjectionPutsIt)
     Geo3dVertex(4096, 4096, 0);
     Geo3dVertex(-4096, 4096, 0);
     Geo3dEnd();
-    const auto img = ctx.Read();
+    const auto img = Ctx().Read();
     // x -4..4 of 16 -> pixels 120..360; y -2..2 of 10.67 (top = -5.33) -> rows 100..220.
     for (int y = 0; y < 320; y += 4)
         for (int x = 0; x < 480; x += 4) {

@@ -14,7 +14,7 @@ class Global3dTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ctx.ok());
+        ASSERT_TRUE(Ctx().ok());
         Geo3dResetState();
         Emu3dGlobalReset();
         GxResetAllState();
@@ -22,9 +22,13 @@ protected:
         const FixedVec3 eye{0, 0, 10 * 4096}, up{0, 4096, 0}, target{0, 0, 0};
         Emu3dGlobalLookAt(&eye, &up, &target);
     }
-    static GlTestContext ctx;
+    // Made on first use, so that listing the tests needs no display.
+    static GlTestContext& Ctx()
+    {
+        static GlTestContext context;
+        return context;
+    }
 };
-GlTestContext Global3dTest::ctx;
 
 TEST_F(Global3dTest, PerspectiveAndFrustum)
 {

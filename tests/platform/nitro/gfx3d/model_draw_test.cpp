@@ -59,8 +59,8 @@ class ModelDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ctx.ok());
-        ctx.BeginFrame();
+        ASSERT_TRUE(Ctx().ok());
+        Ctx().BeginFrame();
         Geo3dResetState();
         Emu3dGlobalReset();
         GxResetAllState();
@@ -82,7 +82,7 @@ protected:
     void Flush() { Emu3dGlobalFlush(); }
     int Compare(const std::vector<ref3d::Tri>& tris, int* compared = nullptr)
     {
-        const auto img = ctx.Read();
+        const auto img = Ctx().Read();
         // ORV_TEST_PICTURES=<folder> keeps each compared picture for a look.
         if (const char* dir = std::getenv("ORV_TEST_PICTURES")) {
             const std::string name = std::string(dir) + "/" +
@@ -95,9 +95,13 @@ protected:
         }
         return ref3d::CountMismatches(img, 480, tris, {0, 0, 0}, kTolerance, 3, compared);
     }
-    static GlTestContext ctx;
+    // Made on first use, so that listing the tests needs no display.
+    static GlTestContext& Ctx()
+    {
+        static GlTestContext context;
+        return context;
+    }
 };
-GlTestContext ModelDrawTest::ctx;
 
 // Two triangles (a, b, c) and (c, d, a) of a quad given in view units.
 void AddQuad(std::vector<ref3d::Tri>& out, const float (*v)[2], float depth, std::function<Rgb(float, float)> colour)
@@ -218,7 +222,7 @@ TEST_F(ModelDrawTest, TexturedQuadWithPaletteTexture)
         const int v = static_cast<int>(std::lround(248 * 248 / 255.0));
         return u < 4 ? Rgb{v, 0, 0} : Rgb{0, v, 0};
     });
-    const auto img = ctx.Read();
+    const auto img = Ctx().Read();
     int bad = 0;
     for (int y = 0; y < 320; y += 3)
         for (int x = 0; x < 480; x += 3) {
@@ -251,7 +255,7 @@ TEST_F(ModelDrawTest, FlippedTextureKeepsTexelCoordinates)
     Flush();
     Geo3dScale(3 * 4096, 3 * 4096, 4096);
     Emu3dDrawModel(nullptr, lm.model);
-    const auto img = ctx.Read();
+    const auto img = Ctx().Read();
     for (float x : {-2.5f, -1.0f, 1.0f, 2.5f}) {
         const ref3d::P2 p = ref3d::ToPixel(x, 0);
         const std::array<u8, 4> want = x < 0 ? std::array<u8, 4>{241, 0, 0, 255} : std::array<u8, 4>{0, 241, 0, 255};
@@ -280,11 +284,11 @@ TEST_F(ModelDrawTest, MaterialAlphaAnimationChangesEveryRenderObject)
     Emu3dDrawRenderObj(&animated);
     EXPECT_EQ(Emu3dMdlGetMatAlpha(lm.model, 0), 10u);
 
-    ctx.BeginFrame();
+    Ctx().BeginFrame();
     Flush();
     Geo3dScale(3 * 4096, 3 * 4096, 4096);
     Emu3dDrawRenderObj(&plain);  // alpha 10 x 8 = 80 over black
-    const auto img = ctx.Read();
+    const auto img = Ctx().Read();
     const int v = static_cast<int>(std::lround(248 * 80 / 255.0));
     EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 240, 160),
                              {static_cast<u8>(v), static_cast<u8>(v), static_cast<u8>(v), 255}),
@@ -351,7 +355,7 @@ TEST_F(ModelDrawTest, SkinnedStripAtAPosedJoint)
     int compared = 0;
     EXPECT_EQ(Compare(tris, &compared), 0);
     // Some of the strip is covered.
-    const auto img = ctx.Read();
+    const auto img = Ctx().Read();
     const ref3d::P2 mid = ref3d::ToPixel(-1.0f, 1.0f);
     EXPECT_EQ(ColourDistance(GlTestContext::At(img, 480, static_cast<int>(mid.x), static_cast<int>(mid.y)),
                              {0, 0, 248, 255}),
@@ -412,7 +416,7 @@ TEST_F(ModelDrawTest, ToonShadingFollowsTheLight)
     }
     EXPECT_EQ(Compare(tris), 0);
     // Facing the light: close to the bright entry; at right angles: halfway; away: the dark one.
-    const auto img = ctx.Read();
+    const auto img = Ctx().Read();
     const auto at = [&](float x) {
         const ref3d::P2 p = ref3d::ToPixel(x, 0);
         return GlTestContext::At(img, 480, static_cast<int>(p.x), static_cast<int>(p.y));
@@ -501,7 +505,7 @@ TEST_F(ModelDrawTest, TranslucentMaterialsDrawAfterOpaqueOnes)
         bool translucentPass;
     } cases[] = {{16, true}, {20, false}};
     for (const Case& c : cases) {
-        ctx.BeginFrame();
+        Ctx().BeginFrame();
         LoadedModel lm({Overlap(c.alpha)}, nullptr);
         ASSERT_TRUE(lm.model);
         Flush();
@@ -546,7 +550,7 @@ TEST_F(ModelDrawTest, PassSelectorAndEmptyModels)
     empty.sbc = sbc::End();
     LoadedModel le({empty}, nullptr);
     ASSERT_TRUE(le.model);
-    ctx.BeginFrame();
+    Ctx().BeginFrame();
     Flush();
     const FixedMatrix43 before = *Geo3dCurrentMatrix();
     Emu3dDrawModel(nullptr, le.model);
