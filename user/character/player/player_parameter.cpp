@@ -14,7 +14,6 @@
 namespace pl {
 
 namespace {
-constexpr const char* kSrc = "user/character/player/player_parameter";
 constexpr s32 kBareHand = 6000;
 constexpr s32 kConditionFrog = 4;
 constexpr s32 kConditionDwarf = 6;

@@ -1,6 +1,7 @@
 #include "user/character/player/player_party.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_archiver.h"
@@ -71,6 +72,8 @@ void PlayerParty::initialize()
         m_players[i].refresh();
     }
     CustomCreatureRecord* creature = gpGetGameParameter()->getCustomCreature();
+    m_creatureValue = 0;
+    std::memset(m_creatureBytes, 0, sizeof m_creatureBytes);
     u8* bytes = reinterpret_cast<u8*>(creature);
     m_creatureAbilities.reset(reinterpret_cast<u32*>(bytes + kCreatureAbilityOffset));
     creature->value26 = 0;

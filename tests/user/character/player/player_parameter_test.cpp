@@ -1,0 +1,162 @@
+// Derived values of a player: attack pairing of the hands, stats with equipment and the
+// conditions rule, defence, HP state and the use of magic.
+#include <gtest/gtest.h>
+
+#include "tests/user/character/player/party_fixture.h"
+
+using namespace partytest;
+
+namespace {
+
+struct AttackCase {
+    const char* name;
+    s16 right, left;
+    u32 attack;
+    u16 hit;
+    s32 rate;
+};
+
+class PlayerParameterTest : public PartyTest {
+protected:
+    void wear(pl::Player* p, s16 right, s16 left, s16 head = -99, s16 body = -99, s16 arms = -99)
+    {
+        pl::Equipment& e = p->getEquipment();
+        const s16 ids[5] = {right, left, head, body, arms};
+        for (u32 s = 0; s < 5; ++s) e.put(s, static_cast<u16>(ids[s]));
+        p->refresh();
+    }
+};
+
+TEST_F(PlayerParameterTest, AttackPairsTheHands)
+{
+    const AttackCase cases[] = {
+        {"nothing", -99, -99, 0, 55, 2048},
+        {"bow without arrows", kBow, -99, 0, 55, 2048},
+        {"bow with arrows", kBow, kArrows, 36, 70, 3072},
+        {"arrows with bow in the left", kArrows, kBow, 36, 70, 3072},
+        {"two weapons, one full rate", kSword, kDagger, 30, 80, 3072},
+        {"two weapons lacking the bit", kDagger, kDagger, 20, 70, 2048},
+        {"one weapon lacking the bit", kDagger, -99, 10, 70, 2048},
+        {"one weapon with the bit", kSword, -99, 20, 90, 4096},
+        {"weapon drops left arrows", kSword, kArrows, 20, 90, 4096},
+        {"arrows alone count nothing", -99, kArrows, 0, 55, 2048},
+        {"bow drops a left weapon", kBow, kSword, 30, 80, 2048},
+        {"left weapon alone", -99, kDagger, 10, 70, 2048},
+    };
+    pl::Player* p = player(3);
+    for (const AttackCase& c : cases) {
+        wear(p, c.right, c.left);
+        const PhysicsAttackParameter& a = p->getAttack();
+        EXPECT_EQ(a.attack, c.attack) << c.name;
+        EXPECT_EQ(a.hitRate, c.hit) << c.name;
+        EXPECT_EQ(a.attackRate, c.rate) << c.name;
+    }
+
+    wear(p, kSword, -99);
+    EXPECT_EQ(p->getAttack().elementBits, 0x10);
+    EXPECT_EQ(p->getAttack().getHand(0).value, 7);
+    EXPECT_EQ(p->getAttack().getHand(1).value, 0);
+}
+
+TEST_F(PlayerParameterTest, FullRateAbilityAndCharacterTenBonus)
+{
+    pl::Player* p = player(3);
+    p->getPlayerAbility().current().assign(0, 171);
+    wear(p, kDagger, kDagger);
+    EXPECT_EQ(p->getAttack().attackRate, 4096);
+
+    pl::Player* twin = player(10);
+    twin->getRecord()->level = 5;
+    wear(twin, kDagger, -99);
+    EXPECT_EQ(twin->getAttack().attack, 10u + 7u);  // trunc(1.5 x 5)
+}
+
+TEST_F(PlayerParameterTest, StatsWithEquipmentAndTheConditionsRule)
+{
+    pl::Player* p = player(3);
+    ASSERT_EQ(p->getRecord()->baseStats[0], 5);
+    wear(p, kSword, -99, kHelmet, -99, kRing);
+    EXPECT_EQ(p->getStat(pl::kStatStr), 5);  // the ring first: 5 - 10 clamps to 0, then the sword +5
+    EXPECT_EQ(p->getStat(pl::kStatVit), 8);
+    EXPECT_EQ(p->getStat(pl::kStatMnd), 9);
+
+    // A bow without arrows: the hands add nothing.
+    wear(p, kBow, kSword);
+    EXPECT_EQ(p->getStat(pl::kStatStr), 5);
+
+    p->getConditions().set(4);  // FROG
+    wear(p, -99, -99, kHelmet);
+    EXPECT_EQ(p->getStat(pl::kStatStr), 1);
+    EXPECT_EQ(p->getStat(pl::kStatVit), 1);
+    EXPECT_EQ(p->getStat(pl::kStatAgi), 5);
+
+    // The preview does not apply the rule and does not change the player.
+    pl::PlayerParameterPreview preview;
+    p->calcParameters(&preview, kSword, -99, kHelmet, kArmour, -99);
+    EXPECT_EQ(preview.stats[pl::kStatStr], 10);
+    EXPECT_EQ(preview.stats[pl::kStatVit], 8);
+    EXPECT_EQ(preview.attack, 20u);
+    EXPECT_EQ(preview.defence, 25u);
+    EXPECT_EQ(p->getStat(pl::kStatStr), 1);
+}
+
+TEST_F(PlayerParameterTest, DefenceMagicDefenceAndHpBonus)
+{
+    pl::Player* p = player(3);
+    wear(p, kSword, kShield, kHelmet, kArmour, kGauntlets);
+    EXPECT_EQ(p->getDefence().defence, 39u);
+    EXPECT_EQ(p->getDefence().evasion, 3u);
+    EXPECT_EQ(p->getMagicDefence().magicDefence, 2);
+    EXPECT_EQ(p->getHp().maximum, 10 + 100);  // base HP and the helmet's bonus
+
+    // A bow in the right hand keeps the left hand out of the defence.
+    wear(p, kBow, kShield, kHelmet, kArmour, kGauntlets);
+    EXPECT_EQ(p->getDefence().defence, 29u);
+}
+
+TEST_F(PlayerParameterTest, HpStateAndAbilityToAct)
+{
+    EXPECT_EQ(pl::plGetHpState(25, 100), 8u);
+    EXPECT_EQ(pl::plGetHpState(26, 100), 1u);
+    EXPECT_EQ(pl::plGetHpState(0, 100), 3u);
+
+    pl::Player* p = party().getMember(1);
+    ASSERT_EQ(p->getCharacterId(), 0);
+    EXPECT_TRUE(p->canAct());
+    p->getConditions().set(3);
+    EXPECT_FALSE(p->canAct());
+    p->restoreAll();
+    EXPECT_TRUE(p->canAct());
+    EXPECT_FALSE(player(4)->canAct());  // not active
+}
+
+TEST_F(PlayerParameterTest, MagicNeedsTheSpellMpAndField)
+{
+    pl::Player* p = player(0);
+    EXPECT_FALSE(p->canUseMagic(4001, 0, 0));  // not learned
+    p->learnMagic(4001);
+    EXPECT_TRUE(p->canUseMagic(4001, 0, 0));
+    EXPECT_TRUE(p->canUseMagic(4001, 1, 0));
+    p->getMp().current = 3;
+    EXPECT_FALSE(p->canUseMagic(4001, 0, 0));
+    EXPECT_TRUE(p->canUseMagic(4001, 0, 1));
+    p->getPlayerAbility().current().assign(0, 81);
+    EXPECT_EQ(p->getMagicMpCost(common::AbilityData::instance().findMagic(4001)), 2);
+    EXPECT_TRUE(p->canUseMagic(4001, 0, 0));
+    EXPECT_FALSE(p->canUseMagic(4999, 0, 0));  // no magic record
+}
+
+TEST_F(PlayerParameterTest, NullPlayerWorksOnTheDummyRecord)
+{
+    pl::Player* none = party().getMember(0);
+    EXPECT_EQ(none, pl::PlayerParty::nullPlayer());
+    EXPECT_EQ(none->getCharacterId(), -1);
+    EXPECT_EQ(none->getRecordOrNull(), nullptr);
+    EXPECT_EQ(none->getRecord(), pl::DummyCharacterRecord());
+    none->getHp().current = 5;  // harmless
+    EXPECT_EQ(none->getBaseHp(), 0);
+    EXPECT_FALSE(none->canAct());
+    EXPECT_EQ(party().getPlayer(77), none);
+}
+
+}  // namespace

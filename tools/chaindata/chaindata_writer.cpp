@@ -1,0 +1,178 @@
+#include "tools/chaindata/chaindata_writer.h"
+
+#include <optional>
+
+#include "tools/keychannel/keychannel_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/tables/tables_writer.h"
+
+namespace orvtool {
+
+namespace {
+void putS32(Bytes& b, std::size_t at, s32 v) { PutU32(b, at, static_cast<u32>(v)); }
+void putS16(Bytes& b, std::size_t at, s16 v) { PutU16(b, at, static_cast<u16>(v)); }
+
+Bytes pack(const std::vector<Bytes>& entries)
+{
+    std::vector<std::optional<Bytes>> p;
+    for (const Bytes& e : entries) p.emplace_back(e);
+    return WritePackFile(p);
+}
+}  // namespace
+
+PlayerChainDesc StandardPlayerChain()
+{
+    PlayerChainDesc d;
+    for (s32 l = 1; l <= 99; ++l) d.exp[l - 1] = l * l * 10 - 10;
+    for (auto& table : d.levels) {
+        for (s32 l = 1; l <= 99; ++l) {
+            LevelDesc r;
+            r.hpMin = r.hpMax = 10;
+            r.baseMp = static_cast<s16>(10 * l);
+            const u8 s = static_cast<u8>(4 + l);
+            r.str = r.agi = r.vit = r.intel = r.mnd = s;
+            table.push_back(r);
+        }
+    }
+    return d;
+}
+
+Bytes WritePlayerPack(const PlayerChainDesc& d)
+{
+    std::vector<Bytes> entries(37);
+    for (u32 i = 0; i < 99; ++i) putS32(entries[0], 4 * i, d.exp[i]);
+    for (std::size_t i = 0; i < d.presentationIds.size(); ++i) {
+        entries[1].resize((i + 1) * 20, 0);
+        putS16(entries[1], 20 * i, d.presentationIds[i]);
+    }
+    for (u32 c = 0; c < 15; ++c) {
+        Bytes& t = entries[2 + c];
+        for (std::size_t i = 0; i < d.levels[c].size(); ++i) {
+            const LevelDesc& r = d.levels[c][i];
+            const std::size_t at = 12 * i;
+            PutU16(t, at, r.hpMin);
+            PutU16(t, at + 2, r.hpMax);
+            putS16(t, at + 4, r.baseMp);
+            PutU8(t, at + 6, r.str);
+            PutU8(t, at + 7, r.agi);
+            PutU8(t, at + 8, r.vit);
+            PutU8(t, at + 9, r.intel);
+            PutU8(t, at + 10, r.mnd);
+            PutU8(t, at + 11, 0);
+        }
+        Bytes& l = entries[17 + c];
+        for (std::size_t i = 0; i < d.learn[c].size(); ++i) {
+            putS16(l, 4 * i, d.learn[c][i].level);
+            putS16(l, 4 * i + 2, d.learn[c][i].id);
+        }
+    }
+    for (std::size_t i = 0; i < d.defaultIds.size(); ++i) {
+        entries[32].resize((i + 1) * 32, 0);
+        putS16(entries[32], 32 * i, d.defaultIds[i]);
+    }
+    entries[33] = Bytes(4, 0);
+    for (std::size_t i = 0; i < d.placements.size(); ++i) {
+        const PlacementDesc& p = d.placements[i];
+        const std::size_t at = 108 * i;
+        entries[34].resize(at + 108, 0);
+        putS16(entries[34], at, p.id);
+        for (u32 k = 0; k < 3; ++k) {
+            putS32(entries[34], at + 4 + 4 * k, p.camera[k]);
+            putS32(entries[34], at + 16 + 4 * k, p.target[k]);
+        }
+        for (u32 m = 0; m < 5; ++m) {
+            for (u32 k = 0; k < 4; ++k) putS32(entries[34], at + 28 + 16 * m + 4 * k, p.members[m][k]);
+        }
+    }
+    for (std::size_t i = 0; i < d.weaponAttach.size(); ++i) {
+        for (u32 k = 0; k < 12; ++k) putS32(entries[35], 48 * i + 4 * k, d.weaponAttach[i][k]);
+    }
+    for (std::size_t i = 0; i < d.bonuses.size(); ++i) {
+        const BonusDesc& b = d.bonuses[i];
+        const std::size_t at = 10 * i;
+        putS16(entries[36], at, b.abilityId);
+        const s8 v[] = {b.hp, b.mp, b.str, b.vit, b.agi, b.intel, b.mnd, 0};
+        for (u32 k = 0; k < 8; ++k) PutU8(entries[36], at + 2 + k, static_cast<u8>(v[k]));
+    }
+    return pack(entries);
+}
+
+Bytes WritePlayerChainData(const PlayerChainDesc& d) { return LzCompress(WritePlayerPack(d)); }
+
+Bytes WriteMonsterRecord(const MonsterDesc& d)
+{
+    Bytes b(152, 0);
+    PutU32(b, 0, d.nameMessageId);
+    putS16(b, 8, d.id);
+    PutU8(b, 10, d.level);
+    for (u32 i = 0; i < 3; ++i) {
+        putS16(b, 16 + 4 * i, d.pairs[i][0]);
+        putS16(b, 18 + 4 * i, d.pairs[i][1]);
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        putS16(b, 108 + 4 * i, d.dropItems[i]);
+        PutU16(b, 110 + 4 * i, d.dropChances[i]);
+    }
+    putS32(b, 136, d.money);
+    putS32(b, 140, d.value2);
+    PutU8(b, 144, d.battleClass);
+    PutU16(b, 146, d.flags);
+    return b;
+}
+
+Bytes IdRecord(u32 size, s16 id)
+{
+    Bytes b(size, 0);
+    putS16(b, 0, id);
+    return b;
+}
+
+Bytes VariantRecord(s16 id, u16 variant)
+{
+    Bytes b = IdRecord(72, id);
+    PutU16(b, 68, variant);
+    return b;
+}
+
+Bytes WriteMonsterPack(const MonsterChainDesc& d)
+{
+    std::vector<Bytes> entries(12);
+    for (const MonsterDesc& m : d.monsters) {
+        const Bytes r = WriteMonsterRecord(m);
+        entries[0].insert(entries[0].end(), r.begin(), r.end());
+    }
+    for (u32 e = 1; e < 12; ++e) entries[e] = d.raw[e];
+    return pack(entries);
+}
+
+Bytes WriteMonsterChainData(const MonsterChainDesc& d) { return LzCompress(WriteMonsterPack(d)); }
+
+Bytes WriteMonsterPartyRecords(const std::vector<MonsterPartyDesc>& parties)
+{
+    Bytes b;
+    for (std::size_t i = 0; i < parties.size(); ++i) {
+        const MonsterPartyDesc& p = parties[i];
+        const std::size_t at = 140 * i;
+        b.resize(at + 140, 0);
+        putS16(b, at, p.id);
+        for (u32 s = 0; s < 6; ++s) {
+            const MonsterSlotDesc& m = p.slots[s];
+            const std::size_t slot = at + 4 + 20 * s;
+            putS16(b, slot, m.monsterId);
+            putS16(b, slot + 2, m.value);
+            putS32(b, slot + 4, m.x);
+            putS32(b, slot + 8, m.y);
+            putS32(b, slot + 12, m.z);
+            putS32(b, slot + 16, m.direction);
+        }
+        putS16(b, at + 138, p.music);
+    }
+    return b;
+}
+
+Bytes WriteMonsterPartyTable(const std::vector<MonsterPartyDesc>& parties)
+{
+    return LzCompress(WriteMonsterPartyRecords(parties));
+}
+
+}  // namespace orvtool

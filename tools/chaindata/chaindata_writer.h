@@ -1,0 +1,95 @@
+// Writers of the player and monster tables: "player.chaindata.lz", "monster.chaindata.lz"
+// and "monster_party_table.bbd.lz". Records are laid out field by field, little-endian.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/base/types.h"
+
+namespace orvtool {
+
+using Bytes = std::vector<u8>;
+
+// ---- player.chaindata.lz
+
+struct LevelDesc {
+    u16 hpMin = 0, hpMax = 0;
+    s16 baseMp = 0;
+    u8 str = 0, agi = 0, vit = 0, intel = 0, mnd = 0;
+};
+struct LearnDesc {
+    s16 level = 0;
+    s16 id = 0;
+};
+struct BonusDesc {
+    s16 abilityId = 0;
+    s8 hp = 0, mp = 0, str = 0, vit = 0, agi = 0, intel = 0, mnd = 0;
+};
+struct PlacementDesc {
+    s16 id = 0;
+    s32 camera[3] = {};
+    s32 target[3] = {};
+    s32 members[5][4] = {};  // x, y, z, direction (degrees, 20.12)
+};
+
+struct PlayerChainDesc {
+    std::array<s32, 99> exp{};                        // element L-1: total for level L
+    std::array<std::vector<LevelDesc>, 15> levels;    // 99 records each (fewer: a short table)
+    std::array<std::vector<LearnDesc>, 15> learn;
+    std::vector<s16> presentationIds;                 // entry 1, 20-byte records
+    std::vector<s16> defaultIds;                      // entry 32, 32-byte records
+    std::vector<PlacementDesc> placements;
+    std::vector<std::array<s32, 12>> weaponAttach;    // entry 35, by weapon kind index
+    std::vector<BonusDesc> bonuses;
+};
+
+// Experience L*L*10 - 10, growth 10-10 HP per level, stats rising by one every level from
+// 5, MP 10 per level: a plain table whose values tests can work out.
+PlayerChainDesc StandardPlayerChain();
+Bytes WritePlayerPack(const PlayerChainDesc& d);
+Bytes WritePlayerChainData(const PlayerChainDesc& d);
+
+// ---- monster.chaindata.lz
+
+struct MonsterDesc {
+    u32 nameMessageId = 0;
+    s16 id = 0;
+    u8 level = 0;
+    s16 pairs[3][2] = {};
+    s16 dropItems[4] = {};
+    u16 dropChances[4] = {};
+    s32 money = 0;
+    s32 value2 = 0;
+    u8 battleClass = 0;
+    u16 flags = 0;
+};
+Bytes WriteMonsterRecord(const MonsterDesc& d);  // 152 bytes
+
+struct MonsterChainDesc {
+    std::vector<MonsterDesc> monsters;  // entry 0
+    // Entries 1-11 as raw bytes (entry 3 is never read).
+    std::array<Bytes, 12> raw;
+};
+// A record of `size` bytes with an i16 id at +0 (and a u16 at +68 for the variants).
+Bytes IdRecord(u32 size, s16 id);
+Bytes VariantRecord(s16 id, u16 variant);
+Bytes WriteMonsterPack(const MonsterChainDesc& d);
+Bytes WriteMonsterChainData(const MonsterChainDesc& d);
+
+// ---- monster_party_table.bbd.lz
+
+struct MonsterSlotDesc {
+    s16 monsterId = -1;
+    s16 value = 0;
+    s32 x = 0, y = 0, z = 0, direction = 0;
+};
+struct MonsterPartyDesc {
+    s16 id = 0;
+    std::array<MonsterSlotDesc, 6> slots{};
+    s16 music = -1;
+};
+Bytes WriteMonsterPartyRecords(const std::vector<MonsterPartyDesc>& parties);  // 140 bytes each
+Bytes WriteMonsterPartyTable(const std::vector<MonsterPartyDesc>& parties);
+
+}  // namespace orvtool
