@@ -5,7 +5,7 @@
 
 #include "platform/nitro/gfx2d/tex_cache.h"
 #include "platform/nitro/gfx3d/geo3d.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 
 namespace {
 

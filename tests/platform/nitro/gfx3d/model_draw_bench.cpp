@@ -7,7 +7,7 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_draw.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 #include "tools/gfx3d/gfx3d_writer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_draw.h"
-#include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
+#include "tests/support/gl_test_context.h"
 #include "tests/platform/nitro/gfx3d/fixtures.h"
 #include "tests/platform/nitro/gfx3d/reference_raster.h"
 #include "tools/gfx2d/gfx2d_writer.h"
