@@ -1,0 +1,204 @@
+#include "user/achievement/store/achievement_store.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/base/debug_output.h"
+#include "platform/port/data_folder.h"
+#include "platform/store/achievement_port.h"
+#include "platform/store/steam_manager.h"
+#include "user/achievement/store/report_file.h"
+
+namespace {
+
+std::unique_ptr<AchievementStore> g_store;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file's size, or -1 when it does not open for reading.
+long fileSize(const std::string& path)
+{
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
+    return std::ftell(f.get());
+}
+
+bool writeZeros(const std::string& path)
+{
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) return false;
+    static const u8 zeros[kReportFileBytes] = {};
+    const bool ok = std::fwrite(zeros, 1, sizeof zeros, f.get()) == sizeof zeros;
+    return std::fclose(f.release()) == 0 && ok;
+}
+
+}  // namespace
+
+AchievementStore& AchievementStore::instance()
+{
+    if (!g_store) {
+        g_store = std::make_unique<AchievementStore>(defaultFolder());
+    }
+    return *g_store;
+}
+
+bool AchievementStore::exists() { return g_store != nullptr; }
+
+void AchievementStore::destroy() { g_store.reset(); }
+
+std::string AchievementStore::defaultFolder()
+{
+    // Per store user, beside the save: another account's achievements never travel along.
+    SteamManager& steam = SteamManager::instance();
+    if (!steam.started() || steam.userId() == 0) return std::string();
+    const std::string folder = OS_GetDataDirectory() + std::to_string(steam.userId());
+    if (!OS_CreateFolder(folder.c_str())) return std::string();
+    return folder + "/";
+}
+
+AchievementStore::AchievementStore(std::string folder) : m_folder(std::move(folder)) { initialize(); }
+
+void AchievementStore::initialize()
+{
+    reset();
+    m_listing.clear();
+    loadReportFile();
+}
+
+bool AchievementStore::buildPath()
+{
+    if (m_folder.empty()) {
+        m_path.clear();
+        return false;
+    }
+    m_path = m_folder;
+    if (m_path.back() != '/') m_path += '/';
+    m_path += kReportFileName;
+    return true;
+}
+
+void AchievementStore::loadReportFile()
+{
+    if (m_pendingLoaded) return;
+    m_pendingLoaded = true;
+    if (!buildPath()) return;
+    File f(std::fopen(m_path.c_str(), "rb"));
+    if (!f) return;
+    std::vector<u8> bytes(kReportFileReadLimit);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+    f.reset();
+    const ReportFileContents contents = achParseReportFile(bytes.data(), bytes.size());
+    if (contents.missing || contents.unterminated || contents.overLimit || contents.nonFinite) {
+        OS_OutputDebugFormat("%s: count %u; %u records missing, %u without terminated id, %u over %zu, "
+                             "%u percents not finite\n",
+                             m_path.c_str(), contents.declared, contents.missing, contents.unterminated,
+                             contents.overLimit, kReportFileMaxRecords, contents.nonFinite);
+    }
+    for (const AchievementRecord& record : contents.records) {
+        m_pending.push_back(std::make_unique<AchievementRecord>(record));
+    }
+}
+
+void AchievementStore::saveReportFile()
+{
+    if (!buildPath()) return;
+    if (fileSize(m_path) != static_cast<long>(kReportFileBytes) && !writeZeros(m_path)) return;
+    File f(std::fopen(m_path.c_str(), "r+b"));
+    if (!f) return;
+    std::vector<const AchievementRecord*> records;
+    for (const auto& record : m_pending) records.push_back(record.get());
+    const std::vector<u8> head = achEncodeReportHead(records);
+    // The rest of the file is left as it is: it is never read.
+    std::fwrite(head.data(), 1, head.size(), f.get());
+}
+
+AchievementRecord* AchievementStore::findPending(const char* id)
+{
+    if (!id) return nullptr;
+    for (const auto& record : m_pending) {
+        if (std::strcmp(record->id, id) == 0) return record.get();
+    }
+    return nullptr;
+}
+
+const AchievementRecord* AchievementStore::findKnown(const char* id) const
+{
+    const auto it = m_known.find(id);
+    return it == m_known.end() ? nullptr : it->second.get();
+}
+
+void AchievementStore::setPercent(const char* id, f32 percent)
+{
+    if (!id) return;
+    const f64 value = achSanePercent(percent);
+    if (AchievementRecord* existing = findPending(id)) {
+        existing->percent = value;
+    } else {
+        auto record = std::make_unique<AchievementRecord>();
+        if (!achMakeRecord(*record, id, value)) {
+            OS_OutputDebugFormat("achievement id longer than %zu characters not kept\n", kAchievementIdBytes - 1);
+            return;
+        }
+        // The progress file holds 124 records; the list is kept within what it can hold.
+        if (m_pending.size() >= kReportFileMaxRecords) {
+            OS_OutputDebugFormat("achievement %s not kept: %zu are pending\n", id, m_pending.size());
+            return;
+        }
+        m_pending.push_back(std::move(record));
+    }
+    saveReportFile();
+}
+
+void AchievementStore::removePending(const char* id)
+{
+    for (auto it = m_pending.begin(); id && it != m_pending.end(); ++it) {
+        if (std::strcmp((*it)->id, id) == 0) {
+            m_pending.erase(it);
+            saveReportFile();
+            return;
+        }
+    }
+}
+
+bool AchievementStore::addPercent(const char* id, f32 percent)
+{
+    if (!id) return false;
+    // Keyed by the caller's pointer (kept as designed): the same text at two addresses
+    // counts as two achievements.
+    auto it = m_known.find(id);
+    if (it == m_known.end()) {
+        auto record = std::make_unique<AchievementRecord>();
+        if (!achMakeRecord(*record, id, 0.0)) return false;
+        it = m_known.emplace(id, std::move(record)).first;
+    }
+    AchievementRecord& record = *it->second;
+    if (!(record.percent < kAchievementFullPercent)) return false;
+    record.percent += achSanePercent(percent);
+    if (record.percent >= kAchievementFullPercent) record.percent = kAchievementFullPercent;
+    OS_ReportAchievement(record.id);
+    return true;
+}
+
+void AchievementStore::resendPending()
+{
+    for (const auto& record : m_pending) {
+        if (m_known.count(record->id) == 0) addPercent(record->id, static_cast<f32>(record->percent));
+    }
+}
+
+void AchievementStore::reset() { m_known.clear(); }
+
+void AchievementStore::setCallback(u32 kind, AchievementCallback callback, void* context)
+{
+    if (kind >= kAchievementCallbackKinds) return;
+    m_callbacks[kind] = callback;
+    m_contexts[kind] = context;
+}
+
+AchievementCallback AchievementStore::callback(u32 kind) const
+{
+    return kind < kAchievementCallbackKinds ? m_callbacks[kind] : nullptr;
+}
