@@ -194,6 +194,56 @@ TEST_F(ModelRes3dTest, BindByNameAndPaletteReplacement)
     EXPECT_EQ(TexCacheGetSlot(rec->slot)->pixels[0], 248);
 }
 
+TEST(TexBinding3dTest, DirectColourNeedsNoPaletteAndSingleTextureBinds)
+{
+    TexDesc tex;
+    TexImage img;
+    img.name = "direct";
+    img.param = 7u << 26;  // direct colour, 8 x 8
+    for (int i = 0; i < 64; ++i) {
+        img.texels.push_back(0x1F);  // red, alpha bit set
+        img.texels.push_back(0x80);
+    }
+    tex.textures.push_back(img);
+    ModelDesc m = TexturedQuad();
+    m.texLinks = {{"direct", {0}}};
+    m.plttLinks.clear();
+    std::vector<u8> bytes = WriteResFile({m}, &tex);
+    G3dFile* f = Emu3dOpenFile(bytes.data(), bytes.size(), "direct.bmd");
+    ASSERT_NE(f, nullptr);
+    const G3dModel model = Emu3dGetMdlByIdx(f, 0);
+    const G3dTex t = NNS_G3dGetTex(f);
+    TexVramKey* k = NNS_GfdAllocLnkTexVram(1, false, 0);
+    Emu3dTexSetTexKey(t, k, nullptr);
+    NNS_G3dBindMdlTex(model, t);
+    TexRecord* rec = Emu3dMdlGetBoundTex(model, 0);
+    ASSERT_NE(rec, nullptr);
+    ASSERT_NE(rec->slot, 0u);
+    EXPECT_EQ(rec->format, 7u);
+    EXPECT_EQ(TexCacheGetSlot(rec->slot)->pixels[0], 248);
+    EXPECT_EQ(TexCacheGetSlot(rec->slot)->pixels[3], 255);
+    Emu3dReleaseMdlTex(model);
+    NNS_GfdFreeTexVram(k);
+    Emu3dCloseFile(f);
+
+    // One texture and one palette in the model's own file: decoded once into the first record.
+    const TexDesc quadTex = QuadTexture();
+    std::vector<u8> quad = WriteResFile({TexturedQuad()}, &quadTex);
+    G3dFile* g = Emu3dOpenFile(quad.data(), quad.size(), "single.bmd");
+    const G3dModel qm = Emu3dGetMdlByIdx(g, 0);
+    const G3dTex qt = NNS_G3dGetTex(g);
+    TexVramKey* qk = NNS_GfdAllocLnkTexVram(1, false, 0);
+    Emu3dTexSetTexKey(qt, qk, nullptr);
+    Emu3dBindSingleTex(qm);
+    ASSERT_NE(qk->records, nullptr);
+    const u32 slot = qk->records[0]->slot;
+    EXPECT_NE(slot, 0u);
+    Emu3dBindSingleTex(qm);  // once only
+    EXPECT_EQ(qk->records[0]->slot, slot);
+    NNS_GfdFreeTexVram(qk);
+    Emu3dCloseFile(g);
+}
+
 TEST(TexKey3dTest, UnusedKeyFreesOnlyItself)
 {
     TexVramKey* k = NNS_GfdAllocLnkTexVram(0, true, 0);
