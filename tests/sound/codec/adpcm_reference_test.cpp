@@ -233,6 +233,10 @@ TEST_P(AdpcmFfmpeg, DecodesFfmpegStreamsLikeFfmpeg)
 
 INSTANTIATE_TEST_SUITE_P(Blocks, AdpcmFfmpeg,
                          testing::Values(FfmpegCase{1, 1024, 20000}, FfmpegCase{2, 2048, 15000},
-                                         FfmpegCase{1, 256, 5001}, FfmpegCase{2, 512, 7777}));
+                                         FfmpegCase{1, 256, 5001}, FfmpegCase{2, 512, 7777}),
+                         [](const testing::TestParamInfo<FfmpegCase>& info) {
+                             return (info.param.channels == 1 ? std::string("Mono") : std::string("Stereo")) +
+                                    std::to_string(info.param.blockSize);
+                         });
 
 }  // namespace
