@@ -262,7 +262,8 @@ bool Manager::drawSprite(Sprite* s)
     Emu2dSetRendererImageProxy(r, &s->imageProxy, &s->paletteProxy);
     Emu2dBeginRendering(r);
     Emu2dPushMtx();
-    Emu2dTranslate(s->position[0], s->position[1], 0x3FC000 - s->priority);
+    // z = 1020.0 - priority, wrapping like the handheld for extreme priorities.
+    Emu2dTranslate(s->position[0], s->position[1], static_cast<s32>(0x3FC000u - static_cast<u32>(s->priority)));
     if (s->rotation != 0 || s->scale[0] != 4096 || s->scale[1] != 4096) {
         Emu2dRotZ(static_cast<u16>(AngleSin(s->rotation)), static_cast<u16>(AngleCos(s->rotation)));
         Emu2dScale(s->scale[0], s->scale[1], 4096);
