@@ -169,9 +169,9 @@ void Emu3dGlobalFlush()
         glLightfv(GL_LIGHT0 + i, GL_DIFFUSE, colour);
         const FixedVec3 v = Emu3dUnpackLightVector(g.lightVector[i]);
         Matrix33MultVec(&v, &rot, &g.viewLight[i]);
-        const GLfloat position[4] = {-static_cast<float>(g.viewLight[i].x) / 4096.0f,
-                                     -static_cast<float>(g.viewLight[i].y) / 4096.0f,
-                                     -static_cast<float>(g.viewLight[i].z) / 4096.0f, 0.0f};
+        // Given in world space while the model-view matrix is M: the library turns it too.
+        const GLfloat position[4] = {-static_cast<float>(v.x) / 4096.0f, -static_cast<float>(v.y) / 4096.0f,
+                                     -static_cast<float>(v.z) / 4096.0f, 0.0f};
         glLightfv(GL_LIGHT0 + i, GL_POSITION, position);
     }
 

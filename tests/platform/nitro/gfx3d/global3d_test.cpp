@@ -119,6 +119,23 @@ TEST_F(Global3dTest, FlushLoadsProjectionCameraLightsAndBase)
     EXPECT_EQ(v.z, -40960);
 }
 
+TEST_F(Global3dTest, LightsTurnWithTheCamera)
+{
+    // Looking from +x: world -z is the camera's right (+x in view space).
+    const FixedVec3 eye{8192, 0, 0}, up{0, 4096, 0}, target{0, 0, 0};
+    Emu3dGlobalLookAt(&eye, &up, &target);
+    Emu3dGlobalLightVector(0, 0, 0, -4096);
+    Emu3dGlobalFlush();
+    const FixedVec3& v = Emu3dGlobalGetState().viewLight[0];
+    EXPECT_EQ(v.x, 4096);
+    EXPECT_EQ(v.z, 0);
+    GLfloat pos[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, pos);  // in view space: towards the light
+    EXPECT_NEAR(pos[0], -1.0f, 1e-3);
+    EXPECT_NEAR(pos[1], 0.0f, 1e-3);
+    EXPECT_NEAR(pos[2], 0.0f, 1e-3);
+}
+
 TEST_F(Global3dTest, FlushTurnsThePictureByTheBgAffineMatrix)
 {
     const FixedMatrix22 quarter{0, 4096, -4096, 0};
