@@ -1,0 +1,151 @@
+// Levels, experience and growth on the standard chain: experience L*L*10 - 10, 10 HP and
+// 10 MP per level, every stat 4 + level.
+#include <gtest/gtest.h>
+
+#include "tests/user/character/player/party_fixture.h"
+
+using namespace partytest;
+
+namespace {
+
+class PlayerGrowthTest : public PartyTest {
+protected:
+    void customise() override
+    {
+        // Character 1 rolls 10-20 HP for levels 2-4.
+        for (u32 l = 1; l <= 3; ++l) chain.levels[1][l].hpMax = 20;
+        chain.learn[0] = {{3, 4001}, {6, 4002}};
+        chain.bonuses = {{200, 1, 2, 2, 0, 0, 0, 0}};
+    }
+};
+
+TEST_F(PlayerGrowthTest, AttachGivesLevelOneValues)
+{
+    const pl::CharacterRecord* r = player(0)->getRecord();
+    EXPECT_EQ(r->level, 1);
+    EXPECT_EQ(r->baseHp, 10);
+    EXPECT_EQ(r->hp.current, 10);
+    EXPECT_EQ(r->mp.maximum, 10);
+    EXPECT_EQ(r->mp.current, 10);
+    EXPECT_EQ(r->baseStats[0], 5);
+    EXPECT_EQ(r->autoAbility, 1u);
+    EXPECT_EQ(r->currentAbilities[5], 3u);
+    EXPECT_EQ(r->currentAbilities[6], 46u);
+}
+
+TEST_F(PlayerGrowthTest, AddExpRaisesSeveralLevelsAndRollsHpOnce)
+{
+    pl::Player* p = player(1);
+    EXPECT_TRUE(p->addExp(150));  // level 4 needs 150
+    const pl::CharacterRecord* r = p->getRecord();
+    EXPECT_EQ(r->level, 4);
+    EXPECT_EQ(r->experience, 150);
+    EXPECT_GE(r->baseHp, 10 + 30);
+    EXPECT_LE(r->baseHp, 10 + 60);
+    EXPECT_EQ(r->hpLevel, 4);
+    EXPECT_EQ(r->baseStats[0], 8);
+    EXPECT_EQ(r->mp.maximum, 40);
+    EXPECT_EQ(r->hp.current, 10);  // not refilled
+    EXPECT_FALSE(p->addExp(1));
+
+    p->setLevel(99);
+    const s32 exp = p->getExp();
+    EXPECT_FALSE(p->addExp(100));
+    EXPECT_EQ(p->getExp(), exp);
+}
+
+TEST_F(PlayerGrowthTest, LoseExpLowersTheLevelAndKeepsTheReducedExperience)
+{
+    pl::Player* p = player(0);
+    p->addExp(150);
+    ASSERT_EQ(p->getLevel(), 4);
+    EXPECT_TRUE(p->loseExp(100));
+    EXPECT_EQ(p->getLevel(), 2);
+    EXPECT_EQ(p->getExp(), 50);
+    EXPECT_FALSE(p->loseExp(10));
+    EXPECT_EQ(p->getExp(), 40);
+}
+
+TEST_F(PlayerGrowthTest, SetLevelDownRerollsHpAndForgetsSpells)
+{
+    pl::Player* p = player(0);
+    p->setLevel(7);
+    EXPECT_TRUE(p->getAbilityFlags().test(4001));
+    EXPECT_TRUE(p->getAbilityFlags().test(4002));
+    EXPECT_EQ(p->getEquipment().books().getSpellCount(0), 2);
+    EXPECT_EQ(p->getRecord()->baseHp, 70);
+    EXPECT_EQ(p->getHp().current, 70);
+    EXPECT_EQ(p->getExp(), 480);
+
+    p->setLevel(4);
+    EXPECT_TRUE(p->getAbilityFlags().test(4001));
+    EXPECT_FALSE(p->getAbilityFlags().test(4002));
+    EXPECT_EQ(p->getEquipment().books().getSpellCount(0), 1);
+    EXPECT_EQ(p->getRecord()->baseHp, 40);
+    EXPECT_EQ(p->getRecord()->baseStats[4], 8);
+    EXPECT_EQ(p->getMp().current, 40);
+
+    // Learning again does not add the spell twice.
+    p->learnSpellsForLevels(0, 4);
+    EXPECT_EQ(p->getEquipment().books().getSpellCount(0), 1);
+}
+
+TEST_F(PlayerGrowthTest, MpMaximumCapsAfterTheBoost)
+{
+    pl::Player* p = player(0);
+    p->getPlayerAbility().current().assign(0, 168);
+    p->getRecord()->baseMp = 600;
+    p->refresh();
+    EXPECT_EQ(p->getMp().maximum, 900);
+    p->getRecord()->baseMp = 900;
+    p->refresh();
+    EXPECT_EQ(p->getMp().maximum, 999);
+
+    p->raiseBaseMp();
+    EXPECT_EQ(p->getBaseMp(), 910);
+    p->getRecord()->baseHp = 9950;
+    p->raiseBaseHp(true);
+    EXPECT_EQ(p->getBaseHp(), 9999);
+}
+
+TEST_F(PlayerGrowthTest, BonusAboveLevelSeventy)
+{
+    pl::Player* p = player(0);
+    p->setLevel(69);
+    ASSERT_EQ(p->getRecord()->baseStats[0], 73);
+    p->getPlayerAbility().current().assign(0, 200);
+    pl::AbilityBonusSum sum;
+    p->sumAbilityBonus(&sum);
+    EXPECT_EQ(sum.str, 2);
+    p->setLevel(72);
+    EXPECT_EQ(p->getRecord()->baseStats[0], 76 + 2 * 2);
+    EXPECT_EQ(p->getRecord()->baseStats[1], 76);
+    // HP: 72 levels of 10, plus 1 for each of levels 71 and 72.
+    EXPECT_EQ(p->getRecord()->baseHp, 720 + 2);
+
+    // Going down past 70 sets the table values and adds the bonus for the levels above 70.
+    p->setLevel(71);
+    EXPECT_EQ(p->getRecord()->baseStats[0], 75 + 2);
+}
+
+TEST_F(PlayerGrowthTest, SpellSchoolsGiveTheirCommandsBonus)
+{
+    chain.bonuses = {{6, 0, 0, 0, 0, 0, 0, 3}};
+    unloadTables();
+    start();
+    pl::Player* p = player(0);
+    p->getPlayerAbility().current().assign(0, 4001);  // a white spell set as a command
+    pl::AbilityBonusSum sum;
+    p->sumAbilityBonus(&sum);
+    EXPECT_EQ(sum.mnd, 3);
+}
+
+using PlayerGrowthDeathTest = PlayerGrowthTest;
+
+TEST_F(PlayerGrowthDeathTest, IllegalLevelsStop)
+{
+    EXPECT_EXIT(player(0)->applyLevelGrowth(0, 5), testing::ExitedWithCode(1), "lv is illegal param\\[ 0 \\]\\.");
+    EXPECT_EXIT(party().getLevelRecord(0, 100), testing::ExitedWithCode(1), "index over\\.");
+}
+
+}  // namespace
