@@ -8,6 +8,10 @@
 
 #include "system/ds/sys2d/ds_sys2d_cell.h"
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "system/ds/device/file/ds_mass_file.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
 #include "tests/system/ds/sys2d/sys2d_fixture.h"
 
 namespace {
@@ -252,7 +256,77 @@ TEST_F(ManagerTest, AsynchronousRingRunsQueuedLoadsInOrder)
     mgr().initialize(false);
 }
 
+TEST_F(ManagerTest, CellLoadsFromAnArchiveAndAdvancesThePlanesCharacterOffset)
+{
+    orvtool::MassWriter w;
+    w.add("c.NCER", cells_);
+    w.add("c.NANR", orvtool::LzCompress(anim_));
+    w.add("c.NCGR", NcgrBlock(0, 100));  // no image to put into character memory
+    put("OBJ.dat", w.build());
+    ds::fs::CMassFile mass;
+    mass.open("OBJ.dat");
+    const sys2d::SpriteMassDesc desc{&mass, 0, 1, 2, 0xFFFFFFFF, 0, 1, 0};
+    sys2d::Cell a, b;
+    a.loadMass(sys2d::DS2D_OBJ_PLANE_SUB2D, &desc);
+    b.loadMass(sys2d::DS2D_OBJ_PLANE_SUB2D, &desc);
+    EXPECT_EQ(a.plane, sys2d::DS2D_OBJ_PLANE_SUB2D);
+    EXPECT_EQ(mgr().planeRecord(2).charOffset, 2u * 112u) << "szByte 100 rounded up to 16, twice";
+    EXPECT_EQ(mgr().planeRecord(1).charOffset, 0u);
+    EXPECT_FALSE(a.isLoaded()) << "no image was loaded";
+    ASSERT_NE(a.getAnimController(), nullptr);
+    EXPECT_EQ(a.getAnimController()->cell, a.cellBank.cell(0));
+    EXPECT_EQ(sys2d::NCDataRegistry::count(), 6u);
+
+    // New data taken over from elsewhere replaces each file.
+    Bytes other = Ncer({{{0, 0, 6, 6, 0, 0, 0}}});
+    a.setData(Registered(other), nullptr, nullptr, nullptr);
+    EXPECT_EQ(a.cellBank.data(), other.data());
+    EXPECT_EQ(a.getAnimController()->bank, a.cellBank.bank());
+    a.release();
+    b.release();
+    EXPECT_EQ(sys2d::NCDataRegistry::count(), 1u) << "only the test's own reference is left";
+
+    sys2d::Cell none;
+    none.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN2D, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(none.plane, sys2d::DS2D_OBJ_PLANE_MAIN2D);
+    EXPECT_EQ(none.currentCell, nullptr);
+}
+
 using ManagerDeathTest = ManagerTest;
+
+TEST_F(ManagerDeathTest, ThreeDimensionalSpriteChecksPlaneTextureSizeAndTexture)
+{
+    orvtool::MassWriter w;
+    w.add("s.NCBR", NcgrBlock(0, 100));
+    w.add("s.NCER", cells_);
+    put("S3D.dat", w.build());
+    ds::fs::CMassFile mass;
+    mass.open("S3D.dat");
+    const sys2d::SpriteMassDesc desc{&mass, 1, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 0, 0};
+    EXPECT_EXIT(
+        {
+            sys2d::Sprite3d s;
+            s.s3dLoadCb(&desc, 16);
+        },
+        testing::ExitedWithCode(1), "Failed assertion cb_size >= ds::alignment\\( m_Ncbr.pDataCb\\(\\)->szByte, 16 \\)");
+    sys2d::Sprite3d ok;
+    ok.s3dLoadCb(&desc, 112);
+    EXPECT_TRUE(ok.isLoaded());
+    EXPECT_EQ(ok.plane, sys2d::DS2D_OBJ_PLANE_MAIN3D);
+    EXPECT_NE(ok.currentCell, nullptr);
+    ok.releaseImage(false);
+    EXPECT_TRUE(ok.isLoaded()) << "the texture is kept";
+    ok.release();
+    EXPECT_FALSE(ok.isLoaded());
+    EXPECT_EQ(sys2d::NCDataRegistry::count(), 0u);
+
+    sys2d::Sprite3d s;
+    EXPECT_EXIT(s.loadFiles(1, nullptr, nullptr, nullptr, nullptr), testing::ExitedWithCode(1),
+                "Failed assertion plane == DS2D_OBJ_PLANE_MAIN3D");
+    Bytes bitmap = NcgrBlock(0, 4);
+    EXPECT_EXIT(s.setData(nullptr, nullptr, Registered(bitmap), nullptr), testing::ExitedWithCode(1),
+                "Failed assertion m_TexKey != NNS_GFD_ALLOC_ERROR_TEXKEY");
+}
 
 TEST_F(ManagerDeathTest, PlaneHooksAndCellPlanesAreChecked)
 {
