@@ -295,6 +295,35 @@ TEST_F(ModelDrawTest, MaterialAlphaAnimationChangesEveryRenderObject)
               2);
 }
 
+TEST_F(ModelDrawTest, StateAfterADrawAndTheDepthOffsetDraw)
+{
+    const TexDesc tex = QuadTexture();
+    LoadedModel lm({TexturedQuad()}, &tex);
+    ASSERT_TRUE(lm.model);
+    Flush();
+    Emu3dGlobalSetDepthOffset(0.25f);
+    Emu3dDrawModelDepthOffset(lm.model);
+    // Projection back to the global one, texture matrix identity, model-view current.
+    float proj[16], expected[16], texm[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, proj);
+    Matrix44ToGl(Emu3dGlobalGetProjectionMtx(), expected);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(proj[i], expected[i]);
+    glGetFloatv(GL_TEXTURE_MATRIX, texm);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(texm[i], i % 5 == 0 ? 1.0f : 0.0f);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    GLint face = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &face);
+    EXPECT_EQ(face, GL_BACK);
+    // The quad still shows (drawn with the offset projection).
+    const auto img = Ctx().Read();
+    EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 225, 160), {241, 0, 0, 255}), 1);
+}
+
 // ---- skinned strip at a posed joint ----
 
 TEST_F(ModelDrawTest, SkinnedStripAtAPosedJoint)
