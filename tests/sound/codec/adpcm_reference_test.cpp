@@ -3,7 +3,9 @@
 // reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "sound/codec/adpcm_decoder.h"
 #include "tests/support/temp_dir.h"
+#include "tools/akb/akb_writer.h"
 
 using namespace KOVA;
 
@@ -144,6 +147,37 @@ void WritePcmWav(const std::string& path, const std::vector<s16>& samples, u16 c
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
 }
 
+// An MS-ADPCM WAVE file around blocks made elsewhere (the standard seven coefficient pairs).
+void WriteAdpcmWav(const std::string& path, const Bytes& blocks, u16 channels, u32 rate, u16 blockAlign)
+{
+    Bytes b;
+    auto u32le = [&](u32 v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<u8>(v >> (8 * i))); };
+    auto u16le = [&](u32 v) { b.push_back(static_cast<u8>(v)); b.push_back(static_cast<u8>(v >> 8)); };
+    const u16 samplesPerBlock = static_cast<u16>((blockAlign - 7 * channels) * 2 / channels + 2);
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    u32le(4 + 8 + 50 + 8 + static_cast<u32>(blocks.size()));
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32le(50);
+    u16le(2);
+    u16le(channels);
+    u32le(rate);
+    u32le(rate * blockAlign / samplesPerBlock);
+    u16le(blockAlign);
+    u16le(4);
+    u16le(32);
+    u16le(samplesPerBlock);
+    u16le(7);
+    const int coef1[7] = {256, 512, 0, 192, 240, 460, 392}, coef2[7] = {0, -256, 0, 64, 0, -208, -232};
+    for (int i = 0; i < 7; ++i) {
+        u16le(static_cast<u16>(coef1[i]));
+        u16le(static_cast<u16>(coef2[i]));
+    }
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    u32le(static_cast<u32>(blocks.size()));
+    b.insert(b.end(), blocks.begin(), blocks.end());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+}
+
 // A tone with a sweep and a loud burst, so that steps grow, shrink and clamp.
 std::vector<s16> Signal(u32 frames, u16 channels)
 {
@@ -229,6 +263,60 @@ TEST_P(AdpcmFfmpeg, DecodesFfmpegStreamsLikeFfmpeg)
                       reference.begin() + static_cast<long>(loopEnd) * c.channels);
     EXPECT_EQ(ReadAll(d, expect.size()), expect);
     AdpcmDecoderRelease(d);
+}
+
+// Blocks that use every coefficient pair, decoded by ffmpeg: the standard's prediction
+// (s1 * c1 + s2 * c2) >> 8 rounds toward minus infinity where ffmpeg's division truncates
+// toward zero, so a negative prediction may differ by one; the difference then passes
+// through the predictor of later samples within the block (each block starts afresh).
+TEST(AdpcmFfmpegDecoder, EveryCoefficientPairAgreesWithinTheRoundingDifference)
+{
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    TempDir dir;
+    const u16 channels = 2, blockAlign = 512;
+    const std::vector<s16> pcm = Signal(12000, channels);
+    std::vector<s16> encoderView;
+    const Bytes blocks = akbtool::EncodeMsAdpcm(pcm, static_cast<u8>(channels), blockAlign, &encoderView);
+    bool pairUsed[7] = {};
+    for (std::size_t at = 0; at < blocks.size(); at += blockAlign)
+        for (u16 c = 0; c < channels; ++c) pairUsed[blocks[at + c] % 7] = true;
+    int pairs = 0;
+    for (bool used : pairUsed) pairs += used;
+    EXPECT_GE(pairs, 4) << "the signal should make the encoder use several pairs";
+
+    const std::string adpcm = dir / "ours.wav", back = dir / "back.wav";
+    WriteAdpcmWav(adpcm, blocks, channels, 32000, blockAlign);
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -i " + adpcm + " -c:a pcm_s16le " + back).c_str()), 0);
+    Wav decoded;
+    ASSERT_TRUE(ReadWav(back, &decoded));
+    std::vector<s16> reference(decoded.data.size() / 2);
+    std::memcpy(reference.data(), decoded.data.data(), reference.size() * 2);
+
+    AdpcmDecoder* d = AdpcmDecoderCreate(blocks.data(), static_cast<u32>(blocks.size()), static_cast<u8>(channels),
+                                         blockAlign, 0, 0, 0, false);
+    ASSERT_NE(d, nullptr);
+    const std::vector<s16> ours = ReadAll(d, encoderView.size() + 4096);
+    AdpcmDecoderRelease(d);
+    ASSERT_EQ(ours, encoderView) << "our decoder follows the standard's arithmetic";
+    ASSERT_EQ(reference.size(), ours.size());
+    // Each block starts from its header samples, which agree exactly; from there the one-unit
+    // differences accumulate, most through the pair (512, -256), which doubles the last step.
+    // Bound: under 1% of full scale anywhere, and small against the signal itself.
+    const std::size_t perBlock = static_cast<std::size_t>((blockAlign - 7 * channels) * 2 / channels + 2) * channels;
+    int worst = 0;
+    std::size_t differing = 0;
+    double diffEnergy = 0, signalEnergy = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const int diff = std::abs(ours[i] - reference[i]);
+        if (i % perBlock < 2u * channels) ASSERT_EQ(diff, 0) << "header sample " << i;
+        worst = std::max(worst, diff);
+        differing += diff != 0;
+        diffEnergy += double(diff) * diff;
+        signalEnergy += double(reference[i]) * reference[i];
+    }
+    std::printf("ffmpeg vs ours: %zu of %zu samples differ, by %d at most\n", differing, ours.size(), worst);
+    EXPECT_LE(worst, 327);
+    EXPECT_LT(std::sqrt(diffEnergy / signalEnergy), 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, AdpcmFfmpeg,
