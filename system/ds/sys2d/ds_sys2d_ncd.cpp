@@ -1,5 +1,7 @@
 #include "system/ds/sys2d/ds_sys2d_ncd.h"
 
+#include <algorithm>
+
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/device/file/ds_file.h"
@@ -159,16 +161,24 @@ bool NCData::loadFile(const char* path, bool unpack)
     return true;
 }
 
-bool NCData::set(void* data, bool unpack) { return setSized(data, NCDataRegistry::byteCount(data), unpack); }
+bool NCData::set(void* data, bool unpack) { return setSized(data, 0, unpack); }
 
 bool NCData::setSized(void* data, u32 bytes, bool unpack)
 {
     if (size_) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにSetを実行しようとしている。");
     size_ = 0;
     m_pData = data;
-    dataBytes_ = data ? bytes : 0;
+    // Null data holds nothing: registering it would take a pair that no release gives back.
+    if (!data) {
+        dataBytes_ = 0;
+        if (unpack) this->unpack();
+        return true;
+    }
+    // What a loading holder recorded is the real size of the buffer: never read past it.
+    const u32 known = NCDataRegistry::byteCount(data);
+    dataBytes_ = known ? (bytes ? std::min(bytes, known) : known) : bytes;
     NCDataRegistry::add(m_pData);
-    if (bytes && !NCDataRegistry::byteCount(data)) NCDataRegistry::setByteCount(data, bytes);
+    if (!known && bytes) NCDataRegistry::setByteCount(data, bytes);
     if (unpack) this->unpack();
     return true;
 }

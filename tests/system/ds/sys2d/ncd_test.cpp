@@ -183,6 +183,20 @@ TEST_F(NcdDeathTest, BrokenCompressedEntryIsFatalNamingTheArchive)
     EXPECT_EXIT(h.load(&mass, 0, true, true), testing::ExitedWithCode(1), "ARC.dat: entry 0 cannot be expanded");
 }
 
+TEST_F(NcdTest, AdoptedSizesNeverExceedWhatTheOwnerLoaded)
+{
+    put("cells.NCER", Ncer(kCells));
+    sys2d::Ncer owner, claims, empty;
+    ASSERT_TRUE(owner.loadFile("cells.NCER", true));
+    claims.setSized(owner.data(), 1u << 30, false);
+    EXPECT_EQ(claims.bytes().size, owner.size()) << "a larger claim is cut to the loaded size";
+    EXPECT_TRUE(empty.set(nullptr, false));
+    EXPECT_EQ(reg::count(), 1u) << "null data takes no pair";
+    EXPECT_FALSE(empty.release());
+    claims.release();
+    EXPECT_TRUE(owner.release());
+}
+
 TEST_F(NcdTest, UpperCaseExtensionsFindLowerCaseFiles)
 {
     put("face.ncer", Ncer(kCells));
