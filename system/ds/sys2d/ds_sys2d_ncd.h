@@ -36,6 +36,7 @@ public:
     // A whole loose file (data-tree lookup, case-insensitive). False for a missing or empty file.
     bool loadFile(const char* path, bool unpack);
     // Adopts data held by somebody else (never freed here). Fatal when this holder owns a buffer.
+    // Null data holds nothing and takes no registry pair.
     bool set(void* data, bool unpack);
     // Lets go of the data; true only when this call freed an owned buffer.
     bool release();
@@ -49,9 +50,10 @@ public:
     // The bytes that unpacking may read.
     ByteSpan bytes() const { return ByteSpan(m_pData, dataBytes_); }
 
-    // set() with the byte count known to the caller. Plain set() takes the count from the
-    // registry, where loading holders leave it; data of unknown size unpacks as empty (so the
-    // unpack fails fatally rather than reading past the block).
+    // set() with the byte count known to the caller (never more than a loading holder recorded
+    // for the same data). Plain set() takes the count from the registry, where loading holders
+    // leave it; data of unknown size unpacks as empty, so the unpack stops fatally rather than
+    // reading past the block.
     bool setSized(void* data, u32 bytes, bool unpack);
 
 protected:
