@@ -1,12 +1,11 @@
 // Decoding cost per fill: MS-ADPCM blocks and Vorbis packets into 16-bit PCM.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "sound/codec/adpcm_decoder.h"
 #include "sound/codec/transfer_ogg_vorbis.h"
+#include "tests/sound/codec/vorbis_material.h"
 #include "tools/akb/akb_writer.h"
 
 using namespace KOVA;
@@ -29,16 +28,7 @@ BENCHMARK(BM_AdpcmDecodeStereo);
 
 static void BM_VorbisFillMono(benchmark::State& state)
 {
-    std::ifstream f(std::string(ORV_VORBIS_FIXTURES) + "/mono.ogg", std::ios::binary);
-    akbtool::AkbSound s;
-    s.material.format = 5;
-    s.material.channels = 1;
-    s.material.sampleRate = 32000;
-    s.material.sampleCount = 40000;
-    s.material.loopStart = 0;
-    s.material.loopEnd = 39999;  // loops for ever
-    s.material.payload.assign(std::istreambuf_iterator<char>(f), {});
-    const auto img = akbtool::WriteAkb(s);
+    const auto img = soundtest::MonoVorbisImage(0, 39999, false);  // loops for ever
     TransferOggVorbis t(img.data(), static_cast<u32>(img.size()));
     if (t.Initialize(0) != TRANSFER_OK) {
         state.SkipWithError("stream did not open");

@@ -11,7 +11,7 @@
 
 #include "sound/codec/transfer_ogg_vorbis.h"
 #include "sound/file/akb.h"
-#include "tests/sound/codec/vorbis_reference.h"
+#include "tests/sound/codec/vorbis_material.h"
 #include "tests/sound/file/sound_log_capture.h"
 #include "tools/akb/akb_writer.h"
 

@@ -3,14 +3,12 @@
 // of sound that the block holds: "realtime" below 1 keeps up.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "sound/mixer/core_system.h"
 #include "sound/system/fenlib.h"
 #include "sound/system/sound_system.h"
+#include "tests/sound/codec/vorbis_material.h"
 #include "tools/akb/akb_writer.h"
 
 using namespace KOVA;
@@ -47,20 +45,6 @@ Bytes MsAdpcm()
     return akbtool::WriteAkb(s);
 }
 
-Bytes Vorbis()
-{
-    std::ifstream f(std::string(ORV_VORBIS_FIXTURES) + "/mono.ogg", std::ios::binary);
-    akbtool::AkbSound s;
-    s.material.format = 5;
-    s.material.channels = 1;
-    s.material.sampleRate = 32000;
-    s.material.sampleCount = 40000;
-    s.material.loopStart = 0;
-    s.material.loopEnd = 39000;
-    s.material.codec = akbtool::VorbisCodecBlock(0);
-    s.material.payload = Bytes(std::istreambuf_iterator<char>(f), {});
-    return akbtool::WriteAkb(s);
-}
 
 void BM_RenderBlock32Sounds(benchmark::State& state)
 {
@@ -69,7 +53,7 @@ void BM_RenderBlock32Sounds(benchmark::State& state)
         state.SkipWithError("sound library did not start");
         return;
     }
-    const std::vector<Bytes> images = {Pcm(), MsAdpcm(), Vorbis()};
+    const std::vector<Bytes> images = {Pcm(), MsAdpcm(), soundtest::MonoVorbisImage(0, 39000, false)};
     if (images[2].size() < 200) {
         fenlibRelease();
         state.SkipWithError("Vorbis fixture missing");

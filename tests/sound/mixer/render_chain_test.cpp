@@ -14,7 +14,7 @@
 #include "sound/mixer/core_system.h"
 #include "sound/system/fenlib.h"
 #include "sound/system/sound_system.h"
-#include "tests/sound/codec/vorbis_reference.h"
+#include "tests/sound/codec/vorbis_material.h"
 #include "tests/sound/file/sound_log_capture.h"
 #include "tools/akb/akb_writer.h"
 
@@ -140,17 +140,9 @@ TEST_F(RenderChain, MsAdpcmStereoLoopAndScramble)
 
 TEST_F(RenderChain, VorbisRendersItsDecodedStream)
 {
-    std::ifstream f(std::string(ORV_VORBIS_FIXTURES) + "/mono.ogg", std::ios::binary);
-    const Bytes ogg(std::istreambuf_iterator<char>(f), {});
+    const Bytes ogg = soundtest::LoadVorbisFixture("mono.ogg");
     ASSERT_FALSE(ogg.empty());
-    akbtool::AkbSound s;
-    s.material.format = 5;
-    s.material.channels = 1;
-    s.material.sampleRate = 32000;
-    s.material.sampleCount = 40000;
-    s.material.scrambled = true;
-    s.material.payload = ogg;
-    const Bytes img = akbtool::WriteAkb(s);
+    const Bytes img = soundtest::MonoVorbisImage(0, 0, true);
     const u32 id = Start(img);
 
     // Reference: the stream decoded straight with the decoder's own calls.

@@ -26,6 +26,7 @@ protected:
     {
         RenderTest::SetUp();
         if (HasFatalFailure()) return;
+        minChecked_ = 100;  // the layer tests draw large quads
         Emu2dReleaseAllBgScreens();
         png_ = fixture::BlockImagePng();
         ASSERT_FALSE(png_.empty());
@@ -47,12 +48,6 @@ protected:
         gl_.BeginFrame();
         Emu2dDrawBgLayers(priority);
         return gl_.Read();
-    }
-
-    static void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads,
-                              Rgba colour = {255, 255, 255, 255})
-    {
-        fixture::ExpectPicture(img, quads, colour, 100);
     }
 
     std::vector<u8> png_;

@@ -53,12 +53,6 @@ protected:
         return gl_.Read();
     }
 
-    static void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads,
-                              Rgba colour = {255, 255, 255, 255})
-    {
-        fixture::ExpectPicture(img, quads, colour, 50);
-    }
-
     std::vector<u8> png_;
     Emu2dImageProxy image_;
     Emu2dRenderer renderer_;

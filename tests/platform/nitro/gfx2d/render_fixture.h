@@ -128,7 +128,14 @@ protected:
         Emu2dSetGlobalOffset(0, 0);
     }
 
+    void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>& quads,
+                       Rgba colour = {255, 255, 255, 255}) const
+    {
+        fixture::ExpectPicture(img, quads, colour, minChecked_);
+    }
+
     GlTestContext gl_;
+    int minChecked_ = 50;  // reference pixels a picture with quads must have at least
 };
 
 }  // namespace fixture
