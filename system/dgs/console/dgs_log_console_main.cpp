@@ -1,5 +1,4 @@
-// The console's endless view loop, apart so that the ring and view logic link without the
-// frame's pad.
+// The console's endless view loop on the frame's pad word.
 #include "platform/nitro/os/pad.h"
 #include "platform/os/clock.h"
 #include "system/dgs/console/dgs_log_console.h"
