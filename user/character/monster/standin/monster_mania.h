@@ -1,14 +1,6 @@
-// STAND-IN for the monster reference flags' accessors until the monster data are built
-// (orv_standin_monster_mania): the 256 u16 entries of the game parameters' bestiary
-// (mmGetMonsterMania), bits 0-3 state (bit 0 met), bits 4-15 the defeat count.
+// The monster reference flags moved to user/character/monster/data/monster_mania.h; this
+// forwarding header and the interface target orv_standin_monster_mania remain only until
+// their last users include and link the real ones.
 #pragma once
 
-#include "platform/base/types.h"
-
-class MonsterMania {
-public:
-    static constexpr s32 kEntryCount = 256;
-    // An id outside 0-255 is a fatal check ("index over.").
-    static u16& getEntry(s32 id);
-    static void clearAll();
-};
+#include "user/character/monster/data/monster_mania.h"
