@@ -67,6 +67,15 @@ protected:
     }
     void TearDown() override
     {
+        // Files and canvases are released as the game does; fonts are never freed by the engine,
+        // so the test takes them back itself.
+        while (auto* msd = static_cast<DGSMsd*>(FndGetNextListObject(DGSMsdList(), nullptr))) DGSMsdRelease(msd);
+        while (auto* canvas = static_cast<DGSCanvas*>(FndGetNextListObject(DGSCanvasList(), nullptr)))
+            DGSCanvasDelete(canvas);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
         Emu2dFreeAllTextItems();
         DGSClearTagHandlers();
     }
