@@ -299,6 +299,9 @@ TEST_F(BridgeTest, AllSlotsBusyStopsTheProgram)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The child ends without destructors: its scratch tree goes first (nothing is
+            // loaded before the slots run out).
+            std::filesystem::remove_all(root);
             EmuSndHandle h[33];
             for (auto& x : h) {
                 EmuSndHandleInit(&x);
@@ -321,16 +324,7 @@ protected:
 
 TEST_F(DeviceBridgeTest, ShortSoundFinishesOnItsOwnAndFreesItsSlot)
 {
-    EmuSndHandle h;
-    EmuSndHandleInit(&h);
-    EmuSndArcPlayerStartSeqArc(&h, 9, 9);
-    bool ended = false;
-    for (int frame = 0; frame < 300 && !ended; ++frame) {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        ended = !EmuSndHandleIsValid(&h);
-    }
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(PlaysToItsEnd(9, 9, 16));
 }
 
 }  // namespace
@@ -341,35 +335,15 @@ namespace {
 // and their slots come back.
 class NoDeviceBridgeTest : public BridgeTest {
 protected:
-    NoDeviceBridgeTest()
-    {
-        output = KOVA::SoundOutput::Device;
-        const char* old = std::getenv("SDL_AUDIODRIVER");
-        saved = old ? old : "";
-        ::setenv("SDL_AUDIODRIVER", "orv_no_such_driver", 1);
-    }
-    ~NoDeviceBridgeTest() override
-    {
-        if (saved.empty()) ::unsetenv("SDL_AUDIODRIVER");
-        else ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    }
-    std::string saved;
+    NoDeviceBridgeTest() { output = KOVA::SoundOutput::Device; }
+    ScopedEnv driver{"SDL_AUDIODRIVER", "orv_no_such_driver"};
 };
 
 TEST_F(NoDeviceBridgeTest, SoundsStillFinishAndSlotsNeverRunOut)
 {
     // More sounds than slots, one after another: each must end for the next to find a slot.
     for (int round = 0; round < 34; ++round) {
-        EmuSndHandle h;
-        EmuSndHandleInit(&h);
-        EmuSndArcPlayerStartSeqArc(&h, 9, 9);
-        bool ended = false;
-        for (int frame = 0; frame < 300 && !ended; ++frame) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            ended = !EmuSndHandleIsValid(&h);
-        }
-        ASSERT_TRUE(ended) << "round " << round;
+        ASSERT_TRUE(PlaysToItsEnd(9, 9, 4)) << "round " << round;
     }
 }
 

@@ -1,10 +1,12 @@
 // A data tree of AKB files in a scratch folder and a bridge over a library without output.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "sound/system/sound_manager.h"
 #include "sound/system/sound_system.h"
 #include "tests/sound/system/sound_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace bridgetest {
 
@@ -31,9 +34,7 @@ class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("orv_bridge_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = tree.path();
         const fs::path sound = root / "files" / "SOUND";
         const akbtool::Bytes longSound = soundtest::PcmImage(320000);   // ten seconds
         const akbtool::Bytes shortSound = soundtest::PcmImage(2500);    // under a tenth
@@ -54,7 +55,6 @@ protected:
         KOVA::CoreSystem::ClearSources();
         KOVA::SoundSystem::SetOutput(KOVA::SoundOutput::Device);
         OS_SetDataRoot(nullptr);
-        fs::remove_all(root);
     }
     // One game frame as the platform runs it: the engine layer's pass, then the bridge's.
     static void Frame()
@@ -80,6 +80,20 @@ protected:
         Frame();
         return SlotOf(*h).soundId;
     }
+    // Starts a sound effect and runs frames (sleeping between them, so that the audio output
+    // renders) until its handle ends; false when it has not ended after 300 frames.
+    static bool PlaysToItsEnd(int arc, int index, int sleepMs)
+    {
+        EmuSndHandle h;
+        EmuSndHandleInit(&h);
+        EmuSndArcPlayerStartSeqArc(&h, arc, index);
+        for (int frame = 0; frame < 300; ++frame) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+            if (!EmuSndHandleIsValid(&h)) return true;
+        }
+        return false;
+    }
     static const SndBridgeSlot& SlotOf(const EmuSndHandle& h) { return *SndBridgeGetSlot(static_cast<int>(h.id & 31)); }
     static KOVA::SoundImpl* SoundOf(const EmuSndHandle& h) { return KOVA::SoundManager::Find(SlotOf(h).soundId); }
     static int PlayingSlots()
@@ -90,6 +104,7 @@ protected:
     }
 
     KOVA::SoundOutput output = KOVA::SoundOutput::None;
+    TempDir tree;
     fs::path root;
 };
 
