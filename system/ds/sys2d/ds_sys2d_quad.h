@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "system/ds/sys2d/standin/scene_render_object.h"
+#include "system/ds/sys3d/model/ds_sys3d_scene_render_object.h"
 
 namespace sys2d {
 
