@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "tools/tables/tables_writer.h"
@@ -38,7 +39,7 @@ bool WriteStartupTables(const std::string& files)
     ok = ok && WriteBytes(files + "efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     ok = ok && WriteBytes(files + "item_parameter.pak.lz", WriteItemFile(items));
     ok = ok && WriteBytes(files + "condition_parameter.bbd", WriteFullConditionTable());
-    ok = ok && WriteBytes(files + "player.chaindata.lz", LzCompress(std::vector<u8>(16, 0)));
+    ok = ok && WriteBytes(files + "player.chaindata.lz", WritePlayerChainData(StandardPlayerChain()));
     ok = ok && WriteBytes(files + "monster_refer.bbd.lz", LzCompress(refer));
     return ok;
 }

@@ -22,8 +22,15 @@
 #include "user/backup/flow/game_parameter_watcher.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/backup/param/gp_compresser.h"
-#include "user/backup/param/standin/party_link_standin.h"
+#include "user/character/player/player_party.h"
 #include "user/event/flag_manager.h"
+
+// Puts character id's player into member place `order`, active.
+inline void PlaceMember(u8 order, s32 id)
+{
+    pl::PlayerParty::instance().placeAt(static_cast<u32>(id), order);
+    pl::PlayerParty::instance().getPlayer(static_cast<u32>(id))->setActive(true);
+}
 
 class SaveTest : public ::testing::Test {
 protected:
@@ -55,7 +62,7 @@ protected:
         card.Init(3, gameparamtool::kBlockSize, 4, 1, nullptr);
         evt::FlagManager::clearAll();
         ds::CClock::instance().setPlaySeconds(0);
-        for (u8 order = 0; order < 5; ++order) plStandinSetMember(order, -1);
+        for (u8 order = 0; order < 5; ++order) pl::PlayerParty::instance().placeAt(static_cast<u32>(-1), order);
         gpGetGameParameter()->initialize();
         CommonRomSaveData::initialize();
         GameParameterWatcher::instance().reset();

@@ -1,5 +1,5 @@
-// What the game block needs of the party, answered by the party module. Until the party is
-// built these come from the stand-in orv_standin_party_link (standin/party_link_standin.cpp).
+// What the game block needs of the party, answered by the party module
+// (orv_character_player, user/character/player/party_companion.cpp).
 #pragma once
 
 #include "platform/base/types.h"

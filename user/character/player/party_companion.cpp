@@ -41,7 +41,9 @@ void plCreatureGetDefence(PhysicsDefenseParameter* out)
 
 CreatureParameters* plCreatureGetParameters(CreatureParameters* object)
 {
-    creatureSource()->refresh();
+    // Without the player tables (tools and tests of the save alone) there is nothing to
+    // refresh from.
+    if (PlayerParty::instance().tablesLoaded()) creatureSource()->refresh();
     const CustomCreatureRecord* creature = plGetCustomCreature();
     object->value = creature->value26;
     object->byte = creature->value30;
@@ -85,11 +87,7 @@ s32 partyMemberId(u8 order)
     return p->isActive() ? p->getCharacterId() : -1;
 }
 
-void refreshCreatureCompanion()
-{
-    CreatureParameters object;
-    plCreatureGetParameters(&object);
-}
+void refreshCreatureCompanion() { plCreatureGetParameters(&PlayerParty::instance().creature()); }
 
 }  // namespace pl
 

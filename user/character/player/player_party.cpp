@@ -72,8 +72,8 @@ void PlayerParty::initialize()
         m_players[i].refresh();
     }
     CustomCreatureRecord* creature = gpGetGameParameter()->getCustomCreature();
-    m_creatureValue = 0;
-    std::memset(m_creatureBytes, 0, sizeof m_creatureBytes);
+    m_creature = CreatureParameters();
+    std::memset(m_creatureSpare, 0, sizeof m_creatureSpare);
     u8* bytes = reinterpret_cast<u8*>(creature);
     m_creatureAbilities.reset(reinterpret_cast<u32*>(bytes + kCreatureAbilityOffset));
     creature->value26 = 0;

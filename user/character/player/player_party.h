@@ -12,6 +12,12 @@ struct CustomCreatureRecord;
 
 namespace pl {
 
+// The pair the creature companion copies from the custom-creature record.
+struct CreatureParameters {
+    u32 value = 0;
+    u8 byte = 0;
+};
+
 class PlayerParty {
 public:
     static constexpr u32 kMemberCount = 5;
@@ -74,6 +80,7 @@ public:
 
     // ---- creature companion
     common::CurrentAbilityIDList& creatureAbilities() { return m_creatureAbilities; }
+    CreatureParameters& creature() { return m_creature; }
     // The ids of a load-screen creature that no member knows become 0 (first five).
     void validateCreatureAbilities(common::CurrentAbilityIDList* abilities);
 
@@ -85,8 +92,8 @@ private:
     Player* m_savedOrder[kMemberCount] = {};
     Player* m_members[kMemberCount] = {};
     Player m_players[kCharacterCount];
-    u32 m_creatureValue = 0;
-    u8 m_creatureBytes[5] = {};
+    CreatureParameters m_creature;
+    u8 m_creatureSpare[4] = {};
     common::CurrentAbilityIDList m_creatureAbilities;
     PlayerTables m_tables;
     BattleRecord m_battleRecords[kMemberCount] = {};
@@ -102,10 +109,6 @@ void plRestoreLineup(bool withFormation);
 
 // The creature companion fights with character 5's values while flag 175 of bank 0 is on,
 // else with character 4's.
-struct CreatureParameters {
-    u32 value;
-    u8 byte;
-};
 u8 plCreatureGetLevel();
 const MagicDefenseParameter* plCreatureGetMagicDefence();
 const PhysicsAttackParameter* plCreatureGetAttack();

@@ -24,11 +24,12 @@ TEST_F(CommonBlockTest, SaveSyncWritesAValidBlockThatLoadsBack)
 
     CommonRomSaveData::initialize();
     gpSetCurrentSlot(0);
-    const u32 refreshes = plStandinCreatureRefreshes();
+    gp().getCustomCreature()->value26 = 4321;
+    pl::PlayerParty::instance().creature().value = 0;
     ASSERT_TRUE(CommonRomSaveData::load());
     EXPECT_EQ(CommonRomSaveData::getCoverNumber(), 42);
     EXPECT_EQ(gpGetCurrentSlot(), 2);
-    EXPECT_EQ(plStandinCreatureRefreshes(), refreshes + 1);
+    EXPECT_EQ(pl::PlayerParty::instance().creature().value, 4321u);  // the companion was refreshed
 }
 
 TEST_F(CommonBlockTest, WriterBlockLoadsAndAnOutOfRangeLastSlotReadsAsSlot0)

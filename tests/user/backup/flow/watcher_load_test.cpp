@@ -30,7 +30,7 @@ int runLoad(u8 slot)
 
 TEST_F(WatcherLoadTest, ASavedGameLoadsBackWithFlagsSettingsAndMap)
 {
-    plStandinSetMember(0, 2);
+    PlaceMember(0, 2);
     gp().getCharacterRecord(2)->level = 33;
     gp().setMurnel(98765);
     gp().setSetting(1, 0x20);  // screen flip on

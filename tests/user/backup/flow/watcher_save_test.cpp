@@ -29,7 +29,7 @@ using WatcherSaveTest = SaveTest;
 
 TEST_F(WatcherSaveTest, SavingToSlot1TakesFourFramesAndWritesSlotAndCommonBlock)
 {
-    plStandinSetMember(1, 0);
+    PlaceMember(1, 0);
     gp().setMurnel(500);
     GameParameterWatcher& watcher = GameParameterWatcher::instance();
     watcher.startSave(1);  // frame 1: prepare and compress
@@ -68,7 +68,7 @@ TEST_F(WatcherSaveTest, SavingToSlot1TakesFourFramesAndWritesSlotAndCommonBlock)
 
 TEST_F(WatcherSaveTest, SuspendSaveKeepsTheLastUsedSlot)
 {
-    plStandinSetMember(0, 0);
+    PlaceMember(0, 0);
     GameParameterWatcher& watcher = GameParameterWatcher::instance();
     watcher.startSave(2);
     runWatcher();

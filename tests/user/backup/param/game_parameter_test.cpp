@@ -81,7 +81,7 @@ TEST_F(GameParameterTest, PartySummaryTakesMembersFromTheirRecords)
     r->mp = {77, 99};
     r->conditions.set(3);
     r->conditions.set(35);
-    plStandinSetMember(2, 6);
+    PlaceMember(2, 6);
     gp().setMurnel(1234567);
     gp().setFormation(0);
     gp().buildPartyInfo();

@@ -4,9 +4,9 @@
 
 #include "tests/user/common/table_tree.h"
 #include "tools/tables/tables_writer.h"
+#include "user/backup/param/game_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/item/data/item_manager.h"
-#include "user/item/data/standin/item_holder_standin.h"
 
 namespace itemtest {
 
@@ -78,6 +78,9 @@ inline void StandardTable(std::vector<ItemDesc> (&c)[4])
     c[3] = {Item(28, 9001), Item(28, 9005)};
 }
 
+// The level of a character's record, which the level-dependent items read through the party.
+inline void setHolderLevel(s32 characterId, u8 level) { gpGetGameParameter()->getCharacterRecord(characterId)->level = level; }
+
 class ItemTableTest : public tabletest::TableTreeTest {
 protected:
     void SetUp() override
@@ -93,7 +96,7 @@ protected:
     {
         ItemManager::instance().unload();
         common::EfficacyData::instance().unload();
-        standinResetHolderLevels();
+        for (s32 c = 0; c < 15; ++c) setHolderLevel(c, 1);
     }
 
     void loadItems()

@@ -92,9 +92,9 @@ TEST_F(ItemManagerTest, LevelItemsFollowTheHoldersLevel)
 {
     loadItems();
     const ItemManager& items = ItemManager::instance();
-    standinSetHolderLevel(3, 37);
-    standinSetHolderLevel(4, 99);
-    standinSetHolderLevel(5, 1);
+    itemtest::setHolderLevel(3, 37);
+    itemtest::setHolderLevel(4, 99);
+    itemtest::setHolderLevel(5, 1);
 
     const WeaponRecord* sword = items.findWeapon(6020);
     EXPECT_EQ(sword->getAttack(3), 74);

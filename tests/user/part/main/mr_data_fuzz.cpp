@@ -5,7 +5,7 @@
 
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/support/data_tree.h"
-#include "user/character/monster/standin/monster_mania.h"
+#include "user/character/monster/data/monster_mania.h"
 #include "user/part/main/wayfowlmenu/monster/mr_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

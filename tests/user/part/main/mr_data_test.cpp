@@ -3,7 +3,7 @@
 
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/support/data_tree.h"
-#include "user/character/monster/standin/monster_mania.h"
+#include "user/character/monster/data/monster_mania.h"
 #include "user/part/main/wayfowlmenu/monster/mr_data.h"
 
 using usertest::Bytes;

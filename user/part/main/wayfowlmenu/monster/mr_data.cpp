@@ -5,7 +5,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/character/monster/standin/monster_mania.h"
+#include "user/character/monster/data/monster_mania.h"
 
 namespace {
 constexpr const char* kSrc = "user/part/main/wayfowlmenu/monster/mr_data";
