@@ -11,6 +11,8 @@
 #include "platform/port/data_folder.h"
 #include "sound/bridge/snd_bridge.h"
 #include "tests/user/support/data_tree.h"
+#include "tools/achievement/achievement_writer.h"
+#include "tools/chaindata/chaindata_writer.h"
 #include "tools/tables/tables_writer.h"
 #include "user/common/standin/standin_trace.h"
 #include "user/main/game_main.h"
@@ -46,11 +48,16 @@ inline void PutStartupData(usertest::DataTree& tree)
     items[0].push_back({});
     tree.put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
     tree.put("condition_parameter.bbd", orvtool::WriteFullConditionTable());
-    tree.put("player.chaindata.lz", Bytes(16, 1));
+    tree.put("player.chaindata.lz", orvtool::WritePlayerChainData(orvtool::StandardPlayerChain()));
     Bytes refer(64, 0);
     refer[0] = 1;
     refer[32] = 2;
     tree.putCompressed("monster_refer.bbd.lz", refer);
+    orvtool::AchievementParamDesc firstBattle;
+    firstBattle.id = "ACH_FIRST_BATTLE";
+    firstBattle.timing = 32;  // after a battle
+    firstBattle.type = 15;
+    tree.put("achievement_param.bbd", orvtool::WriteAchievementParamFile({firstBattle}));
 }
 
 struct StartedGame {

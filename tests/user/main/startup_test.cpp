@@ -16,6 +16,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "user/part/standin/backup_rom_format_part.h"
+#include "user/achievement/manager/achievement_manager.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
@@ -76,22 +77,16 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     // first part was initialised last.
     const std::vector<std::string> calls = {
         "DSDebugExceptionSetup",
-        "load player.chaindata.lz",
-        "PlayerParty::initialize",
-        "PlayerParty::setupNewGame 0",
         "BattleOutsideData::reset",
         "DGMenuSystem::initialize",
         "dgSetupEngineMenus",
-        "achShowDebugMenu",
         "DGSMessageInitialize",
         "msgSetupClear",
         "msgLoadFonts",
         "EGSLocalizerImplJP::printInfo",
         "msgLoadCommonMessages",
         "msgRegisterTagHandlers",
-        "PlayerParty::setupDefaultNames",
         "EventManager::reset 16",
-        "AchievementManager::initialize ACHIEVEMENT/achievement_param.bbd",
         "part::BackupRomFormatPart initialize",
     };
     EXPECT_EQ(Game().trace, calls);
@@ -122,6 +117,9 @@ TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
     EXPECT_NE(dgGetTopMenu(3), nullptr);
     EXPECT_STREQ(dgGetTopMenu(3)->name(), "CommonRomSaveData");
 
+    EXPECT_EQ(achGetManager()->resource().count(), 1u);
+    ASSERT_NE(dgGetTopMenu(1), nullptr);
+    EXPECT_STREQ(dgGetTopMenu(1)->name(), "iOS Library");
     EXPECT_EQ(common::AbilityData::instance().abilityCount(), 1u);
     EXPECT_EQ(common::AbilityData::instance().magicCount(), 1u);
     EXPECT_EQ(common::ConditionParameter::instance().count(), 39u);
