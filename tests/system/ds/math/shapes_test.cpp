@@ -2,7 +2,9 @@
 // geometry; tolerances cover the fixed-point rounding only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "system/ds/math/ds_math_shapes.h"
 
@@ -216,4 +218,41 @@ TEST(DsMathShapes, SphereTriangleHitReportsSquaredDistanceAndPoint)
     EXPECT_EQ(d2, FixedMul(F(1.5), F(1.5)));
     EXPECT_EQ(q.x, 0);
     EXPECT_EQ(q.z, F(2));
+}
+
+TEST(DsMathShapes, RandomTrianglesAgreeWithTheDoubleReference)
+{
+    // Points in the triangle's plane clearly inside or outside (barycentric margin 5%), and
+    // points off the plane for the closest point; coordinates up to +-4 units (the products of
+    // the region tests are 32-bit, which bounds the sizes these functions serve).
+    std::srand(1234);
+    auto coord = [] { return (std::rand() % 8192 - 4096) / 1024.0; };
+    int inside = 0, outside = 0;
+    for (int n = 0; n < 400; ++n) {
+        const FixedVec3 a = V(coord(), coord(), coord()), b = V(coord(), coord(), coord()), c = V(coord(), coord(), coord());
+        const Vd da = D(a), db = D(b), dc = D(c);
+        const Vd cr = Cross(db - da, dc - da);
+        const double area = std::sqrt(Dot(cr, cr));
+        if (area < 2) continue;  // skip slivers: the fixed-point normals are too coarse there
+        const Triangle t(&a, &b, &c);
+        const double u = (std::rand() % 1400 - 200) / 1000.0, v = (std::rand() % 1400 - 200) / 1000.0;
+        const double w = 1 - u - v;
+        const Vd pd = da + u * (db - da) + v * (dc - da);
+        const FixedVec3 p = V(pd.x, pd.y, pd.z);
+        const double lo = std::min({u, v, w});
+        if (lo > 0.05) {
+            EXPECT_TRUE(isPointInTriangle(&p, t)) << n;
+            ++inside;
+        } else if (lo < -0.05) {
+            EXPECT_FALSE(isPointInTriangle(&p, t)) << n;
+            ++outside;
+        }
+        const Vd off = pd + (coord() / 4) * ((1.0 / area) * cr);
+        const FixedVec3 q = V(off.x, off.y, off.z);
+        FixedVec3 out;
+        closestPointOnTriangle(&out, &q, t);
+        ExpectNear(out, ClosestRef(D(q), da, db, dc), 64, "random closest point");
+    }
+    EXPECT_GT(inside, 50);
+    EXPECT_GT(outside, 50);
 }
