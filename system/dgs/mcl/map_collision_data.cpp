@@ -36,7 +36,6 @@ bool Fail(std::string* why, const char* fmt, u32 a, u32 b = 0)
 // Reads one set record; false (with the reason) when a table or list does not fit the file.
 bool ReadSet(ByteSpan file, u32 index, u64 record, MapCollisionSet& set, std::string* why)
 {
-    u32 v = 0;
     file.readU32(record + mcl::kSetTriangleTable, set.triangleOffset);
     file.readU32(record + mcl::kSetTriangleCount, set.triangleCount);
     file.readU32(record + mcl::kSetBlockTable, set.blockOffset);
@@ -50,7 +49,6 @@ bool ReadSet(ByteSpan file, u32 index, u64 record, MapCollisionSet& set, std::st
     set.gridMin = ReadVec(file, record + mcl::kSetGridMin);
     set.gridMax = ReadVec(file, record + mcl::kSetGridMax);
     set.blockCountYZ = static_cast<u32>(set.blockCountY) * set.blockCountZ;
-    (void)v;
 
     if (!file.contains(set.triangleOffset, static_cast<u64>(set.triangleCount) * mcl::kTriangleSize))
         return Fail(why, "set %u: triangle table outside the file", index);
