@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/frame/config.h"
 #include "platform/frame/device.h"
@@ -18,6 +20,7 @@
 #include "platform/movie/movie_player.h"
 #include "platform/overlay/pause_menu.h"
 #include "platform/port/language.h"
+#include "platform/store/steam_manager.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
 #include "user/main/standin/game_main.h"
@@ -441,6 +444,55 @@ TEST_F(MainLoopTest, OverlayPresentationFailureIsFatal)
         },
         testing::ExitedWithCode(1),
         "VELTRA_ASSERT\\(SDL_RenderCopyEx\\(renderer, inGameTexture.*\\) failed at ORV_Win32, line: 2913");
+}
+
+// The game asks for nothing; the player's Alt+F4 arrives while a game frame runs.
+void PressAltF4FromTheGame()
+{
+    PushKey(SDLK_F4, true, KMOD_LALT);
+    standinSetFrameHook(nullptr);
+}
+
+TEST_F(MainLoopTest, WholeProgramRunsUntilAltF4AndShutsEverythingDown)
+{
+    if (SDL_VideoInit(nullptr) != 0) {
+        GTEST_SKIP() << "no display available";
+    }
+    SDL_VideoQuit();
+    // Focus changes of the shared display stay out of this run.
+    std::ofstream(home_ / "orvane" / "ORV.ini") << "[Video]\nWidth = 800\nHeight = 480\nFullscreen = 0\nPause = 0\n";
+    OS_Config() = Config();
+    State() = FrameState();
+    ResetInput();
+    standinResetGame();
+    ds::CSystem::instance().reset();
+    ds::CClock::instance() = ds::CClock();
+    ASSERT_TRUE(SteamManager::instance().start());
+    standinSetFrameHook(PressAltF4FromTheGame);
+    // Should the game never step, a quit from outside ends the run instead of hanging it.
+    std::atomic<bool> done{false};
+    std::atomic<bool> watchdogFired{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i) SDL_Delay(50);
+        if (!done) {
+            watchdogFired = true;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+
+    EXPECT_EQ(RunProgram(), 0);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(watchdogFired) << "the game never pressed Alt+F4";
+    EXPECT_EQ(standinGameFrameCount(), 2u);  // the start-up frame and the one that pressed the keys
+    // Shut down: the window and its contexts, SDL itself and the store client.
+    EXPECT_EQ(State().window, nullptr);
+    EXPECT_EQ(State().renderer, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_FALSE(SteamManager::instance().started());
+    standinSetFrameHook(nullptr);
 }
 
 TEST(MainLoopConfigTest, ReadConfigUsesIniInTheUserFolderAndClampsSizes)
