@@ -2,6 +2,8 @@
 
 #include "platform/base/panic.h"
 #include "platform/port/alloc.h"
+#include "system/dgs/console/dgs_exception.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
@@ -24,7 +26,6 @@
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
-#include "user/common/standin/dgs_standin.h"
 #include "user/debug/menu_open_monitor.h"
 #include "user/debug/standin/debug_menu.h"
 #include "user/egs/standin/msg_setup.h"

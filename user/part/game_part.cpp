@@ -7,7 +7,8 @@
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/common/standin/dgs_standin.h"
+#include "system/dgs/fade/dgs_color_plane.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "user/debug/standin/debug_menu.h"
 #include "user/part/part_api.h"
 

@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <set>
 
+#include "system/dgs/console/dgs_exception.h"
+#include "system/dgs/fade/dgs_color_plane.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/dgs/message/dgs_scratch_pool.h"
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/pad/ds_overlay_table.h"
@@ -76,11 +81,9 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     // The stand-ins' calls, in order; no frame slot (fades, debug step) ran yet, and the
     // first part was initialised last.
     const std::vector<std::string> calls = {
-        "DSDebugExceptionSetup",
         "BattleOutsideData::reset",
         "DGMenuSystem::initialize",
         "dgSetupEngineMenus",
-        "DGSMessageInitialize",
         "msgSetupClear",
         "msgLoadFonts",
         "EGSLocalizerImplJP::printInfo",
@@ -90,6 +93,10 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
         "part::BackupRomFormatPart initialize",
     };
     EXPECT_EQ(Game().trace, calls);
+    // The engine services the start-up set up.
+    EXPECT_NE(DGSGetExceptionHandler(), nullptr);
+    EXPECT_EQ(dgs::GetScratchPool().freeCount(), dgs::kScratchBufferCount);
+    EXPECT_EQ(DGSCurrentTextContext().origin, 9u);
 }
 
 TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
@@ -139,12 +146,22 @@ TEST_F(StartedGameTest, LaterFramesRunTheFirstPartsFrame)
 {
     auto& backup = part::BackupRomFormatPart::instance();
     const u32 before = backup.frames();
-    standinTraceClear();
+    // A running colour-plane fade and brightness fade each take one step per frame.
+    dgs::ScreenColorPlane& plane = dgs::ColorPlane(0);
+    plane.init(0);
+    plane.setEnable(true);
+    plane.fadeAlpha(10, 30);
+    DGSFadeReset();
+    DGSFadeOut(true, false, true);
+    char16_t* borrowed = dgs::GetScratchPool().pop();
     sysMainFrame();
     EXPECT_EQ(backup.frames(), before + 1);
-    EXPECT_NE(standinTraceFind("DGSColorPlaneUpdateAll"), -1);
-    EXPECT_NE(standinTraceFind("DGSFadeUpdate"), -1);
-    EXPECT_EQ(standinTraceFind("DGSMessageInitialize"), -1);  // no second start-up
+    EXPECT_EQ(plane.alphaCounter, 1u);
+    EXPECT_EQ(dgs::FadeRecord(0).frameCounter, 1u);
+    EXPECT_EQ(dgs::GetScratchPool().freeCount(), dgs::kScratchBufferCount - 1) << "no second message start-up";
+    dgs::GetScratchPool().push(borrowed);
+    DGSFadeReset();
+    plane.init(0);
     EXPECT_EQ(gmGetCurrentPartId(), 23);
 }
 

@@ -1,7 +1,7 @@
 #include "user/part/main/err_message_part.h"
 
+#include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
-#include "user/common/standin/dgs_standin.h"
 #include "user/part/part_api.h"
 
 namespace part {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/frame/input.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/user/part/test_part.h"
-#include "user/common/standin/standin_trace.h"
 #include "user/part/main/err_message_part.h"
 #include "user/part/part_api.h"
 #include "user/part/part_system.h"
@@ -57,9 +57,13 @@ TEST(ErrMessagePartTest, PressingTheButtonRequestsTheNextPart)
     system.update(23);
     EXPECT_EQ(gmGetCurrentPartId(), 25);
     frame::OS_SetPresentedPadWord(0x0001);
-    standinTraceClear();
-    system.update(23);  // pressed: the screen fades out first
-    EXPECT_NE(standinTraceFind("DGSFadeOut 1 1 0"), -1);
+    DGSFadeReset();
+    system.update(23);  // pressed: both screens start fading out to black
+    for (u32 screen = 0; screen < 2; ++screen) {
+        EXPECT_TRUE(dgs::FadeRecord(screen).active) << screen;
+        EXPECT_EQ(dgs::FadeRecord(screen).mode, 0u);
+        EXPECT_EQ(dgs::FadeRecord(screen).white, 0u);
+    }
     frame::OS_SetPresentedPadWord(0);
     for (u32 i = 1; i < ErrMessagePart::kFadeFrames; ++i) system.update(23);
     EXPECT_EQ(gmGetNextPartId(), -1);
