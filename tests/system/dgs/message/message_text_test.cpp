@@ -2,11 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_tree.h"
+#include "system/dgs/message/dgs_print_clear.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/system/dgs/message/message_fixture.h"
@@ -309,6 +311,30 @@ TEST_F(MessageTextTest, DrawnMessageShowsItsColourInsideItsBox)
         }
     EXPECT_GT(lit, 40);
     for (int n : litPerGlyph) EXPECT_GT(n, 8) << "every glyph has ink";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageTextTest, PrintClearZeroesTheCellTableOnly)
+{
+    static_assert(kDGSPrintClearBytes == 1536);
+    DGSPrintGrid grid;
+    DGSPrintClear(&grid);  // no buffer yet: nothing
+    DGSPrintInitialize(&grid, 0, 0);
+    ASSERT_NE(grid.buffer, nullptr);
+    auto* bytes = static_cast<u8*>(grid.buffer);
+    std::fill(bytes, bytes + kDGSPrintBufferSize, 0xAB);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    DGSPrintClear(&grid);
+    EXPECT_TRUE(std::all_of(bytes, bytes + 1536, [](u8 b) { return b == 0; }));
+    EXPECT_EQ(bytes[1536], 0xAB);
+    float m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    EXPECT_NE(m[0], 1.0f) << "the 2D projection was set";
+    DGSPrintTerminate(&grid);
 }
 
 }  // namespace
