@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,9 @@
 #include "platform/frame/text_input.h"
 #include "platform/frame/view.h"
 #include "platform/movie/movie_player.h"
+#include "platform/overlay/menu_strings.h"
 #include "platform/overlay/pause_menu.h"
+#include "platform/port/data_folder.h"
 #include "platform/port/language.h"
 #include "platform/store/steam_manager.h"
 #include "system/ds/device/pad/ds_clock.h"
@@ -502,11 +505,22 @@ TEST(MainLoopConfigTest, ReadConfigUsesIniInTheUserFolderAndClampsSizes)
     fs::create_directories(home / "orvane");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     OS_Config() = Config();
+    // The overlay labels beside the program: seven lines per language.
+    const std::string menu = OS_GetProgramDirectory() + "menu.txt";
+    {
+        std::ofstream labels(menu, std::ios::binary);
+        for (int language = 0; language < 3; ++language) {
+            for (int line = 1; line <= 7; ++line) labels << "L" << language << "S" << line << "\r\n";
+        }
+    }
     testing::internal::CaptureStdout();
     EXPECT_FALSE(OS_ReadConfig());
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, (home / "orvane" / "ORV.ini").string());
     EXPECT_EQ(OS_Config().width, 800);
+    // Without ORV.ini the labels of language 0 are still read, so the overlay is readable.
+    EXPECT_EQ(OS_GetMenuString(1), "L0S1");
+    EXPECT_EQ(OS_GetMenuString(6), "L0S6");
 
     std::ofstream(home / "orvane" / "ORV.ini")
         << "[Video]\r\nWidth = 0\r\nHeight = 600\r\nFullscreen = 0\r\nPause = 1\r\n"
@@ -521,6 +535,10 @@ TEST(MainLoopConfigTest, ReadConfigUsesIniInTheUserFolderAndClampsSizes)
     EXPECT_EQ(OS_GetKeyCode(0), 97);
     EXPECT_EQ(OS_GetKeyCode(1), 0x4000004F);  // "2" alone has no value
     EXPECT_EQ(OS_GetConfiguredLanguage(), 2);
+    EXPECT_EQ(OS_GetMenuString(1), "L2S1");  // lines 15-21 of menu.txt
+    EXPECT_EQ(OS_GetMenuString(7), "L2S7");
+    std::remove(menu.c_str());
+    OS_ReadMenuStrings(0);
     OS_SetConfiguredLanguage(0);
     ResetInput();
     OS_Config() = Config();
