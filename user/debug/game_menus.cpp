@@ -1,4 +1,4 @@
-#include "user/achievement/standin/achievement_manager.h"
+#include "user/achievement/manager/achievement_debug_menu.h"
 #include "user/debug/menu_open_monitor.h"
 #include "user/debug/standin/debug_menu.h"
 #include "user/part/part_system.h"

@@ -1,7 +1,7 @@
 #include "user/part/part_system.h"
 
 #include "system/ds/device/card/ds_card.h"
-#include "user/achievement/standin/achievement_manager.h"
+#include "user/achievement/manager/achievement_manager.h"
 #include "user/part/part_api.h"
 
 namespace sys {
