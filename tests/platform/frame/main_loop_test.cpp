@@ -495,6 +495,10 @@ TEST_F(MainLoopTest, WholeProgramRunsUntilAltF4AndShutsEverythingDown)
     EXPECT_EQ(State().renderer, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_FALSE(SteamManager::instance().started());
+    // The save path: the user folder, named by the store user's id, holds SAVE.BIN.
+    const fs::path userFolder = home_ / "orvane" / std::to_string(SteamManager::instance().userId());
+    EXPECT_EQ(std::string(OS_GetSaveFilePath()), (userFolder / "SAVE.BIN").string());
+    EXPECT_TRUE(fs::is_directory(userFolder));
     standinSetFrameHook(nullptr);
 }
 
