@@ -339,12 +339,15 @@ void DGSMessage::scheduleClear(s32 x, s32 y, s32 w, s32 h)
 
 void DGSMessage::dgsmClearArea(s32 x, s32 y, s32 w, s32 h)
 {
-    if (w <= 0 || h <= 0) {
+    if (w <= 0 || h <= 0 || (origin_ & DGS_ORIGIN_LINE_CENTER)) {
         u16 size[2] = {};
         dgsmCalcTextSize(size);
-        w = size[0];
-        h = size[1];
-        if (origin_ & DGS_ORIGIN_LINE_CENTER) x -= w / 2;
+        if (w <= 0 || h <= 0) {
+            w = size[0];
+            h = size[1];
+        }
+        // Lines centred on the origin reach left of it by half the widest line.
+        if (origin_ & DGS_ORIGIN_LINE_CENTER) x -= size[0] / 2;
     }
     w += shadowDx_;
     h += shadowDy_;

@@ -241,6 +241,10 @@ TEST_F(TypewriterTest, CentredMessagesStayPutOverRepeatedRedraws)
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].x, 100 - w / 2 - w / 2);
     EXPECT_EQ(items[0].y, 80);
+    // Hiding clears every centred line, also the parts left of the origin.
+    m->dgsmSetVisible(false);
+    Frame();
+    EXPECT_TRUE(Items().empty());
 }
 
 TEST_F(TypewriterTest, ReleaseClearsAndUnlinks)
