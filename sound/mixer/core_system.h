@@ -33,7 +33,9 @@ public:
 
     // One block: mix, convert, submit, switch output buffers. The render callback.
     static void Render();
-    // Fills the render buffer with the sum of every live source; deletes destroyed ones.
+    // Fills the render buffer with the sum of every live source, in sample units (a sample
+    // at unity gain adds its own value); deletes destroyed ones. Render then leaves each
+    // value clamped and scaled to [-1, 1] there.
     static void MixSources();
 
     static s8 CreateSource(CoreSource** out, u32 rate, s32 channels, ICoreSourceCallback* callback);
