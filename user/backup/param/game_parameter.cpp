@@ -245,8 +245,11 @@ void GameParameter::applyLoadedData()
 
     if (!GPCompresser::uncompress(m_image.naviData, sizeof m_image.naviData, m_naviMap, sizeof m_naviMap,
                                   m_image.naviCheck, m_image.naviType)) {
-        // Only logged by the game; a map that did not expand whole is not left half written.
-        std::memset(m_naviMap, 0, sizeof m_naviMap);
+        // A check value that differs is only logged (debug print channel) and the expanded
+        // map stays; a map that did not expand whole is cleared, not left half written.
+        if (!GPCompresser::expand(m_image.naviData, sizeof m_image.naviData, m_naviMap, sizeof m_naviMap,
+                                  m_image.naviType))
+            std::memset(m_naviMap, 0, sizeof m_naviMap);
     }
 
     for (u32 player = 0; player < kSoundPlayerCount; ++player)

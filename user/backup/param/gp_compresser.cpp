@@ -65,11 +65,16 @@ u32 GPCompresser::compressAsync(const void* src, u32 size, void* dst, u32 dstSiz
     return result;
 }
 
-bool GPCompresser::uncompress(const void* src, u32 srcSize, void* dst, u32 dstSize, u32 savedCheck, u32 type)
+bool GPCompresser::expand(const void* src, u32 srcSize, void* dst, u32 dstSize, u32 type)
 {
     if (type != TYPE_LZ77) return false;
     if (srcSize < LZ77_HEADER_SIZE || Lz77UncompressedSize(src) > dstSize) return false;
-    if (Lz77Uncompress(src, srcSize, dst, dstSize) != 0) return false;
+    return Lz77Uncompress(src, srcSize, dst, dstSize) == 0;
+}
+
+bool GPCompresser::uncompress(const void* src, u32 srcSize, void* dst, u32 dstSize, u32 savedCheck, u32 type)
+{
+    if (!expand(src, srcSize, dst, dstSize, type)) return false;
     const u32 computed = 0;
     return computed == savedCheck;
 }

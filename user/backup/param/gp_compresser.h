@@ -26,9 +26,12 @@ public:
     // Type 0 copies, type 1 LZ77-compresses; any other type stops with the fatal check. The
     // check value becomes 0. The size is kept with a done flag. dst holds dstSize bytes.
     static u32 compressAsync(const void* src, u32 size, void* dst, u32 dstSize, u32* check, u32 type);
-    // Expands src (srcSize bytes) into dst (dstSize bytes): true when the stream expands
-    // whole within dst and the computed check value (0) equals the saved one. A stream that
-    // claims more than dst holds is refused without writing past it.
+    // Expands src (srcSize bytes) into dst (dstSize bytes): true when the stream of a type 1
+    // map expands whole within dst. A stream that claims more than dst holds is refused
+    // without writing past it.
+    static bool expand(const void* src, u32 srcSize, void* dst, u32 dstSize, u32 type);
+    // expand, and then whether the computed check value (0) equals the saved one; a
+    // mismatch leaves the expanded map in dst.
     static bool uncompress(const void* src, u32 srcSize, void* dst, u32 dstSize, u32 savedCheck, u32 type);
 
     static bool isDone() { return s_done; }

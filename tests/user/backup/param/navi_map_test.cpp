@@ -83,6 +83,22 @@ TEST_F(NaviMapTest, ADamagedMapIsClearedNotLeftHalfWritten)
     EXPECT_EQ(std::count(map, map + gp::kNaviMapBytes, 0), static_cast<long>(gp::kNaviMapBytes));
 }
 
+TEST_F(NaviMapTest, ACheckValueMismatchKeepsTheExpandedMap)
+{
+    u8* map = gpGetGameParameter()->naviMap();
+    for (u32 i = 0; i < gp::kNaviMapBytes; ++i) map[i] = static_cast<u8>(i % 3);
+    const std::vector<u8> before(map, map + gp::kNaviMapBytes);
+    const u32 size = gpGetGameParameter()->compressNaviMap();
+    ASSERT_GT(size, 0u);
+    GameParameterImage& image = gpGetGameParameter()->image();
+    std::memset(image.naviData, 0, sizeof image.naviData);
+    std::memcpy(image.naviData, GPCompresser::work(), size);
+    image.naviCheck = 7;  // the game always saves 0; a different value is only logged
+    std::memset(map, 0x55, gp::kNaviMapBytes);
+    gpGetGameParameter()->applyLoadedData();
+    EXPECT_EQ(std::vector<u8>(map, map + gp::kNaviMapBytes), before);
+}
+
 TEST_F(NaviMapTest, CopyTypeCopiesAndSetsTheDoneFlag)
 {
     u8 src[6] = {1, 2, 3, 4, 5, 6}, dst[6] = {};
