@@ -77,6 +77,25 @@ TEST_F(TypewriterTest, StepsRevealCharactersUntilTheLineIsComplete)
     }
 }
 
+TEST_F(TypewriterTest, ExpandedLengthsAreKeptToEightBits)
+{
+    DGSSetWord(0, u"Lyra");
+    Load({{11, {u"%SCC0% waves", std::u16string(300, u'z')}}});
+    DGSMessage* m = Make(11);
+    EXPECT_EQ(m->dgsmGetTextLength(false), 12u) << "raw units of the line";
+    EXPECT_EQ(m->dgsmGetTextLength(true), 10u) << "expanded units of the message's first line";
+    m->dgsmNextLine();
+    EXPECT_EQ(m->dgsmGetTextLength(false), 300u);
+    EXPECT_EQ(m->dgsmGetTextLength(true), 10u) << "always the first line";
+    Load({{12, {std::u16string(300, u'z')}}});
+    DGSMessage* longLine = Make(12, 255);
+    Frames(3);
+    EXPECT_EQ(longLine->dgsmGetShownLength(), 300u);
+    EXPECT_EQ(longLine->dgsmGetTextLength(true), 300u % 256);
+    EXPECT_FALSE(longLine->dgsmIsLineComplete(true)) << "lines of 256 units or more never report complete";
+    EXPECT_TRUE(longLine->dgsmIsLineComplete(false));
+}
+
 TEST_F(TypewriterTest, LinesWrapBothWaysAndSetLineClamps)
 {
     Load({{2, {u"first", u"second", u"third"}}});
