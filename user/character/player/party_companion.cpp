@@ -71,7 +71,14 @@ void plRestoreLineup(bool withFormation)
     for (u8 o = 0; o < PlayerParty::kMemberCount; ++o) {
         if (g_lineup.ids[o] == -1) continue;
         party.placeAt(static_cast<u32>(g_lineup.ids[o]), o);
+        party.getMember(o)->buildModel();
         g_lineup.ids[o] = -1;
+    }
+    for (u8 o = 0; o < PlayerParty::kMemberCount; ++o) {
+        Player* p = party.getMember(o);
+        if (!p->isActive()) continue;
+        p->releaseWeaponModels();
+        p->loadWeaponModels(false);
     }
     gpGetGameParameter()->setLeaderId(static_cast<u32>(g_lineup.leader));
     g_lineup.leader = -1;

@@ -10,6 +10,7 @@
 #include "user/character/player/ability_flags.h"
 #include "user/character/player/equipment.h"
 #include "user/character/player/player_ability.h"
+#include "user/character/player/weapon_model.h"
 #include "user/common/condition/common_parameter.h"
 
 struct EquipRecord;
@@ -145,6 +146,23 @@ public:
     static void getDefaultName(char16_t* out, s32 characterId);
     void setDefaultName();
 
+    // ---- models (names need 16 bytes)
+    static void getBattleModelName(char* out, s32 characterId);
+    void getStoneTextureName(char* out);
+    // Puts the member's model into the character manager; false when inactive or unchanged.
+    bool buildModel();
+    s32 getModelId() const { return m_modelId; }
+    void setPalette(bool stone);
+    void applyDwarfScale();
+    void loadWeaponModels(bool async);
+    void loadWeaponModel(u32 hand, bool async);
+    void setWeaponModelsVisible(bool visible);
+    void releaseWeaponModels();
+    void releaseWeaponModel(u32 hand);
+    void updateWeaponModels();
+    WeaponModelSlot* getWeaponModelSlot(u32 i);
+    void applyKind19WeaponMotion(bool pause);
+
 private:
     friend class PlayerParty;
 
@@ -177,6 +195,7 @@ private:
     PhysicsDefenseParameter m_defence;
     MagicDefenseParameter m_magicDefence;
     s32 m_modelId = -1;
+    WeaponModelSlot m_weaponSlots[2];
     AbilityFlags m_abilityFlags;
 };
 

@@ -37,6 +37,8 @@ public:
     void initialize();
     void setupNewGame(bool keepItems);
     void setupDefaultNames();
+    // Saves the palette of every player's current form (not stone).
+    void setAllPalettes();
 
     // ---- members (orders outside 0-4 are fatal "order over.")
     Player* getMember(u8 order);

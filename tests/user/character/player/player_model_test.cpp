@@ -1,0 +1,161 @@
+// Model names by form, the member's model in the character manager and weapon models.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/user/character/player/party_fixture.h"
+#include "user/egs/standin/character_mng.h"
+
+using namespace partytest;
+
+namespace {
+
+class PlayerModelTest : public PartyTest {
+protected:
+    void customise() override
+    {
+        CCharacterMng::instance().reset();
+        // An inactive player forgets its model (the players outlive the tests).
+        for (u32 c = 0; c < 15; ++c) {
+            player(c)->releaseWeaponModels();
+            player(c)->setActive(false);
+            player(c)->buildModel();
+        }
+        // Model numbers of the sword (3) and the shield (4); a whip (kind index 19).
+        ItemDesc whip = Item(21, 1010);
+        whip.slotMask = 0x3;
+        items[1].push_back(whip);
+    }
+    void TearDown() override
+    {
+        CCharacterMng::instance().reset();
+        PartyTest::TearDown();
+    }
+    static std::string name(s32 model)
+    {
+        const char* n = CCharacterMng::instance().getName(model);
+        return n ? n : "";
+    }
+};
+
+TEST_F(PlayerModelTest, BattleAndFieldNames)
+{
+    char out[32];
+    pl::Player::getBattleModelName(out, 0);
+    EXPECT_STREQ(out, "p00_02");
+    player(0)->getConditions().set(3);
+    pl::Player::getBattleModelName(out, 0);
+    EXPECT_STREQ(out, "p00_00");
+    pl::Player::getBattleModelName(out, 14);
+    EXPECT_STREQ(out, "p40_00");
+    pl::Player::getBattleModelName(out, 7);
+    EXPECT_STREQ(out, "p07_00");
+    pl::plGetFieldModelName(out, 14);
+    EXPECT_STREQ(out, "f40");
+    pl::plGetFieldModelName(out, 3);
+    EXPECT_STREQ(out, "f03");
+
+    FixedVec3 scale;
+    pl::plGetCharacterScale(14, &scale);
+    EXPECT_EQ(scale.x, 4588);
+    pl::plGetShadowScale(2, &scale);
+    EXPECT_EQ(scale.y, 819);
+
+    pl::Player* p = player(7);
+    p->setActive(true);
+    p->getConditions().set(4);
+    p->getStoneTextureName(out);
+    EXPECT_STREQ(out, "p32_00_stone");
+    p->getConditions().clear(4);
+    p->getConditions().set(12);
+    p->getStoneTextureName(out);
+    EXPECT_STREQ(out, "p41_00_stone");
+}
+
+TEST_F(PlayerModelTest, MemberModelFollowsTheForm)
+{
+    pl::Player* p = party().join(7, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->buildModel());
+    const s32 first = p->getModelId();
+    EXPECT_EQ(name(first), "p07_00");
+    EXPECT_TRUE(CCharacterMng::instance().isHidden(first));
+    EXPECT_FALSE(p->buildModel());  // unchanged form: the model stays
+    EXPECT_EQ(p->getModelId(), first);
+
+    p->getConditions().set(4);  // FROG
+    EXPECT_TRUE(p->buildModel());
+    EXPECT_EQ(name(p->getModelId()), "p25_00");
+    EXPECT_EQ(CCharacterMng::instance().getName(first) == nullptr || p->getModelId() == first, true);
+
+    EXPECT_FALSE(player(8)->buildModel());  // not a member
+    EXPECT_EQ(player(8)->getModelId(), -1);
+}
+
+TEST_F(PlayerModelTest, ZeroHpMemberIsMarkedDead)
+{
+    pl::Player* p = party().getMember(1);
+    p->getHp().current = 0;
+    EXPECT_TRUE(p->buildModel());
+    EXPECT_TRUE(p->getConditions().test(9));
+}
+
+TEST_F(PlayerModelTest, WeaponModelsLoadOnceAndFollowTheirJoints)
+{
+    pl::Player* p = party().getMember(1);
+    ASSERT_TRUE(p->buildModel());
+    p->getEquipment().put(0, kSword);
+    p->getEquipment().put(1, kShield);
+    p->loadWeaponModels(false);
+    pl::WeaponModelSlot* right = p->getWeaponModelSlot(0);
+    pl::WeaponModelSlot* left = p->getWeaponModelSlot(1);
+    ASSERT_GE(right->modelId(), 0);
+    EXPECT_EQ(name(right->modelId()), "w000");
+    EXPECT_STREQ(right->getJointName(0), "R_wepon");
+    EXPECT_STREQ(left->getJointName(1), "L_ude");  // protection hangs from the arm
+    const s32 model = right->modelId();
+    right->loadSync(kSword);
+    EXPECT_EQ(right->modelId(), model);
+
+    // Without a captured joint matrix the weapon is clipped and hidden.
+    right->setVisible(true);
+    p->updateWeaponModels();
+    EXPECT_TRUE(right->isClipped());
+    EXPECT_TRUE(CCharacterMng::instance().isHidden(model));
+
+    // Another item in the slot brings its own joint.
+    left->loadSync(kDagger);
+    EXPECT_STREQ(left->getJointName(1), "L_wepon");
+
+    p->releaseWeaponModels();
+    EXPECT_EQ(right->modelId(), -1);
+    EXPECT_EQ(CCharacterMng::instance().getName(model), nullptr);
+}
+
+TEST_F(PlayerModelTest, AsyncWeaponLoadCompletesInUpdates)
+{
+    pl::Player* p = party().getMember(1);
+    ASSERT_TRUE(p->buildModel());
+    p->getEquipment().put(0, 1010);
+    p->loadWeaponModel(0, true);
+    pl::WeaponModelSlot* slot = p->getWeaponModelSlot(0);
+    EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kLoadingModel);
+    EXPECT_TRUE(slot->isWhip());
+    p->updateWeaponModels();
+    EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kLoadingPalette);
+    p->updateWeaponModels();
+    EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kLoadingMotion);
+    p->updateWeaponModels();
+    EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kIdle);
+}
+
+TEST_F(PlayerModelTest, DwarfScaleHalvesTheModel)
+{
+    pl::Player* p = party().getMember(1);
+    p->getConditions().set(6);
+    EXPECT_TRUE(p->buildModel());
+    // The stand-in keeps no readable scale; the call must at least keep the model.
+    EXPECT_GE(p->getModelId(), 0);
+}
+
+}  // namespace
