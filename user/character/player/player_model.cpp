@@ -5,6 +5,7 @@
 #include "platform/base/panic.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
+#include "user/common/condition/common_parameter.h"
 #include "user/egs/standin/character_mng.h"
 
 namespace pl {
@@ -158,6 +159,27 @@ void Player::applyKind19WeaponMotion(bool pause)
         if (s.modelId() >= 0 && s.isWhip() && mng().isMotionRegistered(s.modelId(), WeaponModelSlot::kWhipMotion))
             mng().setMotionPause(s.modelId(), pause);
     }
+}
+
+bool PlayerParty::applyPlacement(s32 id, PlacementCamera* camera, const s32 modelIds[5])
+{
+    const PlacementPreset* preset = findPlacement(static_cast<u32>(id));
+    if (!preset) return false;
+    if (camera) {
+        camera->setPosition({preset->cameraPosition[0], preset->cameraPosition[1], preset->cameraPosition[2]});
+        camera->setTarget({preset->cameraTarget[0], preset->cameraTarget[1], preset->cameraTarget[2]});
+    }
+    if (modelIds) {
+        for (u32 i = 0; i < kMemberCount; ++i) {
+            const PlacementPreset::Member& m = preset->members[i];
+            const FixedVec3 position = {m.x, m.y, m.z};
+            mng().setPosition(modelIds[i], &position);
+            common::PositionParameter direction;
+            direction.direction = m.direction;
+            mng().setRotation(modelIds[i], 0, direction.getAngle(), 0);
+        }
+    }
+    return true;
 }
 
 void PlayerParty::setAllPalettes()

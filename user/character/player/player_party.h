@@ -12,6 +12,15 @@ struct CustomCreatureRecord;
 
 namespace pl {
 
+// What applyPlacement needs of a scene camera: its position and target (the engine's
+// camera class answers it once it exists).
+class PlacementCamera {
+public:
+    virtual ~PlacementCamera() = default;
+    virtual void setPosition(const FixedVec3& position) = 0;
+    virtual void setTarget(const FixedVec3& target) = 0;
+};
+
 // The pair the creature companion copies from the custom-creature record.
 struct CreatureParameters {
     u32 value = 0;
@@ -75,6 +84,9 @@ public:
     const u8* findCharacterDefaults(u32 id) const;
     const u8* findTable1Record(s32 id) const;
     const PlacementPreset* findPlacement(u32 id) const;
+    // False for an unknown preset; sets the camera (when given) and moves and turns the
+    // five models (when given; the caller passes five valid model ids).
+    bool applyPlacement(s32 id, PlacementCamera* camera, const s32 modelIds[5]);
     // Null past the table.
     const WeaponAttachRecord* getWeaponAttach(u32 kindIndex) const;
     const AbilityBonusRecord* findAbilityBonus(s32 abilityId) const;

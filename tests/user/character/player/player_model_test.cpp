@@ -159,3 +159,41 @@ TEST_F(PlayerModelTest, DwarfScaleHalvesTheModel)
 }
 
 }  // namespace
+
+namespace {
+
+class PlacementTest : public PlayerModelTest {
+protected:
+    void customise() override
+    {
+        PlayerModelTest::customise();
+        orvtool::PlacementDesc preset;
+        preset.id = 40;
+        preset.camera[1] = 4096;
+        preset.target[2] = -8192;
+        preset.members[2][0] = 123;
+        preset.members[2][3] = 90 << 12;
+        chain.placements = {preset};
+    }
+};
+
+struct RecordingCamera : pl::PlacementCamera {
+    void setPosition(const FixedVec3& p) override { position = p; }
+    void setTarget(const FixedVec3& t) override { target = t; }
+    FixedVec3 position = {}, target = {};
+};
+
+TEST_F(PlacementTest, PresetMovesTheCameraAndTheModels)
+{
+    s32 models[5];
+    for (s32& m : models) m = CCharacterMng::instance().setCharacterSameName("p00_00", 0);
+    RecordingCamera camera;
+    EXPECT_FALSE(party().applyPlacement(41, &camera, models));
+    ASSERT_TRUE(party().applyPlacement(40, &camera, models));
+    EXPECT_EQ(camera.position.y, 4096);
+    EXPECT_EQ(camera.target.z, -8192);
+    EXPECT_EQ(CCharacterMng::instance().getPosition(models[2]).x, 123);
+    EXPECT_TRUE(party().applyPlacement(40, nullptr, nullptr));
+}
+
+}  // namespace
