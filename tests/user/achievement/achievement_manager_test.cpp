@@ -7,6 +7,7 @@
 #include "system/ds/device/system/ds_system.h"
 #include "tests/user/achievement/achievement_world.h"
 #include "user/achievement/store/achievement_api.h"
+#include "user/part/part_system.h"
 
 namespace {
 
@@ -61,6 +62,18 @@ TEST_F(AchievementManagerTest, StartUpPassQueuesAndReportsAnAlwaysPassingRecordO
     EXPECT_EQ(achGetPendingCount(), 1);
     EXPECT_STREQ(AchievementStore::instance().pending(0).id, "ACH_ALWAYS");
     EXPECT_NE(console().find("reported = ACH_ALWAYS \n"), std::string::npos);
+}
+
+TEST_F(AchievementManagerTest, ThePartSystemsPreFramePassDrivesTheManager)
+{
+    startManager({Record("ACH_ALWAYS", 0, kAchCheckNoCheck)});
+    sys::MorvoPartSystem& parts = sys::MorvoPartSystem::instance();
+    parts.reset();
+    for (s32 f = 1; f < kStartFrames; ++f) parts.preFrame();
+    EXPECT_FALSE(StoreHome::unlocked("ACH_ALWAYS"));
+    parts.preFrame();
+    EXPECT_TRUE(StoreHome::unlocked("ACH_ALWAYS"));
+    parts.reset();
 }
 
 TEST_F(AchievementManagerTest, RecordsTakePartOnlyInPassesOfTheirTiming)
