@@ -10,33 +10,29 @@ FrameState& State()
     return state;
 }
 
-void MakeGameContextCurrent()
+void MakeContextCurrent(const FrameState& state, void* context)
 {
-    FrameState& s = State();
-    if (s.window && s.gameContext) {
-        SDL_GL_MakeCurrent(s.window, s.gameContext);
+    if (state.window && context) {
+        SDL_GL_MakeCurrent(state.window, static_cast<SDL_GLContext>(context));
     }
 }
 
-void MakeRendererContextCurrent()
+void MakeGameContextCurrent() { MakeContextCurrent(State(), State().gameContext); }
+
+void MakeRendererContextCurrent() { MakeContextCurrent(State(), State().rendererContext); }
+
+void DestroyOverlayTextures(FrameState& state)
 {
-    FrameState& s = State();
-    if (s.window && s.rendererContext) {
-        SDL_GL_MakeCurrent(s.window, s.rendererContext);
+    if (state.menuTexture) {
+        SDL_DestroyTexture(state.menuTexture);
+        state.menuTexture = nullptr;
+    }
+    if (state.inGameTexture) {
+        SDL_DestroyTexture(state.inGameTexture);
+        state.inGameTexture = nullptr;
     }
 }
 
-void DestroyOverlayTextures()
-{
-    FrameState& s = State();
-    if (s.menuTexture) {
-        SDL_DestroyTexture(s.menuTexture);
-        s.menuTexture = nullptr;
-    }
-    if (s.inGameTexture) {
-        SDL_DestroyTexture(s.inGameTexture);
-        s.inGameTexture = nullptr;
-    }
-}
+void DestroyOverlayTextures() { DestroyOverlayTextures(State()); }
 
 }  // namespace frame

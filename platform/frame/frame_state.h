@@ -34,10 +34,12 @@ struct FrameState {
 FrameState& State();
 
 // Explicit switches between the two contexts (no-ops while no window exists).
+void MakeContextCurrent(const FrameState& state, void* context);
 void MakeGameContextCurrent();
 void MakeRendererContextCurrent();
 
 // Destroys menuTexture and inGameTexture when they exist.
+void DestroyOverlayTextures(FrameState& state);
 void DestroyOverlayTextures();
 
 }  // namespace frame

@@ -36,19 +36,10 @@ void WindowSize(s32* w, s32* h)
 
 void MakeCurrent(void* context)
 {
-    frame::FrameState* s = g_host.state;
-    if (s && s->window && context) SDL_GL_MakeCurrent(s->window, static_cast<SDL_GLContext>(context));
+    if (g_host.state) frame::MakeContextCurrent(*g_host.state, context);
 }
 
 bool MoviePlaying() { return g_host.moviePlaying && g_host.moviePlaying(); }
-
-void DestroyTextures(frame::FrameState& s)
-{
-    if (s.menuTexture) SDL_DestroyTexture(s.menuTexture);
-    if (s.inGameTexture) SDL_DestroyTexture(s.inGameTexture);
-    s.menuTexture = nullptr;
-    s.inGameTexture = nullptr;
-}
 
 // The frozen frame's texture from the kept copy (black when nothing was kept yet).
 bool CreateFrozenTexture(frame::FrameState& s, s32 w, s32 h)
@@ -125,7 +116,7 @@ void OS_TogglePauseMenu(bool open)
         MakeCurrent(s->gameContext);
         if (g_host.resumeGame) g_host.resumeGame();
         MakeCurrent(s->rendererContext);
-        DestroyTextures(*s);
+        frame::DestroyOverlayTextures(*s);
         s->overlayOpen = false;
     }
 }
