@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/achievement/achievement_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
@@ -41,6 +42,7 @@ bool WriteStartupTables(const std::string& files)
     ok = ok && WriteBytes(files + "condition_parameter.bbd", WriteFullConditionTable());
     ok = ok && WriteBytes(files + "player.chaindata.lz", WritePlayerChainData(StandardPlayerChain()));
     ok = ok && WriteBytes(files + "monster_refer.bbd.lz", LzCompress(refer));
+    ok = ok && WriteBytes(files + "achievement_param.bbd", WriteAchievementParamFile({}));
     return ok;
 }
 }  // namespace
