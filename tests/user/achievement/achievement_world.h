@@ -16,7 +16,7 @@
 #include "user/achievement/manager/achievement_manager.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/battle/battle_result.h"
-#include "user/character/monster/standin/monster_mania.h"
+#include "user/character/monster/data/monster_mania.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"

@@ -10,7 +10,7 @@
 #include "user/achievement/store/achievement_api.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/battle/battle_result.h"
-#include "user/character/monster/standin/monster_mania.h"
+#include "user/character/monster/data/monster_mania.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/event/flag_manager.h"
 #include "user/item/data/item_manager.h"
