@@ -1,7 +1,8 @@
 // Applies arbitrary slot bytes through the load path: the slot scan, the suspend check, the
 // watcher's load and the application of an accepted block must stay inside their buffers.
 // Input: a mode byte (bit 0: give the slot a correct payload size and checksum, so the
-// deeper checks run; bit 1: the same bytes as the suspend save), then patches
+// deeper checks run; bit 1: the same bytes as the suspend save; bit 2: the same bytes as the
+// common block), then patches
 // {u16 offset, u8 length, bytes} laid over a valid saved game.
 #include <stdlib.h>
 
@@ -91,12 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gameparamtool::PutSlot(image, 0, block, user, 1, !sums, header);
     if (mode & 2) gameparamtool::PutSlot(image, 3, block, user, 1, !sums, header);
     gameparamtool::PutCommon(image, block[2084], 0, user);
+    // Bit 2: the common block holds the patched bytes as they stand.
+    if (mode & 4) std::memcpy(&image[CommonRomSaveData::kAddress], block.data(), CommonRomSaveData::kBlockSize);
     if (!savetool::WriteFile(s.path, image)) return 0;
     ds::CCard::instance().SetLayout(4, 1);
 
     cuScanSaveSlots();
     cuCheckSuspendData();
-    CommonRomSaveData::load();
+    if (CommonRomSaveData::load()) gpCheckCommonHeader(&CommonRomSaveData::image());
 
     GameParameterWatcher& watcher = GameParameterWatcher::instance();
     watcher.reset();
