@@ -50,8 +50,14 @@ function(orv_test name)
   add_executable(${name} ${A_SOURCES})
   orv_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # One label per binary: a list inside PROPERTIES would be split into property names.
+  # Tests that need a display are labelled by what they need (gl, display), others "unit".
+  set(label unit)
+  if(A_LABELS)
+    list(GET A_LABELS 0 label)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "unit;${A_LABELS}" TIMEOUT 300 ENVIRONMENT "${ORV_TEST_ENV}")
+    PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT 300 LABELS ${label})
 endfunction()
 
 # orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>])
