@@ -423,6 +423,19 @@ TEST_F(MainLoopTest, VirtualControllerHotPlugAndStick)
     SDL_JoystickSetVirtualAxis(joystick, 0, 0);
     Run(2);
     EXPECT_EQ(OS_GetPadWord(), kPadB);
+    // The stick counts beyond a tenth of 20,000 either way: 20,000 is not a direction.
+    SDL_JoystickSetVirtualAxis(joystick, 0, 20000);
+    SDL_JoystickSetVirtualAxis(joystick, 1, -20001);
+    Run(2);
+    EXPECT_EQ(OS_GetPadWord(), kPadUp | kPadB);
+    SDL_JoystickSetVirtualAxis(joystick, 0, 20001);
+    SDL_JoystickSetVirtualAxis(joystick, 1, 20001);
+    Run(2);
+    EXPECT_EQ(OS_GetPadWord(), kPadRight | kPadDown | kPadB);
+    SDL_JoystickSetVirtualAxis(joystick, 0, -20001);
+    SDL_JoystickSetVirtualAxis(joystick, 1, 0);
+    Run(2);
+    EXPECT_EQ(OS_GetPadWord(), kPadLeft | kPadB);
     // Unplugged: closed, and its held buttons are released.
     SDL_JoystickDetachVirtual(index);
     Run(2);
