@@ -79,8 +79,12 @@ TEST(ProgramSmokeTest, StartsRunsAndQuitsCleanly)
 
     std::stringstream text;
     text << std::ifstream(out).rdbuf();
-    EXPECT_NE(text.str().find((home / "orvane" / "ORV.ini").string()), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("joysticks were found."), std::string::npos) << text.str();
+    // Start-up order: the configuration is read before SDL starts.
+    const std::size_t config = text.str().find((home / "orvane" / "ORV.ini").string());
+    const std::size_t sdl = text.str().find("joysticks were found.");
+    EXPECT_NE(config, std::string::npos) << text.str();
+    EXPECT_NE(sdl, std::string::npos) << text.str();
+    EXPECT_LT(config, sdl) << text.str();
     // The save folder of the store user was created.
     bool userFolder = false;
     for (const auto& entry : fs::directory_iterator(home / "orvane")) {
