@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 
@@ -17,6 +18,7 @@ constexpr double kPixelsY = 10.0;
 inline void Load(FixedVec3 eye, FixedVec3 target, FixedVec3 up)
 {
     Emu3dGlobalReset();
+    Main2dResetBgAffine();  // the 3D picture is not turned
     Geo3dResetState();
     Set3dDrawEnabled(true);
     FixedMatrix44 p{};
