@@ -2,7 +2,7 @@
 // "Top Menu" and the categories "FileLoader", "Heap" and "DS Library".
 #pragma once
 
-#include "user/debug/dg_sub_menu.h"
+#include "system/debug/dg_sub_menu.h"
 
 namespace dgs {
 

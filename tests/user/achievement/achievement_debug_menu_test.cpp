@@ -6,7 +6,7 @@
 #include "tests/user/achievement/achievement_world.h"
 #include "user/achievement/store/achievement_api.h"
 #include "user/common/standin/standin_trace.h"
-#include "user/debug/dg_pad.h"
+#include "system/debug/dg_pad.h"
 
 namespace {
 

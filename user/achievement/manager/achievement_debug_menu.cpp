@@ -4,7 +4,7 @@
 
 #include "user/achievement/manager/achievement_resource.h"
 #include "user/achievement/store/achievement_api.h"
-#include "user/debug/dg_pad.h"
+#include "system/debug/dg_pad.h"
 #include "user/debug/standin/debug_menu.h"
 
 namespace debug {

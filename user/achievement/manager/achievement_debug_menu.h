@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/debug/dg_sub_menu.h"
+#include "system/debug/dg_sub_menu.h"
 
 class AchievementResource;
 

@@ -1,7 +1,7 @@
 #include "user/backup/flow/common_rom_save_data_debug_menu.h"
 
 #include "user/backup/flow/common_rom_save_data.h"
-#include "user/debug/dg_edit_value.h"
+#include "system/debug/dg_edit_value.h"
 #include "user/debug/standin/debug_menu.h"
 
 namespace debug {

@@ -1,7 +1,7 @@
 // The common block's debug page: shows and edits the cover number (0-99).
 #pragma once
 
-#include "user/debug/dg_sub_menu.h"
+#include "system/debug/dg_sub_menu.h"
 
 namespace debug {
 

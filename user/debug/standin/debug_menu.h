@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/debug/dg_sub_menu.h"
+#include "system/debug/dg_sub_menu.h"
 
 namespace debug {
 

@@ -4,7 +4,7 @@
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/backup/flow/common_rom_save_data_debug_menu.h"
 #include "user/common/standin/standin_trace.h"
-#include "user/debug/dg_pad.h"
+#include "system/debug/dg_pad.h"
 #include "user/debug/standin/debug_menu.h"
 
 namespace {

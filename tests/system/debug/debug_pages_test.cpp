@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 
-#include "user/debug/dg_edit_value.h"
-#include "user/debug/dg_pad.h"
-#include "user/debug/dg_sub_menu.h"
+#include "system/debug/dg_edit_value.h"
+#include "system/debug/dg_pad.h"
+#include "system/debug/dg_sub_menu.h"
 
 namespace {
 class FakePad : public debug::IDGPad {

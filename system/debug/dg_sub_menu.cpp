@@ -1,4 +1,4 @@
-#include "user/debug/dg_sub_menu.h"
+#include "system/debug/dg_sub_menu.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "user/debug/dg_edit_value.h"
+#include "system/debug/dg_edit_value.h"
 
 #include <algorithm>
 
-#include "user/debug/dg_pad.h"
+#include "system/debug/dg_pad.h"
 
 namespace {
 
