@@ -1,23 +1,14 @@
-// A temporary SAVE.BIN, a store user, fresh heaps and a fresh game block for the save tests.
+// The backup tests' temporary SAVE.BIN and store user, with fresh heaps and a fresh game
+// block for the save tests.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "platform/nitro/fs/backup.h"
-#include "platform/port/data_folder.h"
-#include "platform/store/steam_manager.h"
-#include "platform/store/store_client.h"
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/system/ds/device/card/card_fixture.h"
 #include "tools/gameparam/game_param_writer.h"
-#include "tools/save/save_image.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/backup/flow/game_parameter_watcher.h"
 #include "user/backup/param/game_parameter.h"
@@ -32,31 +23,13 @@ inline void PlaceMember(u8 order, s32 id)
     pl::PlayerParty::instance().getPlayer(static_cast<u32>(id))->setActive(true);
 }
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public SaveFileTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        char pattern[] = "/tmp/orv-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        s_dir = pattern;
-        store::Client::instance().setFolder(s_dir + "/store");
-        ASSERT_TRUE(SteamManager::instance().start());
-    }
-    static void TearDownTestSuite()
-    {
-        OS_SetSaveFilePath("");
-        std::error_code ec;
-        std::filesystem::remove_all(s_dir, ec);
-    }
-
     void SetUp() override
     {
         GPCompresser::reset();
         ds::CHeap::initialize(0x10000);
-        path = s_dir + "/SAVE.BIN";
-        ::unlink(path.c_str());
-        ASSERT_TRUE(OS_SetSaveFilePath(path.c_str()));
-        OS_ResetSaveImage();
+        SaveFileTest::SetUp();
         ds::CCard& card = ds::CCard::instance();
         card.Reset();
         card.Init(3, gameparamtool::kBlockSize, 4, 1, nullptr);
@@ -71,19 +44,16 @@ protected:
     void TearDown() override
     {
         GPCompresser::reset();
-        OS_SetSaveFilePath("");
+        SaveFileTest::TearDown();
     }
 
-    u64 userId() const { return SteamManager::instance().userId(); }
     GameParameter& gp() { return *gpGetGameParameter(); }
     void writeImage(const std::vector<u8>& image)
     {
-        ASSERT_TRUE(savetool::WriteFile(path, image));
+        SaveFileTest::writeImage(image);
         // The manager rebuilds its slot states from the new image.
         ds::CCard::instance().SetLayout(4, 1);
     }
-    std::vector<u8> readImage() const { return savetool::ReadFile(path); }
-    void breakSavePath() { ASSERT_TRUE(OS_SetSaveFilePath((s_dir + "/missing/SAVE.BIN").c_str())); }
 
     // Runs the watcher as the save and load pages do; returns the number of updates.
     int runWatcher()
@@ -95,7 +65,4 @@ protected:
         }
         return -1;
     }
-
-    static inline std::string s_dir;
-    std::string path;
 };
