@@ -5,63 +5,41 @@
 
 namespace {
 
-// The five items whose values grow with the holder's level.
-enum : s16 {
-    kLevelSword = 6020,
-    kLevelShield = 8013,
-    kLevelHelmet = 8121,
-    kLevelArmour = 8228,
-    kLevelGauntlets = 8321,
-};
-
 enum class Value { Attack, HitRate, Defence, Evasion, MagicDefence, MagicEvasion, Str, Vit, Agi, Int, Mnd };
 
-// The level-dependent value of `value` for item id, or false when the item has none.
-bool levelValue(s16 id, Value value, s32 characterId, s16* out)
-{
-    s32 v = -1;
-    auto pick = [&](s32 level) {
-        switch (id) {
-        case kLevelSword:
-            if (value == Value::Attack) v = level * 2;
-            if (value == Value::HitRate) v = level + 50;
-            if (value == Value::Str) v = level / 3;
-            break;
-        case kLevelShield:
-            if (value == Value::Vit) v = level / 3;
-            if (value == Value::Defence) v = level / 10;
-            break;
-        case kLevelHelmet:
-            if (value == Value::Agi) v = level / 3;
-            if (value == Value::Defence || value == Value::MagicDefence) v = level / 10;
-            break;
-        case kLevelArmour:
-            if (value == Value::Int) v = level / 3;
-            if (value == Value::Defence || value == Value::MagicDefence) v = level;
-            break;
-        case kLevelGauntlets:
-            if (value == Value::Mnd) v = level / 3;
-            if (value == Value::Evasion || value == Value::MagicEvasion) v = level / 5;
-            break;
-        default: break;
-        }
-    };
-    pick(0);
-    if (v < 0) return false;  // the record's own value
-    u8 level = 0;
-    if (!ItemHolderLevel(characterId, &level)) {
-        *out = 0;
-        return true;
-    }
-    pick(level);
-    *out = static_cast<s16>(v);
-    return true;
-}
+// The values of five items that grow with the holder's level instead of coming from the record.
+struct LevelRule {
+    s16 id;
+    Value value;
+    s32 (*of)(s32 level);
+};
 
+constexpr LevelRule kLevelRules[] = {
+    {6020, Value::Attack, [](s32 level) { return level * 2; }},
+    {6020, Value::HitRate, [](s32 level) { return level + 50; }},
+    {6020, Value::Str, [](s32 level) { return level / 3; }},
+    {8013, Value::Vit, [](s32 level) { return level / 3; }},
+    {8013, Value::Defence, [](s32 level) { return level / 10; }},
+    {8121, Value::Agi, [](s32 level) { return level / 3; }},
+    {8121, Value::Defence, [](s32 level) { return level / 10; }},
+    {8121, Value::MagicDefence, [](s32 level) { return level / 10; }},
+    {8228, Value::Int, [](s32 level) { return level / 3; }},
+    {8228, Value::Defence, [](s32 level) { return level; }},
+    {8228, Value::MagicDefence, [](s32 level) { return level; }},
+    {8321, Value::Mnd, [](s32 level) { return level / 3; }},
+    {8321, Value::Evasion, [](s32 level) { return level / 5; }},
+    {8321, Value::MagicEvasion, [](s32 level) { return level / 5; }},
+};
+
+// The record's value, or the level rule's for the holder (0 without a holder).
 s16 value(const EquipRecord& record, Value which, s16 stored, s32 characterId)
 {
-    s16 v = 0;
-    return levelValue(record.id, which, characterId, &v) ? v : stored;
+    for (const LevelRule& rule : kLevelRules) {
+        if (rule.id != record.id || rule.value != which) continue;
+        u8 level = 0;
+        return ItemHolderLevel(characterId, &level) ? static_cast<s16>(rule.of(level)) : 0;
+    }
+    return stored;
 }
 
 const common::EfficacyRecord* efficacyOf(const ItemRecord& record)
