@@ -189,7 +189,8 @@ void CCameraHandle::advance(u32 frames)
                 c.value = static_cast<u32>(c.state.value);
             }
             ++frame;
-            ++blendFrame;
+            // Wraps rather than overflowing on motions that loop for years.
+            blendFrame = static_cast<s32>(static_cast<u32>(blendFrame) + 1);
         }
     }
     if (delayFrame != 0xFFFFFFFFu) ++delayFrame;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/ds/sys3d/scene/ds_sys3d_particle.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/system/ds/sys3d/scene/ortho_view.h"
 
@@ -175,6 +176,28 @@ TEST_F(ParticleDrawTest, EmptyBatchesDrawNothing)
     EXPECT_EQ(Geo3dGetState().emittedTriangles, 0u);
     EXPECT_EQ(Geo3dGetState().stackDepth, 0u);
     ExpectPicture(Ctx().Read(), 480, 320, {});
+}
+
+TEST_F(ParticleDrawTest, SceneDrawsTheVisibleBatchesOfItsObjects)
+{
+    front();
+    const ParticleRecord shown[] = {Small(-4, 0, 0, 1, 1, 31, 0, 0, 31)};
+    const ParticleRecord hidden[] = {Small(4, 0, 0, 1, 1, 0, 31, 0, 31)};
+    ParticleElement a, b;
+    a.particles = shown;
+    a.count = 1;
+    b.particles = hidden;
+    b.count = 1;
+    b.visible = 0;
+    ds::sys3d::SceneObject object;
+    object.addChild(&a);
+    object.addChild(&b);
+    a.parent = b.parent = &object;
+    ds::sys3d::Scene scene;
+    scene.addElement(&object);
+    scene.draw(false);
+    ExpectPicture(Ctx().Read(), 480, 320, {Around(-4, 0, 1, 1, kRed)});
+    scene.removeElement(&object);
 }
 
 TEST_F(ParticleDrawTest, DefaultsOfAnElement)
