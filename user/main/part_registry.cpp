@@ -1,5 +1,5 @@
 // The game's part registry: every part id the game may request, with its one instance.
-#include "user/part/standin/backup_rom_format_part.h"
+#include "user/part/backup/backup_rom_format_part.h"
 #include "user/battle/standin/battle_part.h"
 #include "user/debug/standin/debug_parts.h"
 #include "user/event/standin/event_manager.h"

@@ -108,6 +108,17 @@ TEST_F(ProgramTest, StartsTheGameAndRunsUntilAskedToQuit)
     EXPECT_NE(text.find("- Max MPData Number : [1]"), std::string::npos) << text;
     EXPECT_NE(text.find("Max Ability Number : [1]"), std::string::npos) << text;
     EXPECT_EQ(text.find("OS_PanicHalt"), std::string::npos) << text;
+
+    // The first part found no SAVE.BIN and formatted one: 64 KB ending in the init marker.
+    std::string save;
+    for (const auto& entry : fs::recursive_directory_iterator(home_))
+        if (entry.path().filename() == "SAVE.BIN") save = entry.path().string();
+    ASSERT_FALSE(save.empty());
+    std::stringstream bytes;
+    bytes << std::ifstream(save, std::ios::binary).rdbuf();
+    const std::string image = bytes.str();
+    ASSERT_EQ(image.size(), 65536u);
+    EXPECT_STREQ(image.c_str() + 65504, "This card was initialized.");
 }
 
 TEST_F(ProgramTest, StopsNamingTheFirstMissingDataFile)

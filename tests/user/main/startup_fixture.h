@@ -13,6 +13,7 @@
 #include "tests/user/support/data_tree.h"
 #include "tools/achievement/achievement_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
+#include "tools/msd/msd_writer.h"
 #include "tools/tables/tables_writer.h"
 #include "user/common/standin/standin_trace.h"
 #include "user/main/game_main.h"
@@ -58,6 +59,8 @@ inline void PutStartupData(usertest::DataTree& tree)
     firstBattle.timing = 32;  // after a battle
     firstBattle.type = 15;
     tree.put("achievement_param.bbd", orvtool::WriteAchievementParamFile({firstBattle}));
+    // The menu messages that the backup check's format screen loads.
+    tree.put("morvo_menu.msd", msdtool::WriteMsd({{50834, {u"format failed"}}}));
 }
 
 struct StartedGame {

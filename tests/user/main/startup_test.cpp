@@ -20,7 +20,8 @@
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/part/standin/backup_rom_format_part.h"
+#include "user/part/backup/backup_rom_format_part.h"
+#include "user/part/backup/brom_format_play.h"
 #include "user/achievement/manager/achievement_manager.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
@@ -79,7 +80,8 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     EXPECT_EQ(gmGetStartupStepCount(), expected.size());
 
     // The stand-ins' calls, in order; no frame slot (fades, debug step) ran yet, and the
-    // first part was initialised last.
+    // first part was initialised last: with no SAVE.BIN it starts formatting (its screen
+    // creates the message canvases).
     const std::vector<std::string> calls = {
         "BattleOutsideData::reset",
         "DGMenuSystem::initialize",
@@ -90,7 +92,7 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
         "msgLoadCommonMessages",
         "msgRegisterTagHandlers",
         "EventManager::reset 16",
-        "part::BackupRomFormatPart initialize",
+        "msgCreateCanvases",
     };
     EXPECT_EQ(Game().trace, calls);
     // The engine services the start-up set up.
@@ -117,7 +119,10 @@ TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
     EXPECT_EQ(gmGetCurrentPartId(), 23);
     EXPECT_EQ(parts.current(), &part::BackupRomFormatPart::instance());
     EXPECT_EQ(parts.resetTarget(), 23);
-    EXPECT_FALSE(parts.changePending());
+    // The check asked for the logo at once and is formatting the new SAVE.BIN.
+    EXPECT_TRUE(parts.changePending());
+    EXPECT_EQ(gmGetNextPartId(), 1);
+    EXPECT_NE(part::BackupRomFormatPart::instance().formatSequence(), nullptr);
     EXPECT_FALSE(parts.checker().disabled());
     EXPECT_EQ(parts.debugMenuMonitor(), &debug::MorvoDebugMenuOpenMonitor::instance());
     EXPECT_EQ(ds::COverlayTable::instance().getCurrent(), 8);  // the backup check's slot
@@ -144,8 +149,9 @@ TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
 
 TEST_F(StartedGameTest, LaterFramesRunTheFirstPartsFrame)
 {
-    auto& backup = part::BackupRomFormatPart::instance();
-    const u32 before = backup.frames();
+    auto* format = static_cast<const backup::BROMFormatPlayText*>(part::BackupRomFormatPart::instance().formatSequence());
+    ASSERT_NE(format, nullptr);
+    const u8 before = format->stage();
     // A running colour-plane fade and brightness fade each take one step per frame.
     dgs::ScreenColorPlane& plane = dgs::ColorPlane(0);
     plane.init(0);
@@ -155,7 +161,7 @@ TEST_F(StartedGameTest, LaterFramesRunTheFirstPartsFrame)
     DGSFadeOut(true, false, true);
     char16_t* borrowed = dgs::GetScratchPool().pop();
     sysMainFrame();
-    EXPECT_EQ(backup.frames(), before + 1);
+    EXPECT_EQ(format->stage(), before + 1) << "one backup write per frame";
     EXPECT_EQ(plane.alphaCounter, 1u);
     EXPECT_EQ(dgs::FadeRecord(0).frameCounter, 1u);
     EXPECT_EQ(dgs::GetScratchPool().freeCount(), dgs::kScratchBufferCount - 1) << "no second message start-up";
@@ -242,9 +248,11 @@ TEST(StartupBackupDeathTest, MissingBackupDeviceLeavesTheFirstPartUntold)
             OS_SetSaveFilePath((tree.root() + "/missing/SAVE.BIN").c_str());
             gmResetStarted();
             sysMainFrame();
-            const bool told = part::BackupRomFormatPart::instance().messageState() != 0 ||
-                              gmGetNextPartId() != -1;
-            std::_Exit(gmGetCurrentPartId() == 23 && !told ? 7 : 8);
+            // The check itself goes on to the logo without formatting.
+            const auto& check = part::BackupRomFormatPart::instance();
+            const bool told = check.messageState() != 0;
+            const bool goesOn = check.isDecided() && check.formatSequence() == nullptr && gmGetNextPartId() == 1;
+            std::_Exit(gmGetCurrentPartId() == 23 && !told && goesOn ? 7 : 8);
         },
         ::testing::ExitedWithCode(7), "");
 }
