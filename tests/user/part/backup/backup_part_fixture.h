@@ -17,6 +17,7 @@
 #include "platform/port/data_folder.h"
 #include "platform/store/steam_manager.h"
 #include "platform/store/store_client.h"
+#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/card/ds_card.h"
@@ -54,6 +55,7 @@ protected:
         ASSERT_TRUE(SteamManager::instance().start());
         ds::CHeap::initialize(0x10000);
         DGSMessageInitialize();
+        SndBridgeInitialize();
         s_tree = std::make_unique<usertest::DataTree>();
         s_tree->put("morvo_menu.msd", msdtool::WriteMsd({{50825, {u"state"}},
                                                           {50833, {u"failed"}},
@@ -63,6 +65,7 @@ protected:
     static void TearDownTestSuite()
     {
         s_tree.reset();
+        SndBridgeTerminate();
         OS_SetSaveFilePath("");
         std::error_code ec;
         std::filesystem::remove_all(s_dir, ec);
@@ -113,8 +116,15 @@ protected:
 
     // Makes the backup check current, as the start-up and a soft reset do.
     void startCheck() { system().start(23); }
-    // One frame with the pad word presented for it.
+    // One frame with the pad word presented for it: the game step, then the sound bridge's
+    // update, as the platform frame runs them.
     void frame(u16 pad = 0)
+    {
+        step(pad);
+        SndBridgeUpdate();
+    }
+    // The game step alone.
+    void step(u16 pad = 0)
     {
         frame::OS_SetPresentedPadWord(pad);
         system().update(23);

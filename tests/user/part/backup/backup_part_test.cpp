@@ -93,13 +93,14 @@ TEST_F(BackupPartTest, FreshBackupIsFormattedOneAccessPerFrameThenTheLogoFollows
         EXPECT_EQ(sequence()->stage(), f) << "frame " << int(f);
         EXPECT_FALSE(sequence()->isDone());
     }
-    frame();
+    step();
     EXPECT_EQ(sequence()->stage(), backup::BROMFormatPlayText::kStageDone);
     EXPECT_TRUE(sequence()->isDone());
     EXPECT_TRUE(dgs::FadeRecord(0).active);
     EXPECT_EQ(dgs::FadeRecord(0).mode, 0u) << "the main screen fades out";
     EXPECT_FALSE(dgs::FadeRecord(1).active);
     EXPECT_TRUE(EndSoundRequested());
+    SndBridgeUpdate();
 
     // The fade runs its 15 frames; the part then finishes and the logo starts a frame later.
     EXPECT_EQ(runUntilPart(1), 16);
