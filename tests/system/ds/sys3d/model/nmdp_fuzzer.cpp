@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     std::vector<u8> f(data, data + size);
     std::vector<u8> t(data, data + size);
     if (!ModelSetLoads(f)) return 0;
-    std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
+    static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // the upload's console lines
     (void)quiet;
     CModelSet set;
     set.load(f.data(), f.size(), "fuzz");
