@@ -64,8 +64,6 @@ void BROMFormatPlay::setupDisplay()
     GX_SetSubVisiblePlanes(31);
 }
 
-BROMFormatPlayText::~BROMFormatPlayText() { finish(); }
-
 void BROMFormatPlayText::start()
 {
     setupDisplay();

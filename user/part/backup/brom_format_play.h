@@ -34,7 +34,7 @@ public:
     static constexpr u32 kEndSeIndex = 8;
     static constexpr s32 kEndSeVolume = 127;
 
-    ~BROMFormatPlayText() override;
+    // The owner calls finish before deleting it; nothing is released at program exit.
 
     void start() override;
     bool update() override;
