@@ -211,6 +211,12 @@ void TexDivideLoader::tdlFlush()
     while (m_count) completeFirst();
 }
 
+void TexDivideLoader::tdlForgetHandler(const Handler* handler)
+{
+    for (u32 i = 0; i < m_count; ++i)
+        if (m_pieces[i].handler == handler) m_pieces[i].handler = nullptr;
+}
+
 void TexDivideLoader::onVBlank()
 {
     if (m_adding || m_count == 0) return;

@@ -60,6 +60,8 @@ public:
     // Unregisters and completes every queued piece now, in order.
     void tdlFlush();
     bool tdlIsEmpty() const { return m_count == 0; }
+    // Drops the handler from every queued piece (for a handler that goes away first).
+    void tdlForgetHandler(const Handler* handler);
 
     void onVBlank() override;
     void onHBlank(u32) override {}

@@ -125,6 +125,17 @@ TEST_F(TexDivideLoaderTest, CancelCallsNoHandlerAndFlushCallsEveryOneInOrder)
     EXPECT_FALSE(loader.isVBlankRegistered());
 }
 
+TEST_F(TexDivideLoaderTest, ForgottenHandlerIsNotCalled)
+{
+    Recorder gone, kept;
+    loader.tdlLoadTexRequest(data, 0, 8, &gone);
+    loader.tdlLoadTexRequest(data, 0, 8, &kept);
+    loader.tdlForgetHandler(&gone);
+    loader.tdlFlush();
+    EXPECT_TRUE(gone.ids.empty());
+    EXPECT_EQ(kept.ids.size(), 1u);
+}
+
 // A handler that queues more while it is told of a transfer (as model textures may).
 struct Chainer : TexDivideLoader::Handler {
     TexDivideLoader* l = nullptr;
