@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/common/byte_writer.h"
+
 namespace orvtool {
 
 namespace {
@@ -12,11 +14,6 @@ constexpr std::size_t kReportRecordBytes = 264;
 constexpr std::size_t kParamBytes = 320;
 constexpr std::size_t kParamIdBytes = 64;
 constexpr std::size_t kParamValues = 62;
-
-void putLe(Bytes& b, std::size_t at, u64 v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<u8>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -31,7 +28,7 @@ Bytes WriteReportFile(const std::vector<ReportRecordDesc>& records, std::size_t 
         std::memcpy(&b[at], id.data(), std::min(id.size(), kReportIdBytes));
         u64 bits;
         std::memcpy(&bits, &records[i].percent, sizeof bits);
-        putLe(b, at + kReportIdBytes, bits, 8);
+        le::PutU64(b, at + kReportIdBytes, bits);
     }
     return b;
 }
@@ -40,11 +37,11 @@ Bytes WriteAchievementParam(const AchievementParamDesc& record)
 {
     Bytes b(kParamBytes, 0);
     std::memcpy(b.data(), record.id.data(), std::min(record.id.size(), kParamIdBytes));
-    putLe(b, 0x40, record.timing, 4);
-    putLe(b, 0x44, record.type, 4);
+    le::PutU32(b, 0x40, record.timing);
+    le::PutU32(b, 0x44, record.type);
     for (std::size_t i = 0; i < kParamValues; ++i) {
         const s32 v = i < record.values.size() ? record.values[i] : record.fill;
-        putLe(b, 0x48 + 4 * i, static_cast<u32>(v), 4);
+        le::PutU32(b, 0x48 + 4 * i, static_cast<u32>(v));
     }
     return b;
 }

@@ -4,25 +4,20 @@
 #include <cmath>
 
 #include "system/dgs/mcl/mcl_format.h"
+#include "tools/common/byte_writer.h"
 #include "tools/lz/lz_writer.h"
 
 namespace orvtool {
 namespace {
 
-void Put32(std::vector<u8>& out, std::size_t at, u32 v)
-{
-    for (int k = 0; k < 4; ++k) out[at + k] = static_cast<u8>(v >> (8 * k));
-}
-void Put16(std::vector<u8>& out, std::size_t at, u16 v)
-{
-    out[at] = static_cast<u8>(v);
-    out[at + 1] = static_cast<u8>(v >> 8);
-}
+using le::PutU16;
+using le::PutU32;
+
 void PutVec(std::vector<u8>& out, std::size_t at, const FixedVec3& v)
 {
-    Put32(out, at, static_cast<u32>(v.x));
-    Put32(out, at + 4, static_cast<u32>(v.y));
-    Put32(out, at + 8, static_cast<u32>(v.z));
+    PutU32(out, at, static_cast<u32>(v.x));
+    PutU32(out, at + 4, static_cast<u32>(v.y));
+    PutU32(out, at + 8, static_cast<u32>(v.z));
 }
 std::size_t Grow(std::vector<u8>& out, std::size_t bytes)
 {
@@ -86,10 +81,10 @@ std::vector<u8> MclWrite(const std::vector<MclSet>& sets)
 {
     std::vector<u8> out(mcl::kHeaderSize, 0);
     std::copy(mcl::kMagic, mcl::kMagic + 4, out.begin());
-    Put32(out, mcl::kHeaderVersion, mcl::kVersion);
+    PutU32(out, mcl::kHeaderVersion, mcl::kVersion);
     const std::size_t table = Grow(out, sets.size() * mcl::kSetSize);
-    Put32(out, mcl::kHeaderSetTable, static_cast<u32>(table));
-    Put32(out, mcl::kHeaderSetCount, static_cast<u32>(sets.size()));
+    PutU32(out, mcl::kHeaderSetTable, static_cast<u32>(table));
+    PutU32(out, mcl::kHeaderSetCount, static_cast<u32>(sets.size()));
     for (std::size_t s = 0; s < sets.size(); ++s) {
         const MclSet& set = sets[s];
         const std::size_t rec = table + s * mcl::kSetSize;
@@ -100,16 +95,16 @@ std::vector<u8> MclWrite(const std::vector<MclSet>& sets)
         for (std::size_t i = 0; i < set.triangles.size(); ++i) {
             const MclTriangle& t = set.triangles[i];
             const std::size_t at = tris + i * mcl::kTriangleSize;
-            Put16(out, at, t.a);
-            Put16(out, at + 2, t.b);
-            Put16(out, at + 4, t.c);
-            Put16(out, at + 6, t.material);
+            PutU16(out, at, t.a);
+            PutU16(out, at + 2, t.b);
+            PutU16(out, at + 4, t.c);
+            PutU16(out, at + 6, t.material);
             PutVec(out, at + 8, t.normal);
         }
         const std::size_t mats = Grow(out, set.materials.size() * mcl::kMaterialSize);
         for (std::size_t i = 0; i < set.materials.size(); ++i) {
-            Put32(out, mats + i * mcl::kMaterialSize, set.materials[i][0]);
-            Put32(out, mats + i * mcl::kMaterialSize + 4, set.materials[i][1]);
+            PutU32(out, mats + i * mcl::kMaterialSize, set.materials[i][0]);
+            PutU32(out, mats + i * mcl::kMaterialSize + 4, set.materials[i][1]);
         }
         const std::size_t blockCount = static_cast<std::size_t>(set.countX) * set.countY * set.countZ;
         const std::size_t blocks = Grow(out, blockCount * mcl::kBlockSize);
@@ -117,22 +112,22 @@ std::vector<u8> MclWrite(const std::vector<MclSet>& sets)
             const std::vector<u16> empty;
             const std::vector<u16>& list = b < set.blocks.size() ? set.blocks[b] : empty;
             const std::size_t at = Grow(out, list.size() * 2);
-            for (std::size_t i = 0; i < list.size(); ++i) Put16(out, at + 2 * i, list[i]);
-            Put32(out, blocks + b * mcl::kBlockSize, static_cast<u32>(at));
-            Put16(out, blocks + b * mcl::kBlockSize + 4, static_cast<u16>(list.size()));
+            for (std::size_t i = 0; i < list.size(); ++i) PutU16(out, at + 2 * i, list[i]);
+            PutU32(out, blocks + b * mcl::kBlockSize, static_cast<u32>(at));
+            PutU16(out, blocks + b * mcl::kBlockSize + 4, static_cast<u16>(list.size()));
         }
 
-        Put32(out, rec + mcl::kSetTriangleTable, static_cast<u32>(tris));
-        Put32(out, rec + mcl::kSetTriangleCount, static_cast<u32>(set.triangles.size()));
-        Put32(out, rec + mcl::kSetBlockTable, static_cast<u32>(blocks));
+        PutU32(out, rec + mcl::kSetTriangleTable, static_cast<u32>(tris));
+        PutU32(out, rec + mcl::kSetTriangleCount, static_cast<u32>(set.triangles.size()));
+        PutU32(out, rec + mcl::kSetBlockTable, static_cast<u32>(blocks));
         PutVec(out, rec + mcl::kSetBlockSize, set.blockSize);
-        Put16(out, rec + mcl::kSetBlockCount, set.countX);
-        Put16(out, rec + mcl::kSetBlockCount + 2, set.countY);
-        Put16(out, rec + mcl::kSetBlockCount + 4, set.countZ);
-        Put32(out, rec + mcl::kSetVertexTable, static_cast<u32>(verts));
-        Put32(out, rec + mcl::kSetVertexTable + 4, static_cast<u32>(set.vertices.size()));  // unused by the game
-        Put32(out, rec + mcl::kSetMaterialTable, static_cast<u32>(mats));
-        Put32(out, rec + mcl::kSetMaterialCount, static_cast<u32>(set.materials.size()));
+        PutU16(out, rec + mcl::kSetBlockCount, set.countX);
+        PutU16(out, rec + mcl::kSetBlockCount + 2, set.countY);
+        PutU16(out, rec + mcl::kSetBlockCount + 4, set.countZ);
+        PutU32(out, rec + mcl::kSetVertexTable, static_cast<u32>(verts));
+        PutU32(out, rec + mcl::kSetVertexTable + 4, static_cast<u32>(set.vertices.size()));  // unused by the game
+        PutU32(out, rec + mcl::kSetMaterialTable, static_cast<u32>(mats));
+        PutU32(out, rec + mcl::kSetMaterialCount, static_cast<u32>(set.materials.size()));
         PutVec(out, rec + mcl::kSetGridMin, set.gridMin);
         PutVec(out, rec + mcl::kSetGridMax, set.gridMax);
     }

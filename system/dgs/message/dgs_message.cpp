@@ -231,13 +231,7 @@ void DGSMessage::dgsmUpdate()
                 counter_ = kNeverAgain;
                 break;
             }
-            if (dgsmIsVisible()) {
-                drawCurrentGlyph(&cursorX_, cursorY_);
-            } else {
-                u32 units = 1;
-                ClusterWidth(&font_->font, current_, &units);
-                current_ += units;
-            }
+            revealCurrentGlyph();
             ++revealed_;
         }
     }
@@ -245,15 +239,21 @@ void DGSMessage::dgsmUpdate()
     state_ |= kDrawn;
 }
 
-void DGSMessage::drawCurrentGlyph(s16* cursorX, s16 cursorY)
+void DGSMessage::revealCurrentGlyph()
 {
+    if (!dgsmIsVisible()) {
+        u32 units = 1;
+        ClusterWidth(&font_->font, current_, &units);
+        current_ += units;
+        return;
+    }
     const u8 priority = static_cast<u8>(priority_);
     if (shadowColour_ != 0) {
         const char16_t* p = current_;
-        DGSDrawGlyph(&text_, *cursorX + shadowDx_, cursorY + shadowDy_, shadowColour_, priority, &p);
+        DGSDrawGlyph(&text_, cursorX_ + shadowDx_, cursorY_ + shadowDy_, shadowColour_, priority, &p);
     }
-    const int width = DGSDrawGlyph(&text_, *cursorX, cursorY, colour_, priority, &current_);
-    *cursorX = static_cast<s16>(*cursorX + width);
+    const int width = DGSDrawGlyph(&text_, cursorX_, cursorY_, colour_, priority, &current_);
+    cursorX_ = static_cast<s16>(cursorX_ + width);
     ++current_;
 }
 
@@ -384,15 +384,7 @@ void DGSMessage::dgsmRedraw()
         if (origin_ & DGS_ORIGIN_LINE_CENTER) cursorX_ = static_cast<s16>(cursorX_ - halfLineWidth(lineStart_));
         current_ = lineStart_;
         const u32 shown = revealed_;
-        for (u32 i = 0; i < shown && dgsmNextGlyph(); ++i) {
-            if (dgsmIsVisible()) {
-                drawCurrentGlyph(&cursorX_, cursorY_);
-            } else {
-                u32 units = 1;
-                ClusterWidth(&font_->font, current_, &units);
-                current_ += units;
-            }
-        }
+        for (u32 i = 0; i < shown && dgsmNextGlyph(); ++i) revealCurrentGlyph();
     }
     state_ &= static_cast<u8>(~kRedrawPending);
     state_ |= kDrawn;

@@ -88,8 +88,9 @@ public:
 
 private:
     void scheduleClear(s32 x, s32 y, s32 w, s32 h);
-    // Draws the glyph at current_ (shadow first) and advances the cursor.
-    void drawCurrentGlyph(s16* cursorX, s16 cursorY);
+    // Steps past the glyph at current_; when visible it is drawn (shadow first) and the
+    // cursor advances.
+    void revealCurrentGlyph();
     // The scan position in the message's own text (the outermost resume position inside a tag).
     const char16_t* sourcePosition() const;
     // Expands the tag at *p into a borrowed buffer; *p becomes the buffer.

@@ -1,7 +1,5 @@
 #include "system/ds/sys2d/ds_sys2d_cell.h"
 
-#include <cstdio>
-
 #include "platform/base/panic.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
@@ -58,15 +56,7 @@ void Cell::loadFiles(u32 planeArg, const char* ncer, const char* nanr, const cha
     loadAnimFile(nanr);
 }
 
-void Cell::loadByName(u32 planeArg, const char* base)
-{
-    char ncgr[256], nclr[256], ncer[256], nanr[256];
-    std::snprintf(ncgr, sizeof ncgr, "%s.%s", base, "NCGR");
-    std::snprintf(nclr, sizeof nclr, "%s.%s", base, "NCLR");
-    std::snprintf(ncer, sizeof ncer, "%s.%s", base, "NCER");
-    std::snprintf(nanr, sizeof nanr, "%s.%s", base, "NANR");
-    loadFiles(planeArg, ncer, nanr, ncgr, nclr);
-}
+void Cell::loadByName(u32 planeArg, const char* base) { loadFilesByName(planeArg, base, "NCGR"); }
 
 void Cell::loadImageAt(u32 address)
 {

@@ -1,5 +1,7 @@
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
 
+#include <cstdio>
+
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/sys2d/ds_sys2d_ncd.h"
 
@@ -13,6 +15,16 @@ Sprite::Sprite()
 {
     Emu2dInitImageProxy(&imageProxy);
     Emu2dInitPaletteProxy(&paletteProxy);
+}
+
+void Sprite::loadFilesByName(u32 planeArg, const char* base, const char* imageExtension)
+{
+    char image[256], nclr[256], ncer[256], nanr[256];
+    std::snprintf(image, sizeof image, "%s.%s", base, imageExtension);
+    std::snprintf(nclr, sizeof nclr, "%s.%s", base, "NCLR");
+    std::snprintf(ncer, sizeof ncer, "%s.%s", base, "NCER");
+    std::snprintf(nanr, sizeof nanr, "%s.%s", base, "NANR");
+    loadFiles(planeArg, ncer, nanr, image, nclr);
 }
 
 CellAnimation* Sprite::getAnimController()

@@ -54,6 +54,9 @@ public:
     virtual void loadMass(u32 plane, const SpriteMassDesc* desc) = 0;
     virtual void loadFiles(u32 plane, const char* ncer, const char* nanr, const char* image, const char* nclr) = 0;
     virtual void loadByName(u32 plane, const char* base) = 0;
+    // loadFiles with the four names "<base>.<extension>": the image (imageExtension), "NCLR",
+    // "NCER" and "NANR".
+    void loadFilesByName(u32 plane, const char* base, const char* imageExtension);
     virtual void release() = 0;
 
     CellAnimation* getAnimController();

@@ -1,7 +1,5 @@
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 
-#include <cstdio>
-
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx3d/model_res.h"
 #include "system/ds/device/system/ds_system.h"
@@ -69,15 +67,7 @@ void Sprite3d::loadFiles(u32 planeArg, const char* ncer, const char* nanr, const
     loadAnimFile(nanr);
 }
 
-void Sprite3d::loadByName(u32 planeArg, const char* base)
-{
-    char ncbr[256], nclr[256], ncer[256], nanr[256];
-    std::snprintf(ncbr, sizeof ncbr, "%s.%s", base, "NCBR");
-    std::snprintf(nclr, sizeof nclr, "%s.%s", base, "NCLR");
-    std::snprintf(ncer, sizeof ncer, "%s.%s", base, "NCER");
-    std::snprintf(nanr, sizeof nanr, "%s.%s", base, "NANR");
-    loadFiles(planeArg, ncer, nanr, ncbr, nclr);
-}
+void Sprite3d::loadByName(u32 planeArg, const char* base) { loadFilesByName(planeArg, base, "NCBR"); }
 
 void Sprite3d::loadImage()
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/user/achievement/store_home.h"
+#include "tests/user/character/player/master_tables.h"
 #include "tests/user/common/table_tree.h"
 #include "tools/achievement/achievement_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
@@ -18,12 +19,8 @@
 #include "user/battle/battle_result.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/character/player/player_party.h"
-#include "user/common/ability/ability_data.h"
-#include "user/common/condition/condition_parameter.h"
-#include "user/common/efficacy/efficacy_data.h"
 #include "user/debug/standin/debug_menu.h"
 #include "user/event/flag_manager.h"
-#include "user/item/data/item_manager.h"
 #include "user/part/main/wayfowlmenu/monster/mr_data.h"
 #include "user/world/current_map.h"
 
@@ -71,11 +68,7 @@ protected:
         orvtool::PlayerChainDesc chain = orvtool::StandardPlayerChain();
         chain.learn[1].push_back({99, kAbilityB});
         put("player.chaindata.lz", orvtool::WritePlayerChainData(chain));
-        common::AbilityData::instance().load();
-        common::EfficacyData::instance().enable();
-        common::EfficacyData::instance().load();
-        ItemManager::instance().load();
-        common::ConditionParameter::instance().load();
+        partytest::LoadMasterTables();
         pl::PlayerParty::instance().loadChainData();
         for (u32 i = 0; i < kReferenceCount; ++i) references_[i * kMonsterReferenceEntrySize] = static_cast<u8>(i + 1);
         reference_ = {references_, kReferenceCount};
@@ -92,14 +85,7 @@ protected:
         tabletest::TableTreeTest::TearDown();
     }
 
-    void unloadTables() override
-    {
-        pl::PlayerParty::instance().unloadChainData();
-        ItemManager::instance().unload();
-        common::ConditionParameter::instance().unload();
-        common::EfficacyData::instance().unload();
-        common::AbilityData::instance().unload();
-    }
+    void unloadTables() override { partytest::UnloadAllTables(); }
 
     static void resetWorld()
     {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/store/steam_manager.h"
+#include "tests/support/temp_dir.h"
 #include "user/achievement/store/achievement_store.h"
 
 namespace achtest {
@@ -35,9 +34,6 @@ class StoreHome {
 public:
     explicit StoreHome(bool startStore = true)
     {
-        char pattern[] = "/tmp/orv-achievement-XXXXXX";
-        home_ = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
         store::Client::instance().setFolder("");
         AchievementStore::destroy();
         if (startStore) SteamManager::instance().start();
@@ -46,21 +42,19 @@ public:
     {
         AchievementStore::destroy();
         SteamManager::instance().shutdown();
-        unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(home_);
     }
     StoreHome(const StoreHome&) = delete;
     StoreHome& operator=(const StoreHome&) = delete;
 
     // The user's folder and the progress file in it.
-    std::string userFolder() const { return home_ + "/orvane/" + std::to_string(store::kDefaultUserId) + "/"; }
+    std::string userFolder() const { return home() + "/orvane/" + std::to_string(store::kDefaultUserId) + "/"; }
     std::string reportFile() const { return userFolder() + "report_achi.bin"; }
     void putReportFile(const Bytes& bytes) const
     {
         std::filesystem::create_directories(userFolder());
         WriteFile(reportFile(), bytes);
     }
-    const std::string& home() const { return home_; }
+    const std::string& home() const { return dir_.path(); }
 
     // Whether the local store client holds the achievement unlocked.
     static bool unlocked(const char* id)
@@ -70,7 +64,8 @@ public:
     }
 
 private:
-    std::string home_;
+    TempDir dir_;
+    ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.path().c_str()};
 };
 
 }  // namespace achtest

@@ -74,6 +74,17 @@ u32 getCurrent(CharacterRecord* r, u32 i)
     std::memcpy(&id, reinterpret_cast<u8*>(currentIds(r)) + 4 * i, 4);
     return id;
 }
+// Calls f with every entry of the character's learn table (none without a character).
+template <typename F>
+void ForEachLearnEntry(s32 characterId, F f)
+{
+    if (characterId < 0) return;
+    const PlayerParty& party = PlayerParty::instance();
+    const u32 c = static_cast<u32>(characterId);
+    const s16 n = party.getLearnCount(c);
+    for (s32 i = 0; i < n; ++i) f(*party.getLearnEntry(c, i));
+}
+
 }  // namespace
 
 common::AbilityIDList* Player::getAbilityList(s32 kind)
@@ -109,26 +120,16 @@ void Player::forgetMagic(s32 id)
 
 void Player::learnSpellsForLevels(s32 fromLevel, s32 toLevel)
 {
-    if (m_characterId < 0) return;
-    const PlayerParty& party = PlayerParty::instance();
-    const u32 c = static_cast<u32>(m_characterId);
-    const s16 n = party.getLearnCount(c);
-    for (s32 i = 0; i < n; ++i) {
-        const LearnEntry* e = party.getLearnEntry(c, i);
-        if (e->level > fromLevel && e->level <= toLevel) learnOne(e->id, false);
-    }
+    ForEachLearnEntry(m_characterId, [&](const LearnEntry& e) {
+        if (e.level > fromLevel && e.level <= toLevel) learnOne(e.id, false);
+    });
 }
 
 void Player::forgetSpellsAboveLevel(s32 level)
 {
-    if (m_characterId < 0) return;
-    const PlayerParty& party = PlayerParty::instance();
-    const u32 c = static_cast<u32>(m_characterId);
-    const s16 n = party.getLearnCount(c);
-    for (s32 i = 0; i < n; ++i) {
-        const LearnEntry* e = party.getLearnEntry(c, i);
-        if (e->level > level) forgetMagic(e->id);
-    }
+    ForEachLearnEntry(m_characterId, [&](const LearnEntry& e) {
+        if (e.level > level) forgetMagic(e.id);
+    });
 }
 
 void Player::forgetUnlistedSpells()

@@ -1,27 +1,24 @@
 // A loaded save's character record drives the player: whatever its equipment ids, book
 // counts, ability ids and bits hold (the level is checked by the save loader), the player
 // reads only within the record and the tables.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_tree.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/temp_dir.h"
 #include "tests/user/character/player/party_fixture.h"
 
 namespace {
 
 bool setUp()
 {
-    char pattern[] = "/tmp/orv-record-fuzz-XXXXXX";
-    const std::string root = mkdtemp(pattern);
-    std::filesystem::create_directories(root + "/files");
-    OS_SetDataRoot(root.c_str());
+    // The tables are read once; the tree goes when they are loaded.
+    const TempDir root;
+    OS_SetDataRoot(root.path().c_str());
     ds::CHeap::initialize(0x100000);
     std::vector<orvtool::ItemDesc> items[4];
     partytest::StandardItems(items);
@@ -31,7 +28,7 @@ bool setUp()
     heal.id = 4001;
     heal.flags = 0x30;
     auto write = [&](const char* name, const std::vector<u8>& bytes) {
-        orvtool::WriteBytes(root + "/files/" + name, bytes);
+        root.write(std::string("files/") + name, std::string(bytes.begin(), bytes.end()));
     };
     write("ability.bbd", orvtool::WriteAbilityTable(partytest::StandardAbilities()));
     write("magic_parameter.bbd", orvtool::WriteMagicTable({heal}));
@@ -40,15 +37,10 @@ bool setUp()
     write("item_parameter.pak.lz", orvtool::WriteItemFile(items));
     write("player.chaindata.lz", orvtool::WritePlayerChainData(chain));
     FS_ReleaseFileCache();
-    common::AbilityData::instance().load();
-    common::EfficacyData::instance().enable();
-    common::EfficacyData::instance().load();
-    ItemManager::instance().load();
-    common::ConditionParameter::instance().load();
+    partytest::LoadMasterTables();
     gpGetGameParameter()->initialize();
     pl::PlayerParty::instance().loadChainData();
     pl::PlayerParty::instance().initialize();
-    std::filesystem::remove_all(root);
     return true;
 }
 

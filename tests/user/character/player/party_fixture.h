@@ -6,14 +6,12 @@
 
 #include <cstdlib>
 
+#include "tests/user/character/player/master_tables.h"
 #include "tests/user/common/table_tree.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/tables/tables_writer.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/character/player/player_party.h"
-#include "user/common/ability/ability_data.h"
-#include "user/common/condition/condition_parameter.h"
-#include "user/common/efficacy/efficacy_data.h"
 #include "user/event/flag_manager.h"
 #include "user/item/data/item_manager.h"
 
@@ -157,11 +155,7 @@ protected:
         putHelmetHp(itemPack);
         put("item_parameter.pak.lz", orvtool::LzCompress(itemPack));
         put("player.chaindata.lz", orvtool::WritePlayerChainData(chain));
-        common::AbilityData::instance().load();
-        common::EfficacyData::instance().enable();
-        common::EfficacyData::instance().load();
-        ItemManager::instance().load();
-        common::ConditionParameter::instance().load();
+        LoadMasterTables();
         gpGetGameParameter()->initialize();
         pl::PlayerParty& p = party();
         for (u8 o = 0; o < 5; ++o) p.placeAt(static_cast<u32>(-1), o);
@@ -171,14 +165,7 @@ protected:
         p.initialize();
     }
 
-    void unloadTables() override
-    {
-        pl::PlayerParty::instance().unloadChainData();
-        ItemManager::instance().unload();
-        common::ConditionParameter::instance().unload();
-        common::EfficacyData::instance().unload();
-        common::AbilityData::instance().unload();
-    }
+    void unloadTables() override { UnloadAllTables(); }
 
     static pl::PlayerParty& party() { return pl::PlayerParty::instance(); }
     static pl::Player* player(u32 c) { return party().getPlayer(c); }
