@@ -32,7 +32,9 @@ BackupRomFormatPart& BackupRomFormatPart::instance()
     return part;
 }
 
-BackupRomFormatPart::~BackupRomFormatPart() { delete m_formatSequence; }
+// A format still running at program exit is left as it stands: its buffers belong to heaps
+// and services that may already be gone.
+BackupRomFormatPart::~BackupRomFormatPart() = default;
 
 void BackupRomFormatPart::doInitialize()
 {
