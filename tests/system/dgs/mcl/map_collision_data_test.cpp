@@ -7,6 +7,7 @@
 #include "platform/nitro/lz/lz77.h"
 #include "system/dgs/mcl/mcl_format.h"
 #include "tests/system/dgs/mcl/mcl_fixture.h"
+#include "tools/common/byte_writer.h"
 
 using namespace mcltest;
 
@@ -16,15 +17,8 @@ u32 Read32(const std::vector<u8>& f, std::size_t at)
 {
     return f[at] | (f[at + 1] << 8) | (f[at + 2] << 16) | (static_cast<u32>(f[at + 3]) << 24);
 }
-void Write32(std::vector<u8>& f, std::size_t at, u32 v)
-{
-    for (int k = 0; k < 4; ++k) f[at + k] = static_cast<u8>(v >> (8 * k));
-}
-void Write16(std::vector<u8>& f, std::size_t at, u16 v)
-{
-    f[at] = static_cast<u8>(v);
-    f[at + 1] = static_cast<u8>(v >> 8);
-}
+using orvtool::le::PutU16;
+using orvtool::le::PutU32;
 
 struct Loaded {
     std::vector<u8> bytes;
@@ -92,26 +86,26 @@ TEST(MapCollisionLoad, ValidateRejectsEveryOutOfFileReference)
     } cases[] = {
         {"magic", [](std::vector<u8>& f, u32, u32, u32) { f[3] = 'X'; }, MapCollisionData::Error::FileType},
         {"short", [](std::vector<u8>& f, u32, u32, u32) { f.resize(10); }, MapCollisionData::Error::FileType},
-        {"version", [](std::vector<u8>& f, u32, u32, u32) { Write32(f, 4, 0x501); }, MapCollisionData::Error::FileVersion},
-        {"set count", [](std::vector<u8>& f, u32, u32, u32) { Write32(f, 12, 0x40000000); }, MapCollisionData::Error::Layout},
-        {"set table", [](std::vector<u8>& f, u32, u32, u32) { Write32(f, 8, 0xFFFFFFF0); }, MapCollisionData::Error::Layout},
-        {"triangle count", [](std::vector<u8>& f, u32 t, u32, u32) { Write32(f, t + 28, 100000); },
+        {"version", [](std::vector<u8>& f, u32, u32, u32) { PutU32(f, 4, 0x501); }, MapCollisionData::Error::FileVersion},
+        {"set count", [](std::vector<u8>& f, u32, u32, u32) { PutU32(f, 12, 0x40000000); }, MapCollisionData::Error::Layout},
+        {"set table", [](std::vector<u8>& f, u32, u32, u32) { PutU32(f, 8, 0xFFFFFFF0); }, MapCollisionData::Error::Layout},
+        {"triangle count", [](std::vector<u8>& f, u32 t, u32, u32) { PutU32(f, t + 28, 100000); },
          MapCollisionData::Error::Layout},
-        {"vertex index", [](std::vector<u8>& f, u32, u32 tr, u32) { Write16(f, tr + 2, 60000); },
+        {"vertex index", [](std::vector<u8>& f, u32, u32 tr, u32) { PutU16(f, tr + 2, 60000); },
          MapCollisionData::Error::Layout},
-        {"vertex table", [](std::vector<u8>& f, u32 t, u32, u32) { Write32(f, t + 56, static_cast<u32>(f.size()) - 8); },
+        {"vertex table", [](std::vector<u8>& f, u32 t, u32, u32) { PutU32(f, t + 56, static_cast<u32>(f.size()) - 8); },
          MapCollisionData::Error::Layout},
-        {"material table", [](std::vector<u8>& f, u32 t, u32, u32) { Write32(f, t + 68, 0x20000000); },
+        {"material table", [](std::vector<u8>& f, u32 t, u32, u32) { PutU32(f, t + 68, 0x20000000); },
          MapCollisionData::Error::Layout},
-        {"block counts", [](std::vector<u8>& f, u32 t, u32, u32) { Write16(f, t + 48, 4000); },
+        {"block counts", [](std::vector<u8>& f, u32 t, u32, u32) { PutU16(f, t + 48, 4000); },
          MapCollisionData::Error::Layout},
-        {"grid Y x Z", [](std::vector<u8>& f, u32 t, u32, u32) { Write16(f, t + 50, 256); Write16(f, t + 52, 256); },
+        {"grid Y x Z", [](std::vector<u8>& f, u32 t, u32, u32) { PutU16(f, t + 50, 256); PutU16(f, t + 52, 256); },
          MapCollisionData::Error::GridTooLarge},
-        {"block list offset", [](std::vector<u8>& f, u32, u32, u32 b) { Write32(f, b + 8, 0xFFFFFFFF); },
+        {"block list offset", [](std::vector<u8>& f, u32, u32, u32 b) { PutU32(f, b + 8, 0xFFFFFFFF); },
          MapCollisionData::Error::Layout},
-        {"block list count", [](std::vector<u8>& f, u32, u32, u32 b) { Write16(f, b + 4, 0xFFFF); },
+        {"block list count", [](std::vector<u8>& f, u32, u32, u32 b) { PutU16(f, b + 4, 0xFFFF); },
          MapCollisionData::Error::Layout},
-        {"block list triangle", [](std::vector<u8>& f, u32, u32, u32 b) { Write16(f, Read32(f, b), 4); },
+        {"block list triangle", [](std::vector<u8>& f, u32, u32, u32 b) { PutU16(f, Read32(f, b), 4); },
          MapCollisionData::Error::Layout},
     };
     std::string why;
@@ -133,16 +127,16 @@ TEST(MapCollisionLoadDeathTest, BadFilesStopNamingTheFile)
     EXPECT_EXIT(data.load(f.data(), f.size(), "m01"), testing::ExitedWithCode(1),
                 "\\[MapCollisionData\\] FileTypeError \\(m01\\)");
     f = RoomFile();
-    Write32(f, 4, 0x400);
+    PutU32(f, 4, 0x400);
     EXPECT_EXIT(data.load(f.data(), f.size(), "m01"), testing::ExitedWithCode(1), "FileVersionError");
     f = RoomFile();
     const u32 table = Read32(f, mcl::kHeaderSetTable);
-    Write16(f, table + 50, 0xFFFF);
-    Write16(f, table + 52, 1);
+    PutU16(f, table + 50, 0xFFFF);
+    PutU16(f, table + 52, 1);
     EXPECT_EXIT(data.load(f.data(), f.size(), "m01"), testing::ExitedWithCode(1),
                 "static_cast<u32>\\( m_usvBlockNum.y \\) \\* m_usvBlockNum.z < 0xFFFF");
     f = RoomFile();
-    Write16(f, Read32(f, table + mcl::kSetTriangleTable), 9999);
+    PutU16(f, Read32(f, table + mcl::kSetTriangleTable), 9999);
     EXPECT_EXIT(data.load(f.data(), f.size(), "m01"), testing::ExitedWithCode(1), "m01: set 0: vertex table");
 }
 
