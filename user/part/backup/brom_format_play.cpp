@@ -97,8 +97,8 @@ void BROMFormatPlayText::start()
     m_done = 0;
     DGSFadeIn(true, false);
 
-    writeInitImage();
     m_stage = 0;
+    writeInitImage();
 }
 
 void BROMFormatPlayText::writeInitImage()
