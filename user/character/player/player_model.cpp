@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "user/character/player/condition_ids.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/common/condition/common_parameter.h"
@@ -12,11 +13,7 @@ namespace pl {
 
 namespace {
 constexpr const char* kSrc = "user/character/player/player_party";
-constexpr s32 kStone = 3;
-constexpr s32 kFrog = 4;
-constexpr s32 kDwarf = 6;
-constexpr s32 kDeath = 9;
-constexpr s32 kPorkie = 12;
+using namespace cond;
 constexpr u32 kNameBytes = 32;
 
 CCharacterMng& mng() { return CCharacterMng::instance(); }

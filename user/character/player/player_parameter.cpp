@@ -6,6 +6,7 @@
 
 #include "platform/base/panic.h"
 #include "user/backup/param/game_parameter.h"
+#include "user/character/player/condition_ids.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
@@ -15,8 +16,6 @@ namespace pl {
 
 namespace {
 constexpr s32 kBareHand = 6000;
-constexpr s32 kConditionFrog = 4;
-constexpr s32 kConditionDwarf = 6;
 constexpr u32 kAbilityFullRate = 171;
 constexpr u32 kAbilityHalfMp = 81;
 constexpr s32 kMaxValue = 9999;
@@ -196,7 +195,7 @@ void Player::statsWithEquipment()
 void Player::applyConditionsRule()
 {
     const common::ConditionSet& c = getConditions();
-    if (c.test(kConditionFrog) || c.test(kConditionDwarf)) {
+    if (c.test(cond::kFrog) || c.test(cond::kDwarf)) {
         m_stats[kStatStr] = 1;
         m_stats[kStatVit] = 1;
     }
@@ -369,8 +368,8 @@ u32 Player::getHpState() const
 bool Player::canAct() const
 {
     const CharacterRecord* r = getRecord();
-    return m_active && r->hp.current > 0 && !r->conditions.test(common::ConditionSet::kDeath) &&
-           !r->conditions.test(common::ConditionSet::kStone);
+    return m_active && r->hp.current > 0 && !r->conditions.test(cond::kDeath) &&
+           !r->conditions.test(cond::kStone);
 }
 
 bool Player::hasCurrentAbility(u32 id) const

@@ -1,5 +1,6 @@
 #include "user/item/use/item_user.h"
 
+#include "user/character/player/condition_ids.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
@@ -7,12 +8,8 @@
 #include "user/item/data/item_manager.h"
 
 namespace {
-constexpr s32 kStone = 3;
-constexpr s32 kFrog = 4;
-constexpr s32 kDwarf = 6;
-constexpr s32 kDeath = 9;
-constexpr s32 kPig = 12;
-constexpr s32 kLastCondition = 38;
+using namespace pl::cond;
+constexpr s32 kLastCondition = common::ConditionSet::kLastCondition;
 constexpr u16 kRecoverySpellBit = 1u << 0;
 
 pl::PlayerParty& party() { return pl::PlayerParty::instance(); }
@@ -33,7 +30,7 @@ pl::Player* member(u32 characterId)
 bool filterAllows(const common::ConditionSet& present, s32 n)
 {
     if (!present.test(kStone)) return true;
-    return n != kFrog && n != kPig && n != kDwarf;
+    return n != kFrog && n != kPorkie && n != kDwarf;
 }
 
 // Toggles each condition of the set that the table does not block for the present ones.
