@@ -115,14 +115,7 @@ void Cell::setData(void* ncer, void* nanr, void* ncgr, void* nclr)
         loadImageAt(address);
         Emu2dSetImageProxyPalette(&imageProxy, &paletteProxy);
     }
-    if (ncer) {
-        cellBank.release();
-        setCellData(ncer);
-    }
-    if (nanr) {
-        animation.release();
-        setAnimData(nanr);
-    }
+    replaceCellAndAnimData(ncer, nanr);
 }
 
 void Cell::release()

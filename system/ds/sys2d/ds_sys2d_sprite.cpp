@@ -96,6 +96,18 @@ void Sprite::setCellData(void* ncer)
     cellsChanged();
 }
 
+void Sprite::replaceCellAndAnimData(void* ncer, void* nanr)
+{
+    if (ncer) {
+        cellBank.release();
+        setCellData(ncer);
+    }
+    if (nanr) {
+        animation.release();
+        setAnimData(nanr);
+    }
+}
+
 CellAnimation* Sprite::playAnim(u16 sequence, u32 unused) { return animation.Play(sequence, unused); }
 
 CellAnimation* Sprite::setAnimPlaying(bool playing)

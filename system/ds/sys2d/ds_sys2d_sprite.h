@@ -69,6 +69,9 @@ public:
     void loadCellFile(const char* path);
     void setAnimData(void* nanr);
     void setCellData(void* ncer);
+    // The setData step of every sprite kind: a given cell bank or animation replaces the one
+    // held (released first).
+    void replaceCellAndAnimData(void* ncer, void* nanr);
 
     CellAnimation* playAnim(u16 sequence, u32 unused = 0);
     CellAnimation* setAnimPlaying(bool playing);

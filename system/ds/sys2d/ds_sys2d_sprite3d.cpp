@@ -92,14 +92,7 @@ void Sprite3d::setData(void* ncer, void* nanr, void* ncbr, void*)
         loadImage();
         Emu2dSetImageProxyPalette(&imageProxy, &paletteProxy);
     }
-    if (ncer) {
-        cellBank.release();
-        setCellData(ncer);
-    }
-    if (nanr) {
-        animation.release();
-        setAnimData(nanr);
-    }
+    replaceCellAndAnimData(ncer, nanr);
 }
 
 void Sprite3d::release()
