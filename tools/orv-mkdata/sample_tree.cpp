@@ -9,6 +9,7 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
+#include "tools/msd/msd_writer.h"
 #include "tools/tables/tables_writer.h"
 
 namespace orvtool {
@@ -43,6 +44,12 @@ bool WriteStartupTables(const std::string& files)
     ok = ok && WriteBytes(files + "player.chaindata.lz", WritePlayerChainData(StandardPlayerChain()));
     ok = ok && WriteBytes(files + "monster_refer.bbd.lz", LzCompress(refer));
     ok = ok && WriteBytes(files + "achievement_param.bbd", WriteAchievementParamFile({}));
+    // The backup check's messages (our own wording).
+    ok = ok && WriteBytes(files + "morvo_menu.msd",
+                          msdtool::WriteMsd({{50825, {u"The save data cannot be used."}},
+                                             {50833, {u"The save data could not be read."}},
+                                             {50834, {u"The save data could not be prepared."}},
+                                             {50839, {u"The shared save data was damaged", u"and has been recreated."}}}));
     return ok;
 }
 }  // namespace
