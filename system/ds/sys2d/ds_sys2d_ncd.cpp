@@ -30,6 +30,22 @@ Registry g_registry{};
 // The handheld's debug print channel: nothing is printed on this platform.
 void DebugReport(const char*, ...) {}
 
+// The fatal stop of a holder whose data hold no block of its kind.
+void StopUnless(bool unpacked, int line, const char* message)
+{
+    if (!unpacked) OS_PanicHalt(kSrc, line, "%s", message);
+}
+
+// Reads a bank out of the data; the holder keeps it only when the data hold one.
+template <typename Bank, typename Read>
+bool UnpackBank(ByteSpan bytes, std::shared_ptr<const Bank>& held, Read read)
+{
+    auto bank = std::make_shared<Bank>();
+    if (!read(bytes, bank.get())) return false;
+    held = std::move(bank);
+    return true;
+}
+
 Pair* Find(const void* data)
 {
     for (u32 i = 0; i < g_registry.count; ++i)
@@ -213,10 +229,7 @@ bool Ncgr::tryUnpack()
     return true;
 }
 
-void Ncgr::unpack()
-{
-    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "キャラクターデータが作成できませんでした");
-}
+void Ncgr::unpack() { StopUnless(tryUnpack(), __LINE__, "キャラクターデータが作成できませんでした"); }
 
 bool Ncgr::loadFile(const char* path)
 {
@@ -232,10 +245,7 @@ bool Ncgr::set(void* data)
     return true;
 }
 
-void Ncgr::unpackCharacter()
-{
-    if (!m_pData || !tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "キャラクターデータが作成できませんでした");
-}
+void Ncgr::unpackCharacter() { StopUnless(m_pData && tryUnpack(), __LINE__, "キャラクターデータが作成できませんでした"); }
 
 u32 Ncgr::imageWord() const
 {
@@ -263,10 +273,7 @@ bool Nclr::tryUnpack()
     return true;
 }
 
-void Nclr::unpack()
-{
-    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "カラーパレットデータが作成できませんでした");
-}
+void Nclr::unpack() { StopUnless(tryUnpack(), __LINE__, "カラーパレットデータが作成できませんでした"); }
 
 // Screen.
 
@@ -278,33 +285,23 @@ bool Nscr::tryUnpack()
         view_ = scrn_.data ? scrn_.data : static_cast<const void*>(this);
         return true;
     }
-    auto bank = std::make_shared<CellBank>();
-    if (!Emu2dGetCellBank(bytes(), bank.get())) return false;
-    bank_ = std::move(bank);
+    if (!UnpackBank(bytes(), bank_, Emu2dGetCellBank)) return false;
     view2_ = bank_.get();
     return true;
 }
 
-void Nscr::unpack()
-{
-    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "スクリーンデータが作成できませんでした");
-}
+void Nscr::unpack() { StopUnless(tryUnpack(), __LINE__, "スクリーンデータが作成できませんでした"); }
 
 // Cell bank.
 
 bool Ncer::tryUnpack()
 {
-    auto bank = std::make_shared<CellBank>();
-    if (!Emu2dGetCellBank(bytes(), bank.get())) return false;
-    bank_ = std::move(bank);
+    if (!UnpackBank(bytes(), bank_, Emu2dGetCellBank)) return false;
     view_ = bank_.get();
     return true;
 }
 
-void Ncer::unpack()
-{
-    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "セルデータが作成できませんでした");
-}
+void Ncer::unpack() { StopUnless(tryUnpack(), __LINE__, "セルデータが作成できませんでした"); }
 
 const Cell* Ncer::cell(u32 n) const
 {
@@ -316,17 +313,12 @@ const Cell* Ncer::cell(u32 n) const
 
 bool Nanr::tryUnpack()
 {
-    auto bank = std::make_shared<AnimBank>();
-    if (!Emu2dGetAnimBank(bytes(), bank.get())) return false;
-    bank_ = std::move(bank);
+    if (!UnpackBank(bytes(), bank_, Emu2dGetAnimBank)) return false;
     view_ = bank_.get();
     return true;
 }
 
-void Nanr::unpack()
-{
-    if (!tryUnpack()) OS_PanicHalt(kSrc, __LINE__, "アニメーションデータが作成できませんでした");
-}
+void Nanr::unpack() { StopUnless(tryUnpack(), __LINE__, "アニメーションデータが作成できませんでした"); }
 
 void Nanr::start(const CellBank* cells)
 {
