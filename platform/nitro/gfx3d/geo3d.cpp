@@ -40,11 +40,13 @@ void DrawTriangles(const f32* positions, const f32* texCoords, const u8* colours
     glVertexPointer(3, GL_FLOAT, 0, positions);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    Geo3dSubmitTriangles(positions, count);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
 }
+
+bool SamePosition(const f32* a, const f32* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 // Signed 64-bit quotient truncated toward zero, low 32 bits.
 Fixed32 Div64(s64 a, s64 b) { return static_cast<Fixed32>(static_cast<u32>(static_cast<u64>(a / b))); }
@@ -248,6 +250,42 @@ void Geo3dEmitTriangle(const Geo3dVertexOut& a, const Geo3dVertexOut& b, const G
         texCoords[i * 2 + 0] = v->s;
         texCoords[i * 2 + 1] = v->t;
         std::memcpy(colours + i * 4, v->colour, 4);
+    }
+}
+
+void Geo3dSubmitTriangles(const f32* positions, u32 count)
+{
+    if (count == 0) return;
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    // Line pairs as vertex indices into the caller's arrays, drawn in chunks.
+    constexpr u32 kChunk = 256;
+    GLuint lines[kChunk];
+    u32 n = 0;
+    for (u32 i = 0; i + 3 <= count; i += 3) {
+        const f32* a = positions + i * 3;
+        const f32* b = a + 3;
+        const f32* c = a + 6;
+        // Ordinary triangles leave at the first differing coordinates.
+        u32 to;
+        if (SamePosition(a, b)) {
+            if (SamePosition(a, c)) continue;
+            to = i + 2;
+        } else if (SamePosition(a, c) || SamePosition(b, c)) {
+            to = i + 1;
+        } else {
+            continue;
+        }
+        lines[n++] = i;
+        lines[n++] = to;
+        if (n == kChunk) {
+            glDrawElements(GL_LINES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, lines);
+            g.drawnLines += n / 2;
+            n = 0;
+        }
+    }
+    if (n != 0) {
+        glDrawElements(GL_LINES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, lines);
+        g.drawnLines += n / 2;
     }
 }
 

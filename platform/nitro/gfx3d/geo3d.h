@@ -60,6 +60,7 @@ struct Geo3dState {
     u16 toonTable[32];
     s32 boxTestResult;
     u32 emittedTriangles;  // triangles drawn by the vertex commands since the reset
+    u32 drawnLines;        // triangles drawn as lines (vertex commands and models) since the reset
 };
 const Geo3dState& Geo3dGetState();
 // Everything back to the start state (stack empty, identity current matrix, zero projection,
@@ -103,6 +104,13 @@ void Geo3dVertexXY(Fixed16 x, Fixed16 y);
 // Appends a, b, c to the arrays (3 floats position, 2 texture, 4 colour bytes per vertex).
 void Geo3dEmitTriangle(const Geo3dVertexOut& a, const Geo3dVertexOut& b, const Geo3dVertexOut& c, f32* positions,
                        f32* texCoords, u8* colours, u32* count);
+// Draws `count` vertices of the client arrays the caller has set up (with `positions` as the
+// position array) as separate triangles. A triangle two of whose positions coincide, such as
+// (a, b, a), is also drawn as a one-pixel line between its two distinct positions, with the
+// same colours, texture coordinates and state: the handheld draws such triangles as lines,
+// while the graphics library rasterises zero-area triangles to nothing. A triangle whose three
+// positions coincide stays undrawn. Every vertex command and model run is drawn through here.
+void Geo3dSubmitTriangles(const f32* positions, u32 count);
 // The texture-coordinate scales, also set by the BG and cell renderers.
 void Geo3dSetTexScale(f32 s, f32 t);
 

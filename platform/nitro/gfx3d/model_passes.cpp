@@ -178,7 +178,7 @@ void Walker::drawRuns()
                     glEnableClientState(GL_COLOR_ARRAY);
                     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data() + start * 4);
                 }
-                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(run.count));
+                Geo3dSubmitTriangles(positions_.data() + start * 3, run.count);
             }
             start += run.count;
         }

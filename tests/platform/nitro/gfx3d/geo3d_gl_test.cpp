@@ -5,6 +5,7 @@
 
 #include "platform/nitro/gfx2d/tex_cache.h"
 #include "platform/nitro/gfx3d/geo3d.h"
+#include "tests/platform/nitro/gfx3d/reference_lines.h"
 #include "tests/support/gl_test_context.h"
 
 namespace {
@@ -184,6 +185,61 @@ TEST_F(Geo3dGlTest, DrawsAQuadWhereTheProjectionPutsIt)
             if (inside) EXPECT_LE(ColourDistance(c, {255, 0, 0, 255}), 2) << x << "," << y;
             if (outside) EXPECT_LE(ColourDistance(c, {0, 0, 0, 255}), 2) << x << "," << y;
         }
+    EXPECT_EQ(Geo3dGetState().drawnLines, 0u);  // an ordinary quad is not turned into lines
+}
+
+TEST_F(Geo3dGlTest, TrianglesWithCoincidingCornersDrawAsLines)
+{
+    // 30 pixels per unit, centred, y down; the triangles are given straight in view space.
+    Geo3dMatrixMode(GEO3D_MTXMODE_PROJECTION);
+    Geo3dOrtho(0, 0, -8 * 4096, 8 * 4096, 0, 16 * 4096, nullptr);
+    Geo3dMatrixMode(GEO3D_MTXMODE_POSITION);
+    Geo3dIdentity();
+    Geo3dTranslate(0, 0, -4096);
+    // Back faces culled: a line has no face, so culling leaves it alone.
+    Geo3dPolygonAttr(0, 0, GEO3D_CULL_BACK, 0, 31, 0);
+    struct Tri {
+        float v[3][2];  // view units
+        u16 colour;
+    };
+    const Tri tris[] = {
+        {{{-6, -4.2f}, {-1, -2.5f}, {-6, -4.2f}}, 0x001F},  // (a, b, a)
+        {{{1, -4}, {1, -4}, {6.5f, -1.25f}}, 0x03E0},       // (a, a, b)
+        {{{-5, 1}, {-4.5f, 4.5f}, {-4.5f, 4.5f}}, 0x7C00},  // (a, b, b), steep
+        {{{3, 3}, {3, 3}, {3, 3}}, 0x7FFF},                 // a point: nothing
+    };
+    const auto raw = [](float u) { return static_cast<Fixed16>(std::lround(u * 4096)); };
+    Geo3dBegin(GEO3D_PRIM_TRIANGLES);
+    for (const Tri& t : tris) {
+        Geo3dColor(t.colour);
+        for (const auto& v : t.v) Geo3dVertex(raw(v[0]), raw(v[1]), 0);
+    }
+    Geo3dEnd();
+    EXPECT_EQ(Geo3dGetState().drawnLines, 3u);
+
+    // Alpha is kept as for a triangle: half alpha over black halves the colour.
+    Geo3dPolygonAttr(0, 0, GEO3D_CULL_NONE, 0, 16, 0);
+    Geo3dColor(0x7FFF);
+    Geo3dBegin(GEO3D_PRIM_TRIANGLES);
+    Geo3dVertex(raw(1), raw(2), 0);
+    Geo3dVertex(raw(6), raw(3), 0);
+    Geo3dVertex(raw(1), raw(2), 0);
+    Geo3dEnd();
+
+    const auto px = [](float x, float y) { return std::array<double, 2>{240.0 + 30.0 * x, 160.0 + 30.0 * y}; };
+    const auto seg = [&](const float (*v)[2], int a, int b, reflines::Rgb c) {
+        const auto p = px(v[a][0], v[a][1]), q = px(v[b][0], v[b][1]);
+        return reflines::Segment{p[0], p[1], q[0], q[1], c};
+    };
+    const int half = 255 * 131 / 255;
+    const float translucent[2][2] = {{1, 2}, {6, 3}};
+    const std::vector<reflines::Segment> segs = {seg(tris[0].v, 0, 1, {255, 0, 0}), seg(tris[1].v, 0, 2, {0, 255, 0}),
+                                                 seg(tris[2].v, 0, 1, {0, 0, 255}),
+                                                 seg(translucent, 0, 1, {half, half, half})};
+    const reflines::LineCheck r = reflines::CheckLines(Ctx().Read(), 480, 320, segs, {0, 0, 0}, 4);
+    EXPECT_TRUE(r.ok()) << r.columns << " columns, " << r.missing << " missing, " << r.thick << " thick, "
+                        << r.wrongColour << " off colour, " << r.stray << " stray";
+    EXPECT_GT(r.columns, 450);
 }
 
 }  // namespace

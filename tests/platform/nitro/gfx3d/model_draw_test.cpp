@@ -16,6 +16,7 @@
 #include "platform/nitro/gfx3d/model_draw.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/platform/nitro/gfx3d/fixtures.h"
+#include "tests/platform/nitro/gfx3d/reference_lines.h"
 #include "tests/platform/nitro/gfx3d/reference_raster.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 
@@ -198,6 +199,7 @@ TEST_F(ModelDrawTest, LitCube)
     EXPECT_EQ(lit, 3);
     int compared = 0;
     EXPECT_EQ(Compare(tris, &compared), 0);
+    EXPECT_EQ(Geo3dGetState().drawnLines, 0u);  // ordinary triangles stay triangles
     EXPECT_GT(compared, 1000);
 }
 
@@ -322,6 +324,53 @@ TEST_F(ModelDrawTest, StateAfterADrawAndTheDepthOffsetDraw)
     // The quad still shows (drawn with the offset projection).
     const auto img = Ctx().Read();
     EXPECT_LE(ColourDistance(GlTestContext::At(img, 480, 225, 160), {241, 0, 0, 255}), 1);
+}
+
+// ---- triangles that are lines ----
+
+TEST_F(ModelDrawTest, TrianglesWithCoincidingCornersDrawAsTexturedLines)
+{
+    // One triangle (a, b, a) across the texture's red and green halves, and a strip
+    // p0, p1, p1, p2 whose triangles (p0, p1, p1) and (p1, p1, p2) make a bend, all in red.
+    const TexDesc tex = QuadTexture();
+    ModelDesc m = TexturedQuad();
+    DisplayList dl;
+    dl.colour(0x7FFF).begin(0);
+    dl.texCoord(0, 4 * 16).vertex(-3 * 4096, -2 * 4096, 0);
+    dl.texCoord(8 * 16, 4 * 16).vertex(3 * 4096, -2 * 4096, 0);
+    dl.texCoord(0, 4 * 16).vertex(-3 * 4096, -2 * 4096, 0);
+    dl.end().begin(2);
+    dl.texCoord(24, 4 * 16).vertex(-4 * 4096, -3 * 4096, 0);
+    dl.vertex(-4 * 4096, 3 * 4096, 0).vertex(-4 * 4096, 3 * 4096, 0);
+    dl.vertex(4 * 4096, 3 * 4096 + 2048, 0);
+    dl.end();
+    m.shapes[0].displayList = dl.bytes();
+    m.vertexCount = 4;
+    m.triangleCount = 3;
+    m.quadCount = 0;
+    LoadedModel lm({m}, &tex);
+    ASSERT_TRUE(lm.model);
+    Flush();
+    Emu3dDrawModel(nullptr, lm.model);
+    EXPECT_EQ(Geo3dGetState().drawnLines, 3u);
+
+    // Texel (c << 3) modulated by the vertex colour (also 248): 241.
+    const auto px = [](float x, float y) {
+        const ref3d::P2 p = ref3d::ToPixel(x, y);
+        return std::array<double, 2>{p.x, p.y};
+    };
+    const auto seg = [&](std::array<float, 2> a, std::array<float, 2> b, reflines::Rgb c) {
+        const auto p = px(a[0], a[1]), q = px(b[0], b[1]);
+        return reflines::Segment{p[0], p[1], q[0], q[1], c};
+    };
+    const reflines::Rgb red{241, 0, 0}, green{0, 241, 0};
+    const std::vector<reflines::Segment> segs = {
+        seg({-3, -2}, {0, -2}, red), seg({0, -2}, {3, -2}, green),  // the seam is a crossing: left out
+        seg({-4, -3}, {-4, 3}, red), seg({-4, 3}, {4, 3.5f}, red)};
+    const reflines::LineCheck r = reflines::CheckLines(Ctx().Read(), 480, 320, segs, {0, 0, 0}, kTolerance);
+    EXPECT_TRUE(r.ok()) << r.columns << " columns, " << r.missing << " missing, " << r.thick << " thick, "
+                        << r.wrongColour << " off colour, " << r.stray << " stray";
+    EXPECT_GT(r.columns, 550);
 }
 
 // ---- skinned strip at a posed joint ----
