@@ -55,11 +55,14 @@ void emitDebugLine(const DebugLine& line)
     Geo3dColor(Rgb555(line.red, line.green, line.blue));
     Geo3dTranslate(line.from.x, line.from.y, line.from.z);
     Geo3dVertex(0, 0, 0);
+    // Back at `from` exactly: translating by -(to - from) can round one unit away from the first
+    // vertex, and a triangle whose ends do not coincide is no longer drawn as a line.
+    const FixedMatrix43 atFrom = *Geo3dCurrentMatrix();
     FixedVec3 d;
     VectorSub(&line.to, &line.from, &d);
     Geo3dTranslate(d.x, d.y, d.z);
     Geo3dVertex(0, 0, 0);
-    Geo3dTranslate(FixedNeg(d.x), FixedNeg(d.y), FixedNeg(d.z));
+    *Geo3dCurrentMatrix() = atFrom;
     Geo3dVertex(0, 0, 0);
     Geo3dPopMatrix(1);
 }

@@ -1,14 +1,18 @@
 // Debug aids drawn offscreen: the box read back as pixels; lines, axis markers and grids
-// (degenerate triangles, which rasterise to nothing on this library) captured as the
-// transformed vertices and colours the graphics library receives, in feedback mode.
+// (degenerate triangles, which the geometry engine draws as one-pixel lines) both captured as
+// the transformed vertices and colours the graphics library receives, in feedback mode, and
+// read back as pixels compared with lines worked out from their end points (the tolerance is
+// stated in reference_lines.h).
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "system/ds/sys3d/debug/ds_sys3d_debug_draw.h"
+#include "tests/platform/nitro/gfx3d/reference_lines.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/system/ds/sys3d/scene/ortho_view.h"
 
@@ -78,6 +82,19 @@ void ExpectLine(const Polygon& p, std::array<double, 2> from, std::array<double,
     ExpectAt(p[2], from);
 }
 
+// A line between two window positions (rows bottom to top) for the pixel check.
+reflines::Segment Seg(std::array<double, 2> from, std::array<double, 2> to, reflines::Rgb rgb)
+{
+    return {from[0], 320.0 - from[1], to[0], 320.0 - to[1], rgb};
+}
+
+std::string Describe(const reflines::LineCheck& r)
+{
+    return std::to_string(r.columns) + " columns, " + std::to_string(r.missing) + " missing, " +
+           std::to_string(r.thick) + " thick, " + std::to_string(r.wrongColour) + " off colour, " +
+           std::to_string(r.stray) + " stray";
+}
+
 void ExpectColour(const Polygon& p, float r, float g, float b)
 {
     for (const FbVertex& v : p) {
@@ -109,6 +126,21 @@ protected:
     {
         ortho_view::Load({0, 10 * 4096, 0}, {0, 0, 0}, {0, 0, -4096});
         glDisable(GL_CULL_FACE);
+    }
+    // Clears the picture, sets the view, draws opaque and reads the picture back.
+    template <typename View, typename F>
+    static std::vector<u8> Draw(View view, F draw)
+    {
+        Ctx().BeginFrame();
+        glDisable(GL_ALPHA_TEST);
+        view();
+        Geo3dPolygonAttr(0, 0, GEO3D_CULL_BACK, 0, 31, 0);
+        draw();
+        return Ctx().Read();
+    }
+    static reflines::LineCheck Check(const std::vector<u8>& image, const std::vector<reflines::Segment>& segs)
+    {
+        return reflines::CheckLines(image, 480, 320, segs, {0, 0, 0}, 4);
     }
 };
 
@@ -180,6 +212,34 @@ TEST_F(DebugDrawTest, LineIsTheDegenerateTriangleFromToFrom)
     ExpectLine(polys[0], Front(1, 2), Front(-4, 0.5));
     ExpectColour(polys[0], 1.0f, 0.0f, (16 * 255 / 31) / 255.0f);
     EXPECT_EQ(Geo3dGetState().stackDepth, 0u);
+
+    const auto image = Draw(front, [&] { drawDebugLine(line); });
+    EXPECT_EQ(Geo3dGetState().drawnLines, 1u);
+    const reflines::LineCheck r = Check(image, {Seg(Front(1, 2), Front(-4, 0.5), {255, 0, 16 * 255 / 31})});
+    EXPECT_TRUE(r.ok()) << Describe(r);
+    EXPECT_GE(r.columns, 70);
+}
+
+TEST_F(DebugDrawTest, LineUnderATurnedViewStaysALine)
+{
+    // Turned 30 degrees about y, a step of an odd number of units along x meets a matrix entry of
+    // exactly one half: translating back by the opposite step would round one unit away from
+    // the first corner, and the triangle would no longer be a line.
+    const auto view = [] {
+        front();
+        FixedMatrix43 turn;
+        Matrix43RotY(&turn, 2048, 3547);
+        Geo3dMultMatrix43(&turn);
+    };
+    DebugLine line;
+    line.to = {3 * 4096 + 1, 2 * 4096, 0};
+    line.green = 31;
+    const auto image = Draw(view, [&] { drawDebugLine(line); });
+    EXPECT_EQ(Geo3dGetState().drawnLines, 1u);
+    // View x = x cos 30 + z sin 30 with the engine's cosine 3547 / 4096.
+    const double x = (3 * 4096 + 1) / 4096.0 * (3547 / 4096.0);
+    const reflines::LineCheck r = Check(image, {Seg(Front(0, 0), Front(x, 2), {0, 255, 0})});
+    EXPECT_TRUE(r.ok()) << Describe(r);
 }
 
 TEST_F(DebugDrawTest, AxisMarkerDrawsThreeColouredAxesFromItsPosition)
@@ -199,6 +259,13 @@ TEST_F(DebugDrawTest, AxisMarkerDrawsThreeColouredAxesFromItsPosition)
     ExpectLine(polys[2], Front(-2, 1), Front(-2, 1));
     ExpectColour(polys[2], 0, 0, 1);
     EXPECT_GT(polys[2][0].z, polys[2][1].z);  // the z axis points at the viewer
+
+    // The z axis runs along the view direction: it covers at most the pixel where the axes meet.
+    const auto image = Draw(front, [&] { axis.draw(); });
+    const reflines::LineCheck r =
+        Check(image, {Seg(Front(-2, 1), Front(1, 1), {255, 0, 0}), Seg(Front(-2, 1), Front(-2, 4), {0, 255, 0})});
+    EXPECT_TRUE(r.ok()) << Describe(r);
+    EXPECT_GE(r.columns, 60);
 }
 
 TEST_F(DebugDrawTest, GridDrawsLinesAlongXThenAlongZ)
@@ -218,6 +285,15 @@ TEST_F(DebugDrawTest, GridDrawsLinesAlongXThenAlongZ)
     for (int k = 0; k < 3; ++k) ExpectLine(polys[3 + k], Top(xs[k], -2), Top(xs[k], 6));
     ExpectColour(polys[0], 1, 1, 1);
     EXPECT_EQ(Geo3dGetState().stackDepth, 0u);
+
+    const auto image = Draw(top, [&] { grid.draw(); });
+    EXPECT_EQ(Geo3dGetState().drawnLines, 6u);
+    std::vector<reflines::Segment> segs;
+    for (double z : zs) segs.push_back(Seg(Top(-3, z), Top(5, z), {255, 255, 255}));
+    for (double x : xs) segs.push_back(Seg(Top(x, -2), Top(x, 6), {255, 255, 255}));
+    const reflines::LineCheck r = Check(image, segs);
+    EXPECT_TRUE(r.ok()) << Describe(r);
+    EXPECT_GE(r.columns, 300);
 }
 
 TEST_F(DebugDrawTest, GridOfNoHalfLinesDrawsOneLineEachWayThroughTheCentre)
@@ -229,6 +305,9 @@ TEST_F(DebugDrawTest, GridOfNoHalfLinesDrawsOneLineEachWayThroughTheCentre)
     std::vector<Polygon> polys = Capture([&] { grid.draw(); });
     ASSERT_EQ(polys.size(), 2u);
     for (const Polygon& p : polys) ExpectLine(p, Top(-1, 1), Top(-1, 1));
+    // Lines of no length: nothing is drawn away from the centre.
+    const auto image = Draw(top, [&] { grid.draw(); });
+    EXPECT_EQ(Check(image, {Seg(Top(-1, 1), Top(-1, 1), {255, 255, 255})}).stray, 0);
 }
 
 TEST_F(DebugDrawTest, LineListsShareOneBatch)
@@ -241,6 +320,15 @@ TEST_F(DebugDrawTest, LineListsShareOneBatch)
     std::vector<Polygon> polys = Capture([&] { ds::sys3d::drawDebugLines(lines, 2); });
     ASSERT_EQ(polys.size(), 2u);
     ExpectLine(polys[1], Front(0, 1), Front(1, 1));
+
+    lines[0].from = {-4 * 4096, -4096, 0};
+    lines[0].red = 31;
+    lines[1].blue = 31;
+    const auto image = Draw(front, [&] { ds::sys3d::drawDebugLines(lines, 2); });
+    const reflines::LineCheck r =
+        Check(image, {Seg(Front(-4, -1), Front(1, 0), {255, 0, 0}), Seg(Front(0, 1), Front(1, 1), {0, 0, 255})});
+    EXPECT_TRUE(r.ok()) << Describe(r);
+    EXPECT_GE(r.columns, 80);
 }
 
 TEST(DebugMatrixTest, TranslationMatrixIsTheIdentityMoved)
