@@ -70,6 +70,3 @@ int ColourDistance(const std::array<u8, 4>& a, const std::array<u8, 4>& b)
     for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
     return d;
 }
-
-// SDL's D-Bus connection keeps its buffers until the process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
