@@ -3,20 +3,20 @@
 // the loaded blocks.
 #include <cstring>
 
-#include "tests/user/common/fuzz_tree.h"
+#include "tests/support/scratch_data_tree.h"
 #include "user/common/ability/ability_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
-    tablefuzz::SetUpTree();
+    orvtest::ProcessDataTree();
     if (size < 3 || size > (1u << 16)) return 0;
     const std::size_t split = 1 + data[0] * (size - 1) / 256;
     std::vector<u8> abilities(data + 1, data + split);
     std::vector<u8> magic(data + split, data + size);
     // Empty files stop the program by design.
     if (abilities.empty() || magic.empty()) return 0;
-    tablefuzz::Put("ability.bbd", abilities);
-    tablefuzz::Put("magic_parameter.bbd", magic);
+    orvtest::ProcessDataTree().put("ability.bbd", abilities);
+    orvtest::ProcessDataTree().put("magic_parameter.bbd", magic);
 
     common::AbilityData& table = common::AbilityData::instance();
     table.load();

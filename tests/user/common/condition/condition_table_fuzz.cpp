@@ -1,15 +1,15 @@
 // The condition table over arbitrary file bytes: loading, look-ups and, when every condition
 // 0-38 has its record, the set queries, all inside the loaded block.
-#include "tests/user/common/fuzz_tree.h"
+#include "tests/support/scratch_data_tree.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/common/condition/condition_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
-    tablefuzz::SetUpTree();
+    orvtest::ProcessDataTree();
     // An empty file stops the program by design.
     if (size == 0 || size > (1u << 16)) return 0;
-    tablefuzz::Put("condition_parameter.bbd", std::vector<u8>(data, data + size));
+    orvtest::ProcessDataTree().put("condition_parameter.bbd", std::vector<u8>(data, data + size));
     common::ConditionParameter& table = common::ConditionParameter::instance();
     table.load();
     if (table.count() != size / 24) __builtin_trap();

@@ -1,18 +1,18 @@
 // The efficacy file over arbitrary expanded bytes: the header check never reads past the
 // bytes; an accepted file loads and indexes every record inside the image, and each record
 // is found (or a later duplicate is).
-#include "tests/user/common/fuzz_tree.h"
+#include "tests/support/scratch_data_tree.h"
 #include "user/common/efficacy/beld_format.h"
 #include "user/common/efficacy/efficacy_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
-    tablefuzz::SetUpTree();
+    orvtest::ProcessDataTree();
     if (size > (1u << 16)) return 0;
     std::vector<common::BeldType> types;
     // Rejected files stop the program by design; the check itself runs on every input.
     if (common::ParseBeld(ByteSpan(data, size), types) != common::BeldError::None) return 0;
-    tablefuzz::Put("efficacy.beld.lz", orvtool::LzLiteralsOnly(std::vector<u8>(data, data + size)));
+    orvtest::ProcessDataTree().put("efficacy.beld.lz", orvtool::LzLiteralsOnly(std::vector<u8>(data, data + size)));
     common::EfficacyData table;
     table.enable();
     table.load();

@@ -2,7 +2,7 @@
 // fatal check by design stays inside the bag, and counts stay within 0-99.
 #include <cstring>
 
-#include "tests/user/common/fuzz_tree.h"
+#include "tests/support/scratch_data_tree.h"
 #include "tools/tables/tables_writer.h"
 #include "user/item/data/item_bag.h"
 #include "user/item/data/item_manager.h"
@@ -17,7 +17,7 @@ void LoadTable()
     for (s16 id : {6020, 1001}) c[1].push_back({7, id});
     for (s16 id : {8013, 8321}) c[2].push_back({23, id});
     for (s16 id : {9001, 9005}) c[3].push_back({28, id});
-    tablefuzz::Put("item_parameter.pak.lz", orvtool::WriteItemFile(c));
+    orvtest::ProcessDataTree().put("item_parameter.pak.lz", orvtool::WriteItemFile(c));
     ItemManager::instance().load();
     loaded = true;
 }
@@ -25,7 +25,7 @@ void LoadTable()
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
-    tablefuzz::SetUpTree();
+    orvtest::ProcessDataTree();
     LoadTable();
     static ItemBag bag;
     std::memset(&bag, 0, sizeof bag);

@@ -1,20 +1,20 @@
 // The item table over arbitrary expanded pack bytes: the layout check never reads outside
 // the pack; an accepted table loads, every record is found by its id within its category,
 // and the getters and the bag's rules stay inside the records.
-#include "tests/user/common/fuzz_tree.h"
+#include "tests/support/scratch_data_tree.h"
 #include "user/item/data/item_bag.h"
 #include "user/item/data/item_manager.h"
 #include "user/item/data/item_pack_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
-    tablefuzz::SetUpTree();
+    orvtest::ProcessDataTree();
     if (size > (1u << 16)) return 0;
     ItemPackLayout layout;
     // Rejected tables stop the program by design; the check itself runs on every input.
     if (ParseItemPack(ByteSpan(data, size), layout) != ItemPackError::None) return 0;
     if (size == 0) return 0;
-    tablefuzz::Put("item_parameter.pak.lz", orvtool::LzLiteralsOnly(std::vector<u8>(data, data + size)));
+    orvtest::ProcessDataTree().put("item_parameter.pak.lz", orvtool::LzLiteralsOnly(std::vector<u8>(data, data + size)));
     ItemManager& items = ItemManager::instance();
     items.load();
     const s32 counts[4] = {items.m_ConsumptionItemMax, items.m_WeaponItemMax, items.m_ProtectionItemMax,

@@ -7,7 +7,7 @@
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/device/file/ds_mass_file.h"
-#include "tests/system/ds/device/file/fuzz_tree.h"
+#include "tests/support/scratch_data_tree.h"
 #include "tools/mass/mass_writer.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct Counter : ds::fs::RequestObject::NotifyHandler {
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
-    filefuzz::SetUpTree();
+    orvtest::ProcessDataTree();
     if (size < 1) return 0;
     // The first byte picks the destination's slack and the step size.
     const u32 slack = data[0] & 0x80 ? 0 : data[0];
@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
     const u8* body = data + 1;
     const std::size_t bodySize = size - 1;
 
-    filefuzz::Put("f.lz", body, bodySize);
+    orvtest::ProcessDataTree().put("f.lz", std::vector<u8>(body, body + bodySize));
     orvtool::MassWriter writer;
     writer.add("e", std::vector<u8>(body, body + bodySize));
     writer.add("z", std::vector<u8>(600, 0));  // zeros decode as literals if a read ran past "e"
     const std::vector<u8> archive = writer.build();
-    filefuzz::Put("F.dat", archive.data(), archive.size());
+    orvtest::ProcessDataTree().put("F.dat", archive);
 
     ds::Archiver whole;
     ds::CompressInfo info = {};

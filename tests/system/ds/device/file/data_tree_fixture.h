@@ -1,21 +1,15 @@
-// A scratch data tree for the file tests: files written under files/ of a temporary folder
-// that the file system serves, and the module's messages captured.
+// Fixtures of the file tests: the scratch data tree with the module's messages collected,
+// patterned contents and a request recorder.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/nitro/fs/emu_file.h"
-#include "platform/port/data_tree.h"
-#include "system/ds/device/file/ds_request_object.h"
 #include "system/ds/device/file/ds_file_log.h"
-#include "system/ds/heap/ds_heap.h"
-#include "tools/lz/lz_writer.h"
+#include "system/ds/device/file/ds_request_object.h"
+#include "tests/support/scratch_data_tree_test.h"
 
 namespace filetest {
 
@@ -52,45 +46,21 @@ struct Recorder : ds::fs::RequestObject::NotifyHandler {
     void notify(u32 failed) override { calls.push_back(failed); }
 };
 
-class DataTreeTest : public testing::Test {
+// The scratch tree fixture with the module's messages collected in Log().
+class DataTreeTest : public orvtest::ScratchDataTreeTest {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orv-file-test-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        std::filesystem::create_directories(root_ + "/files");
-        OS_SetDataRoot(root_.c_str());
-        FS_ReleaseFileCache();
-        ds::CHeap::initialize(0x10000);
+        orvtest::ScratchDataTreeTest::SetUp();
         Log().clear();
         ds::SetFileLogSink([](const char* text) { Log().push_back(text); });
-        testing::internal::CaptureStdout();  // the file system's missing-file warnings
     }
 
     void TearDown() override
     {
-        // The capture also swallows the failure messages: show them when the test failed.
-        const std::string out = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fprintf(stderr, "%s", out.c_str());
         ds::SetFileLogSink(nullptr);
-        FS_ReleaseFileCache();
-        OS_SetDataRoot(nullptr);
-        std::filesystem::remove_all(root_);
+        orvtest::ScratchDataTreeTest::TearDown();
     }
-
-    void put(const std::string& name, const Bytes& bytes)
-    {
-        ASSERT_TRUE(orvtool::WriteBytes(root_ + "/files/" + name, bytes));
-        FS_ReleaseFileCache();
-    }
-
-    void drop(const std::string& name)
-    {
-        std::filesystem::remove(root_ + "/files/" + name);
-        FS_ReleaseFileCache();
-    }
-
-    std::string root_;
 };
 
 }  // namespace filetest

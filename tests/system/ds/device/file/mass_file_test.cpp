@@ -27,7 +27,7 @@ protected:
 
 TEST_F(MassFileTest, OpensAndFindsEntries)
 {
-    std::filesystem::create_directories(root_ + "/files/sub");
+    std::filesystem::create_directories(tree().files() / "sub");
     ds::fs::CMassFile mass;
     EXPECT_FALSE(mass.isOpen());
     mass.open("some/folder/ARC.dat");
@@ -199,7 +199,7 @@ TEST_F(MassFileTest, LooseFileOverridesTheEntry)
 
 TEST_F(MassFileTest, EntryNamesThatArePathsNeverOverride)
 {
-    std::filesystem::create_directories(root_ + "/files/sub");
+    std::filesystem::create_directories(tree().files() / "sub");
     put("sub/evil.bin", Bytes{'E', 'V', 'I', 'L'});
     put("evil.bin", Bytes{'E', 'V', 'I', 'L'});
     orvtool::MassWriter writer;

@@ -5,11 +5,11 @@
 
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/device/file/mass_format.h"
-#include "tests/system/ds/device/file/fuzz_tree.h"
+#include "tests/support/scratch_data_tree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
-    filefuzz::SetUpTree();
+    orvtest::ProcessDataTree();
     const ByteSpan image(data, size);
     u32 count = 0;
     const ds::fs::MassCheck check = ds::fs::MassCheckImage(image, &count);
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
     }
     if (check != ds::fs::MassCheck::Ok) return 0;
 
-    filefuzz::Put("FUZZ.dat", data, size);
+    orvtest::ProcessDataTree().put("FUZZ.dat", std::vector<u8>(data, data + size));
     std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // missing-override warnings
     (void)quiet;
     ds::fs::CMassFileEx mass;
