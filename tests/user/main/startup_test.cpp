@@ -2,11 +2,13 @@
 // start-up leaves behind; the second frame runs the first part's frame.
 #include "tests/user/main/startup_fixture.h"
 
+#include <cxxabi.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <typeinfo>
 
 #include "system/dgs/console/dgs_exception.h"
 #include "system/dgs/fade/dgs_color_plane.h"
@@ -185,6 +187,45 @@ TEST_F(StartedGameTest, RegistryHoldsExactlyTheGamesThirtyTwoParts)
     EXPECT_EQ(distinct.size(), 32u);
     EXPECT_EQ(parts.partAt(25), &part::ErrMessagePart::instance());
     EXPECT_EQ(gmGetFirstPartId(), 23);
+}
+
+// Each id holds the part class the game's registry names, read from the object's dynamic
+// type (stand-ins and real parts alike).
+TEST_F(StartedGameTest, EachIdHoldsItsPartClass)
+{
+    const struct {
+        s32 id;
+        const char* name;
+    } table[] = {
+        {0, "part::DebugMenuPart"},          {1, "part::CompanyLogoPart"},
+        {2, "movie::MoviePart"},             {3, "part::TitlePart"},
+        {4, "part::NewGameInitPart"},        {6, "part::WorldPart"},
+        {7, "evt::ContEventPart"},           {8, "btl::BattlePart"},
+        {9, "part::LoadDisplayPart"},        {14, "part::MonsterReferencePart"},
+        {15, "part::EventTheaterPart"},      {20, "part::NameEntryPart"},
+        {21, "part::OpeningDemoPart"},       {22, "part::MusicPlayerPart"},
+        {27, "part::DifficultyPart"},        {28, "part::SamplePart"},
+        {29, "part::TestPartB"},             {30, "debug::BuildInfoDummyPart"},
+        {31, "debug::CellAnimationTestPart"}, {32, "part::SoundDebugPart"},
+        {33, "part::SoundPlayerPart"},       {34, "part::MessageTestPart"},
+        {35, "debug::TestPartA"},            {36, "debug::PartyStatusTestPart"},
+        {37, "debug::DisplayTestPart"},      {39, "debug::SaveDataSizePart"},
+        {40, "debug::EffectViewerPart"},     {41, "debug::CharaViewerPart"},
+        {42, "view_chr::CharaViewerPart2"},  {43, "debug::MapViewerPart"},
+    };
+    sys::MorvoPartSystem& parts = sys::MorvoPartSystem::instance();
+    for (const auto& row : table) {
+        const sys::GamePart<sys::MorvoGamePartSystemPolicy>* part = parts.partAt(row.id);
+        ASSERT_NE(part, nullptr) << row.id;
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*part).name(), nullptr, nullptr, &status);
+        ASSERT_EQ(status, 0) << row.id;
+        EXPECT_STREQ(name, row.name) << row.id;
+        std::free(name);
+    }
+    // The two built parts.
+    EXPECT_EQ(parts.partAt(23), &part::BackupRomFormatPart::instance());
+    EXPECT_EQ(parts.partAt(25), &part::ErrMessagePart::instance());
 }
 
 TEST_F(StartedGameTest, BackupFailureTellsTheFirstPartUnlessTheDeviceIsMissing)
