@@ -110,10 +110,10 @@ public:
     Part* partAt(s32 id) const { return id >= 0 && id < kPartCapacity ? m_parts[id] : nullptr; }
 
     // Records the request; an unregistered id is a fatal check here, where the caller is
-    // still on the stack.
+    // still on the stack. -1 is no part but a request to return to the suspended part.
     s32 request(s32 id)
     {
-        registered(id);
+        if (id != -1) registered(id);
         m_requestedId = id;
         m_changePending = 1;
         return id;

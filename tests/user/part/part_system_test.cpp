@@ -81,6 +81,45 @@ TEST_F(PartSystemTest, SuspendedPartIsResumedWhenItsSuccessorFinishes)
     EXPECT_EQ(takeLifecycle(), (Log{"1:update"}));
 }
 
+// -1 names no part: it asks to go back to the suspended part, and with none suspended the
+// finished part stays.
+TEST_F(PartSystemTest, RequestOfMinusOneReturnsToTheSuspendedPart)
+{
+    system().start(1);
+    part(1).onUpdate = [](TestPart& p) {
+        gmRequestPart(2);
+        p.setSuspended(true);
+    };
+    frame();
+    part(1).onUpdate = nullptr;
+    frame();
+    part(2).onUpdate = [](TestPart& p) {
+        EXPECT_EQ(gmRequestPart(-1), -1);
+        EXPECT_EQ(gmGetNextPartId(), 1);
+        p.setFinished(true);
+    };
+    frame();
+    part(2).onUpdate = nullptr;
+    take();
+    frame();
+    EXPECT_EQ(take(), (Log{"2:uninit", "1:resume"}));
+    EXPECT_EQ(gmGetCurrentPartId(), 1);
+    EXPECT_FALSE(system().changePending());
+
+    part(1).onUpdate = [](TestPart& p) {
+        gmRequestPart(-1);
+        EXPECT_EQ(gmGetNextPartId(), -1);
+        p.setFinished(true);
+    };
+    frame();
+    part(1).onUpdate = nullptr;
+    take();
+    frame();
+    frame();
+    EXPECT_EQ(take(), (Log{"1:uninit"}));
+    EXPECT_EQ(gmGetCurrentPartId(), 1);
+}
+
 TEST_F(PartSystemTest, FinishedPartWithoutSuccessorStaysAndIsLeftOnce)
 {
     system().start(1);
@@ -101,7 +140,7 @@ TEST_F(PartSystemTest, RequestOfUnregisteredPartIsFatal)
     system().start(1);
     EXPECT_EXIT(gmRequestPart(6), ::testing::ExitedWithCode(1), "part 6 is not registered");
     EXPECT_EXIT(gmRequestPart(48), ::testing::ExitedWithCode(1), "part 48 is not registered");
-    EXPECT_EXIT(gmRequestPart(-1), ::testing::ExitedWithCode(1), "part -1 is not registered");
+    EXPECT_EXIT(gmRequestPart(-2), ::testing::ExitedWithCode(1), "part -2 is not registered");
     EXPECT_EXIT(gmSendPartMessage(7, 1, 0, 0), ::testing::ExitedWithCode(1), "part 7 is not registered");
     EXPECT_EXIT(gmRegisterPart(48, &part(1)), ::testing::ExitedWithCode(1), "index over");
 }
