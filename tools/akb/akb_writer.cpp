@@ -6,21 +6,6 @@
 
 namespace akbtool {
 
-void PutU8(Bytes& b, u32 o, u8 v)
-{
-    if (b.size() < o + 1) b.resize(o + 1);
-    b[o] = v;
-}
-void PutU16(Bytes& b, u32 o, u16 v)
-{
-    PutU8(b, o, static_cast<u8>(v));
-    PutU8(b, o + 1, static_cast<u8>(v >> 8));
-}
-void PutU32(Bytes& b, u32 o, u32 v)
-{
-    PutU16(b, o, static_cast<u16>(v));
-    PutU16(b, o + 2, static_cast<u16>(v >> 16));
-}
 void PutF32(Bytes& b, u32 o, f32 v)
 {
     u32 bits;

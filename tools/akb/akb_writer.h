@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "tools/common/byte_writer.h"
 
 namespace akbtool {
 
@@ -108,9 +109,9 @@ Bytes EncodeMsAdpcm(const std::vector<s16>& samples, u8 channels, u16 blockSize,
                     std::vector<s16>* reconstructed = nullptr);
 
 // Little-endian writers.
-void PutU8(Bytes& b, u32 offset, u8 v);
-void PutU16(Bytes& b, u32 offset, u16 v);
-void PutU32(Bytes& b, u32 offset, u32 v);
+using orvtool::le::PutU8;
+using orvtool::le::PutU16;
+using orvtool::le::PutU32;
 void PutF32(Bytes& b, u32 offset, f32 v);
 
 }  // namespace akbtool

@@ -1,19 +1,10 @@
 #include "tools/camera/camera_motion_writer.h"
 
+#include "tools/common/byte_writer.h"
+
 namespace orvtool {
 
 namespace {
-
-void Put16(std::vector<u8>& out, std::size_t at, u32 v)
-{
-    out[at] = static_cast<u8>(v);
-    out[at + 1] = static_cast<u8>(v >> 8);
-}
-
-void Put32(std::vector<u8>& out, std::size_t at, u32 v)
-{
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<u8>(v >> (8 * i));
-}
 
 std::size_t Align4(std::size_t n) { return (n + 3) & ~static_cast<std::size_t>(3); }
 
@@ -45,24 +36,24 @@ std::vector<u8> WriteCameraMotionSet(const std::vector<CameraMotionDesc>& motion
     out[1] = 'O';
     out[2] = 'Z';
     out[3] = '2';
-    Put32(out, 4, 0x30000);
-    Put16(out, 8, kHeaderSize);
-    Put32(out, 40, static_cast<u32>(motions.size()));
+    le::PutU32(out, 4, 0x30000);
+    le::PutU16(out, 8, kHeaderSize);
+    le::PutU32(out, 40, static_cast<u32>(motions.size()));
     std::size_t at = kHeaderSize + 8 * motions.size();
     for (std::size_t i = 0; i < motions.size(); ++i) {
         const CameraMotionDesc& m = motions[i];
-        Put32(out, kHeaderSize + 8 * i, static_cast<u32>(m.id));
-        Put32(out, kHeaderSize + 8 * i + 4, static_cast<u32>(at));
+        le::PutU32(out, kHeaderSize + 8 * i, static_cast<u32>(m.id));
+        le::PutU32(out, kHeaderSize + 8 * i + 4, static_cast<u32>(at));
         out[at] = 'C';
         out[at + 1] = 'M';
-        Put16(out, at + 2, kRecordSize);
-        Put32(out, at + 4, m.loopCount);
-        Put32(out, at + 8, m.startDelay);
-        Put32(out, at + 12, m.loopDelay);
-        Put32(out, at + 16, m.frameCount);
+        le::PutU16(out, at + 2, kRecordSize);
+        le::PutU32(out, at + 4, m.loopCount);
+        le::PutU32(out, at + 8, m.startDelay);
+        le::PutU32(out, at + 12, m.loopDelay);
+        le::PutU32(out, at + 16, m.frameCount);
         std::size_t channelAt = kRecordSize;
         for (std::size_t ch = 0; ch < m.channels.size(); ++ch) {
-            Put32(out, at + 20 + 4 * ch, static_cast<u32>(channelAt));
+            le::PutU32(out, at + 20 + 4 * ch, static_cast<u32>(channelAt));
             for (std::size_t b = 0; b < m.channels[ch].size(); ++b) out[at + channelAt + b] = m.channels[ch][b];
             channelAt += Align4(m.channels[ch].size());
         }

@@ -15,6 +15,7 @@ inline void Put(std::vector<u8>& out, std::size_t at, u64 value, std::size_t byt
     for (std::size_t i = 0; i < bytes; ++i) out[at + i] = static_cast<u8>(value >> (8 * i));
 }
 
+inline void PutU8(std::vector<u8>& out, std::size_t at, u8 value) { Put(out, at, value, 1); }
 inline void PutU16(std::vector<u8>& out, std::size_t at, u16 value) { Put(out, at, value, 2); }
 inline void PutU32(std::vector<u8>& out, std::size_t at, u32 value) { Put(out, at, value, 4); }
 inline void PutU64(std::vector<u8>& out, std::size_t at, u64 value) { Put(out, at, value, 8); }

@@ -7,22 +7,6 @@
 
 namespace gfx2dtool {
 
-void PutU16(std::vector<u8>& out, u16 v)
-{
-    out.push_back(static_cast<u8>(v));
-    out.push_back(static_cast<u8>(v >> 8));
-}
-
-void PutU32(std::vector<u8>& out, u32 v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(v >> (8 * i)));
-}
-
-void SetU32(std::vector<u8>& out, std::size_t at, u32 v)
-{
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<u8>(v >> (8 * i));
-}
-
 std::vector<u8> WriteBlockFile(const char signature[4], const std::vector<Block>& blocks)
 {
     std::vector<u8> out(signature, signature + 4);

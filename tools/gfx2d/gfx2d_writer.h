@@ -9,12 +9,14 @@
 #include "platform/base/types.h"
 #include "platform/nitro/gfx2d/cell_data.h"
 #include "platform/nitro/gfx2d/quad2d.h"
+#include "tools/common/byte_writer.h"
 
 namespace gfx2dtool {
 
-void PutU16(std::vector<u8>& out, u16 v);
-void PutU32(std::vector<u8>& out, u32 v);
-void SetU32(std::vector<u8>& out, std::size_t at, u32 v);
+// Put appends, Set stores at an offset (the buffer grows to hold it).
+inline void PutU16(std::vector<u8>& out, u16 v) { orvtool::le::AppendU16(out, v); }
+inline void PutU32(std::vector<u8>& out, u32 v) { orvtool::le::AppendU32(out, v); }
+inline void SetU32(std::vector<u8>& out, std::size_t at, u32 v) { orvtool::le::PutU32(out, at, v); }
 
 struct Block {
     std::string tag;  // 4 characters, written reversed as the files keep them

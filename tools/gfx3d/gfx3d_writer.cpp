@@ -6,26 +6,6 @@
 
 namespace gfx3dtool {
 
-void PutU8(std::vector<u8>& out, u8 v) { out.push_back(v); }
-void PutU16(std::vector<u8>& out, u16 v)
-{
-    out.push_back(static_cast<u8>(v));
-    out.push_back(static_cast<u8>(v >> 8));
-}
-void PutU32(std::vector<u8>& out, u32 v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(v >> (8 * i)));
-}
-void SetU16(std::vector<u8>& out, std::size_t at, u16 v)
-{
-    out[at] = static_cast<u8>(v);
-    out[at + 1] = static_cast<u8>(v >> 8);
-}
-void SetU32(std::vector<u8>& out, std::size_t at, u32 v)
-{
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<u8>(v >> (8 * i));
-}
-
 namespace {
 
 void Align4(std::vector<u8>& out)

@@ -9,14 +9,16 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/matrix.h"
+#include "tools/common/byte_writer.h"
 
 namespace gfx3dtool {
 
-void PutU8(std::vector<u8>& out, u8 v);
-void PutU16(std::vector<u8>& out, u16 v);
-void PutU32(std::vector<u8>& out, u32 v);
-void SetU16(std::vector<u8>& out, std::size_t at, u16 v);
-void SetU32(std::vector<u8>& out, std::size_t at, u32 v);
+// Put appends, Set stores at an offset (the buffer grows to hold it).
+inline void PutU8(std::vector<u8>& out, u8 v) { out.push_back(v); }
+inline void PutU16(std::vector<u8>& out, u16 v) { orvtool::le::AppendU16(out, v); }
+inline void PutU32(std::vector<u8>& out, u32 v) { orvtool::le::AppendU32(out, v); }
+inline void SetU16(std::vector<u8>& out, std::size_t at, u16 v) { orvtool::le::PutU16(out, at, v); }
+inline void SetU32(std::vector<u8>& out, std::size_t at, u32 v) { orvtool::le::PutU32(out, at, v); }
 
 // A name dictionary: search tree, entry data of entrySize bytes each, 16-byte names.
 std::vector<u8> WriteDict(const std::vector<std::string>& names, const std::vector<std::vector<u8>>& entries,

@@ -2,32 +2,17 @@
 
 #include <cstring>
 
+#include "tools/common/byte_writer.h"
+
 namespace orvtool {
 
 namespace {
 
-void Put16(std::vector<u8>& out, u32 v)
-{
-    out.push_back(static_cast<u8>(v));
-    out.push_back(static_cast<u8>(v >> 8));
-}
-
-void Put32(std::vector<u8>& out, u32 v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-void Set32(std::vector<u8>& out, std::size_t at, u32 v)
-{
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<u8>(v >> (8 * i));
-}
-
 std::vector<u8> Header(u32 count, u16 keyType)
 {
     std::vector<u8> out;
-    Put16(out, count);
-    Put16(out, keyType);
+    le::AppendU16(out, count);
+    le::AppendU16(out, keyType);
     return out;
 }
 
@@ -41,12 +26,12 @@ std::vector<u8> WriteDeltaChannel(u16 keyType, const std::vector<DeltaKeyDesc>& 
             out.push_back(static_cast<u8>(k.frames));
             out.push_back(static_cast<u8>(k.delta));
         } else if (keyType == 1) {
-            Put16(out, k.frames);
-            Put16(out, static_cast<u32>(k.delta));
+            le::AppendU16(out, k.frames);
+            le::AppendU16(out, static_cast<u16>(k.delta));
         } else {
-            Put16(out, k.frames);
-            Put16(out, 0);  // reserved
-            Put32(out, static_cast<u32>(k.delta));
+            le::AppendU16(out, k.frames);
+            le::AppendU16(out, 0);  // reserved
+            le::AppendU32(out, static_cast<u32>(k.delta));
         }
     }
     return out;
@@ -58,7 +43,7 @@ std::vector<u8> WriteFloatChannel(const std::vector<float>& frames)
     for (float f : frames) {
         u32 bits;
         std::memcpy(&bits, &f, 4);
-        Put32(out, bits);
+        le::AppendU32(out, bits);
     }
     return out;
 }
@@ -66,7 +51,7 @@ std::vector<u8> WriteFloatChannel(const std::vector<float>& frames)
 std::vector<u8> WriteConstantChannel(s32 value, u16 keyType)
 {
     std::vector<u8> out = Header(1, keyType);
-    Put32(out, static_cast<u32>(value));
+    le::AppendU32(out, static_cast<u32>(value));
     return out;
 }
 
@@ -80,12 +65,12 @@ std::vector<u8> WriteRawChannel(u16 count, u16 keyType, const std::vector<u8>& k
 std::vector<u8> WritePackFile(const std::vector<std::optional<std::vector<u8>>>& entries)
 {
     std::vector<u8> out(16 + 8 * entries.size(), 0);
-    Set32(out, 0, static_cast<u32>(entries.size()));
+    le::PutU32(out, 0, static_cast<u32>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i]) continue;
         while (out.size() % 4) out.push_back(0);
-        Set32(out, 16 + 8 * i, static_cast<u32>(out.size()));
-        Set32(out, 20 + 8 * i, static_cast<u32>(entries[i]->size()));
+        le::PutU32(out, 16 + 8 * i, static_cast<u32>(out.size()));
+        le::PutU32(out, 20 + 8 * i, static_cast<u32>(entries[i]->size()));
         out.insert(out.end(), entries[i]->begin(), entries[i]->end());
     }
     return out;

@@ -2,19 +2,10 @@
 
 #include <cstring>
 
+#include "tools/common/byte_writer.h"
 #include "tools/lz/lz_writer.h"
 
 namespace orvtool {
-
-namespace {
-void PutU32(std::vector<u8>& out, std::size_t at, u32 v)
-{
-    out[at] = static_cast<u8>(v);
-    out[at + 1] = static_cast<u8>(v >> 8);
-    out[at + 2] = static_cast<u8>(v >> 16);
-    out[at + 3] = static_cast<u8>(v >> 24);
-}
-}  // namespace
 
 void MassWriter::add(const std::string& name, const std::vector<u8>& data)
 {
@@ -29,12 +20,12 @@ std::vector<u8> MassWriter::build() const
     out[1] = 'S';
     out[2] = 'A';
     out[3] = 'M';
-    PutU32(out, 4, static_cast<u32>(entries_.size()));
+    le::PutU32(out, 4, static_cast<u32>(entries_.size()));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         const std::size_t rec = 8 + 40 * i;
-        PutU32(out, rec, static_cast<u32>(out.size() - tableEnd));
-        PutU32(out, rec + 4, static_cast<u32>(e.data.size()));
+        le::PutU32(out, rec, static_cast<u32>(out.size() - tableEnd));
+        le::PutU32(out, rec + 4, static_cast<u32>(e.data.size()));
         std::memcpy(&out[rec + 8], e.name.data(), e.name.size());
         out.insert(out.end(), e.data.begin(), e.data.end());
         while (out.size() % 4) out.push_back(0);

@@ -7,31 +7,9 @@
 
 namespace orvtool {
 
-void PutU8(Bytes& b, std::size_t at, u8 v)
-{
-    if (b.size() < at + 1) b.resize(at + 1);
-    b[at] = v;
-}
-
-void PutU16(Bytes& b, std::size_t at, u16 v)
-{
-    PutU8(b, at, static_cast<u8>(v));
-    PutU8(b, at + 1, static_cast<u8>(v >> 8));
-}
-
-void PutU32(Bytes& b, std::size_t at, u32 v)
-{
-    PutU16(b, at, static_cast<u16>(v));
-    PutU16(b, at + 2, static_cast<u16>(v >> 16));
-}
-
 namespace {
 
-void PutSet(Bytes& b, std::size_t at, u64 set)
-{
-    PutU32(b, at, static_cast<u32>(set));
-    PutU32(b, at + 4, static_cast<u32>(set >> 32));
-}
+void PutSet(Bytes& b, std::size_t at, u64 set) { le::PutU64(b, at, set); }
 
 template <typename Desc>
 Bytes Concat(const std::vector<Desc>& records, Bytes (*write)(const Desc&))

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "tools/common/byte_writer.h"
 
 namespace orvtool {
 
 using Bytes = std::vector<u8>;
 
 // Little-endian stores into a buffer (grown as needed).
-void PutU8(Bytes& b, std::size_t at, u8 v);
-void PutU16(Bytes& b, std::size_t at, u16 v);
-void PutU32(Bytes& b, std::size_t at, u32 v);
+using le::PutU8;
+using le::PutU16;
+using le::PutU32;
 
 struct AbilityDesc {
     u32 id = 0;
