@@ -17,6 +17,7 @@
 #include "tests/support/gl_test_context.h"
 #include "tests/system/ds/sys3d/anim/anim_fixture.h"
 #include "tests/system/ds/sys3d/model/model_fixture.h"
+#include "tests/system/ds/sys3d/model/quad_view.h"
 
 namespace {
 
@@ -267,20 +268,7 @@ protected:
     {
         ASSERT_TRUE(Ctx().ok());
         Ctx().BeginFrame();
-        glDisable(GL_ALPHA_TEST);
-        Geo3dResetState();
-        Emu3dGlobalReset();
-        GxResetAllState();
-        Main2dResetBgAffine();
-        Set3dDrawEnabled(true);
-        FixedMatrix44 p{};
-        p.m[0][0] = 512;
-        p.m[1][1] = 768;
-        p.m[2][2] = -256;
-        p.m[3][3] = 4096;
-        Emu3dGlobalSetProjectionMtx(&p);
-        const FixedVec3 eye{0, 0, 10 * 4096}, up{0, 4096, 0}, target{0, 0, 0};
-        Emu3dGlobalLookAt(&eye, &up, &target);
+        quad_view::Load();
         AnimTest::SetUp();
     }
     static GlTestContext& Ctx()

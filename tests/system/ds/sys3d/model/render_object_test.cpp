@@ -16,6 +16,7 @@
 #include "system/ds/sys3d/model/ds_sys3d_shadow_object.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/system/ds/sys3d/model/model_fixture.h"
+#include "tests/system/ds/sys3d/model/quad_view.h"
 
 namespace {
 
@@ -31,20 +32,7 @@ protected:
     {
         ASSERT_TRUE(Ctx().ok());
         Ctx().BeginFrame();
-        glDisable(GL_ALPHA_TEST);
-        Geo3dResetState();
-        Emu3dGlobalReset();
-        GxResetAllState();
-        Main2dResetBgAffine();
-        Set3dDrawEnabled(true);
-        FixedMatrix44 p{};
-        p.m[0][0] = 512;
-        p.m[1][1] = 768;
-        p.m[2][2] = -256;
-        p.m[3][3] = 4096;
-        Emu3dGlobalSetProjectionMtx(&p);
-        const FixedVec3 eye{0, 0, 10 * 4096}, up{0, 4096, 0}, target{0, 0, 0};
-        Emu3dGlobalLookAt(&eye, &up, &target);
+        quad_view::Load();
         file = fixture_sys3d::QuadSet();
         testing::internal::CaptureStdout();
         set.load(file.data(), file.size(), "quad.nmdp");
