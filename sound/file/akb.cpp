@@ -230,7 +230,12 @@ bool AkbIsScrambled(const void* m)
 
 // ---- Comparators ----
 
-bool AkbCompareInt(u8 op, s32 a, s32 b)
+namespace {
+
+// For floats the built-in relations already give false for every ordered test and for
+// equality with a NaN, and true for inequality.
+template <typename T>
+bool Compare(u8 op, T a, T b)
 {
     switch (op & 0xF0) {
     case 0x00: return a >= b;
@@ -243,19 +248,9 @@ bool AkbCompareInt(u8 op, s32 a, s32 b)
     }
 }
 
-bool AkbCompareFloat(u8 op, f32 a, f32 b)
-{
-    // The built-in relations already give false for every ordered test and for equality
-    // with a NaN, and true for inequality.
-    switch (op & 0xF0) {
-    case 0x00: return a >= b;
-    case 0x10: return a > b;
-    case 0x20: return a < b;
-    case 0x30: return a <= b;
-    case 0x40: return a == b;
-    case 0x50: return a != b;
-    default: return false;
-    }
-}
+}  // namespace
+
+bool AkbCompareInt(u8 op, s32 a, s32 b) { return Compare(op, a, b); }
+bool AkbCompareFloat(u8 op, f32 a, f32 b) { return Compare(op, a, b); }
 
 }  // namespace KOVA

@@ -22,19 +22,24 @@ s8 CoreSource::Initialize(u32 rate, s32 channels, ICoreSourceCallback* callback)
     m_channels = channels;
     m_callback = callback;
     m_state = CORE_SOURCE_INITIALISED;
+    SetGains(kInvSqrt2, kInvSqrt2);
+    return 0;
+}
+
+void CoreSource::SetGains(f32 left, f32 right)
+{
     const s32 outputs = CoreSystem::Channels() > 0 ? CoreSystem::Channels() : 2;
-    if (outputs == 1 && channels == 1) {
+    if (outputs == 1 && m_channels == 1) {
         m_gain[0] = 1.0f;
-    } else if (outputs != channels) {
-        m_gain[0] = kInvSqrt2;
-        m_gain[1] = kInvSqrt2;
+    } else if (outputs != m_channels) {
+        m_gain[0] = left;
+        m_gain[1] = right;
     } else {
         m_gain[0] = 1.0f;
         m_gain[1] = 0.0f;
         m_gain[2] = 0.0f;
         m_gain[3] = 1.0f;
     }
-    return 0;
 }
 
 s32 CoreSource::State()
@@ -97,18 +102,7 @@ s8 CoreSource::SetPan(f32 pan)
     if (pan > 1.0f) pan = 1.0f;
     f32 angle = (pan + 1.0f) * 0.5f * kHalfPi;
     if (angle <= 0.0f) angle += kTwoPi;
-    const s32 outputs = CoreSystem::Channels() > 0 ? CoreSystem::Channels() : 2;
-    if (outputs == 1 && m_channels == 1) {
-        m_gain[0] = 1.0f;
-    } else if (outputs != m_channels) {
-        m_gain[0] = std::cos(angle);
-        m_gain[1] = std::sin(angle);
-    } else {
-        m_gain[0] = 1.0f;
-        m_gain[1] = 0.0f;
-        m_gain[2] = 0.0f;
-        m_gain[3] = 1.0f;
-    }
+    SetGains(std::cos(angle), std::sin(angle));
     return 0;
 }
 

@@ -78,6 +78,10 @@ private:
     };
 
     void LoadFrame(const s16*& read, s32 index);
+    // The gain matrix for the source's channels: a mono source on a mono output passes
+    // through; a source whose channel count differs from the output's is spread by the two
+    // gains; otherwise each channel goes to its own output.
+    void SetGains(f32 left, f32 right);
 
     os::CriticalSection m_stateLock;
     os::CriticalSection m_renderLock;
