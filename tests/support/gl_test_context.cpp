@@ -22,6 +22,12 @@ GlTestContext::GlTestContext(int width, int height) : width_(width), height_(hei
     glViewport(0, 0, width, height);
 }
 
+GlTestContext& GlTestContext::Shared()
+{
+    static GlTestContext context;
+    return context;
+}
+
 GlTestContext::~GlTestContext()
 {
     if (context_) SDL_GL_DeleteContext(context_);

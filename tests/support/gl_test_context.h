@@ -16,6 +16,9 @@ public:
     GlTestContext(const GlTestContext&) = delete;
     GlTestContext& operator=(const GlTestContext&) = delete;
 
+    // One context of the default size for the whole test program, made on first use.
+    static GlTestContext& Shared();
+
     bool ok() const { return context_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }

@@ -16,23 +16,17 @@
 
 namespace {
 
-GlTestContext& Ctx()
-{
-    static GlTestContext context(480, 320);
-    return context;
-}
-
 std::vector<u8> Frame(void (*draw)())
 {
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, Ctx().width(), Ctx().height(), 0, -1, 1);
+    glOrtho(0, GlTestContext::Shared().width(), GlTestContext::Shared().height(), 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_CULL_FACE);
     draw();
-    return Ctx().Read();
+    return GlTestContext::Shared().Read();
 }
 
 u32 Lit(const std::vector<u8>& image)
@@ -98,7 +92,7 @@ TEST(DgsPrintDeathTest, BoundsAndColourChecks)
 
 TEST(DgsPrintDrawTest, DrawsAtTheCellInWhiteAndCutsAtThirtyTwoCharacters)
 {
-    ASSERT_TRUE(Ctx().ok()) << "no GL context (run under xvfb-run)";
+    ASSERT_TRUE(GlTestContext::Shared().ok()) << "no GL context (run under xvfb-run)";
     OS_SetSkipDraw(0);
     ds::CHeap::initialize(0x10000);
     g_grid = DGSPrintGrid{};

@@ -17,17 +17,11 @@ namespace {
 
 using Rgba = std::array<u8, 4>;
 
-GlTestContext& Gl()
-{
-    static GlTestContext gl;
-    return gl;
-}
-
 class FadeRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Gl().ok()) << "no GL context (run under xvfb-run)";
+        ASSERT_TRUE(GlTestContext::Shared().ok()) << "no GL context (run under xvfb-run)";
         GxResetAllState();
         DGSFadeReset();
         OS_SetSkipDraw(0);
@@ -35,11 +29,11 @@ protected:
     // The frame cleared to a colour, then the brightness overlay.
     std::vector<u8> Frame(float grey)
     {
-        Gl().BeginFrame();
+        GlTestContext::Shared().BeginFrame();
         glClearColor(grey, grey, grey, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         GX_DrawMainOverlay();
-        return Gl().Read();
+        return GlTestContext::Shared().Read();
     }
     static Rgba Centre(const std::vector<u8>& img) { return GlTestContext::At(img, 480, 240, 160); }
 };
@@ -83,12 +77,12 @@ protected:
     }
     std::vector<u8> Draw(const dgs::ScreenColorPlane& plane)
     {
-        Gl().BeginFrame();
+        GlTestContext::Shared().BeginFrame();
         glDisable(GL_ALPHA_TEST);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         plane.draw();
-        return Gl().Read();
+        return GlTestContext::Shared().Read();
     }
     // The plane's coordinates map to the frame keeping its aspect: the 256 columns across the
     // width, rows 96 -/+ 85.33 down the height.

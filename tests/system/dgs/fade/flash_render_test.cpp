@@ -11,17 +11,11 @@
 
 namespace {
 
-GlTestContext& Gl()
-{
-    static GlTestContext gl;
-    return gl;
-}
-
 class ScreenFlashTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Gl().ok()) << "no GL context (run under xvfb-run)";
+        ASSERT_TRUE(GlTestContext::Shared().ok()) << "no GL context (run under xvfb-run)";
         OS_SetSkipDraw(0);
         Geo3dResetState();
         Set3dDrawEnabled(true);
@@ -29,12 +23,12 @@ protected:
     // One frame of the scene; '#' when the centre shows the flash colour, '.' when black.
     char Frame(dgs::ScreenFlash& flash, std::array<u8, 4> colour)
     {
-        Gl().BeginFrame();
+        GlTestContext::Shared().BeginFrame();
         glDisable(GL_ALPHA_TEST);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         flash.draw();
-        const auto p = GlTestContext::At(Gl().Read(), 480, 240, 160);
+        const auto p = GlTestContext::At(GlTestContext::Shared().Read(), 480, 240, 160);
         if (ColourDistance(p, colour) <= 2) return '#';
         return p[0] == 0 && p[1] == 0 && p[2] == 0 ? '.' : '?';
     }

@@ -45,17 +45,11 @@ inline std::string Texts()
 
 inline s32 Width(const char* utf8, u32 size = 16) { return OS_MeasureText(utf8, size); }
 
-inline GlTestContext& Gl()
-{
-    static GlTestContext gl;
-    return gl;
-}
-
 class MessageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Gl().ok()) << "no GL context (run under xvfb-run)";
+        ASSERT_TRUE(GlTestContext::Shared().ok()) << "no GL context (run under xvfb-run)";
         GxResetAllState();
         OS_SetSkipDraw(0);
         Emu2dSetGlobalOffset(0, 0);

@@ -289,10 +289,10 @@ TEST_F(MessageTextTest, DrawnMessageShowsItsColourInsideItsBox)
     UseContext();
     Load({{8, {u"HIH"}}});
     DGSTextDraw(100, 60, 8, 0, DGSMsdAll());
-    msgtest::Gl().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     glDisable(GL_CULL_FACE);
     Emu2dDrawTextItems(2);
-    const auto img = msgtest::Gl().Read();
+    const auto img = GlTestContext::Shared().Read();
     const s32 width = Width("HIH");
     int lit = 0, litPerGlyph[3] = {};
     for (int y = 0; y < 320; ++y)

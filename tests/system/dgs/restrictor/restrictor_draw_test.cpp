@@ -13,17 +13,11 @@ using namespace mcltest;
 
 namespace {
 
-GlTestContext& Ctx()
-{
-    static GlTestContext context;
-    return context;
-}
-
 }  // namespace
 
 TEST(RestrictorDrawTest, DebugViewDrawsEveryTriangleInItsMaterialColour)
 {
-    ASSERT_TRUE(Ctx().ok()) << "no GL context (run under xvfb-run)";
+    ASSERT_TRUE(GlTestContext::Shared().ok()) << "no GL context (run under xvfb-run)";
     // One triangle facing the camera, material 2 (blue), lifted 0.25 on y by the view.
     orvtool::MclSet set;
     set.vertices = {V(-3, -3.25, -2), V(3, -3.25, -2), V(0, 2.75, -2)};
@@ -37,7 +31,7 @@ TEST(RestrictorDrawTest, DebugViewDrawsEveryTriangleInItsMaterialColour)
     dgs::CRestrictor restrictor;
     restrictor.setCollision(&data);
 
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_DEPTH_TEST);
     Geo3dResetState();
@@ -55,8 +49,8 @@ TEST(RestrictorDrawTest, DebugViewDrawsEveryTriangleInItsMaterialColour)
     DGSRestrictorDrawAll();
     EXPECT_EQ(Geo3dGetState().emittedTriangles, 2u);  // the face and the normal
 
-    const auto image = Ctx().Read();
-    const int w = Ctx().width(), h = Ctx().height();
+    const auto image = GlTestContext::Shared().Read();
+    const int w = GlTestContext::Shared().width(), h = GlTestContext::Shared().height();
     // Centre of the triangle: blue at alpha 8 of 31 over black.
     const auto centre = GlTestContext::At(image, w, w / 2, h / 2);
     EXPECT_NEAR(centre[2], 255 * 8 / 31, 6);

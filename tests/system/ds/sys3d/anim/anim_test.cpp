@@ -266,15 +266,10 @@ class AnimDrawTest : public AnimTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Ctx().ok());
-        Ctx().BeginFrame();
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        GlTestContext::Shared().BeginFrame();
         quad_view::Load();
         AnimTest::SetUp();
-    }
-    static GlTestContext& Ctx()
-    {
-        static GlTestContext context;
-        return context;
     }
     // The x (in units) of the centre of the lit pixels on the row through y = 0.
     static float CentreX(const std::vector<u8>& img)
@@ -300,18 +295,18 @@ TEST_F(AnimDrawTest, MotionMovesTheModelAndCrossFadesBetweenPoses)
     m.add(f.data(), f.size());
     m.play(1, true, 0);
     obj.draw();
-    EXPECT_NEAR(CentreX(Ctx().Read()), 4.0f, 0.1f);
+    EXPECT_NEAR(CentreX(GlTestContext::Shared().Read()), 4.0f, 0.1f);
 
     m.play(2, true, 2);
     m.update();  // halfway: equal weights
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     obj.draw();
-    EXPECT_NEAR(CentreX(Ctx().Read()), 0.0f, 0.1f);
+    EXPECT_NEAR(CentreX(GlTestContext::Shared().Read()), 0.0f, 0.1f);
 
     m.update();
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     obj.draw();
-    EXPECT_NEAR(CentreX(Ctx().Read()), -4.0f, 0.1f);
+    EXPECT_NEAR(CentreX(GlTestContext::Shared().Read()), -4.0f, 0.1f);
 }
 
 TEST(AnimDeathTest, BadSetFilesStop)

@@ -108,14 +108,9 @@ class DebugDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Ctx().ok());
-        Ctx().BeginFrame();
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        GlTestContext::Shared().BeginFrame();
         glDisable(GL_ALPHA_TEST);
-    }
-    static GlTestContext& Ctx()
-    {
-        static GlTestContext context;
-        return context;
     }
     static void front()
     {
@@ -131,12 +126,12 @@ protected:
     template <typename View, typename F>
     static std::vector<u8> Draw(View view, F draw)
     {
-        Ctx().BeginFrame();
+        GlTestContext::Shared().BeginFrame();
         glDisable(GL_ALPHA_TEST);
         view();
         Geo3dPolygonAttr(0, 0, GEO3D_CULL_BACK, 0, 31, 0);
         draw();
-        return Ctx().Read();
+        return GlTestContext::Shared().Read();
     }
     static reflines::LineCheck Check(const std::vector<u8>& image, const std::vector<reflines::Segment>& segs)
     {
@@ -157,7 +152,7 @@ TEST_F(DebugDrawTest, BoxCoversItsScaledExtentInItsColour)
     drawDebugBox(box);
     EXPECT_EQ(Geo3dGetState().emittedTriangles, 12u);
     EXPECT_EQ(Geo3dGetState().stackDepth, 0u);
-    const std::vector<u8> image = Ctx().Read();
+    const std::vector<u8> image = GlTestContext::Shared().Read();
     // x 1..5, y -3..-1: pixels 255..315 across, 170..190 down.
     int bad = 0;
     for (int y = 0; y < 320; ++y) {

@@ -30,18 +30,13 @@ class RenderObjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Ctx().ok());
-        Ctx().BeginFrame();
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        GlTestContext::Shared().BeginFrame();
         quad_view::Load();
         file = fixture_sys3d::QuadSet();
         testing::internal::CaptureStdout();
         set.load(file.data(), file.size(), "quad.nmdp");
         testing::internal::GetCapturedStdout();
-    }
-    static GlTestContext& Ctx()
-    {
-        static GlTestContext context;
-        return context;
     }
     // Pixel at view units (x, y) from the centre.
     static Px At(const std::vector<u8>& img, float x, float y)
@@ -93,21 +88,21 @@ TEST_F(RenderObjectTest, DrawsAtItsPositionAndNotWhenHidden)
     r.setModel(set.getModelResource());
     r.setPosition({4 * 4096, 2 * 4096, 0});
     r.draw();
-    ExpectQuadAt(Ctx().Read(), 4, 2);
+    ExpectQuadAt(GlTestContext::Shared().Read(), 4, 2);
 
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     r.setHidden(true);
     EXPECT_TRUE(r.isHidden());
     r.draw();
-    EXPECT_EQ(Lit(Ctx().Read()), 0);
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
     r.setHidden(false);
     r.setDrawModel(false, {});
     r.draw();
-    EXPECT_EQ(Lit(Ctx().Read()), 0);
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
     r.setDrawModel(true, set.getModelResource());
     EXPECT_EQ(r.flags & CRenderObject::FLAG_DRAW_MODEL, CRenderObject::FLAG_DRAW_MODEL);
     r.draw();
-    ExpectQuadAt(Ctx().Read(), 4, 2);
+    ExpectQuadAt(GlTestContext::Shared().Read(), 4, 2);
 }
 
 TEST_F(RenderObjectTest, ScaleAndRotationPlaceTheModel)
@@ -118,7 +113,7 @@ TEST_F(RenderObjectTest, ScaleAndRotationPlaceTheModel)
     r.setRotation(0, 0, 32768);  // half a turn about z: green left, red right
     r.setPosition({-3 * 4096, 0, 0});
     r.draw();
-    const auto img = Ctx().Read();
+    const auto img = GlTestContext::Shared().Read();
     EXPECT_LE(ColourDistance(At(img, -4.5f, 0), kGreen), 3);
     EXPECT_LE(ColourDistance(At(img, -1.5f, 0), kRed), 3);
     EXPECT_LE(ColourDistance(At(img, -5.3f, 0), kBlack), 3);
@@ -175,7 +170,7 @@ TEST_F(RenderObjectTest, AlphaAndMaterialAlpha)
     // Drawn at alpha 0 the quad leaves nothing.
     r.setAlpha(0);
     r.draw();
-    EXPECT_EQ(Lit(Ctx().Read()), 0);
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
     r.setAlpha(-1);
 }
 
@@ -198,9 +193,9 @@ TEST_F(RenderObjectTest, FailedBoxTestCullsTheDraw)
     r.draw();
     EXPECT_FALSE(r.isCulled());
     EXPECT_EQ(counter.n, 1);
-    ExpectQuadAt(Ctx().Read(), 0, 0);
+    ExpectQuadAt(GlTestContext::Shared().Read(), 0, 0);
     // Without the test flag the box is not tried.
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     r.setJointCallback(false);
     r.setPosition({40 * 4096, 0, 0});
     r.draw();
@@ -291,11 +286,11 @@ TEST_F(RenderObjectTest, ShadowModes)
     // Follow: drawn at the target's position raised by the offset.
     shadow.heightOffset = 2 * 4096;
     shadow.draw();
-    ExpectQuadAt(Ctx().Read(), 4, 2);
+    ExpectQuadAt(GlTestContext::Shared().Read(), 4, 2);
 
     // Nothing at alpha 0, in mode -1, when disabled, or without a target.
     for (int k = 0; k < 4; ++k) {
-        Ctx().BeginFrame();
+        GlTestContext::Shared().BeginFrame();
         CShadowObject s;
         s.setTarget(&target, set.getModelResource());
         s.alpha = 31;
@@ -304,7 +299,7 @@ TEST_F(RenderObjectTest, ShadowModes)
         if (k == 2) s.enabled = 0;
         if (k == 3) s.target = nullptr;
         s.draw();
-        EXPECT_EQ(Lit(Ctx().Read()), 0) << k;
+        EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0) << k;
     }
 
     // A ground under the target lifts the follow shadow to the ground plus 0x40.
@@ -316,15 +311,15 @@ TEST_F(RenderObjectTest, ShadowModes)
             *h = -3 * 4096 - 0x40;
         }
     } ground;
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     shadow.ground = &ground;
     shadow.heightOffset = 0;
     shadow.draw();
     EXPECT_EQ(ground.seen, CShadowObject::kGroundQueryStart);
-    ExpectQuadAt(Ctx().Read(), 4, -3);
+    ExpectQuadAt(GlTestContext::Shared().Read(), 4, -3);
 
     // Fixed: at the origin whatever the target.
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     shadow.mode = CShadowObject::MODE_FIXED;
     shadow.draw();
     u32 attr = 0;
@@ -349,12 +344,12 @@ TEST_F(RenderObjectTest, ShadowFollowsAnAttachJoint)
     shadow.alpha = 31;
     shadow.draw();
     // The joint's translation (the target's own position here) is added to the position.
-    ExpectQuadAt(Ctx().Read(), -4, 2);
+    ExpectQuadAt(GlTestContext::Shared().Read(), -4, 2);
     // A joint that was never captured ends the draw.
-    Ctx().BeginFrame();
+    GlTestContext::Shared().BeginFrame();
     target.setAttachJoint("elsewhere", 1);
     shadow.draw();
-    EXPECT_EQ(Lit(Ctx().Read()), 0);
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
 }
 
 }  // namespace

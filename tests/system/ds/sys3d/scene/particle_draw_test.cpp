@@ -82,13 +82,8 @@ class ParticleDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Ctx().ok());
-        Ctx().BeginFrame();
-    }
-    static GlTestContext& Ctx()
-    {
-        static GlTestContext context;
-        return context;
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        GlTestContext::Shared().BeginFrame();
     }
     void front() { ortho_view::Load({0, 0, 10 * 4096}, {0, 0, 0}, {0, 4096, 0}); }
 };
@@ -107,7 +102,7 @@ TEST_F(ParticleDrawTest, RecordsBecomeQuadsAtTheirPlacesAndAlphaZeroIsSkipped)
     element.draw(nullptr);
     EXPECT_EQ(Geo3dGetState().stackDepth, 0u);
     EXPECT_EQ(Geo3dGetState().emittedTriangles, 4u);
-    ExpectPicture(Ctx().Read(), 480, 320, {Around(-6, 5, 1, 1, kRed), Around(6, -5, 2, 1, kGreen)});
+    ExpectPicture(GlTestContext::Shared().Read(), 480, 320, {Around(-6, 5, 1, 1, kRed), Around(6, -5, 2, 1, kGreen)});
 }
 
 TEST_F(ParticleDrawTest, ElementScalesMatrixAndPositionPlaceTheParticle)
@@ -124,7 +119,7 @@ TEST_F(ParticleDrawTest, ElementScalesMatrixAndPositionPlaceTheParticle)
     element.position = {4096, 4096, 0};                // -> (1, 5, 0)
     element.scale = {2 * 4096, 3 * 2048, 4096};        // half sizes 2 x 1.5
     element.draw(nullptr);
-    ExpectPicture(Ctx().Read(), 480, 320, {Around(1, 5, 2, 1.5, kBlue)});
+    ExpectPicture(GlTestContext::Shared().Read(), 480, 320, {Around(1, 5, 2, 1.5, kBlue)});
 }
 
 TEST_F(ParticleDrawTest, ParticlesFaceTheCamera)
@@ -136,7 +131,7 @@ TEST_F(ParticleDrawTest, ParticlesFaceTheCamera)
     element.particles = records;
     element.count = 1;
     element.draw(nullptr);
-    ExpectPicture(Ctx().Read(), 480, 320, {Around(-3, 2, 1, 2, kRed)});
+    ExpectPicture(GlTestContext::Shared().Read(), 480, 320, {Around(-3, 2, 1, 2, kRed)});
 }
 
 TEST_F(ParticleDrawTest, LargeParticlesScaleUnitQuads)
@@ -160,7 +155,7 @@ TEST_F(ParticleDrawTest, LargeParticlesScaleUnitQuads)
     element.scale = {4096, 2 * 4096, 4096};  // half sizes 3 x 1
     element.draw(nullptr);
     EXPECT_EQ(Geo3dGetState().emittedTriangles, 2u);
-    ExpectPicture(Ctx().Read(), 480, 320, {Around(-2, 3, 3, 1, kGreen)});
+    ExpectPicture(GlTestContext::Shared().Read(), 480, 320, {Around(-2, 3, 3, 1, kGreen)});
 }
 
 TEST_F(ParticleDrawTest, EmptyBatchesDrawNothing)
@@ -175,7 +170,7 @@ TEST_F(ParticleDrawTest, EmptyBatchesDrawNothing)
     zero.draw(nullptr);
     EXPECT_EQ(Geo3dGetState().emittedTriangles, 0u);
     EXPECT_EQ(Geo3dGetState().stackDepth, 0u);
-    ExpectPicture(Ctx().Read(), 480, 320, {});
+    ExpectPicture(GlTestContext::Shared().Read(), 480, 320, {});
 }
 
 TEST_F(ParticleDrawTest, SceneDrawsTheVisibleBatchesOfItsObjects)
@@ -196,7 +191,7 @@ TEST_F(ParticleDrawTest, SceneDrawsTheVisibleBatchesOfItsObjects)
     ds::sys3d::Scene scene;
     scene.addElement(&object);
     scene.draw(false);
-    ExpectPicture(Ctx().Read(), 480, 320, {Around(-4, 0, 1, 1, kRed)});
+    ExpectPicture(GlTestContext::Shared().Read(), 480, 320, {Around(-4, 0, 1, 1, kRed)});
     scene.removeElement(&object);
 }
 

@@ -55,17 +55,12 @@ class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Ctx().ok());
-        Ctx().BeginFrame();
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        GlTestContext::Shared().BeginFrame();
         Geo3dResetState();
         Set3dDrawEnabled(true);
     }
     void TearDown() override { TexDivideLoader::instance().tdlCancelAll(); }
-    static GlTestContext& Ctx()
-    {
-        static GlTestContext context;
-        return context;
-    }
 };
 
 TEST_F(TextureTest, SetupDecodesOnceAndKeepsTheOffsets)
@@ -217,7 +212,7 @@ TEST_F(TextureTest, BoundRecordTexturesAQuad)
     Geo3dTexCoord(0, 0);
     Geo3dVertex(-4096, 4096, 0);
     Geo3dEnd();
-    const auto img = Ctx().Read();
+    const auto img = GlTestContext::Shared().Read();
     // 16 units across 480 pixels: the quad spans x 120..360 about the centre.
     const auto left = GlTestContext::At(img, 480, 180, 160);
     const auto right = GlTestContext::At(img, 480, 300, 160);
@@ -227,7 +222,6 @@ TEST_F(TextureTest, BoundRecordTexturesAQuad)
     EXPECT_LE(ColourDistance(outside, {0, 0, 0, 255}), 2);
     ds::Texture::unbind();
 }
-
 
 TEST(TextureChecks, FatalStops)
 {
