@@ -144,7 +144,10 @@ FndList* DGSCanvasList() { return &g_text.canvasList; }
 DGSMsd* DGSMsdLoad(const char* path)
 {
     const u32 size = ds::g_File.getFileSize(path);
-    DGS_BREAK_IF_NOT(size > 0, "fsize > 0");
+    // A missing or empty message file: the engine's stop, naming the file so it can be found.
+    if (size == 0)
+        OS_PanicHalt(kDGSMessageSource, __LINE__, "Failed break %s, %s, %d\n[ %s ] not found!!", "fsize > 0",
+                     kDGSMessageSource, __LINE__, path ? path : "");
     DGSMsd* msd = NewRecord(size, path);
     ds::g_File.load(msd->image(), path);
     FinishRecord(msd);

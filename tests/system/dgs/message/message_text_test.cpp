@@ -77,7 +77,8 @@ TEST_F(MessageTextTest, LoadsFromTheDataTreeAndFromArchives)
     DGSMsd* m = DGSMsdLoad("loose.msd");
     EXPECT_EQ(std::string(m->name), "loose.msd");
     EXPECT_EQ(Text(DGSGetText(1, 0, DGSMsdAll())), u"loose");
-    EXPECT_EXIT(DGSMsdLoad("missing.msd"), ::testing::ExitedWithCode(1), "Failed break fsize > 0");
+    EXPECT_EXIT(DGSMsdLoad("missing.msd"), ::testing::ExitedWithCode(1),
+                "Failed break fsize > 0(.|\n)*\\[ missing.msd \\] not found!!");
 
     ds::fs::CMassFile archive;
     archive.open("text.dat");
