@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/overlay/overlay_assets.h"
@@ -42,7 +43,8 @@ inline std::string MakeAssetFolder(bool withImages)
 
 inline void RemoveFolder(const std::string& folder)
 {
-    if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
 }
 
 // Pixel of a 32-bit RGBA surface (byte order R, G, B, A in memory).

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "platform/store/achievement_port.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -13,21 +11,13 @@ class SteamManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orv_steam_XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        ASSERT_NE(dir, nullptr);
-        home = dir;
-        // The store's files follow the per-user data folder.
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        ASSERT_FALSE(home.path().empty());
         store::Client::instance().setFolder("");
     }
-    void TearDown() override
-    {
-        SteamManager::instance().shutdown();
-        unsetenv("XDG_DATA_HOME");
-        std::system(("rm -rf '" + home + "'").c_str());
-    }
-    std::string home;
+    void TearDown() override { SteamManager::instance().shutdown(); }
+    TempDir home;
+    // The store's files follow the per-user data folder.
+    ScopedEnv dataHome{"XDG_DATA_HOME", home.path().c_str()};
 };
 
 TEST_F(SteamManagerTest, NotStartedReportsAndReadsNothing)

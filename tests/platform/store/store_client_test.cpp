@@ -10,14 +10,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "tests/support/temp_dir.h"
 
-std::string MakeTempFolder()
-{
-    char tmpl[] = "/tmp/orv_store_XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? std::string(dir) + "/" : std::string();
-}
+namespace {
 
 std::string ReadText(const std::string& path)
 {
@@ -93,8 +88,7 @@ class StoreClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = MakeTempFolder();
-        ASSERT_FALSE(folder.empty());
+        ASSERT_FALSE(temp.path().empty());
         client().setFolder(folder);
     }
     void TearDown() override
@@ -102,10 +96,10 @@ protected:
         client().shutdown();
         client().setFolder("");
         client().setWarningHook(nullptr);
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
     static store::Client& client() { return store::Client::instance(); }
-    std::string folder;
+    TempDir temp;
+    const std::string folder = temp.path() + "/";
 };
 
 struct Recorder {

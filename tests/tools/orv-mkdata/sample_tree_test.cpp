@@ -4,24 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "platform/nitro/fs/emu_file.h"
-#include "platform/port/data_tree.h"
 #include "system/ds/device/file/ds_file_data.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/scratch_data_tree.h"
 
 namespace {
 
 TEST(SampleTree, IsReadableByTheEngine)
 {
-    char tmpl[] = "/tmp/orv-sample-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
-    ASSERT_TRUE(orvtool::MakeSampleTree(root));
-    OS_SetDataRoot(root.c_str());
+    const orvtest::ScratchDataTree tree("orv-sample");
+    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
     FS_ReleaseFileCache();
     ds::CHeap::initialize(0x10000);
 
@@ -39,10 +34,6 @@ TEST(SampleTree, IsReadableByTheEngine)
     EXPECT_EQ(std::string(static_cast<char*>(entry.data()), 17), "compressed entry,");
     for (ds::CFileData* f : {&plain, &packed, &entry}) f->release();
     mass.close();
-
-    FS_ReleaseFileCache();
-    OS_SetDataRoot(nullptr);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

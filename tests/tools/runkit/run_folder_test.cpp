@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/overlay/overlay_assets.h"
 #include "platform/overlay/overlay_picture.h"
 #include "platform/port/alloc.h"
+#include "tests/support/temp_dir.h"
 #include "tools/runkit/menu_text.h"
 #include "tools/runkit/pictures.h"
 
@@ -88,10 +90,9 @@ class RunFolderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char tmpl[] = "/tmp/orv_runkit_XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        ASSERT_NE(dir, nullptr);
-        folder = std::string(dir) + "/run/";  // a parent that does not exist yet
+        temp.emplace();
+        ASSERT_FALSE(temp->path().empty());
+        folder = temp->path() + "/run/";  // a parent that does not exist yet
         std::string error;
         written = runkit::WriteRunFolder(folder, runkit::DefaultFontSource(), &error);
         ASSERT_TRUE(written) << error;
@@ -105,7 +106,7 @@ protected:
         font = nullptr;
         TTF_Quit();
         IMG_Quit();
-        std::system(("rm -rf '" + folder.substr(0, folder.size() - 4) + "'").c_str());
+        temp.reset();
     }
     void SetUp() override { ASSERT_TRUE(written); }
 
@@ -116,6 +117,7 @@ protected:
         return s;
     }
 
+    static inline std::optional<TempDir> temp;
     static std::string folder;
     static bool written;
     static TTF_Font* font;
@@ -287,10 +289,9 @@ TEST_F(RunFolderTest, OverlayBuildsFromTheRunFolder)
 
 TEST(RunFolderErrors, MissingFontOrUnwritableFolderIsReported)
 {
-    char tmpl[] = "/tmp/orv_runkit_XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    ASSERT_NE(dir, nullptr);
-    const std::string base(dir);
+    const TempDir temp;
+    ASSERT_FALSE(temp.path().empty());
+    const std::string& base = temp.path();
     std::string error;
     EXPECT_FALSE(runkit::WriteRunFolder(base + "/a", base + "/no-such-font.ttf", &error));
     EXPECT_NE(error.find("no-such-font.ttf"), std::string::npos) << error;
@@ -299,7 +300,6 @@ TEST(RunFolderErrors, MissingFontOrUnwritableFolderIsReported)
     error.clear();
     EXPECT_FALSE(runkit::WriteRunFolder(base + "/plain/run", runkit::DefaultFontSource(), &error));
     EXPECT_NE(error.find("plain/run"), std::string::npos) << error;
-    std::system(("rm -rf '" + base + "'").c_str());
     IMG_Quit();
 }
 
