@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/overlay/menu_strings.h"
 #include "tests/platform/overlay/overlay_assets_fixture.h"
@@ -191,7 +192,8 @@ TEST_F(OverlayPictureTest, FontBesideTheProgramWinsOverTheFallback)
     EXPECT_EQ(family(), "Liberation Sans");
 
     // A real font beside the program is taken.
-    std::system(("cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '" + folder + "arial.ttf'").c_str());
+    ASSERT_TRUE(std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder + "arial.ttf",
+                                           std::filesystem::copy_options::overwrite_existing));
     EXPECT_EQ(family(), "DejaVu Sans");
 }
 
