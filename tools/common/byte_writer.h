@@ -23,4 +23,7 @@ inline void PutU64(std::vector<u8>& out, std::size_t at, u64 value) { Put(out, a
 inline void AppendU16(std::vector<u8>& out, u16 value) { Put(out, out.size(), value, 2); }
 inline void AppendU32(std::vector<u8>& out, u32 value) { Put(out, out.size(), value, 4); }
 
+// Zeros appended up to the next multiple of four bytes.
+inline void Align4(std::vector<u8>& out) { out.resize((out.size() + 3) & ~std::size_t{3}, 0); }
+
 }  // namespace orvtool::le

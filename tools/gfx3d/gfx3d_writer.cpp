@@ -8,10 +8,7 @@ namespace gfx3dtool {
 
 namespace {
 
-void Align4(std::vector<u8>& out)
-{
-    while (out.size() % 4) out.push_back(0);
-}
+using orvtool::le::Align4;
 
 using Key = std::array<u8, 16>;
 

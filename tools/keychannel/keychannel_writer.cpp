@@ -68,7 +68,7 @@ std::vector<u8> WritePackFile(const std::vector<std::optional<std::vector<u8>>>&
     le::PutU32(out, 0, static_cast<u32>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i]) continue;
-        while (out.size() % 4) out.push_back(0);
+        le::Align4(out);
         le::PutU32(out, 16 + 8 * i, static_cast<u32>(out.size()));
         le::PutU32(out, 20 + 8 * i, static_cast<u32>(entries[i]->size()));
         out.insert(out.end(), entries[i]->begin(), entries[i]->end());

@@ -28,7 +28,7 @@ std::vector<u8> MassWriter::build() const
         le::PutU32(out, rec + 4, static_cast<u32>(e.data.size()));
         std::memcpy(&out[rec + 8], e.name.data(), e.name.size());
         out.insert(out.end(), e.data.begin(), e.data.end());
-        while (out.size() % 4) out.push_back(0);
+        le::Align4(out);
     }
     return out;
 }

@@ -8,12 +8,9 @@ namespace sys3dtool {
 
 using gfx3dtool::PutU16;
 using gfx3dtool::SetU32;
+using orvtool::le::Align4;
 
 namespace {
-void Align4(std::vector<u8>& out)
-{
-    while (out.size() % 4) out.push_back(0);
-}
 void Sig(std::vector<u8>& out, const char* s) { std::memcpy(out.data(), s, 4); }
 }  // namespace
 
