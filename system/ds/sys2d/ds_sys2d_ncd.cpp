@@ -150,13 +150,7 @@ bool NCData::load(ds::fs::CMassFile* mass, u32 index, bool compressed, bool unpa
         if (!mass->readByIndex(block, static_cast<int>(index), 0, static_cast<s32>(bytes), &read))
             OS_PanicHalt(kSrc, __LINE__, "Failed assertion re");
     }
-    size_ = bytes;
-    dataBytes_ = bytes;
-    m_pData = block;
-    NCDataRegistry::add(m_pData);
-    NCDataRegistry::setByteCount(m_pData, bytes);
-    if (unpack) this->unpack();
-    return true;
+    return own(block, bytes, unpack);
 }
 
 bool NCData::loadFile(const char* path, bool unpack)
@@ -168,6 +162,11 @@ bool NCData::loadFile(const char* path, bool unpack)
     void* block = ds::CHeap::alloc_app(bytes);
     if (!block) OS_PanicHalt(kSrc, __LINE__, "Failed assertion m_pData");
     if (!ds::g_File.load(block, path)) OS_PanicHalt(kSrc, __LINE__, "Failed assertion re");
+    return own(block, bytes, unpack);
+}
+
+bool NCData::own(void* block, u32 bytes, bool unpack)
+{
     size_ = bytes;
     dataBytes_ = bytes;
     m_pData = block;

@@ -65,6 +65,11 @@ protected:
     void* m_pData = nullptr;
     u32 size_ = 0;
     u32 dataBytes_ = 0;  // bytes readable at m_pData (owned or adopted)
+
+private:
+    // Holds a freshly loaded application-heap block of `bytes` bytes as owned, registered with
+    // its size, then unpacks when asked. Always true.
+    bool own(void* block, u32 bytes, bool unpack);
 };
 
 // Character data ("CHAR" block, or the file itself when it is a PNG).
