@@ -15,11 +15,12 @@ s8 PostLocked(const ACTION& a)
     return ActionManager::Post(a);
 }
 
-ACTION Make(u32 code, u32 id)
+ACTION Make(u32 code, u32 id, u32 arg0 = 0)
 {
     ACTION a{};
     a.code = code;
     a.soundId = id;
+    a.arg[0] = arg0;
     return a;
 }
 
@@ -27,32 +28,16 @@ ACTION Make(u32 code, u32 id)
 
 s8 Sound::Play(u32 fadeMs, u32 startMs)
 {
-    ACTION a = Make(ACTION_PLAY, m_id);
-    a.arg[0] = fadeMs;
+    ACTION a = Make(ACTION_PLAY, m_id, fadeMs);
     a.arg[1] = startMs;
     return PostLocked(a);
 }
 
-s8 Sound::Stop(u32 fadeMs)
-{
-    ACTION a = Make(ACTION_STOP, m_id);
-    a.arg[0] = fadeMs;
-    return PostLocked(a);
-}
+s8 Sound::Stop(u32 fadeMs) { return PostLocked(Make(ACTION_STOP, m_id, fadeMs)); }
 
-s8 Sound::Pause(u32 fadeMs)
-{
-    ACTION a = Make(ACTION_PAUSE, m_id);
-    a.arg[0] = fadeMs;
-    return PostLocked(a);
-}
+s8 Sound::Pause(u32 fadeMs) { return PostLocked(Make(ACTION_PAUSE, m_id, fadeMs)); }
 
-s8 Sound::Resume(u32 fadeMs)
-{
-    ACTION a = Make(ACTION_RESUME, m_id);
-    a.arg[0] = fadeMs;
-    return PostLocked(a);
-}
+s8 Sound::Resume(u32 fadeMs) { return PostLocked(Make(ACTION_RESUME, m_id, fadeMs)); }
 
 s8 Sound::SetVolume(f32 volume, u32 fadeMs)
 {
