@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/nitro/gfx2d/draw2d.h"
@@ -70,9 +71,16 @@ std::array<u8, 4> GlTestContext::At(const std::vector<u8>& image, int width, int
     return {image[i], image[i + 1], image[i + 2], image[i + 3]};
 }
 
-int ColourDistance(const std::array<u8, 4>& a, const std::array<u8, 4>& b)
+namespace {
+
+int Distance(const std::array<u8, 4>& a, const std::array<u8, 4>& b, int channels)
 {
     int d = 0;
-    for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+    for (int i = 0; i < channels; ++i) d = std::max(d, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
     return d;
 }
+
+}  // namespace
+
+int ColourDistance(const std::array<u8, 4>& a, const std::array<u8, 4>& b) { return Distance(a, b, 4); }
+int RgbDistance(const std::array<u8, 4>& a, const std::array<u8, 4>& b) { return Distance(a, b, 3); }

@@ -36,5 +36,6 @@ private:
     void* context_ = nullptr;
 };
 
-// Colour distance per channel (max of the four).
+// Colour distance per channel (max of the four; RgbDistance leaves alpha out).
 int ColourDistance(const std::array<u8, 4>& a, const std::array<u8, 4>& b);
+int RgbDistance(const std::array<u8, 4>& a, const std::array<u8, 4>& b);

@@ -82,13 +82,7 @@ inline Rgba OverBlack(Rgba texel, Rgba colour)
     return out;
 }
 
-// Largest difference of the red, green and blue channels.
-inline int RgbDistance(const Rgba& a, const Rgba& b)
-{
-    int d = 0;
-    for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
-    return d;
-}
+using ::RgbDistance;
 
 // Every pixel of a 480x320 picture: within 3 of the reference colour (the quads modulated by
 // `colour` over black) where the reference is certain, black well outside the quads. At
