@@ -22,6 +22,7 @@
 #include "platform/port/data_tree.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
+#include "tests/platform/frame/loop_fixture.h"
 #include "tests/platform/movie/movie_files.h"
 #include "user/main/standin/game_main.h"
 
@@ -32,31 +33,10 @@ using namespace frame;
 
 constexpr int kMaxMovieIterations = 200;  // far beyond the movie's length: a stuck movie fails
 
-void PushKey(SDL_Keycode sym, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    SDL_PushEvent(&e);
-}
+using looptest::PushKey;
+using looptest::PushWindowEvent;
 
-void PushWindowEvent(Uint8 event)
-{
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    SDL_PushEvent(&e);
-}
-
-// Other tests' windows on the shared display move the focus; only the tests' own window
-// events (no window id) get through.
-int DropDisplayWindowEvents(void*, SDL_Event* e)
-{
-    return e->type == SDL_WINDOWEVENT && e->window.windowID != 0 ? 0 : 1;
-}
-
-class MainLoopMovieTest : public testing::Test {
+class MainLoopMovieTest : public looptest::LoopFixture {
 protected:
     // One movie for the whole suite: 12 pictures at 20 per second with a tone.
     static void SetUpTestSuite()
@@ -74,11 +54,7 @@ protected:
 
     void SetUp() override
     {
-        home_ = fs::temp_directory_path() / ("orv-frame-movie-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / "orvane");
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        setenv("ORV_NO_MESSAGE_BOX", "1", 1);
+        PrepareHome("orv-frame-movie-");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The window need not have the focus on the shared display to get device events.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
@@ -96,32 +72,13 @@ protected:
             }
             Mix_Quit();
             OS_SetDataRoot(nullptr);
-            SDL_SetEventFilter(nullptr, nullptr);
-            StopFrame();
+            StopLoop();
         }
         fs::remove_all(home_);
     }
 
     // Starts the frame and runs its first (start-up) game step; false without a display.
-    bool Start()
-    {
-        if (SDL_VideoInit(nullptr) != 0) {
-            return false;
-        }
-        SDL_VideoQuit();
-        OS_Config() = Config();
-        State() = FrameState();
-        ResetInput();
-        standinResetGame();
-        ds::CSystem::instance().reset();
-        ds::CClock::instance() = ds::CClock();
-        StartFrame();
-        started_ = true;
-        OS_Config().pauseOnFocusLoss = false;
-        SDL_SetEventFilter(DropDisplayWindowEvents, nullptr);
-        Run(1);
-        return true;
-    }
+    bool Start() { return StartLoop(true); }
 
     // Opens the movie in the data tree and starts it as the game does.
     void PlayMovie()
@@ -133,16 +90,6 @@ protected:
         MoviePlayerResume();
         ASSERT_TRUE(MoviePlayerIsPlaying());
         framesBefore_ = standinGameFrameCount();
-    }
-
-    bool Run(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            if (!RunLoopIteration()) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // The movie has been stopped (released, not paused) after `gameSteps` game steps since
@@ -161,8 +108,6 @@ protected:
 
     static std::unique_ptr<movie_test::ScratchDir> s_dir;
     static bool s_made;
-    fs::path home_;
-    bool started_ = false;
     int virtualIndex_ = -1;
     u32 framesBefore_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "platform/store/steam_manager.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
+#include "tests/platform/frame/loop_fixture.h"
 #include "user/main/standin/game_main.h"
 
 namespace {
@@ -33,80 +34,21 @@ namespace {
 namespace fs = std::filesystem;
 using namespace frame;
 
-void PushKey(SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-}
+using looptest::DropDisplayWindowEvents;
+using looptest::PushKey;
+using looptest::PushWindowEvent;
 
-// Keeps the display's own window events out (other tests' windows take the focus on a
-// shared display); the tests' own events carry no window id.
-int DropDisplayWindowEvents(void*, SDL_Event* e)
-{
-    return e->type == SDL_WINDOWEVENT && e->window.windowID != 0 ? 0 : 1;
-}
-
-void PushWindowEvent(Uint8 event)
-{
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    SDL_PushEvent(&e);
-}
-
-class MainLoopTest : public testing::Test {
+class MainLoopTest : public looptest::LoopFixture {
 protected:
-    void SetUp() override
-    {
-        home_ = fs::temp_directory_path() / ("orv-frame-loop-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / "orvane");
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        setenv("ORV_NO_MESSAGE_BOX", "1", 1);
-    }
+    void SetUp() override { PrepareHome("orv-frame-loop-"); }
     void TearDown() override
     {
-        if (started_) {
-            SDL_SetEventFilter(nullptr, nullptr);
-            StopFrame();
-        }
+        if (started_) StopLoop();
         fs::remove_all(home_);
     }
 
     // Starts the frame; false (test skipped) when no display is there.
-    bool Start()
-    {
-        if (SDL_VideoInit(nullptr) != 0) {
-            return false;
-        }
-        SDL_VideoQuit();
-        OS_Config() = Config();
-        State() = FrameState();
-        ResetInput();
-        standinResetGame();
-        ds::CSystem::instance().reset();
-        ds::CClock::instance() = ds::CClock();
-        StartFrame();
-        started_ = true;
-        OS_Config().pauseOnFocusLoss = false;  // the display's own focus events stay out
-        Run(1);
-        return true;
-    }
-
-    // Runs n iterations; returns false when one asked to quit.
-    bool Run(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            if (!RunLoopIteration()) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool Start() { return StartLoop(false); }
 
     // Presses and releases a key across iterations, after the overlay debounce.
     void Tap(SDL_Keycode sym)
@@ -117,9 +59,6 @@ protected:
         PushKey(sym, false);
         Run(1);
     }
-
-    fs::path home_;
-    bool started_ = false;
 };
 
 #define START_OR_SKIP()                            \
