@@ -50,6 +50,17 @@ protected:
         frame::OS_SetPresentedPadWord(pad);
         system().update(23);
     }
+    // One frame in which part `from` asks for `to` and suspends itself; the switch itself
+    // happens in the next frame.
+    void suspendInto(int from, int to)
+    {
+        part(from).onUpdate = [to](TestPart& p) {
+            gmRequestPart(to);
+            p.setSuspended(true);
+        };
+        frame();
+        part(from).onUpdate = nullptr;
+    }
     // The log since the last call.
     std::vector<std::string> take()
     {

@@ -50,12 +50,7 @@ TEST_F(PartSystemTest, MessagesReachAnyRegisteredPartWithPointerSizedParameters)
 TEST_F(PartSystemTest, SuspendedPartIsResumedWhenItsSuccessorFinishes)
 {
     system().start(1);
-    part(1).onUpdate = [](TestPart& p) {
-        gmRequestPart(2);
-        p.setSuspended(true);
-    };
-    frame();
-    part(1).onUpdate = nullptr;
+    suspendInto(1, 2);
     take();
     frame();
     EXPECT_EQ(take(), (Log{"1:suspend", "2:init"}));
@@ -86,12 +81,7 @@ TEST_F(PartSystemTest, SuspendedPartIsResumedWhenItsSuccessorFinishes)
 TEST_F(PartSystemTest, RequestOfMinusOneReturnsToTheSuspendedPart)
 {
     system().start(1);
-    part(1).onUpdate = [](TestPart& p) {
-        gmRequestPart(2);
-        p.setSuspended(true);
-    };
-    frame();
-    part(1).onUpdate = nullptr;
+    suspendInto(1, 2);
     frame();
     part(2).onUpdate = [](TestPart& p) {
         EXPECT_EQ(gmRequestPart(-1), -1);

@@ -74,19 +74,9 @@ TEST_F(PartSystemTest, ChordRestartsAtTheResetTargetAndClearsTheStack)
     CountingObserver second(&notes, "second");
 
     system().start(1);
-    part(1).onUpdate = [](TestPart& p) {
-        gmRequestPart(2);
-        p.setSuspended(true);
-    };
+    suspendInto(1, 2);
     frame();
-    part(1).onUpdate = nullptr;
-    frame();
-    part(2).onUpdate = [](TestPart& p) {
-        gmRequestPart(3);
-        p.setSuspended(true);
-    };
-    frame();
-    part(2).onUpdate = nullptr;
+    suspendInto(2, 3);
     frame();
     ASSERT_EQ(gmGetCurrentPartId(), 3);
     ASSERT_EQ(system().stackDepth(), 2u);

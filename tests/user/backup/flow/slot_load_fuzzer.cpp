@@ -19,6 +19,7 @@
 #include "platform/store/store_client.h"
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_patches.h"
 #include "tools/gameparam/game_param_writer.h"
 #include "tools/save/save_image.h"
 #include "user/backup/flow/card_utility.h"
@@ -71,13 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) return 0;
     const u8 mode = data[0];
     std::vector<u8> block = s.base;
-    for (std::size_t at = 1; at + 3 <= size;) {
-        const std::size_t offset = static_cast<std::size_t>(data[at] | data[at + 1] << 8) % block.size();
-        const std::size_t length = data[at + 2];
-        at += 3;
-        for (std::size_t i = 0; i < length && at < size; ++i, ++at)
-            if (offset + i < block.size()) block[offset + i] = data[at];
-    }
+    orvtest::ApplyFuzzPatches(data, size, 1, block, true);
 
     std::vector<u8> image = savetool::EmptyImage();
     const u64 user = SteamManager::instance().userId();

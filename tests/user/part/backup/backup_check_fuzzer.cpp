@@ -24,6 +24,7 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_patches.h"
 #include "tests/user/part/test_part.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/msd/msd_writer.h"
@@ -95,13 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         image.resize((static_cast<std::size_t>(data[1]) << 8 | data[2]) % image.size());
         pos = 3;
     }
-    while (pos + 3 <= size) {
-        const std::size_t offset = static_cast<std::size_t>(data[pos]) | static_cast<std::size_t>(data[pos + 1]) << 8;
-        const std::size_t length = data[pos + 2];
-        pos += 3;
-        for (std::size_t i = 0; i < length && pos < size; ++i, ++pos)
-            if (offset + i < image.size()) image[offset + i] = data[pos];
-    }
+    orvtest::ApplyFuzzPatches(data, size, pos, image, false);
     if (!savetool::WriteFile(s.path, image)) abort();
 
     OS_SetSaveFilePath(s.path.c_str());
