@@ -49,7 +49,7 @@ function(orv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orv_target_settings(${name})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} orv_test_display_leaks GTest::gtest GTest::gmock GTest::gtest_main)
   # One label per binary: a list inside PROPERTIES would be split into property names.
   # Tests that need a display are labelled by what they need (gl, display), others "unit".
   set(label unit)

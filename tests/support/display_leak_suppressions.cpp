@@ -1,7 +1,7 @@
 // Leak reports of the system libraries a window brings in (SDL's D-Bus connection, its
-// device monitor, the GL driver and the X libraries keep allocations until the process ends). The libraries are
-// pinned so that their reports name them; the project's own code is not suppressed.
-#include <dlfcn.h>
+// device monitor, the GL driver and the X libraries keep allocations until the process ends).
+// The libraries stay loaded so that their reports name them; the project's own code is not
+// suppressed.
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -19,19 +19,8 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libudev.so\n";
 }
 
-namespace {
-
-struct PinDisplayLibraries {
-    PinDisplayLibraries()
-    {
-        const char* libs[] = {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                              "libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
-                              "libXfixes.so.3", "libXrender.so.1", "libXss.so.1", "libXinerama.so.1",
-                              "libdbus-1.so.3", "libudev.so.1"};
-        for (const char* lib : libs) {
-            dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-        }
-    }
-} g_pin;
-
-}  // namespace
+// No library is ever unloaded in a test program: a GL driver or X extension unloaded before
+// the leak check leaves its blocks reported under an unknown module, which no suppression can
+// name, and which of them gets unloaded depends on timing. This definition takes the place of
+// the C library's for the whole process.
+extern "C" int dlclose(void*) { return 0; }

@@ -2,27 +2,11 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/nitro/gfx2d/draw2d.h"
-
-namespace {
-
-// Keeps every library loaded so far (the GL driver and what it brought in) until the process
-// ends: a driver unloaded before the leak check leaves its blocks reported as leaks of an
-// unknown module, which no suppression can name.
-int PinLibrary(dl_phdr_info* info, std::size_t, void*)
-{
-    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-}  // namespace
 
 GlTestContext::GlTestContext(int width, int height) : width_(width), height_(height)
 {
@@ -37,7 +21,6 @@ GlTestContext::GlTestContext(int width, int height) : width_(width), height_(hei
     if (!context_) return;
     SDL_GL_MakeCurrent(window_, context_);
     glViewport(0, 0, width, height);
-    dl_iterate_phdr(PinLibrary, nullptr);
 }
 
 GlTestContext& GlTestContext::Shared()
