@@ -88,7 +88,7 @@ void wscStoreFieldStateTo(WorldStateContext& root, GameParameter& gp)
     gp.setFieldStored();
 }
 
-void wscRestoreFieldStateFrom(WorldStateContext& root, const GameParameter& gp)
+void wscRestoreFieldStateFrom(WorldStateContext& root, WSCMapJump& jump, WSCVehicle& vehicle, const GameParameter& gp)
 {
     const char* mapName = gp.getMapName();
     if (!mapName) ORV_PANIC(kSrc, "map name is NULL!!");
@@ -98,7 +98,6 @@ void wscRestoreFieldStateFrom(WorldStateContext& root, const GameParameter& gp)
     gp.getPartyDirection(angles);
     widen(angles, root.direction);
 
-    WSCMapJump& jump = mapJumpNode(root);
     char target[WSCMapJump::kTargetNameBytes];
     copySavedName(target, sizeof target, gp.getJumpNodeName());
     s32 direction[3];
@@ -106,7 +105,6 @@ void wscRestoreFieldStateFrom(WorldStateContext& root, const GameParameter& gp)
     widen(angles, direction);
     jump.wscSetJumpTarget(target, gp.getJumpPosition(), direction);
 
-    WSCVehicle& vehicle = vehicleNode(root);
     for (u32 type = 0; type < WSCVehicle::kVehicleCount; ++type) {
         const s32 t = static_cast<s32>(type);
         vehicle.wscSetVehiclePosition(t, gp.getVehiclePosition(type));

@@ -106,7 +106,7 @@ TEST(FieldStateStore, RestoreGivesBackEveryField)
     fill(saved);
     wscStoreFieldStateTo(saved.root, *gp);
     Nodes loaded;
-    wscRestoreFieldStateFrom(loaded.root, *gp);
+    wscRestoreFieldStateFrom(loaded.root, loaded.jump, loaded.vehicle, *gp);
 
     EXPECT_STREQ(loaded.root.mapName, "f01_23");
     EXPECT_EQ(loaded.root.position.y, 102);
@@ -145,7 +145,7 @@ TEST(FieldStateStore, DamagedNamesAndMapNumbersStayInBounds)
     image.vehicleField[3] = 200;
     Nodes loaded;
     loaded.vehicle.wscSetVehicleStayingMap(3, 2);
-    wscRestoreFieldStateFrom(loaded.root, *gp);
+    wscRestoreFieldStateFrom(loaded.root, loaded.jump, loaded.vehicle, *gp);
     EXPECT_EQ(std::string(loaded.root.mapName), std::string(16, 'x'));
     char name[16];
     loaded.jump.wscGetJumpTarget(name, nullptr, nullptr);
