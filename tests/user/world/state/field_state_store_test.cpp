@@ -112,7 +112,9 @@ TEST(FieldStateStore, RestoreGivesBackEveryField)
     EXPECT_EQ(loaded.root.position.y, 102);
     EXPECT_EQ(loaded.root.direction[1], 0x2222);
     for (s32 t = 0; t < 6; ++t) {
-        if (t != 4) EXPECT_EQ(loaded.vehicle.wscGetVehiclePosition(t).z, 220 + t);
+        if (t != 4) {
+            EXPECT_EQ(loaded.vehicle.wscGetVehiclePosition(t).z, 220 + t);
+        }
         EXPECT_EQ(loaded.vehicle.wscGetVehicleRotation(t)[1], 310 + t);
         EXPECT_EQ(loaded.vehicle.wscVehicleStayingMap(t), (t + 1) % 3);
     }
