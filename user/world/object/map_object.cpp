@@ -90,4 +90,25 @@ u32 countMapObjects()
     return n;
 }
 
+MapObject* findMapObjectByName(const char* name, s32 kindType)
+{
+    if (!name) return nullptr;
+    for (MapObject* o = head(); o; o = o->dgsllGetNext())
+        if (std::strcmp(o->moGetName(), name) == 0 && o->moIsKindOf(kindType)) return o;
+    return nullptr;
+}
+
+MapObject* findMapObjectById(s32 id, s32 kindType)
+{
+    for (MapObject* o = head(); o; o = o->dgsllGetNext())
+        if (o->moGetId() == id && o->moIsKindOf(kindType)) return o;
+    return nullptr;
+}
+
+MapObject* asMapObjectOf(MapObject* object, s32 type, bool kindOf)
+{
+    if (!object) return nullptr;
+    return (kindOf ? object->moIsKindOf(type) : object->moIsType(type)) ? object : nullptr;
+}
+
 }  // namespace object

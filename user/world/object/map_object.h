@@ -71,4 +71,12 @@ void deleteMapObjectByName(const char* name);
 void deleteAllMapObjects();
 u32 countMapObjects();
 
+// The typed finders' common forms: the first object (newest first) with that exact name, or
+// that id, whose kind includes the type number; null when none. The finders of each class
+// pass their own class's number.
+MapObject* findMapObjectByName(const char* name, s32 kindType);
+MapObject* findMapObjectById(s32 id, s32 kindType);
+// The object when it is of the type's kind (kindOf) or exactly of the type, else null.
+MapObject* asMapObjectOf(MapObject* object, s32 type, bool kindOf);
+
 }  // namespace object

@@ -88,6 +88,21 @@ TEST_F(MapObjectTest, KindAcceptsBasesAndTypeOnlyTheExactClass)
     EXPECT_EQ(probe.moTypeId(), Structure::classTypeId());
 }
 
+TEST_F(MapObjectTest, TypedFindersSkipOtherKindsAndMeetTheNewestFirst)
+{
+    auto* oldWell = new Structure("well", 5);
+    auto* npc = new Npc("well", 5);
+    auto* plain = new Character("keeper", 6);
+    EXPECT_EQ(object::findMapObjectByName("well", Npc::classTypeId()), npc);
+    EXPECT_EQ(object::findMapObjectByName("well", Structure::classTypeId()), oldWell);
+    EXPECT_EQ(object::findMapObjectById(5, Structure::classTypeId()), oldWell);
+    EXPECT_EQ(object::findMapObjectById(6, Npc::classTypeId()), nullptr);
+    EXPECT_EQ(object::findMapObjectById(6, Character::classTypeId()), plain);
+    EXPECT_EQ(object::asMapObjectOf(oldWell, Npc::classTypeId(), true), oldWell);
+    EXPECT_EQ(object::asMapObjectOf(oldWell, Npc::classTypeId(), false), nullptr);
+    EXPECT_EQ(object::asMapObjectOf(nullptr, Npc::classTypeId(), true), nullptr);
+}
+
 class SelfDeleting : public MapObject {
 public:
     SelfDeleting() : MapObject("doomed", 9) {}
