@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <memory>
 
 #include "platform/frame/game_frame.h"
@@ -97,6 +100,18 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     for (int i = 0; i < 30; ++i) step();
     EXPECT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
     EXPECT_FALSE(w.isFinished());
+
+    // The suspend save goes to slot 3 at once, with the field's position in its world block.
+    w.root().position = FixedVec3{0x1234, 0, 0};
+    part::wpSaveSuspendData();
+    std::ifstream save(tree_->root() + "/SAVE.BIN", std::ios::binary);
+    std::vector<char> image((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(image.size(), 65536u);
+    const char* slot = image.data() + 3 * 15808;
+    EXPECT_STREQ(slot + 9024, "t00_00");
+    s32 x = 0;
+    std::memcpy(&x, slot + 9040, 4);
+    EXPECT_EQ(x, 0x1234);
 
     // Leave for the logo: everything the run built goes; the static nodes keep their data.
     gmRequestPart(1);
