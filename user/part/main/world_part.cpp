@@ -14,12 +14,14 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/vram/ds_vram.h"
+#include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/standin/field_staging.h"
 #include "user/egs/standin/msg_setup.h"
 #include "user/part/part_api.h"
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
+#include "user/world/object/strategy_pool.h"
 #include "user/world/standin/map_jump_history.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
@@ -139,6 +141,7 @@ void WorldPart::wpSetupDisplays()
 
 void WorldPart::wpReleaseStaging()
 {
+    MonsterManager::instance().unload();
     CStageMng::instance().release();
     msgReleaseCanvases();
     characterMngTerminate();
@@ -174,6 +177,7 @@ void WorldPart::wpRegisterStates()
 
 void WorldPart::wpSetupTasks()
 {
+    object::moStrategyPool().setup();
     world::wtPool().setup();
     m_eventSprite.wscRestoreCarriedValue();
     world::wtCreateStandardTasks();
@@ -183,6 +187,7 @@ void WorldPart::wpTearDownTasks()
 {
     world::finalizeAllWorldTasks();
     world::wtPool().release();
+    object::moStrategyPool().release();
 }
 
 void WorldPart::wpSetupWindows() {}

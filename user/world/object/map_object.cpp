@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "user/world/object/strategy_pool.h"
 
 namespace object {
 
@@ -19,7 +20,11 @@ struct PassGuard {
 };
 
 MapObject* head() { return MapObject::dgsllHead(); }
+
+StrategyPool g_strategyPool;
 }  // namespace
+
+StrategyPool& moStrategyPool() { return g_strategyPool; }
 
 MapObject::MapObject(const char* name, s32 id) : m_id(id)
 {

@@ -21,6 +21,7 @@
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
 #include "user/world/object/map_object.h"
+#include "user/world/object/strategy_pool.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/task/world_task.h"
@@ -89,6 +90,7 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     EXPECT_EQ(world::wscGetRoot(), &w.root());
     EXPECT_EQ(w.scheduler().registeredCount(), 56u);
     EXPECT_EQ(world::countWorldTasks(), 4u);
+    EXPECT_EQ(object::moStrategyPool().freeCount(), 32u);
     EXPECT_EQ(w.root().position.z, -4096);
     EXPECT_EQ(w.root().direction[1], 0x8000);
     for (int i = 0; i < 3; ++i) step();
@@ -119,6 +121,8 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     ASSERT_TRUE(runUntilPart(1, 5));
     EXPECT_EQ(world::wscGetRoot(), nullptr);
     EXPECT_EQ(world::countWorldTasks(), 0u);
+    EXPECT_FALSE(world::wtPool().isSetUp());
+    EXPECT_FALSE(object::moStrategyPool().isSetUp());
     EXPECT_EQ(object::countMapObjects(), 0u);
     EXPECT_EQ(w.scheduler().registeredCount(), 0u);
     EXPECT_EQ(w.root().wscFindNode("menu"), nullptr);
