@@ -18,7 +18,9 @@ public:
     static constexpr u32 kUnitSize = UnitSize;
     static constexpr u32 kBufferSize = Count * UnitSize;
 
-    ~EGSInstanceManager() { release(); }
+    // No release at exit: the heaps are static objects of other files and may be gone by
+    // then; the process ends anyway.
+    ~EGSInstanceManager() = default;
 
     // A fresh buffer whose units go onto the stack in address order, so the first unit
     // handed out is the last one.
