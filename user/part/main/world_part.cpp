@@ -148,16 +148,26 @@ void WorldPart::wpReleaseStaging()
     eff::CEffectMng::instance().terminate();
 }
 
-// Weapon models go; the character models themselves belong to the character manager,
-// which the field starts afresh.
+// At the start the character manager is new: the players only forget their handles.
 void WorldPart::wpResetModels()
 {
     pl::PlayerParty& party = pl::PlayerParty::instance();
-    for (u32 id = 0; id < kCharacterCount; ++id)
-        if (pl::Player* p = party.getPlayer(id)) p->releaseWeaponModels();
+    for (u32 id = 0; id < kCharacterCount; ++id) {
+        pl::Player* p = party.getPlayer(id);
+        p->releaseWeaponModels();
+        p->resetModel();
+    }
 }
 
-void WorldPart::wpReleaseModels() { wpResetModels(); }
+void WorldPart::wpReleaseModels()
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u32 id = 0; id < kCharacterCount; ++id) {
+        pl::Player* p = party.getPlayer(id);
+        p->releaseWeaponModels();
+        p->releaseModel();
+    }
+}
 
 void WorldPart::wpSetupCanvases() { msgCreateCanvases(); }
 
