@@ -344,4 +344,16 @@ TEST(MapCollisionQueriesDeathTest, MaterialOutsideItsTableStops)
     MapCollisionResult r;
     EXPECT_EXIT(room.data.rayTest(room.set(), &origin, &kDown, F(8), -1, &r), testing::ExitedWithCode(1),
                 "uiIndex < m_uiMaterialNum");
+
+    // The ray checks every triangle it walks, also one it does not hit: here the wall, listed
+    // in the blocks the ray down at x = 5 probes while the ray hits the floor.
+    set = Room();
+    set.triangles[2].material = 7;
+    Loaded wall(orvtool::MclWrite({set}));
+    origin = V(5, 4, 3);
+    EXPECT_EXIT(wall.data.rayTest(wall.set(), &origin, &kDown, F(8), -1, &r), testing::ExitedWithCode(1),
+                "uiIndex < m_uiMaterialNum");
+    // The sphere checks only the filter and its hits: touching the floor alone passes.
+    FixedVec3 center = V(2, 0.5, 2);
+    EXPECT_TRUE(wall.data.sphereTest(wall.set(), &center, &kDown, F(1), -1, &r));
 }

@@ -114,6 +114,70 @@ TEST_F(PlayerParameterTest, DefenceMagicDefenceAndHpBonus)
     EXPECT_EQ(p->getDefence().defence, 29u);
 }
 
+// Magic defence and magic evasion come from the protections worn (shield in either hand,
+// helmet, armour, gauntlets); a weapon's values do not count.
+class MagicDefenceTest : public PlayerParameterTest {
+protected:
+    void customise() override
+    {
+        for (ItemDesc& d : items[1])
+            if (d.id == kSword) {
+                d.magicDefence = 900;
+                d.magicEvasion = 800;
+            }
+        for (ItemDesc& d : items[2]) {
+            if (d.id == kShield) d.magicEvasion = 5;
+            if (d.id == kHelmet) d.magicDefence = 30;
+            if (d.id == kArmour) d.magicEvasion = 70;
+            if (d.id == kGauntlets) d.magicDefence = 400;
+        }
+    }
+};
+
+TEST_F(MagicDefenceTest, SummedFromProtectionsOnly)
+{
+    pl::Player* p = player(3);
+    wear(p, kSword, kShield, kHelmet, kArmour, kGauntlets);
+    EXPECT_EQ(p->getMagicDefence().magicDefence, 2 + 30 + 400);
+    EXPECT_EQ(p->getMagicDefence().magicEvasion, 5 + 70);
+    wear(p, kShield, kSword, -99, kArmour, -99);
+    EXPECT_EQ(p->getMagicDefence().magicDefence, 2);
+    EXPECT_EQ(p->getMagicDefence().magicEvasion, 5 + 70);
+    pl::PlayerParameterPreview preview;
+    p->calcParameters(&preview, kSword, -99, kHelmet, -99, kGauntlets);
+    EXPECT_EQ(preview.magicDefence, 430);
+    EXPECT_EQ(preview.magicEvasion, 0);
+}
+
+// HP maximum: base HP plus the equipment's HP bonus, clamped to 9999, then 1.5 times with
+// ability 169 (truncated, capped again); MP maximum: base MP, 1.5 times with ability 168.
+TEST_F(PlayerParameterTest, HpAndMpAbilitiesScaleTheMaxima)
+{
+    struct Case {
+        u16 baseHp, baseMp;
+        bool helmet;
+        u32 hpAbility, mpAbility;
+        s32 hpMax, mpMax;
+    } cases[] = {
+        {1001, 301, false, 0, 0, 1001, 301},
+        {1001, 301, false, 169, 0, 1501, 301},
+        {1001, 301, true, 169, 0, 1651, 301},
+        {1001, 301, false, 0, 168, 1001, 451},
+        {7000, 700, true, 169, 168, 9999, 999},
+        {9950, 999, true, 0, 0, 9999, 999},
+    };
+    pl::Player* p = player(3);
+    for (const Case& c : cases) {
+        p->getPlayerAbility().current().assign(0, c.hpAbility);
+        p->getPlayerAbility().current().assign(1, c.mpAbility);
+        p->getRecord()->baseHp = c.baseHp;
+        p->getRecord()->baseMp = c.baseMp;
+        wear(p, -99, -99, c.helmet ? kHelmet : -99);
+        EXPECT_EQ(p->getHp().maximum, c.hpMax) << c.baseHp << " " << c.hpAbility;
+        EXPECT_EQ(p->getMp().maximum, c.mpMax) << c.baseMp << " " << c.mpAbility;
+    }
+}
+
 TEST_F(PlayerParameterTest, HpStateAndAbilityToAct)
 {
     EXPECT_EQ(pl::plGetHpState(25, 100), 8u);
