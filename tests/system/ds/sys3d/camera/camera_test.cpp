@@ -123,6 +123,8 @@ TEST_F(CameraTest, EyePlacementIsExactAndLookAtAgreesWithDoublePrecision)
         {0xF000, 0x6000, 0x7F000, {0, 0x8000, 0}},
         {0x2AAA, 0xC000, 0x20000, {-0x10000, 0, 0x5000}},
         {0x0800, 0x9000, 0x7000, {0x123, 0x456, -0x789}},
+        // A distance with a fraction: the product is truncated (toward minus infinity), not rounded.
+        {0x1234, 0xA321, 0x18ABC, {0x100, 0x200, 0x300}},
     };
     for (const EyeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "angles " << c.ax << "," << c.ay);
