@@ -272,7 +272,9 @@ TEST(MapCollisionRay, RayFromOutsideTheBoxTestsOnlyTheBlocksOfInsideProbes)
         Loaded wall(make(listed));
         const bool hit = wall.data.rayTest(wall.set(), &origin, &kEast, F(13), -1, &r);
         EXPECT_EQ(hit, listed == 1 || listed == 2) << "listed in block " << listed;
-        if (hit) EXPECT_EQ(r.distance, F(12));
+        if (hit) {
+            EXPECT_EQ(r.distance, F(12));
+        }
     }
 }
 
