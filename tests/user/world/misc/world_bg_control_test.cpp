@@ -53,6 +53,20 @@ TEST_F(BgControlTest, BrightnessRampOnTheSubScreenStepsTwoLevelsAFrame)
     EXPECT_EQ(main().brightnessPlanes, 0u);
 }
 
+TEST_F(BgControlTest, FallingRampRoundsEachStepTowardZero)
+{
+    // step = (-31 << 24) / (7 << 12) = -18139; frame k adds -18139 k / 4096 cut toward zero
+    // (-4.43 gives -4), taken as a byte: 31 + 252 wraps to 27.
+    control().startFader(0, WorldBgControl::kAlphaBlend, 0x02, 0x3D, 31, 0, 7);
+    EXPECT_EQ(control().fader(0).step, -18139);
+    std::vector<s32> levels;
+    for (int i = 0; i < 7; ++i) {
+        control().update();
+        levels.push_back(main().blendAlpha);
+    }
+    EXPECT_EQ(levels, (std::vector<s32>{27, 23, 18, 14, 9, 5, 0}));
+}
+
 TEST_F(BgControlTest, ZeroFramesAppliesTheEndAtOnceAndLevelsClamp)
 {
     struct Case {
@@ -86,9 +100,11 @@ TEST_F(BgControlTest, ScrollSlotMovesThenSettlesOnItsEnd)
     s.endX = 13;
     s.endY = -7;
     s.frames = 3;
-    s.speedX = 4096 + 2048;  // 1.5 pixels a frame
+    s.speedX = 4096 + 2048;     // 1.5 pixels a frame
+    s.speedY = -(4096 + 2048);  // -1.5
     control().update();
     EXPECT_EQ(s.screen.scrollX, 11);  // 1.5 toward zero
+    EXPECT_EQ(s.screen.scrollY, -1);  // -1.5 toward zero
     control().update();
     EXPECT_EQ(s.screen.scrollX, 13);
     control().update();

@@ -105,12 +105,15 @@ TEST_F(SchedulerTest, FinishInsideInitializeIsDroppedAndNestedSchedulesQueueBehi
     scheduler_.wssAddSchedule("world move");
     scheduler_.wssUpdate();
     scheduler_.wssAddSchedule("world menu");
-    menu_.onInit = [this](LogState& s) {
+    WorldState* firstSeenInInit = nullptr;
+    menu_.onInit = [this, &firstSeenInInit](LogState& s) {
+        firstSeenInInit = scheduler_.scheduledAt(0);  // still in the schedule while starting
         s.wsSetFinished();
         scheduler_.wssAddSchedule("world prepare");
     };
     move_.wsSetFinished();
     scheduler_.wssUpdate();
+    EXPECT_EQ(firstSeenInInit, &menu_);
     EXPECT_FALSE(menu_.wsIsFinished());
     ASSERT_EQ(scheduler_.scheduledCount(), 1u);
     EXPECT_EQ(scheduler_.scheduledAt(0), &prepare_);
