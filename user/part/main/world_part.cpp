@@ -173,6 +173,7 @@ void WorldPart::wpSetupCanvases() { msgCreateCanvases(); }
 
 void WorldPart::wpSetupScheduler()
 {
+    world::wsInstallCommonStates();
     m_scheduler.wssRegisterCommonStates();
     m_scheduler.wssSetContext(&m_root);
 }

@@ -9,17 +9,15 @@ namespace world {
 namespace {
 constexpr const char* kSrc = "user/world/state/world_state_scheduler";
 
-// The common states as the scheduler sees them: idle modes that keep the field running.
-// Their staging (fades, waits, the end of the field) belongs to the field-flow states.
-class CommonState : public WorldState {
-public:
-    u32 wsProcess(WorldStateContext*) override { return 0; }
-};
-
-CommonState g_common[kCommonStateCount];
+WorldState* g_common[kCommonStateCount] = {};
 }  // namespace
 
-WorldState* wsCommonState(u32 index) { return index < kCommonStateCount ? &g_common[index] : nullptr; }
+void wsSetCommonStates(WorldState* const states[kCommonStateCount])
+{
+    for (u32 i = 0; i < kCommonStateCount; ++i) g_common[i] = states[i];
+}
+
+WorldState* wsCommonState(u32 index) { return index < kCommonStateCount ? g_common[index] : nullptr; }
 
 bool WorldStateScheduler::wssRegisterState(const char* name, WorldState* state)
 {
@@ -34,7 +32,10 @@ bool WorldStateScheduler::wssRegisterState(const char* name, WorldState* state)
 void WorldStateScheduler::wssRegisterCommonStates()
 {
     wssClear();
-    for (u32 i = 0; i < kCommonStateCount; ++i) wssRegisterState(kCommonStateNames[i], &g_common[i]);
+    for (u32 i = 0; i < kCommonStateCount; ++i) {
+        if (!g_common[i]) ORV_PANIC(kSrc, "Pointer must not be NULL (common state)");
+        wssRegisterState(kCommonStateNames[i], g_common[i]);
+    }
 }
 
 void WorldStateScheduler::wssClear()

@@ -22,6 +22,7 @@ public:
     // fatal. Returns true.
     bool wssRegisterState(const char* name, WorldState* state);
     // Empties everything and registers the four common states; the context is null after.
+    // The common states must have been handed over (wsSetCommonStates).
     void wssRegisterCommonStates();
     // Empties registry and schedule; current and context null. The states are not told.
     void wssClear();
@@ -50,11 +51,13 @@ private:
     WorldStateContext* m_context = nullptr;
 };
 
-// The four common states every scheduler registers first (static objects shared by every
-// scheduler). Their fades and waits are not built yet: here they are idle states.
-WorldState* wsCommonState(u32 index);
+// The four common states every scheduler registers first: static objects shared by every
+// scheduler, handed over once by the states' own library (the scheduler sits below it).
 inline constexpr u32 kCommonStateCount = 4;
 inline constexpr const char* kCommonStateNames[kCommonStateCount] = {
     "common fadein process", "common fadeout process", "common wait process", "common_terminate"};
+void wsSetCommonStates(WorldState* const states[kCommonStateCount]);
+// Registering them before they were handed over is fatal.
+WorldState* wsCommonState(u32 index);
 
 }  // namespace world

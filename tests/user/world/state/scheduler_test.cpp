@@ -37,10 +37,19 @@ private:
     std::vector<std::string>* log_;
 };
 
+// Four plain states in the common states' places.
+void installCommonStates()
+{
+    static WorldState common[world::kCommonStateCount];
+    WorldState* const states[world::kCommonStateCount] = {&common[0], &common[1], &common[2], &common[3]};
+    world::wsSetCommonStates(states);
+}
+
 class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        installCommonStates();
         scheduler_.wssRegisterCommonStates();
         scheduler_.wssSetContext(&root_);
         scheduler_.wssRegisterState("world prepare", &prepare_);
@@ -149,6 +158,7 @@ TEST_F(SchedulerTest, CommonStatesComeFirstAndNamesAreExact)
     EXPECT_EQ(scheduler_.registeredCount(), 7u);
     EXPECT_NE(scheduler_.wssFindState("common_terminate"), nullptr);
     EXPECT_NE(scheduler_.wssFindState("common fadein process"), nullptr);
+    EXPECT_EQ(scheduler_.wssFindState("common wait process"), world::wsCommonState(2));
     EXPECT_EQ(scheduler_.wssFindState("World move"), nullptr);
     EXPECT_EQ(scheduler_.wssFindState("world move "), nullptr);
 }
@@ -167,6 +177,7 @@ TEST(SchedulerNames, ThirtyOneCharactersFitThirtyTwoAreFatal)
 
 TEST(SchedulerFatal, ChecksOfUpdateAndScheduling)
 {
+    installCommonStates();
     WorldStateScheduler scheduler;
     WorldStateContext root;
     WorldState state;

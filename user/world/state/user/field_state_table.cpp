@@ -4,6 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "user/world/state/user/standin/field_states.h"
+#include "user/world/state/world_state_scheduler.h"
 
 namespace world {
 
@@ -84,6 +85,16 @@ s32 wsFieldStateIndex(const char* name)
     for (u32 i = 0; i < kFieldStateCount; ++i)
         if (std::strcmp(kFieldStates[i].name, name) == 0) return static_cast<s32>(i);
     return -1;
+}
+
+void wsInstallCommonStates()
+{
+    static WSFadeInProcess fadeIn;
+    static WSFadeOutProcess fadeOut;
+    static WSWait wait;
+    static WSTerminate terminate;
+    WorldState* const states[kCommonStateCount] = {&fadeIn, &fadeOut, &wait, &terminate};
+    wsSetCommonStates(states);
 }
 
 }  // namespace world

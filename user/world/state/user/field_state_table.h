@@ -18,5 +18,7 @@ inline constexpr u32 kFieldStateCount = 52;
 const FieldStateEntry& wsFieldState(u32 index);
 // The index of the state registered under name, or -1.
 s32 wsFieldStateIndex(const char* name);
+// Hands the four static common states to the scheduler (before any registers them).
+void wsInstallCommonStates();
 
 }  // namespace world

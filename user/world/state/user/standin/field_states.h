@@ -75,6 +75,12 @@ ORV_STANDIN_STATE(WSCallEndingAfter)
 ORV_STANDIN_STATE(WSCallTitle)
 ORV_STANDIN_STATE(WSSexualDirection)
 
+// The four common states (fade in, fade out, wait, terminate): idle as well.
+ORV_STANDIN_STATE(WSFadeInProcess)
+ORV_STANDIN_STATE(WSFadeOutProcess)
+ORV_STANDIN_STATE(WSWait)
+ORV_STANDIN_STATE(WSTerminate)
+
 #undef ORV_STANDIN_STATE
 
 }  // namespace world
