@@ -178,6 +178,7 @@ void WorldPart::wpSetupScheduler()
     m_scheduler.wssSetContext(&m_root);
 }
 
+// The touch widgets, the layout system and the menu host state are not built yet.
 void WorldPart::wpSetupWidgets() {}
 
 void WorldPart::wpRegisterStates()
@@ -201,6 +202,7 @@ void WorldPart::wpTearDownTasks()
     object::moStrategyPool().release();
 }
 
+// The field's windows are not built yet.
 void WorldPart::wpSetupWindows() {}
 void WorldPart::wpReleaseWindows() {}
 
@@ -213,6 +215,7 @@ void WorldPart::wpStopScheduler()
     m_scheduler.wssClear();
 }
 
+// The menu host state's data and the touch widgets are not built yet.
 void WorldPart::wpReleaseMenuData() {}
 
 // ---- the tree
