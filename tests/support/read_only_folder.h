@@ -1,0 +1,25 @@
+// Makes a folder read-only for the calling process, for tests of what happens when the
+// per-user folder cannot be written. Root writes to any folder whatever its mode, so a
+// process running as root also gives up its user and group ids (to "nobody", 65534): call
+// this only in a child process (a death test's statement or a forked child) that ends with
+// _exit.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace orvtest {
+
+inline constexpr uid_t kNobody = 65534;
+
+// True when the folder is read-only for this process afterwards.
+inline bool MakeFolderReadOnlyForThisProcess(const std::string& folder)
+{
+    if (::chmod(folder.c_str(), 0555) != 0) return false;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return false;
+    return ::access(folder.c_str(), W_OK) != 0;
+}
+
+}  // namespace orvtest
