@@ -2,7 +2,8 @@
 // per-user folder cannot be written. Root writes to any folder whatever its mode, so a
 // process running as root also gives up its user and group ids (to "nobody", 65534): call
 // this only in a child process (a death test's statement or a forked child) that ends with
-// _exit.
+// _exit, and give the folder its mode back in the parent afterwards (RestoreFolderMode), so
+// that it can be removed by a user other than root.
 #pragma once
 
 #include <sys/stat.h>
@@ -21,5 +22,7 @@ inline bool MakeFolderReadOnlyForThisProcess(const std::string& folder)
     if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return false;
     return ::access(folder.c_str(), W_OK) != 0;
 }
+
+inline void RestoreFolderMode(const std::string& folder) { ::chmod(folder.c_str(), 0700); }
 
 }  // namespace orvtest

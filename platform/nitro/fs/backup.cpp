@@ -74,16 +74,16 @@ bool takeFileIntoImage(const char* path, u32 offset, const void* src, u32 size)
         reportNotSaved(path, "the old file cannot be read", EIO);
         return false;
     }
-    const bool fullSize = st.st_size == static_cast<off_t>(kBackupImageSize);
-    if (!fullSize && st.st_size > 0) {
-        char why[96];
-        std::snprintf(why, sizeof why, "is %lld bytes instead of %u; its slots are carried over",
-                      static_cast<long long>(st.st_size), kBackupImageSize);
-        if (!keepCopy(path, why)) return false;
-    } else if (fullSize && offset == 0 && size == kBackupImageSize && !allZero(held.data(), held.size()) &&
-               std::memcmp(held.data(), src, held.size()) != 0) {
-        if (!keepCopy(path, "is formatted")) return false;
+    const bool wrongSize = st.st_size != static_cast<off_t>(kBackupImageSize) && st.st_size > 0;
+    const bool format = offset == 0 && size == kBackupImageSize;
+    char why[96] = "";
+    if (wrongSize) {
+        std::snprintf(why, sizeof why, "is %lld bytes instead of %u%s", static_cast<long long>(st.st_size),
+                      kBackupImageSize, format ? " and is formatted" : "; what it holds is carried over");
+    } else if (format && !allZero(held.data(), held.size()) && std::memcmp(held.data(), src, held.size()) != 0) {
+        std::snprintf(why, sizeof why, "is formatted");
     }
+    if (why[0] && !keepCopy(path, why)) return false;
     std::memcpy(g_image, held.data(), sizeof g_image);
     return true;
 }

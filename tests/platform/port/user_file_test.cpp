@@ -100,6 +100,7 @@ TEST(AtomicUserFileDeathTest, ReadOnlyFolderKeepsTheOldFile)
             _exit(!wrote && error == EACCES && dir.read("f.bin") == "old" && !dir.exists("f.bin.tmp") ? 0 : 2);
         },
         testing::ExitedWithCode(0), "");
+    orvtest::RestoreFolderMode(dir.path());
 }
 
 TEST(KeptCopy, KeepsTheOldBytesUnderADatedNameThatNoReplacementTouches)

@@ -110,7 +110,7 @@ TEST_F(BackupImage, WrongSizedFileKeepsWhatItHoldsAndACopyNamedOnTheConsole)
         ASSERT_EQ(kept.size(), 1u) << c.size;
         EXPECT_TRUE(dir.read(kept[0]) == original) << c.size;
         EXPECT_EQ(printed, "SAVE.BIN is " + std::to_string(c.size) +
-                               " bytes instead of 65536; its slots are carried over: the old file is kept as " +
+                               " bytes instead of 65536; what it holds is carried over: the old file is kept as " +
                                (dir / kept[0]) + "\n");
     }
 }
@@ -195,6 +195,7 @@ TEST_F(BackupImage, ReadOnlyFolderFailsTheWriteKeepsTheFileAndNamesTheFolder)
         },
         testing::ExitedWithCode(0),
         "SAVE.BIN not saved: the file cannot be written in " + dir.path() + ": Permission denied");
+    orvtest::RestoreFolderMode(dir.path());
 }
 
 }  // namespace
