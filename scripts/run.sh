@@ -33,7 +33,7 @@ if [ $# -eq 1 ]; then
     echo "run.sh: the data folder $1 does not exist (seen from $PWD)" >&2
     exit 1
   fi
-  data=$(cd "$1" && pwd -P)
+  data=$(CDPATH= cd -- "$1" && pwd -P)
 fi
 
 cd "$(dirname "$0")/.."

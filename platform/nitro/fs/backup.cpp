@@ -59,9 +59,9 @@ bool takeFileIntoImage(const char* path, u32 offset, const void* src, u32 size)
         reportNotSaved(path, "the old file cannot be read", errno);
         return false;
     }
-    struct stat st;
+    struct stat st {};
     if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = errno ? errno : EINVAL;
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
         std::fclose(f);
         reportNotSaved(path, "the old file is not a plain file", error);
         return false;
