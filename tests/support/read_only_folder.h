@@ -19,7 +19,18 @@ inline constexpr uid_t kNobody = 65534;
 inline bool MakeFolderReadOnlyForThisProcess(const std::string& folder)
 {
     if (::chmod(folder.c_str(), 0555) != 0) return false;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return false;
+    if (::geteuid() == 0) {
+        // "nobody" must still reach the folder through its parents (temporary folders are
+        // private to root).
+        for (std::size_t slash = folder.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = folder.rfind('/', slash - 1)) {
+            const std::string parent = folder.substr(0, slash);
+            struct stat st {};
+            if (::stat(parent.c_str(), &st) != 0) return false;
+            if ((st.st_mode & 0011) != 0011 && ::chmod(parent.c_str(), (st.st_mode & 07777) | 0011) != 0) return false;
+        }
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+    }
     return ::access(folder.c_str(), W_OK) != 0;
 }
 
