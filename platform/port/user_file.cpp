@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -124,12 +125,23 @@ std::string OS_FolderOf(const char* path)
     return p.substr(0, slash);
 }
 
-bool OS_WriteUserFileAtomic(const char* path, const void* bytes, std::size_t size)
+bool OS_WriteUserFileAtomic(const char* linkOrPath, const void* bytes, std::size_t size)
 {
-    if (!path || !*path || (!bytes && size)) {
+    if (!linkOrPath || !*linkOrPath || (!bytes && size)) {
         errno = EINVAL;
         return false;
     }
+    // A file the user replaced by a link (for example into a synchronised folder) is written
+    // where the link points, and the link stays.
+    std::string resolved = linkOrPath;
+    struct stat link;
+    if (::lstat(linkOrPath, &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(linkOrPath, nullptr);
+        if (!real) return false;
+        resolved = real;
+        std::free(real);
+    }
+    const char* path = resolved.c_str();
     // A file the user made read-only stays as it is, as it did when it was written in place.
     if (::access(path, W_OK) != 0 && errno != ENOENT) return false;
     const std::string tmp = std::string(path) + ".tmp";
@@ -168,7 +180,7 @@ std::string OS_KeepUserFileCopy(const char* path)
         if (exists(name)) continue;
         // A second name for the same file costs nothing and cannot be half made; the later
         // replacement by rename leaves this name on the old contents.
-        if (::link(path, name.c_str()) == 0) return name;
+        if (::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
         if (errno == EEXIST) continue;
         if (errno == ENOENT) return std::string();
         if (!haveBytes) {

@@ -9,7 +9,8 @@
 
 // Replaces the file at `path` with `size` bytes. False on any failure (errno tells why);
 // the old file then stays as it was and the temporary file is removed. A file that existed
-// keeps its permission bits; a new one is readable and writable by its owner only.
+// keeps its permission bits; a new one is readable and writable by its owner only. When
+// `path` is a symbolic link, the file it points to is replaced and the link stays.
 bool OS_WriteUserFileAtomic(const char* path, const void* bytes, std::size_t size);
 
 // Keeps the file at `path` as it is now under the name "<path>.bad-<YYYYmmdd-HHMMSS>" (with

@@ -71,6 +71,22 @@ TEST(AtomicUserFile, TemporaryFileLeftByAKillIsReplacedAndRemoved)
     EXPECT_FALSE(dir.exists("f.bin.tmp"));
 }
 
+TEST(AtomicUserFile, LinkStaysAndTheFileItPointsToIsReplacedAndKept)
+{
+    TempDir dir;
+    dir.write("elsewhere/SAVE.BIN", "old");
+    std::filesystem::create_symlink(dir / "elsewhere/SAVE.BIN", dir / "SAVE.BIN");
+    const std::string copy = OS_KeepUserFileCopy((dir / "SAVE.BIN").c_str());
+    EXPECT_TRUE(OS_WriteUserFileAtomic((dir / "SAVE.BIN").c_str(), "new", 3));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "SAVE.BIN"));
+    // The copy holds the old bytes, not a second link to the replaced file.
+    EXPECT_FALSE(std::filesystem::is_symlink(copy));
+    EXPECT_EQ(dir.read(std::filesystem::path(copy).filename()), "old");
+    EXPECT_EQ(dir.read("elsewhere/SAVE.BIN"), "new");
+    EXPECT_FALSE(dir.exists("SAVE.BIN.tmp"));
+    EXPECT_FALSE(dir.exists("elsewhere/SAVE.BIN.tmp"));
+}
+
 TEST(AtomicUserFile, FailuresKeepTheOldFileAndSayWhy)
 {
     TempDir dir;
