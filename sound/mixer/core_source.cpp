@@ -1,8 +1,10 @@
 #include "sound/mixer/core_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "sound/file/pitch_limits.h"
 #include "sound/mixer/core_system.h"
 
 namespace KOVA {
@@ -11,6 +13,8 @@ namespace {
 constexpr f32 kInvSqrt2 = 0.70710677f;
 constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kTwoPi = 6.2831855f;
+constexpr f64 kFixedOne = 4294967296.0;      // 1.0 in 32.32 fixed point
+constexpr f32 kFixedToWeight = 0x1p-32f;     // the low 32 bits as a fraction
 
 }  // namespace
 
@@ -42,6 +46,8 @@ void CoreSource::SetGains(f32 left, f32 right)
     }
 }
 
+f32 CoreSource::Position() const { return static_cast<f32>(m_fraction) * kFixedToWeight; }
+
 s32 CoreSource::State()
 {
     os::ScopedLock lock(m_stateLock);
@@ -72,11 +78,18 @@ s8 CoreSource::Pause()
 
 void CoreSource::Destroy()
 {
-    // The render lock first: once this returns, no render of this source runs or will run.
-    os::ScopedLock render(m_renderLock);
-    os::ScopedLock lock(m_stateLock);
-    m_state = CORE_SOURCE_DESTROYED;
+    {
+        // The render lock first: once this returns, no render of this source runs or will run.
+        os::ScopedLock render(m_renderLock);
+        os::ScopedLock lock(m_stateLock);
+        m_state = CORE_SOURCE_DESTROYED;
+    }
+    // Both locks are let go: from this store on the mixer core may delete the source, so
+    // nothing after it may touch this object.
+    m_released.store(true, std::memory_order_release);
 }
+
+bool CoreSource::Released() const { return m_released.load(std::memory_order_acquire); }
 
 s8 CoreSource::SetVolume(f32 volume)
 {
@@ -90,6 +103,10 @@ s8 CoreSource::SetFrequencyRatio(f32 ratio)
 {
     os::ScopedLock lock(m_stateLock);
     if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    // No number is refused; a positive ratio is held within what the mixer plays (an
+    // endless one included). Zero and below keep their meaning: nothing is rendered.
+    if (std::isnan(ratio)) return -1;
+    if (ratio > 0.0f) ratio = std::clamp(ratio, kMinFrequencyRatio, kMaxFrequencyRatio);
     m_ratio.store(ratio, std::memory_order_relaxed);
     return 0;
 }
@@ -146,6 +163,10 @@ void CoreSource::Render(f32* mix, u32 bytes)
                               : static_cast<f32>(m_rate) / static_cast<f32>(CoreSystem::kSampleRate);
     const f32 step = m_ratio.load(std::memory_order_relaxed) * rateRatio;
     if (!(step > 0.0f)) return;
+    // The read position moves in 32.32 fixed point: whole frames in the high half, the
+    // interpolation weight in the low. Whatever the step, each output frame advances it by
+    // a whole number of frames, so no ratio can stall the loop below.
+    const u64 stepFixed = static_cast<u64>(static_cast<f64>(step) * kFixedOne);
 
     const u32 frames = bytes / (static_cast<u32>(outputs) * 4u);
     const Slot* slot = &m_slots[m_current];
@@ -188,20 +209,21 @@ void CoreSource::Render(f32* mix, u32 bytes)
         }
         if (m_historyFill < 2) return;
 
+        const f32 weight = static_cast<f32>(m_fraction) * kFixedToWeight;
         f32* out = mix + static_cast<std::size_t>(f) * outputs;
         for (s32 o = 0; o < outputs; ++o) {
             f32 sum = 0.0f;
             for (s32 c = 0; c < channels; ++c) {
                 const f32 h0 = m_history[c][0];
                 const f32 h1 = m_history[c][1];
-                sum += (h0 + (h1 - h0) * m_position) * g[o * channels + c];
+                sum += (h0 + (h1 - h0) * weight) * g[o * channels + c];
             }
             out[o] += sum;
         }
 
-        m_position += step;
-        while (m_position >= 1.0f) {
-            m_position -= 1.0f;
+        const u64 position = m_fraction + stepFixed;
+        m_fraction = static_cast<u32>(position);
+        for (u64 advance = position >> 32; advance > 0; --advance) {
             if (m_historyFill > 0) --m_historyFill;  // steps above 1 can outrun the data
             for (s32 c = 0; c < channels; ++c) m_history[c][0] = m_history[c][1];
             if (m_framesLeft > 0) {

@@ -141,7 +141,9 @@ void CoreSystem::MixSources()
     }
     while (node) {
         CoreSource* source = node->source;
-        if (source->State() == CORE_SOURCE_DESTROYED) {
+        // Deleted only once its owner's Destroy has let go of it; a source marked destroyed
+        // but not yet released renders nothing and waits for the next pass.
+        if (source->Released()) {
             delete source;
             SourceNode* next;
             {
