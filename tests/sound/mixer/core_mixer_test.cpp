@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "sound/mixer/core_source.h"
@@ -268,4 +269,53 @@ TEST_F(CoreMixer, MasterVolumeScalesEverySource)
     CoreSystem::AdvanceMasterFade(80);
     EXPECT_FLOAT_EQ(CoreSystem::GetMasterVolume(), 0.0f);
     EXPECT_FALSE(CoreSystem::MasterFade().Active());
+}
+
+// Ratios enter a source held within 1/1024..8; no number is refused and zero or below
+// still renders nothing. Whatever came in, a block renders and ends.
+TEST_F(CoreMixer, FrequencyRatiosAreHeldWithinThePlayableRange)
+{
+    struct Case {
+        f32 given;
+        s8 result;
+        f32 kept;
+    };
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    const Case cases[] = {
+        {1e20f, 0, 8.0f},      {inf, 0, 8.0f},     {4096.0f, 0, 8.0f},      {1.5f, 0, 1.5f},
+        {1e-30f, 0, 1.0f / 1024.0f}, {0.0f, 0, 0.0f}, {-1.9e18f, 0, -1.9e18f}, {-inf, 0, -inf},
+        {std::nanf(""), -1, 0.25f},
+    };
+    const std::vector<s16> data(4096, 100);
+    for (const Case& c : cases) {
+        CoreSource* s = Make(32000, 1);
+        ASSERT_EQ(s->SetFrequencyRatio(0.25f), 0);
+        EXPECT_EQ(s->SetFrequencyRatio(c.given), c.result) << c.given;
+        EXPECT_EQ(s->FrequencyRatio(), c.kept) << c.given;
+        s->SubmitBuffer(data.data(), 8192);
+        s->Start();
+        CoreSystem::Render();
+        s->Destroy();
+    }
+}
+
+// The fastest ratio on the fastest file steps through the data by whole frames: output frame
+// k of a ramp at ratio 8 is input frame 8k exactly, and the buffer ends on time.
+TEST_F(CoreMixer, FastestRatioStepsByWholeFrames)
+{
+    std::vector<s16> ramp(4100);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<s16>(i * 7);
+    Feeder f;
+    CoreSource* s = Make(32000, 1, &f);
+    f.source = s;
+    f.data = &ramp;
+    f.piece = 8200;
+    f.SubmitNext();
+    ASSERT_EQ(s->SetFrequencyRatio(1e20f), 0);
+    ASSERT_EQ(s->SetPan(-1.0f), 0);
+    ASSERT_EQ(s->Start(), 0);
+    CoreSystem::Render();
+    const auto out = Block(0);
+    for (int k = 0; k < 512; ++k) ASSERT_EQ(out[2 * k], ramp[8 * k]) << k;
+    EXPECT_EQ(s->Position(), 0.0f);
 }
