@@ -82,6 +82,13 @@ private:
     };
 
     void LoadFrame(const s16*& read, s32 index);
+    // Leaves a finished buffer for the next queued one (telling the callback) and fills the
+    // history from it; false when nothing is queued to play.
+    bool NextBuffer(const s16*& read);
+    // Mixes n output frames whose advances all stay inside the current buffer, for C source
+    // channels on O outputs.
+    template <s32 C, s32 O>
+    void MixRun(f32* out, u32 n, const s16*& read, const f32* g, u64 step);
     // The gain matrix for the source's channels: a mono source on a mono output passes
     // through; a source whose channel count differs from the output's is spread by the two
     // gains; otherwise each channel goes to its own output.
