@@ -7,6 +7,7 @@
 #include "platform/port/alloc.h"
 #include "sound/bridge/snd_bridge_state.h"
 #include "sound/system/fenlib.h"
+#include "sound/system/sound.h"
 
 using namespace sndbridge;
 
@@ -103,9 +104,9 @@ void EmuSndMain()
             }
         }
         const u8 status = fenlibGetStatus(slot.soundId);
-        if (status == 5 || status == 0) {
+        if (status == KOVA::SOUND_STATUS_FINISHED || status == KOVA::SOUND_STATUS_NONE) {
             slot.flags = 0;  // the next SndBridgeUpdate releases the sound
-        } else if (status == 4 && poll && !(slot.flags & SND_SLOT_PAUSED)) {
+        } else if (status == KOVA::SOUND_STATUS_PAUSED && poll && !(slot.flags & SND_SLOT_PAUSED)) {
             fenlibResume(slot.soundId, 0);
         }
     }
