@@ -145,14 +145,14 @@ void EmuSndHandleInit(EmuSndHandle* handle)
 bool EmuSndArcPlayerStartSeq(EmuSndHandle* handle, u32 musicNo)
 {
     for (const SndBridgeSlot& slot : S().slots) {
-        if (slot.player != 0) continue;
+        if (slot.player != SND_PLAYER_MUSIC) continue;
         const bool active = IsPlaying(slot) || (slot.request & 0xFF000000u) == SND_REQUEST_BGM;
         if (active && !(slot.flags & (SND_SLOT_STOPPING | SND_SLOT_PAUSED))) return false;
     }
     SndBridgeSlot* slot = TakeSlot(handle);
     slot->request = SND_REQUEST_BGM | (musicNo & 0xFFFF);
     slot->volume = handle->volume;
-    slot->player = 0;
+    slot->player = SND_PLAYER_MUSIC;
     slot->fadeFrames = 0;
     return true;
 }
@@ -162,7 +162,7 @@ bool EmuSndArcPlayerStartSeqArc(EmuSndHandle* handle, u32 archive, u32 index)
     SndBridgeSlot* slot = TakeSlot(handle);
     slot->request = SND_REQUEST_SE | (index & 0xFF) << 16 | (archive & 0xFFFF);
     slot->volume = handle->volume;
-    slot->player = 1;
+    slot->player = SND_PLAYER_EFFECTS;
     slot->fadeFrames = 0;
     if (archive == 0) slot->flags |= SND_SLOT_SE_ARCHIVE0;
     return true;

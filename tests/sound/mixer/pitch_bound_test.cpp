@@ -53,6 +53,8 @@ TEST(PitchBounds, HostileRandomPitchBoundsAreRefusedAndTheFastestPlayableEnds)
     SoundSystem::SetOutput(SoundOutput::Device);
     SoundLogCapture log;
     ASSERT_EQ(fenlibInitialize(), 0);
+    fenlibUpdate();
+    ASSERT_TRUE(log.has("[warn]Start DummyOutput"));
 
     const f32 inf = std::numeric_limits<f32>::infinity();
     for (f32 bound : {4096.0f, 1e6f, 1e20f, -1.9e18f, inf, -inf, std::numeric_limits<f32>::quiet_NaN()}) {
