@@ -21,7 +21,8 @@ void OS_SetDataRoot(const char* path);
 bool OS_IsSafeDataName(const char* name);
 
 // Finds tree-relative `name` on disk (exact case first, then ignoring case component by
-// component). Fills `out` with the full path; false when it is missing, unsafe or too long.
+// component). Fills `out` with the full path; false when it is missing, unsafe, too long, or
+// leads out of the tree through a link.
 bool OS_ResolveDataPath(const char* name, std::string& out);
 
 // The whole file tree + name in one OS_Alloc block (release with OS_Free), null when it
