@@ -175,6 +175,7 @@ void CoreSource::Render(f32* mix, u32 bytes)
     // interpolation weight in the low. Whatever the step, each output frame advances it by
     // a whole number of frames, so no ratio can stall the loop below.
     const u64 stepFixed = static_cast<u64>(static_cast<f64>(step) * kFixedOne);
+    if (stepFixed == 0) return;  // below 2^-32 a frame: the held ratios never get here
 
     const u32 frames = bytes / (static_cast<u32>(outputs) * 4u);
     const Slot* slot = &m_slots[m_current];
