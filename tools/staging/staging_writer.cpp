@@ -111,7 +111,7 @@ std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std:
     return sys3dtool::WriteNmdp(d);
 }
 
-std::vector<u8> SolidTextureSet(u16 rgb555)
+std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours)
 {
     using namespace gfx3dtool;
     TexDesc t;
@@ -122,7 +122,7 @@ std::vector<u8> SolidTextureSet(u16 rgb555)
     t.textures.push_back(img);
     Palette p;
     p.name = "tex_pl";
-    p.colours = std::vector<u16>(16, 0);
+    p.colours = std::vector<u16>(paletteColours < 2 ? 2 : paletteColours, 0);
     p.colours[1] = rgb555;
     t.palettes.push_back(p);
     sys3dtool::NmdpDesc d;

@@ -42,8 +42,9 @@ std::vector<u8> WriteChipPack(const std::vector<u8>& model, const std::vector<u8
 // (flat) or standing in the XY plane, from -half to +half on both axes; lights off, both
 // faces drawn. The material is named `material`.
 std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat = true, const std::string& material = "mat");
-// A texture-only NMDP holding one 8 x 8 texture "tex" of one palette colour.
-std::vector<u8> SolidTextureSet(u16 rgb555);
+// A texture-only NMDP holding one 8 x 8 texture "tex" of one palette colour; the palette
+// "tex_pl" has `paletteColours` entries (at least 2).
+std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);
 // The map collision of a flat chip floor: two triangles over [-half, half] at height 0.
 std::vector<u8> FlatFloorCollision(s32 half);
 
