@@ -1,9 +1,12 @@
 #include "tools/staging/staging_writer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tools/common/byte_writer.h"
 #include "tools/gfx3d/gfx3d_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
 #include "tools/mcl/mcl_writer.h"
 #include "tools/sys3d/sys3d_writer.h"
 
@@ -141,6 +144,36 @@ std::vector<u8> FlatFloorCollision(s32 half)
     orvtool::MclComputeNormals(set);
     orvtool::MclBuildGrid(set, {-half, -4096, -half}, {half, 4096, half}, 1, 1, 1);
     return orvtool::MclWrite({set});
+}
+
+u16 ChipColour(u8 column, u8 row)
+{
+    return static_cast<u16>((3 + column * 5) | ((3 + row * 5) << 5) | (0x14u << 10));
+}
+
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize)
+{
+    orvtool::MassWriter mass;
+    const s16 half = static_cast<s16>(chipSize / 2);
+    const std::vector<u8> floor = FlatFloorCollision(chipSize / 2);
+    for (u8 c = 0; c < columns; ++c) {
+        for (u8 r = 0; r < rows; ++r) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d_%X%X", mapNumber, c, r);
+            mass.add(name, orvtool::LzCompress(WriteChipPack(FlatQuadModel(ChipColour(c, r), half, 0), {}, floor)));
+        }
+    }
+    return mass.build();
+}
+
+std::vector<u8> WriteTownArchive(const std::string& name, const std::vector<u8>& model, const std::vector<u8>& anim,
+                                 const std::vector<u8>& collision)
+{
+    orvtool::MassWriter mass;
+    mass.add(name + ".nmdp.lz", orvtool::LzCompress(model));
+    if (!anim.empty()) mass.add(name + ".namp.lz", orvtool::LzCompress(anim));
+    mass.add(name + "_col.mcl.lz", orvtool::LzCompress(collision));
+    return mass.build();
 }
 
 }  // namespace stagetool

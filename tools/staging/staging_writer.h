@@ -48,4 +48,17 @@ std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);
 // The map collision of a flat chip floor: two triangles over [-half, half] at height 0.
 std::vector<u8> FlatFloorCollision(s32 half);
 
+// The colour of each flat chip of a field archive, by archive column and row.
+u16 ChipColour(u8 column, u8 row);
+
+// A field chip archive "STAGEMNG_fNN.dat": one LZ-compressed chip pack per grid cell, entry
+// column × rows + row named "fNN_XY"; each chip a flat square of ChipColour over the whole
+// chip (chip size in 20.12 units, at most 8 units) with a flat floor collision.
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize);
+
+// A town or dungeon archive "STAGEMNG_T.dat" / "STAGEMNG_D.dat" holding one stage's
+// "<name>.nmdp.lz", optional "<name>.namp.lz" and "<name>_col.mcl.lz".
+std::vector<u8> WriteTownArchive(const std::string& name, const std::vector<u8>& model, const std::vector<u8>& anim,
+                                 const std::vector<u8>& collision);
+
 }  // namespace stagetool
