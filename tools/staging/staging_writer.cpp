@@ -146,6 +146,21 @@ std::vector<u8> FlatFloorCollision(s32 half)
     return orvtool::MclWrite({set});
 }
 
+std::vector<u8> WriteStillMotions(const std::vector<s32>& ids, u16 frames)
+{
+    std::vector<std::vector<u8>> anims;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        gfx3dtool::JointAnim a(frames, 1);
+        // Constant zero translation, identity rotation, unit scale.
+        a.setNode(0, {(1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 9), 0, 0, 0});
+        anims.push_back(a.bytes());
+    }
+    sys3dtool::NcapDesc d;
+    d.ids = ids;
+    d.animFile = sys3dtool::WriteAnimFile(anims);
+    return sys3dtool::WriteNcap(d);
+}
+
 u16 ChipColour(u8 column, u8 row)
 {
     return static_cast<u16>((3 + column * 5) | ((3 + row * 5) << 5) | (0x14u << 10));

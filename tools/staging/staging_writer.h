@@ -48,6 +48,10 @@ std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);
 // The map collision of a flat chip floor: two triangles over [-half, half] at height 0.
 std::vector<u8> FlatFloorCollision(s32 half);
 
+// An NCAP motion set holding one still motion (the root node at rest, `frames` frames long)
+// for each id.
+std::vector<u8> WriteStillMotions(const std::vector<s32>& ids, u16 frames);
+
 // The colour of each flat chip of a field archive, by archive column and row.
 u16 ChipColour(u8 column, u8 row);
 
