@@ -227,13 +227,7 @@ void CCharacterMng::setShadowJoint(s32 index, const char* joint, bool follow)
 
 void CCharacterMng::setShadowJointOffset(s32 index, const FixedVec3& offset)
 {
-    CharacterRecord* r = used(index);
-    if (!r) return;
-    FixedMatrix43 m = r->renderObj.attachMatrix;
-    m.m[3][0] = offset.x;
-    m.m[3][1] = offset.y;
-    m.m[3][2] = offset.z;
-    r->renderObj.setAttachMatrix(m);
+    if (CharacterRecord* r = used(index)) r->shadowJointOffset = offset;
 }
 
 void CCharacterMng::setShadowJointOffsetEnable(s32 index, bool on)
@@ -335,8 +329,7 @@ void CCharacterMng::releaseMainTexture(s32 index)
 
 // Loads "<name>.ntxp.lz" and finds the palettes of both sides. The copy is bounded by the
 // smaller of the two palettes.
-bool CCharacterMng::paletteSource(s32 index, const char* name, ds::CFileData* file, ByteSpan* src, u8** dst,
-                                  u32* dstSize)
+bool CCharacterMng::paletteSource(s32 index, const char* name, ds::CFileData* file, u8** dst, u32* dstSize)
 {
     CharacterRecord* r = used(index);
     if (!r || r->mainTexture == -1 || !name) return false;
@@ -349,17 +342,15 @@ bool CCharacterMng::paletteSource(s32 index, const char* name, ds::CFileData* fi
     *dst = nullptr;
     *dstSize = 0;
     PaletteBytes(own->texture(), dst, dstSize);
-    *src = ByteSpan();
     return true;
 }
 
 void CCharacterMng::loadPaletteFromFile(s32 index, const char* name)
 {
     ds::CFileData file;
-    ByteSpan unused;
     u8* dst = nullptr;
     u32 dstSize = 0;
-    if (!paletteSource(index, name, &file, &unused, &dst, &dstSize)) return;
+    if (!paletteSource(index, name, &file, &dst, &dstSize)) return;
     ds::sys3d::CModelTexture source;
     source.setup(file.data(), file.size(), false, name);
     u8* src = nullptr;
@@ -373,10 +364,9 @@ void CCharacterMng::loadPaletteFromFile(s32 index, const char* name)
 void CCharacterMng::savePalette(s32 index, const char* name)
 {
     ds::CFileData file;
-    ByteSpan unused;
     u8* dst = nullptr;
     u32 dstSize = 0;
-    if (!paletteSource(index, name, &file, &unused, &dst, &dstSize)) return;
+    if (!paletteSource(index, name, &file, &dst, &dstSize)) return;
     ds::sys3d::CModelTexture source;
     source.setup(file.data(), file.size(), false, name);
     u8* src = nullptr;

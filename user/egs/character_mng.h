@@ -76,6 +76,9 @@ public:
         s8 paletteTexture = -1;
         s8 facePack = -1;
         char name[kNameBytes] = {};
+        // The offset the shadow adds to the joint it follows (kept for the callers; the shadow
+        // itself adds the character's position).
+        FixedVec3 shadowJointOffset{0, 0, 0};
         // Which scene holds the render object and the shadow (removal of an object that a
         // scene does not hold is not allowed).
         ds::sys3d::Scene* drawnIn = nullptr;
@@ -300,7 +303,7 @@ private:
     void takeMotion(CharacterRecord& r, s32 slot, s32 entry);
     void releaseFacePack(CharacterRecord& r);
     void applyShadowType(CharacterRecord& r);
-    bool paletteSource(s32 index, const char* name, ds::CFileData* file, ByteSpan* src, u8** dst, u32* dstSize);
+    bool paletteSource(s32 index, const char* name, ds::CFileData* file, u8** dst, u32* dstSize);
 
     u8 m_maximum = 0;
     CharacterRecord* m_records = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/user/egs/stage_fixture.h"
+#include "user/egs/chip_pack.h"
 
 namespace {
 
@@ -171,6 +172,40 @@ TEST_F(FieldTest, ChipIndicesFromNames)
     EXPECT_DEATH(stage->chipIndexFromName("f01_05"), "x:\\[0\\]");
     EXPECT_DEATH(stage->chipIndexFromName("f01_80"), "x:\\[8\\]");
     EXPECT_DEATH(stage->chipIndexFromName("f01_10"), "z:\\[0\\]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChipPackTest, PacksAreCheckedBeforeUse)
+{
+    const std::vector<u8> model = stagetool::FlatQuadModel(0x7C00, 2048, 0);
+    const std::vector<u8> floor = stagetool::FlatFloorCollision(2048);
+    const std::vector<u8> anim = fixture_sys3d::JointNamp();
+    stg::ChipPackView v;
+    const std::vector<u8> plain = stagetool::WriteChipPack(model, {}, floor);
+    ASSERT_TRUE(stg::ParseChipPack(ByteSpan(plain.data(), plain.size()), &v));
+    EXPECT_EQ(v.anim.data, nullptr);
+    EXPECT_EQ(v.model.size, model.size());
+    EXPECT_EQ(v.collision.size, floor.size());
+    const std::vector<u8> animated = stagetool::WriteChipPack(model, anim, floor);
+    ASSERT_TRUE(stg::ParseChipPack(ByteSpan(animated.data(), animated.size()), &v));
+    EXPECT_EQ(v.anim.size, anim.size());
+
+    std::vector<u8> badFloor = floor;
+    badFloor[0] ^= 0xFF;
+    const struct {
+        const char* what;
+        std::vector<u8> bytes;
+    } bad[] = {
+        {"model is no model set", stagetool::WriteChipPack(floor, {}, floor)},
+        {"animation is no animation set", stagetool::WriteChipPack(model, floor, floor)},
+        {"collision is broken", stagetool::WriteChipPack(model, {}, badFloor)},
+        {"cut short", std::vector<u8>(plain.begin(), plain.end() - 16)},
+        {"too few entries", std::vector<u8>(plain.begin(), plain.begin() + 12)},
+    };
+    for (const auto& c : bad) EXPECT_FALSE(stg::ParseChipPack(ByteSpan(c.bytes.data(), c.bytes.size()), &v)) << c.what;
 }
 
 }  // namespace
