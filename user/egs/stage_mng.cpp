@@ -423,6 +423,8 @@ void CStageMng::releaseStage()
         return;
     }
     m_renderObj.releaseModel();
+    // The next stage starts from the default draw order, not the one "e23_00" asked for.
+    m_renderObj.setDrawOrder(0);
     if (m_renderInScene && m_scene) m_scene->removeRenderObject(&m_renderObj);
     m_renderInScene = false;
     m_restrictor.setActive(false);

@@ -47,31 +47,63 @@ TEST_F(StageTest, ToonFadeStepsThroughEachChannel)
     EXPECT_FALSE(stage->isToonFadeEnd());
 }
 
-TEST_F(StageTest, TheNameChoosesTheKindOfStage)
+TEST_F(StageTest, TheNameScanChoosesTheKindOfStage)
 {
-    put("e23_00.nmdp.lz", staging_fixture::Model());
-    put("b012.nmdp.lz", staging_fixture::Model());
+    for (const char* n : {"e23_00", "b012", "s004", "o007", "e24_00"}) put(std::string(n) + ".nmdp.lz", staging_fixture::Model());
     put("b012.mcl.lz", orvtool::LzCompress(stagetool::FlatFloorCollision(4096)));
-    stage->setStage("e23_00", 0, false);
-    EXPECT_EQ(stage->kind(), CStageMng::KIND_EVENT);
-    EXPECT_EQ(stage->renderObject().drawOrder, -1);
+    put("STAGEMNG_T.dat", stagetool::WriteTownArchive("t02", stagetool::FlatQuadModel(0x7C00, 8192, 0), {},
+                                                      stagetool::FlatFloorCollision(8192)));
+    put("STAGEMNG_D.dat", stagetool::WriteTownArchive("d03", stagetool::FlatQuadModel(0x03E0, 8192, 0), {},
+                                                      stagetool::FlatFloorCollision(8192)));
+    put("STAGEMNG_f02.dat", stagetool::WriteFieldArchive(2, 6, 6, staging_fixture::kChip));
+    put("f02_.ntxp.lz", staging_fixture::Texture());
+    stagetool::StageProfileDesc d = staging_fixture::SixBySix(0);
+    d.mapNumber = 2;
+    put("f02.stgprf", stagetool::WriteStageProfile(d));
+    const struct {
+        const char* name;
+        s32 kind;
+        s32 drawOrder;
+        bool collision;
+        u32 sceneObjects;
+    } cases[] = {
+        {"e23_00", CStageMng::KIND_EVENT, -1, false, 1},
+        {"e24_00", CStageMng::KIND_EVENT, 0, false, 1},
+        {"./b012", CStageMng::KIND_BATTLE, 0, true, 1},
+        {"s004", CStageMng::KIND_BATTLE, 0, false, 1},
+        {"o007", CStageMng::KIND_EVENT, 0, false, 1},
+        {"t02", CStageMng::KIND_NONE, 0, true, 1},
+        {"xd03", CStageMng::KIND_NONE, 0, true, 1},
+        {"f02", 2, 0, false, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->setStage(c.name, 0, false);
+        EXPECT_TRUE(stage->isLoaded());
+        EXPECT_EQ(stage->kind(), c.kind);
+        EXPECT_EQ(stage->renderObject().drawOrder, c.drawOrder);
+        EXPECT_EQ(stage->restrictor().isRegistered(), c.collision);
+        EXPECT_EQ(scene.getLayerSize(0), c.sceneObjects);
+        stage->releaseStage();
+        EXPECT_FALSE(stage->isLoaded());
+        EXPECT_EQ(scene.getLayerSize(0), 0u);
+    }
+    // A missing model still puts the (empty) render object in the scene.
+    EXPECT_EQ(stage->setupSingleModel("e99", false), -1);
     EXPECT_EQ(scene.getLayerSize(0), 1u);
     stage->releaseStage();
-    EXPECT_EQ(scene.getLayerSize(0), 0u);
-    stage->setStage("./b012", 0, true);
-    EXPECT_EQ(stage->kind(), CStageMng::KIND_BATTLE);
-    EXPECT_EQ(stage->renderObject().drawOrder, 0);
-    EXPECT_TRUE(stage->restrictor().isRegistered());
+    // No kind letter at all: a field map, here of no number.
+    EXPECT_DEATH(stage->setStage("xyz", 0, false), "STAGEMNG_f-1");
+}
+
+TEST_F(StageTest, ASingleModelTurnsAboutItsUpAxis)
+{
+    put("b012.nmdp.lz", staging_fixture::Model());
+    stage->setStage("b012", 0, false);
     stage->setRotationY(0x4000);
     u16 x, y, z;
     stage->renderObject().getAngles(&x, &y, &z);
     EXPECT_EQ(y, 0x4000);
-    stage->releaseStage();
-    EXPECT_FALSE(stage->restrictor().isRegistered());
-    EXPECT_EQ(stage->setupSingleModel("e99", false), -1);
-    EXPECT_EQ(scene.getLayerSize(0), 1u);
-    stage->releaseStage();
-    EXPECT_DEATH(stage->setStage("xyz", 0, false), "STAGEMNG_f-1");
 }
 
 TEST_F(StageTest, ATownComesFromItsArchive)
