@@ -419,6 +419,8 @@ void CStageMng::releaseStage()
         m_palette = nullptr;
         m_paletteSize = 0;
         resetState();
+        // Chip 0's collision must not come back once its chip is gone.
+        s_collisionCountdown = 0;
         m_loaded = 0;
         return;
     }

@@ -12,6 +12,8 @@ void NHTextureData::notify(u32 failed)
 {
     if (failed != 0 || !entry) return;
     done = 1;
+    // An entry released while its read was pending sets nothing up.
+    if (!entry->inUse) return;
     // A file that is not a texture set stays unset-up, so the entry never becomes ready.
     if (!CModelTexture::isTextureSet(entry->file.data(), entry->file.size())) return;
     entry->texture.setup(entry->file.data(), entry->file.size(), divided != 0, entry->name);

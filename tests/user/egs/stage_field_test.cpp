@@ -155,6 +155,16 @@ TEST_F(FieldTest, OnlyTheCurrentChipsCollisionIsActive)
     EXPECT_EQ(stage->chip(current).relColumn, 1);
     EXPECT_EQ(active(), std::vector<u32>{static_cast<u32>(current)});
     EXPECT_EQ(stage->trackPosition(&p), 0);
+    // Ten updates after the set-up chip 0's collision is switched on again, as the field expects.
+    for (int i = 0; i < 10; ++i) stage->update();
+    EXPECT_TRUE(stage->chip(0).collision.isRegistered());
+    // A released field leaves no collision behind, even with the countdown running.
+    stage->releaseStage();
+    for (u32 i = 0; i < CStageMng::kChipCount; ++i) EXPECT_FALSE(stage->chip(i).collision.isRegistered());
+    open(0, 2, 2);
+    stage->releaseStage();
+    stage->update();
+    EXPECT_FALSE(stage->chip(0).collision.isRegistered());
 }
 
 TEST_F(FieldTest, ChipIndicesFromNames)
