@@ -1,13 +1,16 @@
 // The shared data pools: capacity, lookup order, reference counts and the face packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "system/ds/device/file/ds_mass_file.h"
 #include "tests/user/egs/staging_fixture.h"
 #include "tools/mass/mass_writer.h"
 #include "user/egs/chain_texture.h"
+#include "user/egs/face_pack.h"
 #include "user/egs/motion_data_mng.h"
 #include "user/egs/object_mng.h"
 #include "user/egs/texture_mng.h"
@@ -255,6 +258,53 @@ TEST_F(FacePackTest, AnAsynchronousPackIsSetUpOnceItsReadIsDone)
     EXPECT_TRUE(pack.finishAsync());
     EXPECT_FALSE(pack.isReading());
     EXPECT_EQ(pack.count(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// The face pack layout written by hand: counts at +8 and +12, the name tables from +32, then
+// the pack file.
+TEST(FacePackLayoutTest, CountsAndTablesLieWhereTheHeaderSays)
+{
+    std::vector<u8> b(32, 0);
+    b[0] = 'N', b[1] = 'R', b[2] = 'T', b[3] = 'P';
+    b[4] = 0x55;  // not read
+    b[8] = 2;     // texel names
+    b[12] = 1;    // palette names
+    for (const char* n : {"eye_l", "mouth", "face_pl"}) {
+        std::vector<u8> field(16, 0);
+        std::copy(n, n + std::strlen(n), field.begin());
+        b.insert(b.end(), field.begin(), field.end());
+    }
+    const std::vector<u8> tex = stagetool::SolidTextureSet(0x001F);
+    std::vector<u8> pack(24, 0);
+    pack[0] = 1;   // one entry
+    pack[16] = 24;  // at +24
+    pack[20] = static_cast<u8>(tex.size() & 0xFF);
+    pack[21] = static_cast<u8>(tex.size() >> 8);
+    pack.insert(pack.end(), tex.begin(), tex.end());
+    b.insert(b.end(), pack.begin(), pack.end());
+    egs::FacePackView v;
+    ASSERT_TRUE(egs::ParseFacePack(ByteSpan(b.data(), b.size()), &v));
+    EXPECT_EQ(v.texelNames, 2u);
+    EXPECT_EQ(v.paletteNames, 1u);
+    EXPECT_EQ(v.textureCount, 1u);
+    char name[17];
+    egs::FacePackName(v.texelTable, 1, name);
+    EXPECT_STREQ(name, "mouth");
+    egs::FacePackName(v.paletteTable, 0, name);
+    EXPECT_STREQ(name, "face_pl");
+    EXPECT_EQ(v.pack.data, b.data() + 80);
+    // The writer lays a pack out the same way.
+    stagetool::FacePackDesc d;
+    d.texelNames = {"eye_l", "mouth"};
+    d.paletteNames = {"face_pl"};
+    d.textures = {tex};
+    std::vector<u8> written = stagetool::WriteFacePack(d);
+    b[4] = 0;
+    EXPECT_EQ(written, b);
 }
 
 }  // namespace

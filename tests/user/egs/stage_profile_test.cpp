@@ -1,6 +1,8 @@
 // Stage profiles: derived corners, cells under positions, chip names, aliases and wrapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "tests/user/egs/staging_fixture.h"
@@ -165,6 +167,69 @@ TEST_F(StageProfileTest, ShortOrEmptyFilesAreRefused)
     profile.load("/MAP/STAGEPROFILE/f09.stgprf");
     EXPECT_EQ(profile.header().mapNumber, 7);
     EXPECT_EQ(profile.header().columns, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The byte layout, written by hand so that the writer and the reader cannot agree on a wrong one.
+TEST(StageProfileLayoutTest, EveryFieldIsReadFromItsOffset)
+{
+    std::vector<u8> b(28 + 3 * 2, 0);
+    const u8 head[16] = {9, 1, 2, 1, 7, 8, 10, 11, 12, 13, 20, 21, 22, 23, 3, 2};
+    std::copy(std::begin(head), std::end(head), b.begin());
+    b[16] = 0xEE;  // not read
+    b[20] = 0x00, b[21] = 0x20;  // chip width 0x2000
+    b[24] = 0x00, b[25] = 0x30;  // chip depth 0x3000
+    b[28 + 1 * 3 + 2] = 3;       // cell (2, 1): alias 3
+    stg::StageProfileHeader h;
+    ASSERT_TRUE(StageProfile::parse(ByteSpan(b.data(), b.size()), &h));
+    EXPECT_EQ(h.mapNumber, 9);
+    EXPECT_EQ(h.wrap, 1);
+    EXPECT_EQ(h.originColumn, 2);
+    EXPECT_EQ(h.originRow, 1);
+    EXPECT_EQ(h.outsideColumn, 7);
+    EXPECT_EQ(h.outsideRow, 8);
+    EXPECT_EQ(h.aliasColumns[0], 10);
+    EXPECT_EQ(h.aliasColumns[3], 13);
+    EXPECT_EQ(h.aliasRows[0], 20);
+    EXPECT_EQ(h.aliasRows[3], 23);
+    EXPECT_EQ(h.columns, 3);
+    EXPECT_EQ(h.rows, 2);
+    EXPECT_EQ(h.chipWidth, 0x2000);
+    EXPECT_EQ(h.chipDepth, 0x3000);
+    EXPECT_EQ(stagetool::WriteStageProfile([] {
+                  stagetool::StageProfileDesc d;
+                  d.mapNumber = 9;
+                  d.wrap = 1;
+                  d.originColumn = 2;
+                  d.originRow = 1;
+                  d.outsideColumn = 7;
+                  d.outsideRow = 8;
+                  for (u8 i = 0; i < 4; ++i) {
+                      d.aliasColumns[i] = static_cast<u8>(10 + i);
+                      d.aliasRows[i] = static_cast<u8>(20 + i);
+                  }
+                  d.columns = 3;
+                  d.rows = 2;
+                  d.chipWidth = 0x2000;
+                  d.chipDepth = 0x3000;
+                  d.cells = {0, 0, 0, 0, 0, 3};
+                  return d;
+              }()),
+              [&] {
+                  std::vector<u8> w = b;
+                  w[16] = 0;
+                  return w;
+              }());
+    StageProfile p;
+    ASSERT_TRUE(p.loadBytes(b.data(), b.size()));
+    stg::ChipPlace chip;
+    p.chipNameAt(2, 1, &chip);
+    EXPECT_STREQ(chip.name, "f09_C16");
+    EXPECT_EQ(chip.nameColumn, 12);
+    EXPECT_EQ(chip.nameRow, 22);
 }
 
 }  // namespace
