@@ -13,6 +13,7 @@
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/menu/basic_window.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/window_system.h"
@@ -111,6 +112,11 @@ void CTouchWidgetMng::initialize()
     keyPressEnabled = 1;
     decideKeyMask = 0x0002;
     cancelKeyMask = 0x0001;
+    // Labels go to the lower screen's message canvas in the message set-up's second font.
+    labelCanvas_ = {};
+    const MsgSetup& setup = msgSetup();
+    if (setup.canvases[1] && setup.fonts[1])
+        Emu2dTextCanvasInit(&labelCanvas_, &setup.canvases[1]->canvas, &setup.fonts[1]->font, 0, 0);
 }
 
 void CTouchWidgetMng::terminate()

@@ -18,7 +18,7 @@ class Sprite;
 class Sprite3d;
 }  // namespace sys2d
 
-// Widget kinds (low byte of the flags).
+// Widget kinds (low byte of the flags) and behaviour bits: one enumeration, so that they combine.
 enum : u32 {
     kTwPlain = 0,
     kTwButton = 1,
@@ -31,10 +31,8 @@ enum : u32 {
     kTwTitle = 8,
     kTwBox = 9,
     kTwBoxBorder = 10,
-};
 
-// Behaviour bits.
-enum : u32 {
+    // Behaviour bits above the kind.
     kTwKindMask = 0xFF,
     kTwItemFrame = 0x100,
     kTwListMember = 0x200,
@@ -119,7 +117,8 @@ public:
 
     // The cursor and arrow templates (set by the menu resources).
     void setTemplates(sys2d::Sprite* cursor, sys2d::Sprite* arrow);
-    // Where labels are written (the lower screen's message canvas by default).
+    // Where labels are written (set by initialize to the lower screen's message canvas when
+    // the message set-up has made it).
     void setLabelCanvas(const Emu2dTextCanvas& canvas) { labelCanvas_ = canvas; }
 
     // Results and settings that screens read and write directly.
