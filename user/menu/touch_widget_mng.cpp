@@ -192,6 +192,8 @@ void CTouchWidgetMng::createWidget(s32 id, s32 x, s32 y, s32 width, s32 height, 
         w->sprite->flags &= ~sys2d::SPRITE_HIDDEN;
         w->sprite->bgPriority = static_cast<u8>(bgPriority);
         w->sprite->setPriority((flags & kTwDim) ? 20 : 10);
+        // The list-member byte: the renderer moves and clips such sprites with the list band.
+        w->sprite->flipH = (flags & kTwListMember) ? 1 : 0;
         sys2d::Manager::instance().addSprite(w->sprite);
     } else if (kind == kTwButton && labelMsg == kTwMarkedLabel) {
         w->flags |= kTwMarked;

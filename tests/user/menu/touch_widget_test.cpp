@@ -13,6 +13,7 @@
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 
@@ -271,6 +272,20 @@ TEST_F(TouchWidgetTest, ListNavigationWrapsAndScrolls)
     pad(kDown);
     EXPECT_EQ(mng().getFocusedId(), kTwList1 + 1);
     EXPECT_FALSE(mng().findWidget(kTwList1)->flags & kTwHighlighted);
+    // The cursor of a list row is a list member too: its sprite follows the list band.
+    const CTouchWidget* cursor = mng().findWidget(1);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->kind(), kTwCursor);
+    EXPECT_TRUE(cursor->flags & kTwListMember);
+    EXPECT_EQ(cursor->x, 10 + 24);
+    EXPECT_EQ(cursor->y, 80 + 20);
+    EXPECT_EQ(cursor->sprite->flipH, 1);
+    EXPECT_EQ(cursor->sprite->priority, 10);
+    // A dim cursor is parked 2 points further and is never the active one.
+    mng().setCursor(2, kTwList1 + 3, 0, kTwDim);
+    EXPECT_EQ(mng().findWidget(2)->x, 10 + 24 + 2);
+    EXPECT_EQ(mng().findWidget(2)->sprite->priority, 20);
+    EXPECT_EQ(mng().getActiveCursor(), 1u);
     // The two-choice prompt: LEFT and RIGHT toggle, UP and DOWN do nothing.
     mng().clear();
     mng().createWidget(kTwYes, 366, 162, 108, 40, 0, 0, 0);
