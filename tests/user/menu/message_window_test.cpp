@@ -125,6 +125,30 @@ TEST_F(MessageWindowTest, DecideOnAHalfTypedPageCompletesIt)
     w.terminate();
 }
 
+TEST_F(MessageWindowTest, AHeldTouchCompletesThenAdvancesAPagePerFrame)
+{
+    setSpeed(3);
+    menu::MessageWindow w;
+    openWindow(w);
+    w.startMessage(100, -1);
+    Frame();
+    w.update();
+    ASSERT_FALSE(w.isPageComplete());
+    std::vector<int> lines;
+    for (int i = 0; i < 6 && w.text(); ++i) {
+        Frame(0, true, 200, 150);
+        w.update();
+        lines.push_back(w.text() ? w.text()->dgsmGetLine() : -1);
+    }
+    // Touch 1 completes page 0 (shown at the next tick); then each touching frame on a
+    // complete page turns it, and a page not yet typed is completed first.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), 0);
+    EXPECT_EQ(lines.back(), -1) << "the message ends under a held touch";
+    EXPECT_EQ(w.finished, 1);
+    w.terminate();
+}
+
 TEST_F(MessageWindowTest, InputDisabledIgnoresDecideAndShowsNoMarker)
 {
     setSpeed(0);

@@ -72,6 +72,18 @@ TEST_F(StandardWindowTest, ConfirmIgnoresInputAtFirstThenAnswers)
     EXPECT_EQ(c.state(), menu::kBwcClosed);
     EXPECT_EQ(c.isActive(), 0);
 
+    // Touching the current answer's button and letting go decides it.
+    c.open();
+    for (int i = 0; i < 10; ++i) step(c);
+    step(c, 0, true, 400, 220);  // the no button: the answer turns to no
+    EXPECT_EQ(c.getAnswer(), 0);
+    step(c, 0, true, 400, 220);
+    step(c);  // released on it
+    EXPECT_EQ(c.state(), menu::kBwcClosing);
+    EXPECT_EQ(c.getAnswer(), 0);
+    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 2}));
+    for (int i = 0; i < 5; ++i) step(c);
+
     // Cancel answers no.
     c.open();
     for (int i = 0; i < 10; ++i) step(c);
