@@ -39,6 +39,32 @@ protected:
     static void setSpeed(u32 speed) { gpGetGameParameter()->setSetting(0, static_cast<u8>(speed << 4)); }
 };
 
+TEST_F(MessageWindowTest, MessageSetUpCreatesWindowsOnItsCanvasesAndFonts)
+{
+    dgs::DGSMessage* m = msgCreateWindow(101, 30, 40, 1, 2);
+    ASSERT_NE(m, nullptr);
+    u16 x = 0, y = 0;
+    m->dgsmGetPosition(&x, &y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    EXPECT_EQ(m->origin(), 0u) << "the set-up record's origin word stays 0";
+    EXPECT_EQ(m->dgsmGetMessageNo(), 101);
+    EXPECT_EQ(m->textCanvas().canvas, &msgSetup().canvases[1]->canvas);
+    EXPECT_EQ(m->textCanvas().font, &msgSetup().fonts[2]->font);
+    EXPECT_EQ(dgs::DGSMessage::dgsllHead(), m) << "newest first in the list";
+    m->dgsmRelease();
+    EXPECT_EQ(msgCreateWindow(101, 0, 0, 2, 0), nullptr) << "no third canvas";
+    EXPECT_EQ(msgCreateWindow(101, 0, 0, 0, 4), nullptr) << "no fifth font";
+    // The four fonts are made at 12, 16, 8 and 16 points.
+    const u32 sizes[kMsgFontCount] = {12, 16, 8, 16};
+    for (u32 i = 0; i < kMsgFontCount; ++i) {
+        ASSERT_NE(msgSetup().fonts[i], nullptr) << i;
+        EXPECT_EQ(msgSetup().fonts[i]->font.size, sizes[i]) << i;
+    }
+    EXPECT_EQ(msgSetup().canvases[0]->engine, 0u);
+    EXPECT_EQ(msgSetup().canvases[1]->engine, 1u);
+}
+
 TEST_F(MessageWindowTest, StepIntervalPerSpeedSetting)
 {
     struct Case {
