@@ -77,6 +77,17 @@ void AddItem(s32 x, s32 y, s32 w, s32 h, s32 layer, u32 flags, s32 style)
 
 bool Touching() { return ds::CTouchPanel::instance().isTouching(); }
 
+// Whether the label canvas still belongs to a live message canvas (a part may release its
+// canvases before it clears its widgets).
+bool CanvasAlive(const Emu2dCharCanvas* canvas)
+{
+    if (!canvas) return false;
+    for (auto* c = static_cast<DGSCanvas*>(FndGetNextListObject(DGSCanvasList(), nullptr)); c;
+         c = static_cast<DGSCanvas*>(FndGetNextListObject(DGSCanvasList(), c)))
+        if (&c->canvas == canvas) return true;
+    return false;
+}
+
 void TouchPoint(s16* x, s16* y) { ds::CTouchPanel::instance().getPoint(x, y); }
 
 }  // namespace
@@ -198,7 +209,7 @@ void CTouchWidgetMng::createWidget(s32 id, s32 x, s32 y, s32 width, s32 height, 
     } else if (kind == kTwButton && labelMsg == kTwMarkedLabel) {
         w->flags |= kTwMarked;
     }
-    if (labelMsg != 0 && labelCanvas_.canvas && DGSMsdList()->numObjects > 0) {
+    if (labelMsg != 0 && CanvasAlive(labelCanvas_.canvas) && DGSMsdList()->numObjects > 0) {
         if (const char16_t* text = DGSGetText(static_cast<u32>(labelMsg), 0, DGSMsdAll())) {
             const s32 lx = x + width / 2 + ((w->flags & kTwMarked) ? 8 : 0);
             Emu2dTextCanvasDrawText(&labelCanvas_, lx, y + height / 2, (flags & kTwDim) ? kLabelDimColour : kLabelColour,
@@ -253,7 +264,7 @@ void CTouchWidgetMng::destroyWidget(CTouchWidget* w)
         w->sprite->release();
         delete w->sprite;
     }
-    if (w->labelMsg != 0 && labelCanvas_.canvas) Emu2dCharCanvasClearArea(labelCanvas_.canvas, 0, w->x, w->y, w->width, w->height);
+    if (w->labelMsg != 0 && CanvasAlive(labelCanvas_.canvas)) Emu2dCharCanvasClearArea(labelCanvas_.canvas, 0, w->x, w->y, w->width, w->height);
     if (w->id >= kTwFirstCursor && w->id <= kTwLastCursor) cursorTarget[w->id - 1] = 0;
     if (w->id >= kTwList1 && w->id < kTwList2) --itemCount[0];
     if (w->id >= kTwList2 && w->id < kTwListEnd) --itemCount[1];

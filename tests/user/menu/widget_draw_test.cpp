@@ -107,6 +107,12 @@ TEST_F(WidgetDrawTest, LabelsAreWrittenAndErasedWithTheWidget)
     mng().deleteWidget(50, 1);
     ASSERT_EQ(labels().size(), 1u);
     EXPECT_EQ(labels()[0]->colour, Emu2dTextColour(12)) << "a dim label";
+    // A part that releases its canvases before its widgets: the labels are not touched.
+    msgReleaseCanvases();
+    EXPECT_EQ(msgSetup().canvases[0], nullptr);
+    EXPECT_EQ(msgSetup().canvases[1], nullptr);
+    mng().clear();
+    EXPECT_EQ(mng().findWidget(51), nullptr);
 }
 
 }  // namespace

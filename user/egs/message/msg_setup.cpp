@@ -57,8 +57,12 @@ void msgCreateCanvases()
 
 void msgReleaseCanvases()
 {
-    for (DGSCanvas* c : g_setup.canvases)
+    // The handles are cleared too: a window released after its part's canvases must not
+    // reach the freed records.
+    for (DGSCanvas*& c : g_setup.canvases) {
         if (c) DGSCanvasDelete(c);
+        c = nullptr;
+    }
 }
 
 dgs::DGSMessage* msgCreateWindow(u32 number, s32 x, s32 y, u32 canvas, u32 font)

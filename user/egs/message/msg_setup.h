@@ -29,7 +29,7 @@ void msgLoadFonts();
 void msgLoadCommonMessages();
 void msgRegisterTagHandlers();
 void msgCreateCanvases();
-// Deletes each canvas; the handles stay as they were.
+// Deletes each canvas and clears its handle.
 void msgReleaseCanvases();
 // A typewriter message of `number` (from any loaded file) on that canvas in that font, placed at
 // (x, y); null when it cannot be made. Canvas or font indices out of range give null.
