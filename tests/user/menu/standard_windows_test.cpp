@@ -234,6 +234,19 @@ TEST_F(ItemWindowTest, PadPicksAnItemByDecidingItTwice)
     EXPECT_EQ(w.state(), menu::kBwcClosing);
     EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 1}));
     for (int i = 0; i < 5; ++i) step(w);
+    // By touch: a tap on a row moves the cursor there, a second tap chooses it.
+    w.setup(menu::kItemFilterConsumable | menu::kItemFilterImportantAfter);
+    w.open();
+    for (int i = 0; i < 5; ++i) step(w);
+    step(w, 0, true, 300, 150);  // row 1, right column: item 3
+    step(w);
+    EXPECT_EQ(w.current, 3);
+    EXPECT_EQ(w.getChosenItem(), -1);
+    step(w, 0, true, 300, 150);
+    step(w);
+    EXPECT_EQ(w.getChosenItem(), 602);
+    for (int i = 0; i < 5; ++i) step(w);
+
     // Cancel chooses nothing.
     w.open();
     for (int i = 0; i < 5; ++i) step(w);
