@@ -1,4 +1,6 @@
 // LZ77 stream decoding, bounded by the destination given at initialisation.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/nitro/lz/lz77.h"
@@ -32,6 +34,54 @@ s32 Lz77StreamInit(Lz77StreamState* state, void* dst, std::size_t dstSize, const
     return state->remaining;
 }
 
+namespace {
+
+// A group is one flag byte and up to eight items of at most two bytes each; it produces at
+// most 8 x 18 bytes. The whole-group path runs while a group's bytes are all at hand and the
+// output has room for a group plus the wide stores below, so it checks neither per item.
+// The literal copies read up to 7 bytes past the group.
+constexpr std::ptrdiff_t kGroupInputMax = 1 + 8 * 2 + 7;
+constexpr s32 kGroupOutputMax = 8 * 18;
+constexpr s32 kStoreSlack = 24;
+
+inline u64 Load8(const u8* p)
+{
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline void Store8(u8* p, u64 v) { std::memcpy(p, &v, 8); }
+
+// Copies a reference of 3-18 bytes from `distance` back with three 8-byte stores, which
+// may write up to 21 bytes past the reference's end (the caller keeps that room inside the
+// bytes still to produce); the items that follow write those bytes again.
+inline void CopyReference(u8* out, std::size_t distance, s32 length)
+{
+    const u8* from = out - distance;
+    if (distance >= 8) {
+        // Each 8-byte load reads bytes that are complete before the store that follows.
+        Store8(out, Load8(from));
+        Store8(out + 8, Load8(from + 8));
+        Store8(out + 16, Load8(from + 16));
+    } else if (distance != 3 && distance <= 4) {
+        // Runs of one byte, one 16-bit or one 32-bit value: the pattern repeated 8 bytes wide.
+        static constexpr u64 kMask[5] = {0, 0xFF, 0xFFFF, 0, 0xFFFFFFFF};
+        static constexpr u64 kSpread[5] = {0, 0x0101010101010101ull, 0x0001000100010001ull, 0,
+                                           0x0000000100000001ull};
+        u32 word;
+        std::memcpy(&word, from, 4);  // bytes past the pattern are masked off
+        const u64 pattern = (word & kMask[distance]) * kSpread[distance];
+        Store8(out, pattern);
+        Store8(out + 8, pattern);
+        Store8(out + 16, pattern);
+    } else {
+        for (s32 i = 0; i < length; ++i) out[i] = from[i];
+    }
+}
+
+}  // namespace
+
 s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
 {
     if (state->failed) return LZ77_STREAM_ERROR;
@@ -50,6 +100,54 @@ s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
     bool failed = false;
 
     while (remaining > 0) {
+        if (flagBits == 0 && !split) {
+            // Whole groups, while they fit.
+            while (end - in >= kGroupInputMax && remaining >= kGroupOutputMax + kStoreSlack) {
+                const u32 groupFlags = *in++;
+                if (groupFlags == 0) {
+                    Store8(out, Load8(in));
+                    in += 8;
+                    out += 8;
+                    remaining -= 8;
+                    continue;
+                }
+                // The group's flags at the top of a word, shifted as items are taken.
+                u32 pendingFlags = groupFlags << 24;
+                u32 items = 8;
+                while (items > 0) {
+                    const u32 literals = std::min<u32>(static_cast<u32>(std::countl_zero(pendingFlags)), items);
+                    if (literals > 0) {
+                        // A run of literals: one 8-byte copy covers it.
+                        Store8(out, Load8(in));
+                        in += literals;
+                        out += literals;
+                        remaining -= static_cast<s32>(literals);
+                        pendingFlags <<= literals;
+                        items -= literals;
+                        continue;
+                    }
+                    const u32 b0 = in[0];
+                    const u32 b1 = in[1];
+                    const s32 length = static_cast<s32>(b0 >> 4) + 3;
+                    const std::size_t distance = (((b0 & 0x0F) << 8) | b1) + 1;
+                    if (distance > static_cast<std::size_t>(out - begin)) {
+                        flags = groupFlags;
+                        flagBits = items - 1;
+                        failed = true;
+                        break;
+                    }
+                    in += 2;
+                    CopyReference(out, distance, length);
+                    out += length;
+                    remaining -= length;
+                    pendingFlags <<= 1;
+                    --items;
+                }
+                if (failed) break;
+            }
+            if (failed || in == end) break;
+        }
+        // One item at a time near the ends of the piece and of the output.
         if (flagBits == 0) {
             flags = *in++;
             flagBits = 8;
@@ -80,12 +178,7 @@ s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
                     break;
                 }
                 const u8* from = out - distance;
-                if (distance >= static_cast<std::size_t>(length)) {
-                    std::memcpy(out, from, static_cast<std::size_t>(length));
-                    out += length;
-                } else {
-                    for (s32 i = 0; i < length; ++i) *out++ = *from++;
-                }
+                for (s32 i = 0; i < length; ++i) *out++ = *from++;
                 remaining -= length;
             }
         }
