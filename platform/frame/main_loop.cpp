@@ -400,7 +400,9 @@ void ResetLoopFlags()
 bool RunLoopIteration()
 {
     FrameState& s = State();
+    PacingClock& clock = s.pacingClock ? *s.pacingClock : HostPacingClock();
     HandleTitleQuitRequest();
+    s.pacer.BeginIteration(clock);
     const u32 start = SDL_GetTicks();
     SDL_PumpEvents();
     HandleEvents();
@@ -412,10 +414,7 @@ bool RunLoopIteration()
     NavigateOverlay(s, released, start, kOverlayEffects);
     RunFrameStep();
     PollDeviceHotPlug();
-    const u32 delay = PacingDelay(SDL_GetTicks() - start, s.frameRate);
-    if (delay != 0) {
-        SDL_Delay(delay);
-    }
+    s.pacer.EndIteration(clock, s.frameRate);
     return !s.quit;
 }
 
