@@ -66,12 +66,20 @@ inline void CopyReference(u8* out, std::size_t distance, s32 length)
         Store8(out + 16, Load8(from + 16));
     } else if (distance != 3 && distance <= 4) {
         // Runs of one byte, one 16-bit or one 32-bit value: the pattern repeated 8 bytes wide.
-        static constexpr u64 kMask[5] = {0, 0xFF, 0xFFFF, 0, 0xFFFFFFFF};
-        static constexpr u64 kSpread[5] = {0, 0x0101010101010101ull, 0x0001000100010001ull, 0,
-                                           0x0000000100000001ull};
-        u32 word;
-        std::memcpy(&word, from, 4);  // bytes past the pattern are masked off
-        const u64 pattern = (word & kMask[distance]) * kSpread[distance];
+        // Only the pattern's own bytes are loaded, so the load can be served from the store
+        // that wrote them.
+        u64 pattern;
+        if (distance == 1) {
+            pattern = 0x0101010101010101ull * *from;
+        } else if (distance == 2) {
+            u16 half;
+            std::memcpy(&half, from, 2);
+            pattern = 0x0001000100010001ull * half;
+        } else {
+            u32 word;
+            std::memcpy(&word, from, 4);
+            pattern = 0x0000000100000001ull * word;
+        }
         Store8(out, pattern);
         Store8(out + 8, pattern);
         Store8(out + 16, pattern);
