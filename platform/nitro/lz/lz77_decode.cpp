@@ -1,5 +1,4 @@
 // LZ77 stream decoding, bounded by the destination given at initialisation.
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -119,19 +118,20 @@ s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
                     remaining -= 8;
                     continue;
                 }
-                // The group's flags at the top of a word, shifted as items are taken.
-                u32 pendingFlags = groupFlags << 24;
-                u32 items = 8;
-                while (items > 0) {
-                    const u32 literals = std::min<u32>(static_cast<u32>(std::countl_zero(pendingFlags)), items);
-                    if (literals > 0) {
+                // The group's flags at the top of a word with a marker bit after them, shifted
+                // as items are taken: the group is done when only the marker is left, and a run
+                // of literals never counts past it.
+                constexpr u32 kDone = 0x80000000u;
+                u32 pendingFlags = groupFlags << 24 | 0x00800000u;
+                u8* const groupStart = out;
+                while (pendingFlags != kDone) {
+                    if ((pendingFlags & kDone) == 0) {
                         // A run of literals: one 8-byte copy covers it.
+                        const u32 literals = static_cast<u32>(std::countl_zero(pendingFlags));
                         Store8(out, Load8(in));
                         in += literals;
                         out += literals;
-                        remaining -= static_cast<s32>(literals);
                         pendingFlags <<= literals;
-                        items -= literals;
                         continue;
                     }
                     const u32 b0 = in[0];
@@ -139,18 +139,18 @@ s32 Lz77StreamFeed(Lz77StreamState* state, const void* data, std::size_t size)
                     const s32 length = static_cast<s32>(b0 >> 4) + 3;
                     const std::size_t distance = (((b0 & 0x0F) << 8) | b1) + 1;
                     if (distance > static_cast<std::size_t>(out - begin)) {
+                        // Bits left after this item: those between it (bit 31) and the marker.
                         flags = groupFlags;
-                        flagBits = items - 1;
+                        flagBits = 30 - static_cast<u32>(std::countr_zero(pendingFlags));
                         failed = true;
                         break;
                     }
                     in += 2;
                     CopyReference(out, distance, length);
                     out += length;
-                    remaining -= length;
                     pendingFlags <<= 1;
-                    --items;
                 }
+                remaining -= static_cast<s32>(out - groupStart);
                 if (failed) break;
             }
             if (failed || in == end) break;
