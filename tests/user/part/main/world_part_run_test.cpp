@@ -17,7 +17,7 @@
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
-#include "user/part/main/standin/front_parts.h"
+#include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
 #include "user/world/object/map_object.h"

@@ -1,0 +1,34 @@
+#include "user/part/main/front_display.h"
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "system/ds/vram/ds_vram.h"
+
+namespace part {
+
+void SetupFrontDisplay()
+{
+    CVram::instance().setupTexVramMng(0x60000, 49152, 64, 0);
+    CVram::instance().setupPlttVramMng(32768, 64, 0);
+    Main2dSetBg0Priority(3);
+    Main2dSetBg1Priority(2);
+    Main2dSetBg2Priority(1);
+    Main2dSetBg3Priority(0);
+    Sub2dSetBg0Priority(1);
+    Sub2dSetBg1Priority(2);
+    Sub2dSetBg2Priority(3);
+    Sub2dSetBg3Priority(0);
+    Main2dResetBlend();
+    Sub2dResetBlend();
+    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
+    GX_SetSubVisiblePlanes(0x1F);
+    Main2dSetBg0Offset(0, 0);
+    Main2dSetBg1Offset(0, 0);
+    Main2dSetBg2Offset(0, 0);
+    Main2dSetBg3Offset(0, 0);
+    Sub2dSetBg0Offset(0, 0);
+    Sub2dSetBg1Offset(0, 0);
+    Sub2dSetBg2Offset(0, 0);
+    Sub2dSetBg3Offset(0, 0);
+}
+
+}  // namespace part
