@@ -1,6 +1,6 @@
 // The program's entry: the store client first (the program ends at once when it cannot
 // start), then the frame.
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 #include "platform/store/steam_manager.h"
 
 int main()
