@@ -2,6 +2,7 @@
 # warnings, sanitizers and include roots are set in one place.
 
 set(ORV_ROOT ${PROJECT_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
 # Every test process sees the shared leak suppressions (system libraries only).
 set(ORV_TEST_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 

@@ -12,6 +12,7 @@
 #include "platform/base/panic.h"
 #include "platform/frame/config.h"
 #include "program/device.h"
+#include "program/read_config.h"
 #include "platform/frame/frame_state.h"
 #include "program/game_frame.h"
 #include "platform/frame/input.h"

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/frame/config.h"
+#include "program/read_config.h"
 #include "program/device.h"
 #include "platform/frame/frame_state.h"
 #include "platform/frame/input.h"
