@@ -2,6 +2,7 @@
 # warnings, sanitizers and include roots are set in one place.
 
 set(ORV_ROOT ${PROJECT_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryGraph.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
 # Every test process sees the shared leak suppressions (system libraries only).
 set(ORV_TEST_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
@@ -28,6 +29,7 @@ endfunction()
 function(orv_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
   orv_target_settings(${name})
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
