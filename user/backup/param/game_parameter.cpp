@@ -44,7 +44,7 @@ s32 gp::PartyMemberId(u8 order) { return g_partyMember ? g_partyMember(order) : 
 GameParameter::GameParameter()
 {
     clearImage();
-    std::memset(&m_extraRecord, 0, sizeof m_extraRecord);
+    std::memset(static_cast<void*>(&m_extraRecord), 0, sizeof m_extraRecord);  // a file record: all bytes 0
     std::memset(m_naviMap, 0, sizeof m_naviMap);
     writeBlockTags();
 }

@@ -273,7 +273,7 @@ void CRenderObject::capture(u32 node)
     for (JointRecord& r : joints) {
         if (!(r.flags & 1)) continue;
         char padded[16] = {};
-        std::strncpy(padded, r.name, sizeof padded);
+        std::memcpy(padded, r.name, strnlen(r.name, sizeof padded));
         if (std::memcmp(padded, nodeName->c, 16) != 0) continue;
         // The node's world matrix: the current matrix without the camera.
         Matrix43Concat(Geo3dCurrentMatrix(), Emu3dGlobalGetInvCameraMtx(), &r.matrix);
