@@ -36,18 +36,8 @@ bool Walker::setUp()
     if (obj_ && obj_->initCallback && !validating() && !probing()) obj_->initCallback(&ctx_);
 
     T_ = cur_;
-    FixedVec3 r0{cur_.m[0][0], cur_.m[0][1], cur_.m[0][2]}, r1{cur_.m[1][0], cur_.m[1][1], cur_.m[1][2]},
-        r2{cur_.m[2][0], cur_.m[2][1], cur_.m[2][2]};
-    VectorNormalize(&r1, &r1);
-    VectorCross(&r1, &r2, &r0);
-    VectorNormalize(&r0, &r0);
-    VectorCross(&r0, &r1, &r2);
-    const FixedVec3 rows[3] = {r0, r1, r2};
-    for (int r = 0; r < 3; ++r) {
-        N_.m[r][0] = rows[r].x;
-        N_.m[r][1] = rows[r].y;
-        N_.m[r][2] = rows[r].z;
-    }
+    // Normals turn with the rotation alone, without the view's scale.
+    Matrix33Orthonormalize(&cur_, &N_);
 
     if (probing()) {
         probeBuffer_.resize(vertexCap_);
