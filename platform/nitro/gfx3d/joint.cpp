@@ -4,6 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx3d/model_draw.h"
+#include "platform/nitro/gfx3d/model_opcodes.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ void Emu3dCalcJointSRT(const RenderObj* obj, const G3dModel& model, u32 node, Fi
         u16 kind = 0, nodes = 0;
         a->resource.readU16(2, kind);
         a->resource.readU16(6, nodes);
-        if (kind != 0x4341 || nodes <= node) continue;
+        if (kind != ANIM_KIND_JOINT || nodes <= node) continue;
         const JointAnimReader reader(a->resource, a->frame);
         const Srt pose = AnimPose(reader, node, rest);
         const Fixed32 w = a->next ? a->ratio : remaining;
