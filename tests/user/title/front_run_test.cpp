@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 #include "platform/frame/input.h"
 #include "platform/port/data_folder.h"
 #include "sound/bridge/snd_bridge.h"

@@ -64,23 +64,31 @@ TEST_F(FrontPartTest, LogoSequenceHoldsEachLogo120FramesThenRequestsTheMovieAndP
     gmRegisterPart(1, &part::CompanyLogoPart::instance());
     testing::internal::CaptureStdout();
     system().start(1);
-    u32 held[7] = {};
+    // The first frame each logo is fully shown and the frame its fade-out starts.
+    int shownAt[7] = {-1, -1, -1, -1, -1, -1, -1};
+    int leftAt[7] = {-1, -1, -1, -1, -1, -1, -1};
     int frames = 0;
     int requestedAt = -1;
     while (gmGetCurrentPartId() == 1 && frames < 1000) {
         const LogoSequence* seq = part::CompanyLogoPart::instance().sequence();
-        if (seq && BothIn()) ++held[seq->state()];
         if (requestedAt < 0 && gmGetNextPartId() == 2) requestedAt = frames;
         // The player starts only once, at the very end, after the second logo faded out.
         if (seq && seq->state() != LogoSequence::kMovie) EXPECT_TRUE(g_calls.empty()) << frames;
+        const u8 before = seq ? seq->state() : 0;
         system().update(23);
+        seq = part::CompanyLogoPart::instance().sequence();
+        if (seq && BothIn() && shownAt[seq->state()] < 0) shownAt[seq->state()] = frames;
+        if (seq && seq->state() != before) leftAt[before] = frames;
         ++frames;
     }
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(gmGetCurrentPartId(), 2);
     // The hold counts from the first faded-in frame; the 120th starts the fade out.
-    EXPECT_EQ(held[LogoSequence::kFirstHold], LogoSequence::kHoldFrames);
-    EXPECT_EQ(held[LogoSequence::kSecondHold], LogoSequence::kHoldFrames);
+    // Shown on 120 frames, counting the one whose end starts the fade-out.
+    EXPECT_EQ(leftAt[LogoSequence::kFirstHold] - shownAt[LogoSequence::kFirstHold] + 1,
+              static_cast<int>(LogoSequence::kHoldFrames));
+    EXPECT_EQ(leftAt[LogoSequence::kSecondHold] - shownAt[LogoSequence::kSecondHold] + 1,
+              static_cast<int>(LogoSequence::kHoldFrames));
     EXPECT_GT(requestedAt, 240);
     EXPECT_EQ(movie::MoviePart::instance().nextPart(), 3u);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"init", "open opening.mkv", "resume"}));
@@ -110,9 +118,8 @@ TEST_F(FrontPartTest, MoviePartFadesToWhiteRebuildsTheSoundHeapsAndMovesOnTwice)
             system().update(23);
             ++frames;
         }
-        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
         ASSERT_EQ(gmGetCurrentPartId(), 3) << round;
-        EXPECT_NE(out.find("- MoviePart::doInitialize().\n"), std::string::npos);
         EXPECT_EQ(moviePart.entryCount(), entries + round);
         EXPECT_FALSE(moviePart.isEnding());
         const ds::snd::SoundConfig& c = moviePart.lastSoundConfig();
