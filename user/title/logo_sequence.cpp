@@ -2,7 +2,7 @@
 
 #include "platform/movie/movie_player.h"
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "platform/port/data_tree.h"
+#include "user/part/main/front_display.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/system/ds_system.h"
 #include "user/egs/localizer/egs_localizer.h"
@@ -49,7 +49,7 @@ void LogoSequence::start()
     GX_SetSubBrightness(-16);
     DGSFadeSyncMain();
     DGSFadeSyncSub();
-    if (OS_DataFileExists(kArchive)) m_archive.open(kArchive);
+    if (part::FrontFileExists(kArchive)) m_archive.open(kArchive);
     loadScreen(0, kFirstScreen, kFirstCharacters);
     egs::LocalizerRef localizer{};
     egs::GetLocalizer(&localizer);

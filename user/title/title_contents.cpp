@@ -2,7 +2,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/overlay/pause_menu.h"
-#include "platform/port/data_tree.h"
+#include "user/part/main/front_display.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/achievement/manager/achievement_manager.h"
@@ -39,7 +39,7 @@ bool Present(u32 mask, u32 entry) { return (mask & (1u << entry)) != 0; }
 
 void OpenIfPresent(ds::fs::CMassFile& mass, const char* path)
 {
-    if (!mass.isOpen() && OS_DataFileExists(path)) mass.open(path);
+    if (!mass.isOpen() && part::FrontFileExists(path)) mass.open(path);
 }
 
 void Place(sys2d::Sprite& s, s32 x, s32 y)

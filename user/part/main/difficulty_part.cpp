@@ -1,7 +1,7 @@
 #include "user/part/main/difficulty_part.h"
 
 #include "platform/frame/view.h"
-#include "platform/port/data_tree.h"
+#include "user/part/main/front_display.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/backup/param/game_parameter.h"
@@ -33,7 +33,7 @@ DifficultyPart& DifficultyPart::instance()
 void DifficultyPart::doInitialize()
 {
     sys2d::Manager::instance().initialize(false);
-    if (OS_DataFileExists(kMenuCommon)) m_menu.open(kMenuCommon);
+    if (part::FrontFileExists(kMenuCommon)) m_menu.open(kMenuCommon);
     if (m_menu.isOpen()) {
         bwSystemInitialize(0, gpGetGameParameter()->getSetting(kSettingsByte) & 7, &m_menu);
         m_windowSystem = true;

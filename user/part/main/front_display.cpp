@@ -1,7 +1,11 @@
 #include "user/part/main/front_display.h"
 
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/port/data_tree.h"
+#include "platform/port/language.h"
 #include "system/ds/vram/ds_vram.h"
+
+#include <string>
 
 namespace part {
 
@@ -29,6 +33,23 @@ void SetupFrontDisplay()
     Sub2dSetBg1Offset(0, 0);
     Sub2dSetBg2Offset(0, 0);
     Sub2dSetBg3Offset(0, 0);
+}
+
+}  // namespace part
+
+namespace part {
+
+bool FrontFileExists(const char* name)
+{
+    if (!name) return false;
+    std::string bare = name;
+    if (bare.rfind("./", 0) == 0) bare.erase(0, 2);
+    while (!bare.empty() && bare[0] == '/') bare.erase(0, 1);
+    const std::string folders[] = {"files/", "sound/", std::string(OS_GetLanguageFolderCode()) + ".lproj/"};
+    for (const std::string& folder : folders) {
+        if (OS_DataFileExists((folder + bare).c_str())) return true;
+    }
+    return false;
 }
 
 }  // namespace part

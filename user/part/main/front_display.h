@@ -10,3 +10,11 @@ void SetupFrontDisplay();
 
 
 }  // namespace part
+
+namespace part {
+
+// Whether a game data file (a name as the archives are opened with, "/X.dat" or "./X.dat")
+// is in the data tree: the front end shows its pictures only when their archives exist.
+bool FrontFileExists(const char* name);
+
+}  // namespace part
