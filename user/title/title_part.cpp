@@ -35,6 +35,10 @@ constexpr u32 kTitleMusic = 1;
 constexpr u32 kMenuRepeatDelay = 30, kMenuRepeatInterval = 2;
 constexpr u8 kPulseHold = 12, kPulseStep = 2, kPulseTop = 15;
 
+// The title moves its cursor itself (with its own sound); the widget manager's list
+// navigation would move it a second time.
+void NoNavigation(CTouchWidgetMng*, void*) {}
+
 bool BothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
 
 }  // namespace
@@ -55,6 +59,7 @@ void TitleRecord::setup()
     }
     OS_OutputDebugFormat("BGM STACK : %d\n", ds::snd::dssndGetHeapLevelBgm());
     CTouchWidgetMng::instance().initialize();
+    CTouchWidgetMng::instance().navigator = &NoNavigation;
     m_contents = new TitleContents;
     m_contents->setup(kTitleParts, kTitleMusic);
     ds::snd::dssndSetVolumeBgm(getTitleBgm(), kMusicVolume);
@@ -79,6 +84,7 @@ void TitleRecord::teardown(s32 nextPart)
         delete m_contents;
         m_contents = nullptr;
     }
+    CTouchWidgetMng::instance().navigator = nullptr;
     CTouchWidgetMng::instance().terminate();
     sys2d::Manager::instance().terminate();
     ds::CPad& pad = ds::CPad::instance();

@@ -21,6 +21,7 @@
 #include "user/character/player/player_party.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/event/flag_manager.h"
+#include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/difficulty_part.h"
 #include "user/part/main/new_game_init_part.h"
@@ -31,6 +32,9 @@
 #include "user/world/standin/map_jump_history.h"
 
 namespace {
+
+std::vector<u32> g_sounds;
+void RecordSound(u32 archive, u32 index) { g_sounds.push_back(archive * 100 + index); }
 
 class TitleFlowTest : public ::testing::Test {
 protected:
@@ -46,6 +50,8 @@ protected:
         frame::OS_SetPresentedPadWord(0);
         ds::CPad::instance().initialize();
         DGSFadeReset();
+        g_sounds.clear();
+        menuSetSoundHook(&RecordSound);
         for (int id : kIds) parts_.push_back(std::make_unique<parttest::TestPart>(id, &log_));
         registerTestParts();
     }
@@ -59,6 +65,7 @@ protected:
         frame::OS_SetPresentedPadWord(0);
         system().reset();
         ds::CCard::instance().Reset();
+        menuSetSoundHook(nullptr);
     }
     static sys::MorvoPartSystem& system() { return sys::MorvoPartSystem::instance(); }
     static void frame(u16 pad = 0)
@@ -82,7 +89,6 @@ TEST_F(TitleFlowTest, NewGameFadesToWhiteOver30FramesAndRequestsPart4)
 {
     part::TitlePart& titlePart = part::TitlePart::instance();
     gmRegisterPart(3, &titlePart);
-    testing::internal::CaptureStdout();
     system().start(3);
     for (int i = 0; i < 20; ++i) frame();
     title::TitleRecord* record = titlePart.record();
@@ -102,9 +108,12 @@ TEST_F(TitleFlowTest, NewGameFadesToWhiteOver30FramesAndRequestsPart4)
     frame();
     EXPECT_EQ(record->contents()->selected(), title::kEntryNewGame);
 
+    EXPECT_EQ(g_sounds, (std::vector<u32>{3, 3}));  // the cursor sound for each move
     frame(0x0002);
     frame();  // released: decided
     EXPECT_EQ(gmGetNextPartId(), 4);
+    EXPECT_EQ(g_sounds.back(), 1u);
+    EXPECT_EQ(title::getTitleBgm()->seqNo, -1) << "the title music fades out";
     EXPECT_EQ(record->state(), title::TitleRecord::kLeaving);
     for (u32 screen = 0; screen < 2; ++screen) {
         EXPECT_EQ(dgs::FadeRecord(screen).white, 1u);
@@ -115,7 +124,6 @@ TEST_F(TitleFlowTest, NewGameFadesToWhiteOver30FramesAndRequestsPart4)
         frame();
         ++frames;
     }
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(gmGetCurrentPartId(), 4);
     EXPECT_GE(frames, 29);
     EXPECT_EQ(titlePart.record(), nullptr);
@@ -209,8 +217,10 @@ TEST_F(DifficultyTest, CancelReturnsToTheTitleWithTheBitUntouched)
     for (u8 before : {u8{0x10}, u8{0x05}}) {
         gp.setSetting(1, before);
         startChoosing();
+        g_sounds.clear();
         frame(0x0001);
         EXPECT_EQ(part::DifficultyPart::instance().step(), part::DifficultyPart::kToTitle);
+        EXPECT_EQ(g_sounds, std::vector<u32>{2});
         EXPECT_EQ(dgs::FadeRecord(0).frameCount, 15u);
         ASSERT_TRUE(runUntil(3, 40));
         EXPECT_EQ(gp.getSetting(1), before);
@@ -229,6 +239,7 @@ TEST_F(DifficultyTest, TheSecondButtonSetsTheBitAndGoesToTheField)
     frame(0x0002);
     frame();
     EXPECT_EQ(part::DifficultyPart::instance().step(), part::DifficultyPart::kToField);
+    EXPECT_EQ(g_sounds.back(), 1u);
     EXPECT_EQ(gp.getSetting(1), 0x15);
     EXPECT_EQ(dgs::FadeRecord(0).frameCount, 30u);
     EXPECT_EQ(dgs::FadeRecord(0).white, 1u);
