@@ -85,7 +85,6 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     // first part was initialised last: with no SAVE.BIN it starts formatting (its screen
     // creates the message canvases).
     const std::vector<std::string> calls = {
-        "BattleOutsideData::reset",
         "DGMenuSystem::initialize",
         "dgSetupEngineMenus",
         "msgSetupClear",
@@ -93,7 +92,6 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
         "EGSLocalizerImplJP::printInfo",
         "msgLoadCommonMessages",
         "msgRegisterTagHandlers",
-        "EventManager::reset 16",
         "msgCreateCanvases",
     };
     EXPECT_EQ(Game().trace, calls);

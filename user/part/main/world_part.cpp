@@ -16,6 +16,7 @@
 #include "system/ds/vram/ds_vram.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player_party.h"
+#include "user/event/main/event_manager.h"
 #include "user/egs/standin/field_staging.h"
 #include "user/egs/standin/msg_setup.h"
 #include "user/part/part_api.h"
@@ -239,6 +240,8 @@ void WorldPart::wpTearDownTree()
 {
     world::wscSetRoot(nullptr);
     m_root.wscResetRoot();
+    // Every script thread goes before the script images they run are freed.
+    evt::EventManager::instance().endLocalScript();
     m_event.wscReleaseEvent();
     m_eventSprite.wscRemoveSprites();
     m_mapJump.wscClearAttributes();

@@ -1,0 +1,63 @@
+#include "user/event/cast/morvo_commands.h"
+
+#include "platform/base/panic.h"
+#include "user/event/cast/operand_rows.h"
+#include "user/event/cast/pending_rows.h"
+#include "user/event/main/cast_list.h"
+#include "user/event/main/script_machine.h"
+
+namespace evt {
+namespace {
+constexpr const char* kSrc = "user/event/cast/morvo_commands";
+constexpr s64 kFullTurn = 65536;
+
+void rejectCommand(VMContext&) { ORV_PANIC(kSrc, "invalid command."); }
+
+// Both read their operands (as the movement family declares them) and stop.
+void moveFixedSpeedAbsolute(VMContext& c)
+{
+    readOperands(c, "hwwww");
+    if (!c.faulted()) ORV_PANIC(kSrc, "%s", "");
+}
+
+void moveFixedSpeedRelative(VMContext& c)
+{
+    readOperands(c, "hhwwww");
+    if (!c.faulted()) ORV_PANIC(kSrc, "%s", "");
+}
+}  // namespace
+
+u16 morvoDegreesToAngle(s32 degrees)
+{
+    const s64 index = s64{degrees} * kFullTurn / 360;  // truncates toward zero
+    return static_cast<u16>(static_cast<u64>(index) & 0xFFFF);
+}
+
+u16 morvoFixedDegreesToAngle(s32 fixedDegrees) { return morvoDegreesToAngle(fixedDegrees >> 12); }
+
+u16 morvoCompassYaw(u32 index) { return index <= 7 ? static_cast<u16>(0x2000 * index) : 0; }
+
+s32 morvoConditionBit(u32 condition)
+{
+    static constexpr s32 kBits[] = {8, 3, 4, 5, 6, 7, 12, 15};
+    return condition < 8 ? kBits[condition] : -1;
+}
+
+s32 morvoVehicleType(u32 kind)
+{
+    static constexpr s32 kTypes[] = {-1, 0, 1, 1, 1, 2, 2, 3, 4, 5};
+    if (kind >= 10) ORV_PANIC(kSrc, "n is invalid");
+    return kTypes[kind];
+}
+
+s32 morvoResolveCastId(u32 castId) { return CastList::instance().castIdToObjectIndex(castId); }
+
+void registerFieldConventionCommands(CommandTable& table)
+{
+    for (u16 op : kRejectedOpcodes) table.rows[op] = rejectCommand;
+    table.rows[kOpMoveFixedSpeedAbsolute] = moveFixedSpeedAbsolute;
+    table.rows[kOpMoveFixedSpeedRelative] = moveFixedSpeedRelative;
+    registerOperandOnly(table, kFieldOperandOnlyRows);
+}
+
+}  // namespace evt
