@@ -2,7 +2,7 @@
 
 #include "platform/base/panic.h"
 #include "user/event/cast/operand_rows.h"
-#include "user/event/cast/pending_rows.h"
+#include "user/world/standin/map_jump_history.h"
 #include "user/event/main/cast_list.h"
 #include "user/event/main/script_machine.h"
 
@@ -10,6 +10,18 @@ namespace evt {
 namespace {
 constexpr const char* kSrc = "user/event/cast/morvo_commands";
 constexpr s64 kFullTurn = 65536;
+
+// The field rows that only read their operands ('b' u8, 'h' u16, 'w' u32, 's' text).
+constexpr OperandRow kOperandOnlyRowData[] = {
+    {45, "hwh"}, {52, "h"}, {75, "hb"}, {108, "hhb"}, {110, "wbw"}, {125, "hw"}, {147, "hw"}, {148, "hw"},
+    {155, "h"}, {156, "hwwwww"}, {174, "hb"}, {175, "hb"}, {181, "w"}, {182, "hs"}, {183, "h"}, {187, "h"},
+    {188, "hwwh"}, {189, "hwwh"}, {190, "hwwh"}, {191, "hwwh"}, {196, "w"}, {212, "h"}, {214, "bw"},
+    {218, "b"}, {220, "b"}, {222, ""}, {231, "bs"}, {232, "bwww"}, {233, "bwww"}, {234, "b"}, {235, "hb"},
+    {236, "bb"}, {237, "bbbbbb"}, {240, "b"}, {248, "wb"}, {250, ""}, {251, "hhhwwwww"}, {254, "hwwwwwwhb"},
+    {255, "h"}, {256, "hhw"}, {257, "h"}, {264, ""}, {269, "www"}, {270, "w"}, {285, "b"}, {288, "w"},
+    {289, "sb"}, {290, "hb"}, {293, "hwww"}, {294, "hwwwwwwhb"}, {305, "sw"}, {431, "hs"},
+};
+constexpr OperandRowList kOperandOnlyRows = operandRowList(kOperandOnlyRowData);
 
 void rejectCommand(VMContext&) { ORV_PANIC(kSrc, "invalid command."); }
 
@@ -50,6 +62,8 @@ s32 morvoVehicleType(u32 kind)
     return kTypes[kind];
 }
 
+world::MapJumpHistory& morvoGetMapJumpHistory() { return world::MapJumpHistory::instance(); }
+
 s32 morvoResolveCastId(u32 castId) { return CastList::instance().castIdToObjectIndex(castId); }
 
 void registerFieldConventionCommands(CommandTable& table)
@@ -57,7 +71,7 @@ void registerFieldConventionCommands(CommandTable& table)
     for (u16 op : kRejectedOpcodes) table.rows[op] = rejectCommand;
     table.rows[kOpMoveFixedSpeedAbsolute] = moveFixedSpeedAbsolute;
     table.rows[kOpMoveFixedSpeedRelative] = moveFixedSpeedRelative;
-    registerOperandOnly(table, kFieldOperandOnlyRows);
+    registerOperandOnly(table, kOperandOnlyRows);
 }
 
 }  // namespace evt

@@ -5,6 +5,10 @@
 #include "platform/base/types.h"
 #include "user/event/main/command_table.h"
 
+namespace world {
+class MapJumpHistory;
+}
+
 namespace evt {
 
 // An integer degree operand as an angle index: (d x 65536) / 360 truncated toward zero,
@@ -18,6 +22,8 @@ u16 morvoCompassYaw(u32 index);
 s32 morvoConditionBit(u32 condition);
 // Script vehicle kinds 0-9 as vehicle types (-1 on foot); another kind is fatal.
 s32 morvoVehicleType(u32 kind);
+// The one map-jump history (made on first use).
+world::MapJumpHistory& morvoGetMapJumpHistory();
 // A cast id operand as a map-object id (the cast list's lookup); -1 for none.
 s32 morvoResolveCastId(u32 castId);
 

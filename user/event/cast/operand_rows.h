@@ -19,6 +19,12 @@ struct OperandRowList {
     u32 count;
 };
 
+template <u32 N>
+constexpr OperandRowList operandRowList(const OperandRow (&rows)[N])
+{
+    return {rows, N};
+}
+
 // Each row of the list gets the handler that reads the row's operands.
 void registerOperandOnly(CommandTable& table, const OperandRowList& list);
 // Reads operands of the given kinds (the same readers the handlers use).

@@ -12,7 +12,7 @@ constexpr OperandRow kCutsceneCharacterRowData[] = {
     {487, "bwww"},
 };
 }  // namespace
-const OperandRowList kCutsceneCharacterRows = {kCutsceneCharacterRowData, sizeof(kCutsceneCharacterRowData) / sizeof(kCutsceneCharacterRowData[0])};
+const OperandRowList kCutsceneCharacterRows = operandRowList(kCutsceneCharacterRowData);
 
 namespace {
 constexpr OperandRow kCutsceneControlRowData[] = {
@@ -26,7 +26,7 @@ constexpr OperandRow kCutsceneControlRowData[] = {
     {449, "bbww"}, {495, "hhh"}, {496, "h"}, {497, "h"},
 };
 }  // namespace
-const OperandRowList kCutsceneControlRows = {kCutsceneControlRowData, sizeof(kCutsceneControlRowData) / sizeof(kCutsceneControlRowData[0])};
+const OperandRowList kCutsceneControlRows = operandRowList(kCutsceneControlRowData);
 
 namespace {
 constexpr OperandRow kBattleEventRowData[] = {
@@ -38,20 +38,7 @@ constexpr OperandRow kBattleEventRowData[] = {
     {489, "w"}, {490, "wwww"}, {491, "w"},
 };
 }  // namespace
-const OperandRowList kBattleEventRows = {kBattleEventRowData, sizeof(kBattleEventRowData) / sizeof(kBattleEventRowData[0])};
-
-namespace {
-constexpr OperandRow kFieldOperandOnlyRowData[] = {
-    {45, "hwh"}, {52, "h"}, {75, "hb"}, {108, "hhb"}, {110, "wbw"}, {125, "hw"}, {147, "hw"}, {148, "hw"},
-    {155, "h"}, {156, "hwwwww"}, {174, "hb"}, {175, "hb"}, {181, "w"}, {182, "hs"}, {183, "h"}, {187, "h"},
-    {188, "hwwh"}, {189, "hwwh"}, {190, "hwwh"}, {191, "hwwh"}, {196, "w"}, {212, "h"}, {214, "bw"},
-    {218, "b"}, {220, "b"}, {222, ""}, {231, "bs"}, {232, "bwww"}, {233, "bwww"}, {234, "b"}, {235, "hb"},
-    {236, "bb"}, {237, "bbbbbb"}, {240, "b"}, {248, "wb"}, {250, ""}, {251, "hhhwwwww"}, {254, "hwwwwwwhb"},
-    {255, "h"}, {256, "hhw"}, {257, "h"}, {264, ""}, {269, "www"}, {270, "w"}, {285, "b"}, {288, "w"},
-    {289, "sb"}, {290, "hb"}, {293, "hwww"}, {294, "hwwwwwwhb"}, {305, "sw"}, {431, "hs"},
-};
-}  // namespace
-const OperandRowList kFieldOperandOnlyRows = {kFieldOperandOnlyRowData, sizeof(kFieldOperandOnlyRowData) / sizeof(kFieldOperandOnlyRowData[0])};
+const OperandRowList kBattleEventRows = operandRowList(kBattleEventRowData);
 
 namespace {
 constexpr OperandRow kCharacterBootRowData[] = {
@@ -59,7 +46,7 @@ constexpr OperandRow kCharacterBootRowData[] = {
     {266, "hsswwwwww"}, {268, "hsb"}, {276, "h"}, {448, "wwww"}, {463, "www"}, {464, "www"},
 };
 }  // namespace
-const OperandRowList kCharacterBootRows = {kCharacterBootRowData, sizeof(kCharacterBootRowData) / sizeof(kCharacterBootRowData[0])};
+const OperandRowList kCharacterBootRows = operandRowList(kCharacterBootRowData);
 
 namespace {
 constexpr OperandRow kCharacterMovementRowData[] = {
@@ -67,14 +54,14 @@ constexpr OperandRow kCharacterMovementRowData[] = {
     {161, "hwwwhwb"}, {162, "hhhwb"}, {163, "hhwb"}, {165, "hhhw"}, {261, "hwwwh"},
 };
 }  // namespace
-const OperandRowList kCharacterMovementRows = {kCharacterMovementRowData, sizeof(kCharacterMovementRowData) / sizeof(kCharacterMovementRowData[0])};
+const OperandRowList kCharacterMovementRows = operandRowList(kCharacterMovementRowData);
 
 namespace {
 constexpr OperandRow kCharacterMotionRowData[] = {
     {46, "hwwhh"}, {47, "h"}, {153, "hw"}, {166, "hwwhhh"}, {178, "hbw"}, {267, "hs"}, {275, "hs"},
 };
 }  // namespace
-const OperandRowList kCharacterMotionRows = {kCharacterMotionRowData, sizeof(kCharacterMotionRowData) / sizeof(kCharacterMotionRowData[0])};
+const OperandRowList kCharacterMotionRows = operandRowList(kCharacterMotionRowData);
 
 namespace {
 constexpr OperandRow kCharacterAppearanceRowData[] = {
@@ -83,7 +70,7 @@ constexpr OperandRow kCharacterAppearanceRowData[] = {
     {194, "hwww"}, {370, "hwww"}, {494, "hwwwww"},
 };
 }  // namespace
-const OperandRowList kCharacterAppearanceRows = {kCharacterAppearanceRowData, sizeof(kCharacterAppearanceRowData) / sizeof(kCharacterAppearanceRowData[0])};
+const OperandRowList kCharacterAppearanceRows = operandRowList(kCharacterAppearanceRowData);
 
 namespace {
 constexpr OperandRow kEventCameraRowData[] = {
@@ -92,7 +79,7 @@ constexpr OperandRow kEventCameraRowData[] = {
     {379, "ww"}, {382, "wwwwwwwww"}, {480, "ww"}, {498, "wwwww"}, {499, "hwwww"},
 };
 }  // namespace
-const OperandRowList kEventCameraRows = {kEventCameraRowData, sizeof(kEventCameraRowData) / sizeof(kEventCameraRowData[0])};
+const OperandRowList kEventCameraRows = operandRowList(kEventCameraRowData);
 
 namespace {
 constexpr OperandRow kMessageRowData[] = {
@@ -101,7 +88,7 @@ constexpr OperandRow kMessageRowData[] = {
     {221, "w"}, {243, ""}, {249, "b"}, {335, "www"}, {336, "ww"}, {338, "ww"}, {339, "wwww"},
 };
 }  // namespace
-const OperandRowList kMessageRows = {kMessageRowData, sizeof(kMessageRowData) / sizeof(kMessageRowData[0])};
+const OperandRowList kMessageRows = operandRowList(kMessageRowData);
 
 namespace {
 constexpr OperandRow kFadeLayerRowData[] = {
@@ -110,7 +97,7 @@ constexpr OperandRow kFadeLayerRowData[] = {
     {474, "wwww"}, {475, "ww"}, {476, "wwwwww"},
 };
 }  // namespace
-const OperandRowList kFadeLayerRows = {kFadeLayerRowData, sizeof(kFadeLayerRowData) / sizeof(kFadeLayerRowData[0])};
+const OperandRowList kFadeLayerRows = operandRowList(kFadeLayerRowData);
 
 namespace {
 constexpr OperandRow kSoundRowData[] = {
@@ -119,7 +106,7 @@ constexpr OperandRow kSoundRowData[] = {
     {225, "wwwww"}, {226, "ww"}, {227, "www"}, {360, "wwww"}, {361, "h"}, {362, "h"}, {363, ""},
 };
 }  // namespace
-const OperandRowList kSoundRows = {kSoundRowData, sizeof(kSoundRowData) / sizeof(kSoundRowData[0])};
+const OperandRowList kSoundRows = operandRowList(kSoundRowData);
 
 namespace {
 constexpr OperandRow kGroundAttributeRowData[] = {
@@ -127,7 +114,7 @@ constexpr OperandRow kGroundAttributeRowData[] = {
     {469, "hwwwwwww"}, {470, "hwwwwwww"},
 };
 }  // namespace
-const OperandRowList kGroundAttributeRows = {kGroundAttributeRowData, sizeof(kGroundAttributeRowData) / sizeof(kGroundAttributeRowData[0])};
+const OperandRowList kGroundAttributeRows = operandRowList(kGroundAttributeRowData);
 
 namespace {
 constexpr OperandRow kEffectRowData[] = {
@@ -135,7 +122,7 @@ constexpr OperandRow kEffectRowData[] = {
     {206, "hh"}, {295, ""}, {355, "hhhbswww"}, {358, "hhhwww"}, {359, "s"}, {376, "s"}, {493, "hwwwwww"},
 };
 }  // namespace
-const OperandRowList kEffectRows = {kEffectRowData, sizeof(kEffectRowData) / sizeof(kEffectRowData[0])};
+const OperandRowList kEffectRows = operandRowList(kEffectRowData);
 
 namespace {
 constexpr OperandRow kPartyItemRowData[] = {
@@ -145,7 +132,7 @@ constexpr OperandRow kPartyItemRowData[] = {
     {465, "wwwwww"},
 };
 }  // namespace
-const OperandRowList kPartyItemRows = {kPartyItemRowData, sizeof(kPartyItemRowData) / sizeof(kPartyItemRowData[0])};
+const OperandRowList kPartyItemRows = operandRowList(kPartyItemRowData);
 
 namespace {
 constexpr OperandRow kConditionRowData[] = {
@@ -153,7 +140,7 @@ constexpr OperandRow kConditionRowData[] = {
     {472, "www"}, {481, "w"},
 };
 }  // namespace
-const OperandRowList kConditionRows = {kConditionRowData, sizeof(kConditionRowData) / sizeof(kConditionRowData[0])};
+const OperandRowList kConditionRows = operandRowList(kConditionRowData);
 
 namespace {
 constexpr OperandRow kMapJumpRowData[] = {
@@ -162,7 +149,7 @@ constexpr OperandRow kMapJumpRowData[] = {
     {417, "ssw"}, {418, "sswww"}, {429, "swwww"}, {434, "swwwww"}, {443, "shhw"},
 };
 }  // namespace
-const OperandRowList kMapJumpRows = {kMapJumpRowData, sizeof(kMapJumpRowData) / sizeof(kMapJumpRowData[0])};
+const OperandRowList kMapJumpRows = operandRowList(kMapJumpRowData);
 
 namespace {
 constexpr OperandRow kVehicleRowData[] = {
@@ -170,7 +157,7 @@ constexpr OperandRow kVehicleRowData[] = {
     {453, "wwwww"},
 };
 }  // namespace
-const OperandRowList kVehicleRows = {kVehicleRowData, sizeof(kVehicleRowData) / sizeof(kVehicleRowData[0])};
+const OperandRowList kVehicleRows = operandRowList(kVehicleRowData);
 
 namespace {
 constexpr OperandRow kShopInnTreasureRowData[] = {
@@ -178,21 +165,21 @@ constexpr OperandRow kShopInnTreasureRowData[] = {
     {454, "www"}, {466, "ww"},
 };
 }  // namespace
-const OperandRowList kShopInnTreasureRows = {kShopInnTreasureRowData, sizeof(kShopInnTreasureRowData) / sizeof(kShopInnTreasureRowData[0])};
+const OperandRowList kShopInnTreasureRows = operandRowList(kShopInnTreasureRowData);
 
 namespace {
 constexpr OperandRow kEndingPlayerRowData[] = {
     {280, "www"},
 };
 }  // namespace
-const OperandRowList kEndingPlayerRows = {kEndingPlayerRowData, sizeof(kEndingPlayerRowData) / sizeof(kEndingPlayerRowData[0])};
+const OperandRowList kEndingPlayerRows = operandRowList(kEndingPlayerRowData);
 
 namespace {
 constexpr OperandRow kStageNaviMapRowData[] = {
     {173, "www"}, {223, "ww"}, {224, "www"}, {435, "swww"}, {478, "wwwwww"}, {492, "sww"},
 };
 }  // namespace
-const OperandRowList kStageNaviMapRows = {kStageNaviMapRowData, sizeof(kStageNaviMapRowData) / sizeof(kStageNaviMapRowData[0])};
+const OperandRowList kStageNaviMapRows = operandRowList(kStageNaviMapRowData);
 
 namespace {
 constexpr OperandRow kInputTestRowData[] = {
@@ -200,13 +187,13 @@ constexpr OperandRow kInputTestRowData[] = {
     {291, "hwwwwwww"}, {292, "hwwwwwww"},
 };
 }  // namespace
-const OperandRowList kInputTestRows = {kInputTestRowData, sizeof(kInputTestRowData) / sizeof(kInputTestRowData[0])};
+const OperandRowList kInputTestRows = operandRowList(kInputTestRowData);
 
 namespace {
 constexpr OperandRow kFogFileTableRowData[] = {
     {168, "ww"}, {169, "ww"}, {347, "bb"}, {458, ""}, {459, ""},
 };
 }  // namespace
-const OperandRowList kFogFileTableRows = {kFogFileTableRowData, sizeof(kFogFileTableRowData) / sizeof(kFogFileTableRowData[0])};
+const OperandRowList kFogFileTableRows = operandRowList(kFogFileTableRowData);
 
 }  // namespace evt

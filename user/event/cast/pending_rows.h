@@ -1,6 +1,5 @@
-// Operand widths of the command families whose handlers are not written yet, and of the
-// field rows that only read their operands. Each row lists its operands in order:
-// 'b' u8, 'h' u16, 'w' u32, 's' zero-terminated text.
+// Operand widths of the command families whose handlers are not written yet (each row in
+// the order of its family's table; 'b' u8, 'h' u16, 'w' u32, 's' zero-terminated text).
 #pragma once
 
 #include "user/event/cast/operand_rows.h"
@@ -13,8 +12,6 @@ extern const OperandRowList kCutsceneCharacterRows;
 extern const OperandRowList kCutsceneControlRows;
 // Battle events (41 rows).
 extern const OperandRowList kBattleEventRows;
-// Field rows that only read their operands (52 rows).
-extern const OperandRowList kFieldOperandOnlyRows;
 // Character boot and removal (13 rows).
 extern const OperandRowList kCharacterBootRows;
 // Character movement and turning (12 rows).

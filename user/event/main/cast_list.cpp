@@ -73,7 +73,9 @@ void CastList::setObjectSlot(u32 index, s32 object)
 s32 CastList::castIdToObjectIndex(u32 castId) const
 {
     if (castId == kPlayerCastId) return 0;
-    if (castId >= kVehicleFirst && castId <= kVehicleLast) return kVehicleObjectFirst + static_cast<s32>(castId - kVehicleFirst);
+    if (castId >= kVehicleFirst && castId <= kVehicleLast) {
+        return kVehicleObjectFirst + static_cast<s32>(castId - kVehicleFirst);
+    }
     if (castId >= kReservedFirst && castId <= kReservedLast) return kNoObject;
     for (u32 i = 0; i < kCapacity; ++i) {
         if (m_records[i].kind == CastRecord::kUnused || m_records[i].castId != castId) continue;

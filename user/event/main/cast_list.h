@@ -38,7 +38,7 @@ public:
     // Count 0, every record unused, every object slot -1.
     void reset();
     // Copies the file's records in order. A null image loads nothing; an image whose count
-    // is over 40 or whose records run past its size is refused (false, the list as reset).
+    // is over 40 or whose records run past its size is refused (false, the list unchanged).
     bool load(const u8* image, u32 size);
 
     u32 count() const { return m_count; }

@@ -12,7 +12,8 @@ bool ScriptImage::bind(const u8* bytes, u32 size)
 {
     unbind();
     if (bytes == nullptr || size < kHeaderSize) return false;
-    if (readWord(bytes) != kMagic || readHalf(bytes + 4) != kVersion || readHalf(bytes + 6) != kVersion) return false;
+    if (readWord(bytes) != kMagic) return false;
+    if (readHalf(bytes + 4) != kVersion || readHalf(bytes + 6) != kVersion) return false;
     const u32 labels = readWord(bytes + 8);
     const u16 count = readHalf(bytes + 14);
     if (kHeaderSize + u64{kEntrySize} * count > size) return false;
