@@ -1,7 +1,7 @@
 // The event script machine: up to 16 script threads, run once per frame, each executing
 // bytecode of one loaded script (or of the global script after a call into it) until a
 // command yields. Scripts are outside input: a thread whose script breaks the machine's
-// limits (a read past the image, an opcode of 500 or more, a tenth call level, a return on
+// limits (a read past the image, an opcode of 500 or more, a ninth call level, a return on
 // an empty stack, a missing label) is stopped with a log line; it never touches memory
 // outside the image and the machine's own storage.
 #pragma once
