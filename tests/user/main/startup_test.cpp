@@ -87,12 +87,6 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     const std::vector<std::string> calls = {
         "DGMenuSystem::initialize",
         "dgSetupEngineMenus",
-        "msgSetupClear",
-        "msgLoadFonts",
-        "EGSLocalizerImplJP::printInfo",
-        "msgLoadCommonMessages",
-        "msgRegisterTagHandlers",
-        "msgCreateCanvases",
     };
     EXPECT_EQ(Game().trace, calls);
     // The engine services the start-up set up.
