@@ -1,0 +1,15 @@
+#include "efcfords/eld_server_qx3.h"
+
+namespace eld {
+
+ServerQX3::~ServerQX3()
+{
+    // The factories are members: clean up while they still exist.
+    if (isSetUp()) cleanup();
+}
+
+void ServerQX3::addKinds() { addFactory(&particle_); }
+
+void ServerQX3::removeKinds() { removeFactory(&particle_); }
+
+}  // namespace eld

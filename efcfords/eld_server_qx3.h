@@ -1,0 +1,22 @@
+// The game's effect server: the server with the factories of the effect kinds.
+#pragma once
+
+#include "efcfords/eld_server.h"
+#include "efcfords/particle/eld_imp_particle.h"
+
+namespace eld {
+
+class ServerQX3 : public Server {
+public:
+    ServerQX3() = default;
+    ~ServerQX3() override;
+
+protected:
+    void addKinds() override;
+    void removeKinds() override;
+
+private:
+    ImpParticleDSFactory particle_;
+};
+
+}  // namespace eld
