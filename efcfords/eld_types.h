@@ -48,6 +48,10 @@ inline float rdf32(const u8* p)
     return v;
 }
 
+// Fixed-point sums wrap as the handheld's registers do.
+inline s32 addw(s32 a, s32 b) { return static_cast<s32>(static_cast<u32>(a) + static_cast<u32>(b)); }
+inline s32 subw(s32 a, s32 b) { return static_cast<s32>(static_cast<u32>(a) - static_cast<u32>(b)); }
+
 // Offsets of the common record head.
 namespace rec {
 inline constexpr u32 kKey = 0;

@@ -18,11 +18,11 @@ constexpr u16 kShown = 3;
 constexpr u16 kHidden = 0;
 u16 g_polygonId = 21;
 
-Fixed32 drawRange(Fixed32 base, u32 range) { return range ? base + static_cast<Fixed32>(ds::rand32(range)) : base; }
+Fixed32 drawRange(Fixed32 base, u32 range) { return range ? addw(base, static_cast<Fixed32>(ds::rand32(range))) : base; }
 Fixed32 drawSpread(Fixed32 s)
 {
     if (s == 0) return 0;
-    return -s + static_cast<Fixed32>(ds::rand32(static_cast<u32>(s) * 2));
+    return subw(static_cast<Fixed32>(ds::rand32(static_cast<u32>(s) * 2)), s);
 }
 float clamp31(float v) { return std::clamp(v, 0.0f, 31.0f); }
 FixedVec3 mulVec(const Fixed32 v[3], Fixed32 k) { return {FixedMul(v[0], k), FixedMul(v[1], k), FixedMul(v[2], k)}; }
@@ -101,7 +101,7 @@ void GroupDS::start(ImpParticleDS& e)
             Matrix43MultVec(&pos, &e.rotation_, &pos);
             Matrix43MultVec(&accel, &e.rotation_, &accel);
             Matrix43Concat(&launch, &e.rotation_, &launch);
-            pos = {pos.x + e.position_.x, pos.y + e.position_.y, pos.z + e.position_.z};
+            pos = {addw(pos.x, e.position_.x), addw(pos.y, e.position_.y), addw(pos.z, e.position_.z)};
         }
         FixedVec3 vel = mulVec(p.direction, drawRange(p.speedBase, p.speedRange));
         Matrix43MultVec(&vel, &launch, &vel);
@@ -182,17 +182,17 @@ void GroupDS::update(ImpParticleDS& e)
             }
         }
         ParticleDS& part = *head;
-        part.swirlRadius += p.swirlRadiusStep;
+        part.swirlRadius = addw(part.swirlRadius, p.swirlRadiusStep);
         part.swirlAngle = static_cast<u16>(part.swirlAngle + (p.swirlAngleStep & 0xFFFF));
         // Integration.
-        part.velocity = {part.velocity.x + part.acceleration.x, part.velocity.y + part.acceleration.y,
-                         part.velocity.z + part.acceleration.z};
-        part.position = {part.position.x + part.velocity.x, part.position.y + part.velocity.y,
-                         part.position.z + part.velocity.z};
+        part.velocity = {addw(part.velocity.x, part.acceleration.x), addw(part.velocity.y, part.acceleration.y),
+                         addw(part.velocity.z, part.acceleration.z)};
+        part.position = {addw(part.position.x, part.velocity.x), addw(part.position.y, part.velocity.y),
+                         addw(part.position.z, part.velocity.z)};
         ds::sys3d::ParticleRecord& eng = *part.engine;
-        eng.x = part.position.x + FixedMul(part.swirlRadius, AngleSin(part.swirlAngle));
+        eng.x = addw(part.position.x, FixedMul(part.swirlRadius, AngleSin(part.swirlAngle)));
         eng.y = part.position.y;
-        eng.z = part.position.z + FixedMul(part.swirlRadius, AngleCos(part.swirlAngle));
+        eng.z = addw(part.position.z, FixedMul(part.swirlRadius, AngleCos(part.swirlAngle)));
         eng.red = static_cast<u16>(ch[0]);
         eng.green = static_cast<u16>(ch[1]);
         eng.blue = static_cast<u16>(ch[2]);

@@ -120,7 +120,7 @@ void GroupAnim::advance()
 void GroupAnim::evaluate()
 {
     // Size and colour.
-    auto lerp = [](s32 v, s32 next, s32 t) { return v + static_cast<s32>((s64{next - v} * t) >> 12); };
+    auto lerp = [](s32 v, s32 next, s32 t) { return static_cast<s32>(v + (((s64{next} - v) * t) >> 12)); };
     auto tOf = [](const Cursor& c, s32 frames) {
         if (frames == 0) return 0;
         return 4096 - static_cast<s32>((c.reciprocal * c.framesLeft + 2048) >> 12);

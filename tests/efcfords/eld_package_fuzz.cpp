@@ -1,0 +1,81 @@
+// Effect packages from outside bytes. Without a kind the input is the package itself; with a
+// kind it patches a good package holding records of that kind, so the kind's own checks are
+// reached. Every record registration accepts is built and run for a few frames.
+#include <cstring>
+#include <vector>
+
+#include "efcfords/eld_manager.h"
+#include "efcfords/eld_package.h"
+#include "tests/efcfords/kinds_fixture.h"
+#include "tests/support/fuzz_patches.h"
+
+#ifndef ELD_FUZZ_KIND
+#define ELD_FUZZ_KIND 0
+#endif
+
+namespace {
+
+std::vector<u8> GoodPackage()
+{
+    using namespace eldtest;
+    efptool::ParticleParams p;
+    p.flags = 2 | 4;
+    p.groups = 2;
+    p.heads = 2;
+    p.trail = 2;
+    p.duration = 3;
+    p.life = 4;
+    p.interval = 1;
+    p.speedBase = 4096;
+    p.direction[1] = 4096;
+    p.rampDuration = 2;
+    p.rampEnd[0] = -4;
+    efptool::GroupAnim a = SolidAnim(10, 20, 30, 31);
+    a.sizeFlags = a.colourFlags = 3u << 30;
+    a.size.push_back({2, 8192, 4096});
+    a.pattern.push_back({2, 3});
+    a.textureWidth = 32;
+    switch (ELD_FUZZ_KIND) {
+    default:
+        return efptool::WritePackage({ParticleRecord(1, p, a), ParticleRecord(2, p, a)});
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
+{
+    if (size > (1u << 16)) return 0;
+    eldtest::InitHeapOnce();
+    std::vector<u8> bytes;
+    if (ELD_FUZZ_KIND == 0) {
+        bytes.assign(data, data + size);
+    } else {
+        bytes = GoodPackage();
+        orvtest::ApplyFuzzPatches(data, size, 0, bytes, true);
+    }
+    if (bytes.empty()) return 0;
+    static eld::DSGL gl;
+    static eld::DSAllocator alloc;
+    static eld::DSVramManager vram;
+    static ds::sys3d::Scene scene;
+    static eld::ServerQX3 server;
+    server.setup(&gl, &alloc, &vram, &scene);
+    auto* pkg = static_cast<u8*>(ds::CHeap::alloc_app(static_cast<u32>(bytes.size())));
+    std::memcpy(pkg, bytes.data(), bytes.size());
+    if (server.registerEfp(pkg, static_cast<u32>(bytes.size()))) {
+        const u32 count = eld::efp::recordCount(pkg);
+        for (u32 i = 0; i < count && i < 8; ++i) {
+            const eld::Record r = eld::efp::record(pkg, static_cast<u32>(bytes.size()), i);
+            if (eld::IObject* o = server.manager()->createFromRecord(r)) o->start(0);
+        }
+        for (int f = 0; f < 24; ++f) {
+            server.update();
+            server.processCommands();
+        }
+        server.unregisterEfp(pkg);
+    }
+    server.cleanup();
+    ds::CHeap::free_app(pkg);
+    return 0;
+}
