@@ -8,8 +8,18 @@ ServerQX3::~ServerQX3()
     if (isSetUp()) cleanup();
 }
 
-void ServerQX3::addKinds() { addFactory(&particle_); }
+void ServerQX3::addKinds()
+{
+    addFactory(&particle_);
+    addFactory(&particleLarge_);
+    addFactory(&particleGather_);
+}
 
-void ServerQX3::removeKinds() { removeFactory(&particle_); }
+void ServerQX3::removeKinds()
+{
+    removeFactory(&particle_);
+    removeFactory(&particleLarge_);
+    removeFactory(&particleGather_);
+}
 
 }  // namespace eld

@@ -17,6 +17,8 @@ protected:
 
 private:
     ImpParticleDSFactory particle_;
+    ImpParticleLargeDSFactory particleLarge_;
+    ImpParticleGatherDSFactory particleGather_;
 };
 
 }  // namespace eld

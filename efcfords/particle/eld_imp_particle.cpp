@@ -12,11 +12,26 @@
 
 namespace eld {
 namespace {
-constexpr const char* kSource = "eld_imp_particle";
-constexpr const char* kBaseSource = "eld_imp_particle_base";
 constexpr u16 kShown = 3;
+constexpr u16 kShownGather = 2;
 constexpr u16 kHidden = 0;
+// Draws of a gathering head's spawn point until it is off the origin; a record whose spreads
+// make that impossible is refused at registration, this only bounds unlucky draws.
+constexpr int kSpawnDraws = 64;
 u16 g_polygonId = 21;
+
+const char* kindSource(ParticleKind kind)
+{
+    switch (kind) {
+    case ParticleKind::Large: return "eld_imp_particle_large";
+    case ParticleKind::Gather: return "eld_imp_particle_gather";
+    default: return "eld_imp_particle";
+    }
+}
+const char* baseSource(ParticleKind kind)
+{
+    return kind == ParticleKind::Large ? "eld_imp_particle_large_base" : "eld_imp_particle_base";
+}
 
 Fixed32 drawRange(Fixed32 base, u32 range) { return range ? addw(base, static_cast<Fixed32>(ds::rand32(range))) : base; }
 Fixed32 drawSpread(Fixed32 s)
@@ -26,6 +41,52 @@ Fixed32 drawSpread(Fixed32 s)
 }
 float clamp31(float v) { return std::clamp(v, 0.0f, 31.0f); }
 FixedVec3 mulVec(const Fixed32 v[3], Fixed32 k) { return {FixedMul(v[0], k), FixedMul(v[1], k), FixedMul(v[2], k)}; }
+FixedVec3 addVec(const FixedVec3& a, const FixedVec3& b) { return {addw(a.x, b.x), addw(a.y, b.y), addw(a.z, b.z)}; }
+
+// Half sizes of both engine particle forms.
+void setHalf(ds::sys3d::ParticleRecord& r, s64 w, s64 h)
+{
+    r.halfWidth = static_cast<u16>(w);
+    r.halfHeight = static_cast<u16>(h);
+}
+void setHalf(ds::sys3d::LargeParticleRecord& r, s64 w, s64 h)
+{
+    r.scaleX = static_cast<Fixed32>(w);
+    r.scaleY = static_cast<Fixed32>(h);
+}
+template <typename Rec>
+void copyHalf(Rec& dst, const Rec& src);
+template <>
+void copyHalf(ds::sys3d::ParticleRecord& dst, const ds::sys3d::ParticleRecord& src)
+{
+    dst.halfWidth = src.halfWidth;
+    dst.halfHeight = src.halfHeight;
+}
+template <>
+void copyHalf(ds::sys3d::LargeParticleRecord& dst, const ds::sys3d::LargeParticleRecord& src)
+{
+    dst.scaleX = src.scaleX;
+    dst.scaleY = src.scaleY;
+}
+
+template <typename Rec>
+void writeColour(Rec& r, const float ch[4])
+{
+    r.red = static_cast<u16>(ch[0]);
+    r.green = static_cast<u16>(ch[1]);
+    r.blue = static_cast<u16>(ch[2]);
+    r.alpha = static_cast<s16>(ch[3]);
+}
+
+template <typename Rec>
+void applyGroup(Rec& r, const GroupDS& g, Fixed32 sizeScale)
+{
+    setHalf(r, (s64{g.anim.width} * sizeScale) >> 12, (s64{g.anim.height} * sizeScale) >> 12);
+    r.s0 = static_cast<Fixed32>(g.anim.uLeft);
+    r.t0 = static_cast<Fixed32>(g.anim.vTop);
+    r.s1 = static_cast<Fixed32>(g.anim.uRight);
+    r.t1 = static_cast<Fixed32>(g.anim.vBottom);
+}
 }  // namespace
 
 u16 nextPolygonId()
@@ -36,7 +97,17 @@ u16 nextPolygonId()
 }
 void setPolygonIdCounter(u16 value) { g_polygonId = value; }
 
-ParticleParams ParticleParams::read(const u8* p)
+u32 ParticleParams::version(ParticleKind kind) { return kind == ParticleKind::Gather ? 0x1100 : 0x1200; }
+u32 ParticleParams::blockSize(ParticleKind kind)
+{
+    switch (kind) {
+    case ParticleKind::Gather: return 84;
+    case ParticleKind::Large: return 116;
+    default: return 128;
+    }
+}
+
+ParticleParams ParticleParams::read(ParticleKind kind, const u8* p)
 {
     ParticleParams r{};
     r.flags = rd32(p + 4);
@@ -48,6 +119,17 @@ ParticleParams ParticleParams::read(const u8* p)
     r.interval = rd16(p + 32);
     r.heads = rd16(p + 34);
     r.groups = rd16(p + 36);
+    if (kind == ParticleKind::Gather) {
+        r.trail = rd16(p + 40);
+        for (int i = 0; i < 4; ++i) r.trailEnd[i] = rds16(p + 42 + 2 * i);
+        r.rampStart = rd16(p + 50);
+        r.rampDuration = rd16(p + 52);
+        for (int i = 0; i < 4; ++i) r.rampEnd[i] = rds16(p + 54 + 2 * i);
+        r.gatherSpeed = rds32(p + 64);
+        r.gatherAccel = rds32(p + 68);
+        for (int i = 0; i < 3; ++i) r.spin[i] = rd32(p + 72 + 4 * i);
+        return r;
+    }
     for (int i = 0; i < 3; ++i) r.direction[i] = rds32(p + 40 + 4 * i);
     r.speedBase = rds32(p + 52);
     r.speedRange = rd32(p + 56);
@@ -60,9 +142,11 @@ ParticleParams ParticleParams::read(const u8* p)
     r.rampStart = rd16(p + 102);
     r.rampDuration = rd16(p + 104);
     for (int i = 0; i < 4; ++i) r.rampEnd[i] = rds16(p + 106 + 2 * i);
-    r.swirlRadius = rds32(p + 116);
-    r.swirlRadiusStep = rds32(p + 120);
-    r.swirlAngleStep = rd32(p + 124);
+    if (kind == ParticleKind::Standard) {
+        r.swirlRadius = rds32(p + 116);
+        r.swirlRadiusStep = rds32(p + 120);
+        r.swirlAngleStep = rd32(p + 124);
+    }
     return r;
 }
 
@@ -81,92 +165,148 @@ ds::Texture particleTexture(const Record& record)
 
 // ---- groups ----
 
-void GroupDS::start(ImpParticleDS& e)
+void ImpBaseParticle::toWorld(FixedVec3& pos) const
 {
-    const ParticleParams& p = e.params_;
-    anim.start(&e.animBlock_);
-    acceleration = mulVec(p.accelDirection, drawRange(p.accelBase, p.accelRange));
+    pos = {FixedMul(pos.x, scale_.x), FixedMul(pos.y, scale_.y), FixedMul(pos.z, scale_.z)};
+    Matrix43MultVec(&pos, &rotation_, &pos);
+    pos = addVec(pos, position_);
+}
+
+void ImpBaseParticle::startGroup(GroupDS& g)
+{
+    const ParticleParams& p = params_;
+    g.anim.start(&animBlock_);
+    if (kind_ == ParticleKind::Gather) {
+        startGather(g);
+        return;
+    }
+    g.acceleration = mulVec(p.accelDirection, drawRange(p.accelBase, p.accelRange));
     const u32 per = u32{p.trail} + 1;
-    for (u32 h = 0; h < heads; ++h) {
-        ParticleDS& part = first[h * per];
-        ds::sys3d::ParticleRecord& eng = *part.engine;
+    for (u32 h = 0; h < g.heads; ++h) {
+        ParticleDS& part = particles_[g.first + h * per];
         FixedVec3 pos{drawSpread(p.spread[0]), drawSpread(p.spread[1]), drawSpread(p.spread[2])};
         const u16 angles[3] = {static_cast<u16>(drawSpread(p.angleSpread[0])), static_cast<u16>(drawSpread(p.angleSpread[1])),
                                static_cast<u16>(drawSpread(p.angleSpread[2]))};
         FixedMatrix43 launch;
         ds::math::mtxRotXYZ(&launch, angles);
-        FixedVec3 accel = mulVec(&acceleration.x, drawRange(p.accelBase, p.accelRange));
-        if (!e.isLocal()) {
-            pos = {FixedMul(pos.x, e.scale_.x), FixedMul(pos.y, e.scale_.y), FixedMul(pos.z, e.scale_.z)};
-            Matrix43MultVec(&pos, &e.rotation_, &pos);
-            Matrix43MultVec(&accel, &e.rotation_, &accel);
-            Matrix43Concat(&launch, &e.rotation_, &launch);
-            pos = {addw(pos.x, e.position_.x), addw(pos.y, e.position_.y), addw(pos.z, e.position_.z)};
+        // The group's acceleration is scaled by a second draw of the magnitude for each head.
+        FixedVec3 accel = mulVec(&g.acceleration.x, drawRange(p.accelBase, p.accelRange));
+        if (!isLocal()) {
+            toWorld(pos);
+            Matrix43MultVec(&accel, &rotation_, &accel);
+            Matrix43Concat(&launch, &rotation_, &launch);
         }
         FixedVec3 vel = mulVec(p.direction, drawRange(p.speedBase, p.speedRange));
         Matrix43MultVec(&vel, &launch, &vel);
-        eng.x = pos.x;
-        eng.y = pos.y;
-        eng.z = pos.z;
         part.position = pos;
         part.velocity = vel;
         part.acceleration = accel;
         part.swirlRadius = p.swirlRadius;
         part.swirlAngle = static_cast<u16>(ds::rand32(65535));
         part.sizeScale = drawRange(p.sizeBase, p.sizeRange);
-        eng.halfWidth = eng.halfHeight = static_cast<u16>(part.sizeScale);
-        eng.cullMode = kShown;
-        eng.polygonId = nextPolygonId();
-        for (u32 f = 1; f < per && (e.params_.flags & ParticleParams::FLAG_TRAILS); ++f) {
-            first[h * per + f].engine->cullMode = kHidden;
-            first[h * per + f].engine->polygonId = nextPolygonId();
-        }
+        auto place = [&](auto* engine) {
+            auto& e = engine[part.engine];
+            e.x = pos.x;
+            e.y = pos.y;
+            e.z = pos.z;
+            setHalf(e, part.sizeScale, part.sizeScale);
+            e.cullMode = kShown;
+            e.polygonId = nextPolygonId();
+            for (u32 f = 1; f < per; ++f) {
+                auto& follower = engine[particles_[g.first + h * per + f].engine];
+                follower.cullMode = kHidden;
+                follower.polygonId = nextPolygonId();
+            }
+        };
+        if (large_) place(large_);
+        else place(small_);
     }
-    polygonMode = kShown;
-    age = 0;
-    active = 1;
+    g.polygonMode = kShown;
+    g.age = 0;
+    g.active = 1;
 }
 
-void GroupDS::update(ImpParticleDS& e)
+void ImpBaseParticle::startGather(GroupDS& g)
 {
-    const ParticleParams& p = e.params_;
-    anim.advance();
-    anim.evaluate();
-    const u32 old = age;
-    ++age;
+    const ParticleParams& p = params_;
+    const u32 per = u32{p.trail} + 1;
+    for (u32 h = 0; h < g.heads; ++h) {
+        ParticleDS& part = particles_[g.first + h * per];
+        FixedVec3 pos{};
+        for (int i = 0; i < kSpawnDraws; ++i) {
+            pos = {drawSpread(p.spread[0]), drawSpread(p.spread[1]), drawSpread(p.spread[2])};
+            if (addw(addw(pos.x, pos.y), pos.z) != 0) break;
+        }
+        if (!isLocal()) toWorld(pos);
+        const FixedVec3 toOrigin{subw(0, pos.x), subw(0, pos.y), subw(0, pos.z)};
+        FixedVec3 dir;
+        VectorNormalize(&toOrigin, &dir);
+        part.distance = VectorLength(&pos);
+        part.velocity = mulVec(&dir.x, p.gatherSpeed);
+        part.acceleration = mulVec(&dir.x, p.gatherAccel);
+        const u16 angles[3] = {static_cast<u16>(p.spin[0] ? ds::rand32(p.spin[0]) : 0),
+                               static_cast<u16>(p.spin[1] ? ds::rand32(p.spin[1]) : 0),
+                               static_cast<u16>(p.spin[2] ? ds::rand32(p.spin[2]) : 0)};
+        ds::math::mtxRotXYZ(&part.spin, angles);
+        part.moving = 1;
+        part.travelled = 0;
+        part.sizeScale = drawRange(p.sizeBase, p.sizeRange);
+        ds::sys3d::ParticleRecord& e = small_[part.engine];
+        e.x = pos.x;
+        e.y = pos.y;
+        e.z = pos.z;
+        setHalf(e, part.sizeScale, part.sizeScale);
+        e.cullMode = kShownGather;
+        e.polygonId = nextPolygonId();
+        for (u32 f = 1; f < per; ++f) {
+            ds::sys3d::ParticleRecord& follower = small_[particles_[g.first + h * per + f].engine];
+            follower.cullMode = kHidden;
+            follower.polygonId = nextPolygonId();
+        }
+    }
+    g.polygonMode = kShownGather;
+    g.age = 0;
+    g.active = 1;
+}
+
+template <typename Rec>
+void ImpBaseParticle::updateGroup(GroupDS& g, Rec* engine)
+{
+    const ParticleParams& p = params_;
+    g.anim.advance();
+    g.anim.evaluate();
+    const u32 old = g.age;
+    ++g.age;
     if (old > u32{p.life} + p.trail) {
-        active = 0;
+        g.active = 0;
         return;
     }
-    if (age == p.life) polygonMode = kHidden;
+    if (g.age == p.life) g.polygonMode = kHidden;
     for (int c = 0; c < 4; ++c) {
-        if (!(p.flags & ParticleParams::FLAG_RAMP)) {
-            ramp[c] = 0;
-        } else if (age < p.rampStart) {
-            ramp[c] = 0;
-        } else if (age <= u32{p.rampStart} + p.rampDuration) {
-            const float step = p.rampDuration ? static_cast<float>(p.rampEnd[c]) / p.rampDuration : p.rampEnd[c];
-            ramp[c] = p.rampDuration ? step * static_cast<float>(age - p.rampStart) : step;
+        if (!(p.flags & ParticleParams::FLAG_RAMP) || g.age < p.rampStart) {
+            g.ramp[c] = 0;
+        } else if (g.age <= u32{p.rampStart} + p.rampDuration) {
+            g.ramp[c] = p.rampDuration ? static_cast<float>(p.rampEnd[c]) / p.rampDuration * static_cast<float>(g.age - p.rampStart)
+                                       : static_cast<float>(p.rampEnd[c]);
         } else {
-            ramp[c] = p.rampEnd[c];
+            g.ramp[c] = p.rampEnd[c];
         }
     }
     // The colour track's values feed red, blue, green, alpha; the ramp's red, green, blue, alpha.
-    const float ch[4] = {clamp31(anim.colour[0] + ramp[0]), clamp31(anim.colour[2] + ramp[1]),
-                         clamp31(anim.colour[1] + ramp[2]), clamp31(anim.colour[3] + ramp[3])};
+    const float ch[4] = {clamp31(g.anim.colour[0] + g.ramp[0]), clamp31(g.anim.colour[2] + g.ramp[1]),
+                         clamp31(g.anim.colour[1] + g.ramp[2]), clamp31(g.anim.colour[3] + g.ramp[3])};
     const u32 per = u32{p.trail} + 1;
     float step[4];
     for (int c = 0; c < 4; ++c) step[c] = (ch[c] - clamp31(ch[c] + p.trailEnd[c])) / static_cast<float>(per);
-    for (u32 h = 0; h < heads; ++h) {
-        ParticleDS* head = &first[h * per];
+    for (u32 h = 0; h < g.heads; ++h) {
+        ParticleDS* head = &particles_[g.first + h * per];
         for (u32 f = per - 1; f >= 1; --f) {
-            ds::sys3d::ParticleRecord& dst = *head[f].engine;
-            const ds::sys3d::ParticleRecord& src = *head[f - 1].engine;
+            Rec& dst = engine[head[f].engine];
+            const Rec& src = engine[head[f - 1].engine];
             dst.x = src.x;
             dst.y = src.y;
             dst.z = src.z;
-            dst.halfWidth = src.halfWidth;
-            dst.halfHeight = src.halfHeight;
+            copyHalf(dst, src);
             dst.s0 = src.s0;
             dst.t0 = src.t0;
             dst.s1 = src.s1;
@@ -175,89 +315,123 @@ void GroupDS::update(ImpParticleDS& e)
             // Followers up to the one before the last take the stepped colours; the last one
             // keeps the colour it was made with (none) and is not drawn.
             if (f < per - 1) {
-                dst.red = static_cast<u16>(ch[0] - f * step[0]);
-                dst.green = static_cast<u16>(ch[1] - f * step[1]);
-                dst.blue = static_cast<u16>(ch[2] - f * step[2]);
-                dst.alpha = static_cast<s16>(ch[3] - f * step[3]);
+                const float stepped[4] = {ch[0] - f * step[0], ch[1] - f * step[1], ch[2] - f * step[2],
+                                          ch[3] - f * step[3]};
+                writeColour(dst, stepped);
             }
         }
-        ParticleDS& part = *head;
-        part.swirlRadius = addw(part.swirlRadius, p.swirlRadiusStep);
-        part.swirlAngle = static_cast<u16>(part.swirlAngle + (p.swirlAngleStep & 0xFFFF));
-        // Integration.
-        part.velocity = {addw(part.velocity.x, part.acceleration.x), addw(part.velocity.y, part.acceleration.y),
-                         addw(part.velocity.z, part.acceleration.z)};
-        part.position = {addw(part.position.x, part.velocity.x), addw(part.position.y, part.velocity.y),
-                         addw(part.position.z, part.velocity.z)};
-        ds::sys3d::ParticleRecord& eng = *part.engine;
-        eng.x = addw(part.position.x, FixedMul(part.swirlRadius, AngleSin(part.swirlAngle)));
-        eng.y = part.position.y;
-        eng.z = addw(part.position.z, FixedMul(part.swirlRadius, AngleCos(part.swirlAngle)));
-        eng.red = static_cast<u16>(ch[0]);
-        eng.green = static_cast<u16>(ch[1]);
-        eng.blue = static_cast<u16>(ch[2]);
-        eng.alpha = static_cast<s16>(ch[3]);
-        eng.halfWidth = static_cast<u16>((s64{anim.width} * part.sizeScale) >> 12);
-        eng.halfHeight = static_cast<u16>((s64{anim.height} * part.sizeScale) >> 12);
-        eng.s0 = static_cast<Fixed32>(anim.uLeft);
-        eng.t0 = static_cast<Fixed32>(anim.vTop);
-        eng.s1 = static_cast<Fixed32>(anim.uRight);
-        eng.t1 = static_cast<Fixed32>(anim.vBottom);
+        switch (kind_) {
+        case ParticleKind::Standard: integrateStandard(g, *head, ch); break;
+        case ParticleKind::Large: integrateLarge(g, *head, ch); break;
+        case ParticleKind::Gather: integrateGather(g, *head, ch); break;
+        }
+        Rec& e = engine[head->engine];
         // A head whose alpha is 0 stays hidden whatever the group shows.
-        eng.cullMode = eng.alpha != 0 ? polygonMode : kHidden;
+        e.cullMode = e.alpha != 0 ? g.polygonMode : kHidden;
     }
+}
+
+void ImpBaseParticle::integrateStandard(GroupDS& g, ParticleDS& part, const float ch[4])
+{
+    const ParticleParams& p = params_;
+    part.swirlRadius = addw(part.swirlRadius, p.swirlRadiusStep);
+    part.swirlAngle = static_cast<u16>(part.swirlAngle + (p.swirlAngleStep & 0xFFFF));
+    part.velocity = addVec(part.velocity, part.acceleration);
+    part.position = addVec(part.position, part.velocity);
+    ds::sys3d::ParticleRecord& e = small_[part.engine];
+    e.x = addw(part.position.x, FixedMul(part.swirlRadius, AngleSin(part.swirlAngle)));
+    e.y = part.position.y;
+    e.z = addw(part.position.z, FixedMul(part.swirlRadius, AngleCos(part.swirlAngle)));
+    writeColour(e, ch);
+    applyGroup(e, g, part.sizeScale);
+}
+
+void ImpBaseParticle::integrateLarge(GroupDS& g, ParticleDS& part, const float ch[4])
+{
+    ds::sys3d::LargeParticleRecord& e = large_[part.engine];
+    writeColour(e, ch);
+    applyGroup(e, g, part.sizeScale);
+    part.velocity = addVec(part.velocity, part.acceleration);
+    e.x = addw(e.x, part.velocity.x);
+    e.y = addw(e.y, part.velocity.y);
+    e.z = addw(e.z, part.velocity.z);
+}
+
+void ImpBaseParticle::integrateGather(GroupDS& g, ParticleDS& part, const float ch[4])
+{
+    ds::sys3d::ParticleRecord& e = small_[part.engine];
+    applyGroup(e, g, part.sizeScale);
+    if (part.moving) {
+        FixedVec3 pos{addw(e.x, part.velocity.x), addw(e.y, part.velocity.y), addw(e.z, part.velocity.z)};
+        part.travelled = addw(part.travelled, VectorLength(&part.velocity));
+        if (part.travelled < part.distance) {
+            part.velocity = addVec(part.velocity, part.acceleration);
+            Matrix43MultVec(&part.velocity, &part.spin, &part.velocity);
+            Matrix43MultVec(&part.acceleration, &part.spin, &part.acceleration);
+            Matrix43MultVec(&pos, &part.spin, &pos);
+        } else {
+            pos = {};
+            part.moving = 0;
+        }
+        e.x = pos.x;
+        e.y = pos.y;
+        e.z = pos.z;
+    }
+    writeColour(e, ch);
 }
 
 // ---- the emitter ----
 
-ImpParticleDS::~ImpParticleDS()
+ImpBaseParticle::~ImpBaseParticle()
 {
     release();
     if (currentServer() && record()) currentServer()->releaseBlock(record().data());
 }
 
-bool ImpParticleDS::setup()
+bool ImpBaseParticle::setup()
 {
     const Record& r = record();
-    if (rd32(r.data() + rec::kBody) != ParticleParams::kVersion) ORV_PANIC(kSource, "Invalidate Version.");
-    params_ = ParticleParams::read(r.data() + rec::kBody);
+    if (rd32(r.data() + rec::kBody) != ParticleParams::version(kind_)) ORV_PANIC(kindSource(kind_), "Invalidate Version.");
+    params_ = ParticleParams::read(kind_, r.data() + rec::kBody);
     flags_ = params_.flags;
     animBlock_ = GroupAnimBlock::from(r.link(rec::kLinkA));
     texture_ = particleTexture(r);
     position_ = {};
     scale_ = {kFixedOne, kFixedOne, kFixedOne};
     Matrix43Identity(&rotation_);
+    spawned_ = age_ = sinceSpawn_ = phase_ = 0;
     count_ = params_.particleCount();
+    // The large kind is active from here (its start does not set it).
+    if (kind_ == ParticleKind::Large) active_ = 1;
+    auto* dsgl = dynamic_cast<DSGL*>(currentServer()->gl());
+    if (!dsgl) return false;
     if (params_.groups) {
         groups_ = newArray<GroupDS>(params_.groups);
         particles_ = newArray<ParticleDS>(count_);
-        engine_ = newArray<ds::sys3d::ParticleRecord>(count_);
-        if (!groups_ || !particles_ || !engine_) {
+        if (kind_ == ParticleKind::Large) large_ = newArray<ds::sys3d::LargeParticleRecord>(count_);
+        else small_ = newArray<ds::sys3d::ParticleRecord>(count_);
+        if (!groups_ || !particles_ || (!large_ && !small_)) {
             release();
             return false;
         }
     }
-    IGL* gl = currentServer()->gl();
-    gl->setupTexture(texture_);
-    auto* dsgl = dynamic_cast<DSGL*>(gl);
-    if (!dsgl) {
-        release();
-        return false;
-    }
-    element_ = dsgl->createParticleElement(engine_, static_cast<u16>(count_), texture_);
+    dsgl->setupTexture(texture_);
+    if (kind_ == ParticleKind::Large) element_ = dsgl->createLargeParticleElement(large_, static_cast<u16>(count_), texture_);
+    else element_ = dsgl->createParticleElement(small_, static_cast<u16>(count_), texture_);
     const u32 per = (params_.flags & ParticleParams::FLAG_TRAILS) ? u32{params_.trail} + 1 : 1;
     for (u32 g = 0; g < params_.groups; ++g) {
         groups_[g].heads = params_.heads;
-        groups_[g].first = particles_ + g * params_.heads * per;
+        groups_[g].first = g * params_.heads * per;
     }
     for (u32 i = 0; i < count_; ++i) {
-        particles_[i].engine = engine_ + i;
-        engine_[i].cullMode = kHidden;
+        particles_[i].engine = i;
+        if (large_) large_[i].cullMode = kHidden;
+        else small_[i].cullMode = kHidden;
     }
     return true;
 }
 
-void ImpParticleDS::release()
+void ImpBaseParticle::release()
 {
     if (element_) {
         if (auto* dsgl = dynamic_cast<DSGL*>(currentServer() ? currentServer()->gl() : nullptr))
@@ -266,45 +440,52 @@ void ImpParticleDS::release()
     }
     deleteArray(groups_);
     deleteArray(particles_);
-    deleteArray(engine_);
+    deleteArray(small_);
+    deleteArray(large_);
     groups_ = nullptr;
     particles_ = nullptr;
-    engine_ = nullptr;
+    small_ = nullptr;
+    large_ = nullptr;
 }
 
-bool ImpParticleDS::onStart(IGL*)
+bool ImpBaseParticle::onStart(IGL*)
 {
     phase_ = 0;
     spawned_ = 0;
     age_ = 0;
     sinceSpawn_ = params_.interval;
-    active_ = 1;
-    visible_ = 1;
+    if (kind_ != ParticleKind::Large) {
+        active_ = 1;
+        visible_ = 1;
+    }
     return true;
 }
 
-bool ImpParticleDS::update()
+bool ImpBaseParticle::update()
 {
     if (!active_) return false;
     if (isLocal() && element_) element_->position = position_;
     if (phase_ == 0) emitStep();
     else if (phase_ == 1) drainStep();
-    else ORV_PANIC(kBaseSource, "Invalid State.");
+    else ORV_PANIC(baseSource(kind_), "Invalid State.");
     return isActive();
 }
 
-void ImpParticleDS::updateGroups()
+void ImpBaseParticle::updateGroups()
 {
-    for (u32 g = 0; g < params_.groups; ++g)
-        if (groups_[g].active) groups_[g].update(*this);
+    for (u32 g = 0; g < params_.groups; ++g) {
+        if (!groups_[g].active) continue;
+        if (large_) updateGroup(groups_[g], large_);
+        else updateGroup(groups_[g], small_);
+    }
 }
 
-void ImpParticleDS::emitStep()
+void ImpBaseParticle::emitStep()
 {
     ++sinceSpawn_;
     ++age_;
     if (sinceSpawn_ >= params_.interval && spawned_ < params_.groups) {
-        groups_[spawned_].start(*this);
+        startGroup(groups_[spawned_]);
         ++spawned_;
         sinceSpawn_ = 0;
     }
@@ -318,7 +499,7 @@ void ImpParticleDS::emitStep()
     }
 }
 
-void ImpParticleDS::drainStep()
+void ImpBaseParticle::drainStep()
 {
     updateGroups();
     const u32 last = spawned_ ? spawned_ - 1u : 0u;
@@ -328,49 +509,46 @@ void ImpParticleDS::drainStep()
     }
 }
 
-void ImpParticleDS::setVisible(bool v)
+void ImpBaseParticle::setVisible(bool v)
 {
     visible_ = v ? 1 : 0;
     if (element_) element_->visible = visible_;
 }
 
-void ImpParticleDS::setLoop(bool on)
+void ImpBaseParticle::setLoop(bool on)
 {
     flags_ = on ? (flags_ | ParticleParams::FLAG_LOOP) : (flags_ & ~ParticleParams::FLAG_LOOP);
 }
 
-void ImpParticleDS::setPosition(const Fixed32* x, const Fixed32* y, const Fixed32* z)
-{
-    position_ = {*x, *y, *z};
-}
-void ImpParticleDS::setPosition(const FixedVec3* p) { position_ = *p; }
-void ImpParticleDS::getPosition(Fixed32* x, Fixed32* y, Fixed32* z)
+void ImpBaseParticle::setPosition(const Fixed32* x, const Fixed32* y, const Fixed32* z) { position_ = {*x, *y, *z}; }
+void ImpBaseParticle::setPosition(const FixedVec3* p) { position_ = *p; }
+void ImpBaseParticle::getPosition(Fixed32* x, Fixed32* y, Fixed32* z)
 {
     *x = position_.x;
     *y = position_.y;
     *z = position_.z;
 }
 
-void ImpParticleDS::setRotation(const AngleIndex* x, const AngleIndex* y, const AngleIndex* z)
+void ImpBaseParticle::setRotation(const AngleIndex* x, const AngleIndex* y, const AngleIndex* z)
 {
     const u16 a[3] = {*x, *y, *z};
     ds::math::mtxRotXYZ(&rotation_, a);
     if (isLocal() && element_) element_->matrix = rotation_;
 }
 
-void ImpParticleDS::setRotation(const FixedMatrix43* m)
+void ImpBaseParticle::setRotation(const FixedMatrix43* m)
 {
     rotation_ = *m;
     if (isLocal() && element_) element_->matrix = rotation_;
 }
 
-void ImpParticleDS::setScale(const Fixed32* x, const Fixed32* y, const Fixed32* z)
+void ImpBaseParticle::setScale(const Fixed32* x, const Fixed32* y, const Fixed32* z)
 {
     const FixedVec3 s{*x, *y, *z};
     setScale(&s);
 }
 
-void ImpParticleDS::setScale(const FixedVec3* s)
+void ImpBaseParticle::setScale(const FixedVec3* s)
 {
     scale_ = *s;
     if (!element_) return;
@@ -378,13 +556,16 @@ void ImpParticleDS::setScale(const FixedVec3* s)
     if (isLocal()) element_->positionScale = scale_;
 }
 
-// ---- factory ----
+// ---- factories ----
 
-ImpParticleDSFactory::ImpParticleDSFactory() : Factory(particleKey()) {}
-
-IObject* ImpParticleDSFactory::create(const Record& record, u32)
+IObject* ParticleFactory::create(const Record& record, u32)
 {
-    auto* o = newOne<ImpParticleDS>();
+    ImpBaseParticle* o = nullptr;
+    switch (kind_) {
+    case ParticleKind::Standard: o = newOne<ImpParticleDS>(); break;
+    case ParticleKind::Large: o = newOne<ImpParticleLargeDS>(); break;
+    case ParticleKind::Gather: o = newOne<ImpParticleGatherDS>(); break;
+    }
     if (!o) return nullptr;
     o->setRecord(record);
     currentServer()->retainBlock(record.data(), 1);
@@ -395,13 +576,13 @@ IObject* ImpParticleDSFactory::create(const Record& record, u32)
     return o;
 }
 
-void ImpParticleDSFactory::prepare(const Record& record)
+void ParticleFactory::prepare(const Record& record)
 {
     // Block offsets are resolved on each use; only the texture is registered here.
     if (IVramManager* v = currentServer()->vram()) v->registerTexture(particleTexture(record));
 }
 
-void ImpParticleDSFactory::release(const Record& record)
+void ParticleFactory::release(const Record& record)
 {
     const ds::Texture t = particleTexture(record);
     if (!t) return;
@@ -410,15 +591,19 @@ void ImpParticleDSFactory::release(const Record& record)
     t.release();
 }
 
-bool ImpParticleDSFactory::validate(const Record& record) const
+bool ParticleFactory::validate(const Record& record) const
 {
-    if (record.size() < rec::kBody + ParticleParams::kSize) return false;
+    if (record.size() < rec::kBody + ParticleParams::blockSize(kind_)) return false;
     const u8* p = record.data() + rec::kBody;
-    if (rd32(p) != ParticleParams::kVersion) return false;
-    const ParticleParams params = ParticleParams::read(p);
+    if (rd32(p) != ParticleParams::version(kind_)) return false;
+    const ParticleParams params = ParticleParams::read(kind_, p);
     // Trails must be allocated to be drawn; the element counts in 16 bits.
     if (!(params.flags & ParticleParams::FLAG_TRAILS) && params.trail != 0) return false;
     if (u64{params.groups} * params.heads * (u32{params.trail} + 1) > 0xFFFF) return false;
+    // A gathering head is drawn again until its spawn point is off the origin: with no
+    // spread at all that would never end.
+    if (kind_ == ParticleKind::Gather && params.spread[0] == 0 && params.spread[1] == 0 && params.spread[2] == 0)
+        return false;
     const u32 animAt = record.word(rec::kLinkA);
     const u32 texAt = record.word(rec::kLinkB);
     if (animAt == 0 || texAt == 0) return false;

@@ -36,6 +36,22 @@ std::vector<u8> GoodPackage()
     a.pattern.push_back({2, 3});
     a.textureWidth = 32;
     switch (ELD_FUZZ_KIND) {
+    case 2:
+        return efptool::WritePackage({LargeRecord(1, p, a), LargeRecord(2, p, a)});
+    case 3: {
+        efptool::GatherParams g;
+        g.flags = p.flags;
+        g.groups = 2;
+        g.heads = 2;
+        g.trail = 2;
+        g.duration = 3;
+        g.life = 4;
+        g.spread[0] = g.spread[1] = 4096;
+        g.speed = 2048;
+        g.accel = 100;
+        g.spin[1] = 3000;
+        return efptool::WritePackage({GatherRecord(1, g, a), GatherRecord(2, g, a)});
+    }
     default:
         return efptool::WritePackage({ParticleRecord(1, p, a), ParticleRecord(2, p, a)});
     }

@@ -36,6 +36,24 @@ inline efptool::RecordDesc ParticleRecord(u32 id, const efptool::ParticleParams&
     return r;
 }
 
+inline efptool::RecordDesc LargeRecord(u32 id, const efptool::ParticleParams& p, const efptool::GroupAnim& a)
+{
+    efptool::RecordDesc r = ParticleRecord(id, p, a);
+    r.key = efptool::LargeKey();
+    return r;
+}
+
+inline efptool::RecordDesc GatherRecord(u32 id, const efptool::GatherParams& p, const efptool::GroupAnim& a)
+{
+    efptool::RecordDesc r;
+    r.key = efptool::GatherKey();
+    r.id = id;
+    r.body = efptool::WriteGatherParams(p);
+    r.blockA = efptool::WriteGroupAnim(a);
+    r.blockB = WhiteTexture();
+    return r;
+}
+
 // One colour key holding (red, green, blue, alpha) in the track's feed order.
 inline efptool::GroupAnim SolidAnim(s32 r, s32 g, s32 b, s32 a, s32 halfSize = 4096)
 {

@@ -246,3 +246,89 @@ TEST_F(ParticleTest, RecordsThatDoNotFitTheirPackageOrBreakTheirRulesAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace eldtest;
+
+TEST_F(KindsTest, LargeParticlesKeepHalfSizesAbove65535AndAreHiddenFromIsVisibleUntilShown)
+{
+    efptool::ParticleParams p;
+    p.groups = 1;
+    p.heads = 1;
+    p.duration = 5;
+    p.life = 5;
+    p.sizeBase = 20 * 4096;  // the group's half size of one unit times twenty
+    p.direction[2] = 4096;
+    p.speedBase = 4096;
+    p.accelDirection[2] = 4096;
+    p.accelBase = 64;  // applied to the group's vector and again per head: 64 * 64 / 4096 = 1
+    p.swirlRadius = 8 * 4096;  // not read by the large kind
+    add({LargeRecord(0, p, SolidAnim(31, 0, 0, 31, 4096))});
+    auto* e = dynamic_cast<eld::ImpParticleLargeDS*>(server.createObject(0, 0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->isActive());
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(e->element()->visible, 1);
+    frame();
+    const ds::sys3d::LargeParticleRecord& h = e->largeEngineParticles()[0];
+    EXPECT_EQ(h.scaleX, 20 * 4096);
+    EXPECT_EQ(h.scaleY, 20 * 4096);
+    EXPECT_EQ(h.x, 0);
+    EXPECT_EQ(h.z, 4096 + 1);
+    frame();
+    EXPECT_EQ(h.z, 4096 + 1 + 4096 + 2);
+    e->setVisible(true);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->element()->visible, 1);
+}
+
+TEST_F(KindsTest, GatheringHeadsFlyStraightInWithoutSpinAndStopExactlyAtTheOrigin)
+{
+    efptool::GatherParams p;
+    p.groups = 1;
+    p.heads = 8;
+    p.duration = 40;
+    p.life = 40;
+    p.spread[0] = 10 * 4096;
+    p.speed = 3 * 4096;
+    p.accel = 1024;
+    add({GatherRecord(0, p, SolidAnim(31, 31, 31, 31))});
+    auto* e = dynamic_cast<eld::ImpParticleGatherDS*>(server.createObject(0, 0));
+    ASSERT_NE(e, nullptr);
+    frame();
+    const ds::sys3d::ParticleRecord* eng = e->engineParticles();
+    std::vector<Fixed32> last(8);
+    for (int h = 0; h < 8; ++h) {
+        EXPECT_EQ(eng[h].cullMode, 2) << h;
+        last[h] = eng[h].x;
+    }
+    for (int f = 0; f < 10; ++f) {
+        frame();
+        for (int h = 0; h < 8; ++h) {
+            EXPECT_EQ(eng[h].y, 0);
+            EXPECT_EQ(eng[h].z, 0);
+            // Closer every frame until it sits on the origin, never past it.
+            if (last[h] > 0) EXPECT_TRUE(eng[h].x >= 0 && eng[h].x < last[h]) << h << " " << eng[h].x;
+            if (last[h] < 0) EXPECT_TRUE(eng[h].x <= 0 && eng[h].x > last[h]) << h << " " << eng[h].x;
+            if (last[h] == 0) EXPECT_EQ(eng[h].x, 0);
+            last[h] = eng[h].x;
+        }
+    }
+    for (int h = 0; h < 8; ++h) {
+        EXPECT_EQ(eng[h].x, 0) << h;
+        EXPECT_EQ(e->particle(h)->moving, 0) << h;
+    }
+}
+
+TEST_F(KindsTest, AGatheringRecordWithNoSpreadIsRefusedRatherThanDrawnForever)
+{
+    efptool::GatherParams p;
+    add({GatherRecord(0, p, SolidAnim(31, 31, 31, 31))}, false);
+    p.spread[2] = 4096;
+    add({GatherRecord(1, p, SolidAnim(31, 31, 31, 31))}, true);
+    p.version = 0x1200;
+    add({GatherRecord(2, p, SolidAnim(31, 31, 31, 31))}, false);
+}
+
+}  // namespace
