@@ -32,6 +32,23 @@ bool List::remove(void* item)
     return false;
 }
 
+bool List::removeAt(u32 index)
+{
+    ListNode* prev = nullptr;
+    ListNode* n = head_;
+    for (u32 i = 0; n && i < index; ++i) {
+        prev = n;
+        n = n->next;
+    }
+    if (!n) return false;
+    if (prev) prev->next = n->next;
+    else head_ = n->next;
+    if (tail_ == n) tail_ = prev;
+    --count_;
+    allocator().freeNode(n);
+    return true;
+}
+
 void List::clear()
 {
     ListNode* n = head_;

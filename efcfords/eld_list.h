@@ -17,6 +17,8 @@ public:
     bool pushBack(void* item);
     // Removes the first node holding item; false when absent.
     bool remove(void* item);
+    // Removes the node at index (items may repeat); false when out of range.
+    bool removeAt(u32 index);
     void clear();
     void* at(u32 index) const;
     bool contains(const void* item) const;

@@ -13,6 +13,7 @@ void ServerQX3::addKinds()
     addFactory(&particle_);
     addFactory(&particleLarge_);
     addFactory(&particleGather_);
+    addFactory(&sequence_);
 }
 
 void ServerQX3::removeKinds()
@@ -20,6 +21,7 @@ void ServerQX3::removeKinds()
     removeFactory(&particle_);
     removeFactory(&particleLarge_);
     removeFactory(&particleGather_);
+    removeFactory(&sequence_);
 }
 
 }  // namespace eld

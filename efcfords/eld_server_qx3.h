@@ -3,6 +3,7 @@
 
 #include "efcfords/eld_server.h"
 #include "efcfords/particle/eld_imp_particle.h"
+#include "efcfords/sequence/eld_imp_sequence.h"
 
 namespace eld {
 
@@ -19,6 +20,7 @@ private:
     ImpParticleDSFactory particle_;
     ImpParticleLargeDSFactory particleLarge_;
     ImpParticleGatherDSFactory particleGather_;
+    ImpSequenceDSFactory sequence_;
 };
 
 }  // namespace eld

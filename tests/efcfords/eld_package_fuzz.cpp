@@ -52,6 +52,22 @@ std::vector<u8> GoodPackage()
         g.spin[1] = 3000;
         return efptool::WritePackage({GatherRecord(1, g, a), GatherRecord(2, g, a)});
     }
+    case 4: {
+        // A sequence spawning the particle record (effect id beyond any table: record 0).
+        efptool::RecordDesc s;
+        s.key = efptool::SequenceKey();
+        s.id = 1;
+        s.body = efptool::WriteSequenceBody(true, {efptool::SeqSpawn(9, 0, 1, 2, 3, 1, 0), efptool::SeqOffset(0.5f, 0, 0),
+                                                   efptool::SeqWait(2), efptool::SeqSpawn(9, 0, 0, 0, 0, 2, 1),
+                                                   efptool::SeqStopChild(1), efptool::SeqWait(3), efptool::SeqEnd()});
+        efptool::PathDesc line{6, 2 | 0x10, {}, {0, 4}};
+        for (int i = 0; i < 8; ++i) line.rows.push_back({i * 4096, -i * 2048, i, 0});
+        efptool::PathDesc curve = line;
+        curve.flags = 1 | 4;
+        s.selfRelativeAt = 0;
+        s.selfRelativeBlock = efptool::WritePathTable({line, curve});
+        return efptool::WritePackage({s, ParticleRecord(0, p, a)});
+    }
     default:
         return efptool::WritePackage({ParticleRecord(1, p, a), ParticleRecord(2, p, a)});
     }
