@@ -13,6 +13,7 @@ void ServerQX3::addKinds()
     addFactory(&particle_);
     addFactory(&particleLarge_);
     addFactory(&particleGather_);
+    addFactory(&model_);
     addFactory(&sequence_);
 }
 
@@ -21,6 +22,7 @@ void ServerQX3::removeKinds()
     removeFactory(&particle_);
     removeFactory(&particleLarge_);
     removeFactory(&particleGather_);
+    removeFactory(&model_);
     removeFactory(&sequence_);
 }
 

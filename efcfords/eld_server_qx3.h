@@ -3,6 +3,7 @@
 
 #include "efcfords/eld_server.h"
 #include "efcfords/particle/eld_imp_particle.h"
+#include "efcfords/model/eld_imp_model.h"
 #include "efcfords/sequence/eld_imp_sequence.h"
 
 namespace eld {
@@ -12,6 +13,8 @@ public:
     ServerQX3() = default;
     ~ServerQX3() override;
 
+    ImpModelDSFactory& modelFactory() { return model_; }
+
 protected:
     void addKinds() override;
     void removeKinds() override;
@@ -20,6 +23,7 @@ private:
     ImpParticleDSFactory particle_;
     ImpParticleLargeDSFactory particleLarge_;
     ImpParticleGatherDSFactory particleGather_;
+    ImpModelDSFactory model_;
     ImpSequenceDSFactory sequence_;
 };
 

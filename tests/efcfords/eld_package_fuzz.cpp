@@ -8,6 +8,8 @@
 #include "efcfords/eld_package.h"
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/support/fuzz_patches.h"
+#include "tests/system/ds/sys3d/anim/anim_fixture.h"
+#include "tests/system/ds/sys3d/model/model_fixture.h"
 
 #ifndef ELD_FUZZ_KIND
 #define ELD_FUZZ_KIND 0
@@ -67,6 +69,17 @@ std::vector<u8> GoodPackage()
         s.selfRelativeAt = 0;
         s.selfRelativeBlock = efptool::WritePathTable({line, curve});
         return efptool::WritePackage({s, ParticleRecord(0, p, a)});
+    }
+    case 5: {
+        efptool::RecordDesc m;
+        m.key = efptool::ModelKey();
+        m.id = 1;
+        m.body = efptool::WriteModelBody(false, 4096, 4096, 4096);
+        m.blockB = efptool::WriteModelBlock(fixture_sys3d::QuadSet(1, false), fixture_sys3d::TextureSet());
+        m.blockA = efptool::WriteAnimBlock(fixture_sys3d::Ncap({0, 1}), fixture_sys3d::JointNamp());
+        efptool::RecordDesc n = m;
+        n.id = 2;
+        return efptool::WritePackage({m, n});
     }
     default:
         return efptool::WritePackage({ParticleRecord(1, p, a), ParticleRecord(2, p, a)});
