@@ -1,4 +1,5 @@
 #include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_effects.h"
 #include "tools/orv-mkdata/sample_tree_field.h"
 
 #include <filesystem>
@@ -75,6 +76,7 @@ bool MakeSampleTree(const std::string& dir)
     mass.add("packed.bin.lz", LzCompress(Text("compressed entry, compressed entry, compressed entry\n")));
     ok = ok && mass.write(files + "SAMPLE.dat");
     ok = ok && WriteFieldSampleData(files);
+    ok = ok && WriteEffectSampleData(files);
     return ok && WriteStartupTables(files);
 }
 

@@ -167,3 +167,43 @@ TEST_F(EffectMngTest, AnAsynchronousLoadRegistersWhenTheLoaderHasReadIt)
 }
 
 }  // namespace
+
+#include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_effects.h"
+
+namespace {
+
+// The sample tree's effects: the packages the field loads by index and the named ones, every
+// effect id of the resident table made and run until the effects that end have ended.
+TEST(SampleEffects, EveryResidentEffectOfTheSampleTreeRuns)
+{
+    const orvtest::ScratchDataTree tree("orv-sample-effects");
+    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    FS_ReleaseFileCache();
+    ds::CHeap::initialize(0x10000);
+    ds::sys3d::Scene scene;
+    eff::CEffectMng mng;
+    mng.initialize(&scene);
+    mng.loadResident(0);
+    for (int index : {orvtool::kSampleFieldPackages[0], orvtool::kSampleFieldPackages[1], orvtool::kSampleTownPackage,
+                      orvtool::kSampleJumpPackage})
+        EXPECT_NE(mng.loadEfpByIndex(static_cast<u32>(index)), nullptr) << index;
+    EXPECT_NE(mng.loadEfp("e900.efp"), nullptr);
+    EXPECT_NE(mng.loadEfp("e950.efp"), nullptr);
+    for (s16 id = 0; id < 8; ++id) EXPECT_GE(mng.createEffect(id, 0), 0) << id;
+    EXPECT_GE(mng.createEffect(7, 1), 0);
+    EXPECT_EQ(mng.getObjectCount(), 9u);
+    mng.update();
+    mng.flush();
+    EXPECT_EQ(mng.getObjectCount(), 10u);  // the sequence's first child
+    for (int i = 0; i < 120; ++i) {
+        mng.update();
+        mng.flush();
+    }
+    EXPECT_TRUE(mng.isEffectActive(2));  // the looping swirl
+    mng.destroyAllEffects();
+    mng.unloadAll();
+    mng.terminate();
+}
+
+}  // namespace
