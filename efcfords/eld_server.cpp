@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
+#include "efcfords/eld_async_load.h"
 #include "efcfords/eld_manager.h"
 #include "efcfords/eld_memory.h"
 #include "efcfords/eld_object.h"
 #include "platform/base/panic.h"
+#include "system/ds/device/file/ds_file.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 
@@ -44,6 +47,7 @@ bool Server::setup(IGL* gl, IAllocator* allocator, IVramManager* vram, ds::sys3d
     if (gl->element()) scene->addElement(gl->element());
     manager_ = newOne<Manager>();
     if (manager_) addKinds();
+    createLoadHandlers(kLoadHandlers);
     return manager_ != nullptr;
 }
 
@@ -54,6 +58,7 @@ void Server::cleanup()
     if (gl_->element()) scene_->removeElement(gl_->element());
     setResidentTable(nullptr, 0);
     unregisterAll();
+    destroyLoadHandlers();
     vram_->shutdown();
     if (manager_) removeKinds();
     if (manager_) deleteArray(manager_);
@@ -94,6 +99,12 @@ u32 Server::getObjectCount() const { return manager_ ? manager_->objects().count
 
 bool Server::setResidentTable(const void* table, u32 size)
 {
+    // A table the server read itself goes when another (or none) is installed.
+    if (ownTable_ && table != ownTable_) {
+        if (manager_) manager_->setResidentTable(nullptr, 0);
+        deleteArray(ownTable_);
+        ownTable_ = nullptr;
+    }
     return manager_ ? manager_->setResidentTable(table, size) : false;
 }
 
@@ -102,18 +113,109 @@ bool Server::unregisterEfp(void* package) { return manager_ && manager_->unregis
 
 void Server::update()
 {
+    pollHandlers();
     if (manager_) manager_->updateObjects();
 }
 
 void Server::processCommands()
 {
     if (manager_) manager_->processObjects();
+    pollHandlers();
+}
+
+void Server::pollHandlers()
+{
+    for (ListNode* n = handlers_.head(); n; n = n->next) {
+        auto* h = static_cast<EfpLoadHandler*>(n->item);
+        if (!h->isIdle()) h->poll();
+    }
 }
 
 void Server::unregisterAll()
 {
     destroyAllObjects();
     if (manager_) manager_->purgePackages();
+    for (ListNode* n = handlers_.head(); n; n = n->next) static_cast<EfpLoadHandler*>(n->item)->cancel();
+}
+
+void Server::createLoadHandlers(u32 count)
+{
+    destroyLoadHandlers();
+    if (count == 0) ORV_PANIC(kSource, "Request Size is Zero.");
+    handlerArray_ = newArray<EfpLoadHandler>(count);
+    if (!handlerArray_) ORV_PANIC(kSource, "Failed Allocate EfpDataNode.");
+    handlerCount_ = count;
+    for (u32 i = 0; i < count; ++i) {
+        if (!handlers_.pushBack(handlerArray_ + i)) ORV_PANIC(kSource, "Failed Allocate Reserve Node.\n");
+        handlerArray_[i].setOwner(this);
+    }
+}
+
+void Server::destroyLoadHandlers()
+{
+    if (!handlerArray_) return;
+    if (ds::g_FileDivideLoader.exists()) ds::g_FileDivideLoader.flush();
+    handlers_.clear();
+    for (u32 i = 0; i < handlerCount_; ++i) handlerArray_[i].cancel();
+    deleteArray(handlerArray_);
+    if (!handlers_.empty()) ORV_PANIC(kSource, "Failed Destroy EfpList.");
+    handlerArray_ = nullptr;
+    handlerCount_ = 0;
+}
+
+EfpLoadHandler* Server::loadHandler(u32 i) const { return i < handlerCount_ ? handlerArray_ + i : nullptr; }
+
+void* Server::requestEfpLoad(const char* path, bool compressed)
+{
+    for (ListNode* n = handlers_.head(); n; n = n->next) {
+        auto* h = static_cast<EfpLoadHandler*>(n->item);
+        if (h->isIdle()) return h->requestLoad(path, compressed);
+    }
+    return nullptr;
+}
+
+bool Server::isEfpLoading(const void* package) const
+{
+    for (ListNode* n = handlers_.head(); n; n = n->next) {
+        auto* h = static_cast<EfpLoadHandler*>(n->item);
+        if (h->buffer() == package)
+            return h->state() == EfpLoadHandler::READING || h->state() == EfpLoadHandler::REGISTERED;
+    }
+    return false;
+}
+
+void Server::dropPackage(const void* data, u32 size)
+{
+    if (!manager_) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    for (bool again = true; again;) {
+        again = false;
+        for (ListNode* n = manager_->objects().head(); n; n = n->next) {
+            auto* o = static_cast<IObject*>(n->item);
+            const auto at = reinterpret_cast<std::uintptr_t>(o->record().package);
+            if (at >= start && at - start < size) {
+                manager_->destroyObject(o, true);
+                again = true;
+                break;
+            }
+        }
+    }
+    manager_->unregisterEfp(const_cast<void*>(data));
+}
+
+bool Server::loadResidentTable(const char* path)
+{
+    setResidentTable(nullptr, 0);
+    const u32 size = path ? ds::g_File.getFileSize(path) : 0;
+    if (size == 0) return false;
+    ownTable_ = newArray<u8>(size);
+    if (!ownTable_) ORV_PANIC(kSource, "Failed ID Table Allocate.");
+    if (!ds::g_File.loadFile(ownTable_, path) || !manager_ || !manager_->setResidentTable(ownTable_, size)) {
+        deleteArray(ownTable_);
+        ownTable_ = nullptr;
+        return false;
+    }
+    return true;
 }
 
 Server::Block* Server::findBlock(const void* data) const

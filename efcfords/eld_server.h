@@ -8,6 +8,7 @@
 
 namespace eld {
 
+class EfpLoadHandler;
 class Factory;
 class IObject;
 
@@ -34,7 +35,7 @@ public:
     bool unregisterEfp(void* package) override;
     void update() override;
     void processCommands() override;
-    // Destroys every object and purges every package.
+    // Destroys every object, purges every package, cancels every load handler.
     void unregisterAll();
 
     IGL* gl() override { return gl_; }
@@ -51,6 +52,22 @@ public:
     // The reference count of the block holding data (0 when none).
     u32 blockCount(const void* data) const;
 
+    // Load handlers (16 after set-up): the library's own asynchronous package reads.
+    void createLoadHandlers(u32 count);
+    void destroyLoadHandlers();
+    // The first idle handler starts a read; null when none is idle or the read was refused.
+    void* requestEfpLoad(const char* path, bool compressed);
+    // A handler holds the package and has not finished with it.
+    bool isEfpLoading(const void* package) const;
+    u32 loadHandlerCount() const { return handlerCount_; }
+    EfpLoadHandler* loadHandler(u32 i) const;
+    // Reads a resident table from a loose file into the server's own memory and installs
+    // it; false (nothing installed) when the file is missing or its entries do not fit.
+    bool loadResidentTable(const char* path);
+    // Every object built from a package in [data, data + size) is deleted and the package
+    // leaves the registry (for an owner about to free its bytes).
+    void dropPackage(const void* data, u32 size);
+
     bool addFactory(Factory* factory);
     bool removeFactory(Factory* factory);
 
@@ -66,12 +83,18 @@ private:
         u32 count;
     };
     Block* findBlock(const void* data) const;
+    void pollHandlers();
+    static constexpr u32 kLoadHandlers = 16;
 
     IGL* gl_ = nullptr;
     IAllocator* allocator_ = nullptr;
     IVramManager* vram_ = nullptr;
     ds::sys3d::Scene* scene_ = nullptr;
     List blocks_;
+    List handlers_;
+    EfpLoadHandler* handlerArray_ = nullptr;
+    u32 handlerCount_ = 0;
+    u8* ownTable_ = nullptr;
 };
 
 }  // namespace eld
