@@ -332,3 +332,24 @@ TEST_F(KindsTest, AGatheringRecordWithNoSpreadIsRefusedRatherThanDrawnForever)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace eldtest;
+
+TEST_F(KindsTest, ATextureRecordRegistersOnceOnlyWhenSetUpAndReleasesItsKey)
+{
+    std::vector<u8> bytes = WhiteTexture();
+    const ds::Texture tex(bytes.data(), bytes.size());
+    EXPECT_FALSE(vram.registerTexture(tex));  // not set up yet
+    ASSERT_TRUE(gl.setupTexture(tex));
+    EXPECT_TRUE(vram.registerTexture(tex));
+    EXPECT_FALSE(vram.registerTexture(tex));
+    EXPECT_EQ(vram.textureCount(), 1u);
+    vram.releaseTexture(tex);
+    EXPECT_EQ(vram.textureCount(), 0u);
+    EXPECT_FALSE(tex.isSetUp());
+    vram.releaseTexture(tex);  // unknown now: ignored
+}
+
+}  // namespace
