@@ -162,7 +162,9 @@ void* CEffectMng::loadEfpAsync(const char* name, u32)
     std::memset(packages_[slot].name, 0, kNameBytes);
     std::strncpy(packages_[slot].name, name, 4);
     ds::fs::RequestObject request(data, &archive_, index, info.size, 1, &handlers_[slot]);
+    handlers_[slot].pending = true;
     if (ds::g_FileDivideLoader.addRequest(&request) == 0) {
+        handlers_[slot].pending = false;
         // Refused: nothing would ever register the buffer, so the slot is given back.
         server_.releaseBlock(data);
         packages_[slot] = PackageSlot{};
@@ -173,6 +175,7 @@ void* CEffectMng::loadEfpAsync(const char* name, u32)
 
 void CEffectMng::EfpAsyncLoadNotify::notify(u32 failed)
 {
+    pending = false;
     PackageSlot& p = owner->packages_[slot];
     if (failed || !p.data) return;
     // A package that does not hold together stays unregistered; its slot is freed by unload.
@@ -194,6 +197,8 @@ u8 CEffectMng::countLoaded() const
 
 void CEffectMng::freePackage(u32 slot)
 {
+    // A read still queued would land in the freed buffer: the loader finishes it first.
+    if (handlers_[slot].pending && ds::g_FileDivideLoader.exists()) ds::g_FileDivideLoader.flush();
     PackageSlot& p = packages_[slot];
     if (!p.data) return;
     server_.unregisterEfp(p.data);

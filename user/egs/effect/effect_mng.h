@@ -37,6 +37,7 @@ public:
         void notify(u32 failed) override;
         CEffectMng* owner = nullptr;
         u32 slot = 0;
+        bool pending = false;  // a read into the slot's buffer is queued
     };
 
     CEffectMng();

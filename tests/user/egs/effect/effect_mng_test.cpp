@@ -163,6 +163,12 @@ TEST_F(EffectMngTest, AnAsynchronousLoadRegistersWhenTheLoaderHasReadIt)
     EXPECT_FALSE(mng.isLoading());
     EXPECT_TRUE(mng.server().manager()->isRegistered(pkg));
     EXPECT_EQ(mng.createEffect(0, 0), 0);
+    // Unloading a package whose read is still queued lets the read finish first.
+    void* second = mng.loadEfpAsync("zero.efp");
+    ASSERT_NE(second, nullptr);
+    mng.unloadEfp(second);
+    EXPECT_FALSE(mng.isLoading());
+    EXPECT_EQ(mng.countLoaded(), 1);
     ds::g_FileDivideLoader.destroy();
 }
 
