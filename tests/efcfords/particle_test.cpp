@@ -309,9 +309,13 @@ TEST_F(KindsTest, GatheringHeadsFlyStraightInWithoutSpinAndStopExactlyAtTheOrigi
             EXPECT_EQ(eng[h].y, 0);
             EXPECT_EQ(eng[h].z, 0);
             // Closer every frame until it sits on the origin, never past it.
-            if (last[h] > 0) EXPECT_TRUE(eng[h].x >= 0 && eng[h].x < last[h]) << h << " " << eng[h].x;
-            if (last[h] < 0) EXPECT_TRUE(eng[h].x <= 0 && eng[h].x > last[h]) << h << " " << eng[h].x;
-            if (last[h] == 0) EXPECT_EQ(eng[h].x, 0);
+            if (last[h] > 0) {
+                EXPECT_TRUE(eng[h].x >= 0 && eng[h].x < last[h]) << h << " " << eng[h].x;
+            } else if (last[h] < 0) {
+                EXPECT_TRUE(eng[h].x <= 0 && eng[h].x > last[h]) << h << " " << eng[h].x;
+            } else {
+                EXPECT_EQ(eng[h].x, 0);
+            }
             last[h] = eng[h].x;
         }
     }

@@ -60,7 +60,9 @@ TEST_F(ScreenPerformanceTest, BlurRotateAtRotationFrameTwentyTurnsAndWhitens)
     // Ramp: the sub screen brightens 0, 4, 8, 12, 16.
     for (s32 i = 0; i < 5; ++i) {
         EXPECT_TRUE(sp.step());
-        if (i < 4) EXPECT_EQ(GX_GetSubBrightness(), 4 * i);
+        if (i < 4) {
+            EXPECT_EQ(GX_GetSubBrightness(), 4 * i);
+        }
     }
     for (int i = 0; i <= 20; ++i) EXPECT_TRUE(sp.step());
     // angle = 5097 x 20 = 101940 = 36404 after the 16-bit wrap.
