@@ -64,6 +64,7 @@ public:
     void getScale(FixedVec3* out) override;
 
     bool setupFromRecord(ModelTexture* texture);
+    void getPosition(FixedVec3* out) const { *out = position_; }
     ds::sys3d::CRenderObject& renderObject() { return render_; }
 
 private:

@@ -34,6 +34,26 @@ TEST(DSAllocatorTest, PoolHandsOut512NodesThenNullAndAFreeReturnsExactlyThatNode
     a.releasePool();
 }
 
+TEST(ServerDeathTest, SetUpWithoutEveryDoorAndCleanUpWithoutSetUpStop)
+{
+    InitHeapOnce();
+    eld::DSGL gl;
+    eld::DSAllocator alloc;
+    eld::DSVramManager vram;
+    EXPECT_DEATH(
+        {
+            eld::Server s;
+            s.setup(&gl, &alloc, &vram, nullptr);
+        },
+        "Failed Server Setup.");
+    EXPECT_DEATH(
+        {
+            eld::Server s;
+            s.cleanup();
+        },
+        "Failed Server Cleanup.");
+}
+
 TEST_F(ServerTest, StopGoesStoppingThenFinishesOnceInactiveThenIsDeletedOnTheNextPass)
 {
     add({TestRecord(0)});
