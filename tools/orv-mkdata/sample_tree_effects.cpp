@@ -148,8 +148,6 @@ bool WriteEffectSampleData(const std::string& files)
             mass.add(name, {0, 0, 0, 0});
         }
     };
-    mass.add("resident.efi.lz", LzCompress(efptool::WriteIdTable(table)));
-    index = 1;
     pad(kSampleJumpPackage);
     mass.add("jump.efp.lz", Packed({Burst(301, 31, 31, 31)}));
     ++index;
@@ -160,6 +158,9 @@ bool WriteEffectSampleData(const std::string& files)
     mass.add("field_a.efp.lz", Packed({Burst(101, 31, 8, 8), Burst(102, 8, 8, 31), Swirl(103)}));
     ++index;
     mass.add("field_b.efp.lz", Packed({Gather(104), Rise(105, 2, 0)}));
+    ++index;
+    pad(kSampleResidentTable);
+    mass.add("resident.efi.lz", LzCompress(efptool::WriteIdTable(table)));
     ++index;
     mass.add("e900.efp.lz", Packed({Burst(401, 31, 24, 4)}));
     mass.add("e950.efp.lz", Packed({Burst(402, 31, 28, 12)}));

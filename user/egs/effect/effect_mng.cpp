@@ -66,7 +66,7 @@ void CEffectMng::reset()
 
 u8* CEffectMng::readEntry(int index, u32* size)
 {
-    if (!archive_.isOpen() || index < 0) return nullptr;
+    if (!archive_.isOpen() || index < 0 || static_cast<u32>(index) >= archive_.getEntryCount()) return nullptr;
     ds::CompressInfo info = {};
     ds::MassArchiver archiver;
     if (archiver.prepare(&info, &archive_, index) != ds::ARCHIVER_OK || info.size == 0) return nullptr;

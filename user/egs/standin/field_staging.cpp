@@ -44,20 +44,6 @@ s32 CStageMng::chipIndexFromName(const char* name) const
     return m_rows * digit(cut[1]) + digit(cut[2]);
 }
 
-namespace eff {
-
-CEffectMng& CEffectMng::instance()
-{
-    static CEffectMng mng;
-    return mng;
-}
-
-void CEffectMng::initialize(ds::sys3d::Scene*) { standinTrace("CEffectMng initialize"); }
-void CEffectMng::loadResident(u32 count) { standinTrace("CEffectMng resident %u", count); }
-void CEffectMng::terminate() { standinTrace("CEffectMng terminate"); }
-
-}  // namespace eff
-
 void characterMngInitialize(ds::sys3d::Scene*, ds::sys3d::Scene*, u32 budget)
 {
     CCharacterMng::instance().reset();

@@ -1,7 +1,7 @@
 // STAND-IN for the staging managers the field calls (orv_standin_field_staging) until the
-// staging subsystem builds them: the stage manager's set-up and field queries, the effect
-// manager's frame calls and the character manager's set-up, frame and end. They load and
-// draw nothing; the stage manager holds a field stage only when a caller (a test, or the
+// staging subsystem builds them: the stage manager's set-up and field queries and the
+// character manager's set-up, frame and end (the effect manager is user/egs/effect). They
+// load and draw nothing; the stage manager holds a field stage only when a caller (a test, or the
 // sample tree's maps) sets one.
 #pragma once
 
@@ -37,20 +37,6 @@ private:
     s32 m_current = 0;
     u32 m_updates = 0;
 };
-
-namespace eff {
-
-class CEffectMng {
-public:
-    static CEffectMng& instance();
-    void initialize(ds::sys3d::Scene* scene);
-    void loadResident(u32 count);
-    void flush() {}
-    void update() {}
-    void terminate();
-};
-
-}  // namespace eff
 
 // The character manager's set-up, frame and end for a part (its scene or two, its budget).
 void characterMngInitialize(ds::sys3d::Scene* scene, ds::sys3d::Scene* menuScene, u32 budget);

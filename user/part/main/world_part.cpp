@@ -16,6 +16,7 @@
 #include "system/ds/vram/ds_vram.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player_party.h"
+#include "user/egs/effect/effect_mng.h"
 #include "user/egs/standin/field_staging.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/part/part_api.h"

@@ -190,7 +190,7 @@ TEST(SampleEffects, EveryResidentEffectOfTheSampleTreeRuns)
     ds::sys3d::Scene scene;
     eff::CEffectMng mng;
     mng.initialize(&scene);
-    mng.loadResident(0);
+    mng.loadResident(orvtool::kSampleResidentTable);
     for (int index : {orvtool::kSampleFieldPackages[0], orvtool::kSampleFieldPackages[1], orvtool::kSampleTownPackage,
                       orvtool::kSampleJumpPackage})
         EXPECT_NE(mng.loadEfpByIndex(static_cast<u32>(index)), nullptr) << index;
