@@ -7,7 +7,7 @@
 #include "user/backup/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/event/flag_manager.h"
-#include "user/event/standin/event_manager.h"
+#include "user/event/main/event_manager.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
 #include "user/world/standin/map_jump_history.h"
