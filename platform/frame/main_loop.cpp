@@ -33,6 +33,16 @@ namespace {
 constexpr const char* kWindowTitle = "Orvane";
 constexpr const char* kFrameSource = "ORV_Win32";
 
+LoopClock g_clock;
+
+u32 LoopTicks() { return g_clock.ticks ? g_clock.ticks() : SDL_GetTicks(); }
+
+void LoopSleep(u32 milliseconds)
+{
+    if (g_clock.sleep) g_clock.sleep(milliseconds);
+    else SDL_Delay(milliseconds);
+}
+
 // The overlay presentation's fatal check, reported with the lines it always had.
 void CheckSdl(int result, const char* expression, int line)
 {
@@ -386,6 +396,8 @@ void OS_Terminate()
 
 namespace frame {
 
+void SetLoopClock(const LoopClock& clock) { g_clock = clock; }
+
 void ResetLoopFlags()
 {
     FrameState& s = State();
@@ -401,7 +413,7 @@ bool RunLoopIteration()
 {
     FrameState& s = State();
     HandleTitleQuitRequest();
-    const u32 start = SDL_GetTicks();
+    const u32 start = LoopTicks();
     SDL_PumpEvents();
     HandleEvents();
     SteamManager::instance().runCallbacks();
@@ -412,9 +424,9 @@ bool RunLoopIteration()
     NavigateOverlay(s, released, start, kOverlayEffects);
     RunFrameStep();
     PollDeviceHotPlug();
-    const u32 delay = PacingDelay(SDL_GetTicks() - start, s.frameRate);
+    const u32 delay = PacingDelay(LoopTicks() - start, s.frameRate);
     if (delay != 0) {
-        SDL_Delay(delay);
+        LoopSleep(delay);
     }
     return !s.quit;
 }

@@ -171,3 +171,10 @@ void OS_ForgetShownFrame()
     g_kept.width = 0;
     g_kept.height = 0;
 }
+
+const u8* OS_GetShownFrame(s32* width, s32* height)
+{
+    *width = g_kept.pixels.empty() ? 0 : g_kept.width;
+    *height = g_kept.pixels.empty() ? 0 : g_kept.height;
+    return g_kept.pixels.empty() ? nullptr : g_kept.pixels.data();
+}

@@ -40,3 +40,5 @@ void OS_RequestQuitMenu(bool request);
 void OS_KeepShownFrame();
 // Forgets the kept frame (the overlay then freezes a black frame).
 void OS_ForgetShownFrame();
+// The kept frame: RGBA rows bottom-up, width x height; null (sizes 0) when none is kept.
+const u8* OS_GetShownFrame(s32* width, s32* height);

@@ -225,6 +225,28 @@ TEST_F(PauseMenuTest, KeepingIgnoresThePackStateTheGameLeaves)
     OS_TogglePauseMenu(false);
 }
 
+// The kept copy read back as it was taken: the window's size, rows bottom-up (GL's order),
+// so the game frame's top half (red) is in the last rows; nothing once forgotten.
+TEST_F(PauseMenuTest, KeptFrameReadsBackBottomUp)
+{
+    ShowGameFrame();
+    s32 w = 0, h = 0;
+    const u8* kept = OS_GetShownFrame(&w, &h);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 480);
+    const auto pixel = [&](int x, int glRow) {
+        const u8* p = kept + (static_cast<std::size_t>(glRow) * 800 + static_cast<std::size_t>(x)) * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(5, 0), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pixel(795, 479), (std::vector<int>{255, 0, 0}));
+    OS_ForgetShownFrame();
+    EXPECT_EQ(OS_GetShownFrame(&w, &h), nullptr);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
 TEST_F(PauseMenuTest, WithoutAKeptFrameTheOverlayFreezesBlack)
 {
     OS_ForgetShownFrame();

@@ -1,0 +1,191 @@
+#include "tests/support/playthrough/play_session.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/frame/input.h"
+#include "platform/frame/main_loop.h"
+#include "platform/frame/view.h"
+#include "platform/nitro/math/random.h"
+#include "platform/nitro/os/clock.h"
+#include "platform/overlay/pause_menu.h"
+#include "platform/port/data_folder.h"
+#include "platform/port/data_tree.h"
+#include "platform/store/steam_manager.h"
+#include "system/ds/device/pad/ds_clock.h"
+#include "tests/support/main_loop_driver.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "user/event/counter_manager.h"
+#include "user/event/flag_manager.h"
+#include "user/part/part_api.h"
+
+namespace playthrough {
+
+namespace {
+
+// A 480x320 window (the frame one to one), windowed, stepping on when another window on the
+// shared display takes the focus.
+constexpr const char* kConfig = "[Video]\nWidth = 480\nHeight = 320\nFullscreen = 0\nPauseOnFocusLoss = 0\n";
+
+// The fixed clock: milliseconds since frame 0, advanced only by the loop's pacing sleep.
+struct FixedClock {
+    u32 ms = 0;
+    s64 startSeconds = 0;
+} g_clock;
+
+bool g_sessionRan = false;
+WorldStateNameSource g_worldStateName = nullptr;
+
+u32 FixedTicks() { return g_clock.ms; }
+void FixedSleep(u32 ms) { g_clock.ms += ms; }
+
+s32 FixedDateTime(ClockDate* date, ClockTime* time)
+{
+    *date = ClockDate();
+    *time = ClockTime();
+    date->seconds = g_clock.startSeconds + g_clock.ms / 1000;
+    return 0;
+}
+
+}  // namespace
+
+void SetWorldStateNameSource(WorldStateNameSource source) { g_worldStateName = source; }
+
+PlaySession::~PlaySession()
+{
+    if (started_) {
+        looptest::StopMainLoop();
+        frame::SetLoopClock({});
+        SteamManager::instance().shutdown();
+        OS_SetDataRoot(nullptr);
+    }
+    std::error_code ec;
+    if (!home_.empty()) std::filesystem::remove_all(home_, ec);
+    if (ownTree_) std::filesystem::remove_all(dataRoot_, ec);
+}
+
+bool PlaySession::start(const PadScript& script, const SessionOptions& options)
+{
+    if (g_sessionRan) {
+        error_ = "a process runs one play-through session (the game keeps process-wide state)";
+        return false;
+    }
+    script_ = script;
+    randomSeed_ = options.randomSeed;
+    home_ = looptest::PrepareLoopHome("orv-playthrough-");
+    std::ofstream(home_ / "orvane" / "ORV.ini") << kConfig;
+
+    dataRoot_ = options.dataRoot;
+    if (dataRoot_.empty()) {
+        dataRoot_ = (home_.parent_path() / (home_.filename().string() + "-data")).string();
+        std::filesystem::remove_all(dataRoot_);
+        ownTree_ = true;
+        std::string why;
+        if (!orvtool::MakeSampleTree(dataRoot_, &why)) {
+            error_ = "the sample tree could not be written: " + why;
+            return false;
+        }
+    }
+    OS_SetDataRoot(dataRoot_.c_str());
+
+    if (!SteamManager::instance().start()) {
+        error_ = "the store client did not start";
+        return false;
+    }
+    g_clock = FixedClock{0, options.startSeconds};
+    frame::SetLoopClock({FixedTicks, FixedSleep});
+    if (!looptest::StartMainLoop(nullptr, true)) {
+        frame::SetLoopClock({});
+        SteamManager::instance().shutdown();
+        error_ = "no display available";
+        displayMissing_ = true;
+        return false;
+    }
+    ds::CClock::instance() = ds::CClock(FixedDateTime);
+    started_ = true;
+    g_sessionRan = true;
+    return true;
+}
+
+void PlaySession::injectPad(u32 held) const
+{
+    // Each button is played by the first key row that has it, as a held key would be.
+    u8* pressed = frame::KeyPressed();
+    const frame::InputRow* rows = frame::KeyTable();
+    u32 left = held;
+    for (int row = 0; row < frame::kInputRows; ++row) {
+        const bool take = rows[row].padBit != 0 && (left & rows[row].padBit) == rows[row].padBit;
+        pressed[row] = take ? 1 : 0;
+        if (take) left &= ~rows[row].padBit;
+    }
+}
+
+bool PlaySession::step(u64 frames)
+{
+    if (!started_) return false;
+    for (u64 i = 0; i < frames; ++i) {
+        injectPad(script_.heldAt(frame_));
+        const bool goOn = frame::RunLoopIteration();
+        // The start-up (frame 0) seeds the random source from the calendar time.
+        if (frame_ == 0) RandomSeed(randomSeed_);
+        ++frame_;
+        if (!goOn) return false;
+    }
+    return true;
+}
+
+bool PlaySession::stepUntilPart(s32 part, u64 limit)
+{
+    for (u64 i = 0; i < limit; ++i) {
+        if (!step(1)) return false;
+        if (partId() == part) return true;
+    }
+    return false;
+}
+
+s32 PlaySession::partId() const { return gmGetCurrentPartId(); }
+
+std::string PlaySession::worldStateName() const { return g_worldStateName ? g_worldStateName() : std::string(); }
+
+bool PlaySession::flag(u32 bank, s32 index) const { return evt::FlagManager::isOn(bank, index); }
+
+s32 PlaySession::counter(s32 index) const { return evt::CounterManager::get(index); }
+
+Picture PlaySession::shownFrame() const
+{
+    s32 w = 0, h = 0;
+    const u8* kept = OS_GetShownFrame(&w, &h);
+    const ViewportRect box = frame::WindowLetterbox();
+    Picture picture;
+    if (!kept || box.x < 0 || box.y < 0 || box.x + box.width > w || box.y + box.height > h) return picture;
+    picture = Picture::Filled(box.width, box.height, 0);
+    for (s32 row = 0; row < box.height; ++row) {
+        // Kept rows are bottom-up; the picture's first row is the frame's top.
+        const u8* from = kept + (static_cast<std::size_t>(box.y + box.height - 1 - row) * static_cast<std::size_t>(w) +
+                                 static_cast<std::size_t>(box.x)) * 4;
+        std::copy(from, from + static_cast<std::size_t>(box.width) * 4,
+                  picture.rgba.begin() + static_cast<std::ptrdiff_t>(row) * box.width * 4);
+    }
+    return picture;
+}
+
+std::filesystem::path PlaySession::savePath() const { return OS_GetSaveFilePath(); }
+
+std::string PlaySession::stateLine() const
+{
+    std::ostringstream line;
+    line << "frames " << frame_ << " part " << partId() << " world '" << worldStateName() << "' flags";
+    for (u32 bank = 0; bank < evt::FlagManager::kBankCount; ++bank) {
+        for (s32 i = 0; i < evt::FlagManager::kFlagsPerBank; ++i) {
+            if (flag(bank, i)) line << ' ' << bank << ':' << i;
+        }
+    }
+    line << " counters";
+    for (s32 i = 0; i < evt::CounterManager::kCounterCount; ++i) {
+        if (const s32 value = counter(i)) line << ' ' << i << '=' << value;
+    }
+    return line.str();
+}
+
+}  // namespace playthrough
