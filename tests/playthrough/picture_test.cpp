@@ -32,6 +32,26 @@ TEST(CheckpointPicture, PngKeepsEveryChannel)
     EXPECT_EQ(back.width, 0);
 }
 
+// A letterboxed read-back: the frame's rectangle cut out and turned top row first.
+TEST(CheckpointPicture, GlRowsAreCutAndTurnedTopFirst)
+{
+    // 4x3, bottom-up: pixel (x, glRow) = {x, glRow, 10 * x + glRow, 200 + x}.
+    std::vector<u8> rows;
+    for (int glRow = 0; glRow < 3; ++glRow)
+        for (int x = 0; x < 4; ++x)
+            rows.insert(rows.end(), {u8(x), u8(glRow), u8(10 * x + glRow), u8(200 + x)});
+    const Picture p = playthrough::PictureFromGlRows(rows.data(), 4, 3, 1, 1, 2, 2);
+    ASSERT_EQ(p.width, 2);
+    ASSERT_EQ(p.height, 2);
+    EXPECT_EQ(p.at(0, 0), (Rgba{1, 2, 12, 201}));  // top-left: the higher GL row
+    EXPECT_EQ(p.at(1, 0), (Rgba{2, 2, 22, 202}));
+    EXPECT_EQ(p.at(0, 1), (Rgba{1, 1, 11, 201}));
+    EXPECT_EQ(p.at(1, 1), (Rgba{2, 1, 21, 202}));
+    for (const auto& box : {std::array<int, 4>{3, 0, 2, 1}, {0, 2, 1, 2}, {-1, 0, 1, 1}, {0, 0, 0, 1}})
+        EXPECT_EQ(playthrough::PictureFromGlRows(rows.data(), 4, 3, box[0], box[1], box[2], box[3]).width, 0);
+    EXPECT_EQ(playthrough::PictureFromGlRows(nullptr, 4, 3, 0, 0, 1, 1).width, 0);
+}
+
 TEST(CheckpointPicture, ToleranceCountsPixelsBeyondThePerChannelDistance)
 {
     const Picture expected = Picture::Filled(4, 4, 0x808080FF);

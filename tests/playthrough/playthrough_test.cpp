@@ -44,32 +44,20 @@ std::string ReadFile(const fs::path& path)
     return bytes.str();
 }
 
-// Steps a session and keeps what the run comparison needs when asked to.
+// Keeps what the run comparison needs when asked to: every frame's state line, the
+// checkpoint pictures and the save.
 class Recorder {
 public:
     explicit Recorder(PlaySession& session) : session_(session)
     {
-        if (const char* dir = std::getenv("ORV_PLAYTHROUGH_RECORD"); dir && *dir) {
-            dir_ = dir;
-            fs::create_directories(dir_);
-            states_.open(dir_ / "states.txt");
-        }
+        const char* dir = std::getenv("ORV_PLAYTHROUGH_RECORD");
+        if (!dir || !*dir) return;
+        dir_ = dir;
+        fs::create_directories(dir_);
+        states_.open(dir_ / "states.txt");
+        session_.setFrameObserver([this](const PlaySession& s) { states_ << s.stateLine() << '\n'; });
     }
-
-    void step(u64 frames)
-    {
-        for (u64 i = 0; i < frames; ++i) {
-            ASSERT_TRUE(session_.step(1)) << "the loop asked to quit at frame " << session_.frame();
-            if (states_.is_open()) states_ << session_.stateLine() << '\n';
-        }
-    }
-
-    // Steps until the part is current, at most `limit` frames.
-    void stepUntilPart(s32 part, u64 limit)
-    {
-        for (u64 i = 0; i < limit && session_.partId() != part; ++i) step(1);
-        ASSERT_EQ(session_.partId(), part) << "after " << session_.frame() << " frames";
-    }
+    ~Recorder() { session_.setFrameObserver(nullptr); }
 
     Picture checkpoint(const std::string& name)
     {
@@ -104,23 +92,23 @@ TEST(Playthrough, StartUpFormatsTheBackupAndGoesOnToTheLogo)
     ASSERT_FALSE(fs::exists(save));
 
     // The start-up frame makes the backup check current; no SAVE.BIN, so it formats one.
-    run.step(1);
+    ASSERT_TRUE(session.step(1));
     EXPECT_EQ(session.partId(), kBackupCheckPart);
     const part::BackupRomFormatPart& check = part::BackupRomFormatPart::instance();
     ASSERT_NE(check.formatSequence(), nullptr);
     EXPECT_EQ(session.worldStateName(), "");
-    EXPECT_EQ(session.stateLine(), "frames 1 part 23 world '' flags counters");
+    EXPECT_EQ(session.stateLine(), "frames 1 part 23 play 0s world '' flags counters");
 
     // While the marker is written and the slots are stamped the screen stays black (the
     // blinking text has no font yet).
-    run.step(9);
+    ASSERT_TRUE(session.step(9));
     const Picture black = Picture::Filled(480, 320, kOpaqueBlack);
     EXPECT_TRUE(playthrough::CheckpointMatches("backup-check", run.checkpoint("backup-check"), black));
 
-    run.stepUntilPart(kLogoPart, 60);
+    ASSERT_TRUE(session.stepUntilPart(kLogoPart, 60));
     EXPECT_EQ(session.frame(), 23u);
     EXPECT_TRUE(playthrough::CheckpointMatches("logo", run.checkpoint("logo"), black));
-    EXPECT_EQ(session.stateLine(), "frames 23 part 1 world '' flags counters");
+    EXPECT_EQ(session.stateLine(), "frames 23 part 1 play 0s world '' flags counters");
     const std::string formatted = ReadFile(save);
     ASSERT_EQ(formatted.size(), kSaveSize);
     EXPECT_STREQ(formatted.c_str() + kSaveSize - ds::CCard::kInitCodeArea, ds::CCard::kInitCode);
@@ -135,16 +123,18 @@ TEST(Playthrough, StartUpFormatsTheBackupAndGoesOnToTheLogo)
 
     // The soft-reset chord (held on frames 60 and 61) returns to the backup check, which
     // now finds the marker: no second format, and the logo follows at once.
-    run.step(60 - session.frame());
+    ASSERT_TRUE(session.step(60 - session.frame()));
     EXPECT_EQ(session.partId(), kLogoPart);
-    run.step(2);
+    ASSERT_TRUE(session.step(2));
     EXPECT_EQ(session.partId(), kBackupCheckPart);
     EXPECT_EQ(check.formatSequence(), nullptr);
-    run.stepUntilPart(kLogoPart, 5);
+    ASSERT_TRUE(session.stepUntilPart(kLogoPart, 5));
     EXPECT_EQ(session.frame(), 64u);
-    run.step(6);
+    ASSERT_TRUE(session.step(6));
     EXPECT_TRUE(playthrough::CheckpointMatches("logo-after-reset", run.checkpoint("logo-after-reset"), black));
     EXPECT_EQ(ReadFile(save), formatted);
+    // 70 frames of 33 ms on the fixed clock.
+    EXPECT_EQ(session.playSeconds(), 2u);
     run.keepSave();
 }
 

@@ -60,6 +60,18 @@ std::array<u8, 4> Picture::at(int x, int y) const
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
+Picture PictureFromGlRows(const u8* rows, int width, int height, int x, int y, int w, int h)
+{
+    if (!rows || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) return Picture();
+    Picture picture = Picture::Filled(w, h, 0);
+    for (int row = 0; row < h; ++row) {
+        const u8* from = rows + (static_cast<std::size_t>(y + h - 1 - row) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(x)) * 4;
+        std::copy(from, from + static_cast<std::size_t>(w) * 4, picture.rgba.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+    }
+    return picture;
+}
+
 bool SavePng(const std::string& path, const Picture& picture)
 {
     const std::vector<u8> png =

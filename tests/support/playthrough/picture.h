@@ -26,6 +26,11 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+// The rectangle (x, y, w, h in GL's window coordinates, y counted from the bottom) of a
+// width x height RGBA read-back whose rows run bottom-up, as a picture with its top row
+// first. Empty when the rectangle does not lie inside the read-back.
+Picture PictureFromGlRows(const u8* rows, int width, int height, int x, int y, int w, int h);
+
 bool SavePng(const std::string& path, const Picture& picture);
 // False (picture emptied) when the file is missing or not a picture.
 bool LoadPng(const std::string& path, Picture& picture);

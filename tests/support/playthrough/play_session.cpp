@@ -1,6 +1,5 @@
 #include "tests/support/playthrough/play_session.h"
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -130,6 +129,7 @@ bool PlaySession::step(u64 frames)
         // The start-up (frame 0) seeds the random source from the calendar time.
         if (frame_ == 0) RandomSeed(randomSeed_);
         ++frame_;
+        if (observer_) observer_(*this);
         if (!goOn) return false;
     }
     return true;
@@ -137,14 +137,15 @@ bool PlaySession::step(u64 frames)
 
 bool PlaySession::stepUntilPart(s32 part, u64 limit)
 {
-    for (u64 i = 0; i < limit; ++i) {
+    for (u64 i = 0; i < limit && partId() != part; ++i) {
         if (!step(1)) return false;
-        if (partId() == part) return true;
     }
-    return false;
+    return partId() == part;
 }
 
 s32 PlaySession::partId() const { return gmGetCurrentPartId(); }
+
+u32 PlaySession::playSeconds() const { return ds::CClock::instance().getPlaySeconds(); }
 
 std::string PlaySession::worldStateName() const { return g_worldStateName ? g_worldStateName() : std::string(); }
 
@@ -157,17 +158,7 @@ Picture PlaySession::shownFrame() const
     s32 w = 0, h = 0;
     const u8* kept = OS_GetShownFrame(&w, &h);
     const ViewportRect box = frame::WindowLetterbox();
-    Picture picture;
-    if (!kept || box.x < 0 || box.y < 0 || box.x + box.width > w || box.y + box.height > h) return picture;
-    picture = Picture::Filled(box.width, box.height, 0);
-    for (s32 row = 0; row < box.height; ++row) {
-        // Kept rows are bottom-up; the picture's first row is the frame's top.
-        const u8* from = kept + (static_cast<std::size_t>(box.y + box.height - 1 - row) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(box.x)) * 4;
-        std::copy(from, from + static_cast<std::size_t>(box.width) * 4,
-                  picture.rgba.begin() + static_cast<std::ptrdiff_t>(row) * box.width * 4);
-    }
-    return picture;
+    return PictureFromGlRows(kept, w, h, box.x, box.y, box.width, box.height);
 }
 
 std::filesystem::path PlaySession::savePath() const { return OS_GetSaveFilePath(); }
@@ -175,7 +166,7 @@ std::filesystem::path PlaySession::savePath() const { return OS_GetSaveFilePath(
 std::string PlaySession::stateLine() const
 {
     std::ostringstream line;
-    line << "frames " << frame_ << " part " << partId() << " world '" << worldStateName() << "' flags";
+    line << "frames " << frame_ << " part " << partId() << " play " << playSeconds() << "s world '" << worldStateName() << "' flags";
     for (u32 bank = 0; bank < evt::FlagManager::kBankCount; ++bank) {
         for (s32 i = 0; i < evt::FlagManager::kFlagsPerBank; ++i) {
             if (flag(bank, i)) line << ' ' << bank << ':' << i;

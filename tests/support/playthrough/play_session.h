@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/base/types.h"
@@ -43,13 +44,17 @@ public:
     // Runs n frames, each with the script's pad state of its frame number; false once the
     // loop asked to quit.
     bool step(u64 frames);
-    // Runs frames until the current part is `part` (checked after each frame), at most
-    // `limit` of them; false when it never got there.
+    // Runs frames until the current part is `part` (checked before and after each frame),
+    // at most `limit` of them; false when it never got there.
     bool stepUntilPart(s32 part, u64 limit);
+    // Called after every frame (null: none), for logs and run records.
+    void setFrameObserver(std::function<void(const PlaySession&)> observer) { observer_ = std::move(observer); }
 
     // Frames run so far (the next frame's number).
     u64 frame() const { return frame_; }
     s32 partId() const;
+    // Play time in whole seconds as the game counts it (on the fixed clock).
+    u32 playSeconds() const;
     // The world's state name; empty while no source is installed (SetWorldStateNameSource).
     std::string worldStateName() const;
     bool flag(u32 bank, s32 index) const;
@@ -58,8 +63,8 @@ public:
     Picture shownFrame() const;
     // SAVE.BIN of the session's home (it may not exist yet).
     std::filesystem::path savePath() const;
-    // One line with the frames run, the part, world state, the flags set and the counters
-    // that are not 0 (for logs and for comparing runs).
+    // One line with the frames run, the part, the play time, world state, the flags set and
+    // the counters that are not 0 (for logs and for comparing runs).
     std::string stateLine() const;
 
     const std::string& error() const { return error_; }
@@ -72,6 +77,7 @@ private:
     void injectPad(u32 held) const;
 
     PadScript script_;
+    std::function<void(const PlaySession&)> observer_;
     u64 frame_ = 0;
     bool started_ = false;
     bool ownTree_ = false;
