@@ -1,5 +1,6 @@
 #include "tests/support/playthrough/play_session.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +93,11 @@ bool PlaySession::start(const PadScript& script, const SessionOptions& options)
         error_ = "the store client did not start";
         return false;
     }
+    // Sessions always run on Mesa's software GL and SDL's dummy audio driver, so that their
+    // pictures do not depend on the machine and no sound device is needed.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     g_clock = FixedClock{0, options.startSeconds};
     frame::SetLoopClock({FixedTicks, FixedSleep});
     if (!looptest::StartMainLoop(nullptr, true)) {
