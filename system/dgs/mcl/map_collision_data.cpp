@@ -299,6 +299,8 @@ bool MapCollisionData::rayTest(const MapCollisionSet* set, const FixedVec3* orig
         const MapCollisionBlock& block = blocks.blocks[b];
         for (u32 i = block.count; i-- > 0;) {
             const MapCollisionTriangle tri = getTriangle(set, getBlockTriangle(block, i));
+            // Every triangle the ray walks must name a material of the table, hit or not.
+            getMaterial(set, tri.material);
             if (!accepts(set, tri, attribute)) continue;
             if (tri.normal.x == 0 && tri.normal.y == 0 && tri.normal.z == 0) continue;
             FixedVec3 n;

@@ -14,6 +14,7 @@ namespace {
 constexpr u32 kCellPixels = 8;
 // Room of the local buffers that hold a whole expanded text for measuring.
 constexpr u32 kMeasureRoom = 1024;
+constexpr u8 kRedrawShadowOffset = 1;
 
 bool IsColourTag(const char16_t* percent) { return percent[1] == u'c' && percent[2] == u'l'; }
 
@@ -189,7 +190,7 @@ u8 DGSMessage::dgsmGetLine() const { return line_; }
 
 u8 DGSMessage::dgsmGetLineCount() const { return element_ ? element_->lineCount : 255; }
 
-const char16_t* DGSMessage::sourcePosition() const { return bufferCount_ > 0 ? resume_[0] : current_; }
+const char16_t* DGSMessage::sourcePosition() const { return activeCount_ > 0 ? resume_[active_[0]] : current_; }
 
 u32 DGSMessage::dgsmGetShownLength() const
 {
@@ -231,7 +232,7 @@ void DGSMessage::dgsmUpdate()
                 counter_ = kNeverAgain;
                 break;
             }
-            revealCurrentGlyph();
+            revealCurrentGlyph(shadowDx_, shadowDy_);
             ++revealed_;
         }
     }
@@ -239,7 +240,7 @@ void DGSMessage::dgsmUpdate()
     state_ |= kDrawn;
 }
 
-void DGSMessage::revealCurrentGlyph()
+void DGSMessage::revealCurrentGlyph(u8 shadowDx, u8 shadowDy)
 {
     if (!dgsmIsVisible()) {
         u32 units = 1;
@@ -250,7 +251,7 @@ void DGSMessage::revealCurrentGlyph()
     const u8 priority = static_cast<u8>(priority_);
     if (shadowColour_ != 0) {
         const char16_t* p = current_;
-        DGSDrawGlyph(&text_, cursorX_ + shadowDx_, cursorY_ + shadowDy_, shadowColour_, priority, &p);
+        DGSDrawGlyph(&text_, cursorX_ + shadowDx, cursorY_ + shadowDy, shadowColour_, priority, &p);
     }
     const int width = DGSDrawGlyph(&text_, cursorX_, cursorY_, colour_, priority, &current_);
     cursorX_ = static_cast<s16>(cursorX_ + width);
@@ -276,6 +277,7 @@ void DGSMessage::enterTag(const char16_t** p)
     buffers_[index] = buffer;
     resume_[index] = src;
     ++bufferCount_;
+    active_[activeCount_++] = index;
     *p = buffer;
 }
 
@@ -286,14 +288,11 @@ bool DGSMessage::dgsmNextGlyph()
         const char16_t c = *current_;
         if (c == 0) return false;
         if (c == kTagResumeMark) {
-            // Tags nest, so the buffer left is the newest: it goes back to the pool at once.
+            // Tags nest, so the buffer left is the innermost one; it stays borrowed.
             const u32 index = current_[1];
-            if (index + 1 != bufferCount_) return false;
+            if (activeCount_ == 0 || active_[activeCount_ - 1] != index) return false;
             current_ = resume_[index];
-            GetScratchPool().push(buffers_[index]);
-            buffers_[index] = nullptr;
-            resume_[index] = nullptr;
-            --bufferCount_;
+            --activeCount_;
             continue;
         }
         if (c == 10) {
@@ -384,7 +383,9 @@ void DGSMessage::dgsmRedraw()
         if (origin_ & DGS_ORIGIN_LINE_CENTER) cursorX_ = static_cast<s16>(cursorX_ - halfLineWidth(lineStart_));
         current_ = lineStart_;
         const u32 shown = revealed_;
-        for (u32 i = 0; i < shown && dgsmNextGlyph(); ++i) revealCurrentGlyph();
+        // The redraw puts the shadow one pixel right and down, whatever the message's offset.
+        for (u32 i = 0; i < shown && dgsmNextGlyph(); ++i)
+            revealCurrentGlyph(kRedrawShadowOffset, kRedrawShadowOffset);
     }
     state_ &= static_cast<u8>(~kRedrawPending);
     state_ |= kDrawn;
@@ -435,7 +436,8 @@ void DGSMessage::dgsmResetLine()
 void DGSMessage::dgsmReturnBuffers()
 {
     // Inside a tag the scan goes back to the text it came from.
-    if (bufferCount_ > 0) current_ = resume_[0];
+    if (activeCount_ > 0) current_ = resume_[active_[0]];
+    activeCount_ = 0;
     for (u32 i = 0; i < bufferCount_; ++i) {
         GetScratchPool().push(buffers_[i]);
         buffers_[i] = nullptr;

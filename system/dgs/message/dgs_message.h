@@ -88,9 +88,9 @@ public:
 
 private:
     void scheduleClear(s32 x, s32 y, s32 w, s32 h);
-    // Steps past the glyph at current_; when visible it is drawn (shadow first) and the
-    // cursor advances.
-    void revealCurrentGlyph();
+    // Steps past the glyph at current_; when visible it is drawn (shadow first, offset by
+    // dx, dy) and the cursor advances.
+    void revealCurrentGlyph(u8 shadowDx, u8 shadowDy);
     // The scan position in the message's own text (the outermost resume position inside a tag).
     const char16_t* sourcePosition() const;
     // Expands the tag at *p into a borrowed buffer; *p becomes the buffer.
@@ -122,9 +122,13 @@ private:
     DGSCanvas* canvas_ = nullptr;
     DGSFont* font_ = nullptr;
     Emu2dTextCanvas text_ = {};
+    // Buffers stay borrowed until the next redraw or reset of the line, also once the scan
+    // has left them; active_ lists the ones the scan is inside, outermost first.
     char16_t* buffers_[kScratchBufferCount] = {};
     const char16_t* resume_[kScratchBufferCount] = {};
     u32 bufferCount_ = 0;
+    u32 active_[kScratchBufferCount] = {};
+    u32 activeCount_ = 0;
     u32 revealed_ = 0;  // glyphs shown on this line, so that a redraw reaches the same place
 };
 

@@ -155,32 +155,32 @@ s32 TexDivideLoader::tdlLoadTexResourceRequest(const G3dTex& tex, Handler* handl
     const bool has4x4 = tex && tex4x4Size != 0;
     const bool hasPltt = tex && plttSize != 0;
 
-    // The whole block is queued or nothing: a handler given to a part that was then refused
-    // would never be called.
-    const u32 need = (hasTex ? piecesFor(texSize) : 0) + (hasPltt ? 1 : 0) +
-                     (has4x4 ? piecesFor(tex4x4Size) + piecesFor(tex4x4Size / 2) : 0);
-    if (m_count + need > kCapacity) {
-        debugPrint(kRefused, "tdlLoadTexResourceRequest");
-        // The copy is empty on this platform, so the data count as transferred now.
-        if (handler) handler->onTransferred(m_nextId++);
-        return -1;
-    }
+    // Each part is its own request, refused on its own as the queue fills. The handler rides
+    // on the last part present; when that part is absent or refused the handler would never
+    // hear back (and a model texture would wait for ever), so it is told at once, with the id
+    // of no request.
     Handler* texHandler = (!has4x4 && !hasPltt) ? handler : nullptr;
     Handler* plttHandler = (!has4x4 && hasPltt) ? handler : nullptr;
-    if (hasTex) tdlLoadTexRequest(reinterpret_cast<const void*>(base + ReadU32(b, 0x14)), texKey, texSize, texHandler);
+    s32 handlerRequest = -1;
+    if (hasTex) {
+        const s32 id = tdlLoadTexRequest(reinterpret_cast<const void*>(base + ReadU32(b, 0x14)), texKey, texSize,
+                                         texHandler);
+        if (texHandler) handlerRequest = id;
+    }
     SetLoaded(tex, 0x10);
-    if (hasPltt)
-        tdlLoadPlttRequest(reinterpret_cast<const void*>(base + ReadU32(b, 0x38)), ReadU32(b, 0x2C), plttSize,
-                           plttHandler);
+    if (hasPltt) {
+        const s32 id = tdlLoadPlttRequest(reinterpret_cast<const void*>(base + ReadU32(b, 0x38)), ReadU32(b, 0x2C),
+                                          plttSize, plttHandler);
+        if (plttHandler) handlerRequest = id;
+    }
     SetLoaded(tex, 0x32);
     if (has4x4) {
-        tdlLoad4x4TexRequests(reinterpret_cast<const void*>(base + ReadU32(b, 0x24)),
-                              reinterpret_cast<const void*>(base + ReadU32(b, 0x28)), tex4x4Key, tex4x4Size,
-                              handler);
+        handlerRequest = tdlLoad4x4TexRequests(reinterpret_cast<const void*>(base + ReadU32(b, 0x24)),
+                                               reinterpret_cast<const void*>(base + ReadU32(b, 0x28)), tex4x4Key,
+                                               tex4x4Size, handler);
         SetLoaded(tex, 0x20);
     }
-    // Nothing to transfer: the handler still learns that the block is through.
-    if (!hasTex && !hasPltt && !has4x4 && handler) handler->onTransferred(m_nextId++);
+    if (handler && handlerRequest < 0) handler->onTransferred(kNoRequestId);
     return -1;
 }
 

@@ -23,6 +23,8 @@ public:
     static constexpr u32 kPieceBytes = 32768;
     static constexpr u32 kCapacity = 128;
     static constexpr u32 kFirstRequestId = 10000;
+    // The id a handler receives when the request that would have carried it was not queued.
+    static constexpr u32 kNoRequestId = 0xFFFFFFFFu;
 
     enum Kind : u32 { KIND_TEXTURE = 0, KIND_PALETTE = 1 };
 
@@ -50,9 +52,9 @@ public:
     // the index request's id.
     s32 tdlLoad4x4TexRequests(const void* texelSrc, const void* indexSrc, std::uintptr_t vramAddr, s32 size,
                               Handler* handler);
-    // Queues the parts a texture block holds and sets their loaded bits; always -1. The
-    // handler is called exactly once: on the last piece queued, or at once when nothing was
-    // queued.
+    // Queues the parts a texture block holds, each as its own request, and sets their loaded
+    // bits; always -1. The handler is called exactly once: after the last piece of the last
+    // part, or at once (with kNoRequestId) when that part is absent or was refused.
     s32 tdlLoadTexResourceRequest(const G3dTex& tex, Handler* handler);
 
     // Unregisters and empties the queue without calling any handler.

@@ -58,7 +58,9 @@ TEST_F(AchievementManagerTest, StartUpPassQueuesAndReportsAnAlwaysPassingRecordO
     EXPECT_EQ(m->startCountdown(), 1);
     EXPECT_EQ(run(m, 200, "ACH_ALWAYS"), std::vector<s32>{1});
     EXPECT_TRUE(m->started());
-    EXPECT_EQ(m->queue().count(), 0);
+    // Sent, and sent it stays: this store never reports a report finished.
+    ASSERT_EQ(m->queue().count(), 1);
+    EXPECT_EQ(m->queue().entry(0).state, AchievementReportQueue::kSent);
     EXPECT_EQ(achGetPendingCount(), 1);
     EXPECT_STREQ(AchievementStore::instance().pending(0).id, "ACH_ALWAYS");
     EXPECT_NE(console().find("reported = ACH_ALWAYS \n"), std::string::npos);
@@ -121,9 +123,9 @@ TEST_F(AchievementManagerTest, RecordsUnlockedAtTheStoreAreSkipped)
     EXPECT_EQ(m->queue().count(), 0);
 }
 
-// Without a started store client every achievement reads 0: passing records are queued at
-// every pass, yet the queue drains and never fills up.
-TEST_F(AchievementManagerTest, QueueDrainsWhenTheStoreShowsNothing)
+// Without a started store client every achievement reads 0: passing records come up at every
+// pass, yet each is queued once, so the queue never fills up.
+TEST_F(AchievementManagerTest, QueueStaysBoundedWhenTheStoreShowsNothing)
 {
     SteamManager::instance().shutdown();
     AchievementManager* m = startManager({Record("ACH_A", 0, kAchCheckNoCheck), Record("ACH_B", 0, kAchCheckNoCheck)});
@@ -132,9 +134,33 @@ TEST_F(AchievementManagerTest, QueueDrainsWhenTheStoreShowsNothing)
         m->update();
         ASSERT_LE(m->queue().count(), 2) << f;
     }
+    ASSERT_EQ(m->queue().count(), 2);
+    EXPECT_EQ(m->queue().entry(0).state, AchievementReportQueue::kSent);
+    EXPECT_EQ(m->queue().entry(1).state, AchievementReportQueue::kSent);
     EXPECT_EQ(achGetPendingCount(), 2);
-    // Progress is kept per id pointer: the parameter records' and the pending records'.
-    EXPECT_EQ(AchievementStore::instance().knownCount(), 4);
+}
+
+// Once a report went out the queue keeps its sent entry, so the "Reported" pass and the resend
+// of the pending list run at start-up only: a start-up record does not unlock mid-game, and
+// nothing is reported a second time.
+TEST_F(AchievementManagerTest, NoStartUpPassOrResendAfterAMidGameReport)
+{
+    AchievementManager* m = startManager({Record("ACH_WALK", kAchTimingFreeMove, kAchCheckNoCheck),
+                                          Record("ACH_AT_START", kAchTimingReported, kAchCheckFlag, {0, 5, 1})});
+    run(m, kStartFrames, "ACH_AT_START");
+    EXPECT_FALSE(StoreHome::unlocked("ACH_AT_START"));
+    evt::FlagManager::set(0, 5);
+    m->requestCheck(kAchTimingFreeMove);
+    EXPECT_EQ(run(m, 300, "ACH_WALK"), std::vector<s32>{1});
+    EXPECT_FALSE(StoreHome::unlocked("ACH_AT_START"));
+    ASSERT_EQ(m->queue().count(), 1);
+    EXPECT_EQ(m->queue().entry(0).state, AchievementReportQueue::kSent);
+    // Only the parameter record's id was reported; a resend would add the pending copy's.
+    EXPECT_EQ(AchievementStore::instance().knownCount(), 1);
+
+    // The store's "report finished" lets the queue drain; then the "Reported" pass runs.
+    AchievementStore::instance().callback(0)("ACH_WALK", m);
+    EXPECT_EQ(run(m, 2, "ACH_AT_START"), std::vector<s32>{2});
 }
 
 TEST_F(AchievementManagerTest, ResendReportsThePendingListAfterStartUp)
@@ -218,8 +244,12 @@ TEST_F(ReportQueueTest, PushKeepsOneEntryPerRecordAndRemoveKeepsOrder)
     ASSERT_EQ(q.count(), 3);
     EXPECT_FALSE(q.allDone());
     q.service();  // reports A
-    EXPECT_EQ(q.entry(0).state, AchievementReportQueue::kDone);
+    EXPECT_EQ(q.entry(0).state, AchievementReportQueue::kSent);
     EXPECT_EQ(q.cooldown(), 2 * static_cast<s32>(ds::CSystem::instance().getFrameRate()));
+    q.push(a);  // still in the queue: not added again
+    EXPECT_EQ(q.count(), 3);
+    q.markFinished("ACH_A");
+    EXPECT_EQ(q.entry(0).state, AchievementReportQueue::kDone);
     q.removeDone();
     ASSERT_EQ(q.count(), 2);
     EXPECT_EQ(q.entry(0).record, b);
@@ -240,7 +270,8 @@ TEST_F(ReportQueueTest, AnAchievementAlreadyFullIsDoneWithoutCooldown)
     EXPECT_EQ(q.entry(0).state, AchievementReportQueue::kDone);
     EXPECT_EQ(q.cooldown(), 0);
     q.service();
-    EXPECT_TRUE(q.allDone());
+    EXPECT_EQ(q.entry(1).state, AchievementReportQueue::kSent);
+    EXPECT_FALSE(q.allDone());
     EXPECT_GT(q.cooldown(), 0);
 }
 

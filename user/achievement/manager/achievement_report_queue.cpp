@@ -20,7 +20,8 @@ void AchievementReportQueue::clear()
 
 void AchievementReportQueue::push(const AchievementParam* record)
 {
-    // Every check pass before the report would queue a passing record again.
+    // Every check pass before the report would queue a passing record again, and sent
+    // entries never leave: one entry per record keeps the queue within the record count.
     for (s32 i = 0; i < m_count; ++i) {
         if (m_entries[i].record == record) return;
     }
@@ -37,11 +38,14 @@ void AchievementReportQueue::service()
         if (entry.state != kQueued) continue;
         if (achAddPercent(entry.record->id, 100.0f)) {
             m_cooldown = kCooldownSeconds * static_cast<s32>(ds::CSystem::instance().getFrameRate());
+            // Sent until the store says the report finished; this store never does, so the
+            // entry stays and the queue never drains after a report (no mid-game "Reported"
+            // pass or resend of the pending list follows).
+            entry.state = kSent;
             std::printf("reported = %s \n", entry.record->id);
+        } else {
+            entry.state = kDone;  // the store already holds it at 100
         }
-        // Done at once: the store calls no "report finished" back, and a sent entry would
-        // hold the queue forever.
-        entry.state = kDone;
         return;
     }
 }

@@ -1,9 +1,9 @@
 // AchievementReportQueue: achievements whose check passed, reported to the store one at a
 // time, at least two seconds apart.
 //
-// An entry becomes done as soon as its report went out (or the store already had it): the
-// store never calls back, so waiting for a "report finished" notice would keep every entry
-// forever. A record is never queued twice.
+// A reported entry is sent until the store's "report finished" notice makes it done; an entry
+// the store already holds at 100 is done at once. A record is never queued twice, so sent
+// entries, which this store never finishes, cannot fill the queue.
 #pragma once
 
 #include "platform/base/types.h"

@@ -60,11 +60,12 @@ bool useConditionItem(s32 itemId, u32 characterId)
     const common::ConditionSet set = r->conditions();
     if (!set.any()) return false;
     if (!isRecovery(r)) return toggleConditions(p, set);
+    // The filter looks at the member as the walk leaves it: stone (3) comes before frog,
+    // dwarf and pig, so an item that cures stone cures those too.
     bool changed = false;
     common::ConditionSet& present = p->getConditions();
-    const common::ConditionSet before = present;
     for (s32 n = 0; n <= kLastCondition; ++n) {
-        if (set.test(n) && present.test(n) && filterAllows(before, n)) {
+        if (set.test(n) && present.test(n) && filterAllows(present, n)) {
             present.clear(n);
             changed = true;
         }

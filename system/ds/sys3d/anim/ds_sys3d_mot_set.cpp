@@ -114,7 +114,9 @@ bool CMotionSet::contains(const void* ncap) const
 void CMotionSet::play(s32 id, bool loop, u32 blendFrames)
 {
     Fixed32 r;
-    if (blendFrames == 0 || (m_current >= 0 && static_cast<u32>(id) == m_currentId)) {
+    // The same id restarts without a cross-fade even when no motion is current (after
+    // initialize the current id is 0).
+    if (blendFrames == 0 || static_cast<u32>(id) == m_currentId) {
         if (m_previous >= 0) m_slots[m_previous].anim.removeFrom(m_renderObj);
         m_previous = -1;
         if (m_current >= 0) m_slots[m_current].anim.removeFrom(m_renderObj);

@@ -23,9 +23,9 @@ void debugPrint(const char* fmt, Args... args)
 
 // What the handheld kept as addresses inside the record.
 struct Side {
-    TexVramKey* key = nullptr;
-    bool ownsKey = false;  // allocated at set-up, freed by release()
-    std::uintptr_t texelAddr = 0;
+    TexVramKey* key = nullptr;    // the record's texture key (its word at +84)
+    TexVramKey* owned = nullptr;  // the key allocated at set-up, freed by release()
+    TexVramKey* texel = nullptr;  // the texel address: the key whose texture bind() uses
     u32 plttAddr = 0;
     u32 plttKey = 0;
 };
@@ -102,6 +102,13 @@ void Texture::check() const
 
 void Texture::setup(TexVramKey* texAddr, u32 plttAddr)
 {
+    // A raw record's key word comes from the file, where it cannot name a key of this
+    // platform: a record set up directly has no key yet.
+    setupWithKey(nullptr, texAddr, plttAddr);
+}
+
+void Texture::setupWithKey(TexVramKey* recordKey, TexVramKey* texAddr, u32 plttAddr)
+{
     if (!isTexture(m_data, m_size)) OS_PanicHalt(kSource, __LINE__, "Invalidate Alignment.");
     u32 flags = readU32(ntpk::kFlags);
     if (flags & ntpk::FLAG_SET_UP) return;
@@ -111,10 +118,13 @@ void Texture::setup(TexVramKey* texAddr, u32 plttAddr)
     const u32 plttKey = side.plttKey;
     side = Side{};
     side.plttKey = plttKey;
-    side.key = texAddr;
-    if (!side.key) {
-        side.key = NNS_GfdAllocLnkTexVram(0, false, 0);
-        side.ownsKey = true;
+    side.key = recordKey;
+    if (side.key) {
+        side.texel = texAddr;
+    } else {
+        // Without a key of its own the record takes a new one; the caller's address is not used.
+        side.key = side.owned = NNS_GfdAllocLnkTexVram(0, false, 0);
+        side.texel = side.key;
     }
     TexSources src;
     src.texels = texelData();
@@ -124,7 +134,6 @@ void Texture::setup(TexVramKey* texAddr, u32 plttAddr)
     flags = (flags & ~ntpk::FLAG_UPLOADED) | ntpk::FLAG_SET_UP;
     writeU32(ntpk::kFlags, flags);
     check();
-    side.texelAddr = reinterpret_cast<std::uintptr_t>(side.key);
     side.plttAddr = plttAddr;
 }
 
@@ -132,16 +141,19 @@ void Texture::InitializeStation(TexVramKey* texAddr, u32 plttAddr)
 {
     if (!isTexture(m_data, m_size)) OS_PanicHalt(kSource, __LINE__, "Invalidate Alignment.");
     SideTable()[m_data].plttKey = plttAddr;
-    setup(texAddr, 0);
+    setupWithKey(texAddr, texAddr, 0);
     Side& side = SideTable()[m_data];
+    // A given key becomes the record's key even when the record was set up before.
+    if (texAddr) side.key = texAddr;
+    side.plttKey = plttAddr;
     check();
     // This platform has no separate palette memory.
-    side.texelAddr = reinterpret_cast<std::uintptr_t>(side.key);
+    side.texel = side.key;
     side.plttAddr = 0;
     char name[ntpk::kNameBytes + 1] = {};
     std::memcpy(name, m_data + ntpk::kName, ntpk::kNameBytes);
     std::printf("Texture InitializeStation.\n    Name - %s\n    Ntft Address - 0x%x\n    Ntfp Address - 0x%x\n", name,
-                static_cast<u32>(side.texelAddr), side.plttAddr);
+                static_cast<u32>(reinterpret_cast<std::uintptr_t>(side.texel)), side.plttAddr);
     writeU32(ntpk::kFlags, readU32(ntpk::kFlags) | ntpk::FLAG_UPLOADED);
     // Keys carry no texture-memory size on this platform.
     writeU32(ntpk::kTexelSize, 0);
@@ -151,8 +163,8 @@ void Texture::InitializeStation(TexVramKey* texAddr, u32 plttAddr)
     const u32 flags = readU32(ntpk::kFlags);
     TexDivideLoader& loader = TexDivideLoader::instance();
     if (!(flags & ntpk::FLAG_TEXEL_ABSOLUTE))
-        loader.tdlLoadTexRequest(texelData().data, side.texelAddr, static_cast<s32>(readU32(ntpk::kTexelSize)),
-                                 nullptr);
+        loader.tdlLoadTexRequest(texelData().data, reinterpret_cast<std::uintptr_t>(side.texel),
+                                 static_cast<s32>(readU32(ntpk::kTexelSize)), nullptr);
     if (!(flags & ntpk::FLAG_PLTT_ABSOLUTE))
         loader.tdlLoadPlttRequest(paletteData().data, side.plttAddr, readU32(ntpk::kPlttSize), nullptr);
     bind();
@@ -161,7 +173,7 @@ void Texture::InitializeStation(TexVramKey* texAddr, u32 plttAddr)
 void Texture::bind() const
 {
     const Side* side = FindSide(m_data);
-    const TexRecord* record = (side && side->key && side->key->records) ? side->key->records[0] : nullptr;
+    const TexRecord* record = (side && side->texel && side->texel->records) ? side->texel->records[0] : nullptr;
     // The palette base is a register with no effect here.
     Geo3dTexImageParam(readU8(ntpk::kFormat), readU8(ntpk::kTexGen), readU8(ntpk::kSizeS), readU8(ntpk::kSizeT),
                        readU8(ntpk::kRepeat), readU8(ntpk::kFlip), readU8(ntpk::kColor0), record);
@@ -173,7 +185,7 @@ void Texture::setKeys(TexVramKey* texAddr, u32 plttAddr)
 {
     check();
     Side& side = SideTable()[m_data];
-    side.texelAddr = reinterpret_cast<std::uintptr_t>(texAddr);
+    side.texel = texAddr;
     side.plttAddr = plttAddr;
 }
 
@@ -187,7 +199,7 @@ void Texture::release() const
 {
     auto it = SideTable().find(m_data);
     if (it == SideTable().end()) return;
-    if (it->second.ownsKey) NNS_GfdFreeTexVram(it->second.key);
+    if (it->second.owned) NNS_GfdFreeTexVram(it->second.owned);
     SideTable().erase(it);
     if (isTexture(m_data, m_size)) writeU32(ntpk::kFlags, readU32(ntpk::kFlags) & ~(ntpk::FLAG_SET_UP | ntpk::FLAG_UPLOADED));
 }
@@ -200,7 +212,7 @@ TexVramKey* Texture::key() const
 std::uintptr_t Texture::texelAddress() const
 {
     const Side* side = FindSide(m_data);
-    return side ? side->texelAddr : 0;
+    return side ? reinterpret_cast<std::uintptr_t>(side->texel) : 0;
 }
 u32 Texture::paletteAddress() const
 {

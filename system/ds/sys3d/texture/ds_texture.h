@@ -60,8 +60,9 @@ public:
     std::size_t size() const { return m_size; }
     explicit operator bool() const { return m_data != nullptr; }
 
-    // texAddr is a texture key (null: the record allocates one when it has none); the
-    // palette address has no meaning on this platform and is only kept.
+    // A record without a key of its own (every record straight from a file) allocates one at
+    // set-up and draws from it; with a key (given by InitializeStation) the texel address is
+    // texAddr. The palette address has no meaning on this platform and is only kept.
     void setup(TexVramKey* texAddr, u32 plttAddr);
     void InitializeStation(TexVramKey* texAddr, u32 plttAddr);
     void check() const;
@@ -97,6 +98,7 @@ private:
     void writeU32(u32 at, u32 v) const;
     u8 readU8(u32 at) const;
     ByteSpan dataAt(u32 offsetField, u32 absoluteFlag) const;
+    void setupWithKey(TexVramKey* recordKey, TexVramKey* texAddr, u32 plttAddr);
 
     u8* m_data = nullptr;
     std::size_t m_size = 0;

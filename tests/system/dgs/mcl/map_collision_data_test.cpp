@@ -272,7 +272,9 @@ TEST(MapCollisionRay, RayFromOutsideTheBoxTestsOnlyTheBlocksOfInsideProbes)
         Loaded wall(make(listed));
         const bool hit = wall.data.rayTest(wall.set(), &origin, &kEast, F(13), -1, &r);
         EXPECT_EQ(hit, listed == 1 || listed == 2) << "listed in block " << listed;
-        if (hit) EXPECT_EQ(r.distance, F(12));
+        if (hit) {
+            EXPECT_EQ(r.distance, F(12));
+        }
     }
 }
 
@@ -289,16 +291,25 @@ TEST(MapCollisionSphere, CoplanarTrianglesAverageNormalAndDepth)
     ExpectVec(r.point, 0, 0, 0, "no point");
     EXPECT_EQ(r.attribute.flags[0], 1u << kFloorFlag);
 
-    // Floor (0.25 below) and wall (0.5 away) both touched: the averaged normal leans away
-    // from both and the depth lies between. (The triangle test runs on coordinates / 32, so
-    // a triangle a little beyond the radius may count too.)
-    center = V(5.5, 0.25, 4);
+    // The floor triangle under the centre (0.25 below) and both wall triangles (0.5 away; the
+    // upper one's diagonal edge lies 0.84 from the centre) are touched; the other floor
+    // triangle is 2.5 away. Depth: (1024 + 2048 + 2048) x 4096 / (3 x 4096) = 1706.67 -> 1706.
+    // Normal: (-8192, 4096, 0) / 3 = (-2730, 1365, 0), length 3052 (sqrt 9316125, truncated),
+    // normalised to (-2730 x 4096 / 3052, 1365 x 4096 / 3052) = (-3663, 1831).
+    center = V(5.5, 0.25, 2);
     ASSERT_TRUE(room.data.sphereTest(room.set(), &center, &kDown, F(1), -1, &r));
-    EXPECT_GT(r.normal.y, 0);
-    EXPECT_LT(r.normal.x, 0);
-    EXPECT_NEAR(VectorLength(&r.normal), 4096, 2);
-    EXPECT_GE(r.distance, F(0.25));
-    EXPECT_LE(r.distance, F(0.5));
+    EXPECT_EQ(r.distance, 1706);
+    ExpectVec(r.normal, -3663, 1831, 0, "floor and wall");
+    // The walk runs from the block list's last entry to its first: the floor, listed first, is
+    // the last hit and gives the flags.
+    EXPECT_EQ(r.attribute.flags[0], 1u << kFloorFlag);
+    EXPECT_EQ(r.attribute.flags[1], 0u);
+
+    // Floor alone, off the diagonal: the depth is the plane distance itself.
+    center = V(3, 0.75, 1.5);
+    ASSERT_TRUE(room.data.sphereTest(room.set(), &center, &kDown, F(1), -1, &r));
+    EXPECT_EQ(r.distance, 3072);
+    ExpectVec(r.normal, 0, 4096, 0, "floor");
 }
 
 TEST(MapCollisionSphere, MissesAndSkippedFaces)
@@ -344,4 +355,16 @@ TEST(MapCollisionQueriesDeathTest, MaterialOutsideItsTableStops)
     MapCollisionResult r;
     EXPECT_EXIT(room.data.rayTest(room.set(), &origin, &kDown, F(8), -1, &r), testing::ExitedWithCode(1),
                 "uiIndex < m_uiMaterialNum");
+
+    // The ray checks every triangle it walks, also one it does not hit: here the wall, listed
+    // in the blocks the ray down at x = 5 probes while the ray hits the floor.
+    set = Room();
+    set.triangles[2].material = 7;
+    Loaded wall(orvtool::MclWrite({set}));
+    origin = V(5, 4, 3);
+    EXPECT_EXIT(wall.data.rayTest(wall.set(), &origin, &kDown, F(8), -1, &r), testing::ExitedWithCode(1),
+                "uiIndex < m_uiMaterialNum");
+    // The sphere checks only the filter and its hits: touching the floor alone passes.
+    FixedVec3 center = V(2, 0.5, 2);
+    EXPECT_TRUE(wall.data.sphereTest(wall.set(), &center, &kDown, F(1), -1, &r));
 }

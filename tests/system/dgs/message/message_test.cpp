@@ -163,7 +163,7 @@ TEST_F(TypewriterTest, TagsExpandAsTheyAreReachedAndColourTagsRecolour)
     EXPECT_EQ(m->borrowedBuffers(), 1u) << "inside the word's expansion";
     Frames(4);
     EXPECT_EQ(Texts(), "Hi Lyra!");
-    EXPECT_EQ(m->borrowedBuffers(), 0u) << "the buffer went back once the scan left it";
+    EXPECT_EQ(m->borrowedBuffers(), 1u) << "the buffer stays borrowed until the line is redrawn or reset";
     Frames(2);
     EXPECT_EQ(Texts(), "Hi Lyra!R%");
     EXPECT_EQ(m->colour(), 3u);
@@ -172,7 +172,12 @@ TEST_F(TypewriterTest, TagsExpandAsTheyAreReachedAndColourTagsRecolour)
     // "%%x": one sign shown, then the second opens a tag "x" that nobody expands.
     EXPECT_EQ(Texts(), "Hi Lyra!R%");
     EXPECT_EQ(m->stepCounter(), DGSMessage::kNeverAgain);
+    EXPECT_EQ(m->borrowedBuffers(), 3u);
+    EXPECT_EQ(dgs::GetScratchPool().freeCount(), dgs::kScratchBufferCount - 3);
+    m->dgsmResetLine();
+    EXPECT_EQ(m->borrowedBuffers(), 0u);
     EXPECT_EQ(dgs::GetScratchPool().freeCount(), dgs::kScratchBufferCount);
+    delete m;
 
     // An expansion is cut to the 48 units a scratch buffer holds.
     Emu2dFreeAllTextItems();
@@ -182,19 +187,32 @@ TEST_F(TypewriterTest, TagsExpandAsTheyAreReachedAndColourTagsRecolour)
     delete big;
 }
 
-TEST_F(TypewriterTest, ManyTagsOnOneLineDoNotExhaustThePool)
+// A line keeps every buffer its tags borrowed until it is redrawn or reset: 26 tags fit, the
+// 27th is the fatal check of a message holding them all.
+TEST_F(TypewriterTest, TagBuffersAreHeldUntilTheLineIsRedrawn)
 {
     DGSSetWord(0, u"a");
     std::u16string line;
-    for (int i = 0; i < 40; ++i) line += u"%SCC0%";
-    Load({{6, {line}}});
+    for (int i = 0; i < 26; ++i) line += u"%SCC0%";
+    Load({{6, {line}}, {10, {line + u"%SCC0%"}}});
     DGSMessage* m = Make(6, 10);
-    Frames(4);
-    EXPECT_EQ(Texts(), std::string(40, 'a'));
-    EXPECT_EQ(m->borrowedBuffers(), 1u) << "the last glyph came from the last expansion";
-    Frame();
-    EXPECT_EQ(m->borrowedBuffers(), 0u);
-    // A word that names itself nests until the pool runs dry: a fatal stop, not a hang.
+    Frames(3);
+    EXPECT_EQ(Texts(), std::string(26, 'a'));
+    EXPECT_EQ(m->borrowedBuffers(), 26u);
+    EXPECT_EQ(m->dgsmGetShownLength(), 26u * 6);
+    EXPECT_TRUE(m->dgsmIsLineComplete(false));
+    EXPECT_EQ(dgs::GetScratchPool().freeCount(), 0u);
+    // A redraw gives them back and borrows again as it draws the line anew.
+    m->dgsmSetRunning(true);
+    DGSMessageUpdateAll();
+    EXPECT_EQ(m->borrowedBuffers(), 26u);
+    delete m;
+    EXPECT_EQ(dgs::GetScratchPool().freeCount(), dgs::kScratchBufferCount);
+
+    DGSMessage* over = Make(10, 30);
+    EXPECT_EXIT(Frame(), ::testing::ExitedWithCode(1), "Failed assertion pointer_ < MaxNumElements");
+    delete over;
+    // A word that names itself nests until the buffers run out: a fatal stop, not a hang.
     DGSSetWord(1, u"%SCC1%");
     Load({{7, {u"%SCC1%"}}});
     DGSMessage* loop = Make(7);
@@ -217,8 +235,12 @@ TEST_F(TypewriterTest, HidingClearsAndShowingRedrawsWhatWasRevealed)
     m->dgsmSetVisible(true);
     Frame();
     EXPECT_EQ(Texts(), "AABBCCDD") << "redrawn up to the three revealed while hidden, then one more step";
-    EXPECT_EQ(Items()[0].x, 23) << "the shadow keeps its offset on a redraw";
-    EXPECT_EQ(Items()[0].y, 32);
+    // The redraw puts the shadow at (+1, +1); the step after it uses the message's (3, 2).
+    EXPECT_EQ(Items()[0].x, 21);
+    EXPECT_EQ(Items()[0].y, 31);
+    EXPECT_EQ(Items()[6].text, "D");
+    EXPECT_EQ(Items()[6].x, 23 + Width("ABC"));
+    EXPECT_EQ(Items()[6].y, 32);
 
     m->dgsmSetRunning(false);
     EXPECT_FALSE(m->dgsmIsRunning());

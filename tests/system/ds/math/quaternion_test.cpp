@@ -1,4 +1,5 @@
-// Quaternion conversion and blending against the double-precision formula.
+// Quaternion conversion and blending: exact against the rules' rounding, and close to the
+// double-precision formula.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,22 @@ void RefMatrix(double x, double y, double z, double w, double out[3][3])
     out[2][0] = s * (x * z - w * y);
     out[2][1] = s * (y * z + w * x);
     out[2][2] = 1 - s * (x * x + y * y);
+}
+
+// The conversion as the rules give it, every product rounded on its own.
+void ExactMatrix(long long x, long long y, long long z, long long w, long long out[3][3])
+{
+    auto mul = [](long long a, long long b) { return (a * b + 2048) >> 12; };
+    const long long n = mul(x, x) + mul(y, y) + mul(z, z) + mul(w, w);
+    const long long s = 8192 * 4096 / n;
+    const long long X = mul(x, s), Y = mul(y, s), Z = mul(z, s);
+    const long long wx = mul(X, w), wy = mul(Y, w), wz = mul(Z, w), xx = mul(X, x), xy = mul(Y, x), xz = mul(Z, x),
+                    yy = mul(Y, y), yz = mul(Z, y), zz = mul(Z, z);
+    const long long rows[3][3] = {{4096 - yy - zz, xy - wz, xz + wy},
+                                  {xy + wz, 4096 - xx - zz, yz - wx},
+                                  {xz - wy, yz + wx, 4096 - xx - yy}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out[r][c] = rows[r][c];
 }
 
 }  // namespace
@@ -49,10 +66,27 @@ TEST(DsQuaternion, ToMatrixMatchesReferenceAlsoUnnormalised)
         fq.toMatrix(&m);
         double ref[3][3];
         RefMatrix(fq.x / 4096.0, fq.y / 4096.0, fq.z / 4096.0, fq.w / 4096.0, ref);
+        long long want[3][3];
+        ExactMatrix(fq.x, fq.y, fq.z, fq.w, want);
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.m[r][c], ref[r][c] * 4096.0, 8.0) << q[0] << " " << q[1];
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(m.m[r][c], want[r][c]) << q[0] << " " << q[1] << " [" << r << "][" << c << "]";
+                EXPECT_NEAR(m.m[r][c], ref[r][c] * 4096.0, 8.0) << q[0] << " " << q[1];
+            }
         EXPECT_EQ(m.m[3][1], 0);
     }
+}
+
+// A quarter turn about y, worked by hand: each square rounds to 2048, s = 8192, Y = 5792,
+// yy = wy = round(5792 x 2896 / 4096) = 4095.
+TEST(DsQuaternion, QuarterTurnAboutYByHand)
+{
+    ds::Quaternion q(0, 2896, 0, 2896);
+    FixedMatrix43 m;
+    q.toMatrix(&m);
+    const Fixed32 want[3][3] = {{1, 0, 4095}, {0, 4096, 0}, {-4095, 0, 1}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(m.m[r][c], want[r][c]) << r << "," << c;
 }
 
 TEST(DsQuaternion, AllZeroIsFatal)

@@ -1,4 +1,5 @@
-// Rotations and angle recovery against double-precision trigonometry.
+// Rotations and angle recovery, exact against the rules' fixed-point arithmetic worked out in
+// the test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +11,6 @@ using namespace ds::math;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-double Rad(double idx) { return idx * 2.0 * kPi / 65536.0; }
-
 // Angle difference on the circle, in steps.
 int AngleDiff(s32 a, s32 b)
 {
@@ -20,21 +18,85 @@ int AngleDiff(s32 a, s32 b)
     return d > 32768 ? 65536 - d : d;
 }
 
-// v x M for row vectors in doubles, with M given by rows.
-struct M3 {
-    double m[3][3];
-};
-M3 RefRotX(double t) { return {{{1, 0, 0}, {0, std::cos(t), std::sin(t)}, {0, -std::sin(t), std::cos(t)}}}; }
-M3 RefRotY(double t) { return {{{std::cos(t), 0, -std::sin(t)}, {0, 1, 0}, {std::sin(t), 0, std::cos(t)}}}; }
-M3 RefRotZ(double t) { return {{{std::cos(t), std::sin(t), 0}, {-std::sin(t), std::cos(t), 0}, {0, 0, 1}}}; }
-M3 Mul(const M3& a, const M3& b)
+// The fixed-point arithmetic of the rules, written out here on its own: products rounded as
+// (p + 2048) >> 12, quotients truncated, the table trigonometry rounded half away from zero.
+namespace exact {
+using I = long long;
+I Mul(I a, I b) { return (a * b + 2048) >> 12; }
+I Div(I a, I b) { return b == 0 ? a : static_cast<I>(static_cast<int32_t>((a * 4096) / b)); }
+I HalfAway(double d) { return d > 0 ? static_cast<I>(d + 0.5) : static_cast<I>(d - 0.5); }
+I Sin(u16 a) { return HalfAway(std::sin(a * 9.587379924285248e-5) * 4096.0); }
+I Cos(u16 a) { return HalfAway(std::cos(a * 9.587379924285248e-5) * 4096.0); }
+I Sqrt(I x)
 {
-    M3 r{};
+    const float f = static_cast<float>(x) * 4096.0f;
+    return static_cast<I>(static_cast<float>(std::sqrt(static_cast<double>(f))));
+}
+I Atan(I t)
+{
+    const float ft = static_cast<float>(t) * (1.0f / 4096.0f);
+    return HalfAway(static_cast<float>(std::atan(static_cast<double>(ft))) * 10430.378350470464);
+}
+I Atan2(I y, I x)
+{
+    const float fy = static_cast<float>(y) * (1.0f / 4096.0f), fx = static_cast<float>(x) * (1.0f / 4096.0f);
+    return HalfAway(static_cast<float>(std::atan2(static_cast<double>(fy), static_cast<double>(fx))) *
+                    10430.378350470464);
+}
+struct V {
+    I x, y, z;
+};
+struct M {
+    I m[3][3];
+};
+I Length(const V& v) { return static_cast<I>(std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z)); }
+V Normalize(const V& v)
+{
+    const I l = Length(v);
+    if (l == 0) return {0, 0, 0};
+    return {v.x * 4096 / l, v.y * 4096 / l, v.z * 4096 / l};
+}
+I Dot(const V& a, const V& b) { return Mul(a.x, b.x) + Mul(a.y, b.y) + Mul(a.z, b.z); }
+M RotX(u16 a) { return {{{4096, 0, 0}, {0, Cos(a), Sin(a)}, {0, -Sin(a), Cos(a)}}}; }
+M RotY(u16 a) { return {{{Cos(a), 0, -Sin(a)}, {0, 4096, 0}, {Sin(a), 0, Cos(a)}}}; }
+M RotZ(u16 a) { return {{{Cos(a), Sin(a), 0}, {-Sin(a), Cos(a), 0}, {0, 0, 4096}}}; }
+M Concat(const M& a, const M& b)
+{
+    M r{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
+            for (int k = 0; k < 3; ++k) r.m[i][j] += Mul(a.m[i][k], b.m[k][j]);
     return r;
 }
+V Row(const M& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
+I Acos(I c)
+{
+    if (c <= -4096) return 32767;
+    if (c >= 4096) return 0;
+    const I s = Sqrt(4096 - Mul(c, c));
+    if (s != 0) c = Div(c, s);
+    return 16384 - Atan(c);
+}
+// pitch, yaw, roll as angle indexes.
+void CameraAngles(const M& pose, u16 out[3])
+{
+    const V z = Normalize(Row(pose, 2));
+    const V h = Normalize({z.x, 0, z.z});
+    const u16 yaw = static_cast<u16>(Atan2(h.x, h.z));
+    const u16 pitch = static_cast<u16>(-Atan2(z.y, Sqrt(4096 - Mul(z.y, z.y))));
+    const V up = Normalize(Row(Concat(RotX(pitch), RotY(yaw)), 1));
+    out[0] = pitch;
+    out[1] = yaw;
+    out[2] = static_cast<u16>(Acos(Dot(Normalize(Row(pose, 1)), up)));
+}
+M FromMatrix(const FixedMatrix43& f)
+{
+    M m{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) m.m[r][c] = f.m[r][c];
+    return m;
+}
+}  // namespace exact
 
 }  // namespace
 
@@ -61,15 +123,30 @@ TEST(DsMathRotation, SingleAxisRotationsMoveTheAxesAsRowVectors)
 
 TEST(DsMathRotation, XyzAppliesXFirst)
 {
+    // 45 degrees about x alone, worked by hand: sin = cos = round(4096 x 0.70710678) = 2896.
+    FixedMatrix43 m;
+    const u16 eighth[3] = {8192, 0, 0};
+    mtxRotXYZ(&m, eighth);
+    EXPECT_EQ(m.m[1][1], 2896);
+    EXPECT_EQ(m.m[1][2], 2896);
+    EXPECT_EQ(m.m[2][1], -2896);
+    // 45 degrees about x then y: row 1 = (0, 2896, 2896) x RotY(45) =
+    // (round(2896 x -2896 / 4096) = -2048, 2896, round(2896 x 2896 / 4096) = 2048).
+    const u16 two[3] = {8192, 8192, 0};
+    mtxRotXYZ(&m, two);
+    EXPECT_EQ(m.m[1][0], 2048);
+    EXPECT_EQ(m.m[1][1], 2896);
+    EXPECT_EQ(m.m[1][2], 2048);
+
     const u16 cases[][3] = {{0, 0, 0}, {16384, 0, 0}, {1000, 20000, 3000}, {60000, 5000, 40000}, {8192, 8192, 8192}};
     for (const auto& a : cases) {
-        FixedMatrix43 m, m3;
+        FixedMatrix43 m3;
         mtxRotXYZ(&m, a);
         mtxRotXYZ3(&m3, a[0], a[1], a[2]);
-        const M3 ref = Mul(Mul(RefRotX(Rad(a[0])), RefRotY(Rad(a[1]))), RefRotZ(Rad(a[2])));
+        const exact::M want = exact::Concat(exact::Concat(exact::RotX(a[0]), exact::RotY(a[1])), exact::RotZ(a[2]));
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) {
-                EXPECT_NEAR(m.m[r][c], ref.m[r][c] * 4096.0, 3.0) << a[0] << " " << a[1] << " " << a[2];
+                EXPECT_EQ(m.m[r][c], want.m[r][c]) << a[0] << " " << a[1] << " " << a[2] << " [" << r << "][" << c << "]";
                 EXPECT_EQ(m.m[r][c], m3.m[r][c]);
             }
     }
@@ -82,12 +159,12 @@ TEST(DsMathRotation, AcosIndex)
     EXPECT_EQ(acosIdx(-4096), 32767);
     EXPECT_EQ(acosIdx(-100000), 32767);
     EXPECT_EQ(acosIdx(0), 16384);
-    EXPECT_NEAR(acosIdx(2048), 10923, 2);
-    EXPECT_NEAR(acosIdx(-2048), 21845, 2);
-    for (Fixed32 c = -4000; c <= 4000; c += 37) {
-        const double want = std::acos(c / 4096.0) * 65536.0 / (2 * kPi);
-        EXPECT_NEAR(acosIdx(c), want, 6.0) << c;
-    }
+    // By hand: c = 2048: (2048 x 2048 + 2048) >> 12 = 1024; sqrt(3072 x 4096) = 3547.24 -> 3547;
+    // 2048 x 4096 / 3547 = 2364.98 -> 2364; atan(2364 / 4096) x 65536 / 2 pi = 5459.75 -> 5460;
+    // 16384 - 5460 (one step from the true 60 degrees, 10923).
+    EXPECT_EQ(acosIdx(2048), 10924);
+    EXPECT_EQ(acosIdx(-2048), 16384 + 5460);
+    for (Fixed32 c = -4095; c <= 4095; c += 7) EXPECT_EQ(acosIdx(c), exact::Acos(c)) << c;
 }
 
 TEST(DsMathRotation, CameraAnglesRecoverPitchYawAndUnsignedRoll)
@@ -108,14 +185,28 @@ TEST(DsMathRotation, CameraAnglesRecoverPitchYawAndUnsignedRoll)
         pose.m[3][0] = 12345;  // translation plays no part
         Fixed32 ox, oy, oz;
         calcCameraAngles(&ox, &oy, &oz, &pose);
-        EXPECT_EQ(ox & 0xFFF, 0);
+        u16 want[3];
+        exact::CameraAngles(exact::FromMatrix(pose), want);
+        EXPECT_EQ(ox, static_cast<Fixed32>(u32{want[0]} << 12)) << k.pitch;
+        EXPECT_EQ(oy, static_cast<Fixed32>(u32{want[1]} << 12)) << k.yaw;
+        EXPECT_EQ(oz, static_cast<Fixed32>(u32{want[2]} << 12)) << k.roll;
+        // And the angles are those the pose was made from (the roll without its sign).
         EXPECT_LE(AngleDiff(ox >> 12, k.pitch), 8) << k.pitch;
         EXPECT_LE(AngleDiff(oy >> 12, k.yaw), 8) << k.yaw;
-        const s32 roll = k.roll > 32768 ? 65536 - k.roll : k.roll;
-        // Near zero the arc cosine's slope magnifies one unit of rounding to a few hundred steps.
-        EXPECT_LE(AngleDiff(oz >> 12, roll), roll == 0 ? 400 : 40) << k.roll;
-        EXPECT_GE(oz, 0);
     }
+    // Quarter turns come out exact.
+    FixedMatrix43 pose;
+    mtxRotY(&pose, 16384);
+    Fixed32 ox, oy, oz;
+    calcCameraAngles(&ox, &oy, &oz, &pose);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 16384 << 12);
+    EXPECT_EQ(oz, 0);
+    mtxRotZ(&pose, 16384);
+    calcCameraAngles(&ox, &oy, &oz, &pose);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+    EXPECT_EQ(oz, 16384 << 12);
 }
 
 TEST(DsMathRotation, ScaleRowsAndTranslation)
@@ -124,16 +215,33 @@ TEST(DsMathRotation, ScaleRowsAndTranslation)
     mtxRotXYZ3(&m, 1234, 5678, 9012);
     Matrix43Scale(&m, &m, 8192, 12288, 16384);
     m.m[3][0] = m.m[3][1] = m.m[3][2] = 777;
+    const exact::M scaled = exact::FromMatrix(m);
     Fixed32 sx, sy, sz;
     getScale(&sx, &sy, &sz, &m);
+    EXPECT_EQ(sx, exact::Length(exact::Row(scaled, 0)));
+    EXPECT_EQ(sy, exact::Length(exact::Row(scaled, 1)));
+    EXPECT_EQ(sz, exact::Length(exact::Row(scaled, 2)));
     EXPECT_NEAR(sx, 8192, 4);
-    EXPECT_NEAR(sy, 12288, 6);
-    EXPECT_NEAR(sz, 16384, 8);
     normalizeRows(&m);
-    getScale(&sx, &sy, &sz, &m);
-    EXPECT_NEAR(sx, 4096, 2);
-    EXPECT_NEAR(sy, 4096, 2);
-    EXPECT_NEAR(sz, 4096, 2);
+    for (int r = 0; r < 3; ++r) {
+        const exact::V n = exact::Normalize(exact::Row(scaled, r));
+        EXPECT_EQ(m.m[r][0], n.x) << r;
+        EXPECT_EQ(m.m[r][1], n.y) << r;
+        EXPECT_EQ(m.m[r][2], n.z) << r;
+    }
+    // A row along an axis normalises to exactly 1.0.
+    FixedMatrix43 axis;
+    mtxRotX(&axis, 0);
+    Matrix43Scale(&axis, &axis, 12288, 8192, 20480);
+    getScale(&sx, &sy, &sz, &axis);
+    EXPECT_EQ(sx, 12288);
+    EXPECT_EQ(sy, 8192);
+    EXPECT_EQ(sz, 20480);
+    normalizeRows(&axis);
+    getScale(&sx, &sy, &sz, &axis);
+    EXPECT_EQ(sx, 4096);
+    EXPECT_EQ(sy, 4096);
+    EXPECT_EQ(sz, 4096);
     EXPECT_EQ(m.m[3][0], 777);
     clearTranslation(&m);
     EXPECT_EQ(m.m[3][0] | m.m[3][1] | m.m[3][2], 0);

@@ -232,21 +232,39 @@ TEST_F(TexDivideLoaderTest, TextureBlockSourcesAndSizes)
     EXPECT_EQ(loader.piece(1).src, base + plttOffset);
 }
 
+// Parts are requested one by one: ids are taken only by parts present and accepted. A handler
+// whose part is absent or refused hears at once, with the id of no request.
 TEST_F(TexDivideLoaderTest, EmptyOrRefusedTextureBlockStillTellsTheHandler)
 {
     Recorder r;
     TexFile empty(0, 0, 0);
     loader.tdlLoadTexResourceRequest(empty.tex, &r);
-    EXPECT_EQ(r.ids.size(), 1u);
+    EXPECT_EQ(r.ids, std::vector<u32>{TexDivideLoader::kNoRequestId});
     EXPECT_TRUE(loader.tdlIsEmpty());
+    EXPECT_EQ(loader.nextRequestId(), TexDivideLoader::kFirstRequestId);
 
+    // One piece free: the texture image is queued, the palette (the handler's part) refused.
     for (int i = 0; i < 127; ++i) loader.tdlLoadTexRequest(data, 0, 8, nullptr);
+    const u32 next = loader.nextRequestId();
     TexFile two(4, 0, 4);
     loader.tdlLoadTexResourceRequest(two.tex, &r);
-    EXPECT_EQ(loader.pieceCount(), 127u);  // nothing of the block was queued
+    ASSERT_EQ(loader.pieceCount(), 128u);
+    EXPECT_EQ(loader.piece(127).requestId, next);
+    EXPECT_EQ(loader.piece(127).handler, nullptr);
+    EXPECT_EQ(loader.nextRequestId(), next + 1);
+    EXPECT_EQ(r.ids, (std::vector<u32>{TexDivideLoader::kNoRequestId, TexDivideLoader::kNoRequestId}));
+    EXPECT_EQ(two.flag(0x32) & 1, 1);  // marked loaded all the same
+    Drain(loader);
     EXPECT_EQ(r.ids.size(), 2u);
-}
 
+    // An accepted handler part is told once, with its own id, after its last piece.
+    TexFile alone(4, 0, 0);
+    const u32 id = loader.nextRequestId();
+    loader.tdlLoadTexResourceRequest(alone.tex, &r);
+    EXPECT_EQ(r.ids.size(), 2u);
+    Drain(loader);
+    EXPECT_EQ(r.ids.back(), id);
+}
 
 TEST(CVramTest, SetUpReleaseAndSetUpAgain)
 {

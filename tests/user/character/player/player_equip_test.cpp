@@ -9,6 +9,11 @@ namespace {
 
 class PlayerEquipTest : public PartyTest {
 protected:
+    void customise() override
+    {
+        for (ItemDesc& d : items[2])
+            if (d.id == kHelmet) d.characterMask = 0x7FFF & ~(1u << 4);
+    }
     bool equip(pl::Player* p, u32 slot, s16 id)
     {
         bag()->add(id, 1);
@@ -119,6 +124,69 @@ TEST_F(PlayerEquipTest, KnightTwoHandRules)
     EXPECT_EQ(countOf(kDagger), 1);
     EXPECT_FALSE(equip(p, 1, kDagger));
     EXPECT_FALSE(p->canEquip(1, kDagger));
+}
+
+// A shield counts like a weapon in the arrow fix-up: put into the hand beside the bow it takes
+// the arrows out of the other hand; the bow goes back to the bag as the slot's old item.
+TEST_F(PlayerEquipTest, ShieldTakesTheArrowsOut)
+{
+    pl::Player* p = player(10);
+    ASSERT_TRUE(equip(p, 1, kBow));
+    ASSERT_TRUE(equip(p, 0, kArrows));
+    ASSERT_TRUE(equip(p, 1, kShield));
+    EXPECT_EQ(slot(p, 0), pl::Equipment::kEmpty);
+    EXPECT_EQ(slot(p, 1), kShield);
+    EXPECT_EQ(countOf(kArrows), 1);
+    EXPECT_EQ(countOf(kBow), 1);
+
+    // The same from the right hand: arrows on the left go to the bag.
+    pl::Player* q = player(12);
+    ASSERT_TRUE(equip(q, 0, kBow));
+    ASSERT_TRUE(equip(q, 1, kArrows));
+    EXPECT_FALSE(q->canEquip(1, kShield)) << "a bow in the right hand keeps the left for arrows";
+    ASSERT_TRUE(equip(q, 0, kShield));
+    EXPECT_EQ(slot(q, 0), kShield);
+    EXPECT_EQ(slot(q, 1), pl::Equipment::kEmpty);
+    EXPECT_EQ(countOf(kArrows), 2);
+}
+
+// The harp empties the other hand as a bow does, unless its hand already holds a harp; it
+// belongs in the hands only.
+TEST_F(PlayerEquipTest, HarpStep)
+{
+    pl::Player* p = player(10);
+    ASSERT_TRUE(equip(p, 1, kShield));
+    ASSERT_TRUE(equip(p, 0, kHarp));
+    EXPECT_EQ(slot(p, 1), pl::Equipment::kEmpty);
+    EXPECT_EQ(countOf(kShield), 1);
+    // A harp again into the harp's hand leaves the other hand alone.
+    ASSERT_TRUE(equip(p, 1, kShield));
+    bag()->add(kHarp, 1);
+    ASSERT_TRUE(p->equipItem(0, kHarp, false));
+    EXPECT_EQ(slot(p, 1), kShield);
+    // Into the left hand it sends the right hand's item to the bag.
+    p->unequipSlot(0);
+    ASSERT_TRUE(equip(p, 0, kSword));
+    ASSERT_TRUE(equip(p, 1, kHarp));
+    EXPECT_EQ(slot(p, 0), pl::Equipment::kEmpty);
+    EXPECT_EQ(slot(p, 1), kHarp);
+    EXPECT_EQ(countOf(kSword), 1);
+}
+
+// Character 12 wears a protection only beside its two-hand weapon (kind index 2) or an empty
+// right hand; other characters are held by the protection's character mask.
+TEST_F(PlayerEquipTest, CharacterSpecificProtectionRules)
+{
+    pl::Player* knight = player(12);
+    EXPECT_TRUE(knight->canEquip(1, kShield));
+    ASSERT_TRUE(equip(knight, 0, kSword));
+    EXPECT_FALSE(knight->canEquip(1, kShield));
+    ASSERT_TRUE(equip(knight, 0, kGreatsword));
+    EXPECT_TRUE(knight->canEquip(1, kShield));
+    EXPECT_TRUE(player(3)->canEquip(1, kShield));
+    EXPECT_TRUE(player(3)->canEquip(2, kHelmet));
+    EXPECT_FALSE(player(4)->canEquip(2, kHelmet)) << "the helmet's mask leaves character 4 out";
+    EXPECT_FALSE(equip(player(4), 2, kHelmet));
 }
 
 TEST_F(PlayerEquipTest, UnnamedIdLeavesTheSlot)

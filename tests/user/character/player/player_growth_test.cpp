@@ -140,6 +140,106 @@ TEST_F(PlayerGrowthTest, SpellSchoolsGiveTheirCommandsBonus)
     EXPECT_EQ(sum.mnd, 3);
 }
 
+// Character 2's level table gives every column its own value and its own step per level, so
+// a column read or applied in another's place shows; the bonus record does the same.
+class PlayerGrowthColumnsTest : public PartyTest {
+protected:
+    struct Row {
+        s32 str, vit, agi, intel, mnd, mp, hp;
+    };
+    static Row RowAt(s32 l) { return {10 + l / 4, 20 + l / 3, 30 + l / 2, 5 + 2 * l / 3, 1 + 3 * l / 4, 3 * l + 1, l + 100}; }
+    void customise() override
+    {
+        for (s32 l = 1; l <= 99; ++l) {
+            const Row r = RowAt(l);
+            orvtool::LevelDesc& d = chain.levels[2][l - 1];
+            d.hpMin = d.hpMax = static_cast<u16>(r.hp);
+            d.baseMp = static_cast<s16>(r.mp);
+            d.str = static_cast<u8>(r.str);
+            d.vit = static_cast<u8>(r.vit);
+            d.agi = static_cast<u8>(r.agi);
+            d.intel = static_cast<u8>(r.intel);
+            d.mnd = static_cast<u8>(r.mnd);
+        }
+        chain.bonuses = {{200, 1, 2, 3, 4, 5, 6, 7}};
+    }
+    // The record's base stats in its own order: STR, VIT, AGI, INT, MND.
+    static void ExpectStats(const pl::Player* p, const Row& want, const char* when)
+    {
+        const pl::CharacterRecord* r = p->getRecord();
+        EXPECT_EQ(r->baseStats[pl::kStatStr], want.str) << when;
+        EXPECT_EQ(r->baseStats[pl::kStatVit], want.vit) << when;
+        EXPECT_EQ(r->baseStats[pl::kStatAgi], want.agi) << when;
+        EXPECT_EQ(r->baseStats[pl::kStatInt], want.intel) << when;
+        EXPECT_EQ(r->baseStats[pl::kStatMnd], want.mnd) << when;
+        EXPECT_EQ(r->baseMp, want.mp) << when;
+        EXPECT_EQ(p->getMp().maximum, want.mp) << when;
+    }
+    static s32 HpUpTo(s32 level)
+    {
+        s32 sum = 0;
+        for (s32 l = 1; l <= level; ++l) sum += RowAt(l).hp;
+        return sum;
+    }
+};
+
+TEST_F(PlayerGrowthColumnsTest, EachColumnGoesToItsOwnStat)
+{
+    pl::Player* p = player(2);
+    ExpectStats(p, RowAt(1), "attach");
+    EXPECT_EQ(p->getBaseHp(), HpUpTo(1));
+
+    // Rising: each stat gains its own column's difference.
+    ASSERT_TRUE(p->addExp(12 * 12 * 10 - 10));
+    ASSERT_EQ(p->getLevel(), 12);
+    ExpectStats(p, RowAt(12), "addExp to 12");
+    EXPECT_EQ(p->getBaseHp(), HpUpTo(12));
+
+    // Falling: each stat is set from its own column.
+    p->setLevel(5);
+    ExpectStats(p, RowAt(5), "setLevel 5");
+    EXPECT_EQ(p->getBaseHp(), HpUpTo(5));
+}
+
+TEST_F(PlayerGrowthColumnsTest, BonusColumnsAboveLevelSeventy)
+{
+    pl::Player* p = player(2);
+    p->getPlayerAbility().current().assign(0, 200);
+    pl::AbilityBonusSum sum;
+    p->sumAbilityBonus(&sum);
+    EXPECT_EQ(sum.hp, 1);
+    EXPECT_EQ(sum.mp, 2);
+    EXPECT_EQ(sum.str, 3);
+    EXPECT_EQ(sum.vit, 4);
+    EXPECT_EQ(sum.agi, 5);
+    EXPECT_EQ(sum.intel, 6);
+    EXPECT_EQ(sum.mnd, 7);
+
+    p->setLevel(69);
+    p->setLevel(72);  // two levels above 70
+    Row want = RowAt(72);
+    want.str += 3 * 2;
+    want.vit += 4 * 2;
+    want.agi += 5 * 2;
+    want.intel += 6 * 2;
+    want.mnd += 7 * 2;
+    want.mp += 2 * 2;
+    ExpectStats(p, want, "69 to 72");
+    EXPECT_EQ(p->getBaseHp(), HpUpTo(72) + 1 * 2);
+
+    // Down to 71: the table's values and one level of bonus.
+    p->setLevel(71);
+    want = RowAt(71);
+    want.str += 3;
+    want.vit += 4;
+    want.agi += 5;
+    want.intel += 6;
+    want.mnd += 7;
+    want.mp += 2;
+    ExpectStats(p, want, "72 to 71");
+    EXPECT_EQ(p->getBaseHp(), HpUpTo(71) + 1);
+}
+
 using PlayerGrowthDeathTest = PlayerGrowthTest;
 
 TEST_F(PlayerGrowthDeathTest, IllegalLevelsStop)

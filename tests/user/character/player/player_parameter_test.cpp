@@ -114,6 +114,143 @@ TEST_F(PlayerParameterTest, DefenceMagicDefenceAndHpBonus)
     EXPECT_EQ(p->getDefence().defence, 29u);
 }
 
+// Magic defence and magic evasion come from the protections worn (shield in either hand,
+// helmet, armour, gauntlets); a weapon's values do not count.
+class MagicDefenceTest : public PlayerParameterTest {
+protected:
+    void customise() override
+    {
+        for (ItemDesc& d : items[1])
+            if (d.id == kSword) {
+                d.magicDefence = 900;
+                d.magicEvasion = 800;
+            }
+        for (ItemDesc& d : items[2]) {
+            if (d.id == kShield) d.magicEvasion = 5;
+            if (d.id == kHelmet) d.magicDefence = 30;
+            if (d.id == kArmour) d.magicEvasion = 70;
+            if (d.id == kGauntlets) d.magicDefence = 400;
+        }
+    }
+};
+
+TEST_F(MagicDefenceTest, SummedFromProtectionsOnly)
+{
+    pl::Player* p = player(3);
+    wear(p, kSword, kShield, kHelmet, kArmour, kGauntlets);
+    EXPECT_EQ(p->getMagicDefence().magicDefence, 2 + 30 + 400);
+    EXPECT_EQ(p->getMagicDefence().magicEvasion, 5 + 70);
+    wear(p, kShield, kSword, -99, kArmour, -99);
+    EXPECT_EQ(p->getMagicDefence().magicDefence, 2);
+    EXPECT_EQ(p->getMagicDefence().magicEvasion, 5 + 70);
+    pl::PlayerParameterPreview preview;
+    p->calcParameters(&preview, kSword, -99, kHelmet, -99, kGauntlets);
+    EXPECT_EQ(preview.magicDefence, 430);
+    EXPECT_EQ(preview.magicEvasion, 0);
+}
+
+// A protection with bit 2 of its +82 word set sends every protection's +82 bits to the first
+// set; without one they go to the second. Weapons add none; a bow in the right hand keeps the
+// left hand out.
+class DefenceBitsTest : public PlayerParameterTest {
+protected:
+    void customise() override
+    {
+        for (ItemDesc& d : items[2]) {
+            if (d.id == kShield) d.elementBits = 0x4 | 0x10;
+            if (d.id == kHelmet) d.elementBits = 0x100;
+            if (d.id == kArmour) d.elementBits = 0x20;
+        }
+    }
+};
+
+TEST_F(DefenceBitsTest, MarkedProtectionSendsTheBitsToTheFirstSet)
+{
+    pl::Player* p = player(3);
+    wear(p, kSword, kShield, kHelmet, kArmour);
+    EXPECT_EQ(p->getDefence().bitsA, 0x134);
+    EXPECT_EQ(p->getDefence().bitsB, 0);
+    wear(p, kSword, -99, kHelmet, kArmour);
+    EXPECT_EQ(p->getDefence().bitsA, 0);
+    EXPECT_EQ(p->getDefence().bitsB, 0x120);
+    // The shield beside a bow does not count, though its mark still sets the flag.
+    wear(p, kBow, kShield, kHelmet, -99);
+    EXPECT_EQ(p->getDefence().bitsA, 0x100);
+    EXPECT_EQ(p->getDefence().defence, 5u);
+}
+
+// Protections whose values follow the wearer's level (8013 helmet, 8228 armour): the player's
+// defence, magic defence and stats take them at its own level.
+class LevelValuedProtectionTest : public PlayerParameterTest {
+protected:
+    void customise() override
+    {
+        ItemDesc helmet = Item(24, 8013);
+        helmet.defence = 40;  // not read: the level gives it
+        helmet.evasion = 41;
+        helmet.slotMask = 0x4;
+        ItemDesc armour = Item(25, 8228);
+        armour.defence = 50;
+        armour.slotMask = 0x8;
+        items[2].push_back(helmet);
+        items[2].push_back(armour);
+    }
+};
+
+TEST_F(LevelValuedProtectionTest, ValuesFollowTheWearersLevel)
+{
+    struct Case {
+        u8 level;
+        u32 defence;
+        u16 magicDefence;
+        u8 vit, intel;
+    } cases[] = {
+        // defence = level / 10 + level, magic defence = level; VIT and INT = 4 + level + level / 3.
+        {30, 3 + 30, 30, 34 + 10, 34 + 10},
+        {47, 4 + 47, 47, 51 + 15, 51 + 15},
+        {1, 0 + 1, 1, 5 + 0, 5 + 0},
+    };
+    for (const Case& c : cases) {
+        pl::Player* p = player(5);
+        p->setLevel(c.level);
+        wear(p, -99, -99, 8013, 8228);
+        EXPECT_EQ(p->getDefence().defence, c.defence) << int(c.level);
+        EXPECT_EQ(p->getDefence().evasion, 41u) << int(c.level);
+        EXPECT_EQ(p->getMagicDefence().magicDefence, c.magicDefence) << int(c.level);
+        EXPECT_EQ(p->getStat(pl::kStatVit), c.vit) << int(c.level);
+        EXPECT_EQ(p->getStat(pl::kStatInt), c.intel) << int(c.level);
+    }
+}
+
+// HP maximum: base HP plus the equipment's HP bonus, clamped to 9999, then 1.5 times with
+// ability 169 (truncated, capped again); MP maximum: base MP, 1.5 times with ability 168.
+TEST_F(PlayerParameterTest, HpAndMpAbilitiesScaleTheMaxima)
+{
+    struct Case {
+        u16 baseHp, baseMp;
+        bool helmet;
+        u32 hpAbility, mpAbility;
+        s32 hpMax, mpMax;
+    } cases[] = {
+        {1001, 301, false, 0, 0, 1001, 301},
+        {1001, 301, false, 169, 0, 1501, 301},
+        {1001, 301, true, 169, 0, 1651, 301},
+        {1001, 301, false, 0, 168, 1001, 451},
+        {7000, 700, true, 169, 168, 9999, 999},
+        {9950, 999, true, 0, 0, 9999, 999},
+    };
+    pl::Player* p = player(3);
+    for (const Case& c : cases) {
+        p->getPlayerAbility().current().assign(0, c.hpAbility);
+        p->getPlayerAbility().current().assign(1, c.mpAbility);
+        p->getRecord()->baseHp = c.baseHp;
+        p->getRecord()->baseMp = c.baseMp;
+        wear(p, -99, -99, c.helmet ? kHelmet : -99);
+        EXPECT_EQ(p->getHp().maximum, c.hpMax) << c.baseHp << " " << c.hpAbility;
+        EXPECT_EQ(p->getMp().maximum, c.mpMax) << c.baseMp << " " << c.mpAbility;
+    }
+}
+
 TEST_F(PlayerParameterTest, HpStateAndAbilityToAct)
 {
     EXPECT_EQ(pl::plGetHpState(25, 100), 8u);

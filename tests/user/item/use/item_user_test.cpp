@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/character/player/party_fixture.h"
+#include "user/common/condition/condition_parameter.h"
 #include "user/event/blocked_ids.h"
 #include "user/item/use/item_user.h"
 
@@ -14,6 +15,9 @@ enum : s16 {
     kPoisonCure = 5031,  // recovery, cures poison (8)
     kFrogCure = 5032,    // recovery, cures frog (4)
     kToggle = 5033,      // not recovery: toggles condition 2
+    kCureAll = 5034,     // recovery, cures stone, frog, dwarf, pig and poison
+    kToggleTwo = 5035,   // not recovery: toggles conditions 2 and 7
+    kCureOne = 5040,     // 5040 + n: recovery, cures condition n alone
     kNoItem = 7777,
 };
 
@@ -39,6 +43,9 @@ protected:
         items[0].push_back(consumable(kPoisonCure, Bit(8), true, 0));
         items[0].push_back(consumable(kFrogCure, Bit(4), true, 0));
         items[0].push_back(consumable(kToggle, Bit(2), false, 0));
+        items[0].push_back(consumable(kCureAll, Bit(3) | Bit(4) | Bit(6) | Bit(12) | Bit(8), true, 0));
+        items[0].push_back(consumable(kToggleTwo, Bit(2) | Bit(7), false, 0));
+        for (s32 n : {2, 4, 6, 8, 12}) items[0].push_back(consumable(static_cast<s16>(kCureOne + n), Bit(n), true, 0));
         items[1][0].spellId = 4001;  // the sword casts heal
         items[1][0].flags = 2;
 
@@ -52,7 +59,7 @@ protected:
             return m;
         };
         magic = {spell(4001, 10, 1, 0), spell(4006, 0, 1, Bit(9)), spell(4007, 0, 1, Bit(9)),
-                 spell(4010, 0, 1, Bit(8)), spell(4011, 0, 0, Bit(2))};
+                 spell(4010, 0, 1, Bit(8)), spell(4011, 0, 0, Bit(2)), spell(4012, 0, 0, Bit(2) | Bit(7))};
     }
 
     pl::Player* lead() { return party().getMember(1); }  // character 0
@@ -96,6 +103,35 @@ TEST_F(ItemUserTest, StoneBlocksCuringFrogButNotPoison)
     EXPECT_TRUE(p->getConditions().test(2));
     EXPECT_TRUE(ItemUser::useItem(kToggle, 1, false));
     EXPECT_FALSE(p->getConditions().test(2));
+}
+
+// While the member is stone, frog, dwarf and pig stay; every other condition is cured. The
+// filter follows the member through the walk: an item that also cures stone clears stone
+// (3) first and then the others.
+TEST_F(ItemUserTest, StoneFilterForEachCondition)
+{
+    struct Case {
+        s32 condition;
+        bool curedWhileStone;
+    } cases[] = {{4, false}, {6, false}, {12, false}, {8, true}, {2, true}};
+    pl::Player* p = lead();
+    for (const Case& c : cases) {
+        p->getConditions() = common::ConditionSet();
+        p->getConditions().set(3);
+        p->getConditions().set(c.condition);
+        EXPECT_EQ(ItemUser::useItem(kCureOne + c.condition, 1, false), c.curedWhileStone ? 1u : 0u) << c.condition;
+        EXPECT_EQ(p->getConditions().test(c.condition), !c.curedWhileStone) << c.condition;
+        EXPECT_TRUE(p->getConditions().test(3)) << c.condition;
+        // Without stone each is cured.
+        p->getConditions().clear(3);
+        p->getConditions().set(c.condition);
+        EXPECT_EQ(ItemUser::useItem(kCureOne + c.condition, 1, false), 1u) << c.condition;
+        EXPECT_FALSE(p->getConditions().test(c.condition)) << c.condition;
+    }
+    p->getConditions() = common::ConditionSet();
+    for (s32 n : {3, 4, 6, 12}) p->getConditions().set(n);
+    EXPECT_EQ(ItemUser::useItem(kCureAll, 1, false), 1u);
+    for (s32 n : {3, 4, 6, 12}) EXPECT_FALSE(p->getConditions().test(n)) << n;
 }
 
 TEST_F(ItemUserTest, HpRecoveryRules)
@@ -208,6 +244,92 @@ TEST_F(ItemUserTest, CuringMagic)
     EXPECT_EQ(p->getHp().current, maximum);
     EXPECT_FALSE(ItemUser::useMagic(4999, 0, 0, false));
     EXPECT_FALSE(ItemUser::useMagicAndRefresh(4010, 0, 0, false));  // nothing to cure
+}
+
+// MP is not restored on a member at 0 HP; an item that first brings HP back (5020) then
+// restores MP as well.
+TEST_F(ItemUserTest, MpItemOnAMemberAtZeroHp)
+{
+    pl::Player* p = lead();
+    p->getRecord()->baseMp = 100;
+    p->refresh();
+    setHp(p, 0);
+    p->getMp().current = 0;
+    EXPECT_FALSE(ItemUser::useItem(kPotion, 1, false));
+    EXPECT_EQ(p->getMp().current, 0);
+    EXPECT_EQ(p->getHp().current, 0);
+    EXPECT_TRUE(ItemUser::useItem(5020, 1, false));
+    EXPECT_EQ(p->getHp().current, p->getHp().maximum);
+    EXPECT_EQ(p->getMp().current, 20);
+    // Stone or dead: no MP either.
+    p->getMp().current = 0;
+    p->getConditions().set(3);
+    EXPECT_FALSE(useMpRecoverItem(kPotion, 0));
+    p->getConditions().clear(3);
+    p->getConditions().set(9);
+    EXPECT_FALSE(useMpRecoverItem(kPotion, 0));
+    EXPECT_EQ(p->getMp().current, 0);
+}
+
+// The group heal divides by the members able to act (stone and 0 HP ones do not count, nor get
+// healed): 4 able members give (18 - 4) x 20480 / 100 = 2867, 200 x 2867 / 4096 = 139.
+TEST_F(ItemUserTest, GroupHealDividesByTheMembersAbleToAct)
+{
+    for (u32 c = 0; c < 5; ++c) {
+        pl::Player* p = player(c);
+        if (!p->isActive()) party().join(c, -1);
+        p->getRecord()->baseStats[pl::kStatVit] = 40;
+        p->getRecord()->baseStats[pl::kStatMnd] = 30;
+        p->getRecord()->baseHp = 1000;
+        p->refresh();
+        setHp(p, 1);
+    }
+    player(3)->getConditions().set(3);
+    EXPECT_EQ(party().countAbleMembers(), 4u);
+    EXPECT_TRUE(ItemUser::healByMagic(4001, 0, 0, true));
+    for (u32 c = 0; c < 5; ++c) EXPECT_EQ(player(c)->getHp().current, c == 3 ? 1 : 140) << c;
+    setHp(player(2), 0);  // 0 HP: cannot act, three able
+    for (u32 c : {0u, 1u, 4u}) setHp(player(c), 1);
+    EXPECT_TRUE(ItemUser::healByMagic(4001, 0, 0, true));
+    // (18 - 3) x 20480 / 100 = 3072; 200 x 3072 / 4096 = 150.
+    for (u32 c = 0; c < 5; ++c) EXPECT_EQ(player(c)->getHp().current, c == 3 ? 1 : c == 2 ? 0 : 151) << c;
+}
+
+// Toggling looks up the condition table for the member's conditions as they stand at each
+// condition: a condition that the table blocks is left alone, by items and by spells alike.
+TEST_F(ItemUserTest, ToggledConditionsRespectTheBlockingTable)
+{
+    // Condition 7 is blocked while the member has 2; condition 2 while it has 5.
+    std::vector<orvtool::ConditionDesc> table;
+    for (s16 n = 0; n <= 38; ++n) {
+        orvtool::ConditionDesc d;
+        d.number = n;
+        d.blocking = n == 7 ? Bit(2) : n == 2 ? Bit(5) : 0;
+        table.push_back(d);
+    }
+    put("condition_parameter.bbd", orvtool::WriteConditionTable(table));
+    common::ConditionParameter::instance().unload();
+    common::ConditionParameter::instance().load();
+
+    pl::Player* p = lead();
+    p->getConditions() = common::ConditionSet();
+    EXPECT_TRUE(ItemUser::useItem(kToggleTwo, 1, false));
+    EXPECT_TRUE(p->getConditions().test(2));
+    EXPECT_FALSE(p->getConditions().test(7)) << "2, set first, blocks 7";
+    EXPECT_TRUE(ItemUser::useItem(kToggleTwo, 1, false));
+    EXPECT_FALSE(p->getConditions().test(2));
+    EXPECT_TRUE(p->getConditions().test(7)) << "2 cleared first, so 7 is set";
+
+    p->getConditions() = common::ConditionSet();
+    p->getConditions().set(5);
+    EXPECT_FALSE(ItemUser::useItem(kToggle, 1, false));
+    EXPECT_FALSE(p->getConditions().test(2));
+    EXPECT_FALSE(ItemUser::useMagic(4011, 0, 0, false));
+    EXPECT_FALSE(p->getConditions().test(2));
+    p->getConditions().clear(5);
+    EXPECT_TRUE(ItemUser::useMagic(4012, 0, 0, false));
+    EXPECT_TRUE(p->getConditions().test(2));
+    EXPECT_FALSE(p->getConditions().test(7));
 }
 
 }  // namespace

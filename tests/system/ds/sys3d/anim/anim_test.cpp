@@ -261,6 +261,41 @@ TEST_F(AnimTest, CrossFadeWeights)
     EXPECT_TRUE(m.isEnd());
 }
 
+// Whether a blended play cross-fades depends only on the id against the current id (0 after
+// initialize), not on whether a motion is current.
+TEST_F(AnimTest, FirstBlendedPlayCrossFadesUnlessItsIdIsTheCurrentId)
+{
+    std::vector<u8> f = fixture_sys3d::Ncap({0, 5});
+    struct Case {
+        s32 id;
+        Fixed32 ratio;  // weight given at play and kept by the updates (no previous motion)
+    } cases[] = {{0, 4096}, {5, 0}};
+    for (const Case& c : cases) {
+        CMotionSet m;
+        m.initialize(set.getModelResource());
+        m.setRenderObject(&obj);
+        m.add(f.data(), f.size());
+        m.play(c.id, true, 8);
+        EXPECT_EQ(m.previous(), -1) << c.id;
+        EXPECT_EQ(m.ratio(), c.ratio) << c.id;
+        m.update();
+        EXPECT_EQ(m.slot(c.id == 0 ? 0 : 1).anim.anmObj->ratio, c.ratio) << c.id;
+        m.clear();
+    }
+    // After the current motion was removed its id still restarts without a cross-fade.
+    std::vector<u8> g = fixture_sys3d::Ncap({9});
+    CMotionSet m;
+    m.initialize(set.getModelResource());
+    m.setRenderObject(&obj);
+    m.add(g.data(), g.size());
+    m.play(9, true, 0);
+    m.remove(g.data());
+    m.add(g.data(), g.size());
+    m.play(9, true, 8);
+    EXPECT_EQ(m.ratio(), 4096);
+    m.clear();
+}
+
 // The blended pose drawn: the quad follows the weighted node translation.
 class AnimDrawTest : public AnimTest {
 protected:

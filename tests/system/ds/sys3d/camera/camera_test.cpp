@@ -1,5 +1,6 @@
-// Cameras: defaults, eye placement, projection and look-at against computations in double
-// precision, the off-centre frustum, the distance clamp and the debug controls.
+// Cameras: defaults, eye placement exact against the fixed-point steps, projection and look-at
+// against computations in double precision, the off-centre frustum, the distance clamp and the
+// debug controls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,28 @@ V3 Norm(V3 a)
     return {a.x / l, a.y / l, a.z / l};
 }
 V3 ToV(const FixedVec3& v) { return {ToD(v.x), ToD(v.y), ToD(v.z)}; }
+
+// The fixed-point steps of the rules, worked out here: table sines rounded half away from
+// zero, products rounded, vector lengths truncated.
+namespace exact {
+using I = long long;
+I HalfAway(double d) { return d > 0 ? static_cast<I>(d + 0.5) : static_cast<I>(d - 0.5); }
+I Sin(u16 a) { return HalfAway(std::sin(a * 9.587379924285248e-5) * 4096.0); }
+I Cos(u16 a) { return HalfAway(std::cos(a * 9.587379924285248e-5) * 4096.0); }
+I Mul(I a, I b) { return (a * b + 2048) >> 12; }
+// Eye = target + (distance x d) >> 12 (truncating), d = (0, 0, -1) turned by x then y.
+FixedVec3 Eye(u16 ax, u16 ay, I distance, const FixedVec3& t)
+{
+    const I d[3] = {Mul(-Cos(ax), Sin(ay)), Sin(ax), Mul(-Cos(ax), Cos(ay))};
+    return {static_cast<Fixed32>(t.x + ((distance * d[0]) >> 12)), static_cast<Fixed32>(t.y + ((distance * d[1]) >> 12)),
+            static_cast<Fixed32>(t.z + ((distance * d[2]) >> 12))};
+}
+FixedVec3 Normalize(I x, I y, I z)
+{
+    const I l = static_cast<I>(std::sqrt(double(x) * x + double(y) * y + double(z) * z));
+    return {static_cast<Fixed32>(x * 4096 / l), static_cast<Fixed32>(y * 4096 / l), static_cast<Fixed32>(z * 4096 / l)};
+}
+}  // namespace exact
 
 class CameraTest : public ::testing::Test {
 protected:
@@ -74,8 +97,9 @@ TEST_F(CameraTest, ResetLooksFromBehindTheOriginWithThePartDefaults)
     CViewCamera view;
     EXPECT_EQ(view.angleY, 0x8000);
     EXPECT_EQ(view.distance, 0x7F000);
-    // Turned half a turn: the eye lies in front of the target.
-    EXPECT_NEAR(view.position.z, 0x7F000, 2);
+    // Turned half a turn: the eye lies in front of the target (sin 0x8000 is 0, cos -4096).
+    EXPECT_EQ(view.position.x, 0);
+    EXPECT_EQ(view.position.z, 0x7F000);
 
     PolarCamera polar;
     EXPECT_EQ(polar.controlEnabled, 1u);
@@ -91,7 +115,7 @@ struct EyeCase {
     FixedVec3 target;
 };
 
-TEST_F(CameraTest, EyePlacementAndLookAtAgreeWithDoublePrecision)
+TEST_F(CameraTest, EyePlacementIsExactAndLookAtAgreesWithDoublePrecision)
 {
     const EyeCase cases[] = {
         {0, 0, 0x10000, {0, 0, 0}},
@@ -99,6 +123,8 @@ TEST_F(CameraTest, EyePlacementAndLookAtAgreeWithDoublePrecision)
         {0xF000, 0x6000, 0x7F000, {0, 0x8000, 0}},
         {0x2AAA, 0xC000, 0x20000, {-0x10000, 0, 0x5000}},
         {0x0800, 0x9000, 0x7000, {0x123, 0x456, -0x789}},
+        // A distance with a fraction: the product is truncated (toward minus infinity), not rounded.
+        {0x1234, 0xA321, 0x18ABC, {0x100, 0x200, 0x300}},
     };
     for (const EyeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "angles " << c.ax << "," << c.ay);
@@ -108,20 +134,18 @@ TEST_F(CameraTest, EyePlacementAndLookAtAgreeWithDoublePrecision)
         cam.setTarget(c.target);
         cam.apply();
 
-        const double cx = std::cos(Angle(c.ax)), sx = std::sin(Angle(c.ax));
-        const double sy = std::sin(Angle(c.ay)), cy = std::cos(Angle(c.ay));
-        const V3 d{-cx * sy, sx, -cx * cy};
-        const double dist = ToD(c.distance);
-        const V3 eye{ToD(c.target.x) + dist * d.x, ToD(c.target.y) + dist * d.y, ToD(c.target.z) + dist * d.z};
-        EXPECT_NEAR(ToD(cam.position.x), eye.x, 0.05);
-        EXPECT_NEAR(ToD(cam.position.y), eye.y, 0.05);
-        EXPECT_NEAR(ToD(cam.position.z), eye.z, 0.05);
+        const FixedVec3 eye = exact::Eye(c.ax, c.ay, c.distance, c.target);
+        EXPECT_EQ(cam.position.x, eye.x);
+        EXPECT_EQ(cam.position.y, eye.y);
+        EXPECT_EQ(cam.position.z, eye.z);
 
         // The direction is the unit vector from eye to target.
-        const V3 dir = Norm(Sub(ToV(c.target), ToV(cam.position)));
-        EXPECT_NEAR(ToD(cam.getDirection().x), dir.x, 0.002);
-        EXPECT_NEAR(ToD(cam.getDirection().y), dir.y, 0.002);
-        EXPECT_NEAR(ToD(cam.getDirection().z), dir.z, 0.002);
+        const FixedVec3 dir = exact::Normalize(static_cast<exact::I>(c.target.x) - eye.x,
+                                               static_cast<exact::I>(c.target.y) - eye.y,
+                                               static_cast<exact::I>(c.target.z) - eye.z);
+        EXPECT_EQ(cam.getDirection().x, dir.x);
+        EXPECT_EQ(cam.getDirection().y, dir.y);
+        EXPECT_EQ(cam.getDirection().z, dir.z);
 
         // The global camera matrix maps the eye to the origin and the target onto -z.
         const FixedMatrix43& m = Emu3dGlobalGetState().camera;
@@ -267,19 +291,24 @@ TEST_F(CameraTest, PolarCameraWalksAlongItsOwnAxesOnce)
     EXPECT_EQ(cam.getTarget().z, -4096);
 }
 
-TEST_F(CameraTest, PolarCameraPlacementAgreesWithDoublePrecision)
+TEST_F(CameraTest, PolarCameraPlacementIsExact)
 {
     PolarCamera cam;
     cam.setAngles(0x1800, 0x5000, 0);
     cam.setDistance(0x30000);
     cam.updatePosition();
-    const double cx = std::cos(Angle(0x1800)), sx = std::sin(Angle(0x1800));
-    const double sy = std::sin(Angle(0x5000)), cy = std::cos(Angle(0x5000));
-    const double dist = 48.0;
-    EXPECT_NEAR(ToD(cam.position.x), -dist * cx * sy, 0.01);
-    EXPECT_NEAR(ToD(cam.position.y), dist * sx, 0.01);
-    EXPECT_NEAR(ToD(cam.position.z), -dist * cx * cy, 0.01);
-    EXPECT_NEAR(ToD(cam.up.y), cx, 0.001);
+    // R = RotX x RotY with rounded products: row 2 = (cx sy, -sx, cx cy), row 1 = (sx sy, cx,
+    // sx cy); the eye is (0, 0, -distance) x R, the up axis (0, 1, 0) x R.
+    using exact::Mul;
+    const exact::I cx = exact::Cos(0x1800), sx = exact::Sin(0x1800), sy = exact::Sin(0x5000), cy = exact::Cos(0x5000);
+    const exact::I dist = 0x30000;
+    EXPECT_EQ(cam.position.x, Mul(-dist, Mul(cx, sy)));
+    EXPECT_EQ(cam.position.y, Mul(-dist, -sx));
+    EXPECT_EQ(cam.position.z, Mul(-dist, Mul(cx, cy)));
+    EXPECT_EQ(cam.up.x, Mul(sx, sy));
+    EXPECT_EQ(cam.up.y, cx);
+    EXPECT_EQ(cam.up.z, Mul(sx, cy));
+    EXPECT_NEAR(ToD(cam.position.y), 48.0 * std::sin(Angle(0x1800)), 0.01);
 }
 
 // One row of the debug controls: buttons held (and pressed) for one call of debugControl.

@@ -144,6 +144,37 @@ TEST_F(TextureTest, InitializeStationUploadsAndBinds)
     NNS_GfdFreeTexVram(key);
 }
 
+// The record's own key decides: a record without one takes a new key and draws from it,
+// whatever key the caller passes; a record given a key draws from that key.
+TEST_F(TextureTest, SetupUsesTheRecordsKeyNotTheCallers)
+{
+    TexVramKey* caller = NNS_GfdAllocLnkTexVram(0, false, 0);
+    {
+        Record r(Checker());
+        r.tex.setup(caller, 0x20);
+        ASSERT_NE(r.tex.key(), nullptr);
+        EXPECT_NE(r.tex.key(), caller);
+        EXPECT_EQ(r.tex.texelAddress(), reinterpret_cast<std::uintptr_t>(r.tex.key()));
+        EXPECT_EQ(caller->records, nullptr) << "nothing was decoded into the caller's key";
+        // setKeys moves the texel address, and bind follows it.
+        r.tex.setKeys(caller, 0);
+        EXPECT_EQ(r.tex.texelAddress(), reinterpret_cast<std::uintptr_t>(caller));
+        r.tex.bind();
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "the caller's key holds no texture";
+    }
+    {
+        Record r(Checker());
+        testing::internal::CaptureStdout();
+        r.tex.InitializeStation(caller, 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r.tex.key(), caller);
+        EXPECT_EQ(r.tex.texelAddress(), reinterpret_cast<std::uintptr_t>(caller));
+        ASSERT_NE(caller->records, nullptr);
+        EXPECT_NE(caller->records[0], nullptr);
+    }
+    NNS_GfdFreeTexVram(caller);
+}
+
 TEST_F(TextureTest, AbsoluteFlagsSkipTheUploadAndTheData)
 {
     sys3dtool::NtpkDesc d = Checker();
