@@ -61,9 +61,8 @@ public:
 
     Picture checkpoint(const std::string& name)
     {
-        const Picture shown = session_.shownFrame();
-        if (!dir_.empty()) playthrough::SavePng((dir_ / (name + ".png")).string(), shown);
-        return shown;
+        if (!dir_.empty()) session_.saveShownFrame((dir_ / (name + ".png")).string());
+        return session_.shownFrame();
     }
 
     void keepSave()

@@ -59,8 +59,9 @@ public:
     std::string worldStateName() const;
     bool flag(u32 bank, s32 index) const;
     s32 counter(s32 index) const;
-    // The last frame shown: the 480x320 game frame, top row first.
+    // The last frame shown: the 480x320 game frame, top row first; and the same as a PNG file.
     Picture shownFrame() const;
+    bool saveShownFrame(const std::string& path) const { return SavePng(path, shownFrame()); }
     // SAVE.BIN of the session's home (it may not exist yet).
     std::filesystem::path savePath() const;
     // One line with the frames run, the part, the play time, world state, the flags set and
