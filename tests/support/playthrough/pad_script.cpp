@@ -52,9 +52,12 @@ bool PadScript::parse(std::string_view text, std::string* error)
         if (!(words >> word)) continue;
         Change change{0, 0};
         const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), change.frame);
-        if (ec != std::errc() || end != word.data() + word.size()) return Fail(error, number, "'" + word + "' is not a frame number");
-        if (!changes.empty() && change.frame <= changes.back().frame)
-            return Fail(error, number, "frame " + word + " does not come after frame " + std::to_string(changes.back().frame));
+        if (ec != std::errc() || end != word.data() + word.size())
+            return Fail(error, number, "'" + word + "' is not a frame number");
+        if (!changes.empty() && change.frame <= changes.back().frame) {
+            const std::string previous = std::to_string(changes.back().frame);
+            return Fail(error, number, "frame " + word + " does not come after frame " + previous);
+        }
         while (words >> word) {
             const u32 bit = PadButtonBit(word);
             if (bit == 0) return Fail(error, number, "unknown button '" + word + "'");

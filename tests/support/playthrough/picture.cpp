@@ -56,7 +56,8 @@ void Picture::fill(int x, int y, int w, int h, u32 colour)
 
 std::array<u8, 4> Picture::at(int x, int y) const
 {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
@@ -67,7 +68,8 @@ Picture PictureFromGlRows(const u8* rows, int width, int height, int x, int y, i
     for (int row = 0; row < h; ++row) {
         const u8* from = rows + (static_cast<std::size_t>(y + h - 1 - row) * static_cast<std::size_t>(width) +
                                  static_cast<std::size_t>(x)) * 4;
-        std::copy(from, from + static_cast<std::size_t>(w) * 4, picture.rgba.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+        std::copy(from, from + static_cast<std::size_t>(w) * 4,
+                  picture.rgba.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
     }
     return picture;
 }
@@ -126,7 +128,8 @@ Picture DifferencePicture(const Picture& actual, const Picture& expected, const 
                 const std::array<u8, 4> e = expected.at(x, y);
                 c = Distance(actual.at(x, y), e) > tolerance.perChannel
                         ? kDiffering
-                        : std::array<u8, 4>{static_cast<u8>(e[0] / 4), static_cast<u8>(e[1] / 4), static_cast<u8>(e[2] / 4), 255};
+                        : std::array<u8, 4>{static_cast<u8>(e[0] / 4), static_cast<u8>(e[1] / 4),
+                                            static_cast<u8>(e[2] / 4), 255};
             }
             std::copy(c.begin(), c.end(), diff.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * diff.width + x) * 4);
         }

@@ -58,8 +58,8 @@ PlaySession::~PlaySession()
         looptest::StopMainLoop();
         frame::SetLoopClock({});
         SteamManager::instance().shutdown();
-        OS_SetDataRoot(nullptr);
     }
+    if (!dataRoot_.empty()) OS_SetDataRoot(nullptr);
     std::error_code ec;
     if (!home_.empty()) std::filesystem::remove_all(home_, ec);
     if (ownTree_) std::filesystem::remove_all(dataRoot_, ec);
@@ -172,7 +172,8 @@ std::filesystem::path PlaySession::savePath() const { return OS_GetSaveFilePath(
 std::string PlaySession::stateLine() const
 {
     std::ostringstream line;
-    line << "frames " << frame_ << " part " << partId() << " play " << playSeconds() << "s world '" << worldStateName() << "' flags";
+    line << "frames " << frame_ << " part " << partId() << " play " << playSeconds() << "s world '"
+         << worldStateName() << "' flags";
     for (u32 bank = 0; bank < evt::FlagManager::kBankCount; ++bank) {
         for (s32 i = 0; i < evt::FlagManager::kFlagsPerBank; ++i) {
             if (flag(bank, i)) line << ' ' << bank << ':' << i;
