@@ -6,17 +6,46 @@
 # The program opens menu.txt, its pictures and arial.ttf from its own folder, so it runs
 # from a run folder ($build/run) that orv-runkit fills and that holds a copy of the program.
 set -euo pipefail
+
+usage() {
+  cat <<USAGE
+Usage: scripts/run.sh [DATA_DIR]
+
+Builds Orvane (installing what is missing) and runs it.
+  DATA_DIR  the game's data tree: the folder that holds files/, sound/ and the
+            <language>.lproj/ folders. A relative path is taken from the current
+            folder. Without it a small sample tree is made and used.
+Settings: ORV_BUILD_DIR (default build/release); see README.md for the others.
+USAGE
+}
+
+data=
+case "${1:-}" in
+  -h|--help) usage; exit 0 ;;
+  -*) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+esac
+if [ $# -gt 1 ]; then
+  echo "run.sh: one data folder at most" >&2; usage >&2; exit 2
+fi
+if [ $# -eq 1 ]; then
+  # Taken from the caller's folder, before the script moves to the repository.
+  if [ ! -d "$1" ]; then
+    echo "run.sh: the data folder $1 does not exist (seen from $PWD)" >&2
+    exit 1
+  fi
+  data=$(CDPATH= cd -- "$1" && pwd -P)
+fi
+
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 build=${ORV_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
-data=${1:-}
 if [ -z "$data" ]; then
   data=$PWD/build/sample-data
   "$build"/tools/orv-mkdata/orv-mkdata sample "$data"
 fi
-export ORV_DATA_DIR=$(realpath "$data")
+export ORV_DATA_DIR=$data
 run=$build/run
 "$build"/tools/runkit/orv-runkit "$run"
 # A copy, not a link: the program finds its folder from its own file's real path. Copied

@@ -11,13 +11,18 @@ constexpr const char* kDialogTitle = "Assert Failed";
 constexpr const char* kDialogText =
     "The program has encountered an undefined behavior, see the logs for more details";
 
-[[noreturn]] void finish()
+// Prints the reason line on the console and shows it under the box's text, so a player
+// without a console still learns what happened.
+[[noreturn]] void finish(const char* reason)
 {
+    std::fprintf(stderr, "%s\n", reason);
     std::fflush(stdout);
     std::fflush(stderr);
     if (FatalDialogHook hook = g_dialogHook) {
         g_dialogHook = nullptr;  // a failure inside the dialog must not recurse
-        hook(kDialogTitle, kDialogText);
+        char text[1400];
+        std::snprintf(text, sizeof text, "%s\n\n%s", kDialogText, reason);
+        hook(kDialogTitle, text);
     }
     std::_Exit(1);
 }
@@ -35,12 +40,14 @@ void OS_PanicHalt(const char* file, int line, const char* fmt, ...)
     else
         message[0] = 0;
     va_end(args);
-    std::fprintf(stderr, "OS_PanicHalt: %s, line: %d: %s\n", file ? file : "?", line, message);
-    finish();
+    char reason[1200];
+    std::snprintf(reason, sizeof reason, "OS_PanicHalt: %s, line: %d: %s", file ? file : "?", line, message);
+    finish(reason);
 }
 
 void OS_VeltraAssertFailed(const char* expr, const char* file, int line)
 {
-    std::fprintf(stderr, "VELTRA_ASSERT(%s) failed at %s, line: %d\n", expr, file, line);
-    finish();
+    char reason[1200];
+    std::snprintf(reason, sizeof reason, "VELTRA_ASSERT(%s) failed at %s, line: %d", expr, file, line);
+    finish(reason);
 }

@@ -9,8 +9,9 @@
 // The platform frame's own assertion: prints "VELTRA_ASSERT(expr) failed at file, line: n".
 [[noreturn]] void OS_VeltraAssertFailed(const char* expr, const char* file, int line);
 
-// Hook that shows the "Assert Failed" message box. The window layer installs one once a
-// display exists; without a hook only the console line is written. Passing null removes it.
+// Hook that shows the "Assert Failed" message box; its text is the fixed sentence, a blank
+// line and the console's reason line. The window layer installs one once a display exists;
+// without a hook only the console line is written. Passing null removes it.
 using FatalDialogHook = void (*)(const char* title, const char* text);
 void OS_SetFatalDialogHook(FatalDialogHook hook);
 

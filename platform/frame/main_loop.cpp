@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/base/panic.h"
@@ -242,7 +244,11 @@ void WindowSizeForOverlay(s32* w, s32* h)
 std::string BuildSavePath()
 {
     std::string folder = OS_GetDataDirectory() + std::to_string(SteamManager::instance().userId());
-    OS_CreateFolder(folder.c_str());
+    if (!OS_CreateFolder(folder.c_str())) {
+        // The game still runs; every save then fails on screen as a backup error.
+        std::fprintf(stderr, "The save folder %s cannot be created (%s): nothing can be saved.\n", folder.c_str(),
+                     std::strerror(errno));
+    }
     return folder + "/SAVE.BIN";
 }
 

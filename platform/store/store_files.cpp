@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/port/user_file.h"
+
 namespace store {
 
 bool ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& out)
@@ -29,16 +31,7 @@ bool ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& o
 
 bool ReplaceFile(const std::string& path, const std::string& text)
 {
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return OS_WriteUserFileAtomic(path.c_str(), text.data(), text.size());
 }
 
 }  // namespace store

@@ -1,5 +1,5 @@
-// Small file helpers of the store client: bounded whole-file reads and replace-by-rename
-// writes, so that an interrupted write never leaves half a file.
+// Small file helpers of the store client: bounded whole-file reads and atomic whole-file
+// replacement (OS_WriteUserFileAtomic), so that an interrupted write never leaves half a file.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@ namespace store {
 
 // Reads at most maxBytes; false when the file is missing, unreadable or larger.
 bool ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& out);
-// Writes the text to path + ".tmp" and renames it over path.
+// Replaces the file with the text atomically; false (old file kept) on any failure.
 bool ReplaceFile(const std::string& path, const std::string& text);
 
 }  // namespace store

@@ -54,6 +54,16 @@ private:
     std::string m_path;
 };
 
+// Removes the files of `folder` whose names start with `prefix` (for example the copies
+// "SAVE.BIN.bad-..." a save keeps, which fuzz targets would otherwise pile up).
+inline void RemoveFilesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 // Sets or clears an environment variable for the lifetime of the object.
 class ScopedEnv {
 public:

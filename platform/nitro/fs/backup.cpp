@@ -2,20 +2,90 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/port/data_folder.h"
+#include "platform/port/user_file.h"
 
 namespace {
 
-// The backup image written when SAVE.BIN is missing or has the wrong size: zeros plus every
-// block written that way since start.
+// The backup image: what SAVE.BIN holds, read again before every write, with the write's
+// bytes put in. A missing file leaves it as it stands (zeros plus every block written since
+// start).
 u8 g_image[kBackupImageSize];
 
 bool insideBackup(u32 offset, u32 size)
 {
     return static_cast<u64>(offset) + size <= kBackupImageSize;
+}
+
+bool allZero(const u8* bytes, std::size_t size)
+{
+    return std::all_of(bytes, bytes + size, [](u8 b) { return b == 0; });
+}
+
+void reportNotSaved(const char* path, const char* what, int error)
+{
+    std::fprintf(stderr, "SAVE.BIN not saved: %s in %s: %s\n", what, OS_FolderOf(path).c_str(),
+                 std::strerror(error));
+}
+
+// Keeps the file as it is under a new name before it is replaced, and says so. False (and
+// nothing may be written) when no copy could be made.
+bool keepCopy(const char* path, const char* why)
+{
+    const std::string copy = OS_KeepUserFileCopy(path);
+    if (copy.empty()) {
+        reportNotSaved(path, "no copy of the old file could be kept", errno);
+        return false;
+    }
+    std::fprintf(stderr, "SAVE.BIN %s: the old file is kept as %s\n", why, copy.c_str());
+    return true;
+}
+
+// Brings SAVE.BIN into the image before a write of size bytes at offset from src. A file of
+// another size is never cut down to the blocks of this run: what it holds is carried over
+// (the rest reads as zeros) and the original is kept as a copy; a formatted image written
+// over a file with content keeps a copy too. False when the file cannot be read or copied.
+bool takeFileIntoImage(const char* path, u32 offset, const void* src, u32 size)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        if (errno == ENOENT) return true;
+        reportNotSaved(path, "the old file cannot be read", errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        std::fclose(f);
+        reportNotSaved(path, "the old file is not a plain file", error);
+        return false;
+    }
+    std::vector<u8> held(kBackupImageSize, 0);
+    std::fread(held.data(), 1, held.size(), f);  // a short file leaves the rest zero
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        reportNotSaved(path, "the old file cannot be read", EIO);
+        return false;
+    }
+    const bool wrongSize = st.st_size != static_cast<off_t>(kBackupImageSize) && st.st_size > 0;
+    const bool format = offset == 0 && size == kBackupImageSize;
+    char why[96] = "";
+    if (wrongSize) {
+        std::snprintf(why, sizeof why, "is %lld bytes instead of %u%s", static_cast<long long>(st.st_size),
+                      kBackupImageSize, format ? " and is formatted" : "; what it holds is carried over");
+    } else if (format && !allZero(held.data(), held.size()) && std::memcmp(held.data(), src, held.size()) != 0) {
+        std::snprintf(why, sizeof why, "is formatted");
+    }
+    if (why[0] && !keepCopy(path, why)) return false;
+    std::memcpy(g_image, held.data(), sizeof g_image);
+    return true;
 }
 
 }  // namespace
@@ -45,17 +115,8 @@ s32 CARD_WriteSaveFile(u32 offset, const void* src, u32 size)
     if (!insideBackup(offset, size)) return 0;
     const char* path = OS_GetSaveFilePath();
     if (!*path) return 0;
-
-    struct stat st;
-    const bool fullSize = ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == kBackupImageSize;
-    if (!fullSize) OS_WriteSaveImage(src, offset, size);
-
-    std::FILE* f = std::fopen(path, "r+b");
-    if (!f) return 0;
-    bool ok = std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
-    if (ok && size) ok = std::fwrite(src, 1, size, f) == size;
-    if (std::fclose(f) != 0) ok = false;
-    return ok ? 1 : 0;
+    if (!takeFileIntoImage(path, offset, src, size)) return 0;
+    return OS_WriteSaveImage(src, offset, size) ? 1 : 0;
 }
 
 s32 CARD_ReadBackupData(u32 offset, void* dst, u32 size) { return CARD_ReadSaveFile(offset, dst, size); }
@@ -65,14 +126,14 @@ s32 CARD_WriteBackupData(u32 offset, const void* src, u32 size) { return CARD_Wr
 bool OS_WriteSaveImage(const void* src, u32 offset, u32 size)
 {
     if (!insideBackup(offset, size)) return false;
-    if (size) std::memcpy(g_image + offset, src, size);
+    if (size) std::memmove(g_image + offset, src, size);
     const char* path = OS_GetSaveFilePath();
     if (!*path) return false;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(g_image, 1, sizeof g_image, f) == sizeof g_image;
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+    if (!OS_WriteUserFileAtomic(path, g_image, sizeof g_image)) {
+        reportNotSaved(path, "the file cannot be written", errno);
+        return false;
+    }
+    return true;
 }
 
 void OS_ResetSaveImage() { std::memset(g_image, 0, sizeof g_image); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(PanicDeathTest, PanicHaltReportsFileLineAndMessageAndExitsWithOne)
@@ -31,15 +33,24 @@ void recordDialog(const char* title, const char* text)
     std::fprintf(stderr, "dialog[%s|%s]\n", title, text);
 }
 
-TEST(PanicDeathTest, DialogHookShowsAssertFailedBox)
+TEST(PanicDeathTest, DialogHookShowsAssertFailedBoxWithTheReasonLineUnderItsText)
 {
+    const char* const kText = "The program has encountered an undefined behavior, see the logs for more details";
     EXPECT_EXIT(
         {
             OS_SetFatalDialogHook(recordDialog);
-            OS_PanicHalt("f", 1, "m");
+            OS_PanicHalt("f", 7, "no %s", "data");
         },
         testing::ExitedWithCode(1),
-        "dialog\\[Assert Failed\\|The program has encountered an undefined behavior, see the logs for more details\\]");
+        std::string("dialog\\[Assert Failed\\|") + kText + "\n\nOS_PanicHalt: f, line: 7: no data\\]");
+    EXPECT_EXIT(
+        {
+            OS_SetFatalDialogHook(recordDialog);
+            VELTRA_ASSERT(2 < 1);
+        },
+        testing::ExitedWithCode(1),
+        std::string("dialog\\[Assert Failed\\|") + kText +
+            "\n\nVELTRA_ASSERT\\(2 < 1\\) failed at ORV_Win32, line: [0-9]+\\]");
 }
 
 TEST(PanicTest, PassingChecksDoNothing)

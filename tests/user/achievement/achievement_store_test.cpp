@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/read_only_folder.h"
 #include "tests/user/achievement/store_home.h"
 #include "tools/achievement/achievement_writer.h"
 #include "user/achievement/store/achievement_api.h"
@@ -138,6 +139,30 @@ TEST_F(AchievementStoreTest, WrongSizedFileIsReplacedByZerosBeforeASave)
         const std::size_t end = 1 + static_cast<std::size_t>(expected) * 264;
         for (std::size_t i = end; i < file.size(); ++i) ASSERT_EQ(file[i], 0) << i;
     }
+}
+
+// The file is replaced whole, never changed in place: a folder that cannot be written keeps
+// the old file as it was, with nothing half written beside it.
+TEST_F(AchievementStoreTest, UnwritableFolderKeepsTheOldFile)
+{
+    const Bytes old = WriteReportFile({{"ACH_OLD", 100.0}}, 0);
+    home.putReportFile(old);
+    achSetPercent("ACH_NEXT", 100.0f);
+    EXPECT_FALSE(std::filesystem::exists(home.reportFile() + ".tmp"));
+    const Bytes saved = ReadFile(home.reportFile());
+    ASSERT_EQ(saved.size(), 32768u);
+    EXPECT_EQ(saved[0], 2);
+
+    const std::string folder = home.userFolder();
+    EXPECT_EXIT(
+        {
+            if (!orvtest::MakeFolderReadOnlyForThisProcess(folder)) _exit(3);
+            achSetPercent("ACH_LAST", 100.0f);
+            _exit(ReadFile(home.reportFile()) == saved && !std::filesystem::exists(home.reportFile() + ".tmp") ? 0
+                                                                                                            : 2);
+        },
+        testing::ExitedWithCode(0), "report_achi.bin not written: Permission denied");
+    orvtest::RestoreFolderMode(folder);
 }
 
 TEST_F(AchievementStoreTest, RemovingAnIdThatIsNotPendingLeavesTheFileAlone)

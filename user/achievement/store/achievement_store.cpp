@@ -1,10 +1,13 @@
 #include "user/achievement/store/achievement_store.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/base/debug_output.h"
 #include "platform/port/data_folder.h"
+#include "platform/port/user_file.h"
 #include "platform/store/achievement_port.h"
 #include "platform/store/steam_manager.h"
 #include "user/achievement/store/report_file.h"
@@ -18,21 +21,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The file's size, or -1 when it does not open for reading.
-long fileSize(const std::string& path)
+// The file's bytes when it has the size the game keeps it at; empty otherwise.
+std::vector<u8> readFullFile(const std::string& path)
 {
+    std::vector<u8> bytes(kReportFileBytes + 1);
     File f(std::fopen(path.c_str(), "rb"));
-    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
-    return std::ftell(f.get());
-}
-
-bool writeZeros(const std::string& path)
-{
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
-    static const u8 zeros[kReportFileBytes] = {};
-    const bool ok = std::fwrite(zeros, 1, sizeof zeros, f.get()) == sizeof zeros;
-    return std::fclose(f.release()) == 0 && ok;
+    if (!f) return {};
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+    if (std::ferror(f.get()) || bytes.size() != kReportFileBytes) return {};
+    return bytes;
 }
 
 }  // namespace
@@ -105,14 +102,17 @@ void AchievementStore::loadReportFile()
 void AchievementStore::saveReportFile()
 {
     if (!buildPath()) return;
-    if (fileSize(m_path) != static_cast<long>(kReportFileBytes) && !writeZeros(m_path)) return;
-    File f(std::fopen(m_path.c_str(), "r+b"));
-    if (!f) return;
+    // The rest of the file is left as it is (it is never read); a file of another size
+    // starts from zeros. The whole file is replaced at once, never changed in place.
+    std::vector<u8> image = readFullFile(m_path);
+    image.resize(kReportFileBytes, 0);
     std::vector<const AchievementRecord*> records;
     for (const auto& record : m_pending) records.push_back(record.get());
     const std::vector<u8> head = achEncodeReportHead(records);
-    // The rest of the file is left as it is: it is never read.
-    std::fwrite(head.data(), 1, head.size(), f.get());
+    std::copy(head.begin(), head.end(), image.begin());
+    if (!OS_WriteUserFileAtomic(m_path.c_str(), image.data(), image.size())) {
+        OS_OutputDebugFormat("%s not written: %s\n", m_path.c_str(), std::strerror(errno));
+    }
 }
 
 AchievementRecord* AchievementStore::findPending(const char* id)

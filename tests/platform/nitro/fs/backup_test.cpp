@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "platform/port/data_folder.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,11 +24,30 @@ protected:
 
     std::string savePath() const { return dir / "SAVE.BIN"; }
     std::string file() const { return dir.read("SAVE.BIN"); }
+    // The names of the kept copies, in name order.
+    std::vector<std::string> copies() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("SAVE.BIN.bad-", 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     TempDir dir;
 };
 
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }
+
+// Bytes that are never zero and differ from their neighbours.
+std::string pattern(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(1 + (i * 13) % 250);
+    return bytes;
+}
 
 TEST_F(BackupImage, FirstReadCreatesAnEmptyFileAndGivesZeros)
 {
@@ -50,22 +71,81 @@ TEST_F(BackupImage, FirstWriteCreatesTheWholeImage)
     EXPECT_EQ(std::string(back.data(), 40), zeros(2) + header + zeros(2));
 }
 
-TEST_F(BackupImage, FullSizeFileIsChangedInPlace)
+TEST_F(BackupImage, FullSizeFileKeepsEverythingButTheWrittenBytes)
 {
     dir.write("SAVE.BIN", std::string(kBackupImageSize, 's'));
     EXPECT_EQ(CARD_WriteBackupData(100, "abcd", 4), 1);
     EXPECT_EQ(file(), std::string(100, 's') + "abcd" + std::string(kBackupImageSize - 104, 's'));
+    EXPECT_EQ(copies(), std::vector<std::string>());
+    EXPECT_FALSE(dir.exists("SAVE.BIN.tmp"));
 }
 
-TEST_F(BackupImage, WrongSizedFileIsReplacedByTheImageOfThisRun)
+TEST_F(BackupImage, WrongSizedFileKeepsWhatItHoldsAndACopyNamedOnTheConsole)
 {
-    // Kept as designed: only the blocks written since start survive.
-    EXPECT_EQ(CARD_WriteSaveFile(0, "first", 5), 1);  // creates the file
-    for (std::size_t badSize : {std::size_t(1000), std::size_t(kBackupImageSize + 1)}) {
-        dir.write("SAVE.BIN", std::string(badSize, 'u'));
-        EXPECT_EQ(CARD_WriteSaveFile(200, "second", 6), 1);
-        EXPECT_EQ(file(), "first" + zeros(195) + "second" + zeros(kBackupImageSize - 206));
+    struct Case {
+        std::size_t size;
+        u32 offset;
+        const char* data;
+    };
+    const Case cases[] = {
+        {kBackupImageSize - 1, 200, "second"},                    // one byte short
+        {kBackupImageSize + 1, 15808, "slot one"},                // one byte long
+        {kBackupImageSize / 2, kBackupImageSize - 32, "marker"},  // cut in half
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directory(dir.path());
+        const std::string original = pattern(c.size);
+        dir.write("SAVE.BIN", original);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CARD_WriteSaveFile(c.offset, c.data, static_cast<u32>(std::strlen(c.data))), 1) << c.size;
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        std::string expected = original.substr(0, std::min<std::size_t>(c.size, kBackupImageSize));
+        expected.resize(kBackupImageSize, '\0');
+        expected.replace(c.offset, std::strlen(c.data), c.data);
+        EXPECT_TRUE(file() == expected) << c.size;
+
+        const std::vector<std::string> kept = copies();
+        ASSERT_EQ(kept.size(), 1u) << c.size;
+        EXPECT_TRUE(dir.read(kept[0]) == original) << c.size;
+        EXPECT_EQ(printed, "SAVE.BIN is " + std::to_string(c.size) +
+                               " bytes instead of 65536; what it holds is carried over: the old file is kept as " +
+                               (dir / kept[0]) + "\n");
     }
+}
+
+TEST_F(BackupImage, EmptyFileNeedsNoCopy)
+{
+    std::vector<u8> buf(8);
+    EXPECT_EQ(CARD_ReadSaveFile(0, buf.data(), 8), 1);  // creates the empty file
+    EXPECT_EQ(CARD_WriteSaveFile(0, "first", 5), 1);
+    EXPECT_TRUE(file() == "first" + zeros(kBackupImageSize - 5));
+    EXPECT_EQ(copies(), std::vector<std::string>());
+}
+
+TEST_F(BackupImage, FormattingAFileWithContentKeepsACopy)
+{
+    std::string formatted = zeros(kBackupImageSize);
+    formatted.replace(kBackupImageSize - 32, 26, "This card was initialized.");
+    // All zeros: nothing to keep; the same image again loses nothing either.
+    dir.write("SAVE.BIN", zeros(kBackupImageSize));
+    EXPECT_EQ(CARD_WriteBackupData(0, formatted.data(), kBackupImageSize), 1);
+    EXPECT_EQ(CARD_WriteBackupData(0, formatted.data(), kBackupImageSize), 1);
+    EXPECT_EQ(copies(), std::vector<std::string>());
+
+    const std::string old = pattern(kBackupImageSize);
+    dir.write("SAVE.BIN", old);
+    EXPECT_EQ(CARD_WriteSaveFile(0, "header", 6), 1);  // a slot write is not a format
+    EXPECT_EQ(copies(), std::vector<std::string>());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CARD_WriteBackupData(0, formatted.data(), kBackupImageSize), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(file() == formatted);
+    const std::vector<std::string> kept = copies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(dir.read(kept[0]) == "header" + old.substr(6));
+    EXPECT_EQ(printed, "SAVE.BIN is formatted: the old file is kept as " + (dir / kept[0]) + "\n");
 }
 
 TEST_F(BackupImage, ShortFileReadsAsZerosBeyondItsEnd)
@@ -101,6 +181,21 @@ TEST_F(BackupImage, UnusableSavePathIsReportedAsFailure)
         EXPECT_FALSE(OS_WriteSaveImage(buf.data(), 0, 8)) << path;
     }
     EXPECT_FALSE(dir.exists("missing"));
+}
+
+TEST_F(BackupImage, ReadOnlyFolderFailsTheWriteKeepsTheFileAndNamesTheFolder)
+{
+    const std::string old = pattern(kBackupImageSize);
+    dir.write("SAVE.BIN", old);
+    EXPECT_EXIT(
+        {
+            if (!orvtest::MakeFolderReadOnlyForThisProcess(dir.path())) _exit(3);
+            const bool failed = CARD_WriteSaveFile(15808, "slot", 4) == 0;
+            _exit(failed && file() == old && copies().empty() ? 0 : 2);
+        },
+        testing::ExitedWithCode(0),
+        "SAVE.BIN not saved: the file cannot be written in " + dir.path() + ": Permission denied");
+    orvtest::RestoreFolderMode(dir.path());
 }
 
 }  // namespace

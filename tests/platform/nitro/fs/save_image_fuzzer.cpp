@@ -1,8 +1,10 @@
 // SAVE.BIN of arbitrary size and contents: reads of any range and a write that must leave a
 // full 65,536-byte image. Input: [u32 file size][u32 offset][u16 length][pattern bytes].
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const s32 wrote = CARD_WriteSaveFile(offset, buf.data(), length);
     const bool fits = static_cast<u64>(offset) + length <= kBackupImageSize;
     check(wrote == (fits ? 1 : 0), "write result");
-    if (fits) check(g_dir->read("SAVE.BIN").size() == kBackupImageSize, "image size");
+    if (fits) {
+        // What the old file held survives, whatever its size, with the write's bytes in.
+        std::string expected = contents.substr(0, std::min<std::size_t>(fileSize, kBackupImageSize));
+        expected.resize(kBackupImageSize, '\0');
+        expected.replace(offset, length, reinterpret_cast<const char*>(buf.data()), length);
+        check(g_dir->read("SAVE.BIN") == expected, "image after the write");
+    }
+    // A file of another size is kept whole as a copy before it is replaced.
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(g_dir->path())) {
+        if (entry.path().filename().string().rfind("SAVE.BIN.bad-", 0) != 0) continue;
+        ++copies;
+        check(g_dir->read(entry.path().filename().string()) == contents, "kept copy");
+        std::filesystem::remove(entry.path());
+    }
+    check(copies == (fits && fileSize != kBackupImageSize && fileSize != 0 ? 1 : 0), "number of copies");
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/support/fuzz_patches.h"
+#include "tests/support/temp_dir.h"
 #include "tools/gameparam/game_param_writer.h"
 #include "tools/save/save_image.h"
 #include "user/backup/flow/card_utility.h"
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Bit 2: the common block holds the patched bytes as they stand.
     if (mode & 4) std::memcpy(&image[CommonRomSaveData::kAddress], block.data(), CommonRomSaveData::kBlockSize);
     if (!savetool::WriteFile(s.path, image)) return 0;
+    RemoveFilesStartingWith(s.dir, "SAVE.BIN.bad-");  // copies kept in earlier runs
     ds::CCard::instance().SetLayout(4, 1);
 
     cuScanSaveSlots();

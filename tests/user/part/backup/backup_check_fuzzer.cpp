@@ -25,6 +25,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/support/fuzz_patches.h"
+#include "tests/support/temp_dir.h"
 #include "tests/user/part/test_part.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/msd/msd_writer.h"
@@ -98,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     orvtest::ApplyFuzzPatches(data, size, pos, image, false);
     if (!savetool::WriteFile(s.path, image)) abort();
+    RemoveFilesStartingWith(s.dir, "SAVE.BIN.bad-");  // copies a format kept in earlier runs
 
     OS_SetSaveFilePath(s.path.c_str());
     OS_ResetSaveImage();

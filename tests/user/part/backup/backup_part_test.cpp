@@ -340,3 +340,80 @@ TEST_F(BackupPartTest, SoftResetDuringTheFormatWaitsForTheWritesAndComesBackToTh
     EXPECT_EQ(lifecycle, (std::vector<std::string>{"1:uninit", "1:init"}));
     EXPECT_EQ(FirstDifference(readImage(), formatted), -1);
 }
+
+namespace {
+
+// The kept copies of SAVE.BIN in the save folder.
+std::vector<std::string> KeptCopies(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("SAVE.BIN.bad-", 0) == 0) names.push_back(entry.path().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+// A SAVE.BIN one byte short, one byte long or cut in half: no slot it still holds is lost.
+// With the marker still in place the check goes on to the logo and the next slot save keeps
+// the other slots; cut in half, the marker is gone and the Part's format runs, after a copy
+// of the whole original has been kept. Either way a line names the copy.
+TEST_F(BackupPartTest, WrongSizedBackupLosesNoReadableSlot)
+{
+    Bytes withSaves = validImage(1);
+    for (u32 s : {0u, 1u}) {
+        savetool::Header header;
+        header.generation = 7 + s;
+        ASSERT_TRUE(
+            savetool::PutBlock(withSaves, s * kSlotSize, header, savetool::PatternPayload(15772, 5 + s), userId()));
+    }
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool formats;
+    } cases[] = {
+        {"one byte short", savetool::kImageSize - 1, false},
+        {"one byte long", savetool::kImageSize + 1, false},
+        {"cut in half", savetool::kImageSize / 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        for (const std::string& copy : KeptCopies(s_dir)) ::unlink(copy.c_str());
+        SetUp();
+        Bytes start = withSaves;
+        start.resize(c.size, 0x5A);
+        writeImage(start);
+
+        testing::internal::CaptureStderr();
+        startCheck();
+        ASSERT_GT(runUntilPart(1), 0);
+        // A save to slot 2 after start-up, through the backup manager.
+        Bytes slot2(kSlotSize, 0);
+        ds::CCard& card = ds::CCard::instance();
+        ASSERT_TRUE(card.Save(slot2.data(), kSlotSize, 2, 0));
+        while (!card.CheckDone()) {
+        }
+        EXPECT_FALSE(card.IsError());
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        const std::vector<std::string> copies = KeptCopies(s_dir);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(savetool::ReadFile(copies[0]) == start);
+        EXPECT_NE(printed.find("SAVE.BIN is " + std::to_string(c.size) + " bytes instead of 65536"), std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("the old file is kept as " + copies[0] + "\n"), std::string::npos) << printed;
+
+        const Bytes image = readImage();
+        ASSERT_EQ(image.size(), savetool::kImageSize);
+        for (u32 s : {0u, 1u}) {
+            const Bytes original(withSaves.begin() + s * kSlotSize, withSaves.begin() + (s + 1) * kSlotSize);
+            const Bytes now(image.begin() + s * kSlotSize, image.begin() + (s + 1) * kSlotSize);
+            EXPECT_EQ(now == original, !c.formats) << "slot " << s;
+            EXPECT_TRUE(gpCheckSaveHeader(savetool::ReadFile(copies[0]).data() + s * kSlotSize)) << "slot " << s;
+        }
+        EXPECT_EQ(gpGetCurrentSlot(), c.formats ? 0 : 1) << "the common block that was loaded";
+    }
+}

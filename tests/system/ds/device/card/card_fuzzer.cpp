@@ -11,6 +11,7 @@
 
 #include "platform/port/data_folder.h"
 #include "system/ds/device/card/ds_card.h"
+#include "tests/support/temp_dir.h"
 #include "tools/save/save_image.h"
 
 namespace {
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.empty()) return 0;
     OS_SetSaveFilePath(path.c_str());
     if (!savetool::WriteFile(path, std::vector<u8>(data, data + size))) return 0;
+    RemoveFilesStartingWith(path.substr(0, path.rfind('/')), "SAVE.BIN.bad-");  // copies kept in earlier runs
     ScanAndLoad(savetool::kGameSlotSize, 4, 1);
     ScanAndLoad(7008, 4, 2);
     ScanAndLoad(16, 1, 2);
