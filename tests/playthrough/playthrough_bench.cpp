@@ -1,12 +1,11 @@
 // Stepping the game headless on the fixed clock: 1,000 frames from start-up through the
 // backup check (which formats a fresh SAVE.BIN), then the soft-reset chord every few frames
-// taking the game back to the backup check again and again. At 30 frames per second those frames would take
-// 33.3 seconds; the counters show the frames per second reached and the share of that real
-// time the stepping took ("s" is the counter's unit, the value is a plain ratio; it should
-// stay well under 0.1).
+// taking the game back to the backup check again and again. At 30 frames per second those
+// frames would take 33.3 seconds; the counters show the frames per second reached and the
+// share of that real time the stepping took ("s" is the counter's unit, the value is a plain
+// ratio; it should stay well under 0.1).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "tests/support/playthrough/pad_script.h"
