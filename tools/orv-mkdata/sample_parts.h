@@ -21,6 +21,8 @@ void AddFileLayerSample(SampleTree& tree);
 void AddStartupTablesSample(SampleTree& tree);
 // The backup check's message texts.
 void AddBackupSample(SampleTree& tree);
+// The field's map parameters.
+void AddFieldSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

@@ -17,6 +17,7 @@ const std::vector<SamplePart>& SampleParts()
         {"file layer", AddFileLayerSample},
         {"start-up tables", AddStartupTablesSample},
         {"backup", AddBackupSample},
+        {"field", AddFieldSample},
     };
     return parts;
 }

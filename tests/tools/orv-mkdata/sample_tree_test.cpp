@@ -95,7 +95,7 @@ TEST(SampleTree, WholeTreeHoldsEveryPartsFiles)
         EXPECT_NE(part.add, nullptr);
     }
     // One file from each of the parts listed at the time of writing.
-    for (const char* file : {"files/SAMPLE.dat", "files/ability.bbd", "files/morvo_menu.msd"})
+    for (const char* file : {"files/SAMPLE.dat", "files/ability.bbd", "files/morvo_menu.msd", "files/MAPPARAMETER.dat"})
         EXPECT_TRUE(dir.exists(file)) << file;
 }
 

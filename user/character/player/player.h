@@ -152,6 +152,10 @@ public:
     // Puts the member's model into the character manager; false when inactive or unchanged.
     bool buildModel();
     s32 getModelId() const { return m_modelId; }
+    // Forgets the model handle (the character manager is started afresh).
+    void resetModel() { m_modelId = -1; }
+    // Takes the model out of the character manager, motions first, and forgets the handle.
+    void releaseModel();
     void setPalette(bool stone);
     void applyDwarfScale();
     void loadWeaponModels(bool async);

@@ -41,6 +41,15 @@ void Player::getStoneTextureName(char* out)
     else std::snprintf(out, 20, "p%02d_00_stone", m_characterId);
 }
 
+void Player::releaseModel()
+{
+    if (m_modelId >= 0) {
+        mng().removeAllMotions(m_modelId);
+        mng().deleteCharacter(m_modelId);
+    }
+    m_modelId = -1;
+}
+
 bool Player::buildModel()
 {
     if (!isActive()) {

@@ -92,6 +92,21 @@ TEST_F(PlayerModelTest, MemberModelFollowsTheForm)
     EXPECT_EQ(player(8)->getModelId(), -1);
 }
 
+TEST_F(PlayerModelTest, ReleasedModelLeavesTheManagerAndResetOnlyForgets)
+{
+    pl::Player* p = party().join(7, 0);
+    ASSERT_TRUE(p->buildModel());
+    const s32 model = p->getModelId();
+    p->releaseModel();
+    EXPECT_EQ(p->getModelId(), -1);
+    EXPECT_EQ(CCharacterMng::instance().getName(model), nullptr);
+    ASSERT_TRUE(p->buildModel());
+    const s32 again = p->getModelId();
+    p->resetModel();
+    EXPECT_EQ(p->getModelId(), -1);
+    EXPECT_EQ(name(again), "p07_00");
+}
+
 TEST_F(PlayerModelTest, ZeroHpMemberIsMarkedDead)
 {
     pl::Player* p = party().getMember(1);

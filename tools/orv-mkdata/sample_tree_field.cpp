@@ -1,0 +1,34 @@
+// The field's part of the sample tree: "MAPPARAMETER.dat" with the empty town "t00_00" and the
+// field "f01" with four chips.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/mapparam/mapparam_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
+
+namespace orvtool {
+
+namespace {
+// Area level `level`, no corrections; battle map 1 on every ground attribute.
+MapParamTables SampleTables(s16 level)
+{
+    MapParamTables t;
+    for (s16& map : t.battleMap[0].battleMap) map = 1;
+    t.enemyParty[0].groups[0][0] = 1;
+    t.encount[0].areaLevel = level;
+    t.encount[0].revise[0] = t.encount[0].revise[1] = t.encount[0].revise[2] = 1.0f;
+    return t;
+}
+}  // namespace
+
+void AddFieldSample(SampleTree& tree)
+{
+    std::map<std::string, std::vector<u8>> entries;
+    entries["t00_00.pak"] = WriteMapParamPack(SampleTables(1));
+    entries["f01.pak"] = WriteFieldMapParamPack({SampleTables(2), SampleTables(3), SampleTables(4), SampleTables(5)});
+    tree.putFile("MAPPARAMETER.dat", WriteMapParamArchive(entries));
+}
+
+}  // namespace orvtool

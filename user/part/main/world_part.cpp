@@ -1,0 +1,345 @@
+#include "user/part/main/world_part.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "system/dgs/fade/dgs_color_plane.h"
+#include "system/dgs/restrictor/dgs_restrictor.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/device/system/ds_system.h"
+#include "system/ds/sound/ds_sound.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "system/ds/vram/ds_vram.h"
+#include "user/character/monster/data/monster_manager.h"
+#include "user/character/player/player_party.h"
+#include "user/egs/standin/field_staging.h"
+#include "user/egs/standin/msg_setup.h"
+#include "user/part/part_api.h"
+#include "user/world/misc/world_bg_control.h"
+#include "user/world/object/map_object.h"
+#include "user/world/object/strategy_pool.h"
+#include "user/world/standin/map_jump_history.h"
+#include "user/world/task/standard_tasks.h"
+#include "user/world/task/world_task.h"
+
+namespace part {
+
+namespace {
+constexpr const char* kSrc = "user/part/main/world_part";
+constexpr u32 kCharacterCount = 15;
+constexpr u32 kTexVramSize = 0x60000;
+constexpr u32 kTex4x4Size = 49152;
+constexpr u32 kPlttVramSize = 32768;
+constexpr u32 kVramKeys = 64;
+constexpr u32 kColorPlaneValue = 10;  // the second colour plane's depth word in the field
+enum ProfileLine : u16 { kLineStage = 1, kLineEffects = 7, kLineDrawToUpdate = 8 };
+
+void* requirePointer(uintptr_t p, const char* what)
+{
+    if (p == 0) ORV_PANIC(kSrc, "Pointer must not be NULL (%s)", what);
+    return reinterpret_cast<void*>(p);
+}
+}  // namespace
+
+WorldPart& WorldPart::instance()
+{
+    static WorldPart part;
+    return part;
+}
+
+WorldPart::~WorldPart() = default;
+
+world::WSCSound* WorldPart::wpGetSoundContext() { return &instance().m_sound; }
+
+void registerWorldPart() { gmRegisterPart(WorldPart::kPartId, &WorldPart::instance()); }
+
+// ---- start and end
+
+void WorldPart::doInitialize()
+{
+    ds::g_FileDivideLoader.initialize();
+    wpCreateStates();
+    wpSetupDisplays();
+    wpResetModels();
+    sys2d::Manager::instance().initialize(false);
+    wpSetupCanvases();
+    wpSetupScheduler();
+    wpBuildTree();
+    wpSetupWidgets();
+    wpRegisterStates();
+    wpSetupTasks();
+    wpSetupWindows();
+    world::MapJumpHistory::instance();
+    ds::CSystem::instance().setFrameRate(kFrameRate);
+}
+
+void WorldPart::doUninitialize()
+{
+    Emu3dGlobalSetDepthOffset(0.0f);
+    ds::g_FileDivideLoader.clear();
+    ds::snd::SoundDivideLoader::clear();
+    sys2d::Manager::instance().terminate();
+    world::MapJumpHistory::instance();
+    wpReleaseModels();
+    wpReleaseWindows();
+    wpDeleteMapObjects();
+    wpTearDownTasks();
+    wpStopScheduler();
+    wpTearDownTree();
+    wpReleaseStaging();
+    wpReleaseMenuData();
+    CVram::instance().releaseTexVramMng();
+    CVram::instance().releasePlttVramMng();
+    wpDeleteStates();
+}
+
+void WorldPart::wpCreateStates()
+{
+    for (u32 i = 0; i < world::kFieldStateCount; ++i) {
+        if (!m_states[i]) m_states[i] = world::wsFieldState(i).create();
+        ORV_ASSERT_PTR(kSrc, m_states[i]);
+    }
+}
+
+void WorldPart::wpDeleteStates()
+{
+    for (world::WorldState*& state : m_states) {
+        delete state;
+        state = nullptr;
+    }
+}
+
+void WorldPart::wpSetupDisplays()
+{
+    Main2dSetBg0Priority(3);
+    Main2dSetBg1Priority(2);
+    Main2dSetBg2Priority(1);
+    Main2dSetBg3Priority(0);
+    Main2dResetBlend();
+    Sub2dSetBg0Priority(1);
+    Sub2dSetBg1Priority(2);
+    Sub2dSetBg2Priority(3);
+    Sub2dSetBg3Priority(0);
+    Sub2dResetBlend();
+    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
+    GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3 | GX_PLANEMASK_OBJ);
+    CVram::instance().setupTexVramMng(kTexVramSize, kTex4x4Size, kVramKeys, 0);
+    CVram::instance().setupPlttVramMng(kPlttVramSize, kVramKeys, 0);
+    world::WorldBgControl::instance().clear();
+    DGSColorPlaneInitAll();
+    dgs::ColorPlane(1).polygonId = kColorPlaneValue;
+    m_scene.clearRenderObjects();
+    CStageMng::instance().initialize(&m_scene);
+    characterMngInitialize(&m_scene, nullptr, kCharacterBudget);
+    eff::CEffectMng::instance().initialize(&m_scene);
+    eff::CEffectMng::instance().loadResident(kResidentEffects);
+}
+
+void WorldPart::wpReleaseStaging()
+{
+    MonsterManager::instance().unload();
+    CStageMng::instance().release();
+    msgReleaseCanvases();
+    characterMngTerminate();
+    eff::CEffectMng::instance().terminate();
+}
+
+// At the start the character manager is new: the players only forget their handles.
+void WorldPart::wpResetModels()
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u32 id = 0; id < kCharacterCount; ++id) {
+        pl::Player* p = party.getPlayer(id);
+        p->releaseWeaponModels();
+        p->resetModel();
+    }
+}
+
+void WorldPart::wpReleaseModels()
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u32 id = 0; id < kCharacterCount; ++id) {
+        pl::Player* p = party.getPlayer(id);
+        p->releaseWeaponModels();
+        p->releaseModel();
+    }
+}
+
+void WorldPart::wpSetupCanvases() { msgCreateCanvases(); }
+
+void WorldPart::wpSetupScheduler()
+{
+    world::wsInstallCommonStates();
+    m_scheduler.wssRegisterCommonStates();
+    m_scheduler.wssSetContext(&m_root);
+}
+
+// The touch widgets, the layout system and the menu host state are not built yet.
+void WorldPart::wpSetupWidgets() {}
+
+void WorldPart::wpRegisterStates()
+{
+    for (u32 i = 0; i < world::kFieldStateCount; ++i) m_scheduler.wssRegisterState(world::wsFieldState(i).name, m_states[i]);
+    m_scheduler.wssAddSchedule("world prepare");
+}
+
+void WorldPart::wpSetupTasks()
+{
+    object::moStrategyPool().setup();
+    world::wtPool().setup();
+    m_eventSprite.wscRestoreCarriedValue();
+    world::wtCreateStandardTasks();
+}
+
+void WorldPart::wpTearDownTasks()
+{
+    world::finalizeAllWorldTasks();
+    world::wtPool().release();
+    object::moStrategyPool().release();
+}
+
+// The field's windows are not built yet.
+void WorldPart::wpSetupWindows() {}
+void WorldPart::wpReleaseWindows() {}
+
+void WorldPart::wpDeleteMapObjects() { object::deleteAllMapObjects(); }
+
+void WorldPart::wpStopScheduler()
+{
+    world::WorldState* current = m_scheduler.wssGetCurrentState();
+    if (current && !current->wsIsFinished()) current->wsFinalize(&m_root);
+    m_scheduler.wssClear();
+}
+
+// The menu host state's data and the touch widgets are not built yet.
+void WorldPart::wpReleaseMenuData() {}
+
+// ---- the tree
+
+void WorldPart::wpBuildTree()
+{
+    m_root.scheduler = &m_scheduler;
+    m_root.naviMapEnabled = 1;
+    m_menu.reset(true);
+    const std::pair<world::WorldStateContextNode*, const char*> rootChildren[] = {
+        {&m_event, "event"}, {&m_debug, "debug"}, {&m_sound, "sound"}, {&m_encount, "encount"}, {&m_menu, "menu"}, {&m_vehicle, "vehicle"}};
+    for (const auto& [node, name] : rootChildren) m_root.wscRegisterNode(node, name);
+    m_event.wscRegisterNode(&m_eventSprite, "wsces");
+    m_event.wscRegisterNode(&m_mapJump, "wscmj");
+    m_event.wscRegisterNode(&m_bg, "wscbg");
+    world::wscSetRoot(&m_root);
+    m_scene.setCamera(&m_root.camera);
+}
+
+void WorldPart::wpTearDownTree()
+{
+    world::wscSetRoot(nullptr);
+    m_root.wscResetRoot();
+    m_event.wscReleaseEvent();
+    m_eventSprite.wscRemoveSprites();
+    m_mapJump.wscClearAttributes();
+    m_menu.reset(false);
+    for (const char* name : {"event", "debug", "sound", "encount", "menu", "vehicle"}) m_root.wscRemoveNode(name);
+    for (const char* name : {"wsces", "wscmj", "wscbg"}) m_event.wscRemoveNode(name);
+}
+
+// ---- frames
+
+void WorldPart::draw()
+{
+    world::wtProfileStart(kLineDrawToUpdate);
+    dgs::ColorPlane(2).draw();
+    sys2d::Manager& sprites = sys2d::Manager::instance();
+    const bool spritesFirst = GetDrawSceneFirst();
+    if (spritesFirst) {
+        sprites.preDraw();
+        msgUpdateAllWindows();
+        sprites.draw(0);
+    }
+    m_root.camera.apply();
+    m_scene.draw(true);
+    DGSRestrictorDrawAll();
+    dgs::ColorPlane(1).draw();
+    if (!spritesFirst) {
+        sprites.preDraw();
+        msgUpdateAllWindows();
+        sprites.draw(0);
+    }
+    dgs::ColorPlane(0).draw();
+}
+
+void WorldPart::update()
+{
+    world::wtProfileStart(kLineEffects);
+    eff::CEffectMng::instance().flush();
+    eff::CEffectMng::instance().update();
+    world::wtProfileStop(kLineEffects);
+    if (m_scheduler.wssUpdate() == world::WorldStateScheduler::kEndPart) setFinished(true);
+    world::WorldBgControl::instance().update();
+    world::updateAllWorldTasks();
+    world::wtProfileStart(kLineStage);
+    CStageMng::instance().update();
+    world::wtProfileStop(kLineStage);
+    world::wtProfileStop(kLineDrawToUpdate);
+}
+
+// ---- messages
+
+u32 WorldPart::receiveMessage(u32 message, uintptr_t p1, uintptr_t p2)
+{
+    switch (message) {
+    case kMsgDebugMenuOpened:
+        m_savedMainPlanes = GX_GetMainVisiblePlanes();
+        GX_SetMainVisiblePlanes(m_savedMainPlanes | GX_PLANEMASK_BG3);
+        break;
+    case kMsgDebugMenuClosed:
+        GX_SetMainVisiblePlanes(m_savedMainPlanes);
+        break;
+    case kMsgMapName:
+        m_root.wscSetMapName(static_cast<const char*>(requirePointer(p1, "map_name")));
+        break;
+    case kMsgPlayerPosition: {
+        const auto* position = static_cast<const FixedVec3*>(requirePointer(p1, "player_pos"));
+        m_root.position = *position;
+        std::printf("set player position [ %02f, %02f, %02f ].\n", position->x / 4096.0, position->y / 4096.0,
+                    position->z / 4096.0);
+        break;
+    }
+    case kMsgPlayerDirection: {
+        const auto* direction = static_cast<const s32*>(requirePointer(p1, "(void*) param1"));
+        for (int i = 0; i < 3; ++i) m_root.direction[i] = direction[i];
+        break;
+    }
+    case kMsgEntryArgument:
+        m_root.entryArgument = requirePointer(p1, "(void*) param1");
+        break;
+    case kMsgSchedule:
+        m_scheduler.wssAddSchedule(static_cast<const char*>(requirePointer(p1, "(void*) param1")));
+        break;
+    case kMsgFinishState:
+        // Never sent before the first state has started; nothing to finish then.
+        if (world::WorldState* current = m_scheduler.wssGetCurrentState()) current->wsSetFinished();
+        break;
+    case kMsgEncounterMode:
+        m_debug.encounterMode = static_cast<s32>(p1);
+        break;
+    case kMsgVehicleType:
+        m_vehicle.wscSetVehicleType(static_cast<s32>(p1));
+        break;
+    case kMsgVehiclePosition:
+        m_vehicle.wscSetVehiclePosition(static_cast<s32>(p1), *static_cast<const FixedVec3*>(requirePointer(p2, "(void*) param2")));
+        break;
+    case kMsgVehicleMap:
+        m_vehicle.wscSetVehicleStayingMap(static_cast<s32>(p1), static_cast<s32>(p2));
+        break;
+    default:
+        break;  // 2, 8 and every other number are ignored
+    }
+    return 0;
+}
+
+}  // namespace part
