@@ -1,8 +1,13 @@
 #include "platform/port/data_tree.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,39 +60,65 @@ bool findIgnoringCase(const std::string& folder, const std::string& component, s
     return ok;
 }
 
+// True when `path`, with every link in it resolved, lies inside the data tree's root (also
+// resolved): a link in the tree may lead elsewhere in the tree, never out of it.
+bool insideRoot(const std::string& path)
+{
+    char root[PATH_MAX];
+    char real[PATH_MAX];
+    if (!::realpath(OS_GetDataRoot().c_str(), root) || !::realpath(path.c_str(), real)) return false;
+    const std::size_t n = std::strlen(root);
+    if (n == 1) return true;  // the tree is "/" itself
+    return std::strncmp(real, root, n) == 0 && (real[n] == '/' || real[n] == '\0');
+}
+
+// Opens a regular file for reading, or gives -1. The open never blocks (a FIFO in the tree
+// would wait for a writer for ever), and only then is the type looked at: FIFOs, devices,
+// sockets and folders are not files of the tree.
+int openRegular(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Reads a regular file whole into an OS_Alloc block; null when it does not open, is too
 // large for `maxSize`, or cannot be read in full.
 void* loadWhole(const std::string& path, u64 maxSize, u64& size)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
+    const int fd = openRegular(path);
+    if (fd < 0) return nullptr;
     struct stat st;
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<u64>(st.st_size) > maxSize) {
-        std::fclose(f);
+    if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<u64>(st.st_size) > maxSize) {
+        ::close(fd);
         return nullptr;
     }
     const u32 length = static_cast<u32>(st.st_size);
     void* block = OS_Alloc(length);
     if (!block) {
-        std::fclose(f);
+        ::close(fd);
         return nullptr;
     }
-    const std::size_t got = length ? std::fread(block, 1, length, f) : 0;
-    const bool failed = got != length || std::ferror(f);
-    std::fclose(f);
-    if (failed) {
+    // A file that shrinks while it is read ends the load as a failure, never a loop.
+    u32 got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(fd, static_cast<u8*>(block) + got, length - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<u32>(n);
+    }
+    ::close(fd);
+    if (got != length) {
         OS_Free(block);
         return nullptr;
     }
     size = length;
     return block;
-}
-
-bool isRegularFile(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -126,6 +157,7 @@ bool OS_ResolveDataPath(const char* name, std::string& out)
 
     std::string path = root + name;
     if (exists(path)) {
+        if (!insideRoot(path)) return false;
         out = std::move(path);
         return true;
     }
@@ -149,6 +181,7 @@ bool OS_ResolveDataPath(const char* name, std::string& out)
         if (!end) break;
         p = end + 1;
     }
+    if (!insideRoot(current)) return false;
     out = std::move(current);
     return true;
 }
@@ -187,9 +220,9 @@ void* OS_LoadDataFile(const char* name, s32* size)
 bool OS_DataFileExists(const char* path)
 {
     std::string full;
-    if (!OS_ResolveDataPath(path, full) || !isRegularFile(full)) return false;
-    std::FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    if (!OS_ResolveDataPath(path, full)) return false;
+    const int fd = openRegular(full);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
 }

@@ -1,7 +1,10 @@
 // Whole-file loading from the data tree. The tree is the folder named by the setting
 // ORV_DATA_DIR, else EXTRACTED_DATA next to the program. Names are relative to the tree;
 // names with a ".." component or a leading '/' are refused (treated as missing), and a
-// name whose exact case is not on disk is found when it differs only in case.
+// name whose exact case is not on disk is found when it differs only in case. Links inside
+// the tree are followed while they stay in it; one that leads out of the tree's root is
+// treated as missing. Only regular files are read: a FIFO, device or socket is missing too,
+// and looking at one never blocks.
 #pragma once
 
 #include <string>
@@ -18,7 +21,8 @@ void OS_SetDataRoot(const char* path);
 bool OS_IsSafeDataName(const char* name);
 
 // Finds tree-relative `name` on disk (exact case first, then ignoring case component by
-// component). Fills `out` with the full path; false when it is missing, unsafe or too long.
+// component). Fills `out` with the full path; false when it is missing, unsafe, too long, or
+// leads out of the tree through a link.
 bool OS_ResolveDataPath(const char* name, std::string& out);
 
 // The whole file tree + name in one OS_Alloc block (release with OS_Free), null when it

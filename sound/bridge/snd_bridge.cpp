@@ -7,6 +7,7 @@
 #include "platform/port/alloc.h"
 #include "sound/bridge/snd_bridge_state.h"
 #include "sound/system/fenlib.h"
+#include "sound/system/sound.h"
 
 using namespace sndbridge;
 
@@ -103,9 +104,9 @@ void EmuSndMain()
             }
         }
         const u8 status = fenlibGetStatus(slot.soundId);
-        if (status == 5 || status == 0) {
+        if (status == KOVA::SOUND_STATUS_FINISHED || status == KOVA::SOUND_STATUS_NONE) {
             slot.flags = 0;  // the next SndBridgeUpdate releases the sound
-        } else if (status == 4 && poll && !(slot.flags & SND_SLOT_PAUSED)) {
+        } else if (status == KOVA::SOUND_STATUS_PAUSED && poll && !(slot.flags & SND_SLOT_PAUSED)) {
             fenlibResume(slot.soundId, 0);
         }
     }
@@ -144,14 +145,14 @@ void EmuSndHandleInit(EmuSndHandle* handle)
 bool EmuSndArcPlayerStartSeq(EmuSndHandle* handle, u32 musicNo)
 {
     for (const SndBridgeSlot& slot : S().slots) {
-        if (slot.player != 0) continue;
+        if (slot.player != SND_PLAYER_MUSIC) continue;
         const bool active = IsPlaying(slot) || (slot.request & 0xFF000000u) == SND_REQUEST_BGM;
         if (active && !(slot.flags & (SND_SLOT_STOPPING | SND_SLOT_PAUSED))) return false;
     }
     SndBridgeSlot* slot = TakeSlot(handle);
     slot->request = SND_REQUEST_BGM | (musicNo & 0xFFFF);
     slot->volume = handle->volume;
-    slot->player = 0;
+    slot->player = SND_PLAYER_MUSIC;
     slot->fadeFrames = 0;
     return true;
 }
@@ -161,7 +162,7 @@ bool EmuSndArcPlayerStartSeqArc(EmuSndHandle* handle, u32 archive, u32 index)
     SndBridgeSlot* slot = TakeSlot(handle);
     slot->request = SND_REQUEST_SE | (index & 0xFF) << 16 | (archive & 0xFFFF);
     slot->volume = handle->volume;
-    slot->player = 1;
+    slot->player = SND_PLAYER_EFFECTS;
     slot->fadeFrames = 0;
     if (archive == 0) slot->flags |= SND_SLOT_SE_ARCHIVE0;
     return true;

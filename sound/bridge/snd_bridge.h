@@ -27,6 +27,19 @@ enum : u32 {
     SND_SLOT_SE_ARCHIVE0 = 0x100,
 };
 
+// The players that group the slots.
+enum : u32 {
+    SND_PLAYER_MUSIC = 0,
+    SND_PLAYER_EFFECTS = 1,
+    SND_PLAYER_OTHER_VOICES = 2,
+};
+
+// What SndVoiceGetStatus reports.
+enum : s32 {
+    SND_VOICE_IDLE = 1,  // idle, or the slot no longer belongs to the handle
+    SND_VOICE_BUSY = 2,  // playing, or a request is pending
+};
+
 // Slot requests.
 enum : u32 {
     SND_REQUEST_STOP = 0x1000000,

@@ -25,7 +25,7 @@ EmuSndHeap* EmuSndHeapCreate(void* memory, u32 size)
     EmuSndHeap* heap = new (std::nothrow) EmuSndHeap{};
     if (!heap) return nullptr;
     heap->level = 1;
-    heap->player = size == kSeHeapSize ? 1 : 0;
+    heap->player = size == kSeHeapSize ? SND_PLAYER_EFFECTS : SND_PLAYER_MUSIC;
     return heap;
 }
 
@@ -59,9 +59,9 @@ void EmuSndHeapLoadState(EmuSndHeap* heap, s32 level)
 s32 EmuSndHeapClear(void* memory, EmuSndHeap* heap)
 {
     (void)memory;
-    if (!heap || heap->player != 1) return 1;
+    if (!heap || heap->player != SND_PLAYER_EFFECTS) return 1;
     for (SndBridgeSlot& slot : S().slots) {
-        if (slot.player != 1 || !IsBusy(slot) || (slot.flags & SND_SLOT_SE_ARCHIVE0)) continue;
+        if (slot.player != SND_PLAYER_EFFECTS || !IsBusy(slot) || (slot.flags & SND_SLOT_SE_ARCHIVE0)) continue;
         slot.fadeFrames = 0;
         slot.request = SND_REQUEST_STOP;
     }

@@ -8,6 +8,7 @@
 #include "platform/port/sound_file.h"
 #include "sound/bridge/snd_bridge_state.h"
 #include "sound/system/fenlib.h"
+#include "sound/system/sound.h"
 
 namespace sndbridge {
 
@@ -54,7 +55,7 @@ f32 LibraryVolume(const SndBridgeSlot& slot, u32 volume)
 void DrainReleaseQueue()
 {
     for (ReleaseEntry& e : S().release) {
-        if (e.soundId != 0 && fenlibGetStatus(e.soundId) == 0) {
+        if (e.soundId != 0 && fenlibGetStatus(e.soundId) == KOVA::SOUND_STATUS_NONE) {
             OS_Free(e.image);
             e = ReleaseEntry{};
         }

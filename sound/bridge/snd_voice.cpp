@@ -21,9 +21,9 @@ bool IsAcceptableVoiceName(const char* name)
 
 u32 PlayerOfVoice(const char* name)
 {
-    if (std::strncmp(name, "voice/song", 10) == 0) return 0;
-    if (std::strncmp(name, "voice/ev", 8) == 0) return 1;
-    return 2;
+    if (std::strncmp(name, "voice/song", 10) == 0) return SND_PLAYER_MUSIC;
+    if (std::strncmp(name, "voice/ev", 8) == 0) return SND_PLAYER_EFFECTS;
+    return SND_PLAYER_OTHER_VOICES;
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ void SndVoiceSetVolume(EmuSndHandle* handle, f32 volume)
 s32 SndVoiceGetStatus(const EmuSndHandle* handle)
 {
     const SndBridgeSlot* slot = OwnedSlot(handle);
-    if (!slot || !IsBusy(*slot)) return 1;
-    return 2;
+    if (!slot || !IsBusy(*slot)) return SND_VOICE_IDLE;
+    return SND_VOICE_BUSY;
 }
 
 void SndVoiceDestroy(EmuSndHandle* handle)

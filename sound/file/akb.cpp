@@ -88,7 +88,7 @@ u16 AkbGetRuleBlockSize(const void* h)
 
 u32 AkbGetRuleBlockOffset(const void* h)
 {
-    if (AkbIsAkbHeader(h)) return U16(h, 0x04) == 0 ? 0xFFFFFFFFu : U16(h, 0x06);
+    if (AkbIsAkbHeader(h)) return U16(h, 0x04) == 0 ? kAkbNoRuleBlock : U16(h, 0x06);
     const u32 count = U8(h, 0x0F);
     if (count == 0) return BankTableOffset(h);
     const u32 entrySize = U16(h, BankTableOffset(h) + 2);

@@ -44,6 +44,8 @@ constexpr u32 kAkbBankMaterialHeaderSize = 0x1C;
 constexpr u32 kAkbMaterialEntrySize = 16;
 constexpr u32 kAkbRuleBlockFixedSize = 0x1C;
 constexpr u32 kAkbRuleGroupSize = 24;
+// The rule block offset of a header without rules (a version-0 "AKB ").
+constexpr u32 kAkbNoRuleBlock = 0xFFFFFFFFu;
 
 // ---- Validation -------------------------------------------------------------------------
 
@@ -71,7 +73,7 @@ const void* AkbGetSoundHeader(const void* image);
 // ---- Sound header -----------------------------------------------------------------------
 
 u16 AkbGetRuleBlockSize(const void* header);
-u32 AkbGetRuleBlockOffset(const void* header);  // 0xFFFFFFFF for a version-0 "AKB "
+u32 AkbGetRuleBlockOffset(const void* header);  // kAkbNoRuleBlock for a version-0 "AKB "
 u32 AkbGetSoundNumber(const void* header);
 u8 AkbGetPriority(const void* header);
 u8 AkbGetLastMaterial(const void* header);

@@ -5,6 +5,7 @@
 #include "platform/base/byte_span.h"
 #include "sound/file/akb.h"
 #include "sound/file/akb_fields.h"
+#include "sound/file/pitch_limits.h"
 #include "sound/system/sound_log.h"
 
 namespace KOVA {
@@ -114,6 +115,16 @@ const char* CheckBankSound(const Region& r)
     return nullptr;
 }
 
+// Random-pitch bounds become the sound's frequency ratio: bounds that are no number, or
+// outside what the mixer plays, are refused rather than quietly changed.
+const char* CheckRandomPitch(const void* soundHeader)
+{
+    if (!AkbHasRandomPitch(soundHeader)) return nullptr;
+    const AkbRange range = AkbGetRandomPitchRange(soundHeader);
+    if (!IsPlayableFrequencyRatio(range.a) || !IsPlayableFrequencyRatio(range.b)) return "random pitch bounds out of range";
+    return nullptr;
+}
+
 const void* Refuse(const char* why)
 {
     Warn("AKB image refused: %s", why);
@@ -130,6 +141,7 @@ const void* AkbCheckImage(const void* image, u32 size)
     const Region whole{bytes, 0, size};
     if (AkbIsAkbHeader(image)) {
         const char* e = CheckAkbHeader(whole);
+        if (!e) e = CheckRandomPitch(image);
         return e ? Refuse(e) : image;
     }
     if (!AkbIsAkb2Header(image)) return Refuse("not an AKB image");
@@ -144,6 +156,7 @@ const void* AkbCheckImage(const void* image, u32 size)
     if (offset + 8 > fileSize) return Refuse("embedded header outside the image");
     const Region sound{bytes, offset, fileSize};
     const char* e = AkbIsAkbHeader(sound.At(0)) ? CheckAkbHeader(sound) : CheckBankSound(sound);
+    if (!e) e = CheckRandomPitch(sound.At(0));
     return e ? Refuse(e) : bytes + offset;
 }
 

@@ -1,8 +1,10 @@
 #include "sound/mixer/core_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "sound/file/pitch_limits.h"
 #include "sound/mixer/core_system.h"
 
 namespace KOVA {
@@ -11,6 +13,16 @@ namespace {
 constexpr f32 kInvSqrt2 = 0.70710677f;
 constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kTwoPi = 6.2831855f;
+constexpr f64 kFixedOne = 4294967296.0;      // 1.0 in 32.32 fixed point
+constexpr f32 kFixedToWeight = 0x1p-32f;     // the low 32 bits as a fraction
+
+// Payloads inside a sound image can sit at odd offsets: samples are read bytewise.
+inline f32 Sample(const s16* at)
+{
+    s16 v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
 
 }  // namespace
 
@@ -42,6 +54,8 @@ void CoreSource::SetGains(f32 left, f32 right)
     }
 }
 
+f32 CoreSource::Position() const { return static_cast<f32>(m_fraction) * kFixedToWeight; }
+
 s32 CoreSource::State()
 {
     os::ScopedLock lock(m_stateLock);
@@ -72,11 +86,18 @@ s8 CoreSource::Pause()
 
 void CoreSource::Destroy()
 {
-    // The render lock first: once this returns, no render of this source runs or will run.
-    os::ScopedLock render(m_renderLock);
-    os::ScopedLock lock(m_stateLock);
-    m_state = CORE_SOURCE_DESTROYED;
+    {
+        // The render lock first: once this returns, no render of this source runs or will run.
+        os::ScopedLock render(m_renderLock);
+        os::ScopedLock lock(m_stateLock);
+        m_state = CORE_SOURCE_DESTROYED;
+    }
+    // Both locks are let go: from this store on the mixer core may delete the source, so
+    // nothing after it may touch this object.
+    m_released.store(true, std::memory_order_release);
 }
+
+bool CoreSource::Released() const { return m_released.load(std::memory_order_acquire); }
 
 s8 CoreSource::SetVolume(f32 volume)
 {
@@ -90,6 +111,10 @@ s8 CoreSource::SetFrequencyRatio(f32 ratio)
 {
     os::ScopedLock lock(m_stateLock);
     if (m_state == CORE_SOURCE_UNINITIALISED || m_state == CORE_SOURCE_DESTROYED) return -1;
+    // No number is refused; a positive ratio is held within what the mixer plays (an
+    // endless one included). Zero and below keep their meaning: nothing is rendered.
+    if (std::isnan(ratio)) return -1;
+    if (ratio > 0.0f) ratio = std::clamp(ratio, kMinFrequencyRatio, kMaxFrequencyRatio);
     m_ratio.store(ratio, std::memory_order_relaxed);
     return 0;
 }
@@ -146,62 +171,52 @@ void CoreSource::Render(f32* mix, u32 bytes)
                               : static_cast<f32>(m_rate) / static_cast<f32>(CoreSystem::kSampleRate);
     const f32 step = m_ratio.load(std::memory_order_relaxed) * rateRatio;
     if (!(step > 0.0f)) return;
+    // The read position moves in 32.32 fixed point: whole frames in the high half, the
+    // interpolation weight in the low. Whatever the step, each output frame advances it by
+    // a whole number of frames, so no ratio can stall the loop below.
+    const u64 stepFixed = static_cast<u64>(static_cast<f64>(step) * kFixedOne);
+    if (stepFixed == 0) return;  // below 2^-32 a frame: the held ratios never get here
 
     const u32 frames = bytes / (static_cast<u32>(outputs) * 4u);
     const Slot* slot = &m_slots[m_current];
     const s16* read = slot->data ? slot->data + (slot->bytes / 2 - static_cast<u32>(m_framesLeft * channels)) : nullptr;
 
-    for (u32 f = 0; f < frames; ++f) {
+    u32 f = 0;
+    while (f < frames) {
         while (m_framesLeft == 0) {
-            s32 queued;
-            {
-                os::ScopedLock lock(m_stateLock);
-                queued = m_queued;
-            }
-            if (queued == 0) return;
-            if (m_firstBuffer) {
-                m_firstBuffer = 0;
-            } else {
-                {
-                    os::ScopedLock lock(m_stateLock);
-                    --m_queued;
-                    m_current ^= 1;
-                }
-                if (m_callback) m_callback->OnBufferEnd();
-                {
-                    os::ScopedLock lock(m_stateLock);
-                    queued = m_queued;
-                }
-                if (queued == 0) {
-                    // Ran dry: a buffer that comes later is taken as a first buffer again.
-                    m_firstBuffer = 1;
-                    return;
-                }
-            }
-            slot = &m_slots[m_current];
-            m_framesLeft = static_cast<s32>(slot->bytes / (2u * static_cast<u32>(channels)));
-            read = slot->data;
-            while (m_historyFill < 2 && m_framesLeft > 0) {
-                LoadFrame(read, m_historyFill);
-                ++m_historyFill;
-            }
+            if (!NextBuffer(read)) return;
         }
         if (m_historyFill < 2) return;
 
-        f32* out = mix + static_cast<std::size_t>(f) * outputs;
+        // The output frames whose every advance finds its frame in the current buffer are
+        // mixed in one run; the frame that would step past the buffer's end goes frame by
+        // frame below, exactly as the run would, loading what the buffer still holds.
+        const u64 room = ((static_cast<u64>(m_framesLeft) + 1) << 32) - 1 - m_fraction;
+        const u64 run = std::min<u64>(room / stepFixed, frames - f);
+        f32* out = mix + static_cast<std::size_t>(f) * static_cast<std::size_t>(outputs);
+        if (run > 0) {
+            const u32 n = static_cast<u32>(run);
+            if (channels == 1 && outputs == 2) MixRun<1, 2>(out, n, read, g, stepFixed);
+            else if (channels == 2 && outputs == 2) MixRun<2, 2>(out, n, read, g, stepFixed);
+            else if (channels == 1) MixRun<1, 1>(out, n, read, g, stepFixed);
+            else MixRun<2, 1>(out, n, read, g, stepFixed);
+            f += n;
+            continue;
+        }
+
+        const f32 weight = static_cast<f32>(m_fraction) * kFixedToWeight;
         for (s32 o = 0; o < outputs; ++o) {
             f32 sum = 0.0f;
             for (s32 c = 0; c < channels; ++c) {
                 const f32 h0 = m_history[c][0];
                 const f32 h1 = m_history[c][1];
-                sum += (h0 + (h1 - h0) * m_position) * g[o * channels + c];
+                sum += (h0 + (h1 - h0) * weight) * g[o * channels + c];
             }
             out[o] += sum;
         }
-
-        m_position += step;
-        while (m_position >= 1.0f) {
-            m_position -= 1.0f;
+        const u64 position = m_fraction + stepFixed;
+        m_fraction = static_cast<u32>(position);
+        for (u64 advance = position >> 32; advance > 0; --advance) {
             if (m_historyFill > 0) --m_historyFill;  // steps above 1 can outrun the data
             for (s32 c = 0; c < channels; ++c) m_history[c][0] = m_history[c][1];
             if (m_framesLeft > 0) {
@@ -209,7 +224,110 @@ void CoreSource::Render(f32* mix, u32 bytes)
                 ++m_historyFill;
             }
         }
+        ++f;
     }
+}
+
+bool CoreSource::NextBuffer(const s16*& read)
+{
+    s32 queued;
+    {
+        os::ScopedLock lock(m_stateLock);
+        queued = m_queued;
+    }
+    if (queued == 0) return false;
+    if (m_firstBuffer) {
+        m_firstBuffer = 0;
+    } else {
+        {
+            os::ScopedLock lock(m_stateLock);
+            --m_queued;
+            m_current ^= 1;
+        }
+        if (m_callback) m_callback->OnBufferEnd();
+        {
+            os::ScopedLock lock(m_stateLock);
+            queued = m_queued;
+        }
+        if (queued == 0) {
+            // Ran dry: a buffer that comes later is taken as a first buffer again.
+            m_firstBuffer = 1;
+            return false;
+        }
+    }
+    const Slot& slot = m_slots[m_current];
+    m_framesLeft = static_cast<s32>(slot.bytes / (2u * static_cast<u32>(m_channels)));
+    read = slot.data;
+    while (m_historyFill < 2 && m_framesLeft > 0) {
+        LoadFrame(read, m_historyFill);
+        ++m_historyFill;
+    }
+    return true;
+}
+
+template <s32 C, s32 O>
+void CoreSource::MixRun(f32* out, u32 n, const s16*& read, const f32* g, u64 step)
+{
+    // The run's state lives in locals: the mix buffer is float like the history, and the
+    // compiler cannot know that the members are not written through it.
+    f32 gain[C * O];
+    for (s32 i = 0; i < C * O; ++i) gain[i] = g[i];
+    f32 history[2][C];
+    for (s32 c = 0; c < C; ++c) {
+        history[0][c] = m_history[c][0];
+        history[1][c] = m_history[c][1];
+    }
+    // One output frame between the frames x0 and x1. The same sums as the frame-by-frame
+    // mix: for a mono source 0 + x is x, and the mix never holds -0 for the order of a
+    // stereo pair to matter.
+    auto emit = [&](const f32* x0, const f32* x1, f32 weight) {
+        f32 v[C];
+        for (s32 c = 0; c < C; ++c) v[c] = x0[c] + (x1[c] - x0[c]) * weight;
+        for (s32 o = 0; o < O; ++o) {
+            if constexpr (C == 1) out[o] += v[0] * gain[o];
+            else out[o] += v[0] * gain[o * 2] + v[1] * gain[o * 2 + 1];
+        }
+        out += O;
+    };
+    auto frame = [&](f32* x, u64 index) {
+        for (s32 c = 0; c < C; ++c) x[c] = Sample(read + index * C + c);
+    };
+
+    // The position counts whole frames from the start of the run: after `a` frames the two
+    // frames around it are read[a - 2] and read[a - 1], the history standing in for the
+    // ones before the run.
+    u64 position = m_fraction;
+    u32 i = 0;
+    for (; i < n && (position >> 32) < 2; ++i) {
+        f32 next[C];
+        const bool moved = (position >> 32) == 1;
+        if (moved) frame(next, 0);
+        emit(history[moved ? 1 : 0], moved ? next : history[1], static_cast<f32>(static_cast<u32>(position)) * kFixedToWeight);
+        position += step;
+    }
+    for (; i < n; ++i) {
+        const u64 a = position >> 32;
+        f32 x0[C];
+        f32 x1[C];
+        frame(x0, a - 2);
+        frame(x1, a - 1);
+        emit(x0, x1, static_cast<f32>(static_cast<u32>(position)) * kFixedToWeight);
+        position += step;
+    }
+
+    const u64 advanced = position >> 32;
+    if (advanced >= 1) {
+        f32 last[C];
+        frame(last, advanced - 1);
+        for (s32 c = 0; c < C; ++c) {
+            if (advanced >= 2) m_history[c][0] = static_cast<s16>(Sample(read + (advanced - 2) * C + c));
+            else m_history[c][0] = m_history[c][1];
+            m_history[c][1] = static_cast<s16>(last[c]);
+        }
+    }
+    m_framesLeft -= static_cast<s32>(advanced);
+    m_fraction = static_cast<u32>(position);
+    read += advanced * C;
 }
 
 }  // namespace KOVA

@@ -53,8 +53,11 @@ public:
     s8 Start() override;
     s8 Pause() override;
     // Marks the source destroyed; once this returns it is never rendered again. The mixer
-    // core deletes it on its next pass.
+    // core deletes it on its next pass, and only after this call has let go of both locks
+    // (Released): the caller must not touch the source after calling it.
     void Destroy() override;
+    // True once Destroy has finished with the source: the mixer core's cue to delete it.
+    bool Released() const;
     s8 SetVolume(f32 volume) override;
     s8 SetFrequencyRatio(f32 ratio) override;
     s8 SetPan(f32 pan) override;
@@ -69,7 +72,8 @@ public:
     f32 Volume() const { return m_volume.load(std::memory_order_relaxed); }
     f32 FrequencyRatio() const { return m_ratio.load(std::memory_order_relaxed); }
     f32 Gain(int i) const { return m_gain[i].load(std::memory_order_relaxed); }
-    f32 Position() const { return m_position; }
+    // The fraction of the way from the frame before the read position to the one after.
+    f32 Position() const;
 
 private:
     struct Slot {
@@ -78,6 +82,13 @@ private:
     };
 
     void LoadFrame(const s16*& read, s32 index);
+    // Leaves a finished buffer for the next queued one (telling the callback) and fills the
+    // history from it; false when nothing is queued to play.
+    bool NextBuffer(const s16*& read);
+    // Mixes n output frames whose advances all stay inside the current buffer, for C source
+    // channels on O outputs.
+    template <s32 C, s32 O>
+    void MixRun(f32* out, u32 n, const s16*& read, const f32* g, u64 step);
     // The gain matrix for the source's channels: a mono source on a mono output passes
     // through; a source whose channel count differs from the output's is spread by the two
     // gains; otherwise each channel goes to its own output.
@@ -94,13 +105,14 @@ private:
     s32 m_current = 0;
     s32 m_framesLeft = 0;
     s32 m_historyFill = 0;
-    f32 m_position = 0.0f;
+    u32 m_fraction = 0;  // the read position between the two history frames, in 1/2^32
     Slot m_slots[2];
     s16 m_history[2][2] = {};  // [channel][0: before, 1: after the read position]
     // Plain values set on the library thread and read by the renderer without a lock.
     std::atomic<f32> m_volume{1.0f};
     std::atomic<f32> m_ratio{1.0f};
     std::atomic<f32> m_gain[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    std::atomic<bool> m_released{false};
 };
 
 }  // namespace KOVA

@@ -1,6 +1,7 @@
 #include "sound/mixer/core_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -36,6 +37,9 @@ struct CoreState {
 };
 
 CoreState g_core;
+// The master fade's value, published by whoever changes the fade (under its lock) so that
+// every source of every block reads it without taking that lock.
+std::atomic<f32> g_masterValue{0.0f};
 
 // The source-list lock, made before first use and alive until exit.
 os::CriticalSection& SourceListLock()
@@ -73,6 +77,7 @@ s8 InitializeCore(u32 channels, bool withOutput, std::unique_ptr<AudioEngine> en
         g_core.master = FadeValue{};
         g_core.master.start = 0.0f;
         g_core.master.target = 1.0f;
+        g_masterValue.store(g_core.master.Value(), std::memory_order_relaxed);
     }
     g_core.rate = CoreSystem::kSampleRate;
     g_core.channels = static_cast<s32>(channels);
@@ -141,7 +146,9 @@ void CoreSystem::MixSources()
     }
     while (node) {
         CoreSource* source = node->source;
-        if (source->State() == CORE_SOURCE_DESTROYED) {
+        // Deleted only once its owner's Destroy has let go of it; a source marked destroyed
+        // but not yet released renders nothing and waits for the next pass.
+        if (source->Released()) {
             delete source;
             SourceNode* next;
             {
@@ -239,24 +246,22 @@ s32 CoreSystem::SourceCount()
     return g_core.count;
 }
 
-f32 CoreSystem::GetMasterVolume()
-{
-    std::lock_guard<std::mutex> lock(MasterLock());
-    return g_core.master.Value();
-}
+f32 CoreSystem::GetMasterVolume() { return g_masterValue.load(std::memory_order_relaxed); }
 
-FadeValue& CoreSystem::MasterFade() { return g_core.master; }
+const FadeValue& CoreSystem::MasterFade() { return g_core.master; }
 
 void CoreSystem::AdvanceMasterFade(s32 ms)
 {
     std::lock_guard<std::mutex> lock(MasterLock());
     g_core.master.Advance(ms);
+    g_masterValue.store(g_core.master.Value(), std::memory_order_relaxed);
 }
 
 void CoreSystem::StartMasterFade(s32 durationMs, f32 target)
 {
     std::lock_guard<std::mutex> lock(MasterLock());
     g_core.master.Start(durationMs, target);
+    g_masterValue.store(g_core.master.Value(), std::memory_order_relaxed);
 }
 
 u64 CoreSystem::GetTimeMs()

@@ -45,9 +45,9 @@ public:
     static s32 SourceCount();
 
     static f32 GetMasterVolume();
-    // The master fade. The audio thread reads it through GetMasterVolume: change it through
-    // AdvanceMasterFade and StartMasterFade, which hold the fade's lock.
-    static FadeValue& MasterFade();
+    // The master fade, read-only: change it through AdvanceMasterFade and StartMasterFade,
+    // which hold the fade's lock and publish its value to GetMasterVolume (audio thread).
+    static const FadeValue& MasterFade();
     static void AdvanceMasterFade(s32 ms);
     static void StartMasterFade(s32 durationMs, f32 target);
     // The library clock in milliseconds; 0 when the counter cannot be read.

@@ -34,6 +34,13 @@ enum SoundState : s32 {
     SOUND_FINISHED = 5,
 };
 
+// The sound kinds (slot Kind): every sound the library makes is held in memory; the
+// streaming kind is never made.
+enum SoundKind : u32 {
+    SOUND_KIND_ON_MEMORY = 0,
+    SOUND_KIND_STREAMING = 1,
+};
+
 enum SoundPauseState : s32 {
     SOUND_RUNNING = 0,
     SOUND_PAUSING = 1,
@@ -46,7 +53,7 @@ public:
     ~SoundImpl() override;
 
     // Virtual slots of the sound kinds.
-    virtual u32 Kind() const = 0;                 // 0: in memory
+    virtual u32 Kind() const = 0;                 // a SoundKind
     virtual const void* GetHeader() const = 0;    // the AKB sound header
     virtual void SetId(u32 id);                   // id; state 1
     virtual bool IsReady() const = 0;
@@ -172,7 +179,7 @@ class OnMemorySound : public SoundImpl {
 public:
     explicit OnMemorySound(IVoiceStarter* starter = nullptr) : SoundImpl(starter) {}
 
-    u32 Kind() const override { return 0; }
+    u32 Kind() const override { return SOUND_KIND_ON_MEMORY; }
     const void* GetHeader() const override { return m_header; }
     bool IsReady() const override;
     // Stores the header (from AkbGetSoundHeader of a checked image) and the id; state 1.

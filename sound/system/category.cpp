@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "sound/mixer/sound_impl.h"
 #include "sound/system/sound_impl_access.h"
 #include "sound/system/sound_log.h"
 #include "sound/system/sound_manager.h"
@@ -22,7 +23,7 @@ void ApplyCategoryVolume(SoundImpl& s, f32 value)
 bool IsGoneOrFinished(u32 id)
 {
     SoundImpl* s = SoundManager::Find(id);
-    return !s || SoundState(*s) == 5;
+    return !s || SoundState(*s) == SOUND_FINISHED;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/base/byte_span.h"
 #include "sound/file/akb.h"
+#include "sound/file/akb_rules.h"
 #include "sound/system/sound_manager.h"
 #include "sound/system/voice.h"
 #include "sound/system/voice_starter.h"
@@ -43,21 +44,13 @@ struct RuleBlock {
     RuleAction defaultAction;
 };
 
-enum FilterBits : u8 {
-    FILTER_GROUP = 0x01,
-    FILTER_NUMBER_RANGE = 0x02,
-    FILTER_SAME_NUMBER = 0x04,
-    FILTER_SAME_THOUSAND = 0x08,
-    FILTER_INSTANCE_GROUP = 0x10,
-};
-
 RuleAction ReadAction(ByteSpan b, u64 at)
 {
     RuleAction a;
-    b.readU8(at + 0, a.onNew);
-    b.readU8(at + 1, a.onTargets);
-    b.readU32(at + 4, a.newValue);
-    b.readU32(at + 8, a.targetValue);
+    b.readU8(at + ACTION_ON_NEW, a.onNew);
+    b.readU8(at + ACTION_ON_TARGETS, a.onTargets);
+    b.readU32(at + ACTION_NEW_VALUE, a.newValue);
+    b.readU32(at + ACTION_TARGET_VALUE, a.targetValue);
     return a;
 }
 
@@ -67,50 +60,50 @@ bool GetRuleBlock(const void* header, RuleBlock& out)
 {
     const u32 offset = AkbGetRuleBlockOffset(header);
     const u16 size = AkbGetRuleBlockSize(header);
-    if (offset == 0xFFFFFFFFu || size < 0x1C) return false;
+    if (offset == kAkbNoRuleBlock || size < kAkbRuleBlockFixedSize) return false;
     out.bytes = ByteSpan(static_cast<const u8*>(header) + offset, size);
     u8 count = 0;
-    out.bytes.readU16(0x02, out.groupId);
-    out.bytes.readU16(0x04, out.filterGroupId);
-    out.bytes.readU8(0x06, out.filter);
-    out.bytes.readU8(0x07, count);
-    out.bytes.readU32(0x08, out.low);
-    out.bytes.readU32(0x0C, out.high);
-    out.defaultAction = ReadAction(out.bytes, 0x10);
+    out.bytes.readU16(RULE_GROUP_ID, out.groupId);
+    out.bytes.readU16(RULE_FILTER_GROUP_ID, out.filterGroupId);
+    out.bytes.readU8(RULE_FILTER_FLAGS, out.filter);
+    out.bytes.readU8(RULE_GROUP_COUNT, count);
+    out.bytes.readU32(RULE_NUMBER_LOW, out.low);
+    out.bytes.readU32(RULE_NUMBER_HIGH, out.high);
+    out.defaultAction = ReadAction(out.bytes, RULE_DEFAULT_ACTION);
     // Only the groups that lie inside the block are used.
-    const u32 room = (size - 0x1Cu) / 24u;
+    const u32 room = (size - kAkbRuleBlockFixedSize) / kAkbRuleGroupSize;
     out.groupCount = count < room ? count : room;
     return true;
 }
 
 RuleGroup ReadGroup(const RuleBlock& block, u32 j)
 {
-    const u64 at = 0x1C + 24ull * j;
+    const u64 at = kAkbRuleBlockFixedSize + static_cast<u64>(kAkbRuleGroupSize) * j;
     RuleGroup g;
-    block.bytes.readU8(at + 0, g.terms[0].code);
-    block.bytes.readU8(at + 1, g.terms[1].code);
-    block.bytes.readU8(at + 2, g.combine);
-    block.bytes.readU8(at + 3, g.termCount);
-    block.bytes.readU32(at + 4, g.terms[0].value);
-    block.bytes.readU32(at + 8, g.terms[1].value);
-    g.action = ReadAction(block.bytes, at + 0x0C);
+    block.bytes.readU8(at + GROUP_TERM0_CODE, g.terms[0].code);
+    block.bytes.readU8(at + GROUP_TERM1_CODE, g.terms[1].code);
+    block.bytes.readU8(at + GROUP_COMBINE, g.combine);
+    block.bytes.readU8(at + GROUP_TERM_COUNT, g.termCount);
+    block.bytes.readU32(at + GROUP_TERM0_VALUE, g.terms[0].value);
+    block.bytes.readU32(at + GROUP_TERM1_VALUE, g.terms[1].value);
+    g.action = ReadAction(block.bytes, at + GROUP_ACTION);
     return g;
 }
 
 bool PassesFilter(const RuleBlock& rules, SoundImpl& self, SoundImpl& other)
 {
     const void* otherHeader = other.GetHeader();
-    if (rules.filter & FILTER_GROUP) {
+    if (rules.filter & RULE_FILTER_GROUP) {
         RuleBlock otherRules;
         // Other sounds without rules (version-0 headers) pass.
         if (GetRuleBlock(otherHeader, otherRules) && otherRules.groupId != rules.filterGroupId) return false;
     }
     const u32 otherNumber = AkbGetSoundNumber(otherHeader);
     const u32 selfNumber = AkbGetSoundNumber(self.GetHeader());
-    if ((rules.filter & FILTER_NUMBER_RANGE) && (otherNumber < rules.low || otherNumber > rules.high)) return false;
-    if ((rules.filter & FILTER_SAME_NUMBER) && otherNumber != selfNumber) return false;
-    if ((rules.filter & FILTER_SAME_THOUSAND) && otherNumber / 1000 != selfNumber / 1000) return false;
-    if (rules.filter & FILTER_INSTANCE_GROUP) {
+    if ((rules.filter & RULE_FILTER_NUMBER_RANGE) && (otherNumber < rules.low || otherNumber > rules.high)) return false;
+    if ((rules.filter & RULE_FILTER_SAME_NUMBER) && otherNumber != selfNumber) return false;
+    if ((rules.filter & RULE_FILTER_SAME_THOUSAND) && otherNumber / 1000 != selfNumber / 1000) return false;
+    if (rules.filter & RULE_FILTER_INSTANCE_GROUP) {
         if (!self.HasInstanceGroup() || !other.HasInstanceGroup()) return false;
         if (self.InstanceGroupId() != other.InstanceGroupId()) return false;
     }
@@ -119,21 +112,21 @@ bool PassesFilter(const RuleBlock& rules, SoundImpl& self, SoundImpl& other)
 
 bool EvalTerm(const RuleTerm& t, SoundImpl& self, SoundImpl& other, s32 previousCount)
 {
-    if ((t.code & 0xF0) > 0x50) return false;
-    switch (t.code & 0x0F) {
-    case 0: return true;
-    case 1: return AkbCompareInt(t.code, static_cast<s32>(other.PlayedMs()), static_cast<s32>(t.value));
-    case 2: {
+    if ((t.code & kRuleTermCompareMask) > kRuleTermLastCompare) return false;
+    switch (t.code & kRuleTermKindMask) {
+    case TERM_ALWAYS: return true;
+    case TERM_PLAYED_MS: return AkbCompareInt(t.code, static_cast<s32>(other.PlayedMs()), static_cast<s32>(t.value));
+    case TERM_EFFECTIVE_VOLUME: {
         f32 v;
         std::memcpy(&v, &t.value, sizeof v);
         return AkbCompareFloat(t.code, other.GetEffectiveVolume(), v);
     }
-    case 4: return AkbCompareInt(t.code, previousCount, static_cast<s32>(t.value));
-    case 5: return AkbCompareInt(t.code, other.GetPriority(), static_cast<s32>(t.value));
-    case 6:
+    case TERM_PREVIOUS_COUNT: return AkbCompareInt(t.code, previousCount, static_cast<s32>(t.value));
+    case TERM_PRIORITY: return AkbCompareInt(t.code, other.GetPriority(), static_cast<s32>(t.value));
+    case TERM_INSTANCE_GROUP:
         if (!self.HasInstanceGroup() || !other.HasInstanceGroup()) return false;
         return AkbCompareInt(t.code, other.InstanceGroupId(), self.InstanceGroupId());
-    default: return false;
+    default: return false;  // TERM_NEVER and the unused kinds
     }
 }
 
@@ -158,7 +151,7 @@ void ForEachTarget(SoundImpl& self, u8 level, F f)
 void ActOnTargets(SoundImpl& self, u8 level, const RuleAction& a)
 {
     switch (a.onTargets) {
-    case 1:
+    case TARGET_END_AT_ONCE:
         ForEachTarget(self, level, [](SoundImpl& o) {
             const s32 st = o.State();
             if (st <= SOUND_PLAY_WAITING) {
@@ -170,8 +163,8 @@ void ActOnTargets(SoundImpl& self, u8 level, const RuleAction& a)
             }
         });
         break;
-    case 3: ForEachTarget(self, level, [&](SoundImpl& o) { o.Stop(a.targetValue); }); break;
-    case 5: {
+    case TARGET_STOP_FADING: ForEachTarget(self, level, [&](SoundImpl& o) { o.Stop(a.targetValue); }); break;
+    case TARGET_STOP_LOWEST_PRIORITY: {
         SoundImpl* lowest = nullptr;
         s32 best = 256;
         ForEachTarget(self, level, [&](SoundImpl& o) {
@@ -183,13 +176,13 @@ void ActOnTargets(SoundImpl& self, u8 level, const RuleAction& a)
         if (lowest) lowest->Stop(0);
         break;
     }
-    case 7: {
+    case TARGET_LOWER_RULE_VOLUME: {
         const f32 volume = static_cast<f32>(a.targetValue & 0xFF) * 0.01f;
         const s32 ms = static_cast<s32>(a.targetValue) >> 8;
         ForEachTarget(self, level, [&](SoundImpl& o) { o.SetRuleVolume(ms > 0 ? static_cast<u32>(ms) : 0, volume); });
         break;
     }
-    case 8: {
+    case TARGET_STOP_FIRST: {
         SoundImpl* first = nullptr;
         ForEachTarget(self, level, [&](SoundImpl& o) {
             if (!first) first = &o;
@@ -197,7 +190,7 @@ void ActOnTargets(SoundImpl& self, u8 level, const RuleAction& a)
         if (first) first->Stop(0);
         break;
     }
-    case 13: {
+    case TARGET_STOP_QUIETEST: {
         SoundImpl* quietest = nullptr;
         f32 best = 1.1f;
         ForEachTarget(self, level, [&](SoundImpl& o) {
@@ -218,12 +211,12 @@ void ActOnTargets(SoundImpl& self, u8 level, const RuleAction& a)
 bool ActOnNew(SoundImpl& self, const RuleAction& a)
 {
     switch (a.onNew) {
-    case 1:
+    case NEW_FADE_IN:
         self.RuleVolumeFade() = FadeValue::At(0.0f);
         self.SetRuleVolume(a.newValue, 1.0f);
         return true;
-    case 7: return false;
-    case 10: {
+    case NEW_REFUSE: return false;
+    case NEW_SET_RULE_VOLUME: {
         f32 v;
         std::memcpy(&v, &a.newValue, sizeof v);
         // A volume from the file that is no number (or endless) would poison the mix: ignored.
@@ -283,7 +276,7 @@ bool CheckPlayRules(SoundImpl& self)
                 if (count > 0) level = static_cast<s32>(j) + 2;
                 previous = count;
             }
-            if (level >= 1 && level <= 5) {
+            if (level >= 1 && level <= kRuleMaxLevel) {
                 const RuleAction action = level == 1 ? rules.defaultAction : ReadGroup(rules, static_cast<u32>(level - 2)).action;
                 ActOnTargets(self, static_cast<u8>(level), action);
                 result = ActOnNew(self, action);

@@ -51,11 +51,11 @@ u8 Sound::GetStatus() const
 {
     const s32 state = SoundManager::GetState(m_id);
     switch (state) {
-    case 0: return SOUND_STATUS_NONE;
-    case 1: return SOUND_STATUS_READY;
-    case 2: return SOUND_STATUS_PLAYING;
-    case 3: return SOUND_STATUS_FINISHED;
-    case 4: return SOUND_STATUS_PAUSED;
+    case MANAGER_STATE_NONE: return SOUND_STATUS_NONE;
+    case MANAGER_STATE_READY: return SOUND_STATUS_READY;
+    case MANAGER_STATE_ACTIVE: return SOUND_STATUS_PLAYING;
+    case MANAGER_STATE_FINISHED: return SOUND_STATUS_FINISHED;
+    case MANAGER_STATE_PAUSED: return SOUND_STATUS_PAUSED;
     default:
         Warn("Sound::GetStatus unkown status %d !!", static_cast<int>(state));
         return SOUND_STATUS_NONE;

@@ -3,6 +3,7 @@
 #include "platform/os/sync.h"
 #include "sound/system/delegate_manager.h"
 #include "sound/system/library_locks.h"
+#include "sound/mixer/sound_impl.h"
 #include "sound/system/sound_impl_access.h"
 #include "sound/system/sound_log.h"
 
@@ -99,13 +100,13 @@ s32 SoundManager::GetState(u32 soundId)
 {
     os::ScopedLock lock(SoundListLock());
     SoundImpl* s = Find(soundId);
-    if (!s) return 0;
+    if (!s) return MANAGER_STATE_NONE;
     const s32 state = SoundState(*s);
-    if (state == 5) return 3;
-    if (SoundPauseState(*s) == 2) return 4;
-    if (state == 1) return 1;
-    if (state == 0) return 0;
-    return 2;
+    if (state == SOUND_FINISHED) return MANAGER_STATE_FINISHED;
+    if (SoundPauseState(*s) == SOUND_PAUSED) return MANAGER_STATE_PAUSED;
+    if (state == SOUND_READY) return MANAGER_STATE_READY;
+    if (state == SOUND_NOT_READY) return MANAGER_STATE_NONE;
+    return MANAGER_STATE_ACTIVE;
 }
 
 void SoundManager::StopAll(u32 fadeMs)
@@ -113,8 +114,8 @@ void SoundManager::StopAll(u32 fadeMs)
     for (auto* n = g_list.Head(); n; n = n->next) {
         SoundImpl& s = *n->value;
         const s32 state = SoundState(s);
-        if (state == 5) continue;
-        if (state <= 2) SoundSetFinished(s);
+        if (state == SOUND_FINISHED) continue;
+        if (state <= SOUND_PLAY_WAITING) SoundSetFinished(s);
         else SoundStop(s, fadeMs);
     }
 }
@@ -128,8 +129,8 @@ void SoundManager::Update(u32 elapsedMs)
     while (n) {
         SoundImpl* s = n->value;
         SoundUpdate(*s, elapsedMs);
-        bool destroy = SoundState(*s) == 5;
-        if (destroy && SoundKind(*s) == 1 && DelegateManager::HasJobFor(s)) destroy = false;
+        bool destroy = SoundState(*s) == SOUND_FINISHED;
+        if (destroy && SoundKind(*s) == SOUND_KIND_STREAMING && DelegateManager::HasJobFor(s)) destroy = false;
         if (destroy && SoundDestroyVoice(*s) == 0) {
             cs.enter();
             auto* next = n->next;

@@ -9,6 +9,15 @@ namespace KOVA {
 
 class SoundImpl;
 
+// A sound's state as the manager reports it (GetState).
+enum SoundManagerState : s32 {
+    MANAGER_STATE_NONE = 0,      // no such sound, or not ready
+    MANAGER_STATE_READY = 1,
+    MANAGER_STATE_ACTIVE = 2,    // waiting to start, playing or stopping
+    MANAGER_STATE_FINISHED = 3,
+    MANAGER_STATE_PAUSED = 4,
+};
+
 class SoundManager {
 public:
     static constexpr s32 kInitialCapacity = 32;
@@ -21,7 +30,7 @@ public:
     // Creates an in-memory sound over an AKB image of imageSize bytes (checked here) and
     // writes its id. 0, or -1 with a warning.
     static s8 CreateSound(u32* outId, const void* image, u32 imageSize);
-    // 0 none, 1 ready, 2 starting/playing/stopping, 3 finished, 4 paused; under the list lock.
+    // The sound's SoundManagerState, under the list lock.
     static s32 GetState(u32 soundId);
     // Stops every sound: finished ones stay, unstarted ones finish at once, the rest fade.
     static void StopAll(u32 fadeMs);

@@ -1,7 +1,5 @@
 #include "sound/system/sound_system.h"
 
-#include <cstdlib>
-
 #include "platform/os/clock.h"
 #include "sound/system/action_manager.h"
 #include "sound/system/category.h"
@@ -46,8 +44,8 @@ s8 SoundSystem::Initialize()
     g_previousMs = 0;
     g_initialized = false;
 
-    // libogg's allocation functions are fixed when the system's libogg is built, so the hooks
-    // (OggMallocHook and its kin) cannot be installed here; they are kept for a build that can.
+    // No allocation hooks are given to libogg: the system's libogg fixes its allocator when
+    // it is built and has no way to replace it at run time, so its failures stay unreported.
 
     if (CoreInitialize(2) < 0) {
         Warn("[Error][SoundSystem::Initialize] CoreSystem::Initialize failed");
@@ -125,28 +123,5 @@ s8 SoundSystem::Release()
     Print("SoundSystem::Release success");
     return 0;
 }
-
-void* OggMallocHook(size_t size)
-{
-    void* p = std::malloc(size);
-    if (!p) Warn("ogg malloc failed!! heap memory insufficient");
-    return p;
-}
-
-void* OggCallocHook(size_t count, size_t size)
-{
-    void* p = std::calloc(count, size);
-    if (!p) Warn("ogg calloc failed!! heap memory insufficient");
-    return p;
-}
-
-void* OggReallocHook(void* block, size_t size)
-{
-    void* p = std::realloc(block, size);
-    if (!p) Warn("ogg realloc failed!! heap memory insufficient");
-    return p;
-}
-
-void OggFreeHook(void* block) { std::free(block); }
 
 }  // namespace KOVA

@@ -32,10 +32,4 @@ public:
     static SoundOutput GetOutput();
 };
 
-// The libogg allocation hooks: the C runtime's functions, with a warning when they fail.
-void* OggMallocHook(size_t size);
-void* OggCallocHook(size_t count, size_t size);
-void* OggReallocHook(void* block, size_t size);
-void OggFreeHook(void* block);
-
 }  // namespace KOVA

@@ -104,7 +104,7 @@ s8 LibraryVoiceStarterImpl::StartVoice(SoundImpl& s)
         return -1;
     }
     s.AttachVoice(voice);
-    if (voice->Initialize(s.Kind() == 1, s.StartOffsetMs()) == -1) {
+    if (voice->Initialize(s.Kind() == SOUND_KIND_STREAMING, s.StartOffsetMs()) == -1) {
         Warn("[SoundImpl::Play]voice create failed");
         s.SetState(SOUND_FINISHED);
         return -1;

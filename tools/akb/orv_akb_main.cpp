@@ -3,6 +3,7 @@
 //                   [--freq HZ] [--loop START END] [--version V] [--scrambled] [--block BYTES]
 //   orv-akb OUT.akb --akb2 ...         (wrapped in an "AKB2" container)
 //   orv-akb OUT.akb --bank ...         (an "AKB2" over a bank sound with one bank material)
+//   orv-akb OUT.akb --random-pitch A B (random-pitch flag and bounds, versions 2-3 and banks)
 //   orv-akb OUT.ogg --raw-vorbis ...   (the Vorbis stream alone)
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: orv-akb OUT [--format pcm|adpcm|vorbis] [--channels N] [--rate HZ] [--frames N]\n"
                  "               [--freq HZ] [--loop START END] [--version V] [--scrambled] [--block BYTES]\n"
-                 "               [--akb2] [--bank] [--raw-vorbis]\n");
+                 "               [--akb2] [--bank] [--raw-vorbis] [--random-pitch A B]\n");
     return 2;
 }
 
@@ -33,7 +34,8 @@ int main(int argc, char** argv)
     unsigned channels = 1, rate = 32000, frames = 32000, version = 3, block = 512;
     unsigned loopStart = 0, loopEnd = 0;
     double freq = 440.0;
-    bool scrambled = false, rawVorbis = false, akb2 = false, bank = false;
+    bool scrambled = false, rawVorbis = false, akb2 = false, bank = false, randomPitch = false;
+    float pitchA = 1.0f, pitchB = 1.0f;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -48,6 +50,10 @@ int main(int argc, char** argv)
         else if (a == "--loop" && i + 2 < argc) {
             loopStart = std::strtoul(argv[++i], nullptr, 10);
             loopEnd = std::strtoul(argv[++i], nullptr, 10);
+        } else if (a == "--random-pitch" && i + 2 < argc) {
+            randomPitch = true;
+            pitchA = std::strtof(argv[++i], nullptr);
+            pitchB = std::strtof(argv[++i], nullptr);
         } else if (a == "--scrambled") scrambled = true;
         else if (a == "--raw-vorbis") rawVorbis = true;
         else if (a == "--akb2") akb2 = true;
@@ -59,6 +65,9 @@ int main(int argc, char** argv)
     const auto pcm = akbtool::ToneSamples(frames, static_cast<u8>(channels), rate, freq);
     akbtool::AkbSound s;
     s.version = static_cast<u16>(version);
+    s.randomPitch = randomPitch;
+    s.randomPitchA = pitchA;
+    s.randomPitchB = pitchB;
     akbtool::Material& m = s.material;
     m.channels = static_cast<u8>(channels);
     m.sampleRate = static_cast<u16>(rate);
@@ -88,6 +97,9 @@ int main(int argc, char** argv)
         bytes = m.payload;
     } else if (bank) {
         akbtool::BankSound b;
+        b.randomPitch = randomPitch;
+        b.randomPitchA = pitchA;
+        b.randomPitchB = pitchB;
         b.materials.push_back({1, 100, m});
         bytes = akbtool::WriteAkb2Bank(b);
     } else {

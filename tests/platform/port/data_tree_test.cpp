@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/port/alloc.h"
 #include "platform/port/data_folder.h"
@@ -191,3 +194,69 @@ TEST(DataTreeRoot, SettingOrTheFolderNextToTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+class DataTreeLinks : public DataTree {
+protected:
+    void link(const std::string& target, const std::string& relative)
+    {
+        ASSERT_EQ(::symlink(target.c_str(), (tmp / relative).c_str()), 0) << relative;
+    }
+    static bool loads(const char* name)
+    {
+        u32 size = 0;
+        Loaded block;
+        block.data = OS_LoadFile(name, &size);
+        return block.data != nullptr;
+    }
+};
+
+}  // namespace
+
+// A FIFO (or a link to one) would block a reading open until a writer came: it is not found,
+// at once, with the data lookup's warning line.
+TEST_F(DataTreeLinks, FifosAreNotFoundAtOnce)
+{
+    tree.write("files/keep", "");
+    ASSERT_EQ(::mkfifo((tmp / "files/pipe.bin").c_str(), 0600), 0);
+    link("pipe.bin", "files/pipe_link.bin");
+    for (const char* name : {"pipe.bin", "pipe_link.bin"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(loadData(name, false), "<missing>") << name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("\nWARNING FILE ") + name + " NOT FOUND");
+        const std::string path = std::string("files/") + name;
+        EXPECT_FALSE(loads(path.c_str())) << name;
+        EXPECT_FALSE(OS_DataFileExists(path.c_str())) << name;
+    }
+}
+
+TEST_F(DataTreeLinks, LinksOutOfTheTreeAreRefusedAndLinksInsideItWork)
+{
+    TempDir outside;
+    outside.write("secret.bin", "secret");
+    tree.write("sound/real.bin", "inside");
+    tree.write("files/keep", "");
+    link(outside / "secret.bin", "files/out.bin");
+    link(outside.path(), "files/outdir");
+    link("../../" + std::filesystem::path(outside.path()).filename().string() + "/secret.bin", "files/out_relative.bin");
+    link("/dev/zero", "files/device.bin");
+    link(tmp / "sound/real.bin", "files/in.bin");
+    link("../sound/real.bin", "files/in_relative.bin");
+    link("../sound", "files/indir");
+
+    testing::internal::CaptureStdout();
+    for (const char* name : {"out.bin", "outdir/secret.bin", "OUTDIR/Secret.bin", "out_relative.bin", "device.bin"}) {
+        EXPECT_EQ(loadData(name, false), "<missing>") << name;
+        const std::string path = std::string("files/") + name;
+        std::string resolved;
+        EXPECT_FALSE(OS_ResolveDataPath(path.c_str(), resolved)) << name;
+        EXPECT_FALSE(loads(path.c_str())) << name;
+        EXPECT_FALSE(OS_DataFileExists(path.c_str())) << name;
+    }
+    testing::internal::GetCapturedStdout();
+    for (const char* name : {"in.bin", "in_relative.bin", "indir/real.bin", "InDir/REAL.bin"}) {
+        EXPECT_EQ(loadData(name), "inside") << name;
+        EXPECT_TRUE(OS_DataFileExists((std::string("files/") + name).c_str())) << name;
+    }
+}

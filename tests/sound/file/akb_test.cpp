@@ -396,6 +396,46 @@ TEST(AkbCheck, RefusesBadMsAdpcmAndBankTables)
     }
 }
 
+// Random-pitch bounds become the frequency ratio: both bounds of both sound-header forms
+// must lie in 1/1024..8 when the flag is set; outside it the image is refused with a warning.
+TEST(AkbCheck, RandomPitchBoundsMustBePlayable)
+{
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    struct Case {
+        f32 a;
+        f32 b;
+        bool flag;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0.5f, 2.0f, true, true},          {1.0f / 1024.0f, 8.0f, true, true},
+        {8.0f, 1.0f / 1024.0f, true, true}, {8.001f, 1.0f, true, false},
+        {1.0f, 0.0009f, true, false},      {0.0f, 1.0f, true, false},
+        {1.0f, -1.9e18f, true, false},     {4096.0f, 1.0f, true, false},
+        {1.0f, inf, true, false},          {std::nanf(""), 1.0f, true, false},
+        {1e20f, -inf, false, true},  // without the flag the bounds are never read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " flag " << c.flag);
+        akbtool::AkbSound s = PcmSound(3);
+        s.randomPitch = c.flag;
+        s.randomPitchA = c.a;
+        s.randomPitchB = c.b;
+        akbtool::BankSound bank;
+        bank.randomPitch = c.flag;
+        bank.randomPitchA = c.a;
+        bank.randomPitchB = c.b;
+        akbtool::BankMaterial m;
+        m.material.payload.assign(8, 0);
+        bank.materials.push_back(m);
+        for (const Bytes& image : {akbtool::WriteAkb(s), akbtool::WriteAkb2(akbtool::WriteAkb(s)), akbtool::WriteAkb2Bank(bank)}) {
+            SoundLogCapture log;
+            EXPECT_EQ(Check(image) != nullptr, c.accepted);
+            EXPECT_EQ(log.has("[warn]AKB image refused: random pitch bounds out of range"), !c.accepted);
+        }
+    }
+}
+
 TEST(AkbCheck, UnknownFormatPassesUndecoded)
 {
     akbtool::AkbSound s = PcmSound(3);

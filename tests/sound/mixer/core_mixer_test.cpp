@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "sound/mixer/core_source.h"
@@ -268,4 +269,112 @@ TEST_F(CoreMixer, MasterVolumeScalesEverySource)
     CoreSystem::AdvanceMasterFade(80);
     EXPECT_FLOAT_EQ(CoreSystem::GetMasterVolume(), 0.0f);
     EXPECT_FALSE(CoreSystem::MasterFade().Active());
+}
+
+// Ratios enter a source held within 1/1024..8; no number is refused and zero or below
+// still renders nothing. Whatever came in, a block renders and ends.
+TEST_F(CoreMixer, FrequencyRatiosAreHeldWithinThePlayableRange)
+{
+    struct Case {
+        f32 given;
+        s8 result;
+        f32 kept;
+    };
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    const Case cases[] = {
+        {1e20f, 0, 8.0f},      {inf, 0, 8.0f},     {4096.0f, 0, 8.0f},      {1.5f, 0, 1.5f},
+        {1e-30f, 0, 1.0f / 1024.0f}, {0.0f, 0, 0.0f}, {-1.9e18f, 0, -1.9e18f}, {-inf, 0, -inf},
+        {std::nanf(""), -1, 0.25f},
+    };
+    const std::vector<s16> data(4096, 100);
+    for (const Case& c : cases) {
+        CoreSource* s = Make(32000, 1);
+        ASSERT_EQ(s->SetFrequencyRatio(0.25f), 0);
+        EXPECT_EQ(s->SetFrequencyRatio(c.given), c.result) << c.given;
+        EXPECT_EQ(s->FrequencyRatio(), c.kept) << c.given;
+        s->SubmitBuffer(data.data(), 8192);
+        s->Start();
+        CoreSystem::Render();
+        s->Destroy();
+    }
+}
+
+// The fastest ratio on the fastest file steps through the data by whole frames: output frame
+// k of a ramp at ratio 8 is input frame 8k exactly, and the buffer ends on time.
+TEST_F(CoreMixer, FastestRatioStepsByWholeFrames)
+{
+    std::vector<s16> ramp(4100);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<s16>(i * 7);
+    Feeder f;
+    CoreSource* s = Make(32000, 1, &f);
+    f.source = s;
+    f.data = &ramp;
+    f.piece = 8200;
+    f.SubmitNext();
+    ASSERT_EQ(s->SetFrequencyRatio(1e20f), 0);
+    ASSERT_EQ(s->SetPan(-1.0f), 0);
+    ASSERT_EQ(s->Start(), 0);
+    CoreSystem::Render();
+    const auto out = Block(0);
+    for (int k = 0; k < 512; ++k) ASSERT_EQ(out[2 * k], ramp[8 * k]) << k;
+    EXPECT_EQ(s->Position(), 0.0f);
+}
+
+// A fixed scene of every layout, rate and pitch, with buffer ends falling anywhere in a
+// block: its output is pinned bit for bit, so that any change to how the mix is computed
+// shows here (the value was taken from the plain per-frame mix).
+TEST_F(CoreMixer, FixedSceneMixesBitExactly)
+{
+    struct Voice {
+        u32 rate;
+        s32 channels;
+        f32 ratio;
+        f32 volume;
+        f32 pan;
+        u32 pieceFrames;
+    };
+    const Voice voices[] = {
+        {32000, 1, 1.0f, 1.0f, 0.0f, 700},    {22050, 1, 1.0f, 0.8f, -0.6f, 333},
+        {32000, 2, 1.0f, 0.9f, 0.0f, 512},    {44100, 2, 1.0f, 0.7f, 0.5f, 1000},
+        {32000, 1, 1.37f, 0.6f, 0.9f, 257},   {16000, 1, 2.0f, 1.1f, -1.0f, 100},
+        {48000, 1, 0.55f, 0.5f, 0.25f, 4000}, {11025, 2, 1.9f, 0.65f, 0.0f, 77},
+        {32000, 1, 8.0f, 0.4f, -0.2f, 3000},  {65535, 2, 0.3f, 0.3f, 0.0f, 129},
+    };
+    std::vector<std::vector<s16>> data;
+    std::vector<Feeder> feeders(std::size(voices));
+    for (std::size_t v = 0; v < std::size(voices); ++v) {
+        const Voice& c = voices[v];
+        std::vector<s16> d(static_cast<std::size_t>(6000 * c.channels));
+        for (std::size_t i = 0; i < d.size(); ++i)
+            d[i] = static_cast<s16>(std::lround(9000.0 * std::sin(0.013 * (v + 1) * i) + 2500.0 * std::sin(0.29 * i + v)));
+        data.push_back(std::move(d));
+    }
+    for (std::size_t v = 0; v < std::size(voices); ++v) {
+        const Voice& c = voices[v];
+        Feeder& f = feeders[v];
+        CoreSource* s = Make(c.rate, c.channels, &f);
+        f.source = s;
+        f.data = &data[v];
+        f.piece = c.pieceFrames * 2u * static_cast<u32>(c.channels);
+        f.SubmitNext();
+        f.SubmitNext();
+        ASSERT_EQ(s->SetFrequencyRatio(c.ratio), 0);
+        ASSERT_EQ(s->SetVolume(c.volume), 0);
+        ASSERT_EQ(s->SetPan(c.pan), 0);
+        ASSERT_EQ(s->Start(), 0);
+    }
+    u64 hash = 14695981039346656037ull;  // FNV-1a over every output sample
+    std::vector<s16> first;
+    for (int b = 0; b < 12; ++b) {
+        const int index = CoreSystem::NextOutputIndex();
+        CoreSystem::Render();
+        const auto block = Block(index);
+        if (b == 0) first = block;
+        for (s16 v : block) {
+            hash ^= static_cast<u16>(v);
+            hash *= 1099511628211ull;
+        }
+    }
+    EXPECT_EQ((std::vector<s16>{first[0], first[1], first[511], first[1023]}), (std::vector<s16>{3150, 4188, -11852, 15543}));
+    EXPECT_EQ(hash, 12079712668803431731ull);
 }

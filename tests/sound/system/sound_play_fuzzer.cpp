@@ -1,5 +1,6 @@
 // Plays images from the fuzzer through the whole library: creation (the image check), the
-// start with its play rules against other playing sounds, ticks and rendered blocks.
+// start with its play rules against other playing sounds, ticks, decoding and mixed blocks.
+// An input that starts with "AKB" is a whole image; any other input is a rule block.
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "tools/akb/akb_writer.h"
 
 namespace {
+
+// Blocks mixed after every sound has started (16 ms each).
+constexpr int kMixedBlocks = 8;
 
 bool Setup()
 {
@@ -36,7 +40,9 @@ akbtool::Bytes RuleSound(const u8* data, size_t size, u32 number)
     return akbtool::WriteAkb(s);
 }
 
-void PlayAll(const std::vector<akbtool::Bytes>& images, bool render)
+// Creates and starts every image, then ticks and mixes a few blocks, so that each codec's
+// decoder and the mixer run over what the image holds; then stops everything.
+void PlayAll(const std::vector<akbtool::Bytes>& images)
 {
     std::vector<u32> ids;
     for (const auto& image : images) {
@@ -46,10 +52,10 @@ void PlayAll(const std::vector<akbtool::Bytes>& images, bool render)
     for (u32 id : ids) {
         fenlibPlay(id, 0, 0);
         fenlibUpdate();
-        if (render) KOVA::CoreSystem::Render();
+        KOVA::CoreSystem::Render();
     }
-    for (int i = 0; i < 3; ++i) {
-        if (render) KOVA::CoreSystem::Render();
+    for (int i = 0; i < kMixedBlocks; ++i) {
+        KOVA::CoreSystem::Render();
         fenlibUpdate();
     }
     KOVA::SoundManager::StopAll(0);
@@ -59,6 +65,8 @@ void PlayAll(const std::vector<akbtool::Bytes>& images, bool render)
     KOVA::CoreSystem::MixSources();  // deletes the destroyed sources
 }
 
+bool IsImage(const u8* data, size_t size) { return size >= 3 && std::memcmp(data, "AKB", 3) == 0; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -66,17 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     static const bool ready = Setup();
     if (!ready || size < 1) return 0;
     std::vector<akbtool::Bytes> images;
-    const bool rules = data[0] & 1;
-    if (rules) {
+    if (IsImage(data, size)) {
+        // A whole image ("AKB " or "AKB2", as the seeds are), played beside a plain sound.
+        images.emplace_back(data, data + size);
+        images.push_back(RuleSound(nullptr, 0, 0));
+    } else {
         // A rule block of fuzz bytes on two sounds of one number, so each sees the other.
         images.push_back(RuleSound(data + 1, size - 1, 1));
         images.push_back(RuleSound(data + 1, size - 1, 1));
-    } else {
-        // Raw images are created and started but not mixed: their payload may lie at any
-        // offset, and the mixer reads samples straight from the image.
-        images.emplace_back(data + 1, data + size);
-        images.push_back(RuleSound(nullptr, 0, 0));
     }
-    PlayAll(images, rules);
+    PlayAll(images);
     return 0;
 }
