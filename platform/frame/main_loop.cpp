@@ -22,6 +22,7 @@
 #include "platform/frame/text_input.h"
 #include "platform/frame/view.h"
 #include "platform/movie/movie_player.h"
+#include "platform/overlay/kept_frame.h"
 #include "platform/overlay/pause_menu.h"
 #include "platform/port/data_folder.h"
 #include "platform/store/steam_manager.h"
@@ -34,16 +35,6 @@ namespace {
 
 constexpr const char* kWindowTitle = "Orvane";
 constexpr const char* kFrameSource = "ORV_Win32";
-
-LoopClock g_clock;
-
-u32 LoopTicks() { return g_clock.ticks ? g_clock.ticks() : SDL_GetTicks(); }
-
-void LoopSleep(u32 milliseconds)
-{
-    if (g_clock.sleep) g_clock.sleep(milliseconds);
-    else SDL_Delay(milliseconds);
-}
 
 // The overlay presentation's fatal check, reported with the lines it always had.
 void CheckSdl(int result, const char* expression, int line)
@@ -241,6 +232,15 @@ void WindowSizeForOverlay(s32* w, s32* h)
     *h = OS_GetWindowHeight();
 }
 
+// The kept game frame lives in the game context and goes with it.
+void DeleteGameContext()
+{
+    FrameState& s = State();
+    MakeGameContextCurrent();
+    overlay::ForgetFrame();
+    SDL_GL_DeleteContext(s.gameContext);
+}
+
 std::string BuildSavePath()
 {
     std::string folder = OS_GetDataDirectory() + std::to_string(SteamManager::instance().userId());
@@ -289,7 +289,7 @@ void OS_CreateWindow()
     Config& config = OS_Config();
     if (s.window) {
         DestroyOverlayTextures();  // they belong to the renderer
-        SDL_GL_DeleteContext(s.gameContext);
+        DeleteGameContext();
         SDL_DestroyRenderer(s.renderer);  // also releases the renderer's own context
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
@@ -382,7 +382,7 @@ void OS_Terminate()
     FrameState& s = State();
     DestroyOverlayTextures();
     if (s.gameContext) {
-        SDL_GL_DeleteContext(s.gameContext);
+        DeleteGameContext();
     }
     if (s.renderer) {
         SDL_DestroyRenderer(s.renderer);  // also releases the renderer's own context
@@ -402,8 +402,6 @@ void OS_Terminate()
 
 namespace frame {
 
-void SetLoopClock(const LoopClock& clock) { g_clock = clock; }
-
 void ResetLoopFlags()
 {
     FrameState& s = State();
@@ -418,8 +416,10 @@ void ResetLoopFlags()
 bool RunLoopIteration()
 {
     FrameState& s = State();
+    PacingClock& clock = s.pacingClock ? *s.pacingClock : HostPacingClock();
     HandleTitleQuitRequest();
-    const u32 start = LoopTicks();
+    s.pacer.BeginIteration(clock);
+    const u32 start = SDL_GetTicks();
     SDL_PumpEvents();
     HandleEvents();
     SteamManager::instance().runCallbacks();
@@ -430,10 +430,7 @@ bool RunLoopIteration()
     NavigateOverlay(s, released, start, kOverlayEffects);
     RunFrameStep();
     PollDeviceHotPlug();
-    const u32 delay = PacingDelay(LoopTicks() - start, s.frameRate);
-    if (delay != 0) {
-        LoopSleep(delay);
-    }
+    s.pacer.EndIteration(clock, s.frameRate);
     return !s.quit;
 }
 

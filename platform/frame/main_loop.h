@@ -19,14 +19,6 @@ namespace frame {
 void ResetLoopFlags();
 // One iteration of the main loop; false once the quit flag is set.
 bool RunLoopIteration();
-// The loop's clock: the millisecond reading its pacing and overlay timing use, and the
-// pacing sleep. SDL's by default; a null member restores SDL's (tests step the loop on a
-// fixed clock that only the sleep advances).
-struct LoopClock {
-    u32 (*ticks)() = nullptr;
-    void (*sleep)(u32 milliseconds) = nullptr;
-};
-void SetLoopClock(const LoopClock& clock);
 // Start-up after the store client: save path, configuration, SDL, the window, the fatal
 // message box (unless ORV_NO_MESSAGE_BOX is set) and the overlay's link to the loop.
 void StartFrame();

@@ -23,6 +23,10 @@ void AddStartupTablesSample(SampleTree& tree);
 void AddBackupSample(SampleTree& tree);
 // The field's map parameters.
 void AddFieldSample(SampleTree& tree);
+// Staging: a character with motions and shadows, a town stage and a field map.
+void AddStagingSample(SampleTree& tree);
+// The windows: the menu archive, the symbol sheet and the common messages.
+void AddWindowsSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

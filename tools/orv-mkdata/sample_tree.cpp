@@ -18,6 +18,8 @@ const std::vector<SamplePart>& SampleParts()
         {"start-up tables", AddStartupTablesSample},
         {"backup", AddBackupSample},
         {"field", AddFieldSample},
+        {"staging", AddStagingSample},
+        {"windows", AddWindowsSample},
     };
     return parts;
 }

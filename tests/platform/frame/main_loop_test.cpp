@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/frame/config.h"
 #include "platform/frame/device.h"
@@ -98,52 +97,6 @@ TEST_F(MainLoopTest, DefaultWindowRunsGameStepsAndQuitsOnSdlQuit)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(Run(1));
-}
-
-// A replaced loop clock is all the pacing reads and sleeps on: an iteration that takes no
-// time on it sleeps the whole 33 ms of a 30 fps frame through it, one that took longer
-// sleeps nothing, and clearing it gives SDL's clock back.
-namespace fixedclock {
-u32 g_now = 0;
-u32 g_stepPerRead = 0;
-std::vector<u32> g_sleeps;
-u32 Ticks()
-{
-    const u32 now = g_now;
-    g_now += g_stepPerRead;
-    return now;
-}
-void Sleep(u32 ms)
-{
-    g_sleeps.push_back(ms);
-    g_now += ms;
-}
-}  // namespace fixedclock
-
-TEST_F(MainLoopTest, PacingSleepsOnTheLoopClock)
-{
-    START_OR_SKIP();
-    fixedclock::g_now = 1000;
-    fixedclock::g_sleeps.clear();
-    fixedclock::g_stepPerRead = 0;
-    struct Restore {
-        ~Restore() { SetLoopClock({}); }
-    } restore;
-    SetLoopClock({fixedclock::Ticks, fixedclock::Sleep});
-    EXPECT_TRUE(Run(2));
-    EXPECT_EQ(fixedclock::g_sleeps, (std::vector<u32>{33, 33}));
-    EXPECT_EQ(fixedclock::g_now, 1066u);
-
-    fixedclock::g_stepPerRead = 20;  // each iteration reads 20 ms apart: 13 left to sleep
-    EXPECT_TRUE(Run(1));
-    fixedclock::g_stepPerRead = 40;  // over the frame's time: no sleep
-    EXPECT_TRUE(Run(1));
-    EXPECT_EQ(fixedclock::g_sleeps, (std::vector<u32>{33, 33, 13}));
-
-    SetLoopClock({});
-    fixedclock::g_stepPerRead = 0;
-    EXPECT_TRUE(Run(1));
-    EXPECT_EQ(fixedclock::g_sleeps.size(), 3u);
 }
 
 TEST_F(MainLoopTest, AltF4Quits)

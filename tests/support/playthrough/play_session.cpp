@@ -3,13 +3,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/frame/frame_state.h"
 #include "platform/frame/main_loop.h"
+#include "platform/frame/pacing.h"
 #include "platform/frame/view.h"
 #include "platform/nitro/math/random.h"
 #include "platform/nitro/os/clock.h"
-#include "platform/overlay/pause_menu.h"
+#include "platform/overlay/kept_frame.h"
 #include "platform/port/data_folder.h"
 #include "platform/port/data_tree.h"
 #include "platform/store/steam_manager.h"
@@ -28,23 +31,29 @@ namespace {
 // shared display takes the focus.
 constexpr const char* kConfig = "[Video]\nWidth = 480\nHeight = 320\nFullscreen = 0\nPauseOnFocusLoss = 0\n";
 
-// The fixed clock: milliseconds since frame 0, advanced only by the loop's pacing sleep.
-struct FixedClock {
-    u32 ms = 0;
-    s64 startSeconds = 0;
-} g_clock;
+// The fixed clock: microseconds since frame 0, advanced only by the loop's pacing sleep.
+// The loop paces by it, and the game's play-time clock reads its calendar time from it.
+class FixedClock final : public frame::PacingClock {
+public:
+    static constexpr u64 kTicksPerSecond = 1000000;
 
+    u64 Now() override { return ticks; }
+    u64 TicksPerSecond() override { return kTicksPerSecond; }
+    void Sleep(u64 sleepTicks) override { ticks += sleepTicks; }
+
+    u64 ticks = 0;
+    s64 startSeconds = 0;
+};
+
+FixedClock g_clock;
 bool g_sessionRan = false;
 WorldStateNameSource g_worldStateName = nullptr;
-
-u32 FixedTicks() { return g_clock.ms; }
-void FixedSleep(u32 ms) { g_clock.ms += ms; }
 
 s32 FixedDateTime(ClockDate* date, ClockTime* time)
 {
     *date = ClockDate();
     *time = ClockTime();
-    date->seconds = g_clock.startSeconds + g_clock.ms / 1000;
+    date->seconds = g_clock.startSeconds + static_cast<s64>(g_clock.ticks / FixedClock::kTicksPerSecond);
     return 0;
 }
 
@@ -56,7 +65,7 @@ PlaySession::~PlaySession()
 {
     if (started_) {
         looptest::StopMainLoop();
-        frame::SetLoopClock({});
+        frame::State().pacingClock = nullptr;
         SteamManager::instance().shutdown();
     }
     if (!dataRoot_.empty()) OS_SetDataRoot(nullptr);
@@ -98,15 +107,15 @@ bool PlaySession::start(const PadScript& script, const SessionOptions& options)
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    g_clock = FixedClock{0, options.startSeconds};
-    frame::SetLoopClock({FixedTicks, FixedSleep});
+    g_clock.ticks = 0;
+    g_clock.startSeconds = options.startSeconds;
     if (!looptest::StartMainLoop(nullptr, true)) {
-        frame::SetLoopClock({});
         SteamManager::instance().shutdown();
         error_ = "no display available";
         displayMissing_ = true;
         return false;
     }
+    frame::State().pacingClock = &g_clock;
     ds::CClock::instance() = ds::CClock(FixedDateTime);
     started_ = true;
     g_sessionRan = true;
@@ -161,10 +170,14 @@ s32 PlaySession::counter(s32 index) const { return evt::CounterManager::get(inde
 
 Picture PlaySession::shownFrame() const
 {
+    // The loop keeps each shown frame on the GPU; it is read back with the game's context.
+    frame::FrameState& state = frame::State();
+    frame::MakeContextCurrent(state, state.gameContext);
+    std::vector<u8> kept;
     s32 w = 0, h = 0;
-    const u8* kept = OS_GetShownFrame(&w, &h);
+    if (!overlay::ReadKeptFrame(&kept, &w, &h)) return Picture();
     const ViewportRect box = frame::WindowLetterbox();
-    return PictureFromGlRows(kept, w, h, box.x, box.y, box.width, box.height);
+    return PictureFromGlRows(kept.data(), w, h, box.x, box.y, box.width, box.height);
 }
 
 std::filesystem::path PlaySession::savePath() const { return OS_GetSaveFilePath(); }

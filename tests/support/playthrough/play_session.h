@@ -1,9 +1,9 @@
 // A play-through session: the program's real main loop over the game on a data tree, under
 // Xvfb with Mesa's software GL and SDL's dummy audio. Each step is one main-loop iteration
 // (events, pad word, sysMainFrame through OS_GameFrame with its vertical blanks, the sound
-// bridge update, the kept frame and the swap) on a fixed clock: the loop's pacing sleep
-// only advances that clock, so frames run as fast as they can be drawn and every run sees
-// the same times. The pad state of each frame comes from a pad script.
+// bridge update, the kept frame and the swap) on a fixed clock given to the loop as its
+// pacing clock: the pacing sleep only advances it, so frames run as fast as they can be drawn
+// and every run sees the same times. The pad state of each frame comes from a pad script.
 //
 // The game keeps process-wide state, so a process runs one session.
 #pragma once
@@ -29,9 +29,6 @@ struct SessionOptions {
 
 class PlaySession {
 public:
-    // Milliseconds the fixed clock advances per frame at the game's 30 frames per second.
-    static constexpr u32 kFrameMs = 1000 / 30;
-
     PlaySession() = default;
     ~PlaySession();
     PlaySession(const PlaySession&) = delete;
