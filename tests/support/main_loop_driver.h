@@ -14,7 +14,7 @@
 #include "platform/frame/config.h"
 #include "platform/frame/frame_state.h"
 #include "platform/frame/input.h"
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/frame/input.h"
 #include "platform/frame/frame_state.h"
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 #include "platform/frame/pacing.h"
 #include "platform/frame/view.h"
 #include "platform/nitro/math/random.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/frame/device.h"
+#include "program/device.h"
 #include "tests/support/main_loop_driver.h"
 #include "user/main/standin/game_main.h"
 
