@@ -4,6 +4,8 @@
 
 #include "system/ds/sound/ds_sound.h"
 #include "tests/sound/bridge/bridge_test_support.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/part/main/wayfowlmenu/music/mp_options.h"
 #include "user/part/main/wayfowlmenu/music/mp_playback.h"
 #include "user/part/main/wayfowlmenu/music/mp_sound.h"
 
@@ -69,6 +71,18 @@ TEST_F(MusicSoundTest, StoppedTrackFadesAndItsLevelIsPopped)
     EXPECT_EQ(dssndGetHeapLevelBgm(), 1);
     player.release();
     EXPECT_EQ(dssndGetHeapLevelBgm(), 1);
+}
+
+TEST(MusicOptionsTest, KeptInTheSaveDataBesideOtherBits)
+{
+    GameParameter* gp = gpGetGameParameter();
+    gp->setSetting(music::kMusicSettingIndex, 0x80);
+    music::mpSaveOptions(music::kMPOptionRepeat | 0x40);
+    EXPECT_EQ(gp->getSetting(music::kMusicSettingIndex), 0x80 | music::kMPOptionRepeat);
+    EXPECT_EQ(music::mpLoadOptions(), music::kMPOptionRepeat);
+    music::mpSaveOptions(music::kMPOptionAll);
+    EXPECT_EQ(music::mpLoadOptions(), music::kMPOptionAll);
+    gp->setSetting(music::kMusicSettingIndex, 0);
 }
 
 }  // namespace
