@@ -1,10 +1,13 @@
 // The monster reference list: loading, entries and the completion percentage.
 #include <gtest/gtest.h>
 
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/system/ds_system.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/wayfowl/wayfowl_writer.h"
 #include "user/character/monster/data/monster_mania.h"
+#include "user/part/main/wayfowlmenu/monster/mr_book_pace.h"
 #include "user/part/main/wayfowlmenu/monster/mr_browse.h"
 #include "user/part/main/wayfowlmenu/monster/mr_data.h"
 
@@ -199,4 +202,29 @@ TEST(MonsterBookListTopTest, ReturnKeepsTheSelectedRowInTheBand)
         SCOPED_TRACE(testing::Message() << c.noted << " at " << c.selection);
         EXPECT_EQ(mr::mrListTopOnReturn(c.noted, c.selection), c.top);
     }
+}
+
+TEST(MonsterBookPaceTest, HalvesThePadRepeatAtFifteenFramesAndGivesItBack)
+{
+    ds::CPad& pad = ds::CPad::instance();
+    struct Case {
+        u32 delay, interval, halfDelay, halfInterval;
+    };
+    const Case cases[] = {{30, 8, 15, 4}, {9, 3, 4, 1}, {5, 1, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delay << "/" << c.interval);
+        pad.setRepeatDelay(c.delay);
+        pad.setRepeatInterval(c.interval);
+        mr::MRBookPace pace;
+        pace.enter();
+        EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 15u);
+        EXPECT_EQ(pad.getRepeatDelay(), c.halfDelay);
+        EXPECT_EQ(pad.getRepeatInterval(), c.halfInterval);
+        pace.leave();
+        EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
+        EXPECT_EQ(pad.getRepeatDelay(), c.delay);
+        EXPECT_EQ(pad.getRepeatInterval(), c.interval);
+    }
+    pad.setRepeatDelay(30);
+    pad.setRepeatInterval(8);
 }
