@@ -1,9 +1,14 @@
 #include "user/world/misc/ending_game_screens.h"
 
+#include <cstdio>
+
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/file/ds_file.h"
+#include "system/ds/device/file/ds_mass_file.h"
+#include "user/egs/localizer/egs_localizer.h"
+#include "user/egs/message/msg_setup.h"
 
 namespace world {
 namespace {
@@ -75,6 +80,69 @@ void endingLoadPageFile(std::vector<u8>* bytes, EndingPageFile* file)
     if (file->parse(ByteSpan(bytes->data(), bytes->size())) != EndingFileError::kNone) {
         ORV_PANIC(kSrc, "illegal data [ %s ]", kEndingPageFile);
     }
+}
+
+EndingRun::~EndingRun()
+{
+    releaseMessages();
+    delete screens_;
+}
+
+void EndingRun::releaseMessages()
+{
+    // One set loaded twice is released once per load.
+    for (DGSMsd*& msd : messages_) {
+        if (msd) DGSMsdRelease(msd);
+        msd = nullptr;
+    }
+}
+
+void EndingRun::initialize(bool releaseFileTable)
+{
+    releaseFileTable_ = releaseFileTable;
+    endingLoadPageFile(&bytes_, &file_);
+
+    DGSTextContext current;
+    DGSGetTextContext(&current);
+    DGSTextContext contexts[2];
+    for (u32 s = 0; s < 2; ++s) {
+        contexts[s] = current;
+        contexts[s].hSpace = 0;
+        contexts[s].vSpace = 0;
+        contexts[s].colour = 1;
+        contexts[s].origin = EndingPlayer::kOriginCentre;
+        contexts[s].canvas = msgSetup().canvases[s];
+    }
+
+    releaseMessages();
+    egsGetLocalizer()->localizer->selectRomRoot();
+    if (ds::g_File.getFileSize(kMessageArchive) != 0) {
+        ds::fs::CMassFile archive;
+        archive.open(kMessageArchive);
+        char name[32];
+        std::snprintf(name, sizeof(name), "%s.msd.lz", kMessageSet);
+        const int entry = archive.getIndex(name);
+        if (entry >= 0) {
+            for (DGSMsd*& msd : messages_) msd = DGSMsdLoadFromMass(static_cast<u32>(entry), &archive, true);
+        }
+        archive.close();
+    }
+
+    delete screens_;
+    screens_ = new EndingGameScreens(contexts, messages_);
+    GX_SetSubVisiblePlanes(GX_PLANEMASK_BG3);
+    player_.begin(&file_, screens_);
+}
+
+u32 EndingRun::end()
+{
+    const u32 resume = screens_ ? player_.end() : 0;
+    bytes_.clear();
+    file_ = EndingPageFile();
+    releaseMessages();
+    delete screens_;
+    screens_ = nullptr;
+    return resume;
 }
 
 }  // namespace world

@@ -28,6 +28,34 @@ private:
     DGSMsd* messages_[2];
 };
 
+// The player as the cut-scene part drives it: initialize, optionally a start page, update
+// each frame until it answers true, end.
+class EndingRun {
+public:
+    static constexpr const char* kMessageArchive = "./CAST_EVENT_MSD.dat";
+    static constexpr const char* kMessageSet = "t24_00";
+
+    ~EndingRun();
+    // Reads and checks the page file, sets up both screens' text contexts from the current
+    // one with the message set (when the archive holds it), the lower screen shows BG3 only.
+    // The file system's table flag is kept: the table stays loaded here.
+    void initialize(bool releaseFileTable);
+    void setPage(u32 page) { player_.setPage(page); }
+    bool update() { return player_.update(); }
+    // The page to resume from (0 when every page played); frees the file and message sets.
+    u32 end();
+
+private:
+    void releaseMessages();
+
+    std::vector<u8> bytes_;
+    EndingPageFile file_;
+    DGSMsd* messages_[2] = {nullptr, nullptr};
+    EndingGameScreens* screens_ = nullptr;
+    EndingPlayer player_;
+    bool releaseFileTable_ = false;
+};
+
 // Reads "ending_page_file.epf" whole into bytes and checks it into file. Fatal: an empty or
 // missing file ("empty data"), a failed read ("can't loading file"), a page that cannot be
 // played ("illegal data").
