@@ -31,6 +31,8 @@ void AddWindowsSample(SampleTree& tree);
 void AddEventsSample(SampleTree& tree);
 // Effects: the resident table and the packages the field loads.
 void AddEffectsSample(SampleTree& tree);
+// The wayfowl side screens and the ending: the theatre's list and the ending pages.
+void AddWayfowlSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

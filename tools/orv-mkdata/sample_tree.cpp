@@ -22,6 +22,7 @@ const std::vector<SamplePart>& SampleParts()
         {"windows", AddWindowsSample},
         {"events", AddEventsSample},
         {"effects", AddEffectsSample},
+        {"wayfowl", AddWayfowlSample},
     };
     return parts;
 }
