@@ -130,7 +130,8 @@ void FBText::draw(bool withShadow)
     DGSSetTextContext(&ctx);
     DGSTextDrawExpand(textX, textY, buffer, kFbTextBufferUnits, text);
     flags |= kFbTextDrawn;
-    DGSSetTextContext(&previous);
+    // A context without canvas or font is the engine's default one: restored as such.
+    DGSSetTextContext(previous.canvas && previous.font ? &previous : nullptr);
 }
 
 void FBText::clear()

@@ -44,6 +44,8 @@ public:
 
     // The context the text is measured, drawn and cleared in.
     DGSTextContext textContext() const;
+    // The text's size in that context, raw or with tags expanded (0 x 0 without text).
+    virtual DGSTextRect measure(bool expanded) const;
 
     s32 alignment = kFbAlignLeft;
     s32 messageId = -1;
@@ -59,7 +61,6 @@ public:
 protected:
     // Reads the parameters and the text, then lays the text out and draws it.
     void setUp(Frame* frame, const AttachContext* context, const char16_t* (*fetch)(s32 id));
-    DGSTextRect measure(bool expanded) const;
 };
 
 class FBTextSCC : public FBText {
