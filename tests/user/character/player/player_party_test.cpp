@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/character/player/party_fixture.h"
+#include "tests/user/character/player/staged_characters.h"
 #include "user/backup/param/custom_creature.h"
 #include "user/backup/param/party_link.h"
 #include "user/item/data/item_holder.h"
@@ -34,9 +35,9 @@ TEST_F(PlayerPartyTest, InitialiseJoinsCharacterZeroAtOrderOne)
     EXPECT_EQ(party().getOrderOf(0), 1);
     EXPECT_TRUE(party().isMember(0));
     EXPECT_FALSE(party().isMember(1));
-    EXPECT_EQ(pl::partyMemberId(1), 0);
-    EXPECT_EQ(pl::partyMemberId(0), -1);
-    EXPECT_EQ(pl::partyMemberId(9), -1);
+    EXPECT_EQ(gp::PartyMemberId(1), 0);
+    EXPECT_EQ(gp::PartyMemberId(0), -1);
+    EXPECT_EQ(gp::PartyMemberId(9), -1);
 }
 
 TEST_F(PlayerPartyTest, JoinFindsTheFirstFreeSlotWhenTaken)
@@ -91,6 +92,8 @@ TEST_F(PlayerPartyTest, FormationRows)
 
 TEST_F(PlayerPartyTest, LineupRestoreLeavesAnEmptySlotAsItIs)
 {
+    // Restoring the lineup builds the members' models.
+    const StagedCharacters staged([&](const std::string& n, const std::vector<u8>& b) { put(n, b); });
     party().join(1, 0);
     party().join(2, 2);
     gpGetGameParameter()->setLeaderId(2);

@@ -1,0 +1,31 @@
+// The program's entry: the data tree and the per-user folder's lock are checked before
+// anything else, then the store client starts (the program ends at once when it cannot
+// start), then the frame.
+#include <cstdio>
+
+#include "platform/port/data_folder.h"
+#include "platform/port/data_tree_check.h"
+#include "platform/port/user_folder_lock.h"
+#include "platform/store/steam_manager.h"
+#include "program/main_loop.h"
+
+int main()
+{
+    if (!OS_CheckDataTree()) {
+        return 1;
+    }
+    const std::string folder = OS_GetDataDirectory();
+    const FolderLock lock = OS_LockUserFolder(folder);
+    if (lock == FolderLock::kHeldElsewhere) {
+        std::fprintf(stderr, "Orvane is already running with the per-user folder %s; only one copy may use it.\n",
+                     folder.c_str());
+        return 1;
+    }
+    if (lock == FolderLock::kUnavailable) {
+        std::fprintf(stderr, "The per-user folder %s cannot be locked; it may not be writable.\n", folder.c_str());
+    }
+    if (!SteamManager::instance().start()) {
+        return 0;
+    }
+    return frame::RunProgram();
+}
