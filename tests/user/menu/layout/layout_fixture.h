@@ -19,6 +19,9 @@
 
 namespace layouttest {
 
+using xbntool::Frame;
+using xbntool::Unit;
+
 inline std::vector<std::string>& Log()
 {
     static std::vector<std::string> log;

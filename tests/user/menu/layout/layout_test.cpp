@@ -9,7 +9,7 @@ using xbntool::Behavior;
 using xbntool::Element;
 using xbntool::Frame;
 using xbntool::FrameSpec;
-using xbntool::Unit;
+
 
 constexpr u16 kUp = 0x0040, kDown = 0x0080, kDecide = 0x0002, kCancel = 0x0001, kL = 0x0200, kR = 0x0100;
 
@@ -63,6 +63,7 @@ TEST_F(LayoutTest, PadNavigationVisitsTheSelectableFramesInOrderAndWraps)
     Log().clear();
     Press(kDown);
     EXPECT_EQ(Log(), (std::vector<std::string>{"key:14<14", "blur:14", "focus:11"}));
+    L().close();  // before the cursor goes
 }
 
 TEST_F(LayoutTest, AnOwnerOrBehaviourThatTakesTheKeyStopsTheMove)
