@@ -1,6 +1,8 @@
 #include "tools/orv-mkdata/sample_tree_layout.h"
 
 #include "tools/lz/lz_writer.h"
+#include "tools/menu/menu_cells_writer.h"
+#include "tools/msd/msd_writer.h"
 #include "tools/xbn/xbn_writer.h"
 
 namespace orvtool {
@@ -79,7 +81,10 @@ bool WriteLayoutSampleData(const std::string& files)
     documents[kSampleLayoutFieldLower] = FieldLower();
     documents[kSampleLayoutBackupError] = BackupError();
     documents[kSampleLayoutFieldMenu] = FieldMenu();
-    return WriteBytes(files + "MENU_LAYOUT.dat", xbntool::WriteLayoutArchive(documents));
+    bool ok = WriteBytes(files + "MENU_LAYOUT.dat", xbntool::WriteLayoutArchive(documents));
+    // The rest of the menu resources beside the windows' archive.
+    ok = ok && WriteBytes(files + "MENU.dat", menutool::WriteMenuArchive());
+    return ok && WriteBytes(files + "morvo_menu.msd", msdtool::WriteMsd({{1, {u"Menu"}}}));
 }
 
 }  // namespace orvtool

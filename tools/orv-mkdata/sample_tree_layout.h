@@ -1,5 +1,6 @@
 // The layouts' part of the sample data tree: "/MENU_LAYOUT.dat" with small layouts for the
-// title, the field's lower screen, the save error menu and the field menu (entry 24).
+// title, the field's lower screen, the save error menu and the field menu (entry 24), and the
+// rest of the menu resources ("MENU.dat", "morvo_menu.msd").
 #pragma once
 
 #include <string>

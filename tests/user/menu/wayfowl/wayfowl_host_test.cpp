@@ -4,8 +4,6 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/menu/window_fixture.h"
-#include "tools/gfx2d/gfx2d_writer.h"
-#include "tools/mass/mass_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/orv-mkdata/sample_tree_staging.h"
 #include "user/menu/layout/layout.h"
@@ -23,64 +21,15 @@ public:
     void update() override { ++updates; }
 };
 
-using Bytes = std::vector<u8>;
-
-Bytes Ncgr(u32 szByte)
-{
-    Bytes block;
-    for (u32 w : {0u, 0u, 1u, 0u, szByte}) gfx2dtool::PutU32(block, w);
-    return gfx2dtool::WriteBlockFile("RGCN", {{"CHAR", block}});
-}
-
-// The menu archive with the entries the host loads beyond the windows' own: the cursor's
-// character data, the host sprite pair, the wallpaper's character data and screen. The
-// sprites reuse the cursor's cells, animation and bitmap.
-Bytes HostArchive(ds::fs::CMassFile& windows)
-{
-    std::vector<Bytes> entries(windows.getEntryCount());
-    std::vector<std::string> names(entries.size());
-    for (u32 i = 0; i < entries.size(); ++i) {
-        ds::fs::MassEntry e{};
-        windows.getEntry(static_cast<int>(i), &e);
-        names[i] = e.name;
-        entries[i].resize(windows.getEntrySize(static_cast<int>(i)));
-        u32 got = 0;
-        windows.readByIndex(entries[i].data(), static_cast<int>(i), 0, 0, &got);
-    }
-    auto put = [&](u32 i, const char* name, Bytes data) {
-        names[i] = name;
-        entries[i] = std::move(data);
-    };
-    put(19, "cursor.NCGR", Ncgr(64));
-    put(34, "host.NANR", entries[16]);
-    put(35, "host.NCBR", entries[17]);
-    put(36, "host.NCER", entries[18]);
-    put(37, "host.NCGR", Ncgr(64));
-    for (u32 c = 0; c < 6; ++c) put(49 + c, ("wall_" + std::to_string(c) + ".NCGR").c_str(), Ncgr(64));
-    put(55, "wall.NSCR", gfx2dtool::WriteBlockFile("RCSN", {{"SCRN", Bytes(32, 0)}}));
-    orvtool::MassWriter w;
-    for (u32 i = 0; i < entries.size(); ++i) w.add(names[i], entries[i]);
-    return w.build();
-}
-
 class HostTest : public wintest::WindowTest {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        tree_->put("MENU_Common.dat", HostArchive(mass_));
         // The character manager's shadow models.
         ASSERT_TRUE(orvtool::WriteStagingSample(tree_->files().string() + "/"));
         FS_ReleaseFileCache();
-        orvtool::MassWriter menuDat;
-        // Animation, bitmap and cells at 0, 1 and 2: the cursor's.
-        for (int i : {16, 17, 18}) {
-            Bytes data(mass_.getEntrySize(i));
-            u32 got = 0;
-            mass_.readByIndex(data.data(), i, 0, 0, &got);
-            menuDat.add("host_" + std::to_string(i), data);
-        }
-        tree_->put("MENU.dat", menuDat.build());
+        tree_->put("MENU.dat", menutool::WriteMenuArchive());
         tree_->put("morvo_menu.msd", msdtool::WriteMsd({{1, {u"Menu"}}}));
         menuOpenResources(menuGetResources());
     }
@@ -102,6 +51,8 @@ TEST_F(HostTest, StartRunsTheBridgeToThePageAndEndLetsGo)
     ASSERT_NE(host.wallpaper, nullptr);
     EXPECT_TRUE(host.wallpaper->isHidden());
     EXPECT_TRUE(host.spriteA.isLoaded());
+    EXPECT_TRUE(host.spriteC.isLoaded()) << "the host sprite of ./MENU.dat";
+    EXPECT_TRUE(host.spriteF.isLoaded());
     int frames = 0;
     for (; frames < 40 && host.current != &page; ++frames) {
         DGSFadeUpdate();
