@@ -8,6 +8,7 @@
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/heap/ds_heap.h"
@@ -241,6 +242,7 @@ WayfowlMenuHost::WayfowlMenuHost() { bridge.host = this; }
 void WayfowlMenuHost::start(WayfowlMenuSubState* newPage)
 {
     scratch = ds::CHeap::alloc_app(kBridgeBufferSize);
+    ds::g_FileDivideLoader.clear();
     sceneA.clearRenderObjects();
     sceneA.clearElements();
     sceneB.clearRenderObjects();
