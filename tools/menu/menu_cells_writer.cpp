@@ -141,6 +141,9 @@ std::vector<u8> WriteMenuCommonArchive()
         put(49 + c, name, Character(64));
     }
     put(55, "wallpaper.NSCR", gfx2dtool::WriteBlockFile("RCSN", {{"SCRN", std::vector<u8>(32, 0)}}));
+    // The picture of the title's performance frame "logo": a screen of one 128 x 48 quad.
+    put(kFrameLogoEntry, "frame_00_logo.NSCR",
+        gfx2dtool::WriteBlockFile("RCSN", {{"CEBK", gfx2dtool::WriteCellBank({{Quad2d{0, 0, 256, 96, 0, 0, 0}}})}}));
     for (u32 i = 0; i < kEntryCount; ++i) {
         if (names[i].empty()) {
             std::snprintf(name, sizeof name, "unused_%02u.bin", i);

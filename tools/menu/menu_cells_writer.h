@@ -16,6 +16,8 @@ namespace menutool {
 using Rgba = std::array<u8, 4>;
 
 inline constexpr u32 kColourSets = 6;
+// The entry holding the performance frame picture "frame_00_logo.NSCR".
+inline constexpr u32 kFrameLogoEntry = 60;
 
 // Cell sets of the archive, by the number of their cell bank entry.
 enum CellSetId : u32 {

@@ -6,6 +6,7 @@
 
 #include "platform/base/panic.h"
 #include "platform/frame/view.h"
+#include "platform/nitro/gfx2d/bg_layers.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
@@ -79,6 +80,7 @@ void WMSBridge::enter()
 
 void WMSBridge::leave()
 {
+    releaseFramePicture();
     if (frameBuffer) ds::CHeap::free_app(frameBuffer);
     frameBuffer = nullptr;
     SetInputEnabled(true);
@@ -159,6 +161,7 @@ bool WMSBridge::parseMoving(XbnRecord command)
     // The frame picture, read whole into the bridge's buffer when it fits.
     char file[64];
     std::snprintf(file, sizeof file, "frame_%02d_%s.NSCR", 0, xbnGetString(name));
+    releaseFramePicture();  // the buffer is about to be overwritten
     frameBytes = 0;
     MenuResources* res = menuGetResources();
     if (frameBuffer && res->common.isOpen()) {
@@ -168,6 +171,8 @@ bool WMSBridge::parseMoving(XbnRecord command)
             if (res->common.readByIndex(frameBuffer, index, 0, 0, &got)) frameBytes = got;
         }
     }
+
+    showFramePicture();
 
     kind = kMoving;
     const s32 dx = ex - sx, dy = ey - sy;
@@ -223,7 +228,14 @@ bool WMSBridge::step()
             setSubWindowRect(movingX, movingY);
             return true;
         }
-        // The picture stays where it ended; the bridge lets go of its copy.
+        // The picture stays where it ended, as a free BG layer; the bridge lets go of its copy.
+        if (frameSlot >= 0) {
+            if (const CellBank* bank = frameScreen.cellBank()) {
+                parkedSlot = Emu2dLoadBgScreenEx(-1, bank, kFrameParkOwner, movingX, movingY);
+                if (parkedSlot >= 0) Emu2dLoadBgCharacter(parkedSlot, frameCharacter.character());
+            }
+        }
+        releaseFramePicture();
         frameBytes = 0;
         SetSubBg1Shown(false);
         return parseCommand();
@@ -233,6 +245,28 @@ bool WMSBridge::step()
         return true;
     }
     return parseCommand();
+}
+
+void WMSBridge::showFramePicture()
+{
+    if (frameBytes == 0) return;
+    frameScreen.setSized(frameBuffer, frameBytes, false);
+    const CellBank* bank = frameScreen.tryUnpack() ? frameScreen.cellBank() : nullptr;
+    if (!bank) return;  // not a screen this platform draws: the window still moves
+    MenuResources* res = menuGetResources();
+    if (res->common.getEntrySize(static_cast<int>(kPerformanceCharacter)) == 0) return;
+    frameCharacter.load(&res->common, kPerformanceCharacter, false, false);
+    if (!frameCharacter.tryUnpack()) return;
+    frameSlot = Emu2dLoadBgScreen(kFrameLayerSlot, bank, kFrameLayerSlot);
+    if (frameSlot >= 0) Emu2dLoadBgCharacter(frameSlot, frameCharacter.character());
+}
+
+void WMSBridge::releaseFramePicture()
+{
+    if (frameSlot >= 0) Emu2dReleaseBgScreens(kFrameLayerSlot);
+    frameSlot = -1;
+    frameScreen.release();
+    frameCharacter.release();
 }
 
 // ---- the host ----
@@ -307,6 +341,9 @@ void WayfowlMenuHost::end()
                              static_cast<sys2d::Sprite*>(&spriteE), static_cast<sys2d::Sprite*>(&spriteF)})
         sys2d::Manager::instance().removeSprite(s);
     current = nullptr;
+    // The sprites die with the host: nobody may keep them as cursor or templates.
+    layout::Layout::instance().setCursorSprites(nullptr, nullptr);
+    CTouchWidgetMng::instance().setTemplates(nullptr, nullptr);
     menuDestroyWallpaper(&wallpaper);
     CCharacterMng::instance().terminate();
     ds::CHeap::free_app(scratch);

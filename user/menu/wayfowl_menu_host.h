@@ -6,6 +6,7 @@
 
 #include "platform/base/types.h"
 #include "system/ds/sys2d/ds_sys2d_cell.h"
+#include "system/ds/sys2d/ds_sys2d_ncd.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
@@ -33,6 +34,8 @@ inline constexpr u32 kBridgeBufferSize = 2048;
 inline constexpr u32 kBridgeRestFrames = 4;  // the rest ends when the counter passes this
 inline constexpr s16 kWaitDefaultFrames = 4;
 inline constexpr u32 kPerformanceCharacter = 26;
+inline constexpr int kFrameLayerSlot = 5;  // sub BG1
+inline constexpr u32 kFrameParkOwner = 4;
 
 class WMSBridge : public WayfowlMenuSubState {
 public:
@@ -60,12 +63,20 @@ public:
     s16 movingX = 0, movingY = 0, stepX = 0, stepY = 0, remaining = 0;
     u8* frameBuffer = nullptr;
     u32 frameBytes = 0;  // bytes of the frame picture read into the buffer
+    // The frame picture: its screen (over the buffer), the performance frames' character
+    // data, and the BG layer record it is shown in (sub BG1), or -1.
+    sys2d::Nscr frameScreen;
+    sys2d::Ncgr frameCharacter;
+    int frameSlot = -1;
+    int parkedSlot = -1;  // the free BG layer a finished picture was left in
 
 private:
     void finish();
     // The record after r inside the performance, or none.
     XbnRecord nextInPerformance(XbnRecord r) const;
     bool parseMoving(XbnRecord command);
+    void showFramePicture();
+    void releaseFramePicture();
 };
 
 class WayfowlMenuHost {

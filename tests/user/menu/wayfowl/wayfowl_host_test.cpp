@@ -4,7 +4,9 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/menu/window_fixture.h"
+#include "platform/nitro/gfx2d/bg_layers.h"
 #include "tools/msd/msd_writer.h"
+#include "tools/xbn/xbn_writer.h"
 #include "tools/orv-mkdata/sample_tree_staging.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/menu_resources.h"
@@ -59,8 +61,8 @@ TEST_F(HostTest, StartRunsTheBridgeToThePageAndEndLetsGo)
         host.frameStep();
     }
     EXPECT_EQ(host.current, &page);
-    // Faded in at once (nothing was dark): the fade frame, five of rest, one that finds no
-    // performance; the page ticks on every one.
+    // Nothing was dark: the fade is started, seen done the next frame, five frames of rest,
+    // and one that finds no performance; the page ticks on every one.
     EXPECT_EQ(frames, 8);
     EXPECT_EQ(page.ticks, frames);
     EXPECT_EQ(page.updates, 0);
@@ -74,6 +76,44 @@ TEST_F(HostTest, StartRunsTheBridgeToThePageAndEndLetsGo)
     EXPECT_EQ(host.wallpaper, nullptr);
     EXPECT_EQ(host.current, nullptr);
     EXPECT_LT(sys2d::Manager::instance().indexOfSprite(&host.spriteA), 0);
+}
+
+TEST_F(HostTest, APerformanceSlidesTheFramePictureInAndLeavesItAsAFreeLayer)
+{
+    const xbntool::Element unit = xbntool::Element::Node("unit", {
+        xbntool::Element::Str("name", "title"),
+        xbntool::Element::Node("performance", {xbntool::Element::Node("moving", {
+            xbntool::Element::Str("name", "logo"),
+            xbntool::Element::Node("from", {xbntool::Element::Int("x", 0), xbntool::Element::Int("y", -48)}),
+            xbntool::Element::Node("to", {xbntool::Element::Int("x", 0), xbntool::Element::Int("y", 0)}),
+            xbntool::Element::Int("steps", 8)})}),
+    });
+    const std::vector<u8> image = xbntool::WriteXbn(xbntool::Element::Node("layout", {unit}));
+    layout::Layout& l = layout::Layout::instance();
+    ASSERT_TRUE(l.loadDocumentImage(image.data(), static_cast<u32>(image.size())));
+    menu::WayfowlMenuHost host;
+    Page page;
+    host.start(&page);
+    ASSERT_TRUE(l.open("title", nullptr));  // as the page's attach would
+    for (int i = 0; i < 8; ++i) host.frameStep();  // fade started, seen done, five of rest, move started
+    ASSERT_EQ(host.bridge.state, menu::WMSBridge::kPerform);
+    EXPECT_EQ(host.bridge.movingY, -48);
+    ASSERT_EQ(host.bridge.frameSlot, menu::kFrameLayerSlot);
+    const Emu2dBgLayer* shown = Emu2dGetBgLayer(menu::kFrameLayerSlot);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->bg, 5u) << "the lower screen's BG1";
+    EXPECT_EQ(shown->quadCount, 1u);
+    for (int i = 0; i < 8; ++i) host.frameStep();
+    EXPECT_EQ(host.bridge.movingY, 0);
+    host.frameStep();
+    EXPECT_EQ(host.current, &page);
+    ASSERT_GE(host.bridge.parkedSlot, 8);
+    EXPECT_EQ(Emu2dGetBgLayer(host.bridge.parkedSlot)->bg, menu::kFrameParkOwner);
+    EXPECT_EQ(Emu2dGetBgLayer(menu::kFrameLayerSlot)->quads, nullptr) << "the picture's own layer is let go";
+    l.close();
+    l.unloadAllDocuments();
+    host.end();
+    Emu2dReleaseAllBgScreens();
 }
 
 }  // namespace
