@@ -114,7 +114,7 @@ Element Frame(const FrameSpec& spec, std::vector<Element> extra)
 {
     std::vector<Element> c;
     c.push_back(Element::Int("id", spec.id));
-    if (!spec.label.empty()) c.push_back(Element::Str("label", spec.label));
+    if (spec.label && *spec.label) c.push_back(Element::Str("label", spec.label));
     c.push_back(Element::Int("x", spec.x));
     c.push_back(Element::Int("y", spec.y));
     c.push_back(Element::Int("width", spec.width));

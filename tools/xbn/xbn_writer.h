@@ -42,7 +42,7 @@ struct FrameSpec {
     s32 x = 0, y = 0, width = 0, height = 0;
     s32 group = -1;  // -1: no `group` attribute
     bool choices = false;
-    std::string label;  // empty: no `label`
+    const char* label = nullptr;  // null or empty: no `label`
 };
 Element Frame(const FrameSpec& spec, std::vector<Element> extra = {});
 Element Behavior(const std::string& factory, std::initializer_list<s32> parameters);
