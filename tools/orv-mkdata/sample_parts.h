@@ -33,6 +33,8 @@ void AddEventsSample(SampleTree& tree);
 void AddEffectsSample(SampleTree& tree);
 // The wayfowl side screens and the ending: the theatre's list and the ending pages.
 void AddWayfowlSample(SampleTree& tree);
+// Layouts: the layout archive and the menu resources.
+void AddLayoutSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

@@ -23,6 +23,7 @@ const std::vector<SamplePart>& SampleParts()
         {"events", AddEventsSample},
         {"effects", AddEffectsSample},
         {"wayfowl", AddWayfowlSample},
+        {"layout", AddLayoutSample},
     };
     return parts;
 }
