@@ -12,5 +12,4 @@ inline constexpr unsigned kSampleLayoutBackupError = 2;   // "BackupErrMenu"
 inline constexpr unsigned kSampleLayoutFieldMenu = 24;    // "menu_top"
 inline constexpr unsigned kSampleLayoutEntries = 25;
 
-
 }  // namespace orvtool
