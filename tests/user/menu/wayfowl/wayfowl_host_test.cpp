@@ -7,7 +7,7 @@
 #include "platform/nitro/gfx2d/bg_layers.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/xbn/xbn_writer.h"
-#include "tools/orv-mkdata/sample_tree_staging.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/menu_resources.h"
 #include "user/menu/wayfowl_menu_host.h"
@@ -29,7 +29,10 @@ protected:
     {
         WindowTest::SetUp();
         // The character manager's shadow models.
-        ASSERT_TRUE(orvtool::WriteStagingSample(tree_->files().string() + "/"));
+        orvtool::SampleTree sample(tree_->root());
+        orvtool::AddStagingSample(sample);
+        sample.finish();
+        ASSERT_TRUE(sample.ok()) << sample.error();
         FS_ReleaseFileCache();
         tree_->put("MENU.dat", menutool::WriteMenuArchive());
         tree_->put("morvo_menu.msd", msdtool::WriteMsd({{1, {u"Menu"}}}));
