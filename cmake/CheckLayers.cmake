@@ -4,9 +4,10 @@
 #
 # Each rule: <folder>:<folders above it, separated by |>.
 set(ORV_LAYER_RULES
-  "platform:system|sound|user|program"
-  "sound:system|user|program"
-  "system:user|program"
+  "platform:system|sound|efcfords|user|program"
+  "sound:system|efcfords|user|program"
+  "system:efcfords|user|program"
+  "efcfords:user|program"
   "user:program")
 
 function(orv_check_include_layers root)

@@ -1,4 +1,6 @@
 #include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_events.h"
+#include "tools/orv-mkdata/sample_tree_effects.h"
 #include "tools/orv-mkdata/sample_tree_field.h"
 
 #include <filesystem>
@@ -78,6 +80,8 @@ bool MakeSampleTree(const std::string& dir)
     ok = ok && mass.write(files + "SAMPLE.dat");
     ok = ok && WriteFieldSampleData(files);
     ok = ok && WriteStagingSample(files);
+    ok = ok && WriteEventSampleData(files);
+    ok = ok && WriteEffectSampleData(files);
     return ok && WriteStartupTables(files) && WriteWindowsSampleData(files);
 }
 

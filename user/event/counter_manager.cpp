@@ -21,6 +21,18 @@ s32& CounterManager::at(s32 index)
     return instance().m_counters[index];
 }
 
+bool CounterManager::isValid(u32 bank, u32 index)
+{
+    // 64-bit sum: a large bank from a script must not wrap into range.
+    return 3ull * bank + index < static_cast<u64>(kCounterCount);
+}
+
+s32 CounterManager::slotOf(u32 bank, u32 index)
+{
+    if (!isValid(bank, index)) ORV_PANIC(kSrc, "index over. (counter %u, %u)", bank, index);
+    return static_cast<s32>(3 * bank + index);
+}
+
 s32 CounterManager::get(s32 index) { return at(index); }
 void CounterManager::set(s32 index, s32 value) { at(index) = value; }
 

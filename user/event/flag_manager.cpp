@@ -37,6 +37,13 @@ bool FlagManager::isOn(u32 bank, s32 index) { return at(bank, index) != 0; }
 void FlagManager::set(u32 bank, s32 index) { at(bank, index) = 1; }
 void FlagManager::clear(u32 bank, s32 index) { at(bank, index) = 0; }
 
+u8 FlagManager::toggle(u32 bank, s32 index)
+{
+    u8& flag = at(bank, index);
+    flag = flag == 0 ? 1 : 0;
+    return flag;
+}
+
 void FlagManager::clearAll() { std::memset(instance().m_flags, 0, sizeof(instance().m_flags)); }
 
 u8* FlagManager::bankData(u32 bank)

@@ -20,6 +20,8 @@ public:
     static bool isOn(u32 bank, s32 index);
     static void set(u32 bank, s32 index);
     static void clear(u32 bank, s32 index);
+    // 1 when the flag was 0, else 0; returns the new byte.
+    static u8 toggle(u32 bank, s32 index);
     // True when bank (after the alias) and index name a flag.
     static bool isValid(u32 bank, s32 index);
 

@@ -31,7 +31,8 @@
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/event/music_player_table.h"
-#include "user/event/standin/event_manager.h"
+#include "user/event/cast/command_families.h"
+#include "user/event/main/event_manager.h"
 #include "user/item/data/item_manager.h"
 #include "user/main/startup_backup.h"
 #include "user/part/main/wayfowlmenu/monster/mr_data.h"
@@ -173,7 +174,11 @@ void leaveStartupGroup() { ds::CHeap::set_group_id_app(0); }
 void startBackup() { gmOnBackupInit(ds::CCard::instance().Init(3, 15808, 4, 1, nullptr)); }
 void startClock() { ds::CClock::instance().start(); }
 void startDivideLoader() { ds::g_FileDivideLoader.initialize(); }
-void resetEvents() { evt::EventManager::reset(); }
+void resetEvents()
+{
+    evt::installCommands();
+    evt::EventManager::reset();
+}
 void startAchievements()
 {
     achGetManager()->initialize(kAchievementParameters);

@@ -85,10 +85,8 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     // first part was initialised last: with no SAVE.BIN it starts formatting (its screen
     // creates the message canvases).
     const std::vector<std::string> calls = {
-        "BattleOutsideData::reset",
         "DGMenuSystem::initialize",
         "dgSetupEngineMenus",
-        "EventManager::reset 16",
     };
     EXPECT_EQ(Game().trace, calls);
     // The engine services the start-up set up.

@@ -11,23 +11,6 @@ u8 g_workArea[kBattleWorkAreaSize];
 constexpr u32 kMinusOneField = 0;
 }  // namespace
 
-namespace btl {
-
-BattleOutsideData& BattleOutsideData::instance()
-{
-    static BattleOutsideData data;
-    return data;
-}
-
-void BattleOutsideData::reset()
-{
-    const u32 count = instance().resetCount;
-    instance() = BattleOutsideData();
-    instance().resetCount = count + 1;
-    standinTrace("BattleOutsideData::reset");
-}
-
-}  // namespace btl
 
 void btlResetWorkArea()
 {

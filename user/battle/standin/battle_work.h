@@ -1,23 +1,9 @@
-// STAND-IN for the battle's program-wide records until the battle is built
-// (orv_standin_battle_work): the battle-entry record and the battle work area.
+// STAND-IN for the battle's work area until the battle is built (orv_standin_battle_work).
+// The battle-entry record is built: user/battle/battle_outside_data.h.
 #pragma once
 
 #include "platform/base/types.h"
-
-namespace btl {
-
-// What the field or an event fills before it requests the battle part.
-class BattleOutsideData {
-public:
-    static BattleOutsideData& instance();
-    // Back to the defaults.
-    static void reset();
-
-    s16 monsterPartyId = 0;
-    u32 resetCount = 0;
-};
-
-}  // namespace btl
+#include "user/battle/battle_outside_data.h"
 
 // The battle code's 200-byte work area: zeroed, then one 32-bit field set to -1.
 inline constexpr u32 kBattleWorkAreaSize = 200;

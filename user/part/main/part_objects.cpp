@@ -2,7 +2,7 @@
 
 #include "user/battle/standin/battle_part.h"
 #include "user/debug/standin/debug_parts.h"
-#include "user/event/standin/event_manager.h"
+#include "user/event/standin/cont_event_part.h"
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/main/err_message_part.h"
 #include "user/part/main/standin/front_parts.h"

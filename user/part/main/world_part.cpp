@@ -17,9 +17,10 @@
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
+#include "user/event/main/event_manager.h"
+#include "user/egs/effect/effect_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
-#include "user/egs/standin/effect_mng.h"
 #include "user/part/part_api.h"
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
@@ -241,6 +242,8 @@ void WorldPart::wpTearDownTree()
 {
     world::wscSetRoot(nullptr);
     m_root.wscResetRoot();
+    // Every script thread goes before the script images they run are freed.
+    evt::EventManager::instance().endLocalScript();
     m_event.wscReleaseEvent();
     m_eventSprite.wscRemoveSprites();
     m_mapJump.wscClearAttributes();

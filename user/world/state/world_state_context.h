@@ -67,6 +67,9 @@ public:
     // Set by the world part's message 4 and read by the preparation state.
     void* entryArgument = nullptr;
     u8 naviMapEnabled = 0;
+    u8 areaChangeShutter = 0;
+    // The player may move and touch triggers (cleared while an event runs).
+    u8 playerControl = 1;
 };
 
 // The root while the world part runs (null otherwise): the event commands reach the tree

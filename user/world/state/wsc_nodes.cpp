@@ -26,6 +26,7 @@ void WSCEvent::wscReleaseEvent()
     freeBlock(globalScript);
     freeBlock(mapScript);
     freeBlock(eventMessages);
+    castListSize = globalScriptSize = mapScriptSize = 0;
     for (void*& window : windows) window = nullptr;
     panel = nullptr;
     wscResetPartner();

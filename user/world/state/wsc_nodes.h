@@ -34,6 +34,14 @@ public:
     void* globalScript = nullptr;
     void* mapScript = nullptr;
     void* eventMessages = nullptr;  // the map's message file, released with the node
+    u32 castListSize = 0;
+    u32 globalScriptSize = 0;
+    u32 mapScriptSize = 0;
+    // Set by the commands that leave the field (map jump, battle, menu, title) so that the
+    // end of the event does not resume walking.
+    u8 leavesField = 0;
+    u8 cameraFollowsPlayer = 0;
+    u8 cameraShakeHold = 0;
     s32 eventEntry = -1;
     u8 eventBattle = 0;
     s32 partnerId = -1;

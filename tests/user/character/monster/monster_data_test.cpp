@@ -140,7 +140,7 @@ TEST_F(MonsterDataTest, PartyTableFindsAveragesAndSums)
     EXPECT_EQ(table.find(99), table.find(12));  // unknown: the second record
     EXPECT_NE(console().find("そんなIDのモンスターパーティいねぇ。\n"), std::string::npos);
 
-    btl::BattleOutsideData::instance().monsterPartyId = 13;
+    btl::BattleOutsideData::instance().encounterId = 13;
     EXPECT_EQ(table.findCurrent()->id, 13);
 }
 

@@ -17,6 +17,9 @@
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_events.h"
+#include "user/event/flag_manager.h"
+#include "user/event/main/event_manager.h"
 #include "user/part/main/standin/front_parts.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
@@ -99,6 +102,12 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     world::EncountRow encount;
     ASSERT_TRUE(world::MapParameter::instance().mpReadEncountRow(0, &encount));
     EXPECT_EQ(encount.areaLevel, 1);
+    // The town's map script ran when the map loaded: its own flag and the one its call into
+    // the global script set; the map logic's thread has ended.
+    EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleTownMapFlag));
+    EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleTownGlobalFlag));
+    EXPECT_NE(world::WorldTask::wtFindTask("event exec"), nullptr);
+    EXPECT_EQ(evt::EventManager::instance().threads().liveCount(), 0u);
     for (int i = 0; i < 30; ++i) step();
     EXPECT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
     EXPECT_FALSE(w.isFinished());

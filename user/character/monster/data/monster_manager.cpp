@@ -228,7 +228,7 @@ const MonsterPartyRecord* MonsterPartyTable::find(s32 id) const
 
 const MonsterPartyRecord* MonsterPartyTable::findCurrent() const
 {
-    return find(btl::BattleOutsideData::instance().monsterPartyId);
+    return find(static_cast<s16>(btl::BattleOutsideData::instance().encounterId));
 }
 
 s16 MonsterPartyTable::getAverageLevel(const MonsterPartyRecord* record)

@@ -2,7 +2,9 @@
 // state under the class name the field's code uses, so the world part creates, registers
 // and runs all of them. Two carry the least behaviour a field run needs: "world prepare"
 // loads the map parameters and hands over to "world move" in its first frame, and "world
-// move" keeps the field running. Nothing else is loaded or shown.
+// move" keeps the field running. Besides the parameters, the preparation loads the map's
+// event scripts and cast list and starts the event-execution task. Nothing else is loaded
+// or shown.
 #pragma once
 
 #include "user/world/state/world_state.h"
@@ -17,7 +19,8 @@ public:
 #define ORV_STANDIN_STATE(Name) \
     class Name : public StandinState {};
 
-// The preparation state: the map parameters of the map to enter, then walking.
+// The preparation state: the map parameters and event scripts of the map to enter, then
+// walking.
 class WSPrepare : public StandinState {
 public:
     u32 wsProcess(WorldStateContext* context) override;

@@ -1,0 +1,20 @@
+// The effects' part of the sample data tree.
+#pragma once
+
+#include <string>
+
+namespace orvtool {
+
+// "EFFECT.dat" under files (a folder path ending in '/'): the resident ID table at the entry
+// the field reads (533), the packages the field loads by index (350 map jumps, 518 towns and dungeons, 521 and 522
+// field maps) and the named packages "e900.efp" and "e950.efp", each with a few visible
+// effects. False on a write failure.
+bool WriteEffectSampleData(const std::string& files);
+
+// Archive indexes of the packages above, and the effect ids the resident table maps.
+inline constexpr int kSampleResidentTable = 533;
+inline constexpr int kSampleJumpPackage = 350;
+inline constexpr int kSampleTownPackage = 518;
+inline constexpr int kSampleFieldPackages[2] = {521, 522};
+
+}  // namespace orvtool

@@ -1,0 +1,54 @@
+#include "tools/orv-mkdata/sample_tree_events.h"
+
+#include "tools/evscript/script_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
+
+namespace orvtool {
+namespace {
+constexpr u16 kOpEndSection = 5;
+constexpr u16 kOpCall = 14;
+constexpr u16 kOpReturn = 17;
+constexpr u16 kOpSetFlag = 20;
+constexpr u32 kGlobalScope = 2;
+constexpr u32 kGreetingLabel = 1;
+constexpr u32 kTownKeeper = 1;  // the cast id whose map logic runs in the town
+constexpr u16 kFlagBank = 1;
+
+std::vector<u8> GlobalScript()
+{
+    ScriptAssembler a(900, 0);
+    a.label(kGreetingLabel);
+    a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownGlobalFlag);
+    a.op(kOpReturn);
+    return a.build();
+}
+
+// The town keeper's map logic: sets its flag, calls the global greeting, and ends.
+std::vector<u8> TownScript()
+{
+    ScriptAssembler a(1, 1);
+    const u32 code = a.here();
+    a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
+    a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
+    a.op(kOpEndSection);
+    a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
+    return a.build();
+}
+}  // namespace
+
+bool WriteEventSampleData(const std::string& files)
+{
+    MassWriter scripts;
+    scripts.add("global.script.lz", LzCompress(GlobalScript()));
+    scripts.add("t00_00.script.lz", LzCompress(TownScript()));
+    CastDesc keeper;
+    keeper.model = "n000_00";
+    keeper.castId = kTownKeeper;
+    keeper.kind = 1;
+    MassWriter cast;
+    cast.add("t00_00.hich.lz", LzCompress(WriteCastList({keeper})));
+    return scripts.write(files + "CAST_SCRIPT.dat") && cast.write(files + "CAST_HICH.dat");
+}
+
+}  // namespace orvtool

@@ -1,0 +1,64 @@
+#include "user/event/cast/command_families.h"
+
+#include "user/event/cast/event_battle_commands.h"
+#include "user/event/cast/event_mode_commands.h"
+#include "user/event/cast/morvo_commands.h"
+#include "user/event/cast/operand_rows.h"
+#include "user/event/cast/pending_rows.h"
+#include "user/event/main/event_manager.h"
+#include "user/event/main/flow_commands.h"
+
+namespace evt {
+namespace {
+void emptyCommand(VMContext&) {}
+}  // namespace
+
+void buildCommandTable(CommandTable& t)
+{
+    for (u16 op = kOpEmptyFirst; op <= kOpEmptyLast; ++op) t.rows[op] = emptyCommand;
+    t.rows[kOpEmpty350] = emptyCommand;
+    t.rows[kOpEmpty462] = emptyCommand;
+
+    registerFlowCommands(t);
+    registerFieldConventionCommands(t);
+    registerEventModeCommands(t);
+    registerEventBattleCommands(t);
+
+    // Families still to come: each of their rows reads its operands and does nothing.
+    registerOperandOnly(t, kCutsceneCharacterRows);
+    registerOperandOnly(t, kCutsceneControlRows);
+    registerOperandOnly(t, kBattleEventRows);
+    registerOperandOnly(t, kCharacterBootRows);
+    registerOperandOnly(t, kCharacterMovementRows);
+    registerOperandOnly(t, kCharacterMotionRows);
+    registerOperandOnly(t, kCharacterAppearanceRows);
+    registerOperandOnly(t, kEventCameraRows);
+    registerOperandOnly(t, kMessageRows);
+    registerOperandOnly(t, kFadeLayerRows);
+    registerOperandOnly(t, kSoundRows);
+    registerOperandOnly(t, kGroundAttributeRows);
+    registerOperandOnly(t, kEffectRows);
+    registerOperandOnly(t, kPartyItemRows);
+    registerOperandOnly(t, kConditionRows);
+    registerOperandOnly(t, kMapJumpRows);
+    registerOperandOnly(t, kVehicleRows);
+    registerOperandOnly(t, kShopInnTreasureRows);
+    registerOperandOnly(t, kEndingPlayerRows);
+    registerOperandOnly(t, kStageNaviMapRows);
+    registerOperandOnly(t, kInputTestRows);
+    registerOperandOnly(t, kFogFileTableRows);
+}
+
+const CommandTable& morvoCommandTable()
+{
+    static const CommandTable table = [] {
+        CommandTable t;
+        buildCommandTable(t);
+        return t;
+    }();
+    return table;
+}
+
+void installCommands() { EventManager::installCommandTable(&morvoCommandTable()); }
+
+}  // namespace evt

@@ -1,0 +1,24 @@
+// The one place where the command families are plugged into the command table. A family
+// that lands replaces its operand-only line in command_families.cpp with its own
+// registration function.
+#pragma once
+
+#include "user/event/main/command_table.h"
+
+namespace evt {
+
+enum EmptyOpcode : u16 {
+    kOpEmptyFirst = 0,
+    kOpEmptyLast = 4,
+    kOpEmpty350 = 350,
+    kOpEmpty462 = 462,
+};
+
+// Every one of the 500 rows filled.
+void buildCommandTable(CommandTable& table);
+// The program's table, built once.
+const CommandTable& morvoCommandTable();
+// Builds the program's table and hands it to the event manager's machine.
+void installCommands();
+
+}  // namespace evt
