@@ -3,6 +3,7 @@
 #include "platform/nitro/gfx2d/cell_data.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 #include "tools/mass/mass_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 
 namespace orvtool {
 
@@ -53,13 +54,13 @@ std::vector<u8> Animation()
 
 }  // namespace
 
-bool WriteFrontSampleData(const std::string& files)
+void AddFrontSample(SampleTree& tree)
 {
     MassWriter mass;
     mass.add("title.NANR", Animation());
     mass.add("title.NCBR", Bitmap());
     mass.add("title.NCER", Cells());
-    return mass.write(files + "TITLE_Localize.dat");
+    tree.putFile("TITLE_Localize.dat", mass.build());
 }
 
 }  // namespace orvtool

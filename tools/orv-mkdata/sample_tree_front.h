@@ -1,8 +1,7 @@
-// The front end's part of the sample data tree: the title's picture archive (menu labels,
-// logo, bottom picture as plain coloured cells).
+// The front end's part of the sample data tree (AddFrontSample): the title's picture
+// archive "TITLE_Localize.dat" (entry 0 animation, 1 bitmap, 2 cells; menu labels, logo and
+// bottom picture as plain coloured cells).
 #pragma once
-
-#include <string>
 
 #include "platform/base/types.h"
 
@@ -17,7 +16,5 @@ inline constexpr u32 kTitleCellCount = 6;
 // Cells 0 New game, 1 Load, 2 logo, 3 Continue, 4 bottom, 5 Quit.
 extern const TitleCellSpec kTitleCells[kTitleCellCount];
 
-// "TITLE_Localize.dat": entry 0 animation, 1 bitmap, 2 cells.
-bool WriteFrontSampleData(const std::string& files);
 
 }  // namespace orvtool
