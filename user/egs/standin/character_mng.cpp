@@ -40,6 +40,9 @@ s32 CCharacterMng::create(const char* name, int layer)
         r.layer = layer;
         r.motionId = -1;
         r.alpha = 100;
+        r.shadowAlpha = 100;
+        r.shadowOn = true;
+        r.lastStarted = -1;
         r.viewClip = true;
         r.scale = {4096, 4096, 4096};
         standinTrace("CCharacterMng create %d %s", i, r.name);
@@ -74,8 +77,11 @@ void CCharacterMng::removeAllMotions(s32 index)
     at(index).motionId = -1;
 }
 
-void CCharacterMng::startMotion(s32 index, u32 motionId, bool, int)
+void CCharacterMng::startMotion(s32 index, u32 motionId, bool, int blendFrames)
 {
+    at(index).lastStarted = static_cast<s32>(motionId);
+    at(index).lastBlend = blendFrames;
+    at(index).motionEnd = false;
     if (isMotionRegistered(index, motionId)) at(index).motionId = static_cast<s32>(motionId);
 }
 
@@ -113,6 +119,27 @@ const FixedVec3& CCharacterMng::getPosition(s32 index) const { return at(index).
 void CCharacterMng::setAlpha(s32 index, u32 percent) { at(index).alpha = percent > 100 ? 100 : percent; }
 void CCharacterMng::setShadowType(s32 index, int type) { at(index).shadowType = type; }
 void CCharacterMng::setShadowScale(s32 index, const FixedVec3* s) { at(index).shadowScale = *s; }
+
+bool CCharacterMng::isMotionEnd(s32 index) const { return at(index).motionEnd; }
+void CCharacterMng::setMotionEndForTest(s32 index, bool ended) { at(index).motionEnd = ended; }
+s32 CCharacterMng::getLastStartedMotion(s32 index) const { return at(index).lastStarted; }
+int CCharacterMng::getLastBlendFrames(s32 index) const { return at(index).lastBlend; }
+u32 CCharacterMng::getAlphaPercent(s32 index) const { return at(index).alpha; }
+void CCharacterMng::setShadowAlpha(s32 index, u32 percent) { at(index).shadowAlpha = percent > 100 ? 100 : percent; }
+u32 CCharacterMng::getShadowAlpha(s32 index) const { return at(index).shadowAlpha; }
+void CCharacterMng::setShadowHeight(s32 index, Fixed32 height) { at(index).shadowHeight = height; }
+Fixed32 CCharacterMng::getShadowHeight(s32 index) const { return at(index).shadowHeight; }
+void CCharacterMng::setShadowEnable(s32 index, bool on) { at(index).shadowOn = on; }
+bool CCharacterMng::isShadowEnabled(s32 index) const { return at(index).shadowOn; }
+const FixedVec3& CCharacterMng::getShadowScale(s32 index) const { return at(index).shadowScale; }
+const FixedVec3& CCharacterMng::getScale(s32 index) const { return at(index).scale; }
+int CCharacterMng::getShadowType(s32 index) const { return at(index).shadowType; }
+const FixedVec3& CCharacterMng::getOffsetPosition(s32 index) const { return at(index).offset; }
+
+void CCharacterMng::getRotation(s32 index, u16 out[3]) const
+{
+    for (int i = 0; i < 3; ++i) out[i] = at(index).rotation[i];
+}
 
 void CCharacterMng::reset()
 {

@@ -32,6 +32,12 @@ public:
     void startMotion(s32 index, u32 motionId, bool loop, int blendFrames);
     bool isMotionRegistered(s32 index, u32 motionId) const;
     s32 getMotionId(s32 index) const;
+    // The stand-in never plays: a motion has ended when a test says so.
+    bool isMotionEnd(s32 index) const;
+    void setMotionEndForTest(s32 index, bool ended);
+    // The last id asked to start (registered or not) and its loop flag and blend (tests).
+    s32 getLastStartedMotion(s32 index) const;
+    int getLastBlendFrames(s32 index) const;
     void setMotionPause(s32 index, bool pause);
 
     bool isAnyLoading() const { return false; }
@@ -58,6 +64,18 @@ public:
     const FixedVec3& getPosition(s32 index) const;
 
     void setAlpha(s32 index, u32 percent);
+    u32 getAlphaPercent(s32 index) const;
+    void setShadowAlpha(s32 index, u32 percent);
+    u32 getShadowAlpha(s32 index) const;
+    void setShadowHeight(s32 index, Fixed32 height);
+    Fixed32 getShadowHeight(s32 index) const;
+    void setShadowEnable(s32 index, bool on);
+    bool isShadowEnabled(s32 index) const;
+    const FixedVec3& getShadowScale(s32 index) const;
+    void getRotation(s32 index, u16 out[3]) const;
+    const FixedVec3& getScale(s32 index) const;
+    int getShadowType(s32 index) const;
+    const FixedVec3& getOffsetPosition(s32 index) const;
     // 0, 1 and 3 select a shadow model, 2 means none.
     void setShadowType(s32 index, int type);
     void setShadowScale(s32 index, const FixedVec3* s);
@@ -86,6 +104,12 @@ private:
         u32 alpha;
         int shadowType;
         FixedVec3 shadowScale;
+        bool motionEnd;
+        s32 lastStarted;
+        int lastBlend;
+        u32 shadowAlpha;
+        Fixed32 shadowHeight;
+        bool shadowOn;
     };
     s32 create(const char* name, int layer);
     Record& at(s32 index);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "platform/nitro/math/matrix.h"
+#include "platform/nitro/math/vector.h"
 
 namespace ds::sys3d {
 class Scene;
@@ -28,6 +30,15 @@ public:
     // name without them.
     s32 chipIndexFromName(const char* name) const;
     s32 getCurrentChipIndex() const { return m_current; }
+    // The current chip's placement is a plain translation by its origin.
+    void setCurrentChipOrigin(const FixedVec3& origin) { m_chipOrigin = origin; }
+    void getCurrentChipMatrix(FixedMatrix43* out) const;
+    void getCurrentChipInverseMatrix(FixedMatrix43* out) const;
+    // The looping field's box: origin, far corner and extent (x and z).
+    void setFieldBox(const FixedVec3& origin, const FixedVec3& extent) { m_fieldOrigin = origin; m_fieldExtent = extent; }
+    const FixedVec3& getFieldOrigin() const { return m_fieldOrigin; }
+    const FixedVec3& getFieldExtent() const { return m_fieldExtent; }
+    FixedVec3 getFieldMaxCorner() const;
     u32 updateCount() const { return m_updates; }
 
 private:
@@ -36,6 +47,9 @@ private:
     s32 m_columns = 0;
     s32 m_current = 0;
     u32 m_updates = 0;
+    FixedVec3 m_chipOrigin = {};
+    FixedVec3 m_fieldOrigin = {};
+    FixedVec3 m_fieldExtent = {};
 };
 
 namespace eff {
@@ -48,6 +62,23 @@ public:
     void flush() {}
     void update() {}
     void terminate();
+    // Effects are counted, not drawn: a handle, or -1 when all are taken.
+    s32 createEffect(u32 id, u32 sub);
+    void setEffectPosition(s32 handle, const FixedVec3& position);
+    void stopLoop(s32 handle);
+    bool isAlive(s32 handle) const;
+    u32 liveCount() const;
+    const FixedVec3& effectPosition(s32 handle) const;
+    void resetEffects();
+
+private:
+    static constexpr s32 kSlots = 16;
+    struct Slot {
+        bool used;
+        u32 id, sub;
+        FixedVec3 position;
+    };
+    Slot m_slots[kSlots] = {};
 };
 
 }  // namespace eff
