@@ -1,7 +1,7 @@
 // A field for character tests: the heap and the strategy pool, a root context with its
 // "event" node, and a restrictor over a small collision mesh: a floor at y = 0 over
 // x 0..10, z 0..8 (group 1), a slope rising 1 in 2 along +x from x = 10 to 20 (group 1),
-// and a wall at x = 6 facing −x over z 0..4 (group 2).
+// a wall at x = 6 facing −x over z 0..4 (group 2) and one at x = −6 facing +x (group 7).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,17 +25,20 @@ inline FixedVec3 V(double x, double y, double z) { return FixedVec3{F(x), F(y), 
 constexpr u32 kGroundA = (1u << 1) | (1u << 14) | (1u << 25);
 constexpr u32 kGroundB = (1u << 6) | (1u << 9);
 constexpr u32 kWallA = 1u << 2;
+constexpr u32 kWall7A = 1u << 7;
 
 inline std::vector<u8> FieldMesh()
 {
     orvtool::MclSet set;
     set.vertices = {V(0, 0, 0),  V(10, 0, 0), V(10, 0, 8), V(0, 0, 8),  V(20, 5, 0), V(20, 5, 8),
-                    V(6, -2, 0), V(6, 4, 0),  V(6, 4, 4),  V(6, -2, 4)};
+                    V(6, -2, 0), V(6, 4, 0),  V(6, 4, 4),  V(6, -2, 4),
+                    V(-6, -2, 0), V(-6, 4, 0), V(-6, 4, 4), V(-6, -2, 4)};
     set.triangles = {{0, 2, 1, 0, {}}, {0, 3, 2, 0, {}}, {1, 5, 4, 0, {}},
-                     {1, 2, 5, 0, {}}, {6, 8, 7, 1, {}}, {6, 9, 8, 1, {}}};
-    set.materials = {{kGroundA, kGroundB}, {kWallA, 0}};
+                     {1, 2, 5, 0, {}}, {6, 8, 7, 1, {}}, {6, 9, 8, 1, {}},
+                     {10, 11, 12, 2, {}}, {10, 12, 13, 2, {}}};
+    set.materials = {{kGroundA, kGroundB}, {kWallA, 0}, {kWall7A, 0}};
     orvtool::MclComputeNormals(set);
-    orvtool::MclBuildGrid(set, V(-2, -48, -2), V(22, 16, 10), 6, 4, 3);
+    orvtool::MclBuildGrid(set, V(-8, -48, -2), V(22, 16, 10), 6, 4, 3);
     return orvtool::MclWrite({set});
 }
 

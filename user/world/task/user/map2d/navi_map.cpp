@@ -20,7 +20,7 @@ namespace map2d {
 
 namespace {
 constexpr const char* kSrc = "user/world/task/user/map2d/navi_map";
-constexpr u32 kNameBytes = 32;
+constexpr u32 kMapNameBytes = 32;
 
 ds::fs::CMassFile g_archive;
 FixedVec3 g_size{};
@@ -75,7 +75,7 @@ void setArea(const NaviArea& a)
     g_shift = {wholeUnits(a.shiftX), 0, wholeUnits(a.shiftZ)};
 }
 
-bool flagOn(u32 bank, s32 index) { return FlagManager::isValid(bank, index) && FlagManager::isOn(bank, index); }
+bool flagOn(u32 bank, s32 index) { return evt::FlagManager::isValid(bank, index) && evt::FlagManager::isOn(bank, index); }
 
 // The stencil of a visit: five rows of 5, 7, 7, 7 and 5 cells.
 struct StencilRow {
@@ -201,12 +201,12 @@ void NaviMap::setMap(NaviMapSetUp* setUp)
 {
     if (!setUp) ORV_PANIC(kSrc, "Failed assertion init_info");
     char* name = setUp->mapName;
-    name[kNameBytes - 1] = '\0';
+    name[kMapNameBytes - 1] = '\0';
     const std::size_t len = std::strlen(name);
 
     // 1. The name shown.
     if (name[0] == 'f') {
-        if (len + 3 < kNameBytes) std::strcat(name, "_00");
+        if (len + 3 < kMapNameBytes) std::strcat(name, "_00");
         g_playerIconWanted = 1;
     } else if (name[0] == 'd') {
         g_playerIconWanted = 1;
@@ -221,7 +221,7 @@ void NaviMap::setMap(NaviMapSetUp* setUp)
         case 14:
             g_playerIconWanted = 1;
             if (std::strcmp(name, "t14_00") != 0 && std::strcmp(name, "t14_01") != 0 && std::strcmp(name, "t14_02") != 0) {
-                std::snprintf(name, kNameBytes, "%s", "t14_02");
+                std::snprintf(name, kMapNameBytes, "%s", "t14_02");
                 g_playerIconWanted = 0;
             }
             break;

@@ -1,0 +1,225 @@
+// Vehicles: availability from the flags, boarding reach, the shadow over altitude, wall
+// groups, the carried hovercraft and the spray.
+#include <gtest/gtest.h>
+
+#include "tests/user/world/object/character_fixture.h"
+#include "user/egs/standin/character_mng.h"
+#include "user/egs/standin/field_staging.h"
+#include "user/event/flag_manager.h"
+#include "user/world/object/vehicle_object.h"
+#include "user/world/state/wsc_vehicle.h"
+
+namespace {
+
+using chartest::F;
+using chartest::V;
+using object::VehicleObject;
+
+class VehicleTest : public chartest::CharacterFixture {
+protected:
+    void SetUp() override
+    {
+        CharacterFixture::SetUp();
+        evt::FlagManager::clearAll();
+        world::wtPool().setup();
+        root.wscRegisterNode(&vehicles, "vehicle");
+    }
+    void TearDown() override
+    {
+        world::finalizeAllWorldTasks();
+        world::wtPool().release();
+        world::WTVehicleMoveEffecter::setInputProbe(nullptr);
+        eff::CEffectMng::instance().resetEffects();
+        CharacterFixture::TearDown();
+    }
+    VehicleObject* make(s32 type, const FixedVec3& p)
+    {
+        const s32 rot[3] = {0, 0x1234, 0};
+        return object::createVehicleObject(type, p, rot);
+    }
+    world::WSCVehicle vehicles;
+};
+
+TEST_F(VehicleTest, AvailabilityFollowsTheFlags)
+{
+    struct Case {
+        s32 flag;
+        bool available[6];
+    };
+    const Case cases[] = {
+        {900, {true, false, false, false, false, false}}, {901, {false, true, false, false, false, false}},
+        {902, {false, true, false, false, false, false}}, {903, {false, true, false, false, false, false}},
+        {904, {false, false, true, false, false, false}}, {905, {false, false, true, false, false, false}},
+        {906, {false, false, false, true, false, false}}, {907, {false, false, false, false, true, false}},
+        {908, {false, false, false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        evt::FlagManager::clearAll();
+        evt::FlagManager::set(0, c.flag);
+        for (s32 t = 0; t < 6; ++t) EXPECT_EQ(object::isVehicleAvailable(t), c.available[t]) << c.flag << " " << t;
+    }
+    EXPECT_DEATH(object::isVehicleAvailable(6), "invalid type");
+    evt::FlagManager::clearAll();
+    evt::FlagManager::set(0, 904);
+    EXPECT_STREQ(object::getVehicleModelName(2), "p20_00");
+    EXPECT_STREQ(object::getVehicleMotionName(2), "v05");
+    evt::FlagManager::set(0, 905);
+    EXPECT_STREQ(object::getVehicleModelName(2), "p21_00");
+    EXPECT_STREQ(object::getVehicleMotionName(2), "v06");
+    EXPECT_EQ(object::getVehicleModelName(6), nullptr);
+}
+
+TEST_F(VehicleTest, FactoryNamesScalesAndSteps)
+{
+    struct Case {
+        s32 type, id;
+        const char* name;
+        Fixed32 scale, shadowX, shadowZ, walk;
+    };
+    const Case cases[] = {
+        {0, 200, "vehicle_00", 4915, 6144, 10240, F(2)},   {1, 201, "vehicle_01", 4096, 5325, 13517, F(3.5)},
+        {3, 203, "vehicle_03", 4096, 13517, 27853, F(3)},  {4, 205, "vehicle_04", 3686, 5325, 5325, F(2)},
+        {5, 204, "vehicle_05", 3686, 5325, 5325, F(2)},
+    };
+    CCharacterMng& cm = CCharacterMng::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VehicleObject* v = make(c.type, V(0, 0, 0));
+        ASSERT_NE(v, nullptr);
+        EXPECT_STREQ(v->moGetName(), c.name);
+        EXPECT_EQ(v->moGetId(), c.id);
+        EXPECT_EQ(cm.getScale(v->modelIndex).x, c.scale);
+        FixedVec3 s;
+        object::getVehicleShadowScale(&s, c.type);
+        EXPECT_EQ(s.x, c.shadowX);
+        EXPECT_EQ(s.z, c.shadowZ);
+        EXPECT_EQ(v->walkStep, c.walk);
+        EXPECT_EQ(cm.getShadowHeight(v->modelIndex), F(1.5));
+        EXPECT_TRUE(v->moIsKindOf(object::PCObject::classTypeId()));
+        EXPECT_TRUE(v->moIsKindOf(VehicleObject::classTypeId()));
+    }
+    EXPECT_FALSE(static_cast<VehicleObject*>(object::findMapObjectByName("vehicle_03", VehicleObject::classTypeId()))
+                     ->isActive());  // the moon ship's restriction starts off
+    EXPECT_DEATH(make(7, V(0, 0, 0)), "invalid vehicle type \\[ type = 7 \\]");
+}
+
+TEST_F(VehicleTest, BoardingReachIsBelowTenUnits)
+{
+    evt::FlagManager::set(0, 901);
+    VehicleObject* ship = make(object::kDrennel, V(0, 0, 0));
+    auto* pc = makePlayer(V(9.9, 0, 0), V(9.9, 0, 0));
+    EXPECT_FALSE(ship->moContact(pc));
+    EXPECT_EQ(vehicles.wscGetRidingVehicle(), ship);
+    vehicles.wscSetRidingVehicle(nullptr);
+    pc->moSetPosition(V(10, 0, 0));
+    ship->moContact(pc);
+    EXPECT_EQ(vehicles.wscGetRidingVehicle(), nullptr);
+    pc->moSetPosition(V(0, 0, 5));
+    pc->setCollisionFlag(object::kCollideContact, false);
+    ship->moContact(pc);
+    EXPECT_EQ(vehicles.wscGetRidingVehicle(), nullptr);
+    pc->setCollisionFlag(object::kCollideContact, true);
+    evt::FlagManager::clear(0, 901);
+    ship->moContact(pc);
+    EXPECT_EQ(vehicles.wscGetRidingVehicle(), nullptr);
+}
+
+TEST_F(VehicleTest, ShadowHalvesAtOneHundredAndGoesAtTwoHundred)
+{
+    VehicleObject* ship = make(object::kDrennel, V(0, 0, 0));
+    CCharacterMng& cm = CCharacterMng::instance();
+    struct Case {
+        double y;
+        Fixed32 x;
+        bool shown;
+    };
+    // Full on the ground, half at 100.0, gone at 200.0 and above.
+    for (const Case c : {Case{0, 5325, true}, Case{100, FixedMul(5325, 2048), true}, Case{200, 0, false}, Case{300, FixedMul(5325, -2048), false}}) {
+        ship->moSetPosition(V(0, c.y, 0));
+        ship->updateShadow();
+        EXPECT_EQ(cm.getShadowScale(ship->modelIndex).x, c.x) << c.y;
+        EXPECT_EQ(cm.isShadowEnabled(ship->modelIndex), c.shown) << c.y;
+    }
+    cm.setHidden(ship->modelIndex, true);
+    ship->moSetPosition(V(0, 0, 0));
+    ship->updateShadow();
+    EXPECT_FALSE(cm.isShadowEnabled(ship->modelIndex));
+}
+
+TEST_F(VehicleTest, SecondAirshipIsFreeOfGroupSevenOnceFlag902IsOn)
+{
+    // The fixture's group-7 wall stands at x = −6 facing +x; moving to −4 leaves 2.0.
+    VehicleObject* ship = make(object::kTessik, V(0, 0, 0));
+    FixedVec3 p = V(-4, 0, 2);
+    const FixedVec3 q = V(-3, 0, 2);
+    EXPECT_TRUE(ship->pcProbeWalls(&restrictor, &p, &q));
+    EXPECT_EQ(p.x, F(-3));
+    evt::FlagManager::set(0, 902);
+    p = V(-4, 0, 2);
+    EXPECT_FALSE(ship->pcProbeWalls(&restrictor, &p, &q));
+    EXPECT_EQ(p.x, F(-4));
+    // The first airship never had group 7; the black wayfowl is blocked by group 2.
+    VehicleObject* first = make(object::kDrennel, V(0, 0, 0));
+    p = V(-4, 0, 2);
+    EXPECT_FALSE(first->pcProbeWalls(&restrictor, &p, &q));
+    VehicleObject* black = make(object::kBlackWayfowl, V(0, 0, 0));
+    p = V(4, 0, 2);
+    const FixedVec3 q2 = V(3, 0, 2);
+    EXPECT_TRUE(black->pcProbeWalls(&restrictor, &p, &q2));
+    EXPECT_EQ(p.x, F(3));
+}
+
+TEST_F(VehicleTest, HovercraftRidesUnderTheFirstAirship)
+{
+    VehicleObject* hover = make(object::kHover, V(0, 0, 0));
+    VehicleObject* ship = make(object::kDrennel, V(50, 100, 60));
+    vehicles.wscSetVehicleObject(object::kHover, hover);
+    vehicles.wscSetVehicleObject(object::kDrennel, ship);
+    new world::WTSynchronizeDrennelHover(&vehicles);
+    auto* later = new world::WTVehicleMoveEffecter(hover);  // linked after: still runs first
+    EXPECT_EQ(later->dgsllGetNext()->dgsllGetNext(), nullptr);
+    world::updateAllWorldTasks();
+    EXPECT_EQ(hover->moGetPosition().x, 0);
+    vehicles.wscSetHoverOnboard(true);
+    ship->rotation[1] = 0x4000;
+    world::updateAllWorldTasks();
+    EXPECT_EQ(hover->moGetPosition().x, F(50));
+    EXPECT_EQ(hover->moGetPosition().y, F(100) - 17555);
+    EXPECT_EQ(hover->rotation[1], 0x4000);
+    EXPECT_DEATH(world::WTSynchronizeDrennelHover(nullptr), "wscv_");
+}
+
+bool g_held = false;
+bool Held() { return g_held; }
+
+TEST_F(VehicleTest, SprayOnlyOnTheHovercraftWhileMoving)
+{
+    world::WTVehicleMoveEffecter::setInputProbe(Held);
+    eff::CEffectMng& fx = eff::CEffectMng::instance();
+    VehicleObject* hover = make(object::kHover, V(3, 0, 4));
+    VehicleObject* bird = make(object::kWayfowl, V(0, 0, 0));
+    auto* spray = new world::WTVehicleMoveEffecter(hover);
+    auto* none = new world::WTVehicleMoveEffecter(bird);
+    g_held = false;
+    world::updateAllWorldTasks();
+    EXPECT_EQ(fx.liveCount(), 0u);
+    g_held = true;
+    world::updateAllWorldTasks();
+    EXPECT_EQ(fx.liveCount(), 1u);
+    ASSERT_GE(spray->effectHandle(), 0);
+    EXPECT_EQ(none->effectHandle(), -1);
+    hover->moSetPosition(V(7, 0, 8));
+    world::updateAllWorldTasks();
+    EXPECT_EQ(fx.effectPosition(spray->effectHandle()).x, F(7));
+    g_held = false;
+    world::updateAllWorldTasks();
+    EXPECT_EQ(fx.liveCount(), 0u);
+    EXPECT_EQ(spray->effectHandle(), -1);
+    g_held = true;
+    world::updateAllWorldTasks();
+    world::WorldTask::wtDeleteTask(spray);
+    EXPECT_EQ(fx.liveCount(), 0u);  // finalizing stops it
+    EXPECT_DEATH(world::WTVehicleMoveEffecter(nullptr), "Pointer must not be NULL \\(vp\\)");
+}
+
+}  // namespace
