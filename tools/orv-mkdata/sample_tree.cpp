@@ -1,5 +1,6 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_field.h"
+#include "tools/orv-mkdata/sample_tree_navimap.h"
 
 #include <filesystem>
 #include <string>
@@ -75,6 +76,7 @@ bool MakeSampleTree(const std::string& dir)
     mass.add("packed.bin.lz", LzCompress(Text("compressed entry, compressed entry, compressed entry\n")));
     ok = ok && mass.write(files + "SAMPLE.dat");
     ok = ok && WriteFieldSampleData(files);
+    ok = ok && WriteNaviMapSampleData(files);
     return ok && WriteStartupTables(files);
 }
 

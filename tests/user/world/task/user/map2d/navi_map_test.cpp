@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/user/world/task/user/map2d/navi_fixture.h"
+#include "platform/nitro/fs/emu_file.h"
+#include "tools/orv-mkdata/sample_tree.h"
 #include "user/egs/standin/egs_utility.h"
 
 namespace {
@@ -386,6 +388,35 @@ TEST(NaviMapTitles, TextNumbersByMapName)
     s32 out = -5;
     map2d::getMapTitleText("x01", &out);
     EXPECT_EQ(out, -5);
+}
+
+}  // namespace
+
+namespace {
+
+class SampleNaviMap : public navitest::NaviFixture {};
+
+TEST_F(SampleNaviMap, TheSampleTreesFieldMapLoadsAndMarks)
+{
+    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    FS_ReleaseFileCache();
+    map2d::openNaviMapData("/NAVIMAP.dat");
+    map2d::loadFieldTemplates();
+    map2d::NaviMap* map = prepare("field_01");
+    EXPECT_EQ(shownName, "field_01_00");
+    EXPECT_EQ(map->saveNumber, 0);
+    EXPECT_EQ(map->wraps, 0);
+    EXPECT_EQ(map->cells.chipCount, 660);
+    EXPECT_NE(map->mapScreen.screen.cellBank(), nullptr);
+    EXPECT_NE(map->fogScreen.screen.cellBank(), nullptr);
+    EXPECT_EQ(map2d::countIcons(), 1u);
+    EXPECT_EQ(map2d::getNaviMapSize().x, 512 * 4096);
+    map->visit(0, 0);  // the outer ring is never visitable
+    EXPECT_EQ(map->visited[0][0], 0);
+    EXPECT_EQ(map->visited[1][1], 1);
+    EXPECT_EQ(Marked(*map).size(), 5u);  // (1..3, 1) and (1..2, 2)
+    EXPECT_EQ(map->percent, 0);
+    map2d::deleteAllIcons();
 }
 
 }  // namespace
