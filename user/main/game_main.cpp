@@ -28,7 +28,8 @@
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/debug/menu_open_monitor.h"
 #include "user/debug/standin/debug_menu.h"
-#include "user/egs/standin/msg_setup.h"
+#include "user/egs/localizer/egs_localizer.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/event/music_player_table.h"
 #include "user/event/standin/event_manager.h"
 #include "user/item/data/item_manager.h"
@@ -161,7 +162,7 @@ void setupMessages()
     DGSMessageInitialize();
     msgSetupClear();
     msgLoadFonts();
-    egs::EGSLocalizerImplJP::instance().printInfo();
+    egsGetLocalizer()->localizer->selectRomRoot();
     msgLoadCommonMessages();
     msgRegisterTagHandlers();
 }

@@ -75,3 +75,5 @@ void Emu2dDrawCallbacks(u32 priority)
     }
     g_walkNext = nullptr;
 }
+
+const Emu2dDrawCallback* Emu2dFirstDrawCallback() { return g_head; }

@@ -28,3 +28,5 @@ Emu2dDrawCallback* Emu2dAddDrawCallback(s32 x, s32 y, s32 width, s32 height, u32
 void Emu2dRemoveDrawCallback(Emu2dDrawCallback* record);
 void Emu2dRemoveDrawCallbacks(bool groupOnly);
 void Emu2dDrawCallbacks(u32 priority);
+// The first record in drawing order (follow next); for inspection.
+const Emu2dDrawCallback* Emu2dFirstDrawCallback();

@@ -61,6 +61,8 @@ inline void PutStartupData(usertest::DataTree& tree)
     tree.put("achievement_param.bbd", orvtool::WriteAchievementParamFile({firstBattle}));
     // The menu messages that the backup check's format screen loads.
     tree.put("morvo_menu.msd", msdtool::WriteMsd({{50834, {u"format failed"}}}));
+    // The common messages the message set-up opens at start-up.
+    tree.put("morvo_common.msd", msdtool::WriteMsd({{1, {u"common"}}}));
 }
 
 struct StartedGame {

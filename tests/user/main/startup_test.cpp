@@ -88,13 +88,7 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
         "BattleOutsideData::reset",
         "DGMenuSystem::initialize",
         "dgSetupEngineMenus",
-        "msgSetupClear",
-        "msgLoadFonts",
-        "EGSLocalizerImplJP::printInfo",
-        "msgLoadCommonMessages",
-        "msgRegisterTagHandlers",
         "EventManager::reset 16",
-        "msgCreateCanvases",
     };
     EXPECT_EQ(Game().trace, calls);
     // The engine services the start-up set up.

@@ -9,7 +9,8 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/vram/ds_vram.h"
 #include "user/backup/flow/card_utility.h"
-#include "user/egs/standin/msg_setup.h"
+#include "user/egs/localizer/egs_localizer.h"
+#include "user/egs/message/msg_setup.h"
 
 namespace backup {
 
@@ -70,7 +71,7 @@ void BROMFormatPlayText::start()
     m_started = true;
 
     msgCreateCanvases();
-    egs::EGSLocalizerImplJP::instance();
+    egsGetLocalizer();
     m_msd = DGSMsdLoad(kMessageFile);
 
     // The text goes to BG3 of the menu canvases; until the message set-up provides them

@@ -17,7 +17,7 @@
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/standin/field_staging.h"
-#include "user/egs/standin/msg_setup.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/part/part_api.h"
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"

@@ -3,7 +3,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/utility/ds_random.h"
 #include "user/egs/standin/character_mng.h"
-#include "user/egs/standin/egs_utility.h"
+#include "user/egs/utility/egs_utility.h"
 #include "user/world/object/character_object.h"
 
 namespace object {

@@ -4,7 +4,7 @@
 #include "system/dgs/restrictor/dgs_restrictor.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/egs/standin/field_staging.h"
-#include "user/egs/standin/msg_setup.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/world/object/map_object.h"
 
 namespace world {

@@ -12,7 +12,7 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "user/backup/param/game_parameter.h"
-#include "user/egs/standin/egs_utility.h"
+#include "user/egs/utility/egs_utility.h"
 #include "user/event/flag_manager.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 
@@ -116,7 +116,7 @@ const FixedVec3& getNaviMapShift() { return g_shift; }
 s32 saveMapNumber(const char* name)
 {
     GameParameter* gp = gpGetGameParameter();
-    const s16 h = static_cast<s16>(egsHashName(name));
+    const s16 h = static_cast<s16>(egsHashName(name));  // 0..1986: fits the i16 table
     const u32 count = registeredMaps();
     for (u32 i = 0; i < count; ++i)
         if (static_cast<s16>(gp->getNaviMapRowIndex(i)) == h) return static_cast<s32>(i);

@@ -10,7 +10,7 @@
 #include "tests/user/world/task/user/map2d/navi_fixture.h"
 #include "platform/nitro/fs/emu_file.h"
 #include "tools/orv-mkdata/sample_tree.h"
-#include "user/egs/standin/egs_utility.h"
+#include "user/egs/utility/egs_utility.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(NaviFixture, SaveNumbersRegisterUpTo150)
     EXPECT_EQ(map2d::saveMapNumber("d01_00"), 0);
     GameParameter* gp = gpGetGameParameter();
     EXPECT_EQ(gp->getNaviMapByte(), 2);
-    EXPECT_EQ(static_cast<s16>(gp->getNaviMapRowIndex(1)), egsHashName("field_00_00"));
+    EXPECT_EQ(static_cast<u32>(gp->getNaviMapRowIndex(1)), egsHashName("field_00_00"));
     // Fill the table: a new name then gets −1 and registers nothing.
     for (u32 i = 2; i < 150; ++i) gp->setNaviMapRowIndex(i, static_cast<u16>(2000 + i));
     gp->setNaviMapByte(150);

@@ -1,0 +1,261 @@
+// The confirmation, money, item list and map-name windows driven frame by frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/user/menu/window_fixture.h"
+#include "tools/tables/tables_writer.h"
+#include "user/item/data/item_bag.h"
+#include "user/item/data/item_manager.h"
+#include "user/menu/confirm_window.h"
+#include "user/menu/item_window.h"
+#include "user/menu/map_name_window.h"
+#include "user/menu/murnel_window.h"
+
+namespace {
+
+using wintest::Sounds;
+using SoundList = std::vector<std::pair<u32, u32>>;
+
+constexpr u16 kDecide = 0x0002, kCancel = 0x0001, kUp = 0x0040, kDown = 0x0080, kRight = 0x0010;
+
+class StandardWindowTest : public wintest::WindowTest {
+protected:
+    template <typename W>
+    void step(W& w, u16 pad = 0, bool touch = false, s16 x = 0, s16 y = 0)
+    {
+        Frame(pad, touch, x, y);
+        w.update();
+    }
+    // Every text item, in drawing order; the typewriter draws one glyph per item.
+    static std::string AllText(const char* separator = "|")
+    {
+        std::string s;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) s += it->text + separator;
+        return s;
+    }
+};
+
+TEST_F(StandardWindowTest, ConfirmIgnoresInputAtFirstThenAnswers)
+{
+    menu::ConfirmWindow c;
+    c.setup(&mass_);
+    c.open();
+    EXPECT_EQ(c.isActive(), 1);
+    for (int i = 0; i < 5; ++i) step(c);
+    ASSERT_EQ(c.state(), menu::kBwcOpen);
+    ASSERT_NE(CTouchWidgetMng::instance().findWidget(kTwYes), nullptr);
+    EXPECT_TRUE(CTouchWidgetMng::instance().findWidget(kTwYes)->flags & kTwHighlighted);
+    // Decide within the first five frames after opening does nothing.
+    step(c, kDecide);
+    for (int i = 0; i < 4; ++i) step(c);
+    EXPECT_EQ(c.state(), menu::kBwcOpen);
+    EXPECT_TRUE(Sounds().empty());
+    // UP toggles with the cursor sound, touching the other button toggles silently.
+    step(c, kUp);
+    EXPECT_EQ(c.getAnswer(), 0);
+    EXPECT_EQ(c.cursor.position[1], (214 + 8) * 4096);
+    EXPECT_TRUE(CTouchWidgetMng::instance().findWidget(kTwNo)->flags & kTwHighlighted);
+    EXPECT_EQ(Sounds(), (SoundList{{0, 3}}));
+    step(c);
+    step(c, 0, true, 400, 180);  // the yes button
+    EXPECT_EQ(c.getAnswer(), 1);
+    EXPECT_EQ(Sounds().size(), 1u);
+    step(c);
+    // Decide on yes closes with the decide sound.
+    step(c, kDecide);
+    EXPECT_EQ(c.state(), menu::kBwcClosing);
+    EXPECT_EQ(c.getAnswer(), 1);
+    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 1}));
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(kTwYes), nullptr) << "the buttons go with the closing";
+    for (int i = 0; i < 5; ++i) step(c);
+    EXPECT_EQ(c.state(), menu::kBwcClosed);
+    EXPECT_EQ(c.isActive(), 0);
+
+    // Touching the current answer's button and letting go decides it.
+    c.open();
+    for (int i = 0; i < 10; ++i) step(c);
+    step(c, 0, true, 400, 220);  // the no button: the answer turns to no
+    EXPECT_EQ(c.getAnswer(), 0);
+    step(c, 0, true, 400, 220);
+    step(c);  // released on it
+    EXPECT_EQ(c.state(), menu::kBwcClosing);
+    EXPECT_EQ(c.getAnswer(), 0);
+    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 2}));
+    for (int i = 0; i < 5; ++i) step(c);
+
+    // Cancel answers no.
+    c.open();
+    for (int i = 0; i < 10; ++i) step(c);
+    step(c, kCancel);
+    EXPECT_EQ(c.getAnswer(), 0);
+    EXPECT_EQ(c.state(), menu::kBwcClosing);
+    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 2}));
+    for (int i = 0; i < 5; ++i) step(c);
+    c.release();
+}
+
+TEST_F(StandardWindowTest, MoneyIsDrawnOncePerOpening)
+{
+    gpGetGameParameter()->setMurnel(1234);
+    menu::MurnelWindow m;
+    m.setup();
+    m.open();
+    for (int i = 0; i < 5; ++i) step(m);
+    EXPECT_EQ(m.drawn, 1);
+    EXPECT_NE(AllText("").find("1234 G1234 G"), std::string::npos) << AllText("");
+    gpGetGameParameter()->setMurnel(99);
+    step(m);
+    EXPECT_EQ(AllText("").find("99 G99 G"), std::string::npos) << "not redrawn while open";
+    m.close();
+    EXPECT_EQ(AllText("").find("1234 G1234 G"), std::string::npos) << "cleared on close";
+    for (int i = 0; i < 5; ++i) step(m);
+    m.open();
+    for (int i = 0; i < 5; ++i) step(m);
+    EXPECT_NE(AllText("").find("99 G99 G"), std::string::npos) << AllText();
+}
+
+TEST_F(StandardWindowTest, MapNameBannerDurationAndDisable)
+{
+    menu::MapNameWindow b;
+    b.setup();
+    b.disable();
+    EXPECT_EQ(b.show(104), 1);
+    EXPECT_EQ(b.state(), menu::kBwcClosed);
+    b.enable();
+    EXPECT_EQ(b.show(104), 0);
+    for (int i = 0; i < 16; ++i) step(b);
+    ASSERT_EQ(b.state(), menu::kBwcOpen);
+    ASSERT_NE(b.text, nullptr);
+    b.setDuration(90);
+    int closingAt = -1, closedAt = -1;
+    for (int f = 1; f <= 200 && closedAt < 0; ++f) {
+        step(b);
+        if (closingAt < 0 && b.state() == menu::kBwcClosing) closingAt = f;
+        if (b.state() == menu::kBwcClosed) closedAt = f;
+    }
+    EXPECT_EQ(closingAt, 90);
+    EXPECT_EQ(closedAt, 90 + 16);
+    EXPECT_EQ(b.active, 0);
+    EXPECT_EQ(b.text, nullptr);
+    // Without a duration the banner stays until hidden; hiding now closes at once.
+    b.show(104);
+    for (int i = 0; i < 300; ++i) step(b);
+    EXPECT_EQ(b.state(), menu::kBwcOpen);
+    b.hide(true);
+    EXPECT_EQ(b.state(), menu::kBwcClosed);
+    EXPECT_EQ(b.window().drawItem(), nullptr);
+}
+
+class ItemWindowTest : public StandardWindowTest {
+protected:
+    void SetUp() override
+    {
+        StandardWindowTest::SetUp();
+        std::vector<orvtool::ItemDesc> items[4];
+        auto item = [](u8 kind, s16 id) {
+            orvtool::ItemDesc d;
+            d.kind = kind;
+            d.id = id;
+            return d;
+        };
+        items[0] = {item(2, 501), item(2, 502), item(2, 503)};
+        items[1] = {item(5, 701)};
+        items[2] = {item(25, 801)};
+        items[3] = {item(28, 601), item(28, 602)};
+        tree_->put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+        ItemManager::instance().load();
+        ItemBag* bag = gpGetGameParameter()->getItemBag();
+        bag->clear();
+        bag->clearImportant();
+        for (s32 id : {701, 501, 801, 502, 503}) bag->add(id, id % 10 + 2);
+        for (s32 id : {602, 601}) bag->addImportant(id, 1);
+    }
+    void TearDown() override
+    {
+        ItemManager::instance().unload();
+        StandardWindowTest::TearDown();
+    }
+    static std::vector<u16> Ids(const menu::ItemWindow& w)
+    {
+        std::vector<u16> out;
+        for (const auto& e : w.list()) out.push_back(e.id);
+        return out;
+    }
+};
+
+TEST_F(ItemWindowTest, FiltersKeepBagOrder)
+{
+    struct Case {
+        u8 filter;
+        std::vector<u16> ids;
+    } cases[] = {
+        {menu::kItemFilterConsumable | menu::kItemFilterImportantAfter, {501, 502, 503, 602, 601}},
+        {menu::kItemFilterWeapon | menu::kItemFilterProtection, {701, 801}},
+        {menu::kItemFilterImportantOnly | menu::kItemFilterConsumable, {602, 601}},
+        {menu::kItemFilterConsumable, {501, 502, 503}},
+    };
+    for (const Case& c : cases) {
+        menu::ItemWindow w;
+        w.setup(c.filter);
+        w.open();
+        EXPECT_EQ(Ids(w), c.ids) << int(c.filter);
+        w.close(0);
+        w.release();
+    }
+}
+
+TEST_F(ItemWindowTest, PadPicksAnItemByDecidingItTwice)
+{
+    menu::ItemWindow w;
+    w.setup(menu::kItemFilterConsumable | menu::kItemFilterImportantAfter);
+    w.open();
+    for (int i = 0; i < 5; ++i) step(w);
+    ASSERT_EQ(w.state(), menu::kBwcOpen);
+    CTouchWidgetMng& m = CTouchWidgetMng::instance();
+    EXPECT_EQ(m.getItemCount(0), 5);
+    EXPECT_EQ(m.getFocusedId(), kTwList1);
+    EXPECT_EQ(m.listContentHeight, 3 * 40);
+    EXPECT_NE(AllText().find("Potion"), std::string::npos) << AllText();
+    EXPECT_NE(AllText().find("|3|"), std::string::npos) << "the count of 501: " << AllText();
+    // RIGHT moves to item 1; its move counts as the decision that moves the cursor.
+    step(w, kRight);
+    EXPECT_EQ(w.current, 1);
+    EXPECT_EQ(m.getFocusedId(), kTwList1 + 1);
+    step(w);
+    step(w, kDown);  // item 3
+    step(w);
+    EXPECT_EQ(w.current, 3);
+    // Decide presses the focused item; releasing it decides it again: chosen.
+    step(w, kDecide);
+    EXPECT_EQ(w.getChosenItem(), -1);
+    step(w);
+    EXPECT_EQ(w.getChosenItem(), 602);
+    EXPECT_EQ(w.state(), menu::kBwcClosing);
+    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 1}));
+    for (int i = 0; i < 5; ++i) step(w);
+    // By touch: a tap on a row moves the cursor there, a second tap chooses it.
+    w.setup(menu::kItemFilterConsumable | menu::kItemFilterImportantAfter);
+    w.open();
+    for (int i = 0; i < 5; ++i) step(w);
+    step(w, 0, true, 300, 150);  // row 1, right column: item 3
+    step(w);
+    EXPECT_EQ(w.current, 3);
+    EXPECT_EQ(w.getChosenItem(), -1);
+    step(w, 0, true, 300, 150);
+    step(w);
+    EXPECT_EQ(w.getChosenItem(), 602);
+    for (int i = 0; i < 5; ++i) step(w);
+
+    // Cancel chooses nothing.
+    w.open();
+    for (int i = 0; i < 5; ++i) step(w);
+    step(w, kCancel);
+    EXPECT_EQ(w.getChosenItem(), -1);
+    EXPECT_EQ(w.state(), menu::kBwcClosing);
+    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 2}));
+    for (int i = 0; i < 5; ++i) step(w);
+    w.release();
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The draw items the widget manager registers each frame, and the labels it writes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/user/menu/window_fixture.h"
+
+namespace {
+
+struct Item {
+    s32 x, y, w, h;
+    u32 layer, flags;
+    s32 style;
+    bool operator==(const Item&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Item& i)
+{
+    return os << "{" << i.x << "," << i.y << "," << i.w << "," << i.h << " layer " << i.layer << " flags " << i.flags
+              << " style " << i.style << "}";
+}
+
+std::vector<Item> Items()
+{
+    std::vector<Item> out;
+    for (const Emu2dDrawCallback* c = Emu2dFirstDrawCallback(); c; c = c->next)
+        out.push_back({c->x, c->y, c->width, c->height, c->priority, c->flags, static_cast<s32>(c->user)});
+    return out;
+}
+
+class WidgetDrawTest : public wintest::WindowTest {
+protected:
+    static CTouchWidgetMng& mng() { return CTouchWidgetMng::instance(); }
+};
+
+TEST_F(WidgetDrawTest, ButtonFacesFollowPressAndHighlight)
+{
+    mng().createWidget(40, 40, 20, 100, 48, 2, 0, kTwButton | kTwBoxed);
+    mng().draw();
+    EXPECT_EQ(Items(), (std::vector<Item>{{40, 20, 100, 48, 2, 2, 10}, {40, 26, 100, 48, 2, 2, 2}}));
+    mng().pressedId = 40;
+    mng().draw();
+    EXPECT_EQ(Items().back().style, 3);
+    mng().highlightInRange(40, 1, 40);
+    mng().draw();
+    EXPECT_EQ(Items().back().style, 4) << "the highlight wins over the press";
+    // A marked button draws the mark over its face.
+    mng().createWidget(40, 40, 20, 100, 48, 2, 0, kTwButton | kTwMarked);
+    mng().pressedId = 0;
+    mng().draw();
+    EXPECT_EQ(Items(), (std::vector<Item>{{40, 26, 100, 48, 2, 2, 2}, {40, 20, 100, 48, 2, 2, 19}}));
+}
+
+TEST_F(WidgetDrawTest, ItemFramesAndListMembersAreMarked)
+{
+    mng().setList(94, 220, 400);
+    mng().createWidget(kTwList1, 6, 94, 224, 40, 0, 0, kTwItemFrame | kTwListMember);
+    mng().createWidget(7, 0, 0, 480, 24, 1, 0, kTwTitle);
+    mng().createWidget(9, 10, 30, 60, 60, 3, 0, kTwPanel | kTwHighlighted);
+    mng().draw();
+    // Buckets in order: 7, 9, then 0x10000 (bucket 0).
+    EXPECT_EQ(Items(), (std::vector<Item>{{6, 94, 224, 40, 0, 3, 5}, {0, 0, 480, 24, 1, 2, 11}, {10, 30, 60, 60, 3, 2, 7},
+                                          {10, 30, 60, 60, 3, 2, 9}}));
+    mng().decidedId = kTwList1;
+    mng().draw();
+    EXPECT_EQ(Items()[0], (Item{6, 94, 224, 40, 0, 3, 8})) << "the pressed frame under the item frame";
+    EXPECT_EQ(Items()[1], (Item{6, 94, 224, 40, 0, 3, 5}));
+}
+
+TEST_F(WidgetDrawTest, ScrollBarPartsFromTheListState)
+{
+    mng().setList(94, 220, 400);
+    mng().setListTop(50);
+    mng().createWidget(15, 454, 94, 20, 220, 0, 0, kTwScrollBar);
+    mng().draw();
+    // bx = 454 + (20 - 18) / 2; knob at 94 + 10 + 50 * 200 / 400, (220 - 180 * 200 / 400) - 20 high.
+    EXPECT_EQ(Items(), (std::vector<Item>{{455, 104, 20, 200, 0, 2, 13},
+                                          {455, 94, 20, 10, 0, 2, 17},
+                                          {455, 304, 20, 10, 0, 2, 18},
+                                          {456, 129, 18, 110, 0, 2, 14}}));
+    mng().setListTop(0);
+    mng().setList(94, 220, 200);  // everything visible: plain ends, no knob
+    mng().draw();
+    EXPECT_EQ(Items(), (std::vector<Item>{{455, 104, 20, 200, 0, 2, 13}, {455, 94, 20, 10, 0, 2, 15}, {455, 304, 20, 10, 0, 2, 16}}));
+    // Terminate removes the widget items but nothing else.
+    Emu2dAddDrawCallback(1, 2, 3, 4, 0, 0, 5, nullptr);
+    mng().terminate();
+    EXPECT_EQ(Items(), (std::vector<Item>{{1, 2, 3, 4, 0, 0, 5}}));
+}
+
+TEST_F(WidgetDrawTest, LabelsAreWrittenAndErasedWithTheWidget)
+{
+    mng().initialize();  // picks up the lower screen's canvas made by the fixture
+    auto labels = [] {
+        std::vector<const Emu2dTextItem*> out;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+            if (it->text == "A notice") out.push_back(it);
+        return out;
+    };
+    mng().createWidget(50, 100, 200, 80, 40, 1, 103, kTwButton);
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_EQ(labels()[0]->colour, Emu2dTextColour(1));
+    EXPECT_EQ(labels()[0]->priority, 1);
+    EXPECT_EQ(labels()[0]->engine, 1) << "the lower screen";
+    mng().createWidget(51, 300, 200, 80, 40, 1, 103, kTwButton | kTwDim);
+    ASSERT_EQ(labels().size(), 2u);
+    mng().deleteWidget(50, 1);
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_EQ(labels()[0]->colour, Emu2dTextColour(12)) << "a dim label";
+    // A part that releases its canvases before its widgets: the labels are not touched.
+    msgReleaseCanvases();
+    EXPECT_EQ(msgSetup().canvases[0], nullptr);
+    EXPECT_EQ(msgSetup().canvases[1], nullptr);
+    mng().clear();
+    EXPECT_EQ(mng().findWidget(51), nullptr);
+}
+
+}  // namespace

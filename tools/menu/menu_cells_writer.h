@@ -1,0 +1,47 @@
+// Writer of the menu resource archive ("./MENU_Common.dat") as the windows use it: the frame cell
+// sets (window border, bars, parts, marker) with one bitmap per window colour set, the page
+// marker, the pointing cursor and the page arrows, each at its fixed entry number; and the
+// symbol glyph sheet. Every cell is a solid rectangle of its own colour, so a drawn picture
+// shows which cell lies where.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+
+namespace menutool {
+
+using Rgba = std::array<u8, 4>;
+
+inline constexpr u32 kColourSets = 6;
+
+// Cell sets of the archive, by the number of their cell bank entry.
+enum CellSetId : u32 {
+    kSetBar = 3,
+    kSetMarker = 38,
+    kSetPart = 42,
+    kSetWindow = 57,
+    kSetPageMarker = 14,
+    kSetCursor = 18,
+    kSetArrow = 11,
+};
+
+// The colour of cell `cell` of a set in the bitmap of window colour set `colour` (0 for sets
+// with one bitmap).
+Rgba CellColour(u32 set, u32 colour, u32 cell);
+
+// Cell rectangles on screen relative to the cell's anchor, in frame points.
+struct CellRect {
+    s32 x, y, w, h;
+};
+CellRect CellExtent(u32 set, u32 cell);
+
+// The whole archive: entries 0 .. 64 (unused ones are short placeholders).
+std::vector<u8> WriteMenuCommonArchive();
+
+// The symbol glyph sheet: a PNG of 24 x 24 squares, square k a solid colour.
+std::vector<u8> WriteSymbolSheet(u32 squares);
+
+}  // namespace menutool
