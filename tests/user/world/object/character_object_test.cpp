@@ -194,6 +194,26 @@ TEST_F(CharacterTest, NonPlayerNamesDecideWhoBecomesThePartner)
     EXPECT_EQ(event.eventEntry, -1);
 }
 
+TEST_F(CharacterTest, NonPlayerFollowsTheGroundOnlyWithItsFlag)
+{
+    struct Case {
+        FixedVec3 start;
+        u16 flags;
+        double x, y;
+    };
+    // Flat: y snaps. Slope: moved onto the plane along its normal (x grows, y = (x − 10) / 2).
+    const Case cases[] = {{V(2, 3, 2), 1, 2, 0}, {V(15, 4, 6), 1, 15.6, 2.8}, {V(2, 3, 2), 0, 2, 3}};
+    for (const Case& c : cases) {
+        auto* npc = new NPCObject("n002", 2);
+        npc->collisionFlags = c.flags;
+        npc->moSetPosition(c.start);
+        npc->onRestrict(&restrictor);
+        EXPECT_NEAR(npc->moGetPosition().x, F(c.x), 8) << c.x;
+        EXPECT_NEAR(npc->moGetPosition().y, F(c.y), 8) << c.y;
+        object::deleteAllMapObjects();
+    }
+}
+
 TEST_F(CharacterTest, StructureTalksThroughThePlayersTouchSphere)
 {
     auto* pc = makePlayer(V(0, 0, 0), V(0, 0, 0));
