@@ -282,6 +282,25 @@ TEST_F(CharacterTest, NpcCreationSetsUpTheModel)
     EXPECT_DEATH(object::createNPCObject(1, 1, V(0, 0, 0), angles, V(1, 1, 1), V(1, 1, 1), nullptr), "chara_name");
 }
 
+TEST_F(CharacterTest, BoundPropRegistersItsJointEachFrame)
+{
+    CCharacterMng& cm = CCharacterMng::instance();
+    const s32 parent = cm.setCharacterSameName("p001", 0);
+    EXPECT_EQ(object::createBindObject(parent, "sword", "w010"), 0);
+    auto* prop = static_cast<object::BindObject*>(object::findMapObjectByName("sword", object::BindObject::classTypeId()));
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(cm.getShadowType(prop->charaMngIdx_), 2);
+    prop->setJointName("hand_right_joint_long");
+    EXPECT_STREQ(prop->jointName, "hand_right_join");
+    prop->setVisible(false);
+    EXPECT_TRUE(cm.isHidden(prop->charaMngIdx_));
+    const s32 own = prop->charaMngIdx_;
+    object::deleteAllMapObjects();
+    EXPECT_EQ(cm.getName(own), nullptr);
+    EXPECT_DEATH(object::BindObject("x", -1, -1, 3), "charaMngIdxTrg_ invalid");
+    EXPECT_DEATH(object::BindObject("x", -1, 3, -1), "charaMngIdx_    invalid");
+}
+
 TEST_F(CharacterTest, FirstTouchedBoxInListOrderIsKept)
 {
     auto* pc = makePlayer(V(0, 0, 0), V(0, 0, 0));

@@ -169,6 +169,51 @@ TEST_F(VehicleTest, SecondAirshipIsFreeOfGroupSevenOnceFlag902IsOn)
     EXPECT_EQ(p.x, F(3));
 }
 
+TEST_F(VehicleTest, RestrictionByTypeAirborneAndOnTheGround)
+{
+    struct Case {
+        s32 type;
+        u8 airborne;
+        FixedVec3 start;
+        double y;
+    };
+    // Over the flat floor (rays of 64.0 from 7.0 above reach it from up to 57.0).
+    const Case cases[] = {
+        {object::kDrennel, 1, V(2, 30, 2), 100.0},  {object::kDrennel, 0, V(2, 30, 2), 0.0},
+        {object::kHover, 1, V(2, 30, 2), 2.0},      {object::kHover, 0, V(2, 3, 2), 0.0},
+        {object::kOmbrask, 1, V(2, 30, 2), 100.0},  {object::kBlackWayfowl, 1, V(2, 30, 2), 20.0},
+        {object::kWayfowl, 0, V(2, 3, 2), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " airborne " << int(c.airborne));
+        VehicleObject* v = make(c.type, c.start);
+        v->groundStepEnabled = 1;
+        v->airborne = c.airborne;
+        v->groundPoint = V(-1, -1, -1);
+        v->previousPosition = c.start;
+        v->onRestrict(&restrictor);
+        EXPECT_EQ(v->moGetPosition().y, F(c.y));
+        EXPECT_EQ(v->touching, 1);
+        EXPECT_EQ(v->areaAttribute, 3);
+        EXPECT_EQ(v->groundWords[0], chartest::kGroundA);
+        if (c.airborne) {
+            EXPECT_EQ(v->groundPoint.x, F(2));
+            EXPECT_EQ(v->groundPoint.z, F(2));
+        }
+        object::deleteAllMapObjects();
+    }
+    // The hovercraft on the slope is put onto it along the normal; too high, nothing is hit.
+    VehicleObject* hover = make(object::kHover, V(15, 4, 6));
+    hover->previousPosition = hover->moGetPosition();
+    hover->onRestrict(&restrictor);
+    EXPECT_NEAR(hover->moGetPosition().y, F(2.8), 8);
+    VehicleObject* high = make(object::kDrennel, V(2, 80, 2));
+    high->airborne = 1;
+    high->onRestrict(&restrictor);
+    EXPECT_EQ(high->moGetPosition().y, F(80));
+    EXPECT_EQ(high->touching, 0);
+}
+
 TEST_F(VehicleTest, HovercraftRidesUnderTheFirstAirship)
 {
     VehicleObject* hover = make(object::kHover, V(0, 0, 0));
