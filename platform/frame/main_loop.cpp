@@ -22,6 +22,7 @@
 #include "platform/frame/text_input.h"
 #include "platform/frame/view.h"
 #include "platform/movie/movie_player.h"
+#include "platform/overlay/kept_frame.h"
 #include "platform/overlay/pause_menu.h"
 #include "platform/port/data_folder.h"
 #include "platform/store/steam_manager.h"
@@ -231,6 +232,15 @@ void WindowSizeForOverlay(s32* w, s32* h)
     *h = OS_GetWindowHeight();
 }
 
+// The kept game frame lives in the game context and goes with it.
+void DeleteGameContext()
+{
+    FrameState& s = State();
+    MakeGameContextCurrent();
+    overlay::ForgetFrame();
+    SDL_GL_DeleteContext(s.gameContext);
+}
+
 std::string BuildSavePath()
 {
     std::string folder = OS_GetDataDirectory() + std::to_string(SteamManager::instance().userId());
@@ -279,7 +289,7 @@ void OS_CreateWindow()
     Config& config = OS_Config();
     if (s.window) {
         DestroyOverlayTextures();  // they belong to the renderer
-        SDL_GL_DeleteContext(s.gameContext);
+        DeleteGameContext();
         SDL_DestroyRenderer(s.renderer);  // also releases the renderer's own context
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
@@ -372,7 +382,7 @@ void OS_Terminate()
     FrameState& s = State();
     DestroyOverlayTextures();
     if (s.gameContext) {
-        SDL_GL_DeleteContext(s.gameContext);
+        DeleteGameContext();
     }
     if (s.renderer) {
         SDL_DestroyRenderer(s.renderer);  // also releases the renderer's own context
@@ -406,7 +416,9 @@ void ResetLoopFlags()
 bool RunLoopIteration()
 {
     FrameState& s = State();
+    PacingClock& clock = s.pacingClock ? *s.pacingClock : HostPacingClock();
     HandleTitleQuitRequest();
+    s.pacer.BeginIteration(clock);
     const u32 start = SDL_GetTicks();
     SDL_PumpEvents();
     HandleEvents();
@@ -418,10 +430,7 @@ bool RunLoopIteration()
     NavigateOverlay(s, released, start, kOverlayEffects);
     RunFrameStep();
     PollDeviceHotPlug();
-    const u32 delay = PacingDelay(SDL_GetTicks() - start, s.frameRate);
-    if (delay != 0) {
-        SDL_Delay(delay);
-    }
+    s.pacer.EndIteration(clock, s.frameRate);
     return !s.quit;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/draw_stats.h"
 #include "platform/frame/view.h"
 #include "platform/glyph/glyph_cluster.h"
 #include "platform/glyph/image_decode.h"
@@ -75,6 +76,7 @@ void SetUpTexture(Atlas& a)
     std::vector<u8> zero(static_cast<std::size_t>(kGlyphAtlasPixels) * kGlyphAtlasPixels * 4, 0);
     glGenTextures(1, &a.texture);
     glBindTexture(GL_TEXTURE_2D, a.texture);
+    drawstats::CountTextureBind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F /* clamp to edge */);
@@ -240,6 +242,7 @@ void Flush(std::vector<Vertex>& quads)
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quads[0].s);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), quads[0].rgba);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    drawstats::CountDrawCall();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -255,6 +258,7 @@ s32 RunText(const char* utf8, s32 x, s32 y, u32 rgba, u32 size, bool draw)
     }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, a.texture);
+    drawstats::CountTextureBind();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         ReleaseGl(a);

@@ -12,6 +12,7 @@
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "tools/msd/msd_writer.h"
+#include "tools/orv-mkdata/sample_tree_staging.h"
 #include "tools/orv-mkdata/sample_tree_windows.h"
 #include "tools/tables/tables_writer.h"
 
@@ -78,6 +79,7 @@ bool MakeSampleTree(const std::string& dir)
     ok = ok && mass.write(files + "SAMPLE.dat");
     ok = ok && WriteFieldSampleData(files);
     ok = ok && WriteNaviMapSampleData(files);
+    ok = ok && WriteStagingSample(files);
     return ok && WriteStartupTables(files) && WriteWindowsSampleData(files);
 }
 

@@ -7,7 +7,7 @@
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/common/condition/common_parameter.h"
-#include "user/egs/standin/character_mng.h"
+#include "user/egs/character_mng.h"
 
 namespace pl {
 

@@ -1,4 +1,4 @@
-// STAND-IN for the ground a character's shadow falls on, until the staging layer is built
+// STAND-IN for the ground a character's shadow falls on, until the field provides one
 // (orv_standin_character_mng): there is no ground, so the preset height stays.
 #pragma once
 

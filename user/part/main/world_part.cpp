@@ -16,8 +16,10 @@
 #include "system/ds/vram/ds_vram.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player_party.h"
-#include "user/egs/standin/field_staging.h"
+#include "user/egs/character_mng.h"
 #include "user/egs/message/msg_setup.h"
+#include "user/egs/stage_mng.h"
+#include "user/egs/standin/effect_mng.h"
 #include "user/part/part_api.h"
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
@@ -135,7 +137,7 @@ void WorldPart::wpSetupDisplays()
     dgs::ColorPlane(1).polygonId = kColorPlaneValue;
     m_scene.clearRenderObjects();
     CStageMng::instance().initialize(&m_scene);
-    characterMngInitialize(&m_scene, nullptr, kCharacterBudget);
+    CCharacterMng::instance().initialize(&m_scene, nullptr, kCharacterBudget);
     eff::CEffectMng::instance().initialize(&m_scene);
     eff::CEffectMng::instance().loadResident(kResidentEffects);
 }
@@ -143,9 +145,9 @@ void WorldPart::wpSetupDisplays()
 void WorldPart::wpReleaseStaging()
 {
     MonsterManager::instance().unload();
-    CStageMng::instance().release();
+    CStageMng::instance().releaseStage();
     msgReleaseCanvases();
-    characterMngTerminate();
+    CCharacterMng::instance().terminate();
     eff::CEffectMng::instance().terminate();
 }
 

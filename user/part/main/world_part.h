@@ -19,7 +19,7 @@ namespace part {
 class WorldPart : public sys::MorvoGamePart {
 public:
     static constexpr s32 kPartId = 6;
-    static constexpr u32 kCharacterBudget = 38;
+    static constexpr u8 kCharacterBudget = 38;
     static constexpr u32 kResidentEffects = 533;
     static constexpr u32 kFrameRate = 30;
 

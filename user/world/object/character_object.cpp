@@ -6,8 +6,8 @@
 #include "platform/base/panic.h"
 #include "user/character/player/player_party.h"
 #include "user/backup/param/game_parameter.h"
-#include "user/egs/standin/character_mng.h"
-#include "user/egs/standin/field_staging.h"
+#include "user/egs/stage_mng.h"
+#include "user/world/object/character_models.h"
 #include "user/world/object/standin/tresure_object.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"
@@ -33,7 +33,7 @@ constexpr Fixed32 kScale14 = 4588;  // 1.12
 bool g_wallSwitch = true;
 bool g_loadByPath = false;
 
-CCharacterMng& cm() { return CCharacterMng::instance(); }
+CharacterModels& cm() { return characterModels(); }
 
 world::WSCEvent* eventNode()
 {
@@ -330,9 +330,7 @@ void NPCObject::onRestrict(dgs::CRestrictor* restrictor)
 void NPCObject::rememberFacing()
 {
     if (modelIndex < 0) return;
-    u16 r[3];
-    cm().getRotation(modelIndex, r);
-    rememberedFacing = r[1];
+    rememberedFacing = cm().getRotationY(modelIndex);
 }
 
 // ---- StructureObject
@@ -385,7 +383,7 @@ void BindObject::setJointName(const char* name)
 void BindObject::applyJoint()
 {
     FixedMatrix43 joint;
-    if (!cm().getJointMatrix(charaMngIdxTrg_, jointName, &joint, false)) return;
+    if (!cm().getJointMatrix(charaMngIdxTrg_, jointName, &joint)) return;
     FixedMatrix43 m;
     Matrix43Concat(&offset, &joint, &m);
     cm().setMatrix(charaMngIdx_, &m);
@@ -440,9 +438,8 @@ s32 createNPCObject(s32 number, s32 eventEntry, const FixedVec3& position, const
 {
     if (!modelName) ORV_PANIC(kSrc, "Pointer must not be NULL (chara_name)");
     NPCObject* npc = new NPCObject(modelName, number);
-    // The stand-in manager has no path registration; both forms register by the name.
+    const s32 model = g_loadByPath ? cm().setCharacterByPath(modelName, 0) : cm().setCharacterSameName(modelName, 0);
     g_loadByPath = false;
-    const s32 model = cm().setCharacterSameName(modelName, 0);
     if (model == -1) ORV_PANIC(kSrc, "character setup failed.\n");
     cm().setPosition(model, &position);
     cm().setScale(model, &scale);

@@ -9,6 +9,7 @@
 #include "platform/nitro/math/vector.h"
 #include "system/dgs/restrictor/dgs_restrictor.h"
 #include "system/ds/math/ds_math_shapes.h"
+#include "user/egs/stage_desc.h"
 #include "user/world/misc/world_camera.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/object_strategy.h"
@@ -18,14 +19,6 @@ namespace world {
 class WorldStateContext;
 }  // namespace world
 
-namespace stg {
-// An object the field's chip streaming follows.
-class FootPosHandler {
-public:
-    virtual ~FootPosHandler() = default;
-    virtual const FixedVec3* fphGetPosition() = 0;
-};
-}  // namespace stg
 
 namespace object {
 
@@ -111,7 +104,7 @@ public:
     bool moContact(MapObject* actor) override;
     void onRestrict(dgs::CRestrictor* restrictor) override;
 
-    const FixedVec3* fphGetPosition() override { return &moGetPosition(); }
+    void getFootPos(FixedVec3* out) override { *out = moGetPosition(); }
     const FixedVec3* wcuGetPosition() override { return &moGetPosition(); }
 
     virtual bool pcProbeWalls(dgs::CRestrictor* restrictor, FixedVec3* newPosition, const FixedVec3* previous);

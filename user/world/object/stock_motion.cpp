@@ -1,13 +1,13 @@
 #include "user/world/object/stock_motion.h"
 
-#include "user/egs/standin/character_mng.h"
+#include "user/world/object/character_models.h"
 
 namespace object {
 
 void StockMotionPlayer::update()
 {
     if (modelIndex < 0 || next < 0 || next >= kEntries) return;
-    CCharacterMng& cm = CCharacterMng::instance();
+    CharacterModels& cm = characterModels();
     const s32 n = next;
     if (n > 0) {
         if (entries[n].motionId == -1) return;  // the queue has run out

@@ -2,7 +2,7 @@
 
 #include "platform/base/panic.h"
 #include "system/ds/utility/ds_random.h"
-#include "user/egs/standin/character_mng.h"
+#include "user/world/object/character_models.h"
 #include "user/egs/utility/egs_utility.h"
 #include "user/world/object/character_object.h"
 
@@ -11,7 +11,7 @@ namespace object {
 namespace {
 constexpr const char* kSrc = "user/world/object/strategy_kinds";
 
-CCharacterMng& cm() { return CCharacterMng::instance(); }
+CharacterModels& cm() { return characterModels(); }
 
 void place(CharacterObject* c, const FixedVec3& p)
 {
@@ -100,7 +100,7 @@ OSRotationByFrame::OSRotationByFrame(CharacterObject* target, const Parameter& p
         if (m_p.turningMotion != -1 && registered(obj_, m_p.turningMotion))
             startLooping(obj_, static_cast<u32>(m_p.turningMotion), 5);
     }
-    const bool noMotions = obj_->modelIndex < 0 || !cm().isMotionRegistered(obj_->modelIndex, 0);
+    const bool noMotions = obj_->modelIndex < 0 || cm().getMotionCount(obj_->modelIndex) <= 0;
     if (noMotions || (m_p.afterMotion != -1 && !registered(obj_, m_p.afterMotion))) finished = 1;
 }
 
@@ -174,7 +174,7 @@ f32 OSShadowTransparencyFader::readValue() const
 }
 void OSShadowTransparencyFader::writeValue(f32 value)
 {
-    if (obj_->modelIndex >= 0) cm().setShadowAlpha(obj_->modelIndex, static_cast<u32>(static_cast<s32>(value)));
+    if (obj_->modelIndex >= 0) cm().setShadowAlpha(obj_->modelIndex, static_cast<s32>(value));
 }
 
 // ---- kind 6

@@ -5,8 +5,9 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
-#include "user/egs/standin/character_mng.h"
-#include "user/egs/standin/field_staging.h"
+#include "user/egs/stage_mng.h"
+#include "user/egs/standin/effect_mng.h"
+#include "user/world/object/character_models.h"
 #include "user/event/flag_manager.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_vehicle.h"
@@ -42,7 +43,7 @@ constexpr TypeRow kTypes[kVehicleTypes] = {
 bool flag0(s32 index) { return evt::FlagManager::isValid(0, index) && evt::FlagManager::isOn(0, index); }
 bool tessikSecondForm() { return flag0(904) && flag0(905); }
 
-CCharacterMng& cm() { return CCharacterMng::instance(); }
+CharacterModels& cm() { return characterModels(); }
 
 world::WSCVehicle* vehicleNode()
 {
@@ -382,7 +383,7 @@ void WTSynchronizeDrennelHover::wtUpdateTask()
     p.y -= kBelow;
     m_hover->moSetPosition(p);
     for (int i = 0; i < 3; ++i) m_hover->rotation[i] = m_drennel->rotation[i];
-    CCharacterMng& cm = CCharacterMng::instance();
+    object::CharacterModels& cm = object::characterModels();
     if (m_hover->modelIndex >= 0) {
         cm.setPosition(m_hover->modelIndex, &p);
         m_hover->applyRotation();

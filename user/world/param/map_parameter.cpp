@@ -10,7 +10,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/utility/ds_packfile.h"
 #include "system/ds/utility/ds_random.h"
-#include "user/egs/standin/field_staging.h"
+#include "user/egs/stage_mng.h"
 
 namespace world {
 

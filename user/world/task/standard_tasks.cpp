@@ -3,7 +3,7 @@
 #include "platform/base/panic.h"
 #include "system/dgs/restrictor/dgs_restrictor.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
-#include "user/egs/standin/field_staging.h"
+#include "user/egs/character_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/world/object/map_object.h"
 
@@ -24,7 +24,7 @@ void WTRestrict::wtUpdateTask()
 void WTCharacterManager::wtUpdateTask()
 {
     wtProfileStart(kLineCharacters);
-    characterMngUpdate();
+    CCharacterMng::instance().update();
     wtProfileStop(kLineCharacters);
 }
 

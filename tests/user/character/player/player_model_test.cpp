@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "tests/user/character/player/party_fixture.h"
-#include "user/egs/standin/character_mng.h"
+#include "tests/user/character/player/staged_characters.h"
+#include "user/egs/character_mng.h"
 
 using namespace partytest;
 
@@ -14,7 +16,7 @@ class PlayerModelTest : public PartyTest {
 protected:
     void customise() override
     {
-        CCharacterMng::instance().reset();
+        CCharacterMng::instance().terminate();
         // An inactive player forgets its model (the players outlive the tests).
         for (u32 c = 0; c < 15; ++c) {
             player(c)->releaseWeaponModels();
@@ -25,12 +27,15 @@ protected:
         ItemDesc whip = Item(21, 1010);
         whip.slotMask = 0x3;
         items[1].push_back(whip);
+        staged.emplace([&](const std::string& n, const std::vector<u8>& b) { put(n, b); });
     }
     void TearDown() override
     {
-        CCharacterMng::instance().reset();
+        staged.reset();
         PartyTest::TearDown();
     }
+    static void finishLoads() { StagedCharacters::finishLoads(); }
+    std::optional<StagedCharacters> staged;
     static std::string name(s32 model)
     {
         const char* n = CCharacterMng::instance().getName(model);
@@ -156,12 +161,18 @@ TEST_F(PlayerModelTest, AsyncWeaponLoadCompletesInUpdates)
     pl::WeaponModelSlot* slot = p->getWeaponModelSlot(0);
     EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kLoadingModel);
     EXPECT_TRUE(slot->isWhip());
+    // The model is still being read.
+    p->updateWeaponModels();
+    EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kLoadingModel);
+    finishLoads();
     p->updateWeaponModels();
     EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kLoadingPalette);
     p->updateWeaponModels();
     EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kLoadingMotion);
+    finishLoads();
     p->updateWeaponModels();
     EXPECT_EQ(slot->loadState(), pl::WeaponModelSlot::kIdle);
+    EXPECT_EQ(CCharacterMng::instance().getMotionId(slot->modelId()), static_cast<s32>(pl::WeaponModelSlot::kWhipMotion));
 }
 
 TEST_F(PlayerModelTest, DwarfScaleHalvesTheModel)
@@ -169,8 +180,10 @@ TEST_F(PlayerModelTest, DwarfScaleHalvesTheModel)
     pl::Player* p = party().getMember(1);
     p->getConditions().set(6);
     EXPECT_TRUE(p->buildModel());
-    // The stand-in keeps no readable scale; the call must at least keep the model.
-    EXPECT_GE(p->getModelId(), 0);
+    FixedVec3 scale{};
+    CCharacterMng::instance().getScale(p->getModelId(), &scale);
+    EXPECT_EQ(scale.x, 2048);
+    EXPECT_EQ(scale.y, 2048);
 }
 
 }  // namespace
@@ -207,7 +220,9 @@ TEST_F(PlacementTest, PresetMovesTheCameraAndTheModels)
     ASSERT_TRUE(party().applyPlacement(40, &camera, models));
     EXPECT_EQ(camera.position.y, 4096);
     EXPECT_EQ(camera.target.z, -8192);
-    EXPECT_EQ(CCharacterMng::instance().getPosition(models[2]).x, 123);
+    FixedVec3 position{};
+    CCharacterMng::instance().getPosition(models[2], &position);
+    EXPECT_EQ(position.x, 123);
     EXPECT_TRUE(party().applyPlacement(40, nullptr, nullptr));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/character/player/party_fixture.h"
+#include "tests/user/character/player/staged_characters.h"
 #include "user/backup/param/custom_creature.h"
 #include "user/backup/param/party_link.h"
 #include "user/item/data/item_holder.h"
@@ -91,6 +92,8 @@ TEST_F(PlayerPartyTest, FormationRows)
 
 TEST_F(PlayerPartyTest, LineupRestoreLeavesAnEmptySlotAsItIs)
 {
+    // Restoring the lineup builds the members' models.
+    const StagedCharacters staged([&](const std::string& n, const std::vector<u8>& b) { put(n, b); });
     party().join(1, 0);
     party().join(2, 2);
     gpGetGameParameter()->setLeaderId(2);

@@ -11,7 +11,7 @@
 #include "system/dgs/restrictor/dgs_restrictor.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tools/mcl/mcl_writer.h"
-#include "user/egs/standin/character_mng.h"
+#include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"
@@ -48,7 +48,8 @@ protected:
     {
         ds::CHeap::initialize(0x40000);
         object::createStrategyPool();
-        CCharacterMng::instance().reset();
+        fakeModels().reset();
+        object::setCharacterModels(&fakeModels());
         root.wscRegisterNode(&event, "event");
         root.wscSetMapName("f01_00");
         world::wscSetRoot(&root);
@@ -62,12 +63,13 @@ protected:
         restrictor.clear();
         world::wscSetRoot(nullptr);
         object::releaseStrategyPool();
+        object::setCharacterModels(nullptr);
     }
 
     object::PCObject* makePlayer(const FixedVec3& position, const FixedVec3& previous)
     {
         auto* pc = new object::PCObject("player", -1);
-        pc->setModelIndex(CCharacterMng::instance().setCharacterSameName("p001", 0));
+        pc->setModelIndex(fakeModels().setCharacterSameName("p001", 0));
         pc->moSetPosition(position);
         pc->previousPosition = previous;
         return pc;

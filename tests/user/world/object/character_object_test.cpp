@@ -9,7 +9,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/object/character_fixture.h"
 #include "tools/mcl/mcl_writer.h"
-#include "user/egs/standin/character_mng.h"
+#include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/standin/tresure_object.h"
 #include "user/world/object/strategy_kinds.h"
@@ -88,7 +88,7 @@ TEST_F(CharacterTest, PlayerOnAFlatFloorSnapsToItAndReadsTheAttributes)
     EXPECT_EQ(pc->encounterAttribute, 2);  // bit 25
     EXPECT_EQ(pc->damageAttribute, 1);     // bit 9 of B
     // The model follows.
-    EXPECT_EQ(CCharacterMng::instance().getPosition(pc->modelIndex).y, 0);
+    EXPECT_EQ(chartest::fakeModels().getPosition(pc->modelIndex).y, 0);
 }
 
 TEST_F(CharacterTest, PlayerOnASlopeKeepsTheStepLengthWhileMoving)
@@ -223,7 +223,7 @@ TEST_F(CharacterTest, StructureTalksThroughThePlayersTouchSphere)
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s->moGetName(), "str_07");
     EXPECT_EQ(s->talkSphere.center.y, 0);  // a structure's spheres are not lifted
-    EXPECT_EQ(CCharacterMng::instance().getShadowType(s->modelIndex), 2);
+    EXPECT_EQ(chartest::fakeModels().getShadowType(s->modelIndex), 2);
     s->moContact(pc);
     EXPECT_EQ(event.eventEntry, 63);
     EXPECT_EQ(event.partnerId, 63);
@@ -246,10 +246,10 @@ TEST_F(CharacterTest, NonPlayerShadowFollowsTheGroundOnFieldMaps)
         SCOPED_TRACE(testing::Message() << c.map << " " << c.y);
         root.wscSetMapName(c.map);
         auto* npc = new NPCObject("n001", 1);
-        npc->setModelIndex(CCharacterMng::instance().setCharacterSameName("n001", 0));
-        CCharacterMng::instance().setShadowHeight(npc->modelIndex, 1234);
+        npc->setModelIndex(chartest::fakeModels().setCharacterSameName("n001", 0));
+        chartest::fakeModels().setShadowHeight(npc->modelIndex, 1234);
         npc->moSetPosition(V(1, c.y, 1));
-        EXPECT_EQ(CCharacterMng::instance().getShadowHeight(npc->modelIndex), c.shadow);
+        EXPECT_EQ(chartest::fakeModels().getShadowHeight(npc->modelIndex), c.shadow);
         EXPECT_EQ(npc->talkSphere.center.y, F(c.y + 6));
         EXPECT_EQ(npc->touchSphere.center.y, F(c.y + 4));
         object::deleteAllMapObjects();
@@ -263,7 +263,7 @@ TEST_F(CharacterTest, NpcCreationSetsUpTheModel)
     EXPECT_EQ(object::createNPCObject(12, 88, V(1, 2, 3), angles, V(1.5, 1.5, 1.5), V(2, 0, 2), "p004"), 12);
     auto* npc = static_cast<NPCObject*>(object::findMapObjectByName("p004", NPCObject::classTypeId()));
     ASSERT_NE(npc, nullptr);
-    CCharacterMng& cm = CCharacterMng::instance();
+    chartest::FakeModels& cm = chartest::fakeModels();
     EXPECT_EQ(npc->eventEntry, 88);
     EXPECT_EQ(npc->moGetId(), 12);
     EXPECT_EQ(cm.getShadowType(npc->modelIndex), 0);
@@ -284,7 +284,7 @@ TEST_F(CharacterTest, NpcCreationSetsUpTheModel)
 
 TEST_F(CharacterTest, BoundPropRegistersItsJointEachFrame)
 {
-    CCharacterMng& cm = CCharacterMng::instance();
+    chartest::FakeModels& cm = chartest::fakeModels();
     const s32 parent = cm.setCharacterSameName("p001", 0);
     EXPECT_EQ(object::createBindObject(parent, "sword", "w010"), 0);
     auto* prop = static_cast<object::BindObject*>(object::findMapObjectByName("sword", object::BindObject::classTypeId()));

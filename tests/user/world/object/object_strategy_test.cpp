@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/world/object/character_fixture.h"
-#include "user/egs/standin/character_mng.h"
+#include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/strategy_kinds.h"
 
@@ -18,8 +18,8 @@ protected:
     NPCObject* makeNpc(const FixedVec3& p, u32 motions = 0)
     {
         auto* npc = new NPCObject("n001", 1);
-        const s32 model = CCharacterMng::instance().setCharacterSameName("n001", 0);
-        for (u32 i = 0; i < motions; ++i) CCharacterMng::instance().addMotion(model, "m");
+        const s32 model = chartest::fakeModels().setCharacterSameName("n001", 0);
+        for (u32 i = 0; i < motions; ++i) chartest::fakeModels().addMotion(model, "m");
         npc->setModelIndex(model);
         npc->moSetPosition(p);
         return npc;
@@ -89,7 +89,7 @@ TEST_F(StrategyTest, LinearMovesStepAndLandExactly)
         EXPECT_EQ(b->moGetPosition().z, zs[i]) << i;
     }
     EXPECT_EQ(b->strategies.at(0), nullptr);
-    EXPECT_EQ(CCharacterMng::instance().getPosition(b->modelIndex).z, 40963);
+    EXPECT_EQ(chartest::fakeModels().getPosition(b->modelIndex).z, 40963);
     // Kind 6: start + counter × step, the end on the last frame.
     auto* c = makeNpc(V(50, 0, 0));
     c->strategies.add(new object::OSLinearMoveByFrame(c, {V(1, 0, 0), {F(1) + 9, 0, 0}, 3}), 0);
@@ -130,8 +130,8 @@ TEST_F(StrategyTest, RotationTakesTheShorterWay)
         EXPECT_EQ(npc->rotation[1], ys[i]) << i;
     }
     EXPECT_EQ(npc->strategies.at(0), nullptr);
-    EXPECT_EQ(CCharacterMng::instance().getLastStartedMotion(npc->modelIndex), 1);
-    EXPECT_EQ(CCharacterMng::instance().getLastBlendFrames(npc->modelIndex), 2);
+    EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(npc->modelIndex), 1);
+    EXPECT_EQ(chartest::fakeModels().getLastBlendFrames(npc->modelIndex), 2);
     // Decreasing the other way round.
     npc->rotation[1] = 0x1000;
     p.y = 0xF000;
@@ -159,24 +159,24 @@ TEST_F(StrategyTest, RotationWithAnUnregisteredAfterMotionFinishesAtOnce)
 TEST_F(StrategyTest, FadersStepInPercentAndLandOnTheTarget)
 {
     auto* npc = makeNpc(V(0, 0, 0));
-    CCharacterMng& cm = CCharacterMng::instance();
+    chartest::FakeModels& cm = chartest::fakeModels();
     npc->strategies.add(new object::OSAlphaFader(npc, {25.0f, 3}), 0);
     npc->strategies.add(new object::OSShadowTransparencyFader(npc, {40.0f, 2}), 1);
     npc->moUpdate();
-    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 75u);
-    EXPECT_EQ(cm.getShadowAlpha(npc->modelIndex), 70u);
+    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 75);
+    EXPECT_EQ(cm.getShadowAlpha(npc->modelIndex), 70);
     npc->moUpdate();
-    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 50u);
-    EXPECT_EQ(cm.getShadowAlpha(npc->modelIndex), 40u);
+    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 50);
+    EXPECT_EQ(cm.getShadowAlpha(npc->modelIndex), 40);
     npc->moUpdate();
     npc->moUpdate();
-    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 25u);
+    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 25);
     EXPECT_EQ(npc->strategies.at(0), nullptr);
     EXPECT_EQ(npc->strategies.at(1), nullptr);
     // 0 frames: at once.
     auto* s = new object::OSAlphaFader(npc, {60.0f, 0});
     EXPECT_EQ(s->finished, 1);
-    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 60u);
+    EXPECT_EQ(cm.getAlphaPercent(npc->modelIndex), 60);
     delete s;
 }
 
@@ -215,14 +215,14 @@ TEST_F(StrategyTest, PauseStopsARandomWalkButNotALinearMove)
     walker->strategies.add(walk, 0);
     for (int i = 0; i < 200 && !walk->isWalking(); ++i) walker->moUpdate();
     ASSERT_TRUE(walk->isWalking());
-    EXPECT_EQ(CCharacterMng::instance().getLastStartedMotion(walker->modelIndex), 1001);
+    EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(walker->modelIndex), 1001);
 
     auto* mover = makeNpc(V(0, 0, 0));
     mover->strategies.add(new object::OSLinerMoveByFrame(mover, {V(10, 0, 0), 10}), 0);
     walker->strategies.pause(-1);
     mover->strategies.pause(-1);
     EXPECT_FALSE(walk->isWalking());
-    EXPECT_EQ(CCharacterMng::instance().getLastStartedMotion(walker->modelIndex), 1000);
+    EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(walker->modelIndex), 1000);
     const FixedVec3 stood = walker->moGetPosition();
     walker->moUpdate();
     mover->moUpdate();
@@ -235,7 +235,7 @@ TEST_F(StrategyTest, PauseStopsARandomWalkButNotALinearMove)
 TEST_F(StrategyTest, MotionQueueWaitsSkipsAndEnds)
 {
     auto* npc = makeNpc(V(0, 0, 0), 8);
-    CCharacterMng& cm = CCharacterMng::instance();
+    chartest::FakeModels& cm = chartest::fakeModels();
     object::StockMotionPlayer& q = npc->motionQueue;
     q.entries[0] = {1, 3, 4, -1};
     q.entries[1] = {0, 5, 6, 0};  // waits for its motion's end

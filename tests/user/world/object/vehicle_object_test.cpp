@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/world/object/character_fixture.h"
-#include "user/egs/standin/character_mng.h"
-#include "user/egs/standin/field_staging.h"
+#include "tests/user/world/object/fake_character_models.h"
+#include "user/egs/standin/effect_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/wsc_vehicle.h"
@@ -81,7 +81,7 @@ TEST_F(VehicleTest, FactoryNamesScalesAndSteps)
         {3, 203, "vehicle_03", 4096, 13517, 27853, F(3)},  {4, 205, "vehicle_04", 3686, 5325, 5325, F(2)},
         {5, 204, "vehicle_05", 3686, 5325, 5325, F(2)},
     };
-    CCharacterMng& cm = CCharacterMng::instance();
+    chartest::FakeModels& cm = chartest::fakeModels();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VehicleObject* v = make(c.type, V(0, 0, 0));
@@ -127,7 +127,7 @@ TEST_F(VehicleTest, BoardingReachIsBelowTenUnits)
 TEST_F(VehicleTest, ShadowHalvesAtOneHundredAndGoesAtTwoHundred)
 {
     VehicleObject* ship = make(object::kDrennel, V(0, 0, 0));
-    CCharacterMng& cm = CCharacterMng::instance();
+    chartest::FakeModels& cm = chartest::fakeModels();
     struct Case {
         double y;
         Fixed32 x;

@@ -1,15 +1,46 @@
 // Any map parameter entry loads, and every chip and row is read within the entry.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/mapparam/mapparam_writer.h"
-#include "user/egs/standin/field_staging.h"
+#include "tools/staging/staging_writer.h"
+#include "user/egs/stage_desc.h"
+#include "user/egs/stage_mng.h"
 #include "user/world/param/map_parameter.h"
+
+namespace {
+
+constexpr s32 kChip = 4096;
+
+// The process-wide stage manager holds map 1, a 6 × 6 field, with the walker on chip (1, 1).
+void OpenField(usertest::DataTree& tree)
+{
+    static ds::sys3d::Scene scene;
+    stagetool::StageProfileDesc profile;
+    profile.mapNumber = 1;
+    profile.columns = 6;
+    profile.rows = 6;
+    profile.chipWidth = kChip;
+    profile.chipDepth = kChip;
+    tree.put("f01.stgprf", stagetool::WriteStageProfile(profile));
+    tree.put("STAGEMNG_f01.dat", stagetool::WriteFieldArchive(1, 6, 6, kChip));
+    tree.putCompressed("f01_.ntxp.lz", stagetool::SolidTextureSet(0x7FFF));
+    CStageMng::instance().initialize(&scene);
+    stg::FieldDesc desc;
+    desc.setupWithPosition("f01", {kChip, 0, kChip}, stg::FieldDesc::kDefaultChipBufferSize);
+    CStageMng::instance().setupField(&desc);
+    // Released before the engine singletons it uses go at exit (they were made before this).
+    std::atexit([] { CStageMng::instance().releaseStage(); });
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!tree) {
         tree = std::make_unique<usertest::DataTree>();
         ds::CHeap::initialize(0x10000);
+        OpenField(*tree);
     }
     const usertest::Bytes entry(data, data + size);
     tree->put("MAPPARAMETER.dat", orvtool::WriteMapParamArchive({{"f01.pak", entry}, {"t01_00.pak", entry}}));
@@ -38,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     params.mpLoad("t01_00", &mass);
     readAll();
-    CStageMng::instance().setFieldStage(4, 4, 0);
     params.mpLoad("f01_00", &mass);
-    const char* chips[] = {"f01_00", "f01_12", "f01_33", "f01_FF", nullptr};
+    const char* chips[] = {"f01_11", "f01_12", "f01_35", "f01_55", nullptr};
     for (const char* chip : chips) {
         params.mpSelectChip(chip);
         readAll();

@@ -1,4 +1,5 @@
-// The map parameter tables: per-map and per-chip packs from an archive made by the writer.
+// The map parameter tables: per-map and per-chip packs from an archive made by the writer,
+// with the chips of the stage tests' 6 × 6 field (chip index 6 × column + row).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,9 +7,9 @@
 
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
-#include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/egs/stage_fixture.h"
 #include "tools/mapparam/mapparam_writer.h"
-#include "user/egs/standin/field_staging.h"
+#include "user/egs/stage_mng.h"
 #include "user/world/param/map_parameter.h"
 
 namespace {
@@ -35,13 +36,26 @@ MapParamTables Tagged(s16 tag)
     return t;
 }
 
-class MapParameterTest : public orvtest::ScratchDataTreeTest {
+// The field pack's chip sub-packs: 15 entries, chip 7 (f01_11) and chip 14 (f01_22) with
+// tables, chip 8 (f01_12) and the others without.
+std::vector<std::optional<MapParamTables>> FieldChips()
+{
+    std::vector<std::optional<MapParamTables>> chips(15);
+    chips[7] = Tagged(1000);
+    chips[14] = Tagged(3000);
+    return chips;
+}
+
+// The maps are read with the process-wide stage manager holding the field with the walker
+// on chip (1, 1), unless a test moves it.
+class MapParameterTest : public staging_fixture::FieldTest {
 protected:
+    MapParameterTest() : FieldTest(&CStageMng::instance()) {}
     void SetUp() override
     {
-        ScratchDataTreeTest::SetUp();
+        FieldTest::SetUp();
         std::map<std::string, std::vector<u8>> entries;
-        entries["f01.pak"] = orvtool::WriteFieldMapParamPack({Tagged(1000), std::nullopt, Tagged(3000)});
+        entries["f01.pak"] = orvtool::WriteFieldMapParamPack(FieldChips());
         entries["t00_00.pak"] = orvtool::WriteMapParamPack(Tagged(5000));
         MapParamTables shortTables = Tagged(7000);
         shortTables.encount.clear();
@@ -49,14 +63,13 @@ protected:
         entries["t09_00.pak"] = {};
         put("MAPPARAMETER.dat", orvtool::WriteMapParamArchive(entries));
         mass_.open(world::kMapParameterArchive);
-        CStageMng::instance().setFieldStage(2, 4, 0);
+        open(0, 1, 1);
     }
     void TearDown() override
     {
         params().mpRelease();
         mass_.close();
-        CStageMng::instance().clearFieldStage();
-        ScratchDataTreeTest::TearDown();
+        FieldTest::TearDown();
     }
     static MapParameter& params() { return MapParameter::instance(); }
     static s32 level()
@@ -70,17 +83,22 @@ protected:
 
 TEST_F(MapParameterTest, FieldMapsShareOnePackAndFollowTheChip)
 {
+    ASSERT_EQ(stage->getCurrentChipIndex(), 7);
     ASSERT_TRUE(params().mpLoad("f01_00", &mass_));
-    EXPECT_EQ(level(), 1500);  // current chip 0
-    params().mpSelectChip("f01_11");  // rows 2 × 1 + 1 = chip 3: past the pack
+    EXPECT_EQ(level(), 1500);  // the current chip, 7
+    params().mpSelectChip("f01_23");  // rows 6 × 2 + 3 = chip 15: past the pack
     EXPECT_EQ(params().mpGetEncountRow(0), nullptr);
-    params().mpSelectChip("f01_10");  // chip 2
+    params().mpSelectChip("f01_22");  // chip 14
     EXPECT_EQ(level(), 3500);
-    params().mpSelectChip("f01_01");  // chip 1 is absent
+    params().mpSelectChip("f01_12");  // chip 8 is absent
     EXPECT_EQ(params().mpGetBattleMapRow(0), nullptr);
+    params().mpSelectChip(nullptr);  // back to the current chip
+    EXPECT_EQ(level(), 1500);
 
-    CStageMng::instance().setFieldStage(2, 4, 2);
-    ASSERT_TRUE(params().mpLoad("f01_23", &mass_));
+    // Loading on another chip picks that chip, whatever the map name's digits.
+    stage->releaseStage();
+    open(0, 2, 2);
+    ASSERT_TRUE(params().mpLoad("f01_11", &mass_));
     world::BattleMapRow battle;
     ASSERT_TRUE(params().mpReadBattleMapRow(0, &battle));
     EXPECT_EQ(battle.formation[0], 3000);
@@ -93,10 +111,20 @@ TEST_F(MapParameterTest, FieldMapsShareOnePackAndFollowTheChip)
     EXPECT_EQ(params().mpBattleMapValue(0, 25), -1);
 }
 
+TEST_F(MapParameterTest, FieldPackWithoutAFieldStageHasNoTables)
+{
+    stage->releaseStage();
+    ASSERT_FALSE(stage->isFieldStage());
+    ASSERT_TRUE(params().mpLoad("f01_11", &mass_));
+    EXPECT_EQ(params().mpGetEncountRow(0), nullptr);
+    params().mpSelectChip("f01_22");
+    EXPECT_EQ(params().mpGetEncountRow(0), nullptr);
+}
+
 TEST_F(MapParameterTest, TownsUseTheirOwnEntryAndIgnoreChips)
 {
     ASSERT_TRUE(params().mpLoad("t00_00", &mass_));
-    params().mpSelectChip("f01_10");
+    params().mpSelectChip("f01_22");
     world::EncountRow encount;
     ASSERT_TRUE(params().mpReadEncountRow(0, &encount));
     EXPECT_EQ(encount.areaLevel, 5500);

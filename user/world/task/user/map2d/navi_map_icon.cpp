@@ -2,7 +2,7 @@
 
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_mass_file.h"
-#include "user/egs/standin/field_staging.h"
+#include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/wsc_vehicle.h"
@@ -315,9 +315,10 @@ void NMIVehicle::place(bool moving)
     if (moving) {
         FixedVec3 p = obj_->moGetPosition();
         const CStageMng& stage = CStageMng::instance();
-        const FixedVec3& origin = stage.getFieldOrigin();
-        const FixedVec3& extent = stage.getFieldExtent();
-        const FixedVec3 far = stage.getFieldMaxCorner();
+        FixedVec3 origin, extent, far;
+        stage.getFieldOrigin(&origin);
+        stage.getFieldExtent(&extent);
+        stage.getFieldMaxCorner(&far);
         if (p.x < origin.x) p.x += extent.x;
         else if (p.x > far.x) p.x -= extent.x;
         if (p.z < origin.z) p.z += extent.z;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/world/task/user/map2d/navi_fixture.h"
-#include "user/egs/standin/character_mng.h"
+#include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/vehicle_object.h"
 
 namespace {
@@ -14,7 +14,8 @@ protected:
     {
         NaviFixture::SetUp();
         object::createStrategyPool();
-        CCharacterMng::instance().reset();
+        chartest::fakeModels().reset();
+        object::setCharacterModels(&chartest::fakeModels());
         open(standardArchive(768));
         map2d::loadFieldTemplates();
         map2d::loadDungeonTemplates();
@@ -25,6 +26,7 @@ protected:
         map2d::deleteAllIcons();
         object::deleteAllMapObjects();
         object::releaseStrategyPool();
+        object::setCharacterModels(nullptr);
         NaviFixture::TearDown();
     }
 };

@@ -1,0 +1,37 @@
+// Writes the seed files of the staging fuzz targets: egs_seed_writer <tests/user/egs>.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/staging/staging_writer.h"
+
+namespace {
+void Write(const std::string& path, const std::vector<u8>& bytes)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string root = argc > 1 ? argv[1] : ".";
+    stagetool::FacePackDesc face;
+    face.texelNames = {"tex", "eye"};
+    face.paletteNames = {"tex_pl"};
+    face.textures = {stagetool::SolidTextureSet(0x001F), stagetool::SolidTextureSet(0x03E0, 4)};
+    Write(root + "/seeds_face/two.face", stagetool::WriteFacePack(face));
+    stagetool::StageProfileDesc profile;
+    profile.columns = 4;
+    profile.rows = 3;
+    profile.originColumn = 1;
+    profile.originRow = 1;
+    profile.wrap = 1;
+    profile.cells = {0, 0, 2, 0, 0, 1, 0, 0, 4, 0, 0, 3};
+    Write(root + "/seeds_profile/four_by_three.stgprf", stagetool::WriteStageProfile(profile));
+    Write(root + "/seeds_chip/flat.pack",
+          stagetool::WriteChipPack(stagetool::FlatQuadModel(0x7C00, 2048, 0), {}, stagetool::FlatFloorCollision(2048)));
+    return 0;
+}

@@ -1,0 +1,221 @@
+// Field chip streaming on a 6 × 6 map: the window, shifts, reuse order, teleports, wrapping
+// and the collision of the current chip.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/user/egs/stage_fixture.h"
+#include "user/egs/chip_pack.h"
+
+namespace {
+
+using staging_fixture::FieldTest;
+using staging_fixture::kChip;
+
+std::vector<std::pair<s8, s8>> g_retargeted;
+s32 RecordRetarget(CStageMng::Chip* chip)
+{
+    g_retargeted.emplace_back(chip->relColumn, chip->relRow);
+    return 0;
+}
+
+TEST_F(FieldTest, SetUpBuildsTheNineChipsAroundTheWalker)
+{
+    open(0, 2, 3);
+    EXPECT_EQ(stage->kind(), 1);
+    EXPECT_EQ(stage->streamState(), 0);
+    for (s32 dz = -1; dz <= 1; ++dz) {
+        for (s32 dx = -1; dx <= 1; ++dx) {
+            SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dz));
+            const CStageMng::Chip* c = at(dx, dz);
+            ASSERT_NE(c, nullptr);
+            char name[16];
+            std::snprintf(name, sizeof name, dx == 0 && dz == 0 ? "f01_%X%X" : "f01_%x%x", 2 + dx, 3 + dz);
+            EXPECT_STREQ(c->name, name);
+            EXPECT_EQ(c->centre.x, (2 + dx) * kChip);
+            EXPECT_EQ(c->centre.z, (3 + dz) * kChip);
+            EXPECT_TRUE(stage->isChipSlotMarked(static_cast<s8>(dx), static_cast<s8>(dz)));
+        }
+    }
+    EXPECT_EQ(scene.getLayerSize(0), 9u);
+    // All nine built: nothing is read until the window moves.
+    for (int i = 0; i < 5; ++i) stage->update();
+    EXPECT_EQ(stage->streamState(), 0);
+    EXPECT_EQ(stage->streamedChip(), -1);
+    EXPECT_EQ(stage->getCurrentChipIndex(), 6 * 2 + 3);
+    EXPECT_STREQ(stage->getCurrentChipName(), "f01_23");
+    u8 column = 0, row = 0;
+    stage->getCurrentChipCoords(&column, &row);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 3);
+    FixedVec3 v{};
+    EXPECT_EQ(stage->getFieldExtent(&v)->x, 6 * kChip);
+    EXPECT_EQ(stage->getFieldOrigin(&v)->x, -kChip / 2);
+    EXPECT_EQ(stage->getFieldMaxCorner(&v)->z, 6 * kChip - kChip / 2);
+    EXPECT_FALSE(stage->isFieldLooping());
+}
+
+TEST_F(FieldTest, TheWindowShiftsOnlyWhenTheWalkerIsFarEnoughPastTheBorder)
+{
+    open(0, 2, 2);
+    const s8 centre = stage->centreChip();
+    const Fixed32 border = 2 * kChip + kChip / 2;
+    FixedVec3 p{border + 511, 0, 2 * kChip};
+    stage->trackPosition(&p);
+    EXPECT_EQ(stage->centreChip(), centre);
+    EXPECT_EQ(stage->streamState(), 0);
+    p.x = border + 512;
+    stage->trackPosition(&p);
+    EXPECT_NE(stage->centreChip(), centre);
+    EXPECT_EQ(stage->chip(stage->centreChip()).centre.x, 3 * kChip);
+    EXPECT_EQ(stage->streamState(), 1);
+    // The west column has left the window for the outer ring; the east column is free.
+    for (s8 r = -1; r <= 1; ++r) {
+        EXPECT_TRUE(stage->isChipSlotMarked(-2, r));
+        EXPECT_FALSE(stage->isChipSlotMarked(1, r));
+    }
+}
+
+TEST_F(FieldTest, OuterRingChipsAreReusedTopRowFirst)
+{
+    open(0, 2, 2);
+    g_retargeted.clear();
+    stage->onChipRetargeted = RecordRetarget;
+    FixedVec3 p{3 * kChip, 0, 2 * kChip};
+    stage->trackPosition(&p);
+    const int updates = streamAll();
+    EXPECT_LT(updates, 200);
+    const std::vector<std::pair<s8, s8>> expected = {{1, -1}, {1, 0}, {1, 1}};
+    EXPECT_EQ(g_retargeted, expected);
+    for (s32 dz = -1; dz <= 1; ++dz) {
+        const CStageMng::Chip* c = at(1, dz);
+        ASSERT_NE(c, nullptr);
+        char name[16];
+        std::snprintf(name, sizeof name, "f01_%x%x", 4, 2 + dz);
+        EXPECT_STREQ(c->name, name);
+        EXPECT_EQ(c->centre.x, 4 * kChip);
+    }
+    EXPECT_EQ(scene.getLayerSize(0), 9u);
+    // One chip is read at a time, each over more than one update.
+    EXPECT_GE(updates, 3);
+}
+
+TEST_F(FieldTest, ATeleportReloadsTheWholeWindowAtOnce)
+{
+    open(0, 1, 1);
+    FixedVec3 p{5 * kChip, 0, 5 * kChip};
+    stage->trackPosition(&p);
+    const CStageMng::Chip* centre = at(0, 0);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_STREQ(centre->name, "f01_55");
+    EXPECT_STREQ(at(-1, -1)->name, "f01_44");
+    // Beyond the grid of a map that does not wrap: the outside chip.
+    EXPECT_STREQ(at(1, 0)->name, "f01_00");
+    EXPECT_STREQ(at(1, 1)->name, "f01_00");
+    EXPECT_EQ(stage->currentChip(), stage->centreChip());
+    EXPECT_EQ(scene.getLayerSize(0), 9u);
+}
+
+TEST_F(FieldTest, AWrappingMapKeepsItsChipsWhenTheWalkerJumpsAMapWidth)
+{
+    open(1, 0, 2);
+    EXPECT_TRUE(stage->isFieldLooping());
+    EXPECT_STREQ(at(-1, 0)->name, "f01_52");
+    EXPECT_EQ(at(-1, 0)->centre.x, -kChip);
+    std::vector<std::string> names;
+    for (u32 i = 0; i < CStageMng::kChipCount; ++i) names.push_back(stage->chip(i).name);
+    FixedVec3 p{6 * kChip, 0, 2 * kChip};
+    stage->trackPosition(&p);
+    for (u32 i = 0; i < CStageMng::kChipCount; ++i) {
+        EXPECT_EQ(names[i], stage->chip(i).name);
+        EXPECT_EQ(stage->chip(i).state, CStageMng::CHIP_BUILT);
+    }
+    EXPECT_EQ(at(0, 0)->centre.x, 6 * kChip);
+    EXPECT_EQ(at(-1, 0)->centre.x, 5 * kChip);
+    EXPECT_EQ(at(-1, 0)->renderObj.position.x, 5 * kChip);
+    EXPECT_EQ(stage->streamState(), 0);
+    EXPECT_NE(console().find("moveX + \n"), std::string::npos);
+    EXPECT_EQ(console().find("Load All Chips!!"), std::string::npos);
+}
+
+TEST_F(FieldTest, OnlyTheCurrentChipsCollisionIsActive)
+{
+    open(0, 2, 2);
+    auto active = [&] {
+        std::vector<u32> on;
+        for (u32 i = 0; i < CStageMng::kChipCount; ++i)
+            if (stage->chip(i).collision.isRegistered()) on.push_back(i);
+        return on;
+    };
+    EXPECT_EQ(active(), std::vector<u32>{0});
+    FixedVec3 p{2 * kChip + kChip / 2, 0, 2 * kChip};  // the east neighbour's west edge
+    EXPECT_EQ(stage->trackPosition(&p), 1);
+    const s8 current = stage->currentChip();
+    EXPECT_EQ(stage->chip(current).relColumn, 1);
+    EXPECT_EQ(active(), std::vector<u32>{static_cast<u32>(current)});
+    EXPECT_EQ(stage->trackPosition(&p), 0);
+    // Ten updates after the set-up chip 0's collision is switched on again, as the field expects.
+    for (int i = 0; i < 10; ++i) stage->update();
+    EXPECT_TRUE(stage->chip(0).collision.isRegistered());
+    // A released field leaves no collision behind, even with the countdown running.
+    stage->releaseStage();
+    for (u32 i = 0; i < CStageMng::kChipCount; ++i) EXPECT_FALSE(stage->chip(i).collision.isRegistered());
+    open(0, 2, 2);
+    stage->releaseStage();
+    stage->update();
+    EXPECT_FALSE(stage->chip(0).collision.isRegistered());
+}
+
+TEST_F(FieldTest, ChipIndicesFromNames)
+{
+    stagetool::StageProfileDesc d = staging_fixture::SixBySix(0);
+    d.columns = 8;
+    d.rows = 16;
+    put("STAGEMNG_f01.dat", stagetool::WriteFieldArchive(1, 8, 16, kChip));
+    put("f01.stgprf", stagetool::WriteStageProfile(d));
+    stg::FieldDesc desc;
+    desc.setupWithPosition("f01", {2 * kChip, 0, 2 * kChip}, stg::FieldDesc::kDefaultChipBufferSize);
+    stage->setupField(&desc);
+    EXPECT_EQ(stage->chipIndexFromName("f01_35"), 53);
+    EXPECT_EQ(stage->chipIndexFromName("f01_7f"), 16 * 7 + 15);
+    EXPECT_DEATH(stage->chipIndexFromName("f01_05"), "x:\\[0\\]");
+    EXPECT_DEATH(stage->chipIndexFromName("f01_80"), "x:\\[8\\]");
+    EXPECT_DEATH(stage->chipIndexFromName("f01_10"), "z:\\[0\\]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChipPackTest, PacksAreCheckedBeforeUse)
+{
+    const std::vector<u8> model = stagetool::FlatQuadModel(0x7C00, 2048, 0);
+    const std::vector<u8> floor = stagetool::FlatFloorCollision(2048);
+    const std::vector<u8> anim = fixture_sys3d::JointNamp();
+    stg::ChipPackView v;
+    const std::vector<u8> plain = stagetool::WriteChipPack(model, {}, floor);
+    ASSERT_TRUE(stg::ParseChipPack(ByteSpan(plain.data(), plain.size()), &v));
+    EXPECT_EQ(v.anim.data, nullptr);
+    EXPECT_EQ(v.model.size, model.size());
+    EXPECT_EQ(v.collision.size, floor.size());
+    const std::vector<u8> animated = stagetool::WriteChipPack(model, anim, floor);
+    ASSERT_TRUE(stg::ParseChipPack(ByteSpan(animated.data(), animated.size()), &v));
+    EXPECT_EQ(v.anim.size, anim.size());
+
+    std::vector<u8> badFloor = floor;
+    badFloor[0] ^= 0xFF;
+    const struct {
+        const char* what;
+        std::vector<u8> bytes;
+    } bad[] = {
+        {"model is no model set", stagetool::WriteChipPack(floor, {}, floor)},
+        {"animation is no animation set", stagetool::WriteChipPack(model, floor, floor)},
+        {"collision is broken", stagetool::WriteChipPack(model, {}, badFloor)},
+        {"cut short", std::vector<u8>(plain.begin(), plain.end() - 16)},
+        {"too few entries", std::vector<u8>(plain.begin(), plain.begin() + 12)},
+    };
+    for (const auto& c : bad) EXPECT_FALSE(stg::ParseChipPack(ByteSpan(c.bytes.data(), c.bytes.size()), &v)) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Characters and field chips drawn offscreen and read back. The camera looks straight down
+// from 10 units above the origin (world +x to the right, world +z down the picture) with an
+// orthographic projection of 30 pixels per unit, so world (x, z) lands on pixel
+// (240 + 30x, 160 + 30z). Expected colours come from the data's own colours and the
+// handheld's alpha rule, not from the drawing code.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/user/egs/character_fixture.h"
+#include "tests/user/egs/stage_fixture.h"
+
+namespace {
+
+using Px = std::array<u8, 4>;
+
+void LoadTopView()
+{
+    glDisable(GL_ALPHA_TEST);
+    Geo3dResetState();
+    Emu3dGlobalReset();
+    GxResetAllState();
+    Main2dResetBgAffine();
+    Set3dDrawEnabled(true);
+    FixedMatrix44 p{};  // x / 8, y * 3 / 16, z / -16
+    p.m[0][0] = 512;
+    p.m[1][1] = 768;
+    p.m[2][2] = -256;
+    p.m[3][3] = 4096;
+    Emu3dGlobalSetProjectionMtx(&p);
+    const FixedVec3 eye{0, 10 * 4096, 0}, up{0, 0, -4096}, target{0, 0, 0};
+    Emu3dGlobalLookAt(&eye, &up, &target);
+}
+
+Px At(const std::vector<u8>& img, float x, float z)
+{
+    return GlTestContext::At(img, 480, static_cast<int>(240 + 30 * x), static_cast<int>(160 + 30 * z));
+}
+
+// An rgb555 colour as the 8-bit channels a full-intensity draw gives.
+Px Rgb(u16 c)
+{
+    auto ch = [](u32 v) { return static_cast<u8>(v * 255 / 31); };
+    return {ch(c & 31), ch((c >> 5) & 31), ch((c >> 10) & 31), 255};
+}
+
+const Px kBlack{0, 0, 0, 255};
+
+class StagingPictureTest : public staging_fixture::CharacterTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        CharacterTest::SetUp();
+    }
+    std::vector<u8> draw()
+    {
+        GlTestContext::Shared().BeginFrame();
+        LoadTopView();
+        scene.draw(false);
+        return GlTestContext::Shared().Read();
+    }
+};
+
+TEST_F(StagingPictureTest, ACharacterStandsOnItsShadowUntilHidden)
+{
+    // The character is a red 2 × 2 square one unit up; its shadow the white 2 × 2 shadow
+    // model at the ground, drawn at twice its size with alpha 10 of 31.
+    drop("p001.namp.lz");  // no animation moving the model off its place
+    start(2);
+    const s32 a = mng->setCharacterSameName("p001", 0);
+    ASSERT_EQ(a, 0);
+    const std::vector<u8> img = draw();
+    EXPECT_LE(RgbDistance(At(img, 0, 0), Rgb(0x001F)), 8);
+    EXPECT_LE(RgbDistance(At(img, 0.5f, -0.5f), Rgb(0x001F)), 8);
+    // Between the character's edge (1 unit) and the shadow's (2 units): white at 10/31 over black.
+    const u8 shade = static_cast<u8>(255 * 10 / 31);
+    for (const auto& [x, z] : {std::pair{1.5f, 0.0f}, {-1.5f, 0.0f}, {0.0f, 1.5f}, {-1.5f, -1.5f}}) {
+        EXPECT_LE(RgbDistance(At(img, x, z), Px{shade, shade, shade, 255}), 8) << x << "," << z;
+    }
+    EXPECT_LE(RgbDistance(At(img, 2.5f, 0), kBlack), 2);
+    EXPECT_LE(RgbDistance(At(img, 0, -2.5f), kBlack), 2);
+
+    mng->setHidden(a, true);
+    const std::vector<u8> hidden = draw();
+    int lit = 0;
+    for (std::size_t i = 0; i < hidden.size(); i += 4) lit += (hidden[i] | hidden[i + 1] | hidden[i + 2]) != 0;
+    EXPECT_EQ(lit, 0);
+    mng->terminate();
+}
+
+TEST_F(StagingPictureTest, TheFieldWindowShowsNineFlatChips)
+{
+    // Chips of 2 units; the grid's cell (2, 2) is centred on the world origin.
+    constexpr s32 kWide = 8192;
+    put("STAGEMNG_f01.dat", stagetool::WriteFieldArchive(1, 6, 6, kWide));
+    put("f01_.ntxp.lz", staging_fixture::Texture(0x7FFF));
+    stagetool::StageProfileDesc d = staging_fixture::SixBySix(0);
+    d.chipWidth = d.chipDepth = kWide;
+    d.originColumn = d.originRow = 2;
+    put("f01.stgprf", stagetool::WriteStageProfile(d));
+    CStageMng stage;
+    stage.initialize(&scene);
+    stg::FieldDesc desc;
+    desc.setupWithPosition("f01", {0, 0, 0}, stg::FieldDesc::kDefaultChipBufferSize);
+    stage.setupField(&desc);
+    const std::vector<u8> img = draw();
+    for (s32 dz = -1; dz <= 1; ++dz) {
+        for (s32 dx = -1; dx <= 1; ++dx) {
+            const Px want = Rgb(stagetool::ChipColour(static_cast<u8>(2 + dx), static_cast<u8>(2 + dz)));
+            // The centre and a point near a corner of each chip.
+            EXPECT_LE(RgbDistance(At(img, 2.0f * dx, 2.0f * dz), want), 8) << dx << "," << dz;
+            EXPECT_LE(RgbDistance(At(img, 2.0f * dx + 0.8f, 2.0f * dz - 0.8f), want), 8) << dx << "," << dz;
+        }
+    }
+    // Nothing beyond the window.
+    EXPECT_LE(RgbDistance(At(img, 3.3f, 0), kBlack), 2);
+    EXPECT_LE(RgbDistance(At(img, 0, -3.3f), kBlack), 2);
+    // Hiding the stage hides every chip.
+    stage.setHidden(true);
+    const std::vector<u8> hidden = draw();
+    EXPECT_LE(RgbDistance(At(hidden, 0, 0), kBlack), 2);
+    stage.releaseStage();
+}
+
+}  // namespace

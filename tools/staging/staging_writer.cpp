@@ -1,0 +1,194 @@
+#include "tools/staging/staging_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/common/byte_writer.h"
+#include "tools/gfx3d/gfx3d_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
+#include "tools/mcl/mcl_writer.h"
+#include "tools/sys3d/sys3d_writer.h"
+
+namespace stagetool {
+
+namespace le = orvtool::le;
+
+std::vector<u8> WriteFacePack(const FacePackDesc& d)
+{
+    std::vector<u8> out(32, 0);
+    le::PutU32(out, 0, d.magic);
+    le::PutU32(out, 8, d.texelCountOverride >= 0 ? static_cast<u32>(d.texelCountOverride)
+                                                 : static_cast<u32>(d.texelNames.size()));
+    le::PutU32(out, 12, d.paletteCountOverride >= 0 ? static_cast<u32>(d.paletteCountOverride)
+                                                    : static_cast<u32>(d.paletteNames.size()));
+    for (const auto* table : {&d.texelNames, &d.paletteNames}) {
+        for (const std::string& name : *table) {
+            std::vector<u8> field(16, 0);
+            std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 16), field.begin());
+            out.insert(out.end(), field.begin(), field.end());
+        }
+    }
+    // The pack file: count, mode 0, then {offset, size} pairs, entries 4-byte aligned.
+    std::vector<u8> pack(16 + 8 * d.textures.size(), 0);
+    le::PutU32(pack, 0, static_cast<u32>(d.textures.size()));
+    for (std::size_t i = 0; i < d.textures.size(); ++i) {
+        le::Align4(pack);
+        le::PutU32(pack, 16 + 8 * i, static_cast<u32>(pack.size()));
+        le::PutU32(pack, 20 + 8 * i, static_cast<u32>(d.textures[i].size()));
+        pack.insert(pack.end(), d.textures[i].begin(), d.textures[i].end());
+    }
+    out.insert(out.end(), pack.begin(), pack.end());
+    return out;
+}
+
+std::vector<u8> WriteStageProfile(const StageProfileDesc& d)
+{
+    std::vector<u8> out(28, 0);
+    out[0] = d.mapNumber;
+    out[1] = d.wrap;
+    out[2] = d.originColumn;
+    out[3] = d.originRow;
+    out[4] = d.outsideColumn;
+    out[5] = d.outsideRow;
+    for (int i = 0; i < 4; ++i) {
+        out[6 + i] = d.aliasColumns[i];
+        out[10 + i] = d.aliasRows[i];
+    }
+    out[14] = d.columns;
+    out[15] = d.rows;
+    le::PutU32(out, 20, static_cast<u32>(d.chipWidth));
+    le::PutU32(out, 24, static_cast<u32>(d.chipDepth));
+    std::vector<u8> cells = d.cells;
+    cells.resize(static_cast<std::size_t>(d.columns) * d.rows, 0);
+    out.insert(out.end(), cells.begin(), cells.end());
+    return out;
+}
+
+std::vector<u8> WriteChipPack(const std::vector<u8>& model, const std::vector<u8>& anim,
+                              const std::vector<u8>& collision)
+{
+    std::vector<u8> out(16 + 8 * 3, 0);
+    le::PutU32(out, 0, 3);
+    const std::vector<u8>* parts[3] = {&model, &anim, &collision};
+    u32 offsets[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        le::Align4(out);
+        offsets[i] = static_cast<u32>(out.size());
+        out.insert(out.end(), parts[i]->begin(), parts[i]->end());
+        le::PutU32(out, 16 + 8 * i, offsets[i]);
+        le::PutU32(out, 20 + 8 * i, static_cast<u32>(parts[i]->size()));
+    }
+    le::Align4(out);
+    return out;
+}
+
+std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std::string& material)
+{
+    using namespace gfx3dtool;
+    ModelDesc m;
+    m.name = "quad";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat;
+    mat.name = material;
+    mat.diffAmb = 0x7FFF | (0x7FFFu << 16);
+    mat.polyAttr = (31u << 16) | (3u << 6);  // opaque, both faces, no lights
+    m.materials.push_back(mat);
+    DisplayList dl;
+    dl.colour(rgb555).begin(1);
+    const s16 h = half;
+    if (flat) {
+        dl.vertex(static_cast<s16>(-h), y, static_cast<s16>(-h)).vertex(static_cast<s16>(-h), y, h);
+        dl.vertex(h, y, h).vertex(h, y, static_cast<s16>(-h));
+    } else {
+        dl.vertex(static_cast<s16>(-h), static_cast<s16>(-h), y).vertex(h, static_cast<s16>(-h), y);
+        dl.vertex(h, h, y).vertex(static_cast<s16>(-h), h, y);
+    }
+    dl.end();
+    m.shapes.push_back({"quad_sh", dl.bytes()});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Node(0, 1), sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = 4;
+    m.quadCount = 1;
+    sys3dtool::NmdpDesc d;
+    d.resourceFile = WriteResFile({m}, nullptr);
+    return sys3dtool::WriteNmdp(d);
+}
+
+std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours)
+{
+    using namespace gfx3dtool;
+    TexDesc t;
+    TexImage img;
+    img.name = "tex";
+    img.param = (3u << 26);  // 16-colour palette, 8 x 8
+    img.texels.assign(32, 0x11);
+    t.textures.push_back(img);
+    Palette p;
+    p.name = "tex_pl";
+    p.colours = std::vector<u16>(paletteColours < 2 ? 2 : paletteColours, 0);
+    p.colours[1] = rgb555;
+    t.palettes.push_back(p);
+    sys3dtool::NmdpDesc d;
+    d.modelCount = 0;
+    d.flags = 4;
+    d.resourceFile = WriteResFile({}, &t);
+    return sys3dtool::WriteNmdp(d);
+}
+
+std::vector<u8> FlatFloorCollision(s32 half)
+{
+    orvtool::MclSet set;
+    set.vertices = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
+    set.triangles = {{0, 2, 1, 0, {}}, {0, 3, 2, 0, {}}};
+    set.materials = {{1u, 0u}};
+    orvtool::MclComputeNormals(set);
+    orvtool::MclBuildGrid(set, {-half, -4096, -half}, {half, 4096, half}, 1, 1, 1);
+    return orvtool::MclWrite({set});
+}
+
+std::vector<u8> WriteStillMotions(const std::vector<s32>& ids, u16 frames)
+{
+    std::vector<std::vector<u8>> anims;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        gfx3dtool::JointAnim a(frames, 1);
+        // Constant zero translation, identity rotation, unit scale.
+        a.setNode(0, {(1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 9), 0, 0, 0});
+        anims.push_back(a.bytes());
+    }
+    sys3dtool::NcapDesc d;
+    d.ids = ids;
+    d.animFile = sys3dtool::WriteAnimFile(anims);
+    return sys3dtool::WriteNcap(d);
+}
+
+u16 ChipColour(u8 column, u8 row)
+{
+    return static_cast<u16>((3 + column * 5) | ((3 + row * 5) << 5) | (0x14u << 10));
+}
+
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize)
+{
+    orvtool::MassWriter mass;
+    const s16 half = static_cast<s16>(chipSize / 2);
+    const std::vector<u8> floor = FlatFloorCollision(chipSize / 2);
+    for (u8 c = 0; c < columns; ++c) {
+        for (u8 r = 0; r < rows; ++r) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d_%X%X", mapNumber, c, r);
+            mass.add(name, orvtool::LzCompress(WriteChipPack(FlatQuadModel(ChipColour(c, r), half, 0), {}, floor)));
+        }
+    }
+    return mass.build();
+}
+
+std::vector<u8> WriteTownArchive(const std::string& name, const std::vector<u8>& model, const std::vector<u8>& anim,
+                                 const std::vector<u8>& collision)
+{
+    orvtool::MassWriter mass;
+    mass.add(name + ".nmdp.lz", orvtool::LzCompress(model));
+    if (!anim.empty()) mass.add(name + ".namp.lz", orvtool::LzCompress(anim));
+    mass.add(name + "_col.mcl.lz", orvtool::LzCompress(collision));
+    return mass.build();
+}
+
+}  // namespace stagetool

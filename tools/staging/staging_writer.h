@@ -1,0 +1,68 @@
+// Writers of the staging data: face packs ("NRTP"), stage profiles (".stgprf"), field chip
+// packs (model, animation, collision) and the small flat-coloured models and texture sets
+// that the sample tree and the tests build their characters and stages from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+
+namespace stagetool {
+
+struct FacePackDesc {
+    u32 magic = 0x5054524E;  // "NRTP"
+    std::vector<std::string> texelNames;
+    std::vector<std::string> paletteNames;
+    std::vector<std::vector<u8>> textures;  // texture-set NMDP files, one pack entry each
+    s64 texelCountOverride = -1;            // a count word that differs from the table
+    s64 paletteCountOverride = -1;
+};
+std::vector<u8> WriteFacePack(const FacePackDesc& d);
+
+struct StageProfileDesc {
+    u8 mapNumber = 1;
+    u8 wrap = 0;
+    u8 originColumn = 0, originRow = 0;
+    u8 outsideColumn = 0, outsideRow = 0;
+    u8 aliasColumns[4] = {0, 0, 0, 0};
+    u8 aliasRows[4] = {0, 0, 0, 0};
+    u8 columns = 1, rows = 1;
+    s32 chipWidth = 4096, chipDepth = 4096;
+    std::vector<u8> cells;  // columns * rows codes, row by row; missing ones are 0
+};
+std::vector<u8> WriteStageProfile(const StageProfileDesc& d);
+
+// A chip's pack file: entry 0 the model, entry 1 the animation, entry 2 the collision. Without
+// an animation, entry 1 starts where entry 2 does.
+std::vector<u8> WriteChipPack(const std::vector<u8>& model, const std::vector<u8>& anim,
+                              const std::vector<u8>& collision);
+
+// An NMDP model set of one untextured quad of one colour, lying in the XZ plane at height y
+// (flat) or standing in the XY plane, from -half to +half on both axes; lights off, both
+// faces drawn. The material is named `material`.
+std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat = true, const std::string& material = "mat");
+// A texture-only NMDP holding one 8 x 8 texture "tex" of one palette colour; the palette
+// "tex_pl" has `paletteColours` entries (at least 2).
+std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);
+// The map collision of a flat chip floor: two triangles over [-half, half] at height 0.
+std::vector<u8> FlatFloorCollision(s32 half);
+
+// An NCAP motion set holding one still motion (the root node at rest, `frames` frames long)
+// for each id.
+std::vector<u8> WriteStillMotions(const std::vector<s32>& ids, u16 frames);
+
+// The colour of each flat chip of a field archive, by archive column and row.
+u16 ChipColour(u8 column, u8 row);
+
+// A field chip archive "STAGEMNG_fNN.dat": one LZ-compressed chip pack per grid cell, entry
+// column × rows + row named "fNN_XY"; each chip a flat square of ChipColour over the whole
+// chip (chip size in 20.12 units, at most 8 units) with a flat floor collision.
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize);
+
+// A town or dungeon archive "STAGEMNG_T.dat" / "STAGEMNG_D.dat" holding one stage's
+// "<name>.nmdp.lz", optional "<name>.namp.lz" and "<name>_col.mcl.lz".
+std::vector<u8> WriteTownArchive(const std::string& name, const std::vector<u8>& model, const std::vector<u8>& anim,
+                                 const std::vector<u8>& collision);
+
+}  // namespace stagetool
