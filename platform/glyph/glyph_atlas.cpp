@@ -14,7 +14,8 @@
 #include "platform/frame/view.h"
 #include "platform/glyph/glyph_cluster.h"
 #include "platform/glyph/image_decode.h"
-#include "platform/nitro/fs/emu_file.h"
+#include "platform/port/alloc.h"
+#include "platform/port/data_tree.h"
 
 namespace {
 
@@ -400,15 +401,14 @@ void OS_LoadGlyphSheet(const char* path, u32 size)
     Atlas& a = GetAtlas(size);
     a.sheet.clear();
     a.sheetCount = 0;
-    EmuFile file;
-    FS_InitFileHandle(&file);
-    if (!FS_OpenFileByName(&file, path)) return;
-    std::vector<u8> data(FS_GetFileSize(&file));
-    const s32 got = FS_ReadFileData(&file, data.data(), static_cast<s32>(data.size()));
-    FS_CloseFileHandle(&file);
-    if (got <= 0) return;
+    // Looked up by its base name, as the handheld's file system does.
+    const char* slash = path ? std::strrchr(path, '/') : nullptr;
+    s32 bytes = 0;
+    void* data = OS_LoadDataFile(slash ? slash + 1 : (path ? path : ""), &bytes);
+    if (!data) return;
     u32 w = 0, h = 0;
-    u32* argb = OS_DecodeImage(data.data(), got, &w, &h);
+    u32* argb = bytes > 0 ? OS_DecodeImage(data, bytes, &w, &h) : nullptr;
+    OS_Free(data);
     if (!argb) return;
     ConvertSheet(a, argb, w, h);
     OS_ReleaseImage(argb);

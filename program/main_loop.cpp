@@ -1,4 +1,4 @@
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -13,9 +13,10 @@
 
 #include "platform/base/panic.h"
 #include "platform/frame/config.h"
-#include "platform/frame/device.h"
+#include "program/device.h"
+#include "program/read_config.h"
 #include "platform/frame/frame_state.h"
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 #include "platform/frame/input.h"
 #include "platform/frame/overlay_nav.h"
 #include "platform/frame/pacing.h"

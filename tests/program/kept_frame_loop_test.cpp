@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/frame/frame_state.h"
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 #include "platform/frame/view.h"
 #include "platform/overlay/pause_menu.h"
-#include "tests/platform/frame/loop_fixture.h"
+#include "tests/program/loop_fixture.h"
 #include "user/main/standin/game_main.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/frame/config.h"
 #include "platform/frame/frame_state.h"
 #include "platform/frame/input.h"
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 #include "platform/frame/pacing.h"
 #include "platform/glyph/glyph_atlas.h"
 #include "platform/nitro/gfx2d/bg_layers.h"
