@@ -2,6 +2,7 @@
 #include "tools/orv-mkdata/sample_tree_events.h"
 #include "tools/orv-mkdata/sample_tree_effects.h"
 #include "tools/orv-mkdata/sample_tree_field.h"
+#include "tools/orv-mkdata/sample_tree_navimap.h"
 
 #include <filesystem>
 #include <string>
@@ -79,6 +80,7 @@ bool MakeSampleTree(const std::string& dir)
     mass.add("packed.bin.lz", LzCompress(Text("compressed entry, compressed entry, compressed entry\n")));
     ok = ok && mass.write(files + "SAMPLE.dat");
     ok = ok && WriteFieldSampleData(files);
+    ok = ok && WriteNaviMapSampleData(files);
     ok = ok && WriteStagingSample(files);
     ok = ok && WriteEventSampleData(files);
     ok = ok && WriteEffectSampleData(files);
