@@ -1,11 +1,12 @@
-#include "tools/orv-mkdata/sample_tree_field.h"
-
+// The field's part of the sample tree: "MAPPARAMETER.dat" with the empty town "t00_00" and the
+// field "f01" with four chips.
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "tools/lz/lz_writer.h"
 #include "tools/mapparam/mapparam_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 
 namespace orvtool {
 
@@ -22,12 +23,12 @@ MapParamTables SampleTables(s16 level)
 }
 }  // namespace
 
-bool WriteFieldSampleData(const std::string& files)
+void AddFieldSample(SampleTree& tree)
 {
     std::map<std::string, std::vector<u8>> entries;
     entries["t00_00.pak"] = WriteMapParamPack(SampleTables(1));
     entries["f01.pak"] = WriteFieldMapParamPack({SampleTables(2), SampleTables(3), SampleTables(4), SampleTables(5)});
-    return WriteBytes(files + "MAPPARAMETER.dat", WriteMapParamArchive(entries));
+    tree.putFile("MAPPARAMETER.dat", WriteMapParamArchive(entries));
 }
 
 }  // namespace orvtool

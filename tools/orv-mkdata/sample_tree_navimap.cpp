@@ -1,5 +1,9 @@
 #include "tools/orv-mkdata/sample_tree_navimap.h"
 
+#include <filesystem>
+
+#include "tools/orv-mkdata/sample_parts.h"
+
 #include "tools/navimap/navimap_writer.h"
 #include "tools/lz/lz_writer.h"
 
@@ -34,6 +38,13 @@ bool WriteNaviMapSampleData(const std::string& files)
     d.smallFog = MakeNaviPicture(30, 30, 40);
     d.worldFog = MakeNaviPicture(20, 40, 60);
     return WriteBytes(files + "NAVIMAP.dat", WriteNaviArchive(d));
+}
+
+void AddNaviMapSample(SampleTree& tree)
+{
+    const std::string files = tree.root() + "/files/";
+    std::filesystem::create_directories(files);
+    if (!WriteNaviMapSampleData(files)) tree.fail("cannot write " + files);
 }
 
 }  // namespace orvtool
