@@ -25,6 +25,7 @@ const std::vector<SamplePart>& SampleParts()
         {"wayfowl", AddWayfowlSample},
         {"layout", AddLayoutSample},
         {"front end", AddFrontSample},
+        {"navigation map", AddNaviMapSample},
     };
     return parts;
 }

@@ -35,6 +35,20 @@ public:
         listed_ = 0;
     }
 
+    // Puts the object at the tail of the list (once), for members that must come last.
+    void dgsllLinkTail()
+    {
+        if (listed_) return;
+        T* self = static_cast<T*>(this);
+        T* tail = head_;
+        while (tail && tail->next_) tail = tail->next_;
+        prev_ = tail;
+        next_ = nullptr;
+        if (tail) tail->next_ = self;
+        else head_ = self;
+        listed_ = 1;
+    }
+
     bool dgsllIsListed() const { return listed_ != 0; }
     static T* dgsllHead() { return head_; }
 

@@ -26,6 +26,7 @@
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/strategy_pool.h"
+#include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/standin/map_jump_history.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
@@ -199,11 +200,13 @@ void WorldPart::wpSetupTasks()
     world::wtPool().setup();
     m_eventSprite.wscRestoreCarriedValue();
     world::wtCreateStandardTasks();
+    map2d::openNaviMapData();
 }
 
 void WorldPart::wpTearDownTasks()
 {
     world::finalizeAllWorldTasks();
+    map2d::releaseNaviMapData();
     world::wtPool().release();
     object::moStrategyPool().release();
 }

@@ -5,7 +5,7 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/vector.h"
-#include "user/world/misc/standin/world_camera.h"
+#include "user/world/misc/world_camera.h"
 
 namespace object {
 class MapObject;
