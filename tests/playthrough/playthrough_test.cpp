@@ -21,6 +21,7 @@
 #include "system/ds/device/card/ds_card.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tests/support/temp_dir.h"
+#include "tools/orv-mkdata/sample_tree_front.h"
 #include "user/part/backup/backup_rom_format_part.h"
 
 extern char** environ;
@@ -130,7 +131,18 @@ TEST(Playthrough, StartUpFormatsTheBackupAndGoesOnToTheLogo)
     ASSERT_TRUE(session.stepUntilPart(kLogoPart, 5));
     EXPECT_EQ(session.frame(), 64u);
     ASSERT_TRUE(session.step(6));
-    EXPECT_TRUE(playthrough::CheckpointMatches("logo-after-reset", run.checkpoint("logo-after-reset"), black));
+    // Six frames into the fade-in the first logo screen shows its two bands at 3/16 of their
+    // brightness.
+    const orvtool::CommonScreenSpec& logo = orvtool::kCommonScreens[1];
+    auto faded = [](const u8* c) {
+        u32 colour = 0xFF;
+        for (int i = 0; i < 3; ++i) colour |= static_cast<u32>((c[i] * 3 + 8) / 16) << (24 - 8 * i);
+        return colour;
+    };
+    Picture logoFading = Picture::Filled(480, 320, faded(logo.top));
+    logoFading.fill(0, 160, 480, 160, faded(logo.bottom));
+    EXPECT_TRUE(
+        playthrough::CheckpointMatches("logo-after-reset", run.checkpoint("logo-after-reset"), logoFading));
     EXPECT_EQ(ReadFile(save), formatted);
     // 70 frames of 33 ms on the fixed clock.
     EXPECT_EQ(session.playSeconds(), 2u);

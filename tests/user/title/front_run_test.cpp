@@ -101,6 +101,15 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
     EXPECT_NEAR(newGame, top + (155 + 40) * scale, 2);
     EXPECT_NEAR(quit, top + (155 + 80) * scale, 2);
     EXPECT_LT(RowCentre(title, gl.width(), gl.height(), orvtool::kTitleCells[3]), 0.0) << "no Continue row";
+    // Behind the menu the background screen of the common archive: its two bands at the frame's
+    // left edge, clear of the centred cells (frame rows 120 and 300).
+    const orvtool::CommonScreenSpec& back = orvtool::kCommonScreens[2];
+    const int left = vp[0] + 3, upper = static_cast<int>(top + 120 * scale),
+              lower = static_cast<int>(top + 300 * scale);
+    EXPECT_LT(RgbDistance(GlTestContext::At(title, gl.width(), left, upper),
+                          {back.top[0], back.top[1], back.top[2], 255}), 12);
+    EXPECT_LT(RgbDistance(GlTestContext::At(title, gl.width(), left, lower),
+                          {back.bottom[0], back.bottom[1], back.bottom[2], 255}), 12);
 
     step(0x0002);
     step();
