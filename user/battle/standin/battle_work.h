@@ -13,6 +13,10 @@ public:
     // Back to the defaults.
     static void reset();
 
+    s32 battleKind = 0;   // 0 normal, 1 initiative, 2 back, 3 surprise attack
+    u32 word = 0;
+    u32 situation = 0;    // bit 0: the battle situation flag of the field
+    s32 battleMap = 0;    // 0-30
     s16 monsterPartyId = 0;
     u32 resetCount = 0;
 };

@@ -24,7 +24,8 @@
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/strategy_pool.h"
-#include "user/world/standin/map_jump_history.h"
+#include "user/world/map_jump/map_jump_history.h"
+#include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
 
@@ -76,6 +77,8 @@ void WorldPart::doInitialize()
     wpSetupTasks();
     wpSetupWindows();
     world::MapJumpHistory::instance();
+    // A map jump drops the party's models with the rest of the map.
+    world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
     ds::CSystem::instance().setFrameRate(kFrameRate);
 }
 

@@ -9,7 +9,7 @@
 #include "user/part/main/world_part.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/character/player/player_party.h"
-#include "user/world/standin/map_jump_history.h"
+#include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/field_state_store.h"
 
 namespace {
@@ -135,7 +135,7 @@ TEST_F(PartObjectsTest, RestoringALoadedGameFillsTheNodesThePartyAndTheHistoryTh
     EXPECT_EQ(w.vehicleNode().wscGetVehiclePosition(1).y, 8);
     EXPECT_EQ(w.vehicleNode().wscVehicleStayingMap(1), 2);
     ASSERT_EQ(history.count(), 1u);
-    EXPECT_STREQ(history.at(0).name, "t03_00");
+    EXPECT_STREQ(history.at(0).mapName, "t03_00");
     EXPECT_EQ(history.at(0).position.y, 50);
     EXPECT_EQ(history.at(0).direction[2], 30);
     pl::PlayerParty& party = pl::PlayerParty::instance();
