@@ -314,6 +314,8 @@ u32 WorldPart::receiveMessage(u32 message, uintptr_t p1, uintptr_t p2)
                     position->z / 4096.0);
         break;
     }
+    // The cut-scene part hands the return direction back as message 2.
+    case kMsgCutsceneDirection:
     case kMsgPlayerDirection: {
         const auto* direction = static_cast<const s32*>(requirePointer(p1, "(void*) param1"));
         for (int i = 0; i < 3; ++i) m_root.direction[i] = direction[i];

@@ -142,6 +142,7 @@ void WSTresureBoxOpen::wsInitialize(WorldStateContext* context)
     m_counter = kTurnFrames;
     m_step = kStepWaitTurn;
     m_message = 0;
+    m_lidClosed = 0;
 }
 
 u32 WSTresureBoxOpen::wsProcess(WorldStateContext* context)
@@ -189,8 +190,10 @@ u32 WSTresureBoxOpen::wsProcess(WorldStateContext* context)
     case kStepWaitMessage: {
         if (window && !(window->isMessageEnd() && window->finished)) break;
         object::TresureObject* box = requireBox(event);
-        if (closeLidAfterMessage(box) && box->modelIndex >= 0)
-            characters.startMotion(box->modelIndex, object::kBoxMotionClose, false, 0);
+        if (closeLidAfterMessage(box)) {
+            m_lidClosed = 1;
+            if (box->modelIndex >= 0) characters.startMotion(box->modelIndex, object::kBoxMotionClose, false, 0);
+        }
         if (window) window->close();
         m_step = kStepWaitClosed;
         break;

@@ -57,6 +57,8 @@ public:
     s32 step() const { return m_step; }
     // The message the box showed (0 before step 3).
     u32 messageId() const { return m_message; }
+    // The lid was told to close again (a full bag).
+    bool lidClosed() const { return m_lidClosed != 0; }
 
 protected:
     virtual u32 chooseMessage(object::TresureObject* box) = 0;
@@ -67,6 +69,7 @@ protected:
     s32 m_step = 0;
     s32 m_counter = 0;
     u32 m_message = 0;
+    u8 m_lidClosed = 0;
 };
 
 class WSMurnelBoxOpen : public WSTresureBoxOpen {
