@@ -50,7 +50,14 @@ protected:
 TEST_F(PrepareTest, ATownGetsItsStageAndWalks)
 {
     root_.position = {4096, 0, 8192};
+    root_.camera.enabled = 0;  // as an encounter's opening leaves it
     prepare("t03_00", 3);
+    EXPECT_EQ(root_.camera.enabled, 1);
+    EXPECT_EQ(root_.camera.near, 11 * 4096);
+    EXPECT_EQ(root_.camera.far, 2048 * 4096);
+    EXPECT_EQ(root_.camera.fovySin, 0x424);
+    EXPECT_EQ(root_.camera.fovyCos, 0xF74);
+    EXPECT_EQ(root_.camera.aspect, 0x1548);
     EXPECT_TRUE(CStageMng::instance().isLoaded());
     EXPECT_FALSE(CStageMng::instance().isFieldStage());
     ASSERT_NE(root_.player, nullptr);

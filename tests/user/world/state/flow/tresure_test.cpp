@@ -9,6 +9,9 @@
 #include "user/item/data/item_bag.h"
 #include "user/world/object/tresure/tresure_object.h"
 #include "user/world/state/user/flow/tresure_states.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "tests/user/egs/staging_fixture.h"
+#include "user/egs/character_mng.h"
 
 namespace {
 
@@ -165,6 +168,57 @@ TEST_F(TresureTest, BoxShapesFollowThePosition)
     EXPECT_EQ(box->count, 1u);
     EXPECT_TRUE(box->moIsActive());
     EXPECT_DEATH(object::createItemBox(0, 1, 1, 1, -1, 2, {}, nullptr), "model_name");
+}
+
+}  // namespace
+
+namespace {
+
+// Boxes made with the stock model on the program's character manager.
+class TresureModelTest : public flowtest::FlowTestT<staging_fixture::StagingTest> {
+protected:
+    void SetUp() override
+    {
+        FlowTestT::SetUp();
+        for (const char* s : {"shadow01.nmdp", "shadow02.nmdp", "shadow03.nmdp"})
+            put(s, stagetool::FlatQuadModel(0x7FFF, 4096, 0));
+        put("o000.nmdp.lz", staging_fixture::Model());
+        put("o000.ntxp.lz", staging_fixture::Texture());
+        put("o000.ncap.lz", staging_fixture::Motion({1, 2, 3}));
+        CCharacterMng::instance().initialize(&scene_, nullptr, 4);
+    }
+    void TearDown() override
+    {
+        object::deleteAllMapObjects();
+        CCharacterMng::instance().terminate();
+        FlowTestT::TearDown();
+    }
+    object::TresureObject* box(const char* name)
+    {
+        return static_cast<object::TresureObject*>(object::findMapObjectByName(name, object::TresureObject::classTypeId()));
+    }
+    ds::sys3d::Scene scene_;
+};
+
+// A box whose flag is on shows its open pose when the map is built; a closed one does not.
+TEST_F(TresureModelTest, AnOpenedBoxShowsItsOpenPose)
+{
+    evt::FlagManager::set(1, 30);
+    EXPECT_EQ(object::createItemBox(0, 5001, 30, 1, -1, 4, {4096, 0, 0}, "o000"), 4);
+    EXPECT_EQ(object::createMurnelBox(0, 50, 31, 1, -1, 5, {8192, 0, 0}, "o000"), 5);
+    object::TresureObject* opened = box("ib_04");
+    object::TresureObject* closed = box("gb_05");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_GE(opened->modelIndex, 0);
+    ASSERT_GE(closed->modelIndex, 0);
+    CCharacterMng& characters = CCharacterMng::instance();
+    EXPECT_EQ(characters.getMotionId(opened->modelIndex), 2);
+    EXPECT_NE(characters.getMotionId(closed->modelIndex), 2);
+    EXPECT_EQ(opened->moGetId(), 4);
+    FixedVec3 p{};
+    characters.getPosition(closed->modelIndex, &p);
+    EXPECT_EQ(p.x, 8192);
 }
 
 }  // namespace

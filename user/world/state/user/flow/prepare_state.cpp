@@ -33,6 +33,8 @@ constexpr const char* kSrc = "user/world/state/user/flow/prepare_state";
 constexpr s32 kConditionA = 9, kConditionB = 3;
 constexpr u32 kFieldStageBudget = 1048576;
 constexpr s32 kOnFoot = -1;
+// 15 degrees to each side, and the screen's ratio.
+constexpr Fixed32 kCameraFovSin = 0x424, kCameraFovCos = 0xF74, kCameraAspect = 0x1548;
 
 template <typename T>
 T* findNode(WorldStateContext* root, const char* name)
@@ -110,6 +112,19 @@ void setupStage(WorldStateContext* root, MapKind kind)
     if (!mass.isOpen()) ORV_PANIC(kSrc, "Failed assertion massfile.isOpen()");
     parameters.mpLoad(root->mapName, &mass);
     mass.close();
+}
+
+// The field camera's lens; it follows the player from where it was set up (the follow
+// offsets belong to the field camera itself).
+void setupCamera(WorldStateContext* root)
+{
+    WorldCamera& camera = root->camera;
+    camera.reset();
+    camera.setNearFar(11 * 4096, 2048 * 4096);
+    camera.setFovy(kCameraFovSin, kCameraFovCos);
+    camera.setAspect(kCameraAspect);
+    camera.setUpXYZ(0, 4096, 0);
+    camera.setTarget(root->position);
 }
 
 void setupVehicles(WorldStateContext* root, MapKind kind)
@@ -252,6 +267,7 @@ u32 WSPrepare::wsProcess(WorldStateContext* context)
     }
     setupPlayer(context);
     setupStage(context, kind);
+    setupCamera(context);
     setupVehicles(context, kind);
     setupEvents(context);
     context->entryArgument = nullptr;
