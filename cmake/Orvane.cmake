@@ -2,6 +2,8 @@
 # warnings, sanitizers and include roots are set in one place.
 
 set(ORV_ROOT ${PROJECT_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryGraph.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
 # Every test process sees the shared leak suppressions (system libraries only).
 set(ORV_TEST_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
@@ -10,12 +12,40 @@ if(ORV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(ORV_FUZZ OFF)
 endif()
 
+if(ORV_TSAN)
+  if(ORV_SANITIZE OR ORV_FUZZ)
+    message(FATAL_ERROR "ORV_TSAN builds without ORV_SANITIZE and ORV_FUZZ")
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORV_TSAN needs clang")
+  endif()
+  # The runtime's C++ part brings its own operator new and delete, which clash with
+  # platform/port's (zero-filled blocks the program relies on). The runtime is linked without
+  # that part: our operators allocate with calloc and free, which the runtime intercepts, so
+  # every block is still seen.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} --print-file-name=libclang_rt.tsan-x86_64.a
+    OUTPUT_VARIABLE ORV_TSAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT EXISTS "${ORV_TSAN_RUNTIME}")
+    message(FATAL_ERROR "ThreadSanitizer runtime not found (${ORV_TSAN_RUNTIME})")
+  endif()
+  add_link_options(-fsanitize=thread -fno-sanitize-link-runtime
+    "SHELL:-Wl,--whole-archive ${ORV_TSAN_RUNTIME} -Wl,--no-whole-archive"
+    "-Wl,--dynamic-list=${ORV_TSAN_RUNTIME}.syms" -lpthread -lrt -lm -ldl)
+  # Every test that starts a thread, built by the target orv_thread_tests.
+  add_custom_target(orv_thread_tests)
+endif()
+
 function(orv_target_settings target)
   target_include_directories(${target} PUBLIC ${ORV_ROOT})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(ORV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(ORV_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  elseif(ORV_TSAN)
+    target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
   endif()
   if(ORV_FUZZ)
     # Coverage feedback for the library code the fuzz targets reach.
@@ -27,6 +57,7 @@ endfunction()
 function(orv_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
   orv_target_settings(${name})
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -44,20 +75,36 @@ function(orv_executable name)
 endfunction()
 
 # orv_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
-# One GoogleTest binary; every test case becomes its own ctest entry.
+# One GoogleTest binary; every test case becomes its own ctest entry. Tests that need a
+# display are labelled by what they need (gl, display), others "unit"; a binary that starts
+# threads also carries "threads" (the ThreadSanitizer run takes those).
 function(orv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orv_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} orv_test_display_leaks GTest::gtest GTest::gmock GTest::gtest_main)
-  # One label per binary: a list inside PROPERTIES would be split into property names.
-  # Tests that need a display are labelled by what they need (gl, display), others "unit".
+  set(threads FALSE)
+  if("threads" IN_LIST A_LABELS)
+    set(threads TRUE)
+    list(REMOVE_ITEM A_LABELS threads)
+  endif()
   set(label unit)
   if(A_LABELS)
     list(GET A_LABELS 0 label)
   endif()
+  # One label through PROPERTIES (a list there would be split into property names); the
+  # second is set by a file ctest reads after the discovered tests.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT 300 LABELS ${label})
+  if(threads)
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_file}
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${label};threads\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    if(ORV_TSAN)
+      add_dependencies(orv_thread_tests ${name})
+    endif()
+  endif()
 endfunction()
 
 # orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>])

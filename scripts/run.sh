@@ -50,7 +50,7 @@ run=$build/run
 "$build"/tools/runkit/orv-runkit "$run"
 # A copy, not a link: the program finds its folder from its own file's real path. Copied
 # beside and renamed so that a copy still running is not overwritten in place.
-cp -f "$build"/platform/frame/orvane "$run"/.orvane.new
+cp -f "$build"/program/orvane "$run"/.orvane.new
 mv -f "$run"/.orvane.new "$run"/orvane
 cd "$run"
 exec ./orvane

@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the
 # libFuzzer targets) and runs them headless: GL under Xvfb with Mesa's software renderer,
-# SDL's dummy audio driver.
+# SDL's dummy audio driver. Then builds and runs every test that starts a thread under
+# ThreadSanitizer (label "threads"; any report fails it), and builds the run command's
+# configuration with GCC. Every build treats warnings as errors. Extra arguments go to the
+# first `ctest`. The exit status is that of the first step that failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 build=${ORV_TEST_BUILD_DIR:-build/test}
+tsan=${ORV_TSAN_BUILD_DIR:-build/tsan}
+gcc=${ORV_GCC_BUILD_DIR:-build/gcc}
 jobs=${ORV_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=ON -DORV_BUILD_TESTS=ON
-cmake --build "$build" -j "$jobs"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+status=0
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=ON -DORV_BUILD_TESTS=ON -DORV_WERROR=ON
+cmake --build "$build" -j "$jobs"
+(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@") || status=$?
+
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DORV_TSAN=ON -DORV_BUILD_TESTS=ON -DORV_WERROR=ON
+cmake --build "$tsan" -j "$jobs" --target orv_thread_tests
+# LP_NUM_THREADS=0: the software renderer draws on the calling thread. Its own worker threads
+# synchronise in ways the sanitizer cannot see (the driver is not built with it).
+(cd "$tsan" && LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure -j "$jobs" -L threads) || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
+
+# The run command's configuration (scripts/run.sh) with GCC: the program, libraries and tools.
+{ cmake -S . -B "$gcc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DORV_BUILD_TESTS=OFF -DORV_WERROR=ON &&
+  cmake --build "$gcc" -j "$jobs"; } || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
+
+exit "$status"

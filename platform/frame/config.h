@@ -38,11 +38,4 @@ Config& OS_Config();
 // Full path of ORV.ini in the per-user data folder.
 std::string OS_GetConfigPath();
 
-// Reads ORV.ini into the program-wide configuration and applies it to the key and button
-// tables and the configured language; then the overlay labels of menu.txt. Missing ORV.ini:
-// defaults stay. Returns whether ORV.ini was read.
-bool OS_ReadConfig();
-
 }  // namespace frame
-
-using frame::OS_ReadConfig;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "platform/frame/pacing.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,6 +30,8 @@ struct FrameState {
     SDL_Texture* inGameTexture = nullptr;
     SDL_Texture* menuTexture = nullptr;
     s32 frameRate = 30;
+    FramePacer pacer;
+    PacingClock* pacingClock = nullptr;  // null: the host's performance counter
 };
 
 FrameState& State();

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "platform/base/draw_stats.h"
+
 namespace {
 
 struct ViewState {
@@ -142,6 +144,7 @@ void OS_FillRect(s32 x, s32 y, s32 width, s32 height, u32 rgba)
     glVertexPointer(2, GL_FLOAT, 0, positions);
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    drawstats::CountDrawCall();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }

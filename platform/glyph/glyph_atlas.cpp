@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/draw_stats.h"
 #include "platform/frame/view.h"
 #include "platform/glyph/glyph_cluster.h"
 #include "platform/glyph/image_decode.h"
-#include "platform/nitro/fs/emu_file.h"
+#include "platform/port/alloc.h"
+#include "platform/port/data_tree.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ void SetUpTexture(Atlas& a)
     std::vector<u8> zero(static_cast<std::size_t>(kGlyphAtlasPixels) * kGlyphAtlasPixels * 4, 0);
     glGenTextures(1, &a.texture);
     glBindTexture(GL_TEXTURE_2D, a.texture);
+    drawstats::CountTextureBind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F /* clamp to edge */);
@@ -240,6 +243,7 @@ void Flush(std::vector<Vertex>& quads)
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quads[0].s);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), quads[0].rgba);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    drawstats::CountDrawCall();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -255,6 +259,7 @@ s32 RunText(const char* utf8, s32 x, s32 y, u32 rgba, u32 size, bool draw)
     }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, a.texture);
+    drawstats::CountTextureBind();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         ReleaseGl(a);
@@ -396,15 +401,14 @@ void OS_LoadGlyphSheet(const char* path, u32 size)
     Atlas& a = GetAtlas(size);
     a.sheet.clear();
     a.sheetCount = 0;
-    EmuFile file;
-    FS_InitFileHandle(&file);
-    if (!FS_OpenFileByName(&file, path)) return;
-    std::vector<u8> data(FS_GetFileSize(&file));
-    const s32 got = FS_ReadFileData(&file, data.data(), static_cast<s32>(data.size()));
-    FS_CloseFileHandle(&file);
-    if (got <= 0) return;
+    // Looked up by its base name, as the handheld's file system does.
+    const char* slash = path ? std::strrchr(path, '/') : nullptr;
+    s32 bytes = 0;
+    void* data = OS_LoadDataFile(slash ? slash + 1 : (path ? path : ""), &bytes);
+    if (!data) return;
     u32 w = 0, h = 0;
-    u32* argb = OS_DecodeImage(data.data(), got, &w, &h);
+    u32* argb = bytes > 0 ? OS_DecodeImage(data, bytes, &w, &h) : nullptr;
+    OS_Free(data);
     if (!argb) return;
     ConvertSheet(a, argb, w, h);
     OS_ReleaseImage(argb);

@@ -12,5 +12,7 @@ u64 PerformanceCounter();
 u64 PerformanceFrequency();
 // Sleeps the calling thread for about the given number of milliseconds.
 void SleepMs(u32 milliseconds);
+// Sleeps the calling thread for about the given number of PerformanceCounter ticks.
+void SleepCounterTicks(u64 ticks);
 
 }  // namespace os

@@ -1,24 +1,28 @@
 #include "platform/overlay/pause_menu.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "platform/frame/frame_state.h"
+#include "platform/overlay/kept_frame.h"
 #include "platform/overlay/overlay_picture.h"
 
 namespace {
 
 OverlayHost g_host;
 
-// The last game frame shown (bottom-up rows, as GL reads them).
-struct KeptFrame {
+// The frozen frame of the overlay being shown, read back from the kept frame when it
+// opened (bottom-up rows, as GL reads them). Rebuilds of the overlay (selection changes, a
+// new window mode) use it again; the next game frame makes it stale.
+struct FrozenFrame {
     std::vector<u8> pixels;
     s32 width = 0;
     s32 height = 0;
-} g_kept;
+} g_frozen;
+
+void DropFrozen() { g_frozen = FrozenFrame{}; }
 
 void WindowSize(s32* w, s32* h)
 {
@@ -41,13 +45,21 @@ void MakeCurrent(void* context)
 
 bool MoviePlaying() { return g_host.moviePlaying && g_host.moviePlaying(); }
 
-// The frozen frame's texture from the kept copy (black when nothing was kept yet).
+// Reads the kept frame back once per opening, with the game context current.
+void FreezeShownFrame(frame::FrameState& s)
+{
+    if (!g_frozen.pixels.empty()) return;
+    MakeCurrent(s.gameContext);
+    overlay::ReadKeptFrame(&g_frozen.pixels, &g_frozen.width, &g_frozen.height);
+}
+
+// The frozen frame's texture (black when no game frame was kept yet).
 bool CreateFrozenTexture(frame::FrameState& s, s32 w, s32 h)
 {
     SDL_Surface* surface = nullptr;
-    if (!g_kept.pixels.empty()) {
-        surface = SDL_CreateRGBSurfaceFrom(g_kept.pixels.data(), g_kept.width, g_kept.height, 32, g_kept.width * 4,
-                                           0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (!g_frozen.pixels.empty()) {
+        surface = SDL_CreateRGBSurfaceFrom(g_frozen.pixels.data(), g_frozen.width, g_frozen.height, 32,
+                                           g_frozen.width * 4, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     } else {
         surface = overlay::CreateRgbaSurface(w > 0 ? w : 1, h > 0 ? h : 1);
         if (surface) SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
@@ -72,6 +84,7 @@ s32 BuildOverlay(int kind)
     s32 w = 0, h = 0;
     WindowSize(&w, &h);
 
+    if (!s->inGameTexture) FreezeShownFrame(*s);
     MakeCurrent(s->rendererContext);
     if (!s->inGameTexture && !CreateFrozenTexture(*s, w, h)) return -1;
 
@@ -144,30 +157,14 @@ void OS_KeepShownFrame()
     s32 w = 0, h = 0;
     WindowSize(&w, &h);
     if (w <= 0 || h <= 0) return;
-    g_kept.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    g_kept.width = w;
-    g_kept.height = h;
-    // The game may leave any pack state behind; the copy needs tight rows to stay inside
-    // its buffer.
-    static constexpr GLenum kPack[] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS};
-    static constexpr GLint kTight[] = {4, 0, 0, 0};
-    GLint saved[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        glGetIntegerv(kPack[i], &saved[i]);
-        glPixelStorei(kPack[i], kTight[i]);
-    }
-    GLint readBuffer = GL_BACK;
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, g_kept.pixels.data());
-    glReadBuffer(static_cast<GLenum>(readBuffer));
-    for (int i = 0; i < 4; ++i) glPixelStorei(kPack[i], saved[i]);
+    overlay::KeepFrame(w, h);
+    if (!g_frozen.pixels.empty()) DropFrozen();
 }
 
 void OS_ForgetShownFrame()
 {
-    g_kept.pixels.clear();
-    g_kept.pixels.shrink_to_fit();
-    g_kept.width = 0;
-    g_kept.height = 0;
+    overlay::ForgetFrame();
+    DropFrozen();
 }
+
+u32 OS_ShownFrameReadBacks() { return overlay::ReadBackCount(); }

@@ -4,9 +4,9 @@
 // The frame installs an OverlayHost at start-up (before the first OS_TogglePauseMenu) that
 // gives the main loop's shared state and its suspend, resume and movie queries. It calls
 // OS_KeepShownFrame right before every SDL_GL_SwapWindow of a game frame, with gameContext
-// current: the kept copy is the frozen frame of the overlay (the back buffer's content after
-// a swap is undefined). The kept pixels are bottom-up, as GL reads them; the presentation
-// flips them vertically.
+// current: the frame is kept on the GPU side (the back buffer's content after a swap is
+// undefined) and read back only when an overlay opens, as its frozen frame. The frozen
+// pixels are bottom-up, as GL reads them; the presentation flips them vertically.
 #pragma once
 
 #include "platform/base/types.h"
@@ -35,8 +35,11 @@ s32 OS_ShowQuitConfirm();
 // Sets the title quit request that the main loop turns into the quit dialog.
 void OS_RequestQuitMenu(bool request);
 
-// Copies the back buffer of the current context (the window's size) as the frame the next
-// overlay freezes.
+// Keeps the back buffer of the current context (the window's size) as the frame the next
+// overlay freezes; a GPU-side copy, no read-back.
 void OS_KeepShownFrame();
-// Forgets the kept frame (the overlay then freezes a black frame).
+// Forgets the kept frame (the overlay then freezes a black frame). Called with the game
+// context current before that context is deleted.
 void OS_ForgetShownFrame();
+// Whole-frame read-backs so far: one per overlay opening that follows a game frame.
+u32 OS_ShownFrameReadBacks();

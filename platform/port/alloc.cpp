@@ -39,6 +39,8 @@ void OS_Free(void* block)
 }
 
 // Global operators. The program throws no exceptions, so a failed throwing `new` is fatal.
+// They stay under ThreadSanitizer too: that build links the runtime without its own operators
+// (cmake/Orvane.cmake), and calloc and free below are seen by it.
 void* operator new(std::size_t size)
 {
     void* block = allocZeroed(size);

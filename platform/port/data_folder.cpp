@@ -84,6 +84,12 @@ bool OS_SetSaveFilePath(const char* path)
 
 const char* OS_GetSaveFilePath() { return g_savePath; }
 
+std::string OS_GetUserFolder(u64 userId)
+{
+    const std::string folder = OS_GetDataDirectory() + std::to_string(userId);
+    return OS_CreateFolder(folder.c_str()) ? folder + "/" : std::string();
+}
+
 char* OS_GetAchievementFolder()
 {
     const std::string folder = OS_GetDataDirectory();

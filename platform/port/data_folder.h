@@ -25,6 +25,11 @@ bool OS_SetSaveFilePath(const char* path);
 // Copies the save path into a program-wide buffer and returns it ("" before it is set).
 const char* OS_GetSaveFilePath();
 
+// The folder of one store user's files (the save, the achievement progress): the data folder
+// plus the user's id, ending in '/', created with its missing parents. Empty when it cannot
+// be created.
+std::string OS_GetUserFolder(u64 userId);
+
 // A new OS_Alloc copy of the data folder (without the user id); the caller releases it
 // with OS_Free. Null when the copy cannot be allocated.
 char* OS_GetAchievementFolder();

@@ -116,6 +116,19 @@ bool readWhole(const char* path, std::vector<unsigned char>& out)
 
 }  // namespace
 
+bool OS_ReadUserFile(const char* path, std::size_t maxBytes, std::vector<unsigned char>& out)
+{
+    out.clear();
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) return false;
+    out.resize(maxBytes);
+    out.resize(std::fread(out.data(), 1, out.size(), f));
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
 std::string OS_FolderOf(const char* path)
 {
     const std::string p(path ? path : "");

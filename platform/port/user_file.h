@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Replaces the file at `path` with `size` bytes. False on any failure (errno tells why);
 // the old file then stays as it was and the temporary file is removed. A file that existed
@@ -17,6 +18,10 @@ bool OS_WriteUserFileAtomic(const char* path, const void* bytes, std::size_t siz
 // "-2", "-3", ... added when that name is taken) before it is replaced. Returns the copy's
 // path, or "" when no copy could be made (errno tells why). The original is not changed.
 std::string OS_KeepUserFileCopy(const char* path);
+
+// Reads the file at `path` into `out`, at most `maxBytes` of it. False when it does not open
+// or a read fails (`out` is then empty).
+bool OS_ReadUserFile(const char* path, std::size_t maxBytes, std::vector<unsigned char>& out);
 
 // The folder part of `path` ("." when it has none), for messages.
 std::string OS_FolderOf(const char* path);

@@ -130,7 +130,7 @@ u32 AkbGetMaterialOffset(const void* h, u32 index)
     return U32(h, BankTableOffset(h) + index * kAkbMaterialEntrySize + 4);
 }
 
-u8 AkbGetSelectMode(const void* h) { return AkbIsAkbHeader(h) ? AKB_SELECT_SINGLE : U8(h, 0x01); }
+u8 AkbGetSelectMode(const void* h) { return AkbIsAkbHeader(h) ? static_cast<u8>(AKB_SELECT_SINGLE) : U8(h, 0x01); }
 
 f32 AkbGetVolume(const void* h)
 {

@@ -174,7 +174,11 @@ void startBackup() { gmOnBackupInit(ds::CCard::instance().Init(3, 15808, 4, 1, n
 void startClock() { ds::CClock::instance().start(); }
 void startDivideLoader() { ds::g_FileDivideLoader.initialize(); }
 void resetEvents() { evt::EventManager::reset(); }
-void startAchievements() { achGetManager()->initialize(kAchievementParameters); }
+void startAchievements()
+{
+    achGetManager()->initialize(kAchievementParameters);
+    partSystem().setFrameService(&achUpdateManager);
+}
 
 void loadMonsterReference()
 {

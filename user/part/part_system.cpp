@@ -1,7 +1,6 @@
 #include "user/part/part_system.h"
 
 #include "system/ds/device/card/ds_card.h"
-#include "user/achievement/manager/achievement_manager.h"
 #include "user/part/part_api.h"
 
 namespace sys {
@@ -15,7 +14,7 @@ MorvoPartSystem& MorvoPartSystem::instance()
 void MorvoPartSystem::preFrame()
 {
     m_checker.check();
-    achGetManager()->update();
+    if (m_frameService) m_frameService();
     if (m_monitor) m_monitor->onFrame();
     if (m_checker.requested() && m_monitor) m_monitor->onReset();
 }
@@ -37,6 +36,7 @@ void MorvoPartSystem::reset()
     static_cast<GamePartSystem&>(*this) = GamePartSystem();
     m_checker = SoftResetChecker();
     m_monitor = nullptr;
+    m_frameService = nullptr;
 }
 
 }  // namespace sys

@@ -164,7 +164,7 @@ public:
     // The program-wide part system.
     static MorvoPartSystem& instance();
 
-    // Soft-reset check, achievement manager, debug-menu monitor.
+    // Soft-reset check, the frame service, debug-menu monitor.
     void preFrame() override;
     // On a reset: checker cleared, observers told.
     void onTransition(bool reset) override;
@@ -175,6 +175,11 @@ public:
     SoftResetChecker& checker() { return m_checker; }
     debug::IDGMenuOpenMonitor* debugMenuMonitor() const { return m_monitor; }
     void setDebugMenuMonitor(debug::IDGMenuOpenMonitor* monitor) { m_monitor = monitor; }
+    // A game service stepped every frame after the soft-reset check (the game installs the
+    // achievement manager's step at start-up); null for none.
+    using FrameService = void (*)();
+    FrameService frameService() const { return m_frameService; }
+    void setFrameService(FrameService service) { m_frameService = service; }
 
     MorvoGamePart* currentPart() const { return static_cast<MorvoGamePart*>(current()); }
 
@@ -184,6 +189,7 @@ public:
 private:
     SoftResetChecker m_checker;
     debug::IDGMenuOpenMonitor* m_monitor = nullptr;
+    FrameService m_frameService = nullptr;
 };
 
 }  // namespace sys

@@ -171,7 +171,7 @@ void Emu2dDrawCellAnimation(const CellAnimation* anim)
     if (!anim || !anim->cell) return;
     Emu2dPushMtx();
     const AnimFrame* f = anim->frame;
-    const u16 kind = anim->sequence ? anim->sequence->kind : ANIM_FRAME_CELL;
+    const u16 kind = anim->sequence ? anim->sequence->kind : static_cast<u16>(ANIM_FRAME_CELL);
     if (f && kind == ANIM_FRAME_SRT) {
         Emu2dTranslate(IntToFixed(f->x), IntToFixed(f->y), 0);
         Emu2dRotZ(static_cast<u16>(AngleSin(f->rotation)), static_cast<u16>(AngleCos(f->rotation)));

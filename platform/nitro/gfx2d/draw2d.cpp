@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include "platform/base/draw_stats.h"
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/tex_cache.h"
@@ -157,6 +158,7 @@ void Emu2dDrawTriangles(u32 slot, const u8 rgba[4], const float* vertex, const f
     glVertexPointer(2, GL_FLOAT, 0, vertex);
     glTexCoordPointer(2, GL_FLOAT, 0, texcoord);
     glDrawArrays(GL_TRIANGLES, 0, count);
+    drawstats::CountDrawCall();
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     Emu2dAddVertexCount(static_cast<u32>(count));

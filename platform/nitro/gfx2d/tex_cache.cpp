@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/base/draw_stats.h"
 #include "platform/base/panic.h"
 #include "platform/glyph/image_decode.h"
 #include "platform/port/alloc.h"
@@ -54,6 +55,7 @@ void TexCacheBind(u32 target, u32 slot)
 {
     if (slot == 0 || slot >= kTexCacheSlots || !g_slots[slot].pixels) {
         glBindTexture(target, 0);
+        drawstats::CountTextureBind();
         return;
     }
     TexSlot& s = g_slots[slot];
@@ -61,6 +63,7 @@ void TexCacheBind(u32 target, u32 slot)
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
+        drawstats::CountTextureBind();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s.wrapS);
@@ -71,6 +74,7 @@ void TexCacheBind(u32 target, u32 slot)
         s.textureName = name;
     }
     glBindTexture(target, s.textureName);
+    drawstats::CountTextureBind();
 }
 
 void TexCacheRemove(u32 slot)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/draw_stats.h"
 #include "platform/base/panic.h"
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx3d/tex_bind.h"
@@ -257,6 +258,7 @@ void Geo3dSubmitTriangles(const f32* positions, u32 count)
 {
     if (count == 0) return;
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    drawstats::CountDrawCall();
     // Line pairs as vertex indices into the caller's arrays, drawn in chunks.
     constexpr u32 kChunk = 256;
     GLuint lines[kChunk];
@@ -279,12 +281,14 @@ void Geo3dSubmitTriangles(const f32* positions, u32 count)
         lines[n++] = to;
         if (n == kChunk) {
             glDrawElements(GL_LINES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, lines);
+            drawstats::CountDrawCall();
             g.drawnLines += n / 2;
             n = 0;
         }
     }
     if (n != 0) {
         glDrawElements(GL_LINES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, lines);
+        drawstats::CountDrawCall();
         g.drawnLines += n / 2;
     }
 }

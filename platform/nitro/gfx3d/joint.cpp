@@ -4,6 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx3d/model_draw.h"
+#include "platform/nitro/gfx3d/model_opcodes.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ void Emu3dCalcJointSRT(const RenderObj* obj, const G3dModel& model, u32 node, Fi
         u16 kind = 0, nodes = 0;
         a->resource.readU16(2, kind);
         a->resource.readU16(6, nodes);
-        if (kind != 0x4341 || nodes <= node) continue;
+        if (kind != ANIM_KIND_JOINT || nodes <= node) continue;
         const JointAnimReader reader(a->resource, a->frame);
         const Srt pose = AnimPose(reader, node, rest);
         const Fixed32 w = a->next ? a->ratio : remaining;
@@ -279,18 +280,9 @@ void Emu3dCalcJointSRT(const RenderObj* obj, const G3dModel& model, u32 node, Fi
     }
     if (remaining != 0) AddWeighted(rest, remaining, outMatrix, outScale);
     if (partial) {
-        FixedVec3 r0{outMatrix->m[0][0], outMatrix->m[0][1], outMatrix->m[0][2]};
-        FixedVec3 r1{outMatrix->m[1][0], outMatrix->m[1][1], outMatrix->m[1][2]};
-        FixedVec3 r2{outMatrix->m[2][0], outMatrix->m[2][1], outMatrix->m[2][2]};
-        VectorNormalize(&r1, &r1);
-        VectorCross(&r1, &r2, &r0);
-        VectorNormalize(&r0, &r0);
-        VectorCross(&r0, &r1, &r2);
-        const FixedVec3 rows[3] = {r0, r1, r2};
-        for (int r = 0; r < 3; ++r) {
-            outMatrix->m[r][0] = rows[r].x;
-            outMatrix->m[r][1] = rows[r].y;
-            outMatrix->m[r][2] = rows[r].z;
-        }
+        FixedMatrix33 rotation;
+        Matrix33Orthonormalize(outMatrix, &rotation);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) outMatrix->m[r][c] = rotation.m[r][c];
     }
 }

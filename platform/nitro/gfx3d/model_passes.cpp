@@ -8,6 +8,10 @@
 
 namespace gfx3d {
 
+namespace {
+void SetCap(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+}  // namespace
+
 // {info, value} pair of a material animation: a constant or a table entry at frame f.
 static s32 AnimValue(ByteSpan anim, u32 info, u32 value, u32 f)
 {
@@ -36,8 +40,8 @@ void Walker::textureMatrices()
         t[0] = 1.0f / (w > 0 ? w : 1.0f);
         t[5] = 1.0f / (h > 0 ? h : 1.0f);
         t[10] = t[15] = 1.0f;
-        if (texParam & (1u << 18)) t[0] *= 0.5f;
-        if (texParam & (1u << 19)) t[5] *= 0.5f;
+        if (texParam & TEXPARAM_FLIP_S) t[0] *= 0.5f;
+        if (texParam & TEXPARAM_FLIP_T) t[5] *= 0.5f;
 
         Name16 name{};
         if (const Name16* n = Emu3dDictGetName(rec ? ByteSpan(Emu3dGetMatBlock(model_).bytes().sub(4, Emu3dGetMatBlock(model_).size - 4)) : ByteSpan(), i))
@@ -53,7 +57,7 @@ void Walker::textureMatrices()
             const s32 f0 = a->frame >> 12;
             const u32 f = frames ? static_cast<u32>(std::min<s32>(std::max<s32>(f0, 0), static_cast<s32>(frames) - 1)) : 0;
             const u16 kind = Rd16(anim, 2);
-            if (kind == 0x5441 && entry.size >= 40) {
+            if (kind == ANIM_KIND_TEXTURE && entry.size >= 40) {
                 s32 v[5];
                 for (int k = 0; k < 5; ++k) v[k] = AnimValue(anim, Rd32(entry, 8 * k), Rd32(entry, 8 * k + 4), f);
                 const f32 a0 = static_cast<f32>(v[0]) / 4096.0f * t[0], b0 = static_cast<f32>(v[1]) / 4096.0f * t[5];
@@ -65,7 +69,7 @@ void Walker::textureMatrices()
                 t[5] = b0 * c;
                 t[12] = 0.5f - ((w * t[0] + h * t[4]) * 0.5f + static_cast<f32>(v[3]) / 4096.0f);
                 t[13] = static_cast<f32>(v[4]) / 4096.0f - (w * t[1] + h * t[5]) * 0.5f + 0.5f;
-            } else if (kind == 0x4D41 && entry.size >= 20) {
+            } else if (kind == ANIM_KIND_MATERIAL && entry.size >= 20) {
                 const u32 info = Rd32(entry, 16);
                 u32 value;
                 if (info & (1u << 29))
@@ -81,16 +85,11 @@ void Walker::textureMatrices()
     }
 }
 
+// Each pass sets a material's state only where it differs from the state already set; the
+// run of every material drawn in the pass follows.
 void Walker::drawRuns()
 {
-    const Global3dState& gs = Emu3dGlobalGetState();
-    const Geo3dState& geo = Geo3dGetState();
-    bool texOn = true, blendOn = true, depthOn = true;
-    GLenum cull = GL_BACK;
-    bool cullOn = true;
-    const auto setCap = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
-    bool lighting = false;
-
+    DrawState state;
     for (int pass = 0; pass < 2; ++pass) {
         u32 start = 0;
         s32 previous = -1;
@@ -98,104 +97,134 @@ void Walker::drawRuns()
         for (const Run& run : runs_) {
             if (static_cast<s32>(run.material) != previous) {
                 previous = static_cast<s32>(run.material);
-                const G3dPart rec = Emu3dMdlGetMaterial(model_, run.material);
-                const ByteSpan r = rec.bytes();
-                const u32 mask = Rd32(r, 16);
-                const u32 attr = (gs.polygonAttr & ~mask) | (Rd32(r, 12) & mask);
-                const u32 alpha = (attr >> 16) & 31, mode = (attr >> 4) & 3, lights = attr & 15;
-                const TexRecord* tex = Emu3dMdlGetBoundTex(model_, run.material);
-                const bool alphaTex = tex && (tex->format == 1 || tex->format == 6);
-                const bool translucent = alpha <= gs.translucentThreshold || alphaTex;
-                drawn = (pass == 1) == translucent;
-                if (drawn) {
-                    TexCacheBind(GL_TEXTURE_2D, tex ? tex->slot : 0);
-                    const bool wantTex = tex != nullptr;
-                    if (wantTex != texOn) setCap(GL_TEXTURE_2D, texOn = wantTex);
-                    glMatrixMode(GL_TEXTURE);
-                    glLoadMatrixf(texMatrices_[run.material].data());
-                    glMatrixMode(GL_MODELVIEW);
-                    const bool wantBlend = alpha < 31 || alphaTex;
-                    if (wantBlend != blendOn) setCap(GL_BLEND, blendOn = wantBlend);
-                    lighting = lights != 0 && mode != 2;
-                    if (lighting) {
-                        const u32 da = Rd32(r, 4), se = Rd32(r, 8);
-                        const auto colour = [&](u32 c, f32 out[4]) {
-                            out[0] = static_cast<f32>(c & 31) / 31.0f;
-                            out[1] = static_cast<f32>((c >> 5) & 31) / 31.0f;
-                            out[2] = static_cast<f32>((c >> 10) & 31) / 31.0f;
-                            out[3] = static_cast<f32>(alpha) / 31.0f;
-                        };
-                        f32 amb[4], dif[4], emi[4];
-                        colour(da >> 16, amb);
-                        colour(da, dif);
-                        colour(se >> 16, emi);
-                        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, amb);
-                        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, dif);
-                        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emi);
-                        glEnable(GL_LIGHTING);
-                        for (int i = 0; i < 4; ++i) setCap(GL_LIGHT0 + i, lights & (1u << i));
-                    } else {
-                        glDisable(GL_LIGHTING);
-                    }
-                    const bool wantDepth = !translucent;
-                    if (wantDepth != depthOn) glDepthMask((depthOn = wantDepth) ? GL_TRUE : GL_FALSE);
-                    const u32 cullBits = (attr >> 6) & 3;
-                    const bool wantCull = cullBits != 3;
-                    const GLenum wantFace = cullBits == 1 ? GL_FRONT : GL_BACK;
-                    if (wantCull != cullOn) setCap(GL_CULL_FACE, cullOn = wantCull);
-                    if (wantCull && wantFace != cull) glCullFace(cull = wantFace);
-                    if (geo.fogEnabled && (attr & (1u << 15))) {
-                        const f32 fc[4] = {static_cast<f32>(geo.fogColour & 31) / 31.0f,
-                                           static_cast<f32>((geo.fogColour >> 5) & 31) / 31.0f,
-                                           static_cast<f32>((geo.fogColour >> 10) & 31) / 31.0f, 1.0f};
-                        glFogi(GL_FOG_MODE, GL_LINEAR);
-                        glFogf(GL_FOG_START, static_cast<f32>(geo.fogStart) / 4096.0f);
-                        glFogf(GL_FOG_END, static_cast<f32>(geo.fogEnd) / 4096.0f);
-                        glFogfv(GL_FOG_COLOR, fc);
-                        glEnable(GL_FOG);
-                    } else if (mode == 2 && (Rd32(r, 8) >> 16) == 0x7FFF) {
-                        const f32 white[4] = {1, 1, 1, 1};
-                        glFogi(GL_FOG_MODE, GL_LINEAR);
-                        glFogf(GL_FOG_START, -1000.0f);
-                        glFogf(GL_FOG_END, 3000.0f);
-                        glFogfv(GL_FOG_COLOR, white);
-                        glEnable(GL_FOG);
-                    } else {
-                        glDisable(GL_FOG);
-                    }
-                }
+                drawn = setUpMaterial(run.material, pass == 1, state);
             }
-            if (drawn && run.count) {
-                glVertexPointer(3, GL_FLOAT, 0, positions_.data() + start * 3);
-                glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data() + start * 2);
-                if (lighting) {
-                    glDisableClientState(GL_COLOR_ARRAY);
-                    glColor4ub(255, 255, 255, 255);
-                    glEnableClientState(GL_NORMAL_ARRAY);
-                    glNormalPointer(GL_FLOAT, 0, normals_.data() + start * 3);
-                } else {
-                    glDisableClientState(GL_NORMAL_ARRAY);
-                    glEnableClientState(GL_COLOR_ARRAY);
-                    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data() + start * 4);
-                }
-                Geo3dSubmitTriangles(positions_.data() + start * 3, run.count);
-            }
+            if (drawn && run.count) submitRun(start, run.count, state.lighting);
             start += run.count;
         }
     }
+    endDraw(state);
+}
+
+bool Walker::setUpMaterial(u32 material, bool translucentPass, DrawState& state)
+{
+    const Global3dState& gs = Emu3dGlobalGetState();
+    const G3dPart rec = Emu3dMdlGetMaterial(model_, material);
+    const ByteSpan r = rec.bytes();
+    const u32 mask = Rd32(r, 16);
+    const u32 attr = (gs.polygonAttr & ~mask) | (Rd32(r, 12) & mask);
+    const u32 alpha = PolygonAlphaOf(attr);
+    const TexRecord* tex = Emu3dMdlGetBoundTex(model_, material);
+    const bool alphaTex = tex && (tex->format == TEXFMT_A3I5 || tex->format == TEXFMT_A5I3);
+    const bool translucent = alpha <= gs.translucentThreshold || alphaTex;
+    if (translucentPass != translucent) return false;
+
+    TexCacheBind(GL_TEXTURE_2D, tex ? tex->slot : 0);
+    const bool wantTex = tex != nullptr;
+    if (wantTex != state.texOn) SetCap(GL_TEXTURE_2D, state.texOn = wantTex);
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(texMatrices_[material].data());
+    glMatrixMode(GL_MODELVIEW);
+    const bool wantBlend = alpha < 31 || alphaTex;
+    if (wantBlend != state.blendOn) SetCap(GL_BLEND, state.blendOn = wantBlend);
+    setLighting(r, attr, state);
+    const bool wantDepth = !translucent;
+    if (wantDepth != state.depthOn) glDepthMask((state.depthOn = wantDepth) ? GL_TRUE : GL_FALSE);
+    const u32 cullBits = (attr >> 6) & 3;
+    const bool wantCull = cullBits != 3;
+    const bool wantFront = cullBits == 1;
+    if (wantCull != state.cullOn) SetCap(GL_CULL_FACE, state.cullOn = wantCull);
+    if (wantCull && wantFront != state.cullFront) glCullFace((state.cullFront = wantFront) ? GL_FRONT : GL_BACK);
+    setFog(r, attr);
+    return true;
+}
+
+void Walker::setLighting(ByteSpan material, u32 attr, DrawState& state)
+{
+    const u32 lights = PolygonLightsOf(attr);
+    state.lighting = lights != 0 && PolygonModeOf(attr) != POLY_MODE_TOON;
+    if (!state.lighting) {
+        glDisable(GL_LIGHTING);
+        return;
+    }
+    const u32 alpha = PolygonAlphaOf(attr);
+    const u32 da = Rd32(material, 4), se = Rd32(material, 8);
+    const auto colour = [&](u32 c, f32 out[4]) {
+        out[0] = static_cast<f32>(c & 31) / 31.0f;
+        out[1] = static_cast<f32>((c >> 5) & 31) / 31.0f;
+        out[2] = static_cast<f32>((c >> 10) & 31) / 31.0f;
+        out[3] = static_cast<f32>(alpha) / 31.0f;
+    };
+    f32 amb[4], dif[4], emi[4];
+    colour(da >> 16, amb);
+    colour(da, dif);
+    colour(se >> 16, emi);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, amb);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, dif);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emi);
+    glEnable(GL_LIGHTING);
+    for (int i = 0; i < 4; ++i) SetCap(GL_LIGHT0 + i, lights & (1u << i));
+}
+
+void Walker::setFog(ByteSpan material, u32 attr)
+{
+    const Geo3dState& geo = Geo3dGetState();
+    if (geo.fogEnabled && (attr & (1u << 15))) {
+        const f32 fc[4] = {static_cast<f32>(geo.fogColour & 31) / 31.0f,
+                           static_cast<f32>((geo.fogColour >> 5) & 31) / 31.0f,
+                           static_cast<f32>((geo.fogColour >> 10) & 31) / 31.0f, 1.0f};
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, static_cast<f32>(geo.fogStart) / 4096.0f);
+        glFogf(GL_FOG_END, static_cast<f32>(geo.fogEnd) / 4096.0f);
+        glFogfv(GL_FOG_COLOR, fc);
+        glEnable(GL_FOG);
+    } else if (PolygonModeOf(attr) == POLY_MODE_TOON && (Rd32(material, 8) >> 16) == 0x7FFF) {
+        // A toon material with a white emission fades to white with distance.
+        const f32 white[4] = {1, 1, 1, 1};
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, -1000.0f);
+        glFogf(GL_FOG_END, 3000.0f);
+        glFogfv(GL_FOG_COLOR, white);
+        glEnable(GL_FOG);
+    } else {
+        glDisable(GL_FOG);
+    }
+}
+
+void Walker::submitRun(u32 start, u32 count, bool lighting)
+{
+    glVertexPointer(3, GL_FLOAT, 0, positions_.data() + start * 3);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data() + start * 2);
+    if (lighting) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4ub(255, 255, 255, 255);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, normals_.data() + start * 3);
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data() + start * 4);
+    }
+    Geo3dSubmitTriangles(positions_.data() + start * 3, count);
+}
+
+// Back to the state the walker found: arrays off, blending and back-face culling on, depth
+// writes on, texturing, lighting and fog off, the projection reloaded, texture matrix cleared.
+void Walker::endDraw(const DrawState& state)
+{
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
-    if (!blendOn) glEnable(GL_BLEND);
-    if (texOn) glDisable(GL_TEXTURE_2D);
+    if (!state.blendOn) glEnable(GL_BLEND);
+    if (state.texOn) glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    if (!cullOn || cull != GL_BACK) {
+    if (!state.cullOn || state.cullFront) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     }
-    if (!depthOn) glDepthMask(GL_TRUE);
+    if (!state.depthOn) glDepthMask(GL_TRUE);
     float proj[16];
     Matrix44ToGl(Emu3dGlobalGetProjectionMtx(), proj);
     glMatrixMode(GL_PROJECTION);

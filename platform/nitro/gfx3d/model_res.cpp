@@ -222,8 +222,9 @@ void Redecode(const G3dTex& tex, const G3dModel& model, const ByteSpan* givenPal
 
 Name16 MakeName16(const char* s)
 {
+    // Up to 16 characters, padded with zeros; a name of 16 has no terminator.
     Name16 n{};
-    if (s) std::strncpy(n.c, s, sizeof(n.c));
+    if (s) std::memcpy(n.c, s, strnlen(s, sizeof(n.c)));
     return n;
 }
 
@@ -339,10 +340,7 @@ s32 Emu3dMdlSetFindByName(const G3dModelSet& set, const Name16* name)
 
 s32 Emu3dFindMatByName(const G3dModel& model, s32* outIndex, const char* name)
 {
-    char buf[16] = {};
-    if (name) std::strncpy(buf, name, sizeof(buf));
-    Name16 n;
-    std::memcpy(n.c, buf, 16);
+    const Name16 n = MakeName16(name);
     const s32 idx = Emu3dDictFind(MatDict(model), &n);
     if (outIndex) *outIndex = idx;
     return idx;

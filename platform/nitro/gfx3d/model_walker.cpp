@@ -36,18 +36,8 @@ bool Walker::setUp()
     if (obj_ && obj_->initCallback && !validating() && !probing()) obj_->initCallback(&ctx_);
 
     T_ = cur_;
-    FixedVec3 r0{cur_.m[0][0], cur_.m[0][1], cur_.m[0][2]}, r1{cur_.m[1][0], cur_.m[1][1], cur_.m[1][2]},
-        r2{cur_.m[2][0], cur_.m[2][1], cur_.m[2][2]};
-    VectorNormalize(&r1, &r1);
-    VectorCross(&r1, &r2, &r0);
-    VectorNormalize(&r0, &r0);
-    VectorCross(&r0, &r1, &r2);
-    const FixedVec3 rows[3] = {r0, r1, r2};
-    for (int r = 0; r < 3; ++r) {
-        N_.m[r][0] = rows[r].x;
-        N_.m[r][1] = rows[r].y;
-        N_.m[r][2] = rows[r].z;
-    }
+    // Normals turn with the rotation alone, without the view's scale.
+    Matrix33Orthonormalize(&cur_, &N_);
 
     if (probing()) {
         probeBuffer_.resize(vertexCap_);
@@ -86,48 +76,48 @@ bool Walker::structure()
     for (;;) {
         u32 op = 0;
         if (!operand(&op)) return fail("structure runs past the model");
-        const u32 cmd = op & 0x1F;
+        const u32 cmd = op & MODEL_CMD_MASK;
         u32 a = 0, b = 0, c = 0, dst = 0, src = 0;
         switch (cmd) {
-        case 0:
-        case 11:
+        case MODEL_CMD_NOP:
+        case MODEL_CMD_POS_SCALE:
             break;
-        case 1:
+        case MODEL_CMD_END:
             if (drawing()) drawRuns();
             return true;
-        case 2:
+        case MODEL_CMD_NODE:
             if (!operand(&a) || !operand(&b)) return fail("node operands");
             if (!nodeCommand(a, b)) return false;
             break;
-        case 3:
+        case MODEL_CMD_MATRIX:
             if (!operand(&a)) return fail("matrix operand");
             if (a >= kSlots) return fail("matrix slot");
             cur_ = pos_[a];
             N_ = nrm_[a];
             T_ = node_[a];
             break;
-        case 4:
+        case MODEL_CMD_MATERIAL:
             if (!operand(&a)) return fail("material operand");
             if (!materialCommand(a)) return false;
             break;
-        case 5:
+        case MODEL_CMD_SHAPE:
             if (!operand(&a)) return fail("shape operand");
             if (!shapeCommand(a)) return false;
             break;
-        case 6:
+        case MODEL_CMD_NODE_DESC:
             if (!operand(&a) || !operand(&b) || !operand(&c)) return fail("node description operands");
-            if ((op & 0x20) && !operand(&dst)) return fail("node description operands");
-            if ((op & 0x40) && !operand(&src)) return fail("node description operands");
+            if ((op & MODEL_CMD_STORE) && !operand(&dst)) return fail("node description operands");
+            if ((op & MODEL_CMD_LOAD) && !operand(&src)) return fail("node description operands");
             if (!nodeDescription(static_cast<u8>(op), a, c, dst, src)) return false;
             break;
-        case 7:
-        case 8:
+        case MODEL_CMD_BILLBOARD:
+        case MODEL_CMD_BILLBOARD_Y:
             if (!operand(&a)) return fail("billboard operands");
-            if ((op & 0x20) && !operand(&dst)) return fail("billboard operands");
-            if ((op & 0x40) && !operand(&src)) return fail("billboard operands");
-            if (!billboard(cmd == 8, static_cast<u8>(op), dst, src)) return false;
+            if ((op & MODEL_CMD_STORE) && !operand(&dst)) return fail("billboard operands");
+            if ((op & MODEL_CMD_LOAD) && !operand(&src)) return fail("billboard operands");
+            if (!billboard(cmd == MODEL_CMD_BILLBOARD_Y, static_cast<u8>(op), dst, src)) return false;
             break;
-        case 9: {
+        case MODEL_CMD_NODE_MIX: {
             u32 n = 0;
             if (!operand(&dst) || !operand(&n)) return fail("node mix operands");
             std::vector<std::array<u32, 3>> entries(n);
@@ -150,7 +140,7 @@ bool Walker::nodeCommand(u32 node, u32 flags)
     if (validating()) return true;
     for (const AnmObj* a = obj_ ? obj_->visAnm : nullptr; a; a = a->next) {
         const ByteSpan r = a->resource;
-        if (Rd16(r, 2) != 0x5641) continue;
+        if (Rd16(r, 2) != ANIM_KIND_VISIBILITY) continue;
         const u32 frames = Rd16(r, 4), nodes = Rd16(r, 6);
         const s32 f0 = a->frame >> 12;
         const u32 f = frames ? static_cast<u32>(std::min<s32>(std::max<s32>(f0, 0), static_cast<s32>(frames) - 1)) : 0;
@@ -167,15 +157,15 @@ bool Walker::materialCommand(u32 mat)
     if (mat >= materialCount_) return fail("material index");
     const G3dPart rec = Emu3dMdlGetMaterial(model_, mat);
     if (!rec) return fail("material record");
-    if (!validating() && !probing() && ctx_.hooks[4]) ctx_.hooks[4](&ctx_);
+    if (!validating() && !probing() && ctx_.hooks[MODEL_CMD_MATERIAL]) ctx_.hooks[MODEL_CMD_MATERIAL](&ctx_);
     material_ = static_cast<s32>(mat);
     const ByteSpan r = rec.bytes();
     const u32 mask = Rd32(r, 16);
     attr_ = (Emu3dGlobalGetState().polygonAttr & ~mask) | (Rd32(r, 12) & mask);
-    const u32 alpha = (attr_ >> 16) & 31;
+    const u32 alpha = PolygonAlphaOf(attr_);
     if (probing()) {
         const TexRecord* tex = Emu3dMdlGetBoundTex(model_, mat);
-        skipShapes_ = alpha <= 16 || (tex && (tex->format == 1 || tex->format == 6));
+        skipShapes_ = alpha <= 16 || (tex && (tex->format == TEXFMT_A3I5 || tex->format == TEXFMT_A5I3));
         return true;
     }
     // Toon colours from the emission and toon entries 0 and 31.
@@ -186,12 +176,12 @@ bool Walker::materialCommand(u32 mat)
         toon0_[ch] = static_cast<u8>(std::min<u32>(255, (((toon[0] >> (5 * ch)) & 31) << 3) + (e << 3)));
         toon31_[ch] = static_cast<u8>(std::min<u32>(255, (((toon[31] >> (5 * ch)) & 31) << 3) + (e << 3)));
     }
-    const u32 mode = (attr_ >> 4) & 3;
+    const u32 mode = PolygonModeOf(attr_);
     const u32 diffuse = Rd32(r, 4) & 0x7FFF;
     for (int ch = 0; ch < 3; ++ch) {
-        if (mode == 2)
+        if (mode == POLY_MODE_TOON)
             colour_[ch] = static_cast<u8>((toon0_[ch] + toon31_[ch]) / 2);
-        else if (mode == 3)
+        else if (mode == POLY_MODE_SHADOW)
             colour_[ch] = 0;
         else
             colour_[ch] = static_cast<u8>(((diffuse >> (5 * ch)) & 31) << 3);
@@ -223,7 +213,7 @@ bool Walker::shapeCommand(u32 shape)
         return true;
     }
     if (!drawing() || !visible_) return true;
-    const u32 alpha = (attr_ >> 16) & 31;
+    const u32 alpha = PolygonAlphaOf(attr_);
     const TexRecord* tex = material_ >= 0 ? Emu3dMdlGetBoundTex(model_, static_cast<u32>(material_)) : nullptr;
     const bool translucent = LooksTranslucent(alpha, tex);
     const u32 pass = Emu3dGlobalGetState().pass;
@@ -265,9 +255,9 @@ bool Walker::dlCommand(u8 op, const u32* p)
 {
     const auto lo = [](u32 w) { return static_cast<s32>(static_cast<s16>(w & 0xFFFF)); };
     const auto hi = [](u32 w) { return static_cast<s32>(static_cast<s16>(w >> 16)); };
-    const u32 mode = (attr_ >> 4) & 3;
+    const u32 mode = PolygonModeOf(attr_);
     switch (op) {
-    case 0x14:
+    case DL_RESTORE_MATRIX:
         if (p[0] >= kSlots) return fail("restore slot");
         if (!probing()) {
             cur_ = pos_[p[0]];
@@ -275,39 +265,39 @@ bool Walker::dlCommand(u8 op, const u32* p)
             T_ = node_[p[0]];
         }
         return true;
-    case 0x20:
-        if (mode != 2 && !probing()) {
+    case DL_COLOUR:
+        if (mode != POLY_MODE_TOON && !probing()) {
             colour_[0] = static_cast<u8>((p[0] & 31) << 3);
             colour_[1] = static_cast<u8>(((p[0] >> 5) & 31) << 3);
             colour_[2] = static_cast<u8>(((p[0] >> 10) & 31) << 3);
         }
         return true;
-    case 0x21:
+    case DL_NORMAL:
         if (!probing() && !validating()) normalCommand(p[0]);
         return true;
-    case 0x22:
+    case DL_TEXCOORD:
         s_ = static_cast<f32>(lo(p[0]) * 256) / 4096.0f;
         t_ = static_cast<f32>(hi(p[0]) * 256) / 4096.0f;
         return true;
-    case 0x2C:
+    case DL_TEXCOORD_WIDE:
         s_ = static_cast<f32>(static_cast<s64>(static_cast<s32>(p[0])) * 256) / 4096.0f;
         t_ = static_cast<f32>(static_cast<s64>(static_cast<s32>(p[1])) * 256) / 4096.0f;
         return true;
-    case 0x23: return vertex(lo(p[0]) << shift_, hi(p[0]) << shift_, lo(p[1]) << shift_);
-    case 0x24:
+    case DL_VERTEX_16: return vertex(lo(p[0]) << shift_, hi(p[0]) << shift_, lo(p[1]) << shift_);
+    case DL_VERTEX_10:
         return vertex(Signed10(p[0], 0) * 64 << shift_, Signed10(p[0], 10) * 64 << shift_,
                       Signed10(p[0], 20) * 64 << shift_);
-    case 0x25: return vertex(lo(p[0]) << shift_, hi(p[0]) << shift_, last_[2]);
-    case 0x26: return vertex(lo(p[0]) << shift_, last_[1], hi(p[0]) << shift_);
-    case 0x27: return vertex(last_[0], lo(p[0]) << shift_, hi(p[0]) << shift_);
-    case 0x28: {
+    case DL_VERTEX_XY: return vertex(lo(p[0]) << shift_, hi(p[0]) << shift_, last_[2]);
+    case DL_VERTEX_XZ: return vertex(lo(p[0]) << shift_, last_[1], hi(p[0]) << shift_);
+    case DL_VERTEX_YZ: return vertex(last_[0], lo(p[0]) << shift_, hi(p[0]) << shift_);
+    case DL_VERTEX_DIFF: {
         const auto add = [](s32 a, s32 b) { return static_cast<s32>(static_cast<u32>(a) + static_cast<u32>(b)); };
         return vertex(add(last_[0], Signed10(p[0], 0) << shift_), add(last_[1], Signed10(p[0], 10) << shift_),
                       add(last_[2], Signed10(p[0], 20) << shift_));
     }
-    case 0x40: prim_ = p[0]; return true;
-    case 0x41: return endPrimitive();
-    default: return true;  // no operation, scale (skipped)
+    case DL_BEGIN: prim_ = p[0]; return true;
+    case DL_END: return endPrimitive();
+    default: return true;  // DL_NOP, DL_SCALE (not applied)
     }
 }
 
@@ -351,10 +341,10 @@ bool Walker::endPrimitive()
     // Triangles this primitive yields.
     u32 tris = 0;
     switch (prim_) {
-    case 0: tris = n / 3; break;
-    case 1: tris = 2 * (n / 4); break;
-    case 2: tris = n >= 3 ? n - 2 : 0; break;
-    case 3: tris = n >= 4 ? 2 * ((n - 2) / 2) : 0; break;
+    case PRIM_TRIANGLES: tris = n / 3; break;
+    case PRIM_QUADS: tris = 2 * (n / 4); break;
+    case PRIM_TRIANGLE_STRIP: tris = n >= 3 ? n - 2 : 0; break;
+    case PRIM_QUAD_STRIP: tris = n >= 4 ? 2 * ((n - 2) / 2) : 0; break;
     default: tris = 0; break;
     }
     if (!probing() && written_ + 3ull * tris > outCap_) return fail("more triangles than the header counts");
@@ -367,19 +357,19 @@ bool Walker::endPrimitive()
             written_ += 3;
     };
     switch (prim_) {
-    case 0:
+    case PRIM_TRIANGLES:
         for (u32 i = 0; i + 2 < n; i += 3) tri(i, i + 1, i + 2);
         break;
-    case 1:
+    case PRIM_QUADS:
         for (u32 i = 0; i + 3 < n; i += 4) {
             tri(i, i + 1, i + 2);
             tri(i + 2, i + 3, i);
         }
         break;
-    case 2:
+    case PRIM_TRIANGLE_STRIP:
         for (u32 j = 2; j < n; ++j) tri(j - 2 + (j & 1), j - 1 - (j & 1), j);
         break;
-    case 3:
+    case PRIM_QUAD_STRIP:
         for (u32 b = 0; b + 3 < n; b += 2) {
             tri(b, b + 1, b + 3);
             tri(b + 3, b + 2, b);
@@ -403,12 +393,12 @@ void Walker::probeTriangle(u32 a, u32 b, u32 c)
 
 void Walker::normalCommand(u32 word)
 {
-    const u32 mode = (attr_ >> 4) & 3;
-    if (mode == 3) return;
+    const u32 mode = PolygonModeOf(attr_);
+    if (mode == POLY_MODE_SHADOW) return;
     const FixedVec3 raw{Signed10(word, 0) * 8, Signed10(word, 10) * 8, Signed10(word, 20) * 8};
     FixedVec3 n;
     Matrix33MultVec(&raw, &N_, &n);
-    if (mode == 2) {
+    if (mode == POLY_MODE_TOON) {
         s32 d = 0;
         for (int i = 0; i < 4; ++i) {
             if (!(attr_ & (1u << i))) continue;
@@ -443,7 +433,7 @@ bool Walker::envelope(u32 index, FixedMatrix43* m43, FixedMatrix33* m33)
 bool Walker::nodeDescription(u8 op, u32 node, u32 flags, u32 dst, u32 src)
 {
     if (node >= nodeCount_) return fail("node index");
-    if ((op & 0x20) && dst >= kSlots) return fail("node slot");
+    if ((op & MODEL_CMD_STORE) && dst >= kSlots) return fail("node slot");
     ctx_.currentNode = node;
     if (validating()) {
         // The node's rest pose must be readable.
@@ -462,14 +452,14 @@ bool Walker::nodeDescription(u8 op, u32 node, u32 flags, u32 dst, u32 src)
     FixedVec3 S{0, 0, 0};
     Emu3dCalcJointSRT(obj_, model_, node, &J, &S);
     if (probing()) {
-        if ((op & 0x40) && src < kSlots) cur_ = pos_[src];
+        if ((op & MODEL_CMD_LOAD) && src < kSlots) cur_ = pos_[src];
         Matrix43Concat(&J, &cur_, &cur_);
         const FixedMatrix43 unscaled = cur_;
         Matrix43Scale(&cur_, &cur_, S.x, S.y, S.z);
-        if (op & 0x20) pos_[dst] = (flags & 2) ? unscaled : cur_;
+        if (op & MODEL_CMD_STORE) pos_[dst] = (flags & 2) ? unscaled : cur_;
         return true;
     }
-    if (!(op & 0x40)) {
+    if (!(op & MODEL_CMD_LOAD)) {
         cur_ = T_;
     } else if (src < kSlots) {
         cur_ = node_[src];
@@ -483,26 +473,26 @@ bool Walker::nodeDescription(u8 op, u32 node, u32 flags, u32 dst, u32 src)
         for (int c = 0; c < 3; ++c) jr.m[r][c] = J.m[r][c];
     Matrix33Concat(&jr, &N_, &N_);
     T_ = (flags & 2) ? U : cur_;
-    if (op & 0x20) {
+    if (op & MODEL_CMD_STORE) {
         pos_[dst] = cur_;
         nrm_[dst] = N_;
         node_[dst] = T_;
     }
-    if (obj_ && obj_->callback && obj_->callbackCommand == 6) obj_->callback(&ctx_);
+    if (obj_ && obj_->callback && obj_->callbackCommand == MODEL_CMD_NODE_DESC) obj_->callback(&ctx_);
     return true;
 }
 
 bool Walker::billboard(bool yAxis, u8 op, u32 dst, u32 src)
 {
-    if ((op & 0x40) && src >= kSlots) return fail("billboard slot");
-    if ((op & 0x20) && dst >= kSlots) return fail("billboard slot");
+    if ((op & MODEL_CMD_LOAD) && src >= kSlots) return fail("billboard slot");
+    if ((op & MODEL_CMD_STORE) && dst >= kSlots) return fail("billboard slot");
     if (validating()) return true;
     if (probing()) {
-        if (op & 0x40) cur_ = pos_[src];
-        if (op & 0x20) pos_[dst] = cur_;
+        if (op & MODEL_CMD_LOAD) cur_ = pos_[src];
+        if (op & MODEL_CMD_STORE) pos_[dst] = cur_;
         return true;
     }
-    if (op & 0x40) cur_ = pos_[src];
+    if (op & MODEL_CMD_LOAD) cur_ = pos_[src];
     FixedMatrix33 B;
     if (!yAxis) {
         if (!haveBillboard_) {
@@ -543,7 +533,7 @@ bool Walker::billboard(bool yAxis, u8 op, u32 dst, u32 src)
     for (int i = 0; i < 3; ++i)
         for (int c = 0; c < 3; ++c) cur_.m[i][c] = rot.m[i][c];
     T_ = cur_;
-    if (op & 0x20) node_[dst] = pos_[dst] = cur_;
+    if (op & MODEL_CMD_STORE) node_[dst] = pos_[dst] = cur_;
     return true;
 }
 

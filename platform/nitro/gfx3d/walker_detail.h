@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/tex_decode.h"
+#include "platform/nitro/gfx3d/model_opcodes.h"
 #include "platform/nitro/gfx3d/model_walker.h"
 #include "platform/nitro/gfx3d/res_read.h"
 #include "platform/nitro/gfx3d/geo3d.h"
@@ -21,22 +23,31 @@ struct Run {
     u32 count;
 };
 
+// The GL state the draw passes have set so far (the walker's set-up leaves texturing,
+// blending, depth writes and back-face culling on, lighting off).
+struct DrawState {
+    bool texOn = true, blendOn = true, depthOn = true, cullOn = true;
+    bool cullFront = false;  // front faces culled instead of back faces
+    bool lighting = false;
+};
+
 // Display-list parameter counts; -1 for an unknown command.
 inline int ParamCount(u8 op)
 {
     switch (op) {
-    case 0x00: case 0x41: return 0;
-    case 0x14: case 0x20: case 0x21: case 0x22: case 0x24: case 0x25: case 0x26: case 0x27: case 0x28: case 0x40:
+    case DL_NOP: case DL_END: return 0;
+    case DL_RESTORE_MATRIX: case DL_COLOUR: case DL_NORMAL: case DL_TEXCOORD: case DL_VERTEX_10: case DL_VERTEX_XY:
+    case DL_VERTEX_XZ: case DL_VERTEX_YZ: case DL_VERTEX_DIFF: case DL_BEGIN:
         return 1;
-    case 0x23: case 0x2C: return 2;
-    case 0x1B: return 3;
+    case DL_VERTEX_16: case DL_TEXCOORD_WIDE: return 2;
+    case DL_SCALE: return 3;
     default: return -1;
     }
 }
 
 inline bool LooksTranslucent(u32 alpha, const TexRecord* tex)
 {
-    return alpha < 31 || (tex && (tex->format == 1 || tex->format == 6));
+    return alpha < 31 || (tex && (tex->format == TEXFMT_A3I5 || tex->format == TEXFMT_A5I3));
 }
 
 class Walker {
@@ -77,6 +88,11 @@ private:
     void normalCommand(u32 word);
     void textureMatrices();
     void drawRuns();
+    bool setUpMaterial(u32 material, bool translucentPass, DrawState& state);
+    void setLighting(ByteSpan material, u32 attr, DrawState& state);
+    void setFog(ByteSpan material, u32 attr);
+    void submitRun(u32 start, u32 count, bool lighting);
+    void endDraw(const DrawState& state);
     bool envelope(u32 index, FixedMatrix43* m43, FixedMatrix33* m33);
 
     RenderObj* obj_;

@@ -170,3 +170,20 @@ void Matrix44ToGl(const FixedMatrix44* m, float out[16])
 {
     for (int i = 0; i < 16; ++i) out[i] = static_cast<float>(m->m[i / 4][i % 4]) / 4096.0f;
 }
+
+void Matrix33Orthonormalize(const FixedMatrix43* in, FixedMatrix33* out)
+{
+    FixedVec3 r0{in->m[0][0], in->m[0][1], in->m[0][2]};
+    FixedVec3 r1{in->m[1][0], in->m[1][1], in->m[1][2]};
+    FixedVec3 r2{in->m[2][0], in->m[2][1], in->m[2][2]};
+    VectorNormalize(&r1, &r1);
+    VectorCross(&r1, &r2, &r0);
+    VectorNormalize(&r0, &r0);
+    VectorCross(&r0, &r1, &r2);
+    const FixedVec3 rows[3] = {r0, r1, r2};
+    for (int r = 0; r < 3; ++r) {
+        out->m[r][0] = rows[r].x;
+        out->m[r][1] = rows[r].y;
+        out->m[r][2] = rows[r].z;
+    }
+}

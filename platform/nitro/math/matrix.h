@@ -43,6 +43,9 @@ void Matrix43Translate(const FixedMatrix43* in, FixedMatrix43* out, Fixed32 x, F
 void Matrix33Inverse(const FixedMatrix33* in, FixedMatrix33* out);
 void Matrix43Inverse(const FixedMatrix43* in, FixedMatrix43* out);
 void Matrix33MultVec(const FixedVec3* v, const FixedMatrix33* m, FixedVec3* out);
+// The rotation rows 0-2 of `in` made orthonormal again (after a blend or a scale): row 1
+// normalised, row 0 = row 1 x row 2 normalised, row 2 = row 0 x row 1.
+void Matrix33Orthonormalize(const FixedMatrix43* in, FixedMatrix33* out);
 void Matrix43MultVec(const FixedVec3* v, const FixedMatrix43* m, FixedVec3* out);
 // Column-major float matrix for the graphics library: row r of m / 4096 is column r.
 void Matrix43ToGl(const FixedMatrix43* m, float out[16]);

@@ -4,13 +4,14 @@
 
 namespace {
 
-// The links sit in polymorphic classes; their offsets are fixed for these single-inheritance
-// layouts, which clang computes without trouble.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Winvalid-offsetof"
+// The links sit in polymorphic classes, where offsetof is only conditionally supported; both
+// compilers give fixed offsets for these single-inheritance layouts (clang reads the GCC
+// pragmas as well).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 constexpr std::size_t kRestrictorLink = offsetof(dgs::CRestrictor, m_link);
 constexpr std::size_t kRestrictedLink = offsetof(dgs::CRestricted, m_link);
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
 
 FndList& Restrictors()
 {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/frame/input.h"
-#include "platform/frame/pacing.h"
 
 namespace {
 
@@ -172,20 +171,6 @@ TEST_F(OverlayNavTest, ClosedOverlayIgnoresInput)
     Nav(kPadA | kPadB | kPadUp, 5000);
     EXPECT_EQ(g_log, "");
     EXPECT_EQ(state.lastOverlayActionMs, 1000u);
-}
-
-TEST(PacingTest, DelayWindow)
-{
-    const struct {
-        u32 elapsed;
-        s32 rate;
-        u32 delay;
-    } cases[] = {{0, 30, 33},  {10, 30, 23}, {33, 30, 0}, {40, 30, 0},   {0, 15, 66},
-                 {70, 15, 0},  {65, 15, 1},  {0, 60, 16}, {0, 1, 0},    {1, 1, 999},  {0, 0, 0},
-                 {0, -5, 0},   {0xFFFFFFFFu, 30, 0}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(PacingDelay(c.elapsed, c.rate), c.delay) << c.elapsed << " @" << c.rate;
-    }
 }
 
 }  // namespace

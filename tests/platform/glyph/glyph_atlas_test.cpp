@@ -63,8 +63,9 @@ protected:
 
 TEST_F(GlyphAtlasTest, FontPathFallsBackToLiberation)
 {
-    if (!std::filesystem::exists("arial.ttf"))
+    if (!std::filesystem::exists("arial.ttf")) {
         EXPECT_STREQ(OS_GlyphFontPath(), "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    }
     EXPECT_TRUE(std::filesystem::exists(OS_GlyphFontPath()));
 }
 

@@ -203,26 +203,71 @@ TEST_F(PauseMenuTest, QuitDialogAndBackKeepTheFrozenFrame)
     OS_TogglePauseMenu(false);
 }
 
-TEST_F(PauseMenuTest, KeepingIgnoresThePackStateTheGameLeaves)
+TEST_F(PauseMenuTest, ReadsTheKeptFrameBackOncePerOpening)
 {
+    const u32 start = OS_ShownFrameReadBacks();
+    ShowGameFrame();
+    ShowGameFrame();
+    EXPECT_EQ(OS_ShownFrameReadBacks(), start);
+    OS_TogglePauseMenu(true);
+    EXPECT_EQ(OS_ShownFrameReadBacks(), start + 1);
+    ASSERT_EQ(OS_ShowQuitConfirm(), 0);
+    ASSERT_EQ(OS_ShowPauseMenu(), 0);
+    EXPECT_EQ(OS_ShownFrameReadBacks(), start + 1);
+    OS_TogglePauseMenu(false);
+    // Opened again with no game frame in between: the same frame, not read again.
+    OS_TogglePauseMenu(true);
+    EXPECT_EQ(OS_ShownFrameReadBacks(), start + 1);
+    ExpectNear(Present(), 10, 10, kDimRed);
+    OS_TogglePauseMenu(false);
+    ShowGameFrame();
+    OS_TogglePauseMenu(true);
+    EXPECT_EQ(OS_ShownFrameReadBacks(), start + 2);
+    ExpectNear(Present(), 10, 470, kDimBlue);
+    OS_TogglePauseMenu(false);
+}
+
+TEST_F(PauseMenuTest, ReadingBackIgnoresThePackStateTheGameLeaves)
+{
+    // With these rows the read-back on opening would write past its buffer.
     SDL_GL_MakeCurrent(state.window, state.gameContext);
     glPixelStorei(GL_PACK_ROW_LENGTH, 1000);
     glPixelStorei(GL_PACK_SKIP_ROWS, 7);
     glPixelStorei(GL_PACK_ALIGNMENT, 8);
-    ShowGameFrame();  // would write past the kept copy with these rows
-    GLint rowLength = 0, alignment = 0;
+    ShowGameFrame();
+    OS_TogglePauseMenu(true);
+    SDL_GL_MakeCurrent(state.window, state.gameContext);
+    GLint rowLength = 0, skipRows = 0, alignment = 0;
     glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     EXPECT_EQ(rowLength, 1000);  // restored for the game
+    EXPECT_EQ(skipRows, 7);
     EXPECT_EQ(alignment, 8);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    OS_TogglePauseMenu(true);
     const auto pic = Present();
     ExpectNear(pic, 10, 10, kDimRed);
     ExpectNear(pic, 10, 470, kDimBlue);
     OS_TogglePauseMenu(false);
+}
+
+TEST_F(PauseMenuTest, KeepingLeavesTheGamesTextureAndReadBuffer)
+{
+    SDL_GL_MakeCurrent(state.window, state.gameContext);
+    GLuint game = 0;
+    glGenTextures(1, &game);
+    glBindTexture(GL_TEXTURE_2D, game);
+    glReadBuffer(GL_FRONT);
+    ShowGameFrame();
+    GLint bound = 0, readBuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    EXPECT_EQ(static_cast<GLuint>(bound), game);
+    EXPECT_EQ(readBuffer, GL_FRONT);
+    glReadBuffer(GL_BACK);
+    glDeleteTextures(1, &game);
 }
 
 TEST_F(PauseMenuTest, WithoutAKeptFrameTheOverlayFreezesBlack)

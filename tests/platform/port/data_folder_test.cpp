@@ -65,6 +65,17 @@ TEST(DataFolder, CreateFolderMakesParentsAndReportsFailure)
     EXPECT_FALSE(OS_CreateFolder(""));
 }
 
+TEST(DataFolder, UserFolderIsTheDataFolderPlusTheIdAndIsCreated)
+{
+    TempDir tmp;
+    ScopedEnv env("XDG_DATA_HOME", tmp.path().c_str());
+    EXPECT_EQ(OS_GetUserFolder(76561197960287930ull), tmp.path() + "/orvane/76561197960287930/");
+    EXPECT_TRUE(tmp.exists("orvane/76561197960287930"));
+    // A file in the folder's place: no folder, so no path.
+    tmp.write("orvane/42", "x");
+    EXPECT_EQ(OS_GetUserFolder(42), "");
+}
+
 TEST(SavePath, IsKeptProgramWideAndOverlongPathsAreRefused)
 {
     EXPECT_TRUE(OS_SetSaveFilePath("/home/u/.local/share/orvane/76561197960287930/SAVE.BIN"));

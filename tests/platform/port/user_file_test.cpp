@@ -35,6 +35,22 @@ mode_t modeOf(const std::string& path)
     return st.st_mode & 07777;
 }
 
+TEST(UserFileRead, ReadsAtMostTheLimitAndNothingOfAMissingFile)
+{
+    TempDir tmp;
+    const std::string bytes = pattern(5000, 3);
+    tmp.write("f.bin", bytes);
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(OS_ReadUserFile((tmp / "f.bin").c_str(), 4096, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), bytes.substr(0, 4096));
+    ASSERT_TRUE(OS_ReadUserFile((tmp / "f.bin").c_str(), 6000, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), bytes);
+    EXPECT_FALSE(OS_ReadUserFile((tmp / "missing").c_str(), 10, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(OS_ReadUserFile(tmp.path().c_str(), 10, out));  // a folder cannot be read
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(AtomicUserFile, ReplacesTheWholeFileInChunksThenSyncsRenamesAndSyncsTheFolder)
 {
     TempDir dir;

@@ -48,7 +48,9 @@ TEST(StoreUserId, ParseTable)
     for (const auto& c : cases) {
         u64 v = 7;
         EXPECT_EQ(store::ParseUserId(c.text, std::strlen(c.text), v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 

@@ -308,7 +308,9 @@ TEST(AdpcmFfmpegDecoder, EveryCoefficientPairAgreesWithinTheRoundingDifference)
     double diffEnergy = 0, signalEnergy = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
         const int diff = std::abs(ours[i] - reference[i]);
-        if (i % perBlock < 2u * channels) ASSERT_EQ(diff, 0) << "header sample " << i;
+        if (i % perBlock < 2u * channels) {
+            ASSERT_EQ(diff, 0) << "header sample " << i;
+        }
         worst = std::max(worst, diff);
         differing += diff != 0;
         diffEnergy += double(diff) * diff;

@@ -228,9 +228,13 @@ TEST_F(RunFolderTest, MenuTextGivesEveryLanguageReadableLabels)
             for (Uint32 cp : cps) EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << "U+" << std::hex << cp;
             int w = 0, h = 0;
             ASSERT_EQ(TTF_SizeUTF8(font, s.c_str(), &w, &h), 0);
-            if (n <= 4) EXPECT_LE(overlay::kButtonWidth / 2 - w / 2, overlay::kButtonWidth - arrowEnd - 4 - w);
-            if (n <= 4) EXPECT_GE(overlay::kButtonWidth / 2 - w / 2, arrowEnd + 4) << "label width " << w;
-            if (n == kMenuQuitQuestion) EXPECT_LE(w, runkit::kPanelWidth - 40);
+            if (n <= 4) {
+                EXPECT_LE(overlay::kButtonWidth / 2 - w / 2, overlay::kButtonWidth - arrowEnd - 4 - w);
+                EXPECT_GE(overlay::kButtonWidth / 2 - w / 2, arrowEnd + 4) << "label width " << w;
+            }
+            if (n == kMenuQuitQuestion) {
+                EXPECT_LE(w, runkit::kPanelWidth - 40);
+            }
         }
         // The two texts the game takes as UTF-16 convert whole.
         for (char16_t* (*get)() : {&OS_GetEventText, &OS_GetNameEntryText}) {

@@ -71,6 +71,7 @@ TEST_F(AchievementManagerTest, ThePartSystemsPreFramePassDrivesTheManager)
     startManager({Record("ACH_ALWAYS", 0, kAchCheckNoCheck)});
     sys::MorvoPartSystem& parts = sys::MorvoPartSystem::instance();
     parts.reset();
+    parts.setFrameService(&achUpdateManager);
     for (s32 f = 1; f < kStartFrames; ++f) parts.preFrame();
     EXPECT_FALSE(StoreHome::unlocked("ACH_ALWAYS"));
     parts.preFrame();

@@ -126,6 +126,7 @@ TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
     EXPECT_STREQ(dgGetTopMenu(3)->name(), "CommonRomSaveData");
 
     EXPECT_EQ(achGetManager()->resource().count(), 1u);
+    EXPECT_EQ(parts.frameService(), &achUpdateManager);  // the part system steps the manager
     ASSERT_NE(dgGetTopMenu(1), nullptr);
     EXPECT_STREQ(dgGetTopMenu(1)->name(), "iOS Library");
     EXPECT_EQ(common::AbilityData::instance().abilityCount(), 1u);

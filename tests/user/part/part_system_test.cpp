@@ -6,6 +6,22 @@
 
 using namespace parttest;
 
+TEST_F(PartSystemTest, TheFrameServiceRunsOnceEveryFrameUntilRemoved)
+{
+    static int calls;
+    calls = 0;
+    system().setFrameService([] { ++calls; });
+    system().start(1);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(calls, 3);
+    system().setFrameService(nullptr);
+    frame();
+    EXPECT_EQ(calls, 3);
+    system().setFrameService([] { ++calls; });
+    system().reset();  // back to none
+    EXPECT_EQ(system().frameService(), nullptr);
+}
+
 TEST_F(PartSystemTest, SwitchTakesOneFrameWithoutFrameSlots)
 {
     system().start(1);

@@ -30,6 +30,8 @@ AchievementManager* achGetManager()
 
 void achDestroyManager() { g_manager.reset(); }
 
+void achUpdateManager() { achGetManager()->update(); }
+
 void AchievementManager::initialize(const char* path)
 {
     m_resource.load(path);

@@ -60,6 +60,9 @@ private:
 AchievementManager* achGetManager();
 // Ends the program-wide manager (tests; the program keeps it to the end).
 void achDestroyManager();
+// One frame of the program-wide manager: the part system's frame service, which the game
+// installs at start-up.
+void achUpdateManager();
 
 // Decants: the 39 ability-teaching important items.
 inline constexpr u32 kDecantCount = 39;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/base/debug_output.h"
@@ -16,19 +15,11 @@ namespace {
 
 std::unique_ptr<AchievementStore> g_store;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The file's bytes when it has the size the game keeps it at; empty otherwise.
 std::vector<u8> readFullFile(const std::string& path)
 {
-    std::vector<u8> bytes(kReportFileBytes + 1);
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return {};
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
-    if (std::ferror(f.get()) || bytes.size() != kReportFileBytes) return {};
+    std::vector<u8> bytes;
+    if (!OS_ReadUserFile(path.c_str(), kReportFileBytes + 1, bytes) || bytes.size() != kReportFileBytes) return {};
     return bytes;
 }
 
@@ -51,9 +42,7 @@ std::string AchievementStore::defaultFolder()
     // Per store user, beside the save: another account's achievements never travel along.
     SteamManager& steam = SteamManager::instance();
     if (!steam.started() || steam.userId() == 0) return std::string();
-    const std::string folder = OS_GetDataDirectory() + std::to_string(steam.userId());
-    if (!OS_CreateFolder(folder.c_str())) return std::string();
-    return folder + "/";
+    return OS_GetUserFolder(steam.userId());
 }
 
 AchievementStore::AchievementStore(std::string folder) : m_folder(std::move(folder)) { initialize(); }
@@ -82,11 +71,8 @@ void AchievementStore::loadReportFile()
     if (m_pendingLoaded) return;
     m_pendingLoaded = true;
     if (!buildPath()) return;
-    File f(std::fopen(m_path.c_str(), "rb"));
-    if (!f) return;
-    std::vector<u8> bytes(kReportFileReadLimit);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
-    f.reset();
+    std::vector<u8> bytes;
+    if (!OS_ReadUserFile(m_path.c_str(), kReportFileReadLimit, bytes)) return;
     const ReportFileContents contents = achParseReportFile(bytes.data(), bytes.size());
     if (contents.missing || contents.unterminated || contents.overLimit || contents.nonFinite) {
         OS_OutputDebugFormat("%s: count %u; %u records missing, %u without terminated id, %u over %zu, "

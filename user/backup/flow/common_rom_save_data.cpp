@@ -6,7 +6,7 @@
 #include "system/ds/device/card/ds_save_header.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/param/game_parameter.h"
-#include "user/backup/param/party_link.h"
+#include "user/character/player/player_party.h"
 
 namespace {
 

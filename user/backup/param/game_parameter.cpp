@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
-#include "platform/frame/view.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/ds/device/card/ds_save_header.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "user/backup/param/gp_compresser.h"
@@ -16,12 +14,11 @@
 namespace {
 
 constexpr const char* kSrc = "user/backup/game_parameter";
-constexpr u32 kSoundPlayerCount = 3;
-constexpr u32 kVolumeSetting = 2;  // settings 2-4: volumes of sound players 0-2
 // The custom creature's name for a new game.
 constexpr char16_t kCreatureDefaultName[] = u"Pico";
 
 u8 g_currentSlot = 0;
+gp::PartyMemberSource g_partyMember = nullptr;
 
 void putTag(char* at, const char* tag, bool withZero)
 {
@@ -41,10 +38,13 @@ u16 low16(s32 v) { return static_cast<u16>(v); }
 
 }  // namespace
 
+void gp::SetPartyMemberSource(PartyMemberSource source) { g_partyMember = source; }
+s32 gp::PartyMemberId(u8 order) { return g_partyMember ? g_partyMember(order) : -1; }
+
 GameParameter::GameParameter()
 {
     clearImage();
-    std::memset(&m_extraRecord, 0, sizeof m_extraRecord);
+    std::memset(static_cast<void*>(&m_extraRecord), 0, sizeof m_extraRecord);  // a file record: all bytes 0
     std::memset(m_naviMap, 0, sizeof m_naviMap);
     writeBlockTags();
 }
@@ -145,7 +145,7 @@ void GameParameter::buildPartyInfo()
     PartyInfo& info = m_image.partyInfo;
     for (u8 order = 0; order < PartyInfo::kMemberCount; ++order) {
         PartyMemberSummary& member = info.members[order];
-        const s32 id = pl::partyMemberId(order);
+        const s32 id = gp::PartyMemberId(order);
         const pl::CharacterRecord* record = id >= 0 ? getCharacterRecord(id) : nullptr;
         if (!record) {
             member.present = 0;
@@ -251,12 +251,6 @@ void GameParameter::applyLoadedData()
                                   m_image.naviType))
             std::memset(m_naviMap, 0, sizeof m_naviMap);
     }
-
-    for (u32 player = 0; player < kSoundPlayerCount; ++player)
-        EmuSndPlayerSetPlayerVolume(player, m_image.settings[kVolumeSetting + player]);
-
-    OS_SetScreenFlip((m_image.settings[1] & kScreenFlipOffBit) == 0);
-    OS_SetupViewport(true);
 }
 
 void GameParameter::setMapName(const char* name) { copyName(m_image.mapName, name); }

@@ -1,6 +1,6 @@
 // GameParameter: the whole saveable state of a game in progress. Its image is exactly one
 // save slot (GameParameterImage); saving writes the image after prepareSave, loading reads a
-// slot into it and then applyLoadedData. The 15th character record and the expanded
+// slot into it and then gpApplyLoadedData (user/backup/flow). The 15th character record and the expanded
 // navigation map live beside the image and are not saved as they stand.
 #pragma once
 
@@ -17,6 +17,8 @@ public:
     static constexpr const char* kGameCode = "MORvo";
     static constexpr s32 kSaveCounterFlag = 987;  // bank 0: a save counts while it is set
     static constexpr u8 kScreenFlipOffBit = 0x08;  // settings byte 1
+    static constexpr u32 kVolumeSetting = 2;       // settings 2-4: volumes of sound players 0-2
+    static constexpr u32 kSoundPlayerCount = 3;
 
     // Constructs every record and writes the block tags.
     GameParameter();
@@ -34,7 +36,8 @@ public:
     u32 compressNaviMap();
     // The step before every save; returns the compressed map's size.
     u32 prepareSave();
-    // The step after every load.
+    // The block's own step after every load: event flags, the play clock, the navigation map.
+    // The settings it carries are applied by the game (gpApplyLoadedData).
     void applyLoadedData();
 
     // Record 0-13 inside the block; 14 the one outside it; other indexes null.

@@ -1,17 +1,20 @@
-// What the game block needs of the party, answered by the party module
-// (orv_character_player, user/character/player/party_companion.cpp).
+// What the game block needs of the party: the character in each member place, for the
+// party summary of a save. The party lies above the game block, so it installs the answer
+// (pl::PlayerParty does when it is made); until one is installed no place holds a member.
 #pragma once
 
 #include "platform/base/types.h"
 
-namespace pl {
+namespace gp {
 
 // The character id in member place `order` (0-4) when that place holds an active player,
 // else -1.
-s32 partyMemberId(u8 order);
+using PartyMemberSource = s32 (*)(u8 order);
 
-// Refreshes the party's creature companion from the custom-creature record (the party's
-// plCreatureGetParameters on its companion object), after the common block is read.
-void refreshCreatureCompanion();
+// Null uninstalls.
+void SetPartyMemberSource(PartyMemberSource source);
 
-}  // namespace pl
+// The installed source's answer; -1 without one.
+s32 PartyMemberId(u8 order);
+
+}  // namespace gp

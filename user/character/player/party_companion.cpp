@@ -85,7 +85,11 @@ void plRestoreLineup(bool withFormation)
     if (withFormation) gpGetGameParameter()->setFormation(g_lineup.formation);
 }
 
-// ---- the game block's questions
+void refreshCreatureCompanion() { plCreatureGetParameters(&PlayerParty::instance().creature()); }
+
+// ---- the answers the party installs for the game block and the item table
+
+namespace {
 
 s32 partyMemberId(u8 order)
 {
@@ -94,18 +98,21 @@ s32 partyMemberId(u8 order)
     return p->isActive() ? p->getCharacterId() : -1;
 }
 
-void refreshCreatureCompanion() { plCreatureGetParameters(&PlayerParty::instance().creature()); }
-
-}  // namespace pl
-
-// ---- the item table's question
-
-bool ItemHolderLevel(s32 characterId, u8* level)
+bool holderLevel(s32 characterId, u8* level)
 {
     if (characterId < 0) return false;
-    const pl::CharacterRecord* record =
-        pl::PlayerParty::instance().getPlayer(static_cast<u32>(characterId))->getRecordOrNull();
+    const CharacterRecord* record = PlayerParty::instance().getPlayer(static_cast<u32>(characterId))->getRecordOrNull();
     if (!record) return false;
     *level = record->level;
     return true;
 }
+
+}  // namespace
+
+void installPartyAnswers()
+{
+    gp::SetPartyMemberSource(&partyMemberId);
+    SetItemHolderLevelSource(&holderLevel);
+}
+
+}  // namespace pl

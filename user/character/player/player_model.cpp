@@ -36,9 +36,11 @@ void Player::getStoneTextureName(char* out)
 {
     if (!isActive()) return;
     const common::ConditionSet& c = getConditions();
-    if (c.test(kFrog)) std::snprintf(out, 20, "p%02d_00_stone", m_characterId + 25);
+    // Active characters have ids 0-14, so the number has two digits.
+    const u8 id = static_cast<u8>(m_characterId);
+    if (c.test(kFrog)) std::snprintf(out, 20, "p%02d_00_stone", id + 25);
     else if (c.test(kPorkie)) std::snprintf(out, 20, "p41_00_stone");
-    else std::snprintf(out, 20, "p%02d_00_stone", m_characterId);
+    else std::snprintf(out, 20, "p%02d_00_stone", id);
 }
 
 void Player::releaseModel()

@@ -41,6 +41,7 @@ PlayerParty::PlayerParty()
 {
     // Players are attached in id order at start-up; until then each answers for its id.
     for (u32 i = 0; i < kCharacterCount; ++i) m_players[i].m_characterId = static_cast<s32>(i);
+    installPartyAnswers();
 }
 
 bool PlayerParty::loadChainData()

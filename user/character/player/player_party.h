@@ -129,6 +129,14 @@ const PhysicsAttackParameter* plCreatureGetAttack();
 void plCreatureGetDefence(PhysicsDefenseParameter* out);
 CreatureParameters* plCreatureGetParameters(CreatureParameters* object);
 CustomCreatureRecord* plGetCustomCreature();
+// Refreshes the companion from the custom-creature record (plCreatureGetParameters on the
+// party's companion object), after the common block is read.
+void refreshCreatureCompanion();
+
+// Installs the party's answers to the layers below it: the member in each place for the game
+// block's party summary, the holder's level for the item table. The party does so when it
+// is made.
+void installPartyAnswers();
 
 // Where the companion's seven ability ids lie in the custom-creature record.
 inline constexpr u32 kCreatureAbilityOffset = 44;

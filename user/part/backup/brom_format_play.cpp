@@ -152,7 +152,7 @@ bool BROMFormatPlayText::update()
     writeStep();
     if (++m_blinkCounter >= m_blinkPeriod) {
         m_blinkCounter = 0;
-        GX_SetMainVisiblePlanes(GX_GetMainVisiblePlanes() == 0 ? GX_PLANEMASK_BG3 : 0);
+        GX_SetMainVisiblePlanes(GX_GetMainVisiblePlanes() == 0 ? static_cast<PlaneMask>(GX_PLANEMASK_BG3) : 0);
     }
     if (m_stage >= kStageDone) {
         DGSFadeOut(true, false, false);

@@ -111,7 +111,7 @@ u8 CCard::FirstNewestCopy(u32 save) const
 
 u8 CCard::GetSlotState(u32 save, u32 copy) const
 {
-    return save < kSaveNumMax && copy < kCopyNumMax ? m_slotState[save][copy] : SLOT_INVALID;
+    return save < kSaveNumMax && copy < kCopyNumMax ? m_slotState[save][copy] : static_cast<u8>(SLOT_INVALID);
 }
 
 u8 CCard::ScanSlots()

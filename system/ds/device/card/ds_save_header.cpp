@@ -86,7 +86,9 @@ bool SaveHeader::IsGameCode(const char* code) const
 
 void SaveHeader::SetGameCode(const char* code)
 {
-    std::strncpy(gameCode, code, kCodeLength);  // pads with zeros, as the field is stored
+    // Padded with zeros, as the field is stored; a code of 7 has no terminator.
+    std::memset(gameCode, 0, kCodeLength);
+    std::memcpy(gameCode, code, strnlen(code, kCodeLength));
 }
 
 }  // namespace ds

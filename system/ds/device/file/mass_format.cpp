@@ -25,7 +25,7 @@ MassCheck MassCheckImage(ByteSpan image, u32* count)
     const u64 dataSize = image.size - dataStart;
     for (u32 i = 0; i < n; ++i) {
         MassEntry e;
-        MassReadEntry(image, i, &e);
+        if (!MassReadEntry(image, i, &e)) return MassCheck::BadTable;
         if (u64{e.offset} > dataSize || u64{e.size} > dataSize - e.offset) return MassCheck::BadEntry;
     }
     *count = n;

@@ -6,6 +6,7 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_draw.h"
+#include "platform/nitro/gfx3d/model_opcodes.h"
 #include "platform/nitro/math/angle.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/math/ds_math_rotation.h"
@@ -16,9 +17,6 @@ namespace {
 static_assert(std::is_standard_layout_v<RenderObjHolder>);
 
 bool g_lightsOff = false;
-
-// The node-description command of the structure bytecode.
-constexpr u8 kNodeDescCommand = 6;
 
 FixedMatrix33 Identity33()
 {
@@ -247,7 +245,7 @@ bool CRenderObject::captureJoint(const char* name)
         Matrix43Identity(&r.matrix);
         CopyName(r.name, sizeof r.name, name);
         r.flags = 1;
-        Emu3dRenderObjSetCallBack(&renderObj.obj, &CRenderObject::captureCallback, 0, kNodeDescCommand, 0);
+        Emu3dRenderObjSetCallBack(&renderObj.obj, &CRenderObject::captureCallback, 0, MODEL_CMD_NODE_DESC, 0);
         return true;
     }
     return false;
@@ -273,7 +271,7 @@ void CRenderObject::capture(u32 node)
     for (JointRecord& r : joints) {
         if (!(r.flags & 1)) continue;
         char padded[16] = {};
-        std::strncpy(padded, r.name, sizeof padded);
+        std::memcpy(padded, r.name, strnlen(r.name, sizeof padded));
         if (std::memcmp(padded, nodeName->c, 16) != 0) continue;
         // The node's world matrix: the current matrix without the camera.
         Matrix43Concat(Geo3dCurrentMatrix(), Emu3dGlobalGetInvCameraMtx(), &r.matrix);

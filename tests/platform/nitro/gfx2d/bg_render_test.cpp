@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/base/draw_stats.h"
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/bg_layers.h"
 #include "platform/nitro/gfx2d/draw2d.h"
@@ -74,6 +75,21 @@ TEST_F(BgRenderTest, PriorityAndVisiblePlaneSelectThePass)
     ExpectPicture(Draw(2), {{176, 112, 64, 48, 0, 0, 128, 96}});
     GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0);
     ExpectPicture(Draw(2), {});
+}
+
+TEST_F(BgRenderTest, DrawStatsCountOneBindAndOneDrawPerLayer)
+{
+    GX_SetMainVisiblePlanes(static_cast<PlaneMask>(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG1));
+    Load(0, 0, {kWhole, kWhole, kWhole});
+    Load(1, 1, {kWhole});
+    Draw(0);  // the textures are made on their first bind
+    gl_.BeginFrame();
+    const DrawStats before = ReadDrawStats();
+    Emu2dDrawBgLayers(0);
+    OS_FillRect(0, 0, 10, 10, 0xFFFFFFFF);
+    const DrawStats after = ReadDrawStats();
+    EXPECT_EQ(after.textureBinds - before.textureBinds, 2u);
+    EXPECT_EQ(after.drawCalls - before.drawCalls, 3u);
 }
 
 TEST_F(BgRenderTest, SubEngineLayerFollowsSubSettings)

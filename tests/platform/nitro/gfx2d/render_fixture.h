@@ -108,7 +108,9 @@ inline void ExpectPicture(const std::vector<u8>& img, const std::vector<RefQuad>
         }
     }
     EXPECT_EQ(bad, 0);
-    if (!quads.empty()) EXPECT_GT(checked, minChecked);
+    if (!quads.empty()) {
+        EXPECT_GT(checked, minChecked);
+    }
 }
 
 // The drawing tests' common start: a GL context and the 2D state back to its defaults.

@@ -182,8 +182,12 @@ TEST_F(Geo3dGlTest, DrawsAQuadWhereTheProjectionPutsIt)
             const bool inside = x > 121 && x < 358 && y > 101 && y < 218;
             const bool outside = x < 118 || x > 362 || y < 98 || y > 222;
             const auto c = GlTestContext::At(img, 480, x, y);
-            if (inside) EXPECT_LE(ColourDistance(c, {255, 0, 0, 255}), 2) << x << "," << y;
-            if (outside) EXPECT_LE(ColourDistance(c, {0, 0, 0, 255}), 2) << x << "," << y;
+            if (inside) {
+                EXPECT_LE(ColourDistance(c, {255, 0, 0, 255}), 2) << x << "," << y;
+            }
+            if (outside) {
+                EXPECT_LE(ColourDistance(c, {0, 0, 0, 255}), 2) << x << "," << y;
+            }
         }
     EXPECT_EQ(Geo3dGetState().drawnLines, 0u);  // an ordinary quad is not turned into lines
 }

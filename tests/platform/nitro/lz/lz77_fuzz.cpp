@@ -1,9 +1,11 @@
-// LZ77 decoding of arbitrary streams, whole and in pieces: both must agree and never touch
-// memory outside the source pieces or the destination.
+// LZ77 decoding of arbitrary streams, whole and in pieces: both must agree with each other
+// and with the plain byte-at-a-time decoder, and never touch memory outside the source
+// pieces or the destination.
 #include <cstring>
 #include <vector>
 
 #include "platform/nitro/lz/lz77.h"
+#include "tests/platform/nitro/lz/lz77_plain_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
 {
@@ -28,7 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
         std::vector<u8> piece(src + at, src + at + n);
         r2 = Lz77StreamFeed(&state, piece.data(), piece.size());
     }
-    if (r1 != r2) __builtin_trap();
+    std::vector<u8> plain(dstSize);
+    const s32 r3 = lztest::PlainUncompress(src, srcSize, plain.data(), plain.size());
+
+    if (r1 != r2 || r1 != r3) __builtin_trap();
     if (r1 == 0 && want > 0 && std::memcmp(whole.data(), parts.data(), want) != 0) __builtin_trap();
+    if (r1 == 0 && want > 0 && std::memcmp(whole.data(), plain.data(), want) != 0) __builtin_trap();
+    // A stream cut short leaves the same bytes produced so far.
+    if (r1 > 0 && std::memcmp(whole.data(), plain.data(), want - static_cast<u32>(r1)) != 0) __builtin_trap();
     return 0;
 }

@@ -130,6 +130,79 @@ TEST(Lz77Decode, MalformedStreamsStayInsideTheDestination)
     }
 }
 
+// A stream long enough for the decoder's whole-group path: 64 distinct literals, then groups
+// of `refs` references (distance, length) between literal pairs, to exactly `size` bytes.
+// The expected output is built alongside, one byte at a time.
+Bytes LongStream(std::size_t distance, u32 length, std::size_t size, Bytes* expect)
+{
+    Bytes body;
+    expect->clear();
+    auto literalGroup = [&](int n) {
+        body.push_back(0x00);
+        for (int i = 0; i < n; ++i) {
+            const u8 b = static_cast<u8>(expect->size() * 7 + 1);
+            body.push_back(b);
+            expect->push_back(b);
+        }
+    };
+    for (int g = 0; g < 8; ++g) literalGroup(8);
+    while (expect->size() < size) {
+        // Flags 0b01010101: literal, reference, literal, ... (bit 7 first).
+        body.push_back(0x55);
+        for (int item = 0; item < 4; ++item) {
+            const u8 lit = static_cast<u8>(expect->size() * 13 + 5);
+            body.push_back(lit);
+            expect->push_back(lit);
+            body.push_back(static_cast<u8>((length - 3) << 4 | ((distance - 1) >> 8)));
+            body.push_back(static_cast<u8>(distance - 1));
+            for (u32 i = 0; i < length; ++i) expect->push_back((*expect)[expect->size() - distance]);
+        }
+    }
+    expect->resize(size);
+    const s32 cut = static_cast<s32>(expect->size());
+    Bytes src = orvtool::LzHeader(static_cast<u32>(cut));
+    src.insert(src.end(), body.begin(), body.end());
+    return src;
+}
+
+TEST(Lz77Decode, EveryShortDistanceAndLengthInLongStreams)
+{
+    for (std::size_t distance : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+        for (u32 length = 3; length <= 18; ++length) {
+            Bytes expect;
+            // 64 literals and 30 groups of 4 x (1 + length) bytes: the stream ends with a group.
+            const std::size_t size = 64 + 30 * 4 * (1 + length);
+            const Bytes src = LongStream(distance, length, size, &expect);
+            Bytes whole, pieces;
+            ASSERT_EQ(Whole(src, size, &whole), 0) << "distance " << distance << " length " << length;
+            ASSERT_EQ(Stepwise(src, size, 37, &pieces), 0) << "distance " << distance << " length " << length;
+            EXPECT_EQ(whole, expect) << "distance " << distance << " length " << length;
+            EXPECT_EQ(pieces, expect) << "distance " << distance << " length " << length;
+            // One byte less of destination: the header no longer fits.
+            EXPECT_EQ(Whole(src, size - 1, &whole), LZ77_STREAM_ERROR);
+        }
+    }
+}
+
+TEST(Lz77Decode, ReferenceBeforeTheStartDeepInALongStreamFails)
+{
+    Bytes expect;
+    // 64 literals and 52 groups of 4 x (1 + 18) bytes: the stream ends with its last group.
+    constexpr std::size_t kSize = 64 + 52 * 76;
+    Bytes src = LongStream(4, 18, kSize, &expect);
+    // Replace the first reference (after 64 literals and one literal of the first mixed
+    // group) with one reaching 66 bytes back: one byte before the output start.
+    const std::size_t ref = 4 + 8 * 9 + 1 + 1;
+    src[ref] = 0xF0;
+    src[ref + 1] = 65;
+    Bytes out;
+    EXPECT_EQ(Whole(src, kSize, &out), LZ77_STREAM_ERROR);
+    EXPECT_EQ(Stepwise(src, kSize, 300, &out), LZ77_STREAM_ERROR);
+    // One byte less far back is allowed.
+    src[ref + 1] = 64;
+    EXPECT_EQ(Whole(src, kSize, &out), 0);
+}
+
 TEST(Lz77Decode, FailedStreamStaysFailed)
 {
     const Bytes src = Stream(8, {0x80, 0x50, 0x00, 0x00, 'a'});

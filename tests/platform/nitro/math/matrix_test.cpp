@@ -233,3 +233,28 @@ TEST(Matrix, CopiesAndGlConversions)
 }
 
 }  // namespace
+
+TEST(Matrix, OrthonormalizeKeepsRowOneAndDropsScaleAndSkew)
+{
+    // A rotation of 90 degrees about z, scaled by 2, with a translation that plays no part.
+    const FixedMatrix43 scaled{{{0, 8192, 0}, {-8192, 0, 0}, {0, 0, 8192}, {123, 456, 789}}};
+    FixedMatrix33 out;
+    Matrix33Orthonormalize(&scaled, &out);
+    const FixedMatrix33 rotation{{{0, 4096, 0}, {-4096, 0, 0}, {0, 0, 4096}}};
+    EXPECT_EQ(std::memcmp(&out, &rotation, sizeof out), 0);
+
+    // Row 1 leans 45 degrees towards x: it keeps its direction, the others turn square to it.
+    const FixedMatrix43 skewed{{{4096, 0, 0}, {4096, 4096, 0}, {0, 0, 4096}, {}}};
+    Matrix33Orthonormalize(&skewed, &out);
+    const auto dot = [](const Fixed32* a, const Fixed32* b) {
+        return (static_cast<s64>(a[0]) * b[0] + static_cast<s64>(a[1]) * b[1] + static_cast<s64>(a[2]) * b[2]) >> 12;
+    };
+    EXPECT_EQ(out.m[1][0], out.m[1][1]);
+    EXPECT_EQ(out.m[1][2], 0);
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(dot(out.m[r], out.m[r]), 4096, 4) << r;
+    EXPECT_NEAR(dot(out.m[0], out.m[1]), 0, 2);
+    EXPECT_NEAR(dot(out.m[0], out.m[2]), 0, 2);
+    EXPECT_NEAR(dot(out.m[1], out.m[2]), 0, 2);
+    EXPECT_GT(out.m[0][0], 0);  // row 0 = row 1 x row 2 points along +x, -y
+    EXPECT_LT(out.m[0][1], 0);
+}

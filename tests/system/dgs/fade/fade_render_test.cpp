@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/geo3d.h"

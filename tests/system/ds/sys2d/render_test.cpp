@@ -53,7 +53,9 @@ void ExpectLayers(const std::vector<u8>& img, const std::vector<Layer>& layers, 
                               << int(got[2]) << " want " << int(want[0]) << " " << int(want[1]) << " " << int(want[2]);
         }
     EXPECT_EQ(bad, 0);
-    if (!layers.empty()) EXPECT_GT(checked, minChecked);
+    if (!layers.empty()) {
+        EXPECT_GT(checked, minChecked);
+    }
 }
 
 // Cell 0 shows the image's top-left 64x64 texels, cell 1 the 64x64 to its right; both centred

@@ -7,6 +7,7 @@
 #include "platform/frame/view.h"
 #include "sound/bridge/snd_bridge.h"
 #include "tests/user/backup/save_fixture.h"
+#include "user/backup/flow/loaded_game.h"
 
 using gameparamtool::PutU32;
 
@@ -53,7 +54,7 @@ TEST_F(WatcherLoadTest, ASavedGameLoadsBackWithFlagsSettingsAndMap)
     EXPECT_EQ(runLoad(2), 2);  // the load, then the step that returns false
     ASSERT_EQ(watcher.lastError(), 0);
     EXPECT_EQ(gpGetCurrentSlot(), 2);
-    gp().applyLoadedData();
+    gpApplyLoadedData();
 
     EXPECT_EQ(gp().getCharacterRecord(2)->level, 33);
     EXPECT_EQ(gp().getMurnel(), 98765u);

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "platform/frame/view.h"
-#include "sound/bridge/snd_bridge.h"
 #include "tests/user/backup/save_fixture.h"
 
 using gameparamtool::GetU16;
@@ -159,30 +157,6 @@ TEST_F(GameParameterTest, SaveCounterCountsOnlyWhileFlag987IsSetAndStopsAt255)
     gp().prepareSave();
     EXPECT_EQ(gp().getSaveCounter(), 255);
     EXPECT_EQ(gp().image().partyInfo.saveCounter, 255);
-}
-
-TEST_F(GameParameterTest, ApplyLoadedDataSetsVolumesScreenFlipAndRestartsTheClock)
-{
-    GameParameterImage& image = gp().image();
-    image.settings[1] = 0x28 & ~GameParameter::kScreenFlipOffBit;  // flip on
-    image.settings[2] = 10;
-    image.settings[3] = 20;
-    image.settings[4] = 30;
-    gp().compressNaviMap();
-    std::memcpy(image.naviData, GPCompresser::work(), sizeof image.naviData);
-    ds::CClock::instance().setPlaySeconds(40);
-    OS_SetupViewport(false);
-    gp().applyLoadedData();
-    EXPECT_TRUE(OS_GetScreenFlip());
-    EXPECT_FLOAT_EQ(frame::LetterboxAspect(), 800.0f / 480.0f);  // the wide viewport
-    EXPECT_EQ(SndBridgeGetPlayerVolume(0), 10u);
-    EXPECT_EQ(SndBridgeGetPlayerVolume(1), 20u);
-    EXPECT_EQ(SndBridgeGetPlayerVolume(2), 30u);
-    EXPECT_EQ(ds::CClock::instance().getPlaySeconds(), 0u);
-
-    image.settings[1] = 0x28;  // bit 3 set: the picture is not turned
-    gp().applyLoadedData();
-    EXPECT_FALSE(OS_GetScreenFlip());
 }
 
 TEST_F(GameParameterTest, RecordsOutsideTheBlockAndBadIndexes)

@@ -35,9 +35,9 @@ TEST_F(PlayerPartyTest, InitialiseJoinsCharacterZeroAtOrderOne)
     EXPECT_EQ(party().getOrderOf(0), 1);
     EXPECT_TRUE(party().isMember(0));
     EXPECT_FALSE(party().isMember(1));
-    EXPECT_EQ(pl::partyMemberId(1), 0);
-    EXPECT_EQ(pl::partyMemberId(0), -1);
-    EXPECT_EQ(pl::partyMemberId(9), -1);
+    EXPECT_EQ(gp::PartyMemberId(1), 0);
+    EXPECT_EQ(gp::PartyMemberId(0), -1);
+    EXPECT_EQ(gp::PartyMemberId(9), -1);
 }
 
 TEST_F(PlayerPartyTest, JoinFindsTheFirstFreeSlotWhenTaken)

@@ -4,8 +4,8 @@
 
 #include "tests/user/common/table_tree.h"
 #include "tools/tables/tables_writer.h"
-#include "user/backup/param/game_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
+#include "user/item/data/item_holder.h"
 #include "user/item/data/item_manager.h"
 
 namespace itemtest {
@@ -78,14 +78,26 @@ inline void StandardTable(std::vector<ItemDesc> (&c)[4])
     c[3] = {Item(28, 9001), Item(28, 9005)};
 }
 
-// The level of a character's record, which the level-dependent items read through the party.
-inline void setHolderLevel(s32 characterId, u8 level) { gpGetGameParameter()->getCharacterRecord(characterId)->level = level; }
+// The holders the item tests install in the party's place: characters 0-14 hold records,
+// as in the game, each with the level set here.
+inline constexpr s32 kHolderCount = 15;
+inline u8 g_holderLevels[kHolderCount] = {};
+
+inline bool HolderLevel(s32 characterId, u8* level)
+{
+    if (characterId < 0 || characterId >= kHolderCount) return false;
+    *level = g_holderLevels[characterId];
+    return true;
+}
+
+inline void setHolderLevel(s32 characterId, u8 level) { g_holderLevels[characterId] = level; }
 
 class ItemTableTest : public tabletest::TableTreeTest {
 protected:
     void SetUp() override
     {
         tabletest::TableTreeTest::SetUp();
+        SetItemHolderLevelSource(&HolderLevel);
         StandardTable(categories);
         put("efficacy.beld.lz", orvtool::WriteEfficacyFile({{16, {{10, 500, 20, 0}}}}));
         common::EfficacyData::instance().enable();
@@ -96,7 +108,8 @@ protected:
     {
         ItemManager::instance().unload();
         common::EfficacyData::instance().unload();
-        for (s32 c = 0; c < 15; ++c) setHolderLevel(c, 1);
+        SetItemHolderLevelSource(nullptr);
+        for (u8& level : g_holderLevels) level = 0;
     }
 
     void loadItems()

@@ -1,4 +1,4 @@
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 
 #include <GL/gl.h>
 

@@ -12,17 +12,17 @@
 #include <string>
 
 #include "platform/frame/config.h"
-#include "platform/frame/device.h"
+#include "program/device.h"
 #include "platform/frame/frame_state.h"
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 #include "platform/frame/input.h"
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 #include "platform/movie/movie_player.h"
 #include "platform/movie/movie_player_status.h"
 #include "platform/port/data_tree.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
-#include "tests/platform/frame/loop_fixture.h"
+#include "tests/program/loop_fixture.h"
 #include "tests/platform/movie/movie_files.h"
 #include "user/main/standin/game_main.h"
 

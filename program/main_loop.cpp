@@ -1,4 +1,4 @@
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -13,15 +13,17 @@
 
 #include "platform/base/panic.h"
 #include "platform/frame/config.h"
-#include "platform/frame/device.h"
+#include "program/device.h"
+#include "program/read_config.h"
 #include "platform/frame/frame_state.h"
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 #include "platform/frame/input.h"
 #include "platform/frame/overlay_nav.h"
 #include "platform/frame/pacing.h"
 #include "platform/frame/text_input.h"
 #include "platform/frame/view.h"
 #include "platform/movie/movie_player.h"
+#include "platform/overlay/kept_frame.h"
 #include "platform/overlay/pause_menu.h"
 #include "platform/port/data_folder.h"
 #include "platform/store/steam_manager.h"
@@ -231,6 +233,15 @@ void WindowSizeForOverlay(s32* w, s32* h)
     *h = OS_GetWindowHeight();
 }
 
+// The kept game frame lives in the game context and goes with it.
+void DeleteGameContext()
+{
+    FrameState& s = State();
+    MakeGameContextCurrent();
+    overlay::ForgetFrame();
+    SDL_GL_DeleteContext(s.gameContext);
+}
+
 std::string BuildSavePath()
 {
     std::string folder = OS_GetDataDirectory() + std::to_string(SteamManager::instance().userId());
@@ -279,7 +290,7 @@ void OS_CreateWindow()
     Config& config = OS_Config();
     if (s.window) {
         DestroyOverlayTextures();  // they belong to the renderer
-        SDL_GL_DeleteContext(s.gameContext);
+        DeleteGameContext();
         SDL_DestroyRenderer(s.renderer);  // also releases the renderer's own context
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
@@ -372,7 +383,7 @@ void OS_Terminate()
     FrameState& s = State();
     DestroyOverlayTextures();
     if (s.gameContext) {
-        SDL_GL_DeleteContext(s.gameContext);
+        DeleteGameContext();
     }
     if (s.renderer) {
         SDL_DestroyRenderer(s.renderer);  // also releases the renderer's own context
@@ -406,7 +417,9 @@ void ResetLoopFlags()
 bool RunLoopIteration()
 {
     FrameState& s = State();
+    PacingClock& clock = s.pacingClock ? *s.pacingClock : HostPacingClock();
     HandleTitleQuitRequest();
+    s.pacer.BeginIteration(clock);
     const u32 start = SDL_GetTicks();
     SDL_PumpEvents();
     HandleEvents();
@@ -418,10 +431,7 @@ bool RunLoopIteration()
     NavigateOverlay(s, released, start, kOverlayEffects);
     RunFrameStep();
     PollDeviceHotPlug();
-    const u32 delay = PacingDelay(SDL_GetTicks() - start, s.frameRate);
-    if (delay != 0) {
-        SDL_Delay(delay);
-    }
+    s.pacer.EndIteration(clock, s.frameRate);
     return !s.quit;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_blank_task.h"
 #include "system/ds/device/system/ds_system.h"
-#include "tests/platform/frame/pixel_probe.h"
+#include "tests/program/pixel_probe.h"
 #include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
 #include "user/main/standin/game_main.h"
 

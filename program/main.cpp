@@ -3,11 +3,11 @@
 // start), then the frame.
 #include <cstdio>
 
-#include "platform/frame/main_loop.h"
 #include "platform/port/data_folder.h"
 #include "platform/port/data_tree_check.h"
 #include "platform/port/user_folder_lock.h"
 #include "platform/store/steam_manager.h"
+#include "program/main_loop.h"
 
 int main()
 {

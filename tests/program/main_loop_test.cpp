@@ -1,4 +1,4 @@
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -13,7 +13,8 @@
 #include <thread>
 
 #include "platform/frame/config.h"
-#include "platform/frame/device.h"
+#include "program/read_config.h"
+#include "program/device.h"
 #include "platform/frame/frame_state.h"
 #include "platform/frame/input.h"
 #include "platform/frame/text_input.h"
@@ -26,7 +27,7 @@
 #include "platform/store/steam_manager.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
-#include "tests/platform/frame/loop_fixture.h"
+#include "tests/program/loop_fixture.h"
 #include "user/main/standin/game_main.h"
 
 namespace {

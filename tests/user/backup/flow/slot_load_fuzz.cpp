@@ -26,6 +26,7 @@
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/backup/flow/game_parameter_watcher.h"
+#include "user/backup/flow/loaded_game.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/event/flag_manager.h"
 
@@ -105,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         watcher.tick();
         if (!watcher.update()) break;
     }
-    if (watcher.lastError() == 0) gpGetGameParameter()->applyLoadedData();
+    if (watcher.lastError() == 0) gpApplyLoadedData();
     return 0;
 }

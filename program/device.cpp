@@ -1,4 +1,4 @@
-#include "platform/frame/device.h"
+#include "program/device.h"
 
 #include <SDL.h>
 

@@ -1,3 +1,5 @@
+#include "program/read_config.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>

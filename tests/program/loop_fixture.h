@@ -11,10 +11,10 @@
 #include <string>
 
 #include "platform/frame/config.h"
-#include "platform/frame/device.h"
+#include "program/device.h"
 #include "platform/frame/frame_state.h"
 #include "platform/frame/input.h"
-#include "platform/frame/main_loop.h"
+#include "program/main_loop.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
 #include "user/main/standin/game_main.h"

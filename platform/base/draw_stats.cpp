@@ -1,0 +1,7 @@
+#include "platform/base/draw_stats.h"
+
+namespace drawstats {
+
+DrawStats g_counts;
+
+}  // namespace drawstats

@@ -1,0 +1,15 @@
+#include "user/backup/flow/loaded_game.h"
+
+#include "platform/frame/view.h"
+#include "sound/bridge/snd_bridge.h"
+#include "user/backup/param/game_parameter.h"
+
+void gpApplyLoadedData()
+{
+    GameParameter* gp = gpGetGameParameter();
+    gp->applyLoadedData();
+    for (u32 player = 0; player < GameParameter::kSoundPlayerCount; ++player)
+        EmuSndPlayerSetPlayerVolume(player, gp->getSetting(GameParameter::kVolumeSetting + player));
+    OS_SetScreenFlip((gp->getSetting(1) & GameParameter::kScreenFlipOffBit) == 0);
+    OS_SetupViewport(true);
+}
