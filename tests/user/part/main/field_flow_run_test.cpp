@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame/game_frame.h"
+#include "program/game_frame.h"
 #include "platform/port/data_folder.h"
 #include "sound/bridge/snd_bridge.h"
 #include "tests/support/gl_test_context.h"
