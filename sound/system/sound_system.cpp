@@ -15,6 +15,7 @@ bool g_initialized = false;
 SoundOutput g_output = SoundOutput::Device;
 u64 g_frequency = 0;
 u64 g_previousMs = 0;
+u64 (*g_timeSource)() = nullptr;
 
 }  // namespace
 
@@ -22,12 +23,15 @@ u64 g_previousMs = 0;
 // months of uptime with a nanosecond counter.
 u64 SoundSystem::CurrentTimeMs()
 {
+    if (g_timeSource) return g_timeSource();
     if (g_frequency == 0) return 0;
     const u64 counter = os::PerformanceCounter();
     const u64 perMs = g_frequency / 1000;
     if (perMs == 0) return counter * 1000 / g_frequency;
     return counter / perMs;
 }
+
+void SoundSystem::SetTimeSourceForTests(u64 (*source)()) { g_timeSource = source; }
 
 bool SoundSystem::IsInitialized() { return g_initialized; }
 void SoundSystem::SetOutput(SoundOutput output) { g_output = output; }

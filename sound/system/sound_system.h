@@ -26,6 +26,8 @@ public:
 
     // The library clock in milliseconds (0 when the counter cannot be read).
     static u64 CurrentTimeMs();
+    // Tests replace the clock (milliseconds) to step fades without waiting; null restores it.
+    static void SetTimeSourceForTests(u64 (*source)());
 
     // Chooses the output for the next Initialize (Device by default).
     static void SetOutput(SoundOutput output);

@@ -1,6 +1,7 @@
 #include "system/debug/dg_sub_menu.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace debug {
 
@@ -14,7 +15,31 @@ void IDGSubMenu::clearSubMenu(u32 index)
     if (index < kSlotCount) m_slots[index] = nullptr;
 }
 
-DGCategory::DGCategory(const char* name)
+void IDGSubMenu::addSubMenu(IDGSubMenu* page)
+{
+    if (!page) return;
+    for (IDGSubMenu*& slot : m_slots) {
+        if (!slot) {
+            slot = page;
+            return;
+        }
+    }
+}
+
+void IDGSubMenu::removeSubMenu(const char* title)
+{
+    if (!title) return;
+    for (IDGSubMenu*& slot : m_slots) {
+        if (slot && std::strcmp(slot->name(), title) == 0) {
+            slot = nullptr;
+            return;
+        }
+    }
+}
+
+DGCategory::DGCategory(const char* name) { setName(name); }
+
+void DGCategory::setName(const char* name)
 {
     std::snprintf(m_name, sizeof(m_name), "%s", name && name[0] ? name : "Unknown");
 }

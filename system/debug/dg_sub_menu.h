@@ -25,6 +25,10 @@ public:
     void setSubMenu(u32 index, IDGSubMenu* page);
     void clearSubMenu(u32 index);
     IDGSubMenu* subMenu(u32 index) const { return index < kSlotCount ? m_slots[index] : nullptr; }
+    // Puts the page into the first free slot (nothing when all 20 are taken or page is null).
+    void addSubMenu(IDGSubMenu* page);
+    // Empties the first slot whose page has that title; an unknown title changes nothing.
+    void removeSubMenu(const char* title);
 
 private:
     IDGSubMenu* m_slots[kSlotCount] = {};
@@ -35,6 +39,7 @@ public:
     static constexpr u32 kNameCapacity = 32;
     // Copies the name, up to 31 characters; "Unknown" for a null or empty name.
     explicit DGCategory(const char* name);
+    void setName(const char* name);
     const char* name() const override { return m_name; }
     // One line per occupied child slot.
     s32 lineCount() const override;

@@ -4,19 +4,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "platform/frame/config.h"
 #include "program/device.h"
-#include "platform/frame/frame_state.h"
-#include "platform/frame/input.h"
-#include "program/main_loop.h"
-#include "system/ds/device/pad/ds_clock.h"
-#include "system/ds/device/system/ds_system.h"
+#include "tests/support/main_loop_driver.h"
 #include "user/main/standin/game_main.h"
 
 namespace looptest {
@@ -39,59 +32,25 @@ inline void PushWindowEvent(Uint8 event)
     SDL_PushEvent(&e);
 }
 
-// Keeps the display's own window events out (other tests' windows take the focus on a
-// shared display); the tests' own events carry no window id.
-inline int DropDisplayWindowEvents(void*, SDL_Event* e)
-{
-    return e->type == SDL_WINDOWEVENT && e->window.windowID != 0 ? 0 : 1;
-}
-
 class LoopFixture : public testing::Test {
 protected:
     // A home folder of this process's own with no ORV.ini, and no message box on a fatal check.
-    void PrepareHome(const std::string& tag)
-    {
-        home_ = std::filesystem::temp_directory_path() / (tag + std::to_string(::getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_ / "orvane");
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        setenv("ORV_NO_MESSAGE_BOX", "1", 1);
-    }
+    void PrepareHome(const std::string& tag) { home_ = PrepareLoopHome(tag); }
 
     // Starts the frame on the test game and runs its first (start-up) step; false when no
     // display is there. The display's own window events can be kept out from the start.
     bool StartLoop(bool dropDisplayWindowEvents)
     {
-        if (SDL_VideoInit(nullptr) != 0) return false;
-        SDL_VideoQuit();
-        frame::OS_Config() = frame::Config();
-        frame::State() = frame::FrameState();
-        frame::ResetInput();
-        standinResetGame();
-        ds::CSystem::instance().reset();
-        ds::CClock::instance() = ds::CClock();
-        frame::StartFrame();
+        if (!StartMainLoop(standinResetGame, dropDisplayWindowEvents)) return false;
         started_ = true;
-        frame::OS_Config().pauseOnFocusLoss = false;  // the display's own focus events stay out
-        if (dropDisplayWindowEvents) SDL_SetEventFilter(DropDisplayWindowEvents, nullptr);
         Run(1);
         return true;
     }
 
-    void StopLoop()
-    {
-        SDL_SetEventFilter(nullptr, nullptr);
-        frame::StopFrame();
-    }
+    void StopLoop() { StopMainLoop(); }
 
     // Runs n iterations; returns false when one asked to quit.
-    bool Run(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            if (!frame::RunLoopIteration()) return false;
-        }
-        return true;
-    }
+    bool Run(int n) { return RunMainLoop(n); }
 
     std::filesystem::path home_;
     bool started_ = false;

@@ -63,6 +63,15 @@ std::vector<u8> TwoSequences()
     return gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(seqs)}});
 }
 
+// Character data of a BG or a 2D cell: the block's words as the platform reads them (an image
+// present, szByte bytes).
+std::vector<u8> Character(u32 szByte)
+{
+    std::vector<u8> block;
+    for (u32 w : {0u, 0u, 1u, 0u, szByte}) gfx2dtool::PutU32(block, w);
+    return gfx2dtool::WriteBlockFile("RGCN", {{"CHAR", block}});
+}
+
 }  // namespace
 
 Rgba CellColour(u32 set, u32 colour, u32 cell)
@@ -119,6 +128,22 @@ std::vector<u8> WriteMenuCommonArchive()
     put(11, "arrow.NCER", CellBank(kSetArrow));
     put(10, "arrow.NANR", TwoSequences());
     put(12, "arrow.NCBR", Bitmap(kSetArrow, 0));
+    // The cursor as a 2D cell, the host sprite pair (the cursor's cells), the performance
+    // frames' and the wallpaper's character data, and the wallpaper's screen.
+    put(19, "cursor.NCGR", Character(64));
+    put(36, "host.NCER", CellBank(kSetCursor));
+    put(34, "host.NANR", TwoSequences());
+    put(35, "host.NCBR", Bitmap(kSetCursor, 0));
+    put(37, "host.NCGR", Character(64));
+    put(26, "frames.NCGR", Character(64));
+    for (u32 c = 0; c < kColourSets; ++c) {
+        std::snprintf(name, sizeof name, "wallpaper_%u.NCGR", c);
+        put(49 + c, name, Character(64));
+    }
+    put(55, "wallpaper.NSCR", gfx2dtool::WriteBlockFile("RCSN", {{"SCRN", std::vector<u8>(32, 0)}}));
+    // The picture of the title's performance frame "logo": a screen of one 128 x 48 quad.
+    put(kFrameLogoEntry, "frame_00_logo.NSCR",
+        gfx2dtool::WriteBlockFile("RCSN", {{"CEBK", gfx2dtool::WriteCellBank({{Quad2d{0, 0, 256, 96, 0, 0, 0}}})}}));
     for (u32 i = 0; i < kEntryCount; ++i) {
         if (names[i].empty()) {
             std::snprintf(name, sizeof name, "unused_%02u.bin", i);
@@ -127,6 +152,15 @@ std::vector<u8> WriteMenuCommonArchive()
             mass.add(names[i], entries[i]);
         }
     }
+    return mass.build();
+}
+
+std::vector<u8> WriteMenuArchive()
+{
+    orvtool::MassWriter mass;
+    mass.add("host.NANR", TwoSequences());
+    mass.add("host.NCBR", Bitmap(kSetCursor, 0));
+    mass.add("host.NCER", CellBank(kSetCursor));
     return mass.build();
 }
 

@@ -16,6 +16,8 @@ namespace menutool {
 using Rgba = std::array<u8, 4>;
 
 inline constexpr u32 kColourSets = 6;
+// The entry holding the performance frame picture "frame_00_logo.NSCR".
+inline constexpr u32 kFrameLogoEntry = 60;
 
 // Cell sets of the archive, by the number of their cell bank entry.
 enum CellSetId : u32 {
@@ -40,6 +42,10 @@ CellRect CellExtent(u32 set, u32 cell);
 
 // The whole archive: entries 0 .. 64 (unused ones are short placeholders).
 std::vector<u8> WriteMenuCommonArchive();
+
+// The second menu archive ("./MENU.dat"): the wayfowl host's sprite (animation 0, bitmap 1,
+// cells 2; the cursor's cells).
+std::vector<u8> WriteMenuArchive();
 
 // The symbol glyph sheet: a PNG of 24 x 24 squares, square k a solid colour.
 std::vector<u8> WriteSymbolSheet(u32 squares);

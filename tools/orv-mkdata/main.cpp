@@ -97,8 +97,9 @@ int main(int argc, char** argv)
     if (std::strcmp(cmd, "mass") == 0 && argc >= 3) return Mass(argv[2], argc - 3, argv + 3);
     if (std::strcmp(cmd, "pack") == 0 && argc >= 3) return Pack(argv[2], argc - 3, argv + 3);
     if (std::strcmp(cmd, "sample") == 0 && argc == 3) {
-        if (!orvtool::MakeSampleTree(argv[2])) {
-            std::fprintf(stderr, "orv-mkdata: cannot write the sample tree under %s\n", argv[2]);
+        std::string error;
+        if (!orvtool::MakeSampleTree(argv[2], &error)) {
+            std::fprintf(stderr, "orv-mkdata: cannot write the sample tree under %s: %s\n", argv[2], error.c_str());
             return 1;
         }
         return 0;

@@ -1,88 +1,88 @@
 #include "tools/orv-mkdata/sample_tree.h"
-#include "tools/orv-mkdata/sample_tree_events.h"
-#include "tools/orv-mkdata/sample_tree_effects.h"
-#include "tools/orv-mkdata/sample_tree_field.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <string>
 #include <system_error>
-#include <vector>
+#include <utility>
 
-#include "tools/achievement/achievement_writer.h"
-#include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
-#include "tools/mass/mass_writer.h"
-#include "tools/msd/msd_writer.h"
-#include "tools/orv-mkdata/sample_tree_staging.h"
-#include "tools/orv-mkdata/sample_tree_windows.h"
-#include "tools/tables/tables_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 
 namespace orvtool {
 
-namespace {
-std::vector<u8> Text(const std::string& s) { return std::vector<u8>(s.begin(), s.end()); }
-
-// The smallest set of master files the game's start-up loads: one record each.
-bool WriteStartupTables(const std::string& files)
+const std::vector<SamplePart>& SampleParts()
 {
-    // music_player.bbd: 12-byte records {music id, flag index, ...}; music 1 marks flag 1.
-    std::vector<u8> music(12, 0);
-    music[0] = 1;
-    music[2] = 1;
-    AbilityDesc ability;
-    ability.id = 1;
-    MagicDesc magic;
-    magic.id = 1;
-    EfficacyTypeDesc efficacy;
-    efficacy.records.push_back({});
-    std::vector<ItemDesc> items[4];
-    items[0].push_back({});
-    // monster_refer.bbd: 32-byte records starting with the monster id.
-    std::vector<u8> refer(32, 0);
-    refer[0] = 1;
-    bool ok = WriteBytes(files + "music_player.bbd", music);
-    ok = ok && WriteBytes(files + "ability.bbd", WriteAbilityTable({ability}));
-    ok = ok && WriteBytes(files + "magic_parameter.bbd", WriteMagicTable({magic}));
-    ok = ok && WriteBytes(files + "efficacy.beld.lz", WriteEfficacyFile({efficacy}));
-    ok = ok && WriteBytes(files + "item_parameter.pak.lz", WriteItemFile(items));
-    ok = ok && WriteBytes(files + "condition_parameter.bbd", WriteFullConditionTable());
-    ok = ok && WriteBytes(files + "player.chaindata.lz", WritePlayerChainData(StandardPlayerChain()));
-    ok = ok && WriteBytes(files + "monster_refer.bbd.lz", LzCompress(refer));
-    ok = ok && WriteBytes(files + "achievement_param.bbd", WriteAchievementParamFile({}));
-    // The backup check's messages (our own wording).
-    ok = ok && WriteBytes(files + "morvo_menu.msd",
-                          msdtool::WriteMsd({{50825, {u"The save data cannot be used."}},
-                                             {50833, {u"The save data could not be read."}},
-                                             {50834, {u"The save data could not be prepared."}},
-                                             {50839, {u"The shared save data was damaged", u"and has been recreated."}}}));
-    return ok;
+    // Later parts may rely on what earlier ones wrote; add new subsystems at the end.
+    static const std::vector<SamplePart> parts = {
+        {"file layer", AddFileLayerSample},
+        {"start-up tables", AddStartupTablesSample},
+        {"backup", AddBackupSample},
+        {"field", AddFieldSample},
+        {"staging", AddStagingSample},
+        {"windows", AddWindowsSample},
+        {"events", AddEventsSample},
+        {"effects", AddEffectsSample},
+        {"wayfowl", AddWayfowlSample},
+        {"layout", AddLayoutSample},
+        {"front end", AddFrontSample},
+    };
+    return parts;
 }
-}  // namespace
 
-bool MakeSampleTree(const std::string& dir)
+SampleTree::SampleTree(std::string root) : root_(std::move(root)) {}
+
+void SampleTree::put(const std::string& path, const std::vector<u8>& bytes)
 {
-    namespace stdfs = std::filesystem;
+    const std::filesystem::path full = std::filesystem::path(root_) / path;
     std::error_code ec;
-    const stdfs::path root(dir);
-    for (const char* sub : {"files", "sound", "en.lproj", "files/SOUND/BGM", "files/SOUND/SE", "files/SOUND/VOICE"}) {
-        stdfs::create_directories(root / sub, ec);
-        if (ec) return false;
-    }
-    const std::string files = (root / "files").string() + "/";
+    std::filesystem::create_directories(full.parent_path(), ec);
+    if (ec || !WriteBytes(full.string(), bytes)) fail("cannot write " + full.string());
+}
 
-    // A loose file, its compressed twin and an archive holding both kinds of entry.
-    const std::vector<u8> readme = Text("Orvane sample data tree.\n");
-    bool ok = WriteBytes(files + "sample.txt", readme);
-    ok = ok && WriteBytes(files + "sample.txt.lz", LzCompress(readme));
-    MassWriter mass;
-    mass.add("plain.bin", Text("plain entry\n"));
-    mass.add("packed.bin.lz", LzCompress(Text("compressed entry, compressed entry, compressed entry\n")));
-    ok = ok && mass.write(files + "SAMPLE.dat");
-    ok = ok && WriteFieldSampleData(files);
-    ok = ok && WriteStagingSample(files);
-    ok = ok && WriteEventSampleData(files);
-    ok = ok && WriteEffectSampleData(files);
-    return ok && WriteStartupTables(files) && WriteWindowsSampleData(files);
+void SampleTree::addMessages(const std::string& name, const std::vector<msdtool::Message>& messages)
+{
+    std::vector<msdtool::Message>& file = messages_[name];
+    for (const msdtool::Message& m : messages) {
+        const bool taken = std::any_of(file.begin(), file.end(),
+                                       [&](const msdtool::Message& other) { return other.number == m.number; });
+        if (taken) fail("message " + std::to_string(m.number) + " of " + name + " is given twice");
+        else file.push_back(m);
+    }
+}
+
+void SampleTree::finish()
+{
+    for (auto& [name, messages] : messages_) {
+        std::sort(messages.begin(), messages.end(),
+                  [](const msdtool::Message& a, const msdtool::Message& b) { return a.number < b.number; });
+        putFile(name, msdtool::WriteMsd(messages));
+    }
+    messages_.clear();
+}
+
+void SampleTree::fail(const std::string& what)
+{
+    if (error_.empty()) error_ = what;  // the first failure is the one worth reading
+}
+
+bool MakeSampleTree(const std::string& dir, std::string* error)
+{
+    SampleTree tree(dir);
+    // The folders the data-tree lookup expects, even where no part writes into them yet.
+    for (const char* sub : {"files", "sound", "en.lproj", "files/SOUND/BGM", "files/SOUND/SE", "files/SOUND/VOICE"}) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(dir) / sub, ec);
+        if (ec) tree.fail("cannot make " + dir + "/" + sub);
+    }
+    std::string failedPart;
+    for (const SamplePart& part : SampleParts()) {
+        if (!tree.ok()) break;
+        part.add(tree);
+        if (!tree.ok()) failedPart = std::string("part '") + part.name + "': ";
+    }
+    if (tree.ok()) tree.finish();
+    if (!tree.ok() && error) *error = failedPart + tree.error();
+    return tree.ok();
 }
 
 }  // namespace orvtool

@@ -1,5 +1,9 @@
 #include "tools/orv-mkdata/sample_tree_effects.h"
 
+#include <filesystem>
+
+#include "tools/orv-mkdata/sample_parts.h"
+
 #include <cstdio>
 
 #include "tools/efp/efp_writer.h"
@@ -165,6 +169,13 @@ bool WriteEffectSampleData(const std::string& files)
     mass.add("e900.efp.lz", Packed({Burst(401, 31, 24, 4)}));
     mass.add("e950.efp.lz", Packed({Burst(402, 31, 28, 12)}));
     return mass.write(files + "EFFECT.dat");
+}
+
+void AddEffectsSample(SampleTree& tree)
+{
+    const std::string files = tree.root() + "/files/";
+    std::filesystem::create_directories(files);
+    if (!WriteEffectSampleData(files)) tree.fail("cannot write " + files);
 }
 
 }  // namespace orvtool

@@ -1,5 +1,9 @@
 #include "tools/orv-mkdata/sample_tree_events.h"
 
+#include <filesystem>
+
+#include "tools/orv-mkdata/sample_parts.h"
+
 #include "tools/evscript/script_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
@@ -49,6 +53,13 @@ bool WriteEventSampleData(const std::string& files)
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList({keeper})));
     return scripts.write(files + "CAST_SCRIPT.dat") && cast.write(files + "CAST_HICH.dat");
+}
+
+void AddEventsSample(SampleTree& tree)
+{
+    const std::string files = tree.root() + "/files/";
+    std::filesystem::create_directories(files);
+    if (!WriteEventSampleData(files)) tree.fail("cannot write " + files);
 }
 
 }  // namespace orvtool

@@ -1,11 +1,12 @@
-#include "tools/orv-mkdata/sample_tree_field.h"
-
+// The field's part of the sample tree: "MAPPARAMETER.dat" with the empty town "t00_00" and the
+// field "f01" with four chips.
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "tools/lz/lz_writer.h"
 #include "tools/mapparam/mapparam_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 
 namespace orvtool {
 
@@ -32,7 +33,7 @@ MapParamTables FieldTables(s16 level)
 }
 }  // namespace
 
-bool WriteFieldSampleData(const std::string& files)
+void AddFieldSample(SampleTree& tree)
 {
     std::map<std::string, std::vector<u8>> entries;
     entries["t00_00.pak"] = WriteMapParamPack(SampleTables(1));
@@ -40,7 +41,7 @@ bool WriteFieldSampleData(const std::string& files)
     std::vector<std::optional<MapParamTables>> chips;
     for (s16 i = 0; i < 36; ++i) chips.push_back(FieldTables(static_cast<s16>(2 + i % 4)));
     entries["f01.pak"] = WriteFieldMapParamPack(chips);
-    return WriteBytes(files + "MAPPARAMETER.dat", WriteMapParamArchive(entries));
+    tree.putFile("MAPPARAMETER.dat", WriteMapParamArchive(entries));
 }
 
 }  // namespace orvtool

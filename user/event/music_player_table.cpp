@@ -51,6 +51,8 @@ bool sfGetMusicPlayerRecord(u32 i, MusicPlayerRecord* out)
     const u8* rec = g_table.data + i * kMusicPlayerRecordSize;
     out->musicId = readU16(rec);
     out->flagIndex = readU16(rec + 2);
+    out->titleMessage = static_cast<u32>(readU16(rec + 4)) | (static_cast<u32>(readU16(rec + 6)) << 16);
+    out->seconds = readU16(rec + 8);
     return true;
 }
 

@@ -10,6 +10,8 @@ inline constexpr const char* kMusicPlayerTableName = "music_player.bbd";
 struct MusicPlayerRecord {
     u16 musicId;
     u16 flagIndex;
+    u32 titleMessage;
+    u16 seconds;  // playing length
 };
 
 // Reads the table with ds::g_File into the application heap (replacing a loaded one) and

@@ -62,12 +62,12 @@ Manager::Manager()
 PlaneRecord& Manager::planeRecord(u32 plane)
 {
     ORV_ASSERT_INDEX(kSrc, plane < 3);
-    return planes_[plane];
+    return m_planes[plane];
 }
 
 void Manager::resetPlane(u32 plane)
 {
-    PlaneRecord& r = planes_[plane];
+    PlaneRecord& r = m_planes[plane];
     r.plane = plane;
     r.charOffset = 0;
     r.charOffset2 = 0;
@@ -83,23 +83,23 @@ void Manager::resetPlane(u32 plane)
 
 void Manager::initialize(bool async)
 {
-    async_ = async;
+    m_async = async;
     Emu2dReleaseAll();
     for (u32 p = 0; p < 3; ++p) resetPlane(p);
     clearSprites();
     // The loader would be prepared as a handheld thread, which never runs on this platform.
-    if (async_) drainRing();
+    if (m_async) drainRing();
 }
 
 void Manager::terminate()
 {
-    if (async_) drainRing();
+    if (m_async) drainRing();
 }
 
 void Manager::clearSprites()
 {
-    list_ = SpriteList{};
-    for (SpriteNode& n : pool_) n = SpriteNode{};
+    m_list = SpriteList{};
+    for (SpriteNode& n : m_pool) n = SpriteNode{};
 }
 
 void Manager::insert(SpriteNode* node)
@@ -109,13 +109,13 @@ void Manager::insert(SpriteNode* node)
     if (IsPlane2d(s->plane)) {
         SpriteNode* prev = nullptr;
         SpriteNode* lastSame = nullptr;
-        for (SpriteNode* n = list_.head; n; prev = n, n = n->next) {
+        for (SpriteNode* n = m_list.head; n; prev = n, n = n->next) {
             if (n->sprite->plane != s->plane) continue;
             if (n->sprite->priority <= s->priority) {
                 node->next = n;
                 if (prev) prev->next = node;
-                else list_.head = node;
-                ++list_.count;
+                else m_list.head = node;
+                ++m_list.count;
                 return;
             }
             lastSame = n;
@@ -123,27 +123,27 @@ void Manager::insert(SpriteNode* node)
         if (lastSame) {
             node->next = lastSame->next;
             lastSame->next = node;
-            if (list_.tail == lastSame) list_.tail = node;
-            ++list_.count;
+            if (m_list.tail == lastSame) m_list.tail = node;
+            ++m_list.count;
             return;
         }
     }
-    node->next = list_.head;
-    list_.head = node;
-    if (!list_.tail) list_.tail = node;
-    ++list_.count;
+    node->next = m_list.head;
+    m_list.head = node;
+    if (!m_list.tail) m_list.tail = node;
+    ++m_list.count;
 }
 
 void Manager::unlink(SpriteNode* node)
 {
     SpriteNode* prev = nullptr;
-    for (SpriteNode* n = list_.head; n; prev = n, n = n->next) {
+    for (SpriteNode* n = m_list.head; n; prev = n, n = n->next) {
         if (n != node) continue;
         if (prev) prev->next = n->next;
-        else list_.head = n->next;
-        if (list_.tail == n) list_.tail = prev;
+        else m_list.head = n->next;
+        if (m_list.tail == n) m_list.tail = prev;
         n->next = nullptr;
-        --list_.count;
+        --m_list.count;
         return;
     }
 }
@@ -151,12 +151,12 @@ void Manager::unlink(SpriteNode* node)
 bool Manager::addSprite(Sprite* sprite)
 {
     ORV_ASSERT_PTR(kSrc, sprite);
-    if (list_.count + 1 >= kSpriteNodes) {
+    if (m_list.count + 1 >= kSpriteNodes) {
         DebugReport("これ以上スプライトは追加できません");
         return false;
     }
     SpriteNode* node = nullptr;
-    for (SpriteNode& n : pool_)
+    for (SpriteNode& n : m_pool)
         if (!n.sprite) {
             node = &n;
             break;
@@ -170,7 +170,7 @@ bool Manager::addSprite(Sprite* sprite)
 
 bool Manager::removeSprite(Sprite* sprite)
 {
-    for (SpriteNode* n = list_.head; n; n = n->next) {
+    for (SpriteNode* n = m_list.head; n; n = n->next) {
         if (n->sprite != sprite) continue;
         unlink(n);
         n->sprite = nullptr;
@@ -187,7 +187,7 @@ void Manager::setSpritePriority(Sprite* sprite, s32 priority)
     sprite->priority = priority;
     if (!(sprite->flags & SPRITE_REGISTERED) || !IsPlane2d(sprite->plane)) return;
     // A copied sprite may carry the registered bit without a node: only a listed one moves.
-    for (SpriteNode* n = list_.head; n; n = n->next) {
+    for (SpriteNode* n = m_list.head; n; n = n->next) {
         if (n->sprite != sprite) continue;
         unlink(n);
         insert(n);
@@ -198,7 +198,7 @@ void Manager::setSpritePriority(Sprite* sprite, s32 priority)
 s32 Manager::indexOfSprite(Sprite* sprite) const
 {
     s32 i = 0;
-    for (const SpriteNode* n = list_.head; n; n = n->next, ++i)
+    for (const SpriteNode* n = m_list.head; n; n = n->next, ++i)
         if (n->sprite == sprite) return i;
     return -1;
 }
@@ -206,14 +206,14 @@ s32 Manager::indexOfSprite(Sprite* sprite) const
 Sprite* Manager::spriteAt(u32 index) const
 {
     u32 i = 0;
-    for (const SpriteNode* n = list_.head; n; n = n->next, ++i)
+    for (const SpriteNode* n = m_list.head; n; n = n->next, ++i)
         if (i == index) return n->sprite;
     return nullptr;
 }
 
 void Manager::update()
 {
-    for (SpriteNode* n = list_.head; n;) {
+    for (SpriteNode* n = m_list.head; n;) {
         SpriteNode* next = n->next;
         Sprite* s = n->sprite;
         if (s->animation.view() && (s->flags & SPRITE_RELEASE_AT_END) && !s->animation.controller.active) {
@@ -238,8 +238,8 @@ void Manager::draw(s32 depthTest)
 {
     setup2dCamera();
     std::vector<Sprite*> sorted;
-    sorted.reserve(list_.count);
-    for (SpriteNode* n = list_.head; n; n = n->next) sorted.push_back(n->sprite);
+    sorted.reserve(m_list.count);
+    for (SpriteNode* n = m_list.head; n; n = n->next) sorted.push_back(n->sprite);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Sprite* a, const Sprite* b) { return a->priority > b->priority; });
     Emu2dSetupProjection(depthTest != 0);
@@ -258,7 +258,7 @@ bool Manager::drawSprite(Sprite* s)
     if ((s->flags & SPRITE_HIDDEN) || s->scale[0] == 0 || s->scale[1] == 0) return false;
     // A cell that was never loaded has no plane (0xFF): it has nothing to draw with.
     if (s->plane > DS2D_OBJ_PLANE_SUB2D) return false;
-    Emu2dRenderer* r = &planes_[s->plane].renderer;
+    Emu2dRenderer* r = &m_planes[s->plane].renderer;
     Emu2dSetRendererImageProxy(r, &s->imageProxy, &s->paletteProxy);
     Emu2dBeginRendering(r);
     Emu2dPushMtx();
@@ -286,16 +286,16 @@ bool Manager::drawSprite(Sprite* s)
 
 // Asynchronous loading.
 
-void Manager::drainRing() { ringRead_ = ringWrite_; }
+void Manager::drainRing() { m_ringRead = m_ringWrite; }
 
-u32 Manager::pendingRequests() const { return (ringWrite_ + kAsyncRingEntries - ringRead_) % kAsyncRingEntries; }
+u32 Manager::pendingRequests() const { return (m_ringWrite + kAsyncRingEntries - m_ringRead) % kAsyncRingEntries; }
 
 bool Manager::queueRequest(const SpriteAsyncLoadRequest& request)
 {
-    const u32 next = (ringWrite_ + 1) % kAsyncRingEntries;
-    if (next == ringRead_ || !request.sprite) return false;
-    ring_[ringWrite_] = request;
-    ringWrite_ = next;
+    const u32 next = (m_ringWrite + 1) % kAsyncRingEntries;
+    if (next == m_ringRead || !request.sprite) return false;
+    m_ring[m_ringWrite] = request;
+    m_ringWrite = next;
     request.sprite->flags |= SPRITE_ASYNC_PENDING;
     return true;
 }
@@ -307,9 +307,9 @@ void Manager::runAsyncLoader()
         n[63] = '\0';
         return n[0] ? n : nullptr;
     };
-    while (ringRead_ != ringWrite_) {
-        SpriteAsyncLoadRequest r = ring_[ringRead_];
-        ringRead_ = (ringRead_ + 1) % kAsyncRingEntries;
+    while (m_ringRead != m_ringWrite) {
+        SpriteAsyncLoadRequest r = m_ring[m_ringRead];
+        m_ringRead = (m_ringRead + 1) % kAsyncRingEntries;
         if (r.kind == 1)
             r.sprite->loadByName(r.plane, name(r.name1));
         else

@@ -71,10 +71,10 @@ public:
     void setup2dCamera();
 
     // The sprites in list order (tests, debug pages).
-    u32 spriteCount() const { return list_.count; }
+    u32 spriteCount() const { return m_list.count; }
     Sprite* spriteAt(u32 index) const;
     PlaneRecord& planeRecord(u32 plane);
-    bool isAsync() const { return async_; }
+    bool isAsync() const { return m_async; }
 
     // Draws one sprite with its plane's renderer; false when nothing was drawn.
     bool drawSprite(Sprite* sprite);
@@ -92,13 +92,13 @@ private:
     void resetPlane(u32 plane);
     void drainRing();
 
-    SpriteList list_{};
-    SpriteNode pool_[kSpriteNodes]{};
-    PlaneRecord planes_[3]{};
-    bool async_ = false;
-    SpriteAsyncLoadRequest ring_[kAsyncRingEntries]{};
-    u32 ringRead_ = 0;
-    u32 ringWrite_ = 0;
+    SpriteList m_list{};
+    SpriteNode m_pool[kSpriteNodes]{};
+    PlaneRecord m_planes[3]{};
+    bool m_async = false;
+    SpriteAsyncLoadRequest m_ring[kAsyncRingEntries]{};
+    u32 m_ringRead = 0;
+    u32 m_ringWrite = 0;
 };
 
 // The object and matrix hooks of the planes (0 and 1 share a pair).

@@ -113,16 +113,16 @@ void reset() { g_registry = Registry{}; }
 
 void NCData::clear()
 {
-    view_ = nullptr;
-    view2_ = nullptr;
+    m_view = nullptr;
+    m_view2 = nullptr;
     m_pData = nullptr;
-    size_ = 0;
-    dataBytes_ = 0;
+    m_size = 0;
+    m_dataBytes = 0;
 }
 
 bool NCData::load(ds::fs::CMassFile* mass, u32 index, bool compressed, bool unpack)
 {
-    if (size_) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにLoadを実行しようとしている。");
+    if (m_size) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにLoadを実行しようとしている。");
     ORV_ASSERT_PTR(kSrc, mass);
     u32 bytes = 0;
     void* block = nullptr;
@@ -155,7 +155,7 @@ bool NCData::load(ds::fs::CMassFile* mass, u32 index, bool compressed, bool unpa
 
 bool NCData::loadFile(const char* path, bool unpack)
 {
-    if (size_) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにLoadを実行しようとしている。");
+    if (m_size) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにLoadを実行しようとしている。");
     if (!path) return false;
     const u32 bytes = ds::g_File.getFileSize(path);
     if (bytes == 0) return false;
@@ -167,8 +167,8 @@ bool NCData::loadFile(const char* path, bool unpack)
 
 bool NCData::own(void* block, u32 bytes, bool unpack)
 {
-    size_ = bytes;
-    dataBytes_ = bytes;
+    m_size = bytes;
+    m_dataBytes = bytes;
     m_pData = block;
     NCDataRegistry::add(m_pData);
     NCDataRegistry::setByteCount(m_pData, bytes);
@@ -180,18 +180,18 @@ bool NCData::set(void* data, bool unpack) { return setSized(data, 0, unpack); }
 
 bool NCData::setSized(void* data, u32 bytes, bool unpack)
 {
-    if (size_) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにSetを実行しようとしている。");
-    size_ = 0;
+    if (m_size) OS_PanicHalt(kSrc, __LINE__, "以前読み込んだファイルを開放せずにSetを実行しようとしている。");
+    m_size = 0;
     m_pData = data;
     // Null data holds nothing: registering it would take a pair that no release gives back.
     if (!data) {
-        dataBytes_ = 0;
+        m_dataBytes = 0;
         if (unpack) this->unpack();
         return true;
     }
     // What a loading holder recorded is the real size of the buffer: never read past it.
     const u32 known = NCDataRegistry::byteCount(data);
-    dataBytes_ = known ? (bytes ? std::min(bytes, known) : known) : bytes;
+    m_dataBytes = known ? (bytes ? std::min(bytes, known) : known) : bytes;
     NCDataRegistry::add(m_pData);
     if (!known && bytes) NCDataRegistry::setByteCount(data, bytes);
     if (unpack) this->unpack();
@@ -209,7 +209,7 @@ bool NCData::release()
         return false;
     }
     bool freed = false;
-    if (size_) {
+    if (m_size) {
         ds::CHeap::free_app(m_pData);
         freed = true;
     }
@@ -223,8 +223,8 @@ bool Ncgr::tryUnpack()
 {
     ByteSpan out;
     if (!Emu2dGetCharacterData(bytes(), &out)) return false;
-    charView_ = out;
-    view_ = charView_.data ? charView_.data : static_cast<const void*>(this);
+    m_charView = out;
+    m_view = m_charView.data ? m_charView.data : static_cast<const void*>(this);
     return true;
 }
 
@@ -266,8 +266,8 @@ bool Nclr::tryUnpack()
 {
     ByteSpan out;
     if (!Emu2dGetPaletteData(bytes(), &out)) return false;
-    pltt_ = out;
-    view_ = pltt_.data ? pltt_.data : static_cast<const void*>(this);
+    m_pltt = out;
+    m_view = m_pltt.data ? m_pltt.data : static_cast<const void*>(this);
     compressedInfo = 0;
     return true;
 }
@@ -280,12 +280,12 @@ bool Nscr::tryUnpack()
 {
     ByteSpan out;
     if (Emu2dGetScreenData(bytes(), &out)) {
-        scrn_ = out;
-        view_ = scrn_.data ? scrn_.data : static_cast<const void*>(this);
+        m_scrn = out;
+        m_view = m_scrn.data ? m_scrn.data : static_cast<const void*>(this);
         return true;
     }
-    if (!UnpackBank(bytes(), bank_, Emu2dGetCellBank)) return false;
-    view2_ = bank_.get();
+    if (!UnpackBank(bytes(), m_bank, Emu2dGetCellBank)) return false;
+    m_view2 = m_bank.get();
     return true;
 }
 
@@ -295,8 +295,8 @@ void Nscr::unpack() { StopUnless(tryUnpack(), __LINE__, "スクリーンデー�
 
 bool Ncer::tryUnpack()
 {
-    if (!UnpackBank(bytes(), bank_, Emu2dGetCellBank)) return false;
-    view_ = bank_.get();
+    if (!UnpackBank(bytes(), m_bank, Emu2dGetCellBank)) return false;
+    m_view = m_bank.get();
     return true;
 }
 
@@ -312,8 +312,8 @@ const Cell* Ncer::cell(u32 n) const
 
 bool Nanr::tryUnpack()
 {
-    if (!UnpackBank(bytes(), bank_, Emu2dGetAnimBank)) return false;
-    view_ = bank_.get();
+    if (!UnpackBank(bytes(), m_bank, Emu2dGetAnimBank)) return false;
+    m_view = m_bank.get();
     return true;
 }
 
@@ -350,7 +350,7 @@ CellAnimation* Nanr::Play(u16 sequence, u32)
 
 void Nanr::tick()
 {
-    if (view_ && controller.sequence) Emu2dTickCellAnimation(&controller, speed);
+    if (m_view && controller.sequence) Emu2dTickCellAnimation(&controller, speed);
 }
 
 }  // namespace sys2d

@@ -43,12 +43,12 @@ public:
 
     virtual void unpack() = 0;
 
-    const void* view() const { return view_; }
-    const void* view2() const { return view2_; }
+    const void* view() const { return m_view; }
+    const void* view2() const { return m_view2; }
     void* data() const { return m_pData; }
-    u32 size() const { return size_; }
+    u32 size() const { return m_size; }
     // The bytes that unpacking may read.
-    ByteSpan bytes() const { return ByteSpan(m_pData, dataBytes_); }
+    ByteSpan bytes() const { return ByteSpan(m_pData, m_dataBytes); }
 
     // set() with the byte count known to the caller (never more than a loading holder recorded
     // for the same data). Plain set() takes the count from the registry, where loading holders
@@ -60,11 +60,11 @@ protected:
     // Clears the four words (and the byte count behind them).
     void clear();
 
-    const void* view_ = nullptr;
-    const void* view2_ = nullptr;
+    const void* m_view = nullptr;
+    const void* m_view2 = nullptr;
     void* m_pData = nullptr;
-    u32 size_ = 0;
-    u32 dataBytes_ = 0;  // bytes readable at m_pData (owned or adopted)
+    u32 m_size = 0;
+    u32 m_dataBytes = 0;  // bytes readable at m_pData (owned or adopted)
 
 private:
     // Holds a freshly loaded application-heap block of `bytes` bytes as owned, registered with
@@ -84,7 +84,7 @@ public:
     bool set(void* data);
     void unpackCharacter();
 
-    ByteSpan character() const { return view_ ? charView_ : ByteSpan(); }
+    ByteSpan character() const { return m_view ? m_charView : ByteSpan(); }
     // Third word of the view: non-zero when there is an image to load.
     u32 imageWord() const;
     // Fifth word: byte size of the character data.
@@ -93,7 +93,7 @@ public:
     bool tryUnpack();
 
 protected:
-    ByteSpan charView_;
+    ByteSpan m_charView;
 };
 
 // Character bitmap: read as character data.
@@ -103,11 +103,11 @@ class Nclr : public NCData {
 public:
     void unpack() override;
     bool tryUnpack();  // the unpack without the fatal stop
-    ByteSpan palette() const { return view_ ? pltt_ : ByteSpan(); }
+    ByteSpan palette() const { return m_view ? m_pltt : ByteSpan(); }
     u32 compressedInfo = 0;  // never filled on this platform
 
 private:
-    ByteSpan pltt_;
+    ByteSpan m_pltt;
 };
 
 // BG screen: the "SCRN" block, or when there is none a cell bank in view2.
@@ -115,31 +115,31 @@ class Nscr : public NCData {
 public:
     void unpack() override;
     bool tryUnpack();  // the unpack without the fatal stop
-    ByteSpan screen() const { return view_ ? scrn_ : ByteSpan(); }
-    const CellBank* cellBank() const { return view2_ ? bank_.get() : nullptr; }
+    ByteSpan screen() const { return m_view ? m_scrn : ByteSpan(); }
+    const CellBank* cellBank() const { return m_view2 ? m_bank.get() : nullptr; }
 
 private:
-    ByteSpan scrn_;
-    std::shared_ptr<const CellBank> bank_;
+    ByteSpan m_scrn;
+    std::shared_ptr<const CellBank> m_bank;
 };
 
 class Ncer : public NCData {
 public:
     void unpack() override;
     bool tryUnpack();  // the unpack without the fatal stop
-    const CellBank* bank() const { return view_ ? bank_.get() : nullptr; }
+    const CellBank* bank() const { return m_view ? m_bank.get() : nullptr; }
     // Cell n, or null (no bank, or n past the count).
     const Cell* cell(u32 n) const;
 
 private:
-    std::shared_ptr<const CellBank> bank_;
+    std::shared_ptr<const CellBank> m_bank;
 };
 
 class Nanr : public NCData {
 public:
     void unpack() override;
     bool tryUnpack();  // the unpack without the fatal stop
-    const AnimBank* bank() const { return view_ ? bank_.get() : nullptr; }
+    const AnimBank* bank() const { return m_view ? m_bank.get() : nullptr; }
 
     // Binds sequence and restarts it; 0xFFFF keeps the bound sequence. Null without animation.
     CellAnimation* Play(u16 sequence, u32 unused = 0);
@@ -153,7 +153,7 @@ public:
     s32 speed = 4096;
 
 private:
-    std::shared_ptr<const AnimBank> bank_;
+    std::shared_ptr<const AnimBank> m_bank;
 };
 
 // The global table of {data, refCount} pairs.

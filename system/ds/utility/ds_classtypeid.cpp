@@ -13,6 +13,6 @@ u32& Counter()
 
 }  // namespace
 
-ClassTypeId::ClassTypeId() : id_(++Counter()) {}
+ClassTypeId::ClassTypeId() : m_id(++Counter()) {}
 
 }  // namespace ds

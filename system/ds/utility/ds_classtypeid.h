@@ -10,11 +10,11 @@ namespace ds {
 class ClassTypeId {
 public:
     ClassTypeId();
-    u32 value() const { return id_; }
-    bool operator==(const ClassTypeId& other) const { return id_ == other.id_; }
+    u32 value() const { return m_id; }
+    bool operator==(const ClassTypeId& other) const { return m_id == other.m_id; }
 
 private:
-    u32 id_;
+    u32 m_id;
 };
 
 }  // namespace ds

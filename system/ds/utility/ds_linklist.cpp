@@ -16,8 +16,8 @@ void SLBaseList::insert(SLNode* before, SLNode* nodes, u32 n)
 {
     if (nodes == nullptr || n == 0) return;
     SLNode* predecessor = nullptr;
-    if (before != nullptr && before != head_) {
-        for (SLNode* p = head_; p != nullptr; p = p->next) {
+    if (before != nullptr && before != m_head) {
+        for (SLNode* p = m_head; p != nullptr; p = p->next) {
             if (p->next == before) {
                 predecessor = p;
                 break;
@@ -30,25 +30,25 @@ void SLBaseList::insert(SLNode* before, SLNode* nodes, u32 n)
     SLNode* last = &nodes[n - 1];
     last->next = before;
     if (before == nullptr) {
-        if (tail_ != nullptr) tail_->next = first;
-        tail_ = last;
+        if (m_tail != nullptr) m_tail->next = first;
+        m_tail = last;
     } else {
         if (predecessor != nullptr) predecessor->next = first;
-        if (tail_ == nullptr) tail_ = last;
+        if (m_tail == nullptr) m_tail = last;
     }
-    if (before == head_) head_ = first;
-    count_ += n;
+    if (before == m_head) m_head = first;
+    m_count += n;
 }
 
 void SLBaseList::erase(SLNode* node)
 {
     if (node == nullptr) return;
-    if (node == head_) {
-        head_ = node->next;
-        if (tail_ == node) tail_ = nullptr;
+    if (node == m_head) {
+        m_head = node->next;
+        if (m_tail == node) m_tail = nullptr;
     } else {
         SLNode* predecessor = nullptr;
-        for (SLNode* p = head_; p != nullptr; p = p->next) {
+        for (SLNode* p = m_head; p != nullptr; p = p->next) {
             if (p->next == node) {
                 predecessor = p;
                 break;
@@ -59,27 +59,27 @@ void SLBaseList::erase(SLNode* node)
             return;
         }
         predecessor->next = node->next;
-        if (tail_ == node) tail_ = predecessor;
+        if (m_tail == node) m_tail = predecessor;
     }
     node->next = nullptr;
-    --count_;
+    --m_count;
 }
 
 void SLBaseList::clear()
 {
-    SLNode* p = head_;
+    SLNode* p = m_head;
     while (p != nullptr) {
         SLNode* next = p->next;
         p->next = nullptr;
         p = next;
     }
-    head_ = tail_ = nullptr;
-    count_ = 0;
+    m_head = m_tail = nullptr;
+    m_count = 0;
 }
 
 SLNode* SLBaseList::at(s32 n) const
 {
-    SLNode* p = head_;
+    SLNode* p = m_head;
     for (s32 i = 0; i < n && p != nullptr; ++i) p = p->next;
     return p;
 }
@@ -87,9 +87,9 @@ SLNode* SLBaseList::at(s32 n) const
 void DLBaseList::insert(DLNode* before, DLNode* nodes, u32 n)
 {
     if (nodes == nullptr || n == 0) return;
-    if (before != nullptr && before != head_) {
+    if (before != nullptr && before != m_head) {
         bool found = false;
-        for (DLNode* p = head_ ? head_->next : nullptr; p != nullptr; p = p->next) {
+        for (DLNode* p = m_head ? m_head->next : nullptr; p != nullptr; p = p->next) {
             if (p == before) {
                 found = true;
                 break;
@@ -103,25 +103,25 @@ void DLBaseList::insert(DLNode* before, DLNode* nodes, u32 n)
     }
     DLNode* first = &nodes[0];
     DLNode* last = &nodes[n - 1];
-    DLNode* previous = before != nullptr ? before->prev : tail_;
+    DLNode* previous = before != nullptr ? before->prev : m_tail;
     first->prev = previous;
     last->next = before;
     if (before != nullptr) before->prev = last;
     if (previous != nullptr) previous->next = first;
-    if (before == nullptr) tail_ = last;
-    if (before == head_) head_ = first;
-    count_ += n;
+    if (before == nullptr) m_tail = last;
+    if (before == m_head) m_head = first;
+    m_count += n;
 }
 
 void DLBaseList::erase(DLNode* node)
 {
     if (node == nullptr) return;
-    if (head_ == node) head_ = node->next;
-    if (tail_ == node) tail_ = node->prev;
+    if (m_head == node) m_head = node->next;
+    if (m_tail == node) m_tail = node->prev;
     if (node->prev != nullptr) node->prev->next = node->next;
     if (node->next != nullptr) node->next->prev = node->prev;
     node->prev = node->next = nullptr;
-    --count_;
+    --m_count;
 }
 
 }  // namespace ds

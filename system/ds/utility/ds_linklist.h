@@ -31,14 +31,14 @@ public:
     // The n-th node from the head; n < 1 gives the head; past the end gives null.
     SLNode* at(s32 n) const;
 
-    SLNode* head() const { return head_; }
-    SLNode* tail() const { return tail_; }
-    u32 count() const { return count_; }
+    SLNode* head() const { return m_head; }
+    SLNode* tail() const { return m_tail; }
+    u32 count() const { return m_count; }
 
 protected:
-    SLNode* head_ = nullptr;
-    SLNode* tail_ = nullptr;
-    u32 count_ = 0;
+    SLNode* m_head = nullptr;
+    SLNode* m_tail = nullptr;
+    u32 m_count = 0;
 };
 
 // A singly linked list whose data words point at T.
@@ -59,14 +59,14 @@ public:
     // Unlinks a node of this list (no search).
     void erase(DLNode* node);
 
-    DLNode* head() const { return head_; }
-    DLNode* tail() const { return tail_; }
-    u32 count() const { return count_; }
+    DLNode* head() const { return m_head; }
+    DLNode* tail() const { return m_tail; }
+    u32 count() const { return m_count; }
 
 protected:
-    DLNode* head_ = nullptr;
-    DLNode* tail_ = nullptr;
-    u32 count_ = 0;
+    DLNode* m_head = nullptr;
+    DLNode* m_tail = nullptr;
+    u32 m_count = 0;
 };
 
 }  // namespace ds

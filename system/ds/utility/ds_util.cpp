@@ -21,51 +21,51 @@ void CheckLine(u16 line, int sourceLine)
 
 void StopWatch::start()
 {
-    ticks_ = SystemTick();
-    running_ = 1;
+    m_ticks = SystemTick();
+    m_running = 1;
 }
 
 s64 StopWatch::stop()
 {
-    if (running_) {
-        ticks_ = SystemTick() - ticks_;
-        running_ = 0;
+    if (m_running) {
+        m_ticks = SystemTick() - m_ticks;
+        m_running = 0;
     }
-    return static_cast<s64>(ticks_);
+    return static_cast<s64>(m_ticks);
 }
 
 s64 StopWatch::get() const
 {
-    return static_cast<s64>(running_ ? SystemTick() - ticks_ : ticks_);
+    return static_cast<s64>(m_running ? SystemTick() - m_ticks : m_ticks);
 }
 
 void StopWatch::reset()
 {
-    ticks_ = 0;
-    running_ = 0;
+    m_ticks = 0;
+    m_running = 0;
 }
 
 void StopWatchLines::start(u16 line)
 {
     CheckLine(line, 159);
-    watches_[line].start();
+    m_watches[line].start();
 }
 
 s64 StopWatchLines::stop(u16 line)
 {
     CheckLine(line, 169);
-    return watches_[line].stop();
+    return m_watches[line].stop();
 }
 
 s64 StopWatchLines::get(u16 line) const
 {
     CheckLine(line, 179);
-    return watches_[line].get();
+    return m_watches[line].get();
 }
 
 void StopWatchLines::reset()
 {
-    for (StopWatch& w : watches_) w.reset();
+    for (StopWatch& w : m_watches) w.reset();
 }
 
 }  // namespace ds

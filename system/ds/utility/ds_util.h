@@ -15,8 +15,8 @@ public:
     void reset();
 
 private:
-    u64 ticks_ = 0;  // the start tick while running, the measurement after stop
-    u8 running_ = 0;
+    u64 m_ticks = 0;  // the start tick while running, the measurement after stop
+    u8 m_running = 0;
 };
 
 // Twelve stop watches indexed 0-11; a line of 12 or more is fatal ("invalid line num.").
@@ -29,7 +29,7 @@ public:
     void reset();
 
 private:
-    StopWatch watches_[kLineCount];
+    StopWatch m_watches[kLineCount];
 };
 
 }  // namespace ds

@@ -1,8 +1,6 @@
 // The C entry points over the whole library: ids, statuses, queued commands, shut-down, and
 // what reaches the mixer's output buffer.
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +9,7 @@
 #include "sound/mixer/sound_impl.h"
 #include "sound/system/action_manager.h"
 #include "sound/system/sound_manager.h"
+#include "sound/system/sound_system.h"
 #include "tests/sound/system/sound_test_support.h"
 
 namespace {
@@ -108,16 +107,18 @@ TEST_F(SoundLibraryTest, PlayAndStopFadesShapeTheRenderedLevel)
 {
     const u32 id = Create(PcmImage(320000, 10000));
     const s16 full = static_cast<s16>(10000 * 0.70710677f);  // mono on two outputs
-    // The left sample of one block rendered after an update, every few milliseconds.
+    // The left sample of one block rendered after an update, every 4 ms of the library's
+    // clock, which the test steps itself so that a busy machine cannot thin the samples.
+    static u64 now = 1000;
+    KOVA::SoundSystem::SetTimeSourceForTests([] { return now; });
     auto levels = [&](int ms, auto&& keepGoing) {
         std::vector<s16> out;
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms) && keepGoing()) {
+        for (int t = 0; t < ms && keepGoing(); t += 4) {
             fenlibUpdate();
             const int index = KOVA::CoreSystem::NextOutputIndex();
             RenderBlocks(1);
             out.push_back(KOVA::CoreSystem::OutputBuffer(index)[0]);
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            now += 4;
         }
         return out;
     };
@@ -138,6 +139,7 @@ TEST_F(SoundLibraryTest, PlayAndStopFadesShapeTheRenderedLevel)
     for (std::size_t i = 1; i < fall.size(); ++i) ASSERT_LE(fall[i], fall[i - 1] + 1) << i;
     EXPECT_EQ(fall.back(), 0);
     EXPECT_EQ(fenlibGetStatus(id), 0) << "the fade-out ends the sound";
+    KOVA::SoundSystem::SetTimeSourceForTests(nullptr);
 }
 
 TEST_F(SoundLibraryTest, PausedSoundRendersSilence)

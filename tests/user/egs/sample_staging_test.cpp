@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/egs/character_fixture.h"
-#include "tools/orv-mkdata/sample_tree_staging.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "user/egs/stage_mng.h"
 
 namespace {
@@ -13,7 +13,10 @@ protected:
     void SetUp() override
     {
         StagingTest::SetUp();
-        ASSERT_TRUE(orvtool::WriteStagingSample(tree().files().string() + "/"));
+        orvtool::SampleTree sample(tree().root());
+        orvtool::AddStagingSample(sample);
+        sample.finish();
+        ASSERT_TRUE(sample.ok()) << sample.error();
         FS_ReleaseFileCache();
     }
     ds::sys3d::Scene scene;

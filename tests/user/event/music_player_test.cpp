@@ -3,6 +3,7 @@
 
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/support/data_tree.h"
+#include "tools/wayfowl/wayfowl_writer.h"
 #include "user/event/flag_manager.h"
 #include "user/event/music_player_table.h"
 
@@ -100,4 +101,21 @@ TEST_F(MusicPlayerTest, MissingOrEmptyTableIsFatalNamingTheFile)
     EXPECT_EXIT(sfLoadMusicPlayerTable(), ::testing::ExitedWithCode(1), "music_player.bbd");
     tree.put("music_player.bbd", {});
     EXPECT_EXIT(sfLoadMusicPlayerTable(), ::testing::ExitedWithCode(1), "music_player.bbd");
+}
+
+TEST_F(MusicPlayerTest, RecordsCarryTitleAndLength)
+{
+    tree.put("music_player.bbd", orvtool::WriteMusicPlayerTable({{4, 20, 81234, 95, 0xBEEF}, {9, 21, 70000, 30, 0}}));
+    ::testing::internal::CaptureStdout();
+    sfLoadMusicPlayerTable();
+    ::testing::internal::GetCapturedStdout();
+    MusicPlayerRecord r{};
+    ASSERT_TRUE(sfGetMusicPlayerRecord(0, &r));
+    EXPECT_EQ(r.musicId, 4);
+    EXPECT_EQ(r.flagIndex, 20);
+    EXPECT_EQ(r.titleMessage, 81234u);
+    EXPECT_EQ(r.seconds, 95);
+    ASSERT_TRUE(sfGetMusicPlayerRecord(1, &r));
+    EXPECT_EQ(r.titleMessage, 70000u);
+    EXPECT_EQ(r.seconds, 30);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "user/common/standin/standin_trace.h"
 
@@ -64,6 +65,26 @@ void dgAddTopMenu(debug::IDGSubMenu* page)
 void dgClearTopMenu(u32 index)
 {
     if (index < debug::IDGSubMenu::kSlotCount) g_menu.top[index] = nullptr;
+}
+
+void dgRemoveTopMenu(const char* title)
+{
+    if (!title) return;
+    for (debug::IDGSubMenu*& slot : g_menu.top) {
+        if (slot && std::strcmp(slot->name(), title) == 0) {
+            slot = nullptr;
+            return;
+        }
+    }
+}
+
+void dgResetToTopMenu() { standinTrace("dgResetToTopMenu"); }
+
+u32 dgCountTopMenus()
+{
+    u32 n = 0;
+    for (debug::IDGSubMenu* slot : g_menu.top) n += slot ? 1 : 0;
+    return n;
 }
 
 debug::IDGSubMenu* dgGetTopMenu(u32 index)

@@ -37,6 +37,12 @@ void dgFrame();
 void dgSetTopMenu(u32 index, debug::IDGSubMenu* page);
 void dgAddTopMenu(debug::IDGSubMenu* page);
 void dgClearTopMenu(u32 index);
+// Empties the first root slot whose page has that title (nothing for an unknown title).
+void dgRemoveTopMenu(const char* title);
+// Returns the open menu to its root page.
+void dgResetToTopMenu();
+// Number of filled root slots.
+u32 dgCountTopMenus();
 debug::IDGSubMenu* dgGetTopMenu(u32 index);
 // The engine's debug pages under top menu 0.
 void dgSetupEngineMenus();

@@ -1,6 +1,9 @@
 #include "user/part/main/err_message_part.h"
 
+#include "platform/base/debug_output.h"
+#include "platform/base/panic.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/heap/ds_heap.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/part/part_api.h"
 
@@ -22,8 +25,40 @@ bool ErrMessagePart::wantsToContinue(u16 trigger) const
     return !isPermanentText(m_text) && m_next != kNoNextPart && (trigger & kContinueButton) != 0;
 }
 
+namespace {
+constexpr const char* kSrc = "err_message_part";
+constexpr const char* kRule = "\n============================\n";
+}  // namespace
+
+void ErrMessagePart::doInitialize()
+{
+    m_fadeLeft = 0;
+    m_appFreeAtStart = ds::CHeap::get_free_size_app();
+    OS_OutputDebugFormat("%s", kRule);
+    OS_OutputDebugFormat(" ErrMessagePart doInitialize().\n");
+    OS_OutputDebugFormat("  App Free Size : %u\n", m_appFreeAtStart);
+    OS_OutputDebugFormat("%s", kRule);
+    dgs::FadeRecord(0).fadeIn(kFadeFrames);
+}
+
+void ErrMessagePart::doUninitialize()
+{
+    m_next = kNoNextPart;
+    const u32 after = ds::CHeap::get_free_size_app();
+    OS_OutputDebugFormat("%s", kRule);
+    OS_OutputDebugFormat(" ErrMessagePart doUninitialize().\n");
+    OS_OutputDebugFormat("  Prev App Free Size : %u\n", m_appFreeAtStart);
+    OS_OutputDebugFormat("  Aftr App Free Size : %u\n", after);
+    if (after != m_appFreeAtStart) OS_OutputDebugFormat(" After and Prev App Free Size is Different.\n");
+    OS_OutputDebugFormat("%s", kRule);
+}
+
 void ErrMessagePart::update()
 {
+    if (isPermanentText(m_text)) {
+        if (dgs::FadeRecord(0).isFadedIn()) OS_PanicHalt(kSrc, __LINE__, "error message %u", m_text);
+        return;
+    }
     if (m_fadeLeft > 0) {
         if (--m_fadeLeft > 0) return;
         gmRequestPart(static_cast<s32>(m_next));

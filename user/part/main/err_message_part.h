@@ -17,11 +17,14 @@ public:
 
     static ErrMessagePart& instance();
 
-    void doInitialize() override { m_fadeLeft = 0; }
-    void doUninitialize() override {}
+    // Prints the heap report and fades the main screen in.
+    void doInitialize() override;
+    // Forgets the next part and prints the heap report.
+    void doUninitialize() override;
     void draw() override {}
-    // Continues when allowed and the button is pressed: the screen fades out, then the next
-    // part is requested and this part finishes.
+    // The three permanent texts stop the program once the main screen has faded in (the
+    // fatal stop names the text). Other texts continue when allowed and the button is
+    // pressed: the screen fades out, then the next part is requested and this part finishes.
     void update() override;
     // Message 0: (text number, next part or 0xFFFF); other messages are ignored. Answers 0.
     u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t p2) override;
@@ -38,6 +41,7 @@ private:
     u32 m_text = 0;
     u32 m_next = kNoNextPart;
     u32 m_fadeLeft = 0;  // frames of the fade still to run; 0 while not fading
+    u32 m_appFreeAtStart = 0;
 };
 
 }  // namespace part

@@ -4,9 +4,14 @@
 #include "user/debug/standin/debug_parts.h"
 #include "user/event/standin/cont_event_part.h"
 #include "user/part/backup/backup_rom_format_part.h"
+#include "user/part/main/company_logo_part.h"
+#include "user/part/main/difficulty_part.h"
 #include "user/part/main/err_message_part.h"
+#include "user/part/main/movie_part.h"
+#include "user/part/main/new_game_init_part.h"
 #include "user/part/main/standin/front_parts.h"
 #include "user/part/part_api.h"
+#include "user/title/title_part.h"
 
 namespace part {
 
@@ -16,9 +21,21 @@ PreproInitPart& PreproInitPart::instance()
     return part;
 }
 
-void registerCompanyLogoPart() { gmRegisterPart(1, &CompanyLogoPart::instance()); }
-void registerMoviePart() { gmRegisterPart(2, &movie::MoviePart::instance()); }
-void registerTitlePart() { gmRegisterPart(3, &TitlePart::instance()); }
+void registerCompanyLogoPart()
+{
+    gmRegisterPart(1, &CompanyLogoPart::instance());
+    CompanyLogoPart::instance().clearWord();
+}
+void registerMoviePart()
+{
+    gmRegisterPart(2, &movie::MoviePart::instance());
+    movie::MoviePart::instance().clearWord();
+}
+void registerTitlePart()
+{
+    gmRegisterPart(3, &TitlePart::instance());
+    TitlePart::instance().clearWord();
+}
 void registerNewGameInitPart() { gmRegisterPart(4, &NewGameInitPart::instance()); }
 void registerBattlePart() { gmRegisterPart(8, &btl::BattlePart::instance()); }
 void registerContEventPart() { gmRegisterPart(7, &evt::ContEventPart::instance()); }

@@ -22,6 +22,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
 #include "user/part/part_api.h"
+#include "user/world/debug/world_debug_menus.h"
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/strategy_pool.h"
@@ -81,10 +82,12 @@ void WorldPart::doInitialize()
     // A map jump drops the party's models with the rest of the map.
     world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
     ds::CSystem::instance().setFrameRate(kFrameRate);
+    world::wpRegisterDebugMenus(&m_root);
 }
 
 void WorldPart::doUninitialize()
 {
+    world::wpRemoveDebugMenus();
     Emu3dGlobalSetDepthOffset(0.0f);
     ds::g_FileDivideLoader.clear();
     ds::snd::SoundDivideLoader::clear();

@@ -59,6 +59,7 @@ public:
     world::WorldStateScheduler& scheduler() { return m_scheduler; }
     world::WorldStateContext& root() { return m_root; }
     world::WSCVehicle& vehicleNode() { return m_vehicle; }
+    world::WSCEvent& eventNode() { return m_event; }
     world::WSCMenu& menuNode() { return m_menu; }
     world::WSCMapJump& mapJumpNode() { return m_mapJump; }
     world::WSCDebug& debugNode() { return m_debug; }

@@ -63,117 +63,117 @@ void DestroyArchiverImp(ArchiverImp* imp)
 
 // --- Archiver ---
 
-Archiver::~Archiver() { DestroyArchiverImp(imp_); }
+Archiver::~Archiver() { DestroyArchiverImp(m_imp); }
 
 u32 Archiver::prepare(CompressInfo* info, const char* fileName)
 {
-    watch_.start();
+    m_watch.start();
     CompressInfo local = {};
-    const u32 result = Engine(imp_)->prepareFile(&local, fileName);
+    const u32 result = Engine(m_imp)->prepareFile(&local, fileName);
     if (info) *info = local;
-    info_ = local;
+    m_info = local;
     return result;
 }
 
 u32 Archiver::extract(void* dst, std::size_t dstSize)
 {
-    return ExtractWhole(Engine(imp_), dst, dstSize, info_, false, watch_);
+    return ExtractWhole(Engine(m_imp), dst, dstSize, m_info, false, m_watch);
 }
 
-u32 Archiver::close() { return Engine(imp_)->close(); }
+u32 Archiver::close() { return Engine(m_imp)->close(); }
 
 // --- MassArchiver ---
 
-MassArchiver::~MassArchiver() { DestroyArchiverImp(imp_); }
+MassArchiver::~MassArchiver() { DestroyArchiverImp(m_imp); }
 
 u32 MassArchiver::prepare(CompressInfo* info, fs::CMassFile* mass, int index)
 {
-    watch_.start();
+    m_watch.start();
     CompressInfo local = {};
-    const u32 result = Engine(imp_)->prepareMass(&local, mass, index);
+    const u32 result = Engine(m_imp)->prepareMass(&local, mass, index);
     if (info) *info = local;
-    info_ = local;
+    m_info = local;
     return result;
 }
 
 u32 MassArchiver::extract(void* dst, std::size_t dstSize)
 {
-    return ExtractWhole(Engine(imp_), dst, dstSize, info_, true, watch_);
+    return ExtractWhole(Engine(m_imp), dst, dstSize, m_info, true, m_watch);
 }
 
-u32 MassArchiver::close() { return imp_ ? imp_->close() : 0; }
+u32 MassArchiver::close() { return m_imp ? m_imp->close() : 0; }
 
 // --- DivideArchiver ---
 
-DivideArchiver::~DivideArchiver() { DestroyArchiverImp(imp_); }
+DivideArchiver::~DivideArchiver() { DestroyArchiverImp(m_imp); }
 
-ArchiverImp* DivideArchiver::ensureEngine() { return Engine(imp_); }
+ArchiverImp* DivideArchiver::ensureEngine() { return Engine(m_imp); }
 
 u32 DivideArchiver::prepareMass(CompressInfo* info, fs::CMassFile* mass, int index)
 {
-    totalWatch_.start();
-    stepTicks_ = 0;
-    stepCount_ = 0;
+    m_totalWatch.start();
+    m_stepTicks = 0;
+    m_stepCount = 0;
     CompressInfo local = {};
     const u32 result = ensureEngine()->prepareMass(&local, mass, index);
     if (info) *info = local;
-    info_ = local;
+    m_info = local;
     return result;
 }
 
 u32 DivideArchiver::prepareFile(CompressInfo* info, const char* fileName)
 {
-    totalWatch_.start();
-    stepTicks_ = 0;
-    stepCount_ = 0;
+    m_totalWatch.start();
+    m_stepTicks = 0;
+    m_stepCount = 0;
     CompressInfo local = {};
     const u32 result = ensureEngine()->prepareFile(&local, fileName);
     if (info) *info = local;
-    info_ = local;
+    m_info = local;
     return result;
 }
 
 u32 DivideArchiver::startMass(void* dst, std::size_t dstSize, u32 chunkSize)
 {
-    return ensureEngine()->startMass(dst, dstSize, chunkSize, info_);
+    return ensureEngine()->startMass(dst, dstSize, chunkSize, m_info);
 }
 
 u32 DivideArchiver::startFile(void* dst, std::size_t dstSize, u32 chunkSize)
 {
-    return ensureEngine()->startFile(dst, dstSize, chunkSize, info_);
+    return ensureEngine()->startFile(dst, dstSize, chunkSize, m_info);
 }
 
 u32 DivideArchiver::step(u32 result)
 {
-    stepTicks_ += static_cast<u32>(stepWatch_.stop());
-    ++stepCount_;
-    if (result == ARCHIVER_FINISHED) totalWatch_.stop();
+    m_stepTicks += static_cast<u32>(m_stepWatch.stop());
+    ++m_stepCount;
+    if (result == ARCHIVER_FINISHED) m_totalWatch.stop();
     return result;
 }
 
 u32 DivideArchiver::stepMass(u32 chunkSize)
 {
-    stepWatch_.start();
+    m_stepWatch.start();
     return step(ensureEngine()->stepMass(chunkSize));
 }
 
 u32 DivideArchiver::stepFile(u32 chunkSize)
 {
-    stepWatch_.start();
+    m_stepWatch.start();
     return step(ensureEngine()->stepFile(chunkSize));
 }
 
-bool DivideArchiver::isStreaming() const { return imp_ && imp_->isStreaming(); }
+bool DivideArchiver::isStreaming() const { return m_imp && m_imp->isStreaming(); }
 
 void DivideArchiver::releaseWorkMass()
 {
-    if (!imp_) return;
-    if (imp_->isStreaming()) ORV_PANIC(kSrc, "Now reading.");
-    imp_->releaseWork();
+    if (!m_imp) return;
+    if (m_imp->isStreaming()) ORV_PANIC(kSrc, "Now reading.");
+    m_imp->releaseWork();
 }
 
 void DivideArchiver::releaseWorkFile() { releaseWorkMass(); }
 
-u32 DivideArchiver::close() { return imp_ ? imp_->close() : 0; }
+u32 DivideArchiver::close() { return m_imp ? m_imp->close() : 0; }
 
 }  // namespace ds

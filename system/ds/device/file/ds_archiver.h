@@ -35,13 +35,13 @@ public:
     u32 extract(void* dst, std::size_t dstSize);
     u32 close();
 
-    const CompressInfo& info() const { return info_; }
-    ArchiverImp* engine() const { return imp_; }
+    const CompressInfo& info() const { return m_info; }
+    ArchiverImp* engine() const { return m_imp; }
 
 private:
-    ArchiverImp* imp_ = nullptr;
-    CompressInfo info_ = {};
-    StopWatch watch_;
+    ArchiverImp* m_imp = nullptr;
+    CompressInfo m_info = {};
+    StopWatch m_watch;
 };
 
 class MassArchiver {
@@ -56,13 +56,13 @@ public:
     u32 extract(void* dst, std::size_t dstSize);
     u32 close();  // nothing when no engine exists
 
-    const CompressInfo& info() const { return info_; }
-    ArchiverImp* engine() const { return imp_; }
+    const CompressInfo& info() const { return m_info; }
+    ArchiverImp* engine() const { return m_imp; }
 
 private:
-    ArchiverImp* imp_ = nullptr;
-    CompressInfo info_ = {};
-    StopWatch watch_;
+    ArchiverImp* m_imp = nullptr;
+    CompressInfo m_info = {};
+    StopWatch m_watch;
 };
 
 class DivideArchiver {
@@ -86,21 +86,21 @@ public:
     void releaseWorkFile();
     u32 close();  // nothing when no engine exists
 
-    const CompressInfo& info() const { return info_; }
-    ArchiverImp* engine() const { return imp_; }
-    u32 stepTicks() const { return stepTicks_; }
-    u32 stepCount() const { return stepCount_; }
+    const CompressInfo& info() const { return m_info; }
+    ArchiverImp* engine() const { return m_imp; }
+    u32 stepTicks() const { return m_stepTicks; }
+    u32 stepCount() const { return m_stepCount; }
 
 private:
     ArchiverImp* ensureEngine();
     u32 step(u32 result);
 
-    ArchiverImp* imp_ = nullptr;
-    CompressInfo info_ = {};
-    StopWatch stepWatch_;
-    StopWatch totalWatch_;
-    u32 stepTicks_ = 0;
-    u32 stepCount_ = 0;
+    ArchiverImp* m_imp = nullptr;
+    CompressInfo m_info = {};
+    StopWatch m_stepWatch;
+    StopWatch m_totalWatch;
+    u32 m_stepTicks = 0;
+    u32 m_stepCount = 0;
 };
 
 // Creates and destroys engines on the system heap (shared by the fronts).

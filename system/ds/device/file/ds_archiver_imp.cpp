@@ -13,7 +13,7 @@ constexpr const char* kSrc = "system/ds/device/ds_archiver";
 
 ArchiverImp::ArchiverImp()
 {
-    FS_InitFileHandle(&file_);
+    FS_InitFileHandle(&m_file);
     clearStream();
 }
 
@@ -23,17 +23,17 @@ ArchiverImp::~ArchiverImp()
     releaseWork();
 }
 
-bool ArchiverImp::isFileOpen() const { return FS_IsFileOpened(&file_); }
+bool ArchiverImp::isFileOpen() const { return FS_IsFileOpened(&m_file); }
 
-bool ArchiverImp::isStreaming() const { return current_ != nullptr && (mass_ != nullptr || isFileOpen()); }
+bool ArchiverImp::isStreaming() const { return m_current != nullptr && (m_mass != nullptr || isFileOpen()); }
 
 void ArchiverImp::clearStream()
 {
-    if (isFileOpen()) FS_CloseFileHandle(&file_);
-    current_ = nullptr;
-    mass_ = nullptr;
-    index_ = -1;
-    readOffset_ = 0;
+    if (isFileOpen()) FS_CloseFileHandle(&m_file);
+    m_current = nullptr;
+    m_mass = nullptr;
+    m_index = -1;
+    m_readOffset = 0;
 }
 
 u32 ArchiverImp::close()
@@ -56,15 +56,15 @@ u32 ArchiverImp::prepareFile(CompressInfo* info, const char* fileName)
     abandonRunningStream();
     // A prepared but unstarted source is replaced as well.
     clearStream();
-    FS_InitFileHandle(&file_);
-    if (!FS_OpenFileByName(&file_, fileName)) {
+    FS_InitFileHandle(&m_file);
+    if (!FS_OpenFileByName(&m_file, fileName)) {
         FileLog("Not Found Analysys File [ %s ].", fileName);
         return ARCHIVER_NOT_FOUND;
     }
     u8 head[4] = {};
-    const s32 got = FS_ReadFileData(&file_, head, 4);
-    header_ = Lz77ReadHeader(head);
-    if (got != 4 || !CompressInfoFromHeader(header_, info)) {
+    const s32 got = FS_ReadFileData(&m_file, head, 4);
+    m_header = Lz77ReadHeader(head);
+    if (got != 4 || !CompressInfoFromHeader(m_header, info)) {
         FileLog("※ Warning : Invalid Compress Type.\n");
         clearStream();
         return ARCHIVER_UNSUPPORTED;
@@ -81,16 +81,16 @@ u32 ArchiverImp::prepareMass(CompressInfo* info, fs::CMassFile* mass, int index)
     if (index < 0 || static_cast<u32>(index) >= mass->getEntryCount())
         ORV_PANIC(kSrc, "※ Warning : Invalid MassFile Index.\n");
 
-    mass_ = mass;
-    index_ = index;
-    readOffset_ = 0;
-    mass->getEntry(index, &entry_);
+    m_mass = mass;
+    m_index = index;
+    m_readOffset = 0;
+    mass->getEntry(index, &m_entry);
     u8 head[4] = {};
     u32 outSize = 0;
-    const bool ok = entry_.size >= 4 && mass->readEntry(head, &entry_, 0, 4, &outSize);
-    readOffset_ = 4;
-    header_ = Lz77ReadHeader(head);
-    if (!ok || !CompressInfoFromHeader(header_, info)) {
+    const bool ok = m_entry.size >= 4 && mass->readEntry(head, &m_entry, 0, 4, &outSize);
+    m_readOffset = 4;
+    m_header = Lz77ReadHeader(head);
+    if (!ok || !CompressInfoFromHeader(m_header, info)) {
         FileLog("※ Warning : Invalid Compress Type.\n");
         clearStream();
         return ARCHIVER_UNSUPPORTED;
@@ -101,33 +101,33 @@ u32 ArchiverImp::prepareMass(CompressInfo* info, fs::CMassFile* mass, int index)
 void ArchiverImp::reserveWork(u32 size)
 {
     if (size < kMinWork) ORV_PANIC(kSrc, "Shortage WorkSize.");
-    if (work_ && size <= workSize_) return;
+    if (m_work && size <= m_workSize) return;
     releaseWork();
-    work_ = static_cast<u8*>(size > kSysWorkLimit ? CHeap::alloc_app(size) : CHeap::alloc_sys(size));
+    m_work = static_cast<u8*>(size > kSysWorkLimit ? CHeap::alloc_app(size) : CHeap::alloc_sys(size));
     FileLog("Request ReserveSize 0x%x.\n", size);
-    workSize_ = size;
+    m_workSize = size;
 }
 
 void ArchiverImp::releaseWork()
 {
-    if (!work_) return;
-    if (workSize_ > kSysWorkLimit)
-        CHeap::free_app(work_);
+    if (!m_work) return;
+    if (m_workSize > kSysWorkLimit)
+        CHeap::free_app(m_work);
     else
-        CHeap::free_sys(work_);
-    work_ = nullptr;
-    workSize_ = 0;
+        CHeap::free_sys(m_work);
+    m_work = nullptr;
+    m_workSize = 0;
 }
 
 s32 ArchiverImp::readMass(u32 n)
 {
     // Never past the entry's end, so a short entry cannot feed the next entry's bytes.
-    const u32 left = readOffset_ < entry_.size ? entry_.size - readOffset_ : 0;
+    const u32 left = m_readOffset < m_entry.size ? m_entry.size - m_readOffset : 0;
     if (n > left) n = left;
     if (n == 0) return 0;
     u32 outSize = 0;
-    if (!mass_->readEntry(work_, &entry_, readOffset_, static_cast<s32>(n), &outSize)) return -1;
-    readOffset_ += n;
+    if (!m_mass->readEntry(m_work, &m_entry, m_readOffset, static_cast<s32>(n), &outSize)) return -1;
+    m_readOffset += n;
     return static_cast<s32>(n);
 }
 
@@ -149,63 +149,63 @@ u32 ArchiverImp::afterFeed(u32 result, bool atEnd)
 u32 ArchiverImp::begin(void* dst, std::size_t dstSize, const CompressInfo& info, s32 got, bool atEnd)
 {
     switch (info.type) {
-    case COMPRESS_LZ77: current_ = &lz77_; break;
-    case COMPRESS_HUFFMAN: current_ = &huffman_; break;
-    case COMPRESS_RL: current_ = &rl_; break;
+    case COMPRESS_LZ77: m_current = &m_lz77; break;
+    case COMPRESS_HUFFMAN: m_current = &m_huffman; break;
+    case COMPRESS_RL: m_current = &m_rl; break;
     default: ORV_PANIC(kSrc, "Invalid Compress Type.");
     }
-    if ((header_ >> 8) > dstSize || got < 0 || current_->initStream(dst, dstSize, &header_) != 0) {
+    if ((m_header >> 8) > dstSize || got < 0 || m_current->initStream(dst, dstSize, &m_header) != 0) {
         FileLog("※ Warning : Broken Compress Data.\n");
         clearStream();
         return ARCHIVER_INVALID;
     }
-    return afterFeed(current_->feed(work_, got), atEnd);
+    return afterFeed(m_current->feed(m_work, got), atEnd);
 }
 
 u32 ArchiverImp::startFile(void* dst, std::size_t dstSize, u32 chunkSize, const CompressInfo& info)
 {
-    if (!isFileOpen() || current_ != nullptr) {
+    if (!isFileOpen() || m_current != nullptr) {
         FileLog("※ Warning : Invalid Prepare Timing");
         return ARCHIVER_INVALID;
     }
     reserveWork(chunkSize);
-    const s32 got = FS_ReadFileData(&file_, work_, static_cast<s32>(kFirstRead));
+    const s32 got = FS_ReadFileData(&m_file, m_work, static_cast<s32>(kFirstRead));
     return begin(dst, dstSize, info, got, got < static_cast<s32>(kFirstRead));
 }
 
 u32 ArchiverImp::startMass(void* dst, std::size_t dstSize, u32 chunkSize, const CompressInfo& info)
 {
-    if (mass_ == nullptr || current_ != nullptr) {
+    if (m_mass == nullptr || m_current != nullptr) {
         FileLog("※ Warning : Invalid Prepare Timing");
         return ARCHIVER_INVALID;
     }
     reserveWork(chunkSize);
     const s32 got = readMass(kFirstRead);
-    return begin(dst, dstSize, info, got, readOffset_ >= entry_.size);
+    return begin(dst, dstSize, info, got, m_readOffset >= m_entry.size);
 }
 
 u32 ArchiverImp::stepFile(u32 chunkSize)
 {
-    if (current_ == nullptr) {
+    if (m_current == nullptr) {
         clearStream();
         return ARCHIVER_INVALID;
     }
-    const u32 n = chunkSize < workSize_ ? chunkSize : workSize_;
-    const s32 got = isFileOpen() ? FS_ReadFileData(&file_, work_, static_cast<s32>(n)) : -1;
+    const u32 n = chunkSize < m_workSize ? chunkSize : m_workSize;
+    const s32 got = isFileOpen() ? FS_ReadFileData(&m_file, m_work, static_cast<s32>(n)) : -1;
     if (got < 0) return afterFeed(FEED_BROKEN, true);
-    return afterFeed(current_->feed(work_, got), got < static_cast<s32>(n));
+    return afterFeed(m_current->feed(m_work, got), got < static_cast<s32>(n));
 }
 
 u32 ArchiverImp::stepMass(u32 chunkSize)
 {
-    if (current_ == nullptr) {
+    if (m_current == nullptr) {
         clearStream();
         return ARCHIVER_INVALID;
     }
-    const u32 n = chunkSize < workSize_ ? chunkSize : workSize_;
-    const s32 got = mass_ ? readMass(n) : -1;
+    const u32 n = chunkSize < m_workSize ? chunkSize : m_workSize;
+    const s32 got = m_mass ? readMass(n) : -1;
     if (got < 0) return afterFeed(FEED_BROKEN, true);
-    return afterFeed(current_->feed(work_, got), readOffset_ >= entry_.size);
+    return afterFeed(m_current->feed(m_work, got), m_readOffset >= m_entry.size);
 }
 
 }  // namespace ds

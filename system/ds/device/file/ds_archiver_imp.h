@@ -51,11 +51,11 @@ public:
 
     bool isFileOpen() const;
     bool isStreaming() const;  // a decoder runs over an open file or a set archive
-    bool isPrepared() const { return isFileOpen() || mass_ != nullptr; }
-    ITypesArchiver* current() const { return current_; }
-    fs::CMassFile* mass() const { return mass_; }
-    u8* work() const { return work_; }
-    u32 workSize() const { return workSize_; }
+    bool isPrepared() const { return isFileOpen() || m_mass != nullptr; }
+    ITypesArchiver* current() const { return m_current; }
+    fs::CMassFile* mass() const { return m_mass; }
+    u8* work() const { return m_work; }
+    u32 workSize() const { return m_workSize; }
 
 private:
     u32 begin(void* dst, std::size_t dstSize, const CompressInfo& info, s32 got, bool atEnd);
@@ -64,19 +64,19 @@ private:
     // Reads up to n bytes of the entry at the read offset, never past its end; -1 on failure.
     s32 readMass(u32 n);
 
-    EmuFile file_ = {};
-    u32 header_ = 0;
-    ITypesArchiver* current_ = nullptr;
-    u8* work_ = nullptr;
-    u32 workSize_ = 0;
-    fs::MassEntry entry_ = {};
-    fs::CMassFile* mass_ = nullptr;
-    s32 index_ = -1;
-    u32 readOffset_ = 0;
-    ArchiveImpLz77 lz77_;
-    ArchiveImpHuffman huffman_;
-    ArchiveImpRL rl_;
-    ArchiveImpDiff diff_;
+    EmuFile m_file = {};
+    u32 m_header = 0;
+    ITypesArchiver* m_current = nullptr;
+    u8* m_work = nullptr;
+    u32 m_workSize = 0;
+    fs::MassEntry m_entry = {};
+    fs::CMassFile* m_mass = nullptr;
+    s32 m_index = -1;
+    u32 m_readOffset = 0;
+    ArchiveImpLz77 m_lz77;
+    ArchiveImpHuffman m_huffman;
+    ArchiveImpRL m_rl;
+    ArchiveImpDiff m_diff;
 };
 
 }  // namespace ds

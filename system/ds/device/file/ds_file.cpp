@@ -14,38 +14,38 @@ constexpr u32 kTableSize = 1;
 
 CFile g_File;
 
-CFile::CFile() { FS_InitFileHandle(&file_); }
+CFile::CFile() { FS_InitFileHandle(&m_file); }
 
 CFile::~CFile() { close(); }
 
 bool CFile::open(const char* name)
 {
     close();
-    FS_InitFileHandle(&file_);
-    return FS_OpenFileByName(&file_, name) != 0;
+    FS_InitFileHandle(&m_file);
+    return FS_OpenFileByName(&m_file, name) != 0;
 }
 
 s32 CFile::read(void* dst, s32 size)
 {
     if (!isOpen()) return 0;
-    return FS_ReadFileData(&file_, dst, size);
+    return FS_ReadFileData(&m_file, dst, size);
 }
 
 void CFile::seek(u32 offset)
 {
-    if (isOpen()) FS_SeekFileTo(&file_, offset);
+    if (isOpen()) FS_SeekFileTo(&m_file, offset);
 }
 
 u32 CFile::close()
 {
     if (!isOpen()) return 0;
-    FS_CloseFileHandle(&file_);
+    FS_CloseFileHandle(&m_file);
     return 1;
 }
 
-bool CFile::isOpen() const { return FS_IsFileOpened(&file_); }
+bool CFile::isOpen() const { return FS_IsFileOpened(&m_file); }
 
-u32 CFile::size() const { return isOpen() ? FS_GetFileSize(&file_) : 0; }
+u32 CFile::size() const { return isOpen() ? FS_GetFileSize(&m_file) : 0; }
 
 u32 CFile::getFileSize(const char* name)
 {

@@ -32,7 +32,7 @@ public:
     void unloadTable();
 
 private:
-    EmuFile file_ = {};
+    EmuFile m_file = {};
 };
 
 extern CFile g_File;

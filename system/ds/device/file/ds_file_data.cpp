@@ -69,27 +69,27 @@ bool CFileData::load(const char* name, u32 compressed)
             archiver.close();
             return false;
         }
-        size_ = info.size;
-        data_ = CHeap::alloc_app(size_);
-        if (archiver.extract(data_, size_) != ARCHIVER_FINISHED) {
+        m_size = info.size;
+        m_data = CHeap::alloc_app(m_size);
+        if (archiver.extract(m_data, m_size) != ARCHIVER_FINISHED) {
             FileLog("[%s] uncompress failed!!\n", name);
             release();
             return false;
         }
     } else {
-        size_ = g_File.getFileSize(name);
-        if (size_ == 0) {
+        m_size = g_File.getFileSize(name);
+        if (m_size == 0) {
             FileLog("[%s] not found!!\n", name);
             return false;
         }
-        data_ = CHeap::alloc_app(size_);
-        if (!g_File.load(data_, name)) {
+        m_data = CHeap::alloc_app(m_size);
+        if (!g_File.load(m_data, name)) {
             FileLog("[%s] read failed!!\n", name);
             release();
             return false;
         }
     }
-    Banner(name, size_, data_);
+    Banner(name, m_size, m_data);
     return true;
 }
 
@@ -109,19 +109,19 @@ bool CFileData::loadFromMass(fs::CMassFile* mass, int index, u32 compressed)
             archiver.close();
             return false;
         }
-        size_ = info.size;
-        data_ = CHeap::alloc_app(size_);
-        if (archiver.extract(data_, size_) != ARCHIVER_FINISHED) {
+        m_size = info.size;
+        m_data = CHeap::alloc_app(m_size);
+        if (archiver.extract(m_data, m_size) != ARCHIVER_FINISHED) {
             FileLog("※ Warning : uncompress failed!!\n");
             release();
             return false;
         }
         return true;
     }
-    size_ = mass->getEntrySize(index);
-    data_ = CHeap::alloc_app(size_);
+    m_size = mass->getEntrySize(index);
+    m_data = CHeap::alloc_app(m_size);
     u32 outSize = 0;
-    if (!mass->readByIndex(data_, index, 0, static_cast<s32>(size_), &outSize)) {
+    if (!mass->readByIndex(m_data, index, 0, static_cast<s32>(m_size), &outSize)) {
         FileLog("※ Warning : read failed!!\n");
         release();
         return false;
@@ -132,17 +132,17 @@ bool CFileData::loadFromMass(fs::CMassFile* mass, int index, u32 compressed)
 bool CFileData::loadAsync(const char* name, u32 compressed, fs::RequestObject::NotifyHandler* handler)
 {
     release();
-    if (!AllocateForName(&data_, &size_, name, compressed)) {
-        size_ = 0;
+    if (!AllocateForName(&m_data, &m_size, name, compressed)) {
+        m_size = 0;
         return false;
     }
-    fs::RequestObject request(data_, size_, name, compressed, handler);
+    fs::RequestObject request(m_data, m_size, name, compressed, handler);
     if (g_FileDivideLoader.addRequest(&request) == 0) {
         dropRefused();
         return false;
     }
     FileLog("\n\n==================================================\n");
-    FileLog("[%s] : %dbyte\n", name, static_cast<int>(size_));
+    FileLog("[%s] : %dbyte\n", name, static_cast<int>(m_size));
     FileLog("==================================================\n");
     return true;
 }
@@ -164,12 +164,12 @@ bool CFileData::loadFromMassAsync(fs::CMassFile* mass, int index, u32 compressed
             FileLog("not found!!\n");
             return false;
         }
-        size_ = info.size;
+        m_size = info.size;
     } else {
-        size_ = mass->getEntrySize(index);
+        m_size = mass->getEntrySize(index);
     }
-    data_ = CHeap::alloc_app(size_);
-    fs::RequestObject request(data_, mass, index, size_, compressed, handler);
+    m_data = CHeap::alloc_app(m_size);
+    fs::RequestObject request(m_data, mass, index, m_size, compressed, handler);
     if (g_FileDivideLoader.addRequest(&request) == 0) {
         dropRefused();
         return false;
@@ -180,20 +180,20 @@ bool CFileData::loadFromMassAsync(fs::CMassFile* mass, int index, u32 compressed
 void CFileData::dropRefused()
 {
     // The loader never saw this buffer, so it goes back at once.
-    CHeap::free_app(data_);
-    data_ = nullptr;
-    size_ = 0;
+    CHeap::free_app(m_data);
+    m_data = nullptr;
+    m_size = 0;
 }
 
 void CFileData::release()
 {
-    if (!data_) {
-        size_ = 0;
+    if (!m_data) {
+        m_size = 0;
         return;
     }
-    g_FileDivideLoader.freeBuffer(data_);
-    data_ = nullptr;
-    size_ = 0;
+    g_FileDivideLoader.freeBuffer(m_data);
+    m_data = nullptr;
+    m_size = 0;
     FileLog("\n\n==================================================\n");
     FileLog(" free\n");
     FileLog("==================================================\n");

@@ -27,14 +27,14 @@ public:
     // Hands the data to FileDivideLoader::freeBuffer and empties the holder.
     void release();
 
-    void* data() const { return data_; }
-    u32 size() const { return size_; }
+    void* data() const { return m_data; }
+    u32 size() const { return m_size; }
 
 private:
     void dropRefused();
 
-    void* data_ = nullptr;
-    u32 size_ = 0;
+    void* m_data = nullptr;
+    u32 m_size = 0;
 };
 
 }  // namespace ds

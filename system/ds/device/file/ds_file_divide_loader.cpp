@@ -43,22 +43,22 @@ public:
     void step();
     void finish(u32 failed);
     void clear();
-    bool idle() const { return count_ == 0 && current_ == nullptr; }
+    bool idle() const { return m_count == 0 && m_current == nullptr; }
     void freeDeferred();
 
-    s32 state_ = PICK;
-    RequestObject queue_[FileDivideLoader::kQueueCapacity];
-    s32 count_ = 0;
-    RequestObject* current_ = nullptr;
-    ds::CFile file_;
-    u8* write_ = nullptr;
-    u32 written_ = 0;  // bytes written of the current plain request
-    u32 chunkSize_ = FileDivideLoader::kChunkSize;
-    ds::DivideArchiver fileArchiver_;
-    ds::DivideArchiver massArchiver_;
-    ds::CompressInfo info_ = {};
-    u32 decompressChunk_ = FileDivideLoader::kChunkSize;
-    DeferredFree* deferred_ = nullptr;
+    s32 m_state = PICK;
+    RequestObject m_queue[FileDivideLoader::kQueueCapacity];
+    s32 m_count = 0;
+    RequestObject* m_current = nullptr;
+    ds::CFile m_file;
+    u8* m_write = nullptr;
+    u32 m_written = 0;  // bytes written of the current plain request
+    u32 m_chunkSize = FileDivideLoader::kChunkSize;
+    ds::DivideArchiver m_fileArchiver;
+    ds::DivideArchiver m_massArchiver;
+    ds::CompressInfo m_info = {};
+    u32 m_decompressChunk = FileDivideLoader::kChunkSize;
+    DeferredFree* m_deferred = nullptr;
 
 private:
     void pick();
@@ -72,31 +72,31 @@ private:
 
 RequestObject* FileDivideLoaderImp::requireCurrent()
 {
-    if (!current_) ORV_PANIC(kSrc, "Current Is Null.");
-    return current_;
+    if (!m_current) ORV_PANIC(kSrc, "Current Is Null.");
+    return m_current;
 }
 
 void FileDivideLoaderImp::finish(u32 failed)
 {
-    if (!current_) {
-        state_ = PICK;
+    if (!m_current) {
+        m_state = PICK;
         return;
     }
     // The request leaves the queue before its handler runs, so the handler may queue,
     // clear or flush without meeting a half-finished request.
-    RequestObject::NotifyHandler* handler = current_->handler();
-    for (s32 i = 1; i < count_; ++i) queue_[i - 1] = queue_[i];
-    --count_;
-    current_ = nullptr;
-    state_ = PICK;
+    RequestObject::NotifyHandler* handler = m_current->handler();
+    for (s32 i = 1; i < m_count; ++i) m_queue[i - 1] = m_queue[i];
+    --m_count;
+    m_current = nullptr;
+    m_state = PICK;
     if (handler) handler->notify(failed);
 }
 
 void FileDivideLoaderImp::freeDeferred()
 {
-    while (deferred_) {
-        DeferredFree* node = deferred_;
-        deferred_ = node->next;
+    while (m_deferred) {
+        DeferredFree* node = m_deferred;
+        m_deferred = node->next;
         ds::CHeap::free_app(node->block);
         OS_Free(node);
     }
@@ -104,38 +104,38 @@ void FileDivideLoaderImp::freeDeferred()
 
 void FileDivideLoaderImp::pick()
 {
-    if (current_ == nullptr && count_ > 0) {
-        current_ = &queue_[0];
-        const bool mass = current_->kind() == RequestObject::KIND_MASS;
-        if (current_->compressed())
-            state_ = mass ? START_MASS : START_FILE;
+    if (m_current == nullptr && m_count > 0) {
+        m_current = &m_queue[0];
+        const bool mass = m_current->kind() == RequestObject::KIND_MASS;
+        if (m_current->compressed())
+            m_state = mass ? START_MASS : START_FILE;
         else
-            state_ = mass ? READ_ENTRY : OPEN;
+            m_state = mass ? READ_ENTRY : OPEN;
         return;
     }
-    fileArchiver_.releaseWorkFile();
-    massArchiver_.releaseWorkMass();
+    m_fileArchiver.releaseWorkFile();
+    m_massArchiver.releaseWorkMass();
     freeDeferred();
 }
 
 void FileDivideLoaderImp::readChunk()
 {
     RequestObject* req = requireCurrent();
-    const u32 room = req->destinationSize() - written_;
+    const u32 room = req->destinationSize() - m_written;
     if (room == 0) {
         // The destination is full: the file must end here, or it did not fit.
         finish(endsHere() ? 0 : 1);
         return;
     }
-    const u32 want = chunkSize_ < room ? chunkSize_ : room;
-    const s32 got = file_.read(write_, static_cast<s32>(want));
+    const u32 want = m_chunkSize < room ? m_chunkSize : room;
+    const s32 got = m_file.read(m_write, static_cast<s32>(want));
     if (got < 0) {
         finish(1);
         return;
     }
-    write_ += got;
-    written_ += static_cast<u32>(got);
-    if (static_cast<u32>(got) == chunkSize_) return;  // more may follow
+    m_write += got;
+    m_written += static_cast<u32>(got);
+    if (static_cast<u32>(got) == m_chunkSize) return;  // more may follow
     if (static_cast<u32>(got) < want) {
         finish(0);  // the end of the file
         return;
@@ -146,15 +146,15 @@ void FileDivideLoaderImp::readChunk()
 bool FileDivideLoaderImp::endsHere()
 {
     u8 probe;
-    return file_.read(&probe, 1) == 0;
+    return m_file.read(&probe, 1) == 0;
 }
 
 void FileDivideLoaderImp::readEntry()
 {
     RequestObject* req = requireCurrent();
-    write_ = static_cast<u8*>(req->destination());
+    m_write = static_cast<u8*>(req->destination());
     u32 outSize = 0;
-    const bool ok = req->mass()->isOpen() && req->mass()->readByIndex(write_, req->index(), 0,
+    const bool ok = req->mass()->isOpen() && req->mass()->readByIndex(m_write, req->index(), 0,
                                                                       static_cast<s32>(req->size()), &outSize);
     finish(ok ? 0 : 1);
 }
@@ -162,41 +162,41 @@ void FileDivideLoaderImp::readEntry()
 void FileDivideLoaderImp::startDecompress(bool mass)
 {
     RequestObject* req = requireCurrent();
-    write_ = static_cast<u8*>(req->destination());
+    m_write = static_cast<u8*>(req->destination());
     u32 result;
     if (mass) {
         if (!req->mass()->isOpen() || req->index() >= static_cast<s32>(req->mass()->getEntryCount())) {
             finish(1);
             return;
         }
-        result = massArchiver_.prepareMass(&info_, req->mass(), req->index());
+        result = m_massArchiver.prepareMass(&m_info, req->mass(), req->index());
     } else {
-        result = fileArchiver_.prepareFile(&info_, req->name());
+        result = m_fileArchiver.prepareFile(&m_info, req->name());
     }
     if (result != ds::ARCHIVER_OK) {
         finish(1);
         return;
     }
     // A difference-filter stream cannot be expanded: the request fails instead of the program.
-    if (info_.type == ds::COMPRESS_DIFF) {
-        (mass ? massArchiver_ : fileArchiver_).close();
+    if (m_info.type == ds::COMPRESS_DIFF) {
+        (mass ? m_massArchiver : m_fileArchiver).close();
         finish(1);
         return;
     }
-    ds::DivideArchiver& archiver = mass ? massArchiver_ : fileArchiver_;
-    result = mass ? archiver.startMass(write_, req->destinationSize(), decompressChunk_)
-                  : archiver.startFile(write_, req->destinationSize(), decompressChunk_);
+    ds::DivideArchiver& archiver = mass ? m_massArchiver : m_fileArchiver;
+    result = mass ? archiver.startMass(m_write, req->destinationSize(), m_decompressChunk)
+                  : archiver.startFile(m_write, req->destinationSize(), m_decompressChunk);
     if (result == ds::ARCHIVER_FINISHED)
         finish(0);
     else if (result == ds::ARCHIVER_OK)
-        state_ = mass ? DECOMPRESS_MASS : DECOMPRESS_FILE;
+        m_state = mass ? DECOMPRESS_MASS : DECOMPRESS_FILE;
     else
         finish(1);
 }
 
 void FileDivideLoaderImp::stepDecompress(bool mass)
 {
-    const u32 result = mass ? massArchiver_.stepMass(decompressChunk_) : fileArchiver_.stepFile(decompressChunk_);
+    const u32 result = mass ? m_massArchiver.stepMass(m_decompressChunk) : m_fileArchiver.stepFile(m_decompressChunk);
     if (result == ds::ARCHIVER_FINISHED)
         finish(0);
     else if (result != ds::ARCHIVER_OK)
@@ -205,14 +205,14 @@ void FileDivideLoaderImp::stepDecompress(bool mass)
 
 void FileDivideLoaderImp::step()
 {
-    switch (state_) {
+    switch (m_state) {
     case PICK: pick(); break;
     case OPEN: {
         RequestObject* req = requireCurrent();
-        write_ = static_cast<u8*>(req->destination());
-        written_ = 0;
-        if (file_.open(req->name()))
-            state_ = READ_CHUNK;
+        m_write = static_cast<u8*>(req->destination());
+        m_written = 0;
+        if (m_file.open(req->name()))
+            m_state = READ_CHUNK;
         else
             finish(1);
         break;
@@ -223,20 +223,20 @@ void FileDivideLoaderImp::step()
     case DECOMPRESS_FILE: stepDecompress(false); break;
     case START_MASS: startDecompress(true); break;
     case DECOMPRESS_MASS: stepDecompress(true); break;
-    default: state_ = PICK; break;
+    default: m_state = PICK; break;
     }
 }
 
 void FileDivideLoaderImp::clear()
 {
-    file_.close();
-    if (fileArchiver_.isStreaming()) fileArchiver_.close();
-    fileArchiver_.releaseWorkFile();
-    if (massArchiver_.isStreaming()) massArchiver_.close();
-    massArchiver_.releaseWorkMass();
-    state_ = PICK;
-    current_ = nullptr;
-    count_ = 0;
+    m_file.close();
+    if (m_fileArchiver.isStreaming()) m_fileArchiver.close();
+    m_fileArchiver.releaseWorkFile();
+    if (m_massArchiver.isStreaming()) m_massArchiver.close();
+    m_massArchiver.releaseWorkMass();
+    m_state = PICK;
+    m_current = nullptr;
+    m_count = 0;
 }
 
 // --- FileDivideLoader ---
@@ -245,73 +245,73 @@ FileDivideLoader ds::g_FileDivideLoader;
 
 void FileDivideLoader::initialize()
 {
-    if (imp_) return;
+    if (m_imp) return;
     void* mem = ds::CHeap::alloc_sys(sizeof(FileDivideLoaderImp));
-    imp_ = new (mem) FileDivideLoaderImp();
+    m_imp = new (mem) FileDivideLoaderImp();
 }
 
 void FileDivideLoader::destroy()
 {
-    if (!imp_) return;
-    imp_->clear();
-    imp_->freeDeferred();
-    imp_->~FileDivideLoaderImp();
-    ds::CHeap::free_sys(imp_);
-    imp_ = nullptr;
+    if (!m_imp) return;
+    m_imp->clear();
+    m_imp->freeDeferred();
+    m_imp->~FileDivideLoaderImp();
+    ds::CHeap::free_sys(m_imp);
+    m_imp = nullptr;
 }
 
 u32 FileDivideLoader::addRequest(RequestObject* request)
 {
-    if (!imp_ || !request) return 0;
-    if (imp_->count_ >= static_cast<s32>(kQueueCapacity)) {
+    if (!m_imp || !request) return 0;
+    if (m_imp->m_count >= static_cast<s32>(kQueueCapacity)) {
         ds::FileLog("※※※ Warning : FileDivideLoader RequestSize Over!!\n");
         return 0;
     }
     request->setId(g_nextRequestId++);
-    imp_->queue_[imp_->count_++] = *request;
+    m_imp->m_queue[m_imp->m_count++] = *request;
     return request->id();
 }
 
 void FileDivideLoader::update()
 {
-    if (imp_) imp_->step();
+    if (m_imp) m_imp->step();
 }
 
 void FileDivideLoader::flush()
 {
-    if (!imp_) return;
-    while (imp_->count_ != 0) imp_->step();
+    if (!m_imp) return;
+    while (m_imp->m_count != 0) m_imp->step();
 }
 
 void FileDivideLoader::clear()
 {
-    if (imp_) imp_->clear();
+    if (m_imp) m_imp->clear();
 }
 
-bool FileDivideLoader::isIdle() const { return !imp_ || imp_->idle(); }
+bool FileDivideLoader::isIdle() const { return !m_imp || m_imp->idle(); }
 
 void FileDivideLoader::freeBuffer(void* block)
 {
     // Without a loader no request can be writing into the block.
-    if (!imp_ || imp_->idle()) {
+    if (!m_imp || m_imp->idle()) {
         ds::CHeap::free_app(block);
         return;
     }
     auto* node = static_cast<DeferredFree*>(OS_Alloc(sizeof(DeferredFree)));
     if (!node) ORV_PANIC(kSrc, "Failed assertion node != NULL");
-    node->next = imp_->deferred_;
+    node->next = m_imp->m_deferred;
     node->block = block;
-    imp_->deferred_ = node;
+    m_imp->m_deferred = node;
 }
 
-const RequestObject* FileDivideLoader::getCurrentRequest() const { return imp_ ? imp_->current_ : nullptr; }
+const RequestObject* FileDivideLoader::getCurrentRequest() const { return m_imp ? m_imp->m_current : nullptr; }
 
-u32 FileDivideLoader::getRequestCount() const { return imp_ ? static_cast<u32>(imp_->count_) : 0; }
+u32 FileDivideLoader::getRequestCount() const { return m_imp ? static_cast<u32>(m_imp->m_count) : 0; }
 
 const RequestObject* FileDivideLoader::getRequest(u32 i) const
 {
-    if (!imp_ || i >= static_cast<u32>(imp_->count_)) return nullptr;
-    return &imp_->queue_[i];
+    if (!m_imp || i >= static_cast<u32>(m_imp->m_count)) return nullptr;
+    return &m_imp->m_queue[i];
 }
 
-s32 FileDivideLoader::state() const { return imp_ ? imp_->state_ : 0; }
+s32 FileDivideLoader::state() const { return m_imp ? m_imp->m_state : 0; }

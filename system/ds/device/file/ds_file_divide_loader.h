@@ -35,12 +35,12 @@ public:
     // 0-7: pick, open, read chunk, read entry, start file, decompress file, start MASS,
     // decompress MASS. 0 without a loader.
     s32 state() const;
-    bool exists() const { return imp_ != nullptr; }
+    bool exists() const { return m_imp != nullptr; }
     // Tests and shut-down: destroys the loader (queued requests are dropped unnotified).
     void destroy();
 
 private:
-    FileDivideLoaderImp* imp_ = nullptr;
+    FileDivideLoaderImp* m_imp = nullptr;
 };
 
 namespace ds {

@@ -30,10 +30,10 @@ void MassBlock::release()
     if (owner) owner->releaseBlock(this);
 }
 
-CMassFile::CMassFile() : alloc_(&CHeap::alloc_app), free_(&CHeap::free_app)
+CMassFile::CMassFile() : m_alloc(&CHeap::alloc_app), m_free(&CHeap::free_app)
 {
-    FS_InitFileHandle(&file_);
-    FndInitList(&blocks_, offsetof(MassBlock, link));
+    FS_InitFileHandle(&m_file);
+    FndInitList(&m_blocks, offsetof(MassBlock, link));
 }
 
 CMassFile::~CMassFile() { CMassFile::close(); }
@@ -41,11 +41,11 @@ CMassFile::~CMassFile() { CMassFile::close(); }
 void CMassFile::open(const char* path)
 {
     if (isOpen()) ORV_PANIC(kSrc, "Already open file.\n");
-    FS_InitFileHandle(&file_);
-    if (!FS_OpenFileByName(&file_, path)) ORV_PANIC(kSrc, "File not found. [%s]\n", path);
+    FS_InitFileHandle(&m_file);
+    if (!FS_OpenFileByName(&m_file, path)) ORV_PANIC(kSrc, "File not found. [%s]\n", path);
 
     u32 count = 0;
-    const ByteSpan image(file_.data, file_.size);
+    const ByteSpan image(m_file.data, m_file.size);
     const MassCheck check = MassCheckImage(image, &count);
     if (check == MassCheck::BadSignature) {
         OS_OutputDebugFormat("MASS archive %s: bad signature\n", path);
@@ -55,38 +55,38 @@ void CMassFile::open(const char* path)
 
     // The 8-byte head, read through the record as any other read.
     u8 head[MASS_HEAD_SIZE];
-    FS_SeekFileTo(&file_, 0);
-    FS_ReadFileData(&file_, head, sizeof head);
+    FS_SeekFileTo(&m_file, 0);
+    FS_ReadFileData(&m_file, head, sizeof head);
     const ByteSpan headSpan(head, sizeof head);
-    headSpan.readU32(0, signature_);
-    headSpan.readU32(4, count_);
+    headSpan.readU32(0, m_signature);
+    headSpan.readU32(4, m_count);
 
     const char* base = BaseName(path);
-    std::strncpy(baseName_, base, sizeof baseName_ - 1);
-    baseName_[sizeof baseName_ - 1] = '\0';
+    std::strncpy(m_baseName, base, sizeof m_baseName - 1);
+    m_baseName[sizeof m_baseName - 1] = '\0';
 }
 
 void CMassFile::close()
 {
-    if (FS_IsFileOpened(&file_)) FS_CloseFileHandle(&file_);
-    FS_InitFileHandle(&file_);
-    count_ = 0;
-    signature_ = 0;
-    baseName_[0] = '\0';
+    if (FS_IsFileOpened(&m_file)) FS_CloseFileHandle(&m_file);
+    FS_InitFileHandle(&m_file);
+    m_count = 0;
+    m_signature = 0;
+    m_baseName[0] = '\0';
 }
 
-bool CMassFile::isOpen() const { return FS_IsFileOpened(&file_); }
+bool CMassFile::isOpen() const { return FS_IsFileOpened(&m_file); }
 
 u32 CMassFile::getEntryCount() const
 {
     if (!isOpen()) ORV_PANIC(kSrc, "Not Opend File.");
-    return count_;
+    return m_count;
 }
 
 void CMassFile::entryAt(int index, MassEntry* out) const
 {
-    ORV_ASSERT_INDEX(kSrc, index >= 0 && static_cast<u32>(index) < count_);
-    MassReadEntry(ByteSpan(file_.data, file_.size), static_cast<u32>(index), out);
+    ORV_ASSERT_INDEX(kSrc, index >= 0 && static_cast<u32>(index) < m_count);
+    MassReadEntry(ByteSpan(m_file.data, m_file.size), static_cast<u32>(index), out);
 }
 
 void CMassFile::getEntry(int index, MassEntry* out) const { entryAt(index, out); }
@@ -102,9 +102,9 @@ int CMassFile::getIndex(const char* name) const { return findIndex(name, 0); }
 
 int CMassFile::findIndex(const char* name, u32 start) const
 {
-    if (start >= count_) return static_cast<int>(start);
-    const ByteSpan image(file_.data, file_.size);
-    for (u32 i = start; i < count_; ++i) {
+    if (start >= m_count) return static_cast<int>(start);
+    const ByteSpan image(m_file.data, m_file.size);
+    for (u32 i = start; i < m_count; ++i) {
         MassEntry e;
         MassReadEntry(image, i, &e);
         if (MassNameEquals(e, name)) return static_cast<int>(i);
@@ -118,12 +118,12 @@ bool CMassFile::readArchive(void* dst, const MassEntry* entry, u32 offset, s32 s
     const u32 want = size > 0 ? static_cast<u32>(size) : rest;
     if (outSize) *outSize = want;
     // The record may be a caller's copy: its data must lie inside the archive.
-    const u64 start = MassDataStart(count_) + entry->offset;
-    if (!isOpen() || start + entry->size > file_.size) return false;
+    const u64 start = MassDataStart(m_count) + entry->offset;
+    if (!isOpen() || start + entry->size > m_file.size) return false;
     const u32 n = want < rest ? want : rest;  // never past the entry's end
     if (n == 0) return want == 0;
-    FS_SeekFileTo(&file_, static_cast<u32>(start + offset));
-    return FS_ReadFileData(&file_, dst, static_cast<s32>(n)) == static_cast<s32>(want);
+    FS_SeekFileTo(&m_file, static_cast<u32>(start + offset));
+    return FS_ReadFileData(&m_file, dst, static_cast<s32>(n)) == static_cast<s32>(want);
 }
 
 bool CMassFile::readEntry(void* dst, const MassEntry* entry, u32 offset, s32 size, u32* outSize)
@@ -151,7 +151,7 @@ MassBlock* CMassFile::load(int index, u32 offset, s32 size)
     const u32 n = size > 0 ? static_cast<u32>(size) : rest;
     // The header, the data and four zero bytes after it.
     const u64 total = sizeof(MassBlock) + u64{n} + 4;
-    void* mem = total <= 0xFFFFFFFFu ? alloc_(static_cast<u32>(total)) : nullptr;
+    void* mem = total <= 0xFFFFFFFFu ? m_alloc(static_cast<u32>(total)) : nullptr;
     if (!mem) ORV_PANIC(kSrc, "CMassFile::load() memory allocation error.\n");
     std::memset(mem, 0, static_cast<std::size_t>(total));
     MassBlock* block = new (mem) MassBlock();
@@ -161,18 +161,18 @@ MassBlock* CMassFile::load(int index, u32 offset, s32 size)
     block->dataSize = n;
     // Through the virtual read so that a loose file of the entry's name serves.
     readByIndex(block->data(), index, offset, static_cast<s32>(n), nullptr);
-    FndPrependListObject(&blocks_, block);
+    FndPrependListObject(&m_blocks, block);
     block->refCount = 1;
     return block;
 }
 
 void CMassFile::releaseBlock(MassBlock* block)
 {
-    for (void* p = FndGetNextListObject(&blocks_, nullptr); p; p = FndGetNextListObject(&blocks_, p)) {
+    for (void* p = FndGetNextListObject(&m_blocks, nullptr); p; p = FndGetNextListObject(&m_blocks, p)) {
         if (p != block) continue;
         if (--block->refCount < 1) {
-            FndRemoveListObject(&blocks_, block);
-            free_(block);
+            FndRemoveListObject(&m_blocks, block);
+            m_free(block);
         }
         return;
     }
@@ -180,12 +180,12 @@ void CMassFile::releaseBlock(MassBlock* block)
 
 bool CMassFile::unload(void* data)
 {
-    for (void* p = FndGetNextListObject(&blocks_, nullptr); p; p = FndGetNextListObject(&blocks_, p)) {
+    for (void* p = FndGetNextListObject(&m_blocks, nullptr); p; p = FndGetNextListObject(&m_blocks, p)) {
         MassBlock* block = static_cast<MassBlock*>(p);
         if (block->data() != data) continue;
         if (--block->refCount < 1) {
-            FndRemoveListObject(&blocks_, block);
-            free_(block);
+            FndRemoveListObject(&m_blocks, block);
+            m_free(block);
             return true;
         }
         return false;
@@ -195,16 +195,16 @@ bool CMassFile::unload(void* data)
 
 void CMassFile::unloadAll()
 {
-    while (void* p = FndGetNextListObject(&blocks_, nullptr)) {
-        FndRemoveListObject(&blocks_, p);
-        free_(p);
+    while (void* p = FndGetNextListObject(&m_blocks, nullptr)) {
+        FndRemoveListObject(&m_blocks, p);
+        m_free(p);
     }
 }
 
 void CMassFile::setAllocator(AllocFunc alloc, FreeFunc free)
 {
-    alloc_ = alloc;
-    free_ = free;
+    m_alloc = alloc;
+    m_free = free;
 }
 
 // --- CMassFileEx ---
@@ -213,20 +213,20 @@ CMassFileEx::~CMassFileEx() { CMassFileEx::close(); }
 
 void CMassFileEx::close()
 {
-    if (FS_IsFileOpened(&override_)) FS_CloseFileHandle(&override_);
-    FS_InitFileHandle(&override_);
+    if (FS_IsFileOpened(&m_override)) FS_CloseFileHandle(&m_override);
+    FS_InitFileHandle(&m_override);
     CMassFile::close();
 }
 
 bool CMassFileEx::openOverride(const MassEntry& entry)
 {
-    if (FS_IsFileOpened(&override_)) FS_CloseFileHandle(&override_);
-    FS_InitFileHandle(&override_);
+    if (FS_IsFileOpened(&m_override)) FS_CloseFileHandle(&m_override);
+    FS_InitFileHandle(&m_override);
     char name[MASS_NAME_SIZE + 1];
     MassEntryName(entry, name);
     // The name comes from the archive: it may only name a file, never a path.
     if (!OS_IsSafeDataName(name) || std::strpbrk(name, "/\\") != nullptr) return false;
-    return FS_OpenFileByName(&override_, name) != 0;
+    return FS_OpenFileByName(&m_override, name) != 0;
 }
 
 bool CMassFileEx::readOverride(void* dst, const MassEntry& entry, u32 offset, s32 size, u32* outSize)
@@ -237,8 +237,8 @@ bool CMassFileEx::readOverride(void* dst, const MassEntry& entry, u32 offset, s3
     if (outSize) *outSize = want;
     const u32 n = want < rest ? want : rest;
     if (n == 0) return want == 0;
-    FS_SeekFileTo(&override_, offset);
-    return FS_ReadFileData(&override_, dst, static_cast<s32>(n)) == static_cast<s32>(want);
+    FS_SeekFileTo(&m_override, offset);
+    return FS_ReadFileData(&m_override, dst, static_cast<s32>(n)) == static_cast<s32>(want);
 }
 
 bool CMassFileEx::readEntry(void* dst, const MassEntry* entry, u32 offset, s32 size, u32* outSize)
@@ -246,8 +246,8 @@ bool CMassFileEx::readEntry(void* dst, const MassEntry* entry, u32 offset, s32 s
     if (!openOverride(*entry)) return CMassFile::readEntry(dst, entry, offset, size, outSize);
     const bool ok = readOverride(dst, *entry, offset, size, outSize);
     // Closed at position 0, the loose file stays in the file system's cache for the next piece.
-    FS_SeekFileTo(&override_, 0);
-    FS_CloseFileHandle(&override_);
+    FS_SeekFileTo(&m_override, 0);
+    FS_CloseFileHandle(&m_override);
     return ok;
 }
 
@@ -257,7 +257,7 @@ bool CMassFileEx::readByIndex(void* dst, int index, u32 offset, s32 size, u32* o
     entryAt(index, &e);
     if (!openOverride(e)) return CMassFile::readByIndex(dst, index, offset, size, outSize);
     const bool ok = readOverride(dst, e, offset, size, outSize);
-    FS_CloseFileHandle(&override_);
+    FS_CloseFileHandle(&m_override);
     return ok;
 }
 

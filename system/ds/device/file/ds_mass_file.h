@@ -71,21 +71,21 @@ public:
     void unloadAll();
 
     void setAllocator(AllocFunc alloc, FreeFunc free);
-    const char* baseName() const { return baseName_; }
-    u32 signature() const { return signature_; }
+    const char* baseName() const { return m_baseName; }
+    u32 signature() const { return m_signature; }
 
 protected:
     // Reads the record of a checked index (fatal "index over." otherwise).
     void entryAt(int index, MassEntry* out) const;
     bool readArchive(void* dst, const MassEntry* entry, u32 offset, s32 size, u32* outSize);
 
-    u32 signature_ = 0;
-    u32 count_ = 0;
-    EmuFile file_ = {};
-    AllocFunc alloc_;
-    FreeFunc free_;
-    FndList blocks_ = {};
-    char baseName_[32] = {};
+    u32 m_signature = 0;
+    u32 m_count = 0;
+    EmuFile m_file = {};
+    AllocFunc m_alloc;
+    FreeFunc m_free;
+    FndList m_blocks = {};
+    char m_baseName[32] = {};
 };
 
 class CMassFileEx : public CMassFile {
@@ -100,7 +100,7 @@ private:
     bool openOverride(const MassEntry& entry);
     bool readOverride(void* dst, const MassEntry& entry, u32 offset, s32 size, u32* outSize);
 
-    EmuFile override_ = {};
+    EmuFile m_override = {};
 };
 
 }  // namespace ds::fs

@@ -16,12 +16,12 @@ RequestObject::RequestObject(void* dst, u32 dstSize, const char* name, u32 compr
     if (!dst) ORV_PANIC(kSrc, "Destination Is Null.");
     if (!name) ORV_PANIC(kSrc, "Filename Is Null.");
     if (strnlen(name, kNameSize) >= kNameSize) ORV_PANIC(kSrc, "NameSize Over.");
-    kind_ = KIND_NAME;
-    std::strcpy(name_, name);
-    dst_ = dst;
-    dstSize_ = dstSize;
-    compressed_ = compressed;
-    handler_ = handler;
+    m_kind = KIND_NAME;
+    std::strcpy(m_name, name);
+    m_dst = dst;
+    m_dstSize = dstSize;
+    m_compressed = compressed;
+    m_handler = handler;
 }
 
 RequestObject::RequestObject(void* dst, CMassFile* mass, int index, u32 size, u32 compressed, NotifyHandler* handler)
@@ -30,14 +30,14 @@ RequestObject::RequestObject(void* dst, CMassFile* mass, int index, u32 size, u3
     if (!mass) ORV_PANIC(kSrc, "MassFile Handle is NULL.");
     if (!mass->isOpen()) ORV_PANIC(kSrc, "Not Opend MassFile.");
     if (index < 0 || static_cast<u32>(index) >= mass->getEntryCount()) ORV_PANIC(kSrc, "Invalid MassFile Index.");
-    kind_ = KIND_MASS;
-    mass_ = mass;
-    index_ = index;
-    size_ = size != 0 ? size : mass->getEntrySize(index);
-    dst_ = dst;
-    dstSize_ = size_;
-    compressed_ = compressed;
-    handler_ = handler;
+    m_kind = KIND_MASS;
+    m_mass = mass;
+    m_index = index;
+    m_size = size != 0 ? size : mass->getEntrySize(index);
+    m_dst = dst;
+    m_dstSize = m_size;
+    m_compressed = compressed;
+    m_handler = handler;
 }
 
 RequestObject::RequestObject(const RequestObject& other) { copyFrom(other); }
@@ -50,25 +50,25 @@ RequestObject& RequestObject::operator=(const RequestObject& other)
 
 void RequestObject::copyFrom(const RequestObject& other)
 {
-    kind_ = other.kind_;
-    if (kind_ == KIND_NAME) {
-        std::memcpy(name_, other.name_, kNameSize);
-        mass_ = nullptr;
-        index_ = 0;
-        size_ = 0;
-    } else if (kind_ == KIND_MASS) {
-        std::memset(name_, 0, kNameSize);
-        mass_ = other.mass_;
-        index_ = other.index_;
-        size_ = other.size_;
+    m_kind = other.m_kind;
+    if (m_kind == KIND_NAME) {
+        std::memcpy(m_name, other.m_name, kNameSize);
+        m_mass = nullptr;
+        m_index = 0;
+        m_size = 0;
+    } else if (m_kind == KIND_MASS) {
+        std::memset(m_name, 0, kNameSize);
+        m_mass = other.m_mass;
+        m_index = other.m_index;
+        m_size = other.m_size;
     } else {
         ORV_PANIC(kSrc, "Invalid Request Type.");
     }
-    dst_ = other.dst_;
-    dstSize_ = other.dstSize_;
-    compressed_ = other.compressed_;
-    id_ = other.id_;
-    handler_ = other.handler_;
+    m_dst = other.m_dst;
+    m_dstSize = other.m_dstSize;
+    m_compressed = other.m_compressed;
+    m_id = other.m_id;
+    m_handler = other.m_handler;
 }
 
 }  // namespace ds::fs

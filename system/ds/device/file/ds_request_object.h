@@ -33,17 +33,17 @@ public:
     RequestObject(const RequestObject& other);  // fatal "Invalid Request Type." for a bad kind
     RequestObject& operator=(const RequestObject& other);
 
-    u32 kind() const { return kind_; }
-    const char* name() const { return name_; }
-    CMassFile* mass() const { return mass_; }
-    s32 index() const { return index_; }
-    u32 size() const { return size_; }
-    void* destination() const { return dst_; }
-    u32 destinationSize() const { return dstSize_; }
-    u32 compressed() const { return compressed_; }
-    u32 id() const { return id_; }
-    void setId(u32 id) { id_ = id; }
-    NotifyHandler* handler() const { return handler_; }
+    u32 kind() const { return m_kind; }
+    const char* name() const { return m_name; }
+    CMassFile* mass() const { return m_mass; }
+    s32 index() const { return m_index; }
+    u32 size() const { return m_size; }
+    void* destination() const { return m_dst; }
+    u32 destinationSize() const { return m_dstSize; }
+    u32 compressed() const { return m_compressed; }
+    u32 id() const { return m_id; }
+    void setId(u32 id) { m_id = id; }
+    NotifyHandler* handler() const { return m_handler; }
 
     // An empty by-name request (queue storage).
     RequestObject() = default;
@@ -51,16 +51,16 @@ public:
 private:
     void copyFrom(const RequestObject& other);
 
-    u32 kind_ = KIND_NAME;
-    char name_[kNameSize] = {};
-    CMassFile* mass_ = nullptr;
-    s32 index_ = 0;
-    u32 size_ = 0;
-    void* dst_ = nullptr;
-    u32 dstSize_ = 0;
-    u32 compressed_ = 0;
-    u32 id_ = 0;
-    NotifyHandler* handler_ = nullptr;
+    u32 m_kind = KIND_NAME;
+    char m_name[kNameSize] = {};
+    CMassFile* m_mass = nullptr;
+    s32 m_index = 0;
+    u32 m_size = 0;
+    void* m_dst = nullptr;
+    u32 m_dstSize = 0;
+    u32 m_compressed = 0;
+    u32 m_id = 0;
+    NotifyHandler* m_handler = nullptr;
 };
 
 }  // namespace ds::fs

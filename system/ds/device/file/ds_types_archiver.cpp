@@ -11,14 +11,14 @@ s32 ArchiveImpLz77::extract(void* dst, std::size_t dstSize, const void* src, std
 
 u32 ArchiveImpLz77::initStream(void* dst, std::size_t dstSize, const u32* header)
 {
-    header_ = *header;
-    dst_ = dst;
-    return Lz77StreamInit(&state_, dst, dstSize, header) < 0 ? u32{FEED_BROKEN} : 0u;
+    m_header = *header;
+    m_dst = dst;
+    return Lz77StreamInit(&m_state, dst, dstSize, header) < 0 ? u32{FEED_BROKEN} : 0u;
 }
 
 u32 ArchiveImpLz77::feed(const u8* data, s32 size)
 {
-    const s32 left = Lz77StreamFeed(&state_, data, size > 0 ? static_cast<std::size_t>(size) : 0);
+    const s32 left = Lz77StreamFeed(&m_state, data, size > 0 ? static_cast<std::size_t>(size) : 0);
     if (left < 0) return FEED_BROKEN;
     return left == 0 ? FEED_FINISHED : FEED_CONTINUE;
 }
@@ -28,8 +28,8 @@ s32 ArchiveImpHuffman::extract(void*, std::size_t, const void*, std::size_t) { r
 
 u32 ArchiveImpHuffman::initStream(void* dst, std::size_t, const u32* header)
 {
-    header_ = *header;
-    dst_ = dst;
+    m_header = *header;
+    m_dst = dst;
     return 0;
 }
 
@@ -39,8 +39,8 @@ s32 ArchiveImpRL::extract(void*, std::size_t, const void*, std::size_t) { return
 
 u32 ArchiveImpRL::initStream(void* dst, std::size_t, const u32* header)
 {
-    header_ = *header;
-    dst_ = dst;
+    m_header = *header;
+    m_dst = dst;
     return 0;
 }
 

@@ -28,8 +28,8 @@ public:
     virtual u32 feed(const u8* data, s32 size) = 0;
 
 protected:
-    u32 header_ = 0;
-    void* dst_ = nullptr;
+    u32 m_header = 0;
+    void* m_dst = nullptr;
 };
 
 class ArchiveImpLz77 final : public ITypesArchiver {
@@ -39,7 +39,7 @@ public:
     u32 feed(const u8* data, s32 size) override;
 
 private:
-    Lz77StreamState state_ = {};
+    Lz77StreamState m_state = {};
 };
 
 class ArchiveImpHuffman final : public ITypesArchiver {

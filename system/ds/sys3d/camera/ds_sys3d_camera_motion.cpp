@@ -53,7 +53,7 @@ const char* Message(CameraMotionSetError e)
 u32 CameraMotion::word(u32 offset) const
 {
     u32 v = 0;
-    record_.readU32(offset, v);
+    m_record.readU32(offset, v);
     return v;
 }
 
@@ -68,7 +68,7 @@ const void* CameraMotion::getChannel(s32 ch) const
     if (isNull()) return nullptr;
     const u32 offset = word(kChannelTableOffset + 4 * static_cast<u32>(ch));
     // Checked when the set was validated; a record view never outlives its set's bytes.
-    return record_.contains(offset, 4) ? record_.data + offset : nullptr;
+    return m_record.contains(offset, 4) ? m_record.data + offset : nullptr;
 }
 
 CameraMotionSetError CameraMotionSet::check(const void* data, std::size_t size)
@@ -114,7 +114,7 @@ CameraMotionSet CameraMotionSet::validate(void* data, std::size_t size, const ch
 u32 CameraMotionSet::getMotionCount() const
 {
     u32 count = 0;
-    bytes_.readU32(kCountOffset, count);
+    m_bytes.readU32(kCountOffset, count);
     return count;
 }
 
@@ -123,11 +123,11 @@ CameraMotion CameraMotionSet::findMotion(s32 id) const
     const u32 count = getMotionCount();
     for (u32 i = 0; i < count; ++i) {
         u32 entryId = 0, offset = 0;
-        if (!bytes_.readU32(kHeaderSize + kTableEntrySize * i, entryId)) break;
-        bytes_.readU32(kHeaderSize + kTableEntrySize * i + 4, offset);
+        if (!m_bytes.readU32(kHeaderSize + kTableEntrySize * i, entryId)) break;
+        m_bytes.readU32(kHeaderSize + kTableEntrySize * i + 4, offset);
         if (static_cast<s32>(entryId) != id) continue;
-        if (!bytes_.contains(offset, CameraMotion::kRecordSize)) return CameraMotion();
-        return CameraMotion(bytes_.sub(offset, bytes_.size - offset));
+        if (!m_bytes.contains(offset, CameraMotion::kRecordSize)) return CameraMotion();
+        return CameraMotion(m_bytes.sub(offset, m_bytes.size - offset));
     }
     return CameraMotion();
 }

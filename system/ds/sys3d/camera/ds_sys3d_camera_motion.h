@@ -19,7 +19,7 @@ public:
 
     CameraMotion() = default;
 
-    bool isNull() const { return record_.data == nullptr; }
+    bool isNull() const { return m_record.data == nullptr; }
     u32 getLoopCount() const;   // 0 = for ever
     u32 getStartDelay() const;
     u32 getLoopDelay() const;
@@ -29,10 +29,10 @@ public:
 
 private:
     friend class CameraMotionSet;
-    explicit CameraMotion(ByteSpan fromRecord) : record_(fromRecord) {}
+    explicit CameraMotion(ByteSpan fromRecord) : m_record(fromRecord) {}
     u32 word(u32 offset) const;
 
-    ByteSpan record_;  // from the record's start to the end of the file
+    ByteSpan m_record;  // from the record's start to the end of the file
 };
 
 // What check() found wrong with a set; the fatal messages follow these.
@@ -64,15 +64,15 @@ public:
     // relocate, then the view of the set.
     static CameraMotionSet validate(void* data, std::size_t size, const char* name = nullptr);
 
-    bool isNull() const { return bytes_.data == nullptr; }
+    bool isNull() const { return m_bytes.data == nullptr; }
     u32 getMotionCount() const;
     // The record of the first table entry with that id; a null view when there is none.
     CameraMotion findMotion(s32 id) const;
 
 private:
-    explicit CameraMotionSet(ByteSpan bytes) : bytes_(bytes) {}
+    explicit CameraMotionSet(ByteSpan bytes) : m_bytes(bytes) {}
 
-    ByteSpan bytes_;
+    ByteSpan m_bytes;
 };
 
 }  // namespace ds::sys3d

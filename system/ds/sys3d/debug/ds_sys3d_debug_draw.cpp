@@ -106,7 +106,7 @@ void setDebugBoxPolygonIds(DebugBox* box, u32 first)
     for (u32 f = 0; f < 6; ++f) box->polygonIds[f] = static_cast<u16>((first + f) % 64);
 }
 
-DebugAxis::DebugAxis() : texture(&nullTexture_) {}
+DebugAxis::DebugAxis() : texture(&m_nullTexture) {}
 
 void DebugAxis::draw()
 {
@@ -119,7 +119,7 @@ void DebugAxis::draw()
     drawDebugLines(lines, 3);
 }
 
-DebugGrid::DebugGrid() : texture(&nullTexture_) {}
+DebugGrid::DebugGrid() : texture(&m_nullTexture) {}
 
 void DebugGrid::draw()
 {

@@ -56,7 +56,7 @@ public:
     TextureObject* texture;  // the null texture object after construction
 
 private:
-    NullTextureObject nullTexture_;
+    NullTextureObject m_nullTexture;
 };
 
 class DebugGrid {
@@ -76,7 +76,7 @@ public:
     TextureObject* texture;
 
 private:
-    NullTextureObject nullTexture_;
+    NullTextureObject m_nullTexture;
 };
 
 // The identity with translation v.

@@ -32,21 +32,21 @@ void Scene::addRenderObject(SceneRenderObject* obj, u8 layer)
         std::printf("[Scene::addRenderObject()] %d is wrong layer no!!\n", layer);
         return;
     }
-    Layer& l = layers_[layer];
+    Layer& l = m_layers[layer];
     ORV_ASSERT_VECTOR(kSource, l.count < kLayerCapacity);
     l.items[l.count++] = obj;
-    ++addCounters_[layer];
+    ++m_addCounters[layer];
 }
 
 void Scene::removeRenderObject(SceneRenderObject* obj)
 {
     for (u32 layer = 0; layer < kLayerCount; ++layer) {
-        Layer& l = layers_[layer];
+        Layer& l = m_layers[layer];
         for (u32 i = 0; i < l.count; ++i) {
             if (l.items[i] != obj) continue;
             l.items[i] = l.items[l.count - 1];
             l.items[--l.count] = nullptr;
-            --addCounters_[layer];
+            --m_addCounters[layer];
             return;
         }
     }
@@ -56,15 +56,15 @@ void Scene::removeRenderObject(SceneRenderObject* obj)
 void Scene::clearRenderObjects()
 {
     for (u32 layer = 0; layer < kLayerCount; ++layer) {
-        layers_[layer] = Layer();
-        addCounters_[layer] = 0;
+        m_layers[layer] = Layer();
+        m_addCounters[layer] = 0;
     }
 }
 
 SceneRenderObject* Scene::getRenderObject(u32 layer, u32 index) const
 {
-    if (layer >= kLayerCount || index >= layers_[layer].count) return nullptr;
-    return layers_[layer].items[index];
+    if (layer >= kLayerCount || index >= m_layers[layer].count) return nullptr;
+    return m_layers[layer].items[index];
 }
 
 void Scene::addElement(SceneObject* object)
@@ -96,7 +96,7 @@ void Scene::setCamera(CCamera* cam)
 
 void Scene::drawLayerWithOrder(u32 layer, s32 order)
 {
-    const Layer& l = layers_[layer];
+    const Layer& l = m_layers[layer];
     for (u32 i = 0; i < l.count; ++i)
         if (l.items[i]->getDrawOrder() == order) l.items[i]->draw();
 }
@@ -105,7 +105,7 @@ void Scene::draw(bool pace)
 {
     g_objectWatch.start();
     Emu3dGlobalSetPass(1);
-    for (u32 i = 0; i < layers_[0].count; ++i) layers_[0].items[i]->draw();
+    for (u32 i = 0; i < m_layers[0].count; ++i) m_layers[0].items[i]->draw();
     Emu3dGlobalSetPass(2);
     drawLayerWithOrder(0, -1);
     Emu3dGlobalSetPass(0);

@@ -47,9 +47,9 @@ public:
     static s64 getElementDrawTicks();
     static s64 getDrawTicks() { return getObjectDrawTicks() + getElementDrawTicks(); }
 
-    u32 getLayerSize(u32 layer) const { return layer < kLayerCount ? layers_[layer].count : 0; }
+    u32 getLayerSize(u32 layer) const { return layer < kLayerCount ? m_layers[layer].count : 0; }
     SceneRenderObject* getRenderObject(u32 layer, u32 index) const;
-    s32 getAddCounter(u32 layer) const { return layer < kLayerCount ? addCounters_[layer] : 0; }
+    s32 getAddCounter(u32 layer) const { return layer < kLayerCount ? m_addCounters[layer] : 0; }
 
     void* owner = nullptr;  // handed to every scene object's draw; the scene itself at first
     SLList<SceneObject> objects;
@@ -62,8 +62,8 @@ private:
     };
     void drawLayerWithOrder(u32 layer, s32 order);
 
-    Layer layers_[kLayerCount];
-    s32 addCounters_[kLayerCount] = {};
+    Layer m_layers[kLayerCount];
+    s32 m_addCounters[kLayerCount] = {};
 };
 
 }  // namespace ds::sys3d

@@ -254,8 +254,8 @@ TEST_F(BackupPartTest, StartUpMessagesShowTheirTextsWithoutTouchingTheBackup)
         EXPECT_EQ(runUntilPart(25), 2);
         EXPECT_EQ(backupPart().messageState(), 0u);
         EXPECT_TRUE(readImage().empty()) << "nothing was written";
-        // These texts stay for good.
-        EXPECT_EQ(runUntilPart(1, 40, 0x0001), -1);
+        // These texts stay until the program stops on them.
+        EXPECT_EXIT(runUntilPart(1, 40, 0x0001), testing::ExitedWithCode(1), "error message " + std::to_string(c.text));
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(BackupPartTest, WriteFailureEndsInTheFormattingError)
         EXPECT_EQ(ErrMessagePart::instance().nextPart(), ErrMessagePart::kNoNextPart);
         EXPECT_EQ(backupPart().formatSequence(), nullptr);
         EXPECT_FALSE(CVram::instance().isTexSetUp());
-        EXPECT_EQ(runUntilPart(1, 40, 0x0001), -1);
+        EXPECT_EXIT(runUntilPart(1, 40, 0x0001), testing::ExitedWithCode(1), "error message " + std::to_string(c.text));
     }
 }
 

@@ -75,3 +75,20 @@ TEST(ErrMessagePartTest, PressingTheButtonRequestsTheNextPart)
     frame::OS_SetPresentedPadWord(0);
     system.reset();
 }
+
+TEST(ErrMessagePartDeathTest, PermanentTextsStopOnceTheScreenHasFadedIn)
+{
+    for (u32 text : {50825u, 50833u, 50834u}) {
+        EXPECT_EXIT(
+            {
+                ErrMessagePart& p = ErrMessagePart::instance();
+                p.receiveMessage(0, text, 3);
+                DGSFadeReset();
+                p.doInitialize();
+                p.update();  // still fading in: nothing yet
+                DGSFadeReset();
+                p.update();
+            },
+            testing::ExitedWithCode(1), "error message " + std::to_string(text));
+    }
+}

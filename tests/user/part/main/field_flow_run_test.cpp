@@ -17,7 +17,7 @@
 #include "user/battle/standin/battle_part.h"
 #include "user/battle/battle_outside_data.h"
 #include "user/egs/stage_mng.h"
-#include "user/part/main/standin/front_parts.h"
+#include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
 #include "user/world/map_jump/map_jump_object.h"

@@ -21,7 +21,7 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
-#include "user/part/main/standin/front_parts.h"
+#include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
 #include "user/world/object/map_object.h"

@@ -50,6 +50,35 @@ s16 MonsterReferenceList::monsterId(const u8* entry)
     return static_cast<s16>(entry[0] | (entry[1] << 8));
 }
 
+namespace {
+s32 readS32(const u8* p) { return static_cast<s32>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24)); }
+}  // namespace
+
+bool mrDecodeRecord(const u8* e, MonsterReferenceRecord* out)
+{
+    if (!e || !out) return false;
+    out->monsterId = static_cast<s16>(e[0] | (e[1] << 8));
+    out->background = e[2];
+    out->bgm = static_cast<s16>(e[4] | (e[5] << 8));
+    out->angle = readS32(e + 8);
+    out->x = readS32(e + 12);
+    out->y = readS32(e + 16);
+    out->z = readS32(e + 20);
+    out->descriptionMessage = static_cast<u32>(readS32(e + 24));
+    out->flags = e[28];
+    return true;
+}
+
+const u8* mrReferFind(s16 id)
+{
+    for (u32 i = 0; const u8* e = MonsterReferenceList::getEntry(g_list, i); ++i) {
+        if (MonsterReferenceList::monsterId(e) == id) return e;
+    }
+    return nullptr;
+}
+
+const u8* mrReferGet(u32 index) { return MonsterReferenceList::getEntry(g_list, index); }
+
 MonsterReferenceList* mrGetList() { return g_list; }
 void mrSetList(MonsterReferenceList* list) { g_list = list; }
 

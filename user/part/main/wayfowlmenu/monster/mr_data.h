@@ -21,9 +21,27 @@ struct MonsterReferenceList {
     static s16 monsterId(const u8* entry);
 };
 
+// One entry read field by field.
+struct MonsterReferenceRecord {
+    s16 monsterId;
+    u8 background;        // battle background of the view (24: the rotating one)
+    s16 bgm;
+    s32 angle;            // facing in degrees, Fixed32
+    s32 x, y, z;          // model position, Fixed32 (12.0 is taken off x when placed)
+    u32 descriptionMessage;
+    u8 flags;
+};
+inline constexpr u8 kMonsterReferNoAttack = 0x01;    // no attack motion on a touch
+inline constexpr u8 kMonsterReferLevelHidden = 0x02;  // level shown as two minus signs
+bool mrDecodeRecord(const u8* entry, MonsterReferenceRecord* out);
+
 // The program-wide list (null until the start-up creates it).
 MonsterReferenceList* mrGetList();
 void mrSetList(MonsterReferenceList* list);
+
+// Entry of the program-wide list by monster id (first match) or by index; null when absent.
+const u8* mrReferFind(s16 id);
+const u8* mrReferGet(u32 index);
 
 // Percentage of the listed monsters defeated at least once (met and a count of 1 or more),
 // truncated; 0 for an empty list. Also formats it for the reference screen.

@@ -1,0 +1,44 @@
+// The parts of the sample data tree, one per subsystem, each in its own
+// sample_tree_<subsystem>.cpp. To add one: write that file with its Add...Sample function,
+// declare the function here, list it in kSampleParts (sample_tree.cpp) and add the file to
+// CMakeLists.txt.
+#pragma once
+
+#include <vector>
+
+#include "tools/orv-mkdata/sample_tree.h"
+
+namespace orvtool {
+
+struct SamplePart {
+    const char* name;
+    void (*add)(SampleTree&);
+};
+
+// A loose file, its compressed twin and an archive (the file layer's own check data).
+void AddFileLayerSample(SampleTree& tree);
+// The master files the game's start-up loads: one record each.
+void AddStartupTablesSample(SampleTree& tree);
+// The backup check's message texts.
+void AddBackupSample(SampleTree& tree);
+// The field's map parameters.
+void AddFieldSample(SampleTree& tree);
+// Staging: a character with motions and shadows, a town stage and a field map.
+void AddStagingSample(SampleTree& tree);
+// The windows: the menu archive, the symbol sheet and the common messages.
+void AddWindowsSample(SampleTree& tree);
+// Event scripts: the global script, the town's map script and its cast list.
+void AddEventsSample(SampleTree& tree);
+// Effects: the resident table and the packages the field loads.
+void AddEffectsSample(SampleTree& tree);
+// The wayfowl side screens and the ending: the theatre's list and the ending pages.
+void AddWayfowlSample(SampleTree& tree);
+// Layouts: the layout archive and the menu resources.
+void AddLayoutSample(SampleTree& tree);
+// The front end: the title's picture archive.
+void AddFrontSample(SampleTree& tree);
+
+// Every part, in the order they are written.
+const std::vector<SamplePart>& SampleParts();
+
+}  // namespace orvtool

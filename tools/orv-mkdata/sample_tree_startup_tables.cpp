@@ -1,0 +1,40 @@
+// The smallest set of master files the game's start-up loads: one record each.
+#include <vector>
+
+#include "tools/achievement/achievement_writer.h"
+#include "tools/chaindata/chaindata_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
+#include "tools/tables/tables_writer.h"
+
+namespace orvtool {
+
+void AddStartupTablesSample(SampleTree& tree)
+{
+    // music_player.bbd: 12-byte records {music id, flag index, ...}; music 1 marks flag 1.
+    std::vector<u8> music(12, 0);
+    music[0] = 1;
+    music[2] = 1;
+    AbilityDesc ability;
+    ability.id = 1;
+    MagicDesc magic;
+    magic.id = 1;
+    EfficacyTypeDesc efficacy;
+    efficacy.records.push_back({});
+    std::vector<ItemDesc> items[4];
+    items[0].push_back({});
+    // monster_refer.bbd: 32-byte records starting with the monster id.
+    std::vector<u8> refer(32, 0);
+    refer[0] = 1;
+    tree.putFile("music_player.bbd", music);
+    tree.putFile("ability.bbd", WriteAbilityTable({ability}));
+    tree.putFile("magic_parameter.bbd", WriteMagicTable({magic}));
+    tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
+    tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
+    tree.putFile("condition_parameter.bbd", WriteFullConditionTable());
+    tree.putFile("player.chaindata.lz", WritePlayerChainData(StandardPlayerChain()));
+    tree.putFile("monster_refer.bbd.lz", LzCompress(refer));
+    tree.putFile("achievement_param.bbd", WriteAchievementParamFile({}));
+}
+
+}  // namespace orvtool
