@@ -21,13 +21,26 @@ MapParamTables SampleTables(s16 level)
     t.encount[0].revise[0] = t.encount[0].revise[1] = t.encount[0].revise[2] = 1.0f;
     return t;
 }
+
+// The field f01: encounter group 0 holds parties 12 and 14, battle map 5 on every ground.
+MapParamTables FieldTables(s16 level)
+{
+    MapParamTables t = SampleTables(level);
+    for (s16& map : t.battleMap[0].battleMap) map = 5;
+    t.enemyParty[0].groups[0][0] = 12;
+    t.enemyParty[0].groups[0][1] = 14;
+    return t;
+}
 }  // namespace
 
 void AddFieldSample(SampleTree& tree)
 {
     std::map<std::string, std::vector<u8>> entries;
     entries["t00_00.pak"] = WriteMapParamPack(SampleTables(1));
-    entries["f01.pak"] = WriteFieldMapParamPack({SampleTables(2), SampleTables(3), SampleTables(4), SampleTables(5)});
+    // Every chip of the 6 × 6 field has its tables (area levels 2, 3, 4, 5 repeating).
+    std::vector<std::optional<MapParamTables>> chips;
+    for (s16 i = 0; i < 36; ++i) chips.push_back(FieldTables(static_cast<s16>(2 + i % 4)));
+    entries["f01.pak"] = WriteFieldMapParamPack(chips);
     tree.putFile("MAPPARAMETER.dat", WriteMapParamArchive(entries));
 }
 

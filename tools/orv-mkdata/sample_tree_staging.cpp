@@ -23,9 +23,13 @@ void AddStagingSample(SampleTree& tree)
     tree.putFile("p001.nmdp.lz", LzCompress(FlatQuadModel(0x001F, 4096, 0, false)));
     tree.putFile("p001.ntxp.lz", LzCompress(SolidTextureSet(0x03E0)));
     tree.putFile("f_p001.ncap.lz", LzCompress(WriteStillMotions({1000, 1001, 1002, 1005}, 30)));
-    // Town t01: a flat square with a floor.
+    // Towns t01 and t00_00 (where a new game starts): flat squares with a floor.
     tree.putFile("STAGEMNG_T.dat",
-                 WriteTownArchive("t01", FlatQuadModel(0x4210, 16384, 0), {}, FlatFloorCollision(16384)));
+                 WriteTownArchive(std::vector<TownStage>{
+                     {"t01", FlatQuadModel(0x4210, 16384, 0), {}, FlatFloorCollision(16384)},
+                     {"t00_00", FlatQuadModel(0x2108, 16384, 0), {}, FlatFloorCollision(16384)}}));
+    // The ring of the treasure-box battle's opening.
+    tree.putFile("ring.ntxp", SolidTextureSet(0x7FFF));
     // Field f01: 6 × 6 chips of 8 units, the walker starting on chip (2, 2) at the origin.
     StageProfileDesc profile;
     profile.mapNumber = 1;

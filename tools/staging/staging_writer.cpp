@@ -184,10 +184,17 @@ std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSiz
 std::vector<u8> WriteTownArchive(const std::string& name, const std::vector<u8>& model, const std::vector<u8>& anim,
                                  const std::vector<u8>& collision)
 {
+    return WriteTownArchive(std::vector<TownStage>{{name, model, anim, collision}});
+}
+
+std::vector<u8> WriteTownArchive(const std::vector<TownStage>& stages)
+{
     orvtool::MassWriter mass;
-    mass.add(name + ".nmdp.lz", orvtool::LzCompress(model));
-    if (!anim.empty()) mass.add(name + ".namp.lz", orvtool::LzCompress(anim));
-    mass.add(name + "_col.mcl.lz", orvtool::LzCompress(collision));
+    for (const TownStage& s : stages) {
+        mass.add(s.name + ".nmdp.lz", orvtool::LzCompress(s.model));
+        if (!s.anim.empty()) mass.add(s.name + ".namp.lz", orvtool::LzCompress(s.anim));
+        mass.add(s.name + "_col.mcl.lz", orvtool::LzCompress(s.collision));
+    }
     return mass.build();
 }
 

@@ -65,4 +65,11 @@ std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSiz
 std::vector<u8> WriteTownArchive(const std::string& name, const std::vector<u8>& model, const std::vector<u8>& anim,
                                  const std::vector<u8>& collision);
 
+// The same archive holding several stages.
+struct TownStage {
+    std::string name;
+    std::vector<u8> model, anim, collision;
+};
+std::vector<u8> WriteTownArchive(const std::vector<TownStage>& stages);
+
 }  // namespace stagetool

@@ -3,7 +3,6 @@
 // part, which names the field's start point and asks for the difficulty.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,7 +28,7 @@
 #include "user/part/part_api.h"
 #include "user/part/part_system.h"
 #include "user/title/title_part.h"
-#include "user/world/standin/map_jump_history.h"
+#include "user/world/map_jump/map_jump_history.h"
 
 namespace {
 
@@ -159,7 +158,8 @@ TEST_F(TitleFlowTest, NewGameSendsTheStartPointAndRequestsTheDifficulty)
     part::registerWorldPart();
     evt::FlagManager::clearAll();
     evt::FlagManager::set(1, 700);
-    world::MapJumpHistory::instance().add("f01_00", FixedVec3{1, 2, 3}, std::array<u16, 3>{}.data());
+    const s32 arrival[3] = {};
+    world::MapJumpHistory::instance().push(world::MapJumpRecord("f01_00", FixedVec3{1, 2, 3}, arrival, 0, -1, nullptr, -1, -1));
     part::SetNewGameMarker(true);
     part::NewGameInitPart& p = part::NewGameInitPart::instance();
     p.update();

@@ -1,2 +1,19 @@
 // STAND-IN: see battle_part.h.
 #include "user/battle/standin/battle_part.h"
+
+#include "user/battle/battle_result.h"
+#include "user/part/part_api.h"
+
+namespace btl {
+
+void BattlePart::update()
+{
+    TracePart::update();
+    if (frames() != kBattleFrames) return;
+    ++m_battles;
+    btlSetLastBattleResult(true, false, false);
+    gmRequestPart(kFieldPartId);
+    setFinished(true);
+}
+
+}  // namespace btl

@@ -25,7 +25,12 @@ CEffectMng::CEffectMng()
 
 CEffectMng::~CEffectMng()
 {
-    if (server_.isSetUp()) terminate();
+    if (!server_.isSetUp()) return;
+    // A scene still running when the program ends has not unloaded its packages; the
+    // manager is the last to know them, so it frees them rather than forget them.
+    destroyAllEffects();
+    unloadAll();
+    terminate();
 }
 
 CEffectMng& CEffectMng::instance()

@@ -10,7 +10,7 @@
 #include "user/event/main/event_manager.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
-#include "user/world/standin/map_jump_history.h"
+#include "user/world/map_jump/map_jump_history.h"
 
 namespace part {
 

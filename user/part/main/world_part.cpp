@@ -27,7 +27,8 @@
 #include "user/world/object/map_object.h"
 #include "user/world/object/strategy_pool.h"
 #include "user/world/task/user/map2d/navi_map.h"
-#include "user/world/standin/map_jump_history.h"
+#include "user/world/map_jump/map_jump_history.h"
+#include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
 
@@ -79,6 +80,8 @@ void WorldPart::doInitialize()
     wpSetupTasks();
     wpSetupWindows();
     world::MapJumpHistory::instance();
+    // A map jump drops the party's models with the rest of the map.
+    world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
     ds::CSystem::instance().setFrameRate(kFrameRate);
     world::wpRegisterDebugMenus(&m_root);
 }
@@ -152,7 +155,11 @@ void WorldPart::wpReleaseStaging()
     CStageMng::instance().releaseStage();
     msgReleaseCanvases();
     CCharacterMng::instance().terminate();
-    eff::CEffectMng::instance().terminate();
+    // The manager only forgets packages left at its end: the field's are unloaded here.
+    eff::CEffectMng& effects = eff::CEffectMng::instance();
+    effects.destroyAllEffects();
+    effects.unloadAll();
+    effects.terminate();
 }
 
 // At the start the character manager is new: the players only forget their handles.
@@ -320,6 +327,8 @@ u32 WorldPart::receiveMessage(u32 message, uintptr_t p1, uintptr_t p2)
                     position->z / 4096.0);
         break;
     }
+    // The cut-scene part hands the return direction back as message 2.
+    case kMsgCutsceneDirection:
     case kMsgPlayerDirection: {
         const auto* direction = static_cast<const s32*>(requirePointer(p1, "(void*) param1"));
         for (int i = 0; i < 3; ++i) m_root.direction[i] = direction[i];

@@ -28,7 +28,7 @@ public:
     enum Message : u32 {
         kMsgMapName = 0,          // p1: const char* map name
         kMsgPlayerPosition = 1,   // p1: const FixedVec3*
-        kMsgIgnored2 = 2,
+        kMsgCutsceneDirection = 2,  // p1: const s32[3], as message 3
         kMsgPlayerDirection = 3,  // p1: const s32[3]
         kMsgEntryArgument = 4,    // p1: pointer kept for the preparation state
         kMsgSchedule = 5,         // p1: const char* state name

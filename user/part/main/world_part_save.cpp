@@ -7,7 +7,7 @@
 #include "user/character/player/player_party.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
-#include "user/world/standin/map_jump_history.h"
+#include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/field_state_store.h"
 
 namespace part {
@@ -35,10 +35,14 @@ void restoreJumpRecords(const GameParameter& gp)
     for (u32 i = 0; i < gp::kHiddenItemCount; ++i) {
         char name[gp::kNameBytes + 1] = {};
         std::memcpy(name, gp.getHiddenItemName(i), gp::kNameBytes);
-        if (std::strcmp(name, world::kEmptyJumpRecordName) == 0) continue;
-        u16 direction[3];
-        gp.getHiddenItemDirection(i, direction);
-        history.add(name, gp.getHiddenItemPosition(i), direction);
+        if (!world::MapJumpHistory::isValidName(name)) continue;
+        u16 angles[3];
+        gp.getHiddenItemDirection(i, angles);
+        world::MapJumpRecord record;
+        if (!record.setMapName(name)) continue;  // a name the record cannot hold leads nowhere
+        record.position = gp.getHiddenItemPosition(i);
+        for (u32 k = 0; k < 3; ++k) record.direction[k] = angles[k];
+        history.push(record);
     }
 }
 }  // namespace

@@ -10,7 +10,7 @@ constexpr const char* kSrc = "user/world/misc/world_camera";
 
 WorldCamera::WorldCamera() { distance = 204800; }  // 50.0
 
-void WorldCamera::reset()
+void WorldCamera::initialize()
 {
     m_cameraOffset = kCameraOffset;
     m_targetOffset = kTargetOffset;

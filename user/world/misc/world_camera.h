@@ -29,8 +29,9 @@ public:
     WorldCamera();
     ~WorldCamera() override = default;
 
-    // Offsets to their defaults, no handler, distance 0.
-    void reset();
+    // The engine camera's reset calls this first slot: offsets to their defaults, no handler,
+    // distance 0 (the reset then enables the camera again).
+    void initialize() override;
     // The control step: clamps the distance.
     void debugControl() override;
     // The follow step.

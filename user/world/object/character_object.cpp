@@ -8,7 +8,7 @@
 #include "user/backup/param/game_parameter.h"
 #include "user/egs/stage_mng.h"
 #include "user/world/object/character_models.h"
-#include "user/world/object/standin/tresure_object.h"
+#include "user/world/object/tresure/tresure_object.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"
 
@@ -183,8 +183,9 @@ bool PCObject::moContact(MapObject* actor)
     if (touching) return true;
     if (!actor->moIsKindOf(TresureObject::classTypeId())) ORV_PANIC(kSrc, "Failed assertion kind of TresureObject");
     TresureObject* box = static_cast<TresureObject*>(actor);
-    if (!ds::math::isHitSphereSphere(&box->touchSphere, &touchSphere)) return false;
-    const s32 distance = VectorDistance(&box->touchSphere.center, &touchSphere.center);
+    const ds::math::Sphere boxSphere{box->sphereCentre, box->sphereRadius};
+    if (!ds::math::isHitSphereSphere(&boxSphere, &touchSphere)) return false;
+    const s32 distance = VectorDistance(&boxSphere.center, &touchSphere.center);
     if (distance >= m_nearestBox) return false;
     m_nearestBox = distance;
     if (world::WSCEvent* node = eventNode()) node->tresureObject = box;

@@ -33,6 +33,8 @@ public:
     // The newest pair for the item goes; the last pair takes its place.
     void removeItemPermission(u32 item);
     u32 itemPermissionCount() const { return m_prohibited.size(); }
+    // Every pair goes (a map jump leaves the map's prohibitions behind).
+    void clearItemPermissions() { m_prohibited.clear(); }
     // The field menu's item-use decision for an item or magic id.
     bool canUseItem(u32 item) const;
     // Keeps the 3D engine's current camera.

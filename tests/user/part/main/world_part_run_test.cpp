@@ -18,6 +18,7 @@
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_events.h"
+#include "user/egs/effect/effect_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
 #include "user/part/main/company_logo_part.h"
@@ -96,7 +97,13 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     EXPECT_EQ(object::moStrategyPool().freeCount(), 32u);
     EXPECT_EQ(w.root().position.z, -4096);
     EXPECT_EQ(w.root().direction[1], 0x8000);
-    for (int i = 0; i < 3; ++i) step();
+    // The preparation schedules the fade-in, then walking.
+    bool fadedIn = false;
+    for (int i = 0; i < 20 && std::strcmp(currentState(), "world move") != 0; ++i) {
+        step();
+        fadedIn = fadedIn || std::strcmp(currentState(), "common fadein process") == 0;
+    }
+    EXPECT_TRUE(fadedIn);
     EXPECT_STREQ(currentState(), "world move");
     // The preparation loaded the town's own parameters from the sample tree.
     world::EncountRow encount;
@@ -136,15 +143,21 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     EXPECT_EQ(w.scheduler().registeredCount(), 0u);
     EXPECT_EQ(w.root().wscFindNode("menu"), nullptr);
     EXPECT_EQ(w.state(0), nullptr);
-    EXPECT_EQ(w.vehicleNode().wscGetVehicleType(), 3);
+    // The preparation took the entry vehicle (none on a town).
+    EXPECT_EQ(w.vehicleNode().wscGetVehicleType(), -1);
 
     gmRequestPart(WorldPart::kPartId);
     part::CompanyLogoPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
-    for (int i = 0; i < 3; ++i) step();
+    for (int i = 0; i < 20 && std::strcmp(currentState(), "world move") != 0; ++i) step();
     EXPECT_STREQ(currentState(), "world move");
     EXPECT_STREQ(w.root().mapName, "t00_00");
     EXPECT_EQ(w.root().wscFindNode("wscmj"), &w.mapJumpNode());
+    // Leaving again gives back what the second entry loaded (the effect packages among it).
+    gmRequestPart(1);
+    w.setFinished(true);
+    ASSERT_TRUE(runUntilPart(1, 5));
+    EXPECT_EQ(eff::CEffectMng::instance().countLoaded(), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
 }

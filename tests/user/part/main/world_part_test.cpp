@@ -9,7 +9,7 @@
 #include "user/part/main/world_part.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/character/player/player_party.h"
-#include "user/world/standin/map_jump_history.h"
+#include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/field_state_store.h"
 
 namespace {
@@ -48,13 +48,19 @@ TEST(WorldPartMessages, SetTheFieldToEnter)
     EXPECT_EQ(w.vehicleNode().wscGetVehiclePosition(2).z, 13);
     EXPECT_EQ(w.vehicleNode().wscVehicleStayingMap(5), 2);
     EXPECT_NE(WorldPart::wpGetSoundContext(), nullptr);
+
+    // The cut-scene part hands the return direction back as message 2.
+    const s32 back[3] = {7, 0x8000, 9};
+    EXPECT_EQ(send(WorldPart::kMsgCutsceneDirection, ptr(back)), 0u);
+    EXPECT_EQ(w.root().direction[1], 0x8000);
+    EXPECT_EQ(w.root().direction[2], 9);
 }
 
 TEST(WorldPartMessages, IgnoredNumbersChangeNothing)
 {
     WorldPart& w = WorldPart::instance();
     send(WorldPart::kMsgMapName, ptr("d01_02"));
-    for (u32 message : {2u, 8u, 12u, 0x7FFFFFFFu}) EXPECT_EQ(send(message, ptr("t99_99"), 1), 0u);
+    for (u32 message : {8u, 12u, 0x7FFFFFFFu}) EXPECT_EQ(send(message, ptr("t99_99"), 1), 0u);
     EXPECT_STREQ(w.root().mapName, "d01_02");
     EXPECT_EQ(send(WorldPart::kMsgFinishState), 0u);  // no state has started: nothing to finish
 }
@@ -75,7 +81,8 @@ TEST(WorldPartMessages, NullPointersAreFatal)
         u32 message;
         const char* text;
     };
-    for (const Case& c : {Case{0, "\\(map_name\\)"}, Case{1, "\\(player_pos\\)"}, Case{3, "\\(\\(void\\*\\) param1\\)"},
+    for (const Case& c : {Case{0, "\\(map_name\\)"}, Case{1, "\\(player_pos\\)"},
+                          Case{2, "\\(\\(void\\*\\) param1\\)"}, Case{3, "\\(\\(void\\*\\) param1\\)"},
                           Case{4, "\\(\\(void\\*\\) param1\\)"}, Case{5, "\\(\\(void\\*\\) param1\\)"},
                           Case{10, "\\(\\(void\\*\\) param2\\)"}})
         EXPECT_EXIT(send(c.message), ::testing::ExitedWithCode(1), std::string("Pointer must not be NULL ") + c.text) << c.message;
@@ -135,7 +142,7 @@ TEST_F(PartObjectsTest, RestoringALoadedGameFillsTheNodesThePartyAndTheHistoryTh
     EXPECT_EQ(w.vehicleNode().wscGetVehiclePosition(1).y, 8);
     EXPECT_EQ(w.vehicleNode().wscVehicleStayingMap(1), 2);
     ASSERT_EQ(history.count(), 1u);
-    EXPECT_STREQ(history.at(0).name, "t03_00");
+    EXPECT_STREQ(history.at(0).mapName, "t03_00");
     EXPECT_EQ(history.at(0).position.y, 50);
     EXPECT_EQ(history.at(0).direction[2], 30);
     pl::PlayerParty& party = pl::PlayerParty::instance();

@@ -11,7 +11,7 @@
 #include "tools/mcl/mcl_writer.h"
 #include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/character_object.h"
-#include "user/world/object/standin/tresure_object.h"
+#include "user/world/object/tresure/tresure_object.h"
 #include "user/world/object/strategy_kinds.h"
 
 namespace {

@@ -3,6 +3,12 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "user/world/state/user/flow/call_part_states.h"
+#include "user/world/state/user/flow/common_states.h"
+#include "user/world/state/user/flow/encount_states.h"
+#include "user/world/state/user/flow/map_jump_states.h"
+#include "user/world/state/user/flow/prepare_state.h"
+#include "user/world/state/user/flow/tresure_states.h"
 #include "user/world/state/user/standin/field_states.h"
 #include "user/world/state/world_state_scheduler.h"
 
@@ -90,7 +96,7 @@ s32 wsFieldStateIndex(const char* name)
 void wsInstallCommonStates()
 {
     static WSFadeInProcess fadeIn;
-    static WSFadeOutProcess fadeOut;
+    WSFadeOutProcess& fadeOut = wsCommonFadeOut();
     static WSWait wait;
     static WSTerminate terminate;
     WorldState* const states[kCommonStateCount] = {&fadeIn, &fadeOut, &wait, &terminate};

@@ -1,0 +1,122 @@
+// The common states (fade in and out, wait, terminate), the call-part family, "go title"
+// and "call conte event".
+#include <gtest/gtest.h>
+
+#include "tests/user/world/state/flow/flow_fixture.h"
+#include "user/world/object/standin/pc_object.h"
+#include "user/world/state/user/flow/common_states.h"
+
+namespace {
+
+class CommonStatesTest : public flowtest::FlowTest {};
+
+TEST_F(CommonStatesTest, WaitOfNLastsNPlusOneFramesThenFifteenAgain)
+{
+    for (s32 n : {0, 1, 4}) {
+        world::wsSetNextWaitFrames(n);
+        EXPECT_EQ(runAlone(state("common wait process"), 100), n + 1) << n;
+        EXPECT_EQ(world::WSWait::nextWaitFrames(), 15);
+    }
+    EXPECT_EQ(runAlone(state("common wait process"), 100), 16);
+}
+
+// A custom fade-out is used once: the next one is the 15-frame black fade again.
+TEST_F(CommonStatesTest, ACustomFadeOutIsUsedOnce)
+{
+    world::wsSetCommonFadeOutParam(1, 4, 1);
+    EXPECT_EQ(runAlone(state("common fadeout process"), 100), 4);
+    EXPECT_EQ(dgs::FadeRecord(0).current, 16);  // white
+    EXPECT_EQ(dgs::FadeRecord(1).current, 16);
+    DGSFadeReset();
+    EXPECT_EQ(runAlone(state("common fadeout process"), 100), 15);
+    EXPECT_EQ(dgs::FadeRecord(0).current, -16);  // black
+}
+
+// The fade-in waits one frame, then fades both screens in over 15 frames.
+TEST_F(CommonStatesTest, FadeInStartsInItsFirstFrameAndEndsWhenBothAreIn)
+{
+    dgs::FadeRecord(0).current = dgs::FadeRecord(1).current = -16;
+    EXPECT_EQ(runAlone(state("common fadein process"), 100), 16);
+    EXPECT_EQ(dgs::FadeRecord(0).current, 0);
+    EXPECT_EQ(dgs::FadeRecord(1).current, 0);
+}
+
+TEST_F(CommonStatesTest, TerminateEndsTheHostPart)
+{
+    u32 result = 0;
+    EXPECT_EQ(runAlone(state("common_terminate"), 5, &result), 1);
+    EXPECT_EQ(result, 1u);
+}
+
+// Each member of the family requests its part when it starts and ends the field once both
+// screens are black, with the player's place stored.
+TEST_F(CommonStatesTest, TheCallPartFamilyRequestsItsPartAndLeavesAfterBlack)
+{
+    const struct {
+        const char* name;
+        s32 part;
+    } cases[] = {{"call_theater", 15},    {"call_music_player", 22}, {"call_monster_ref", 14},
+                 {"ending_after", 9},     {"goto_title", 3}};
+    auto* player = object::createPlayerStandin(FixedVec3{5, 6, 7}, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DGSFadeReset();
+        root_.player = player;
+        root_.position = {};
+        world::WorldState* s = state(c.name);
+        s->wsClearFlags();
+        s->wsInitialize(&root_);
+        EXPECT_EQ(gmGetNextPartId(), c.part);
+        int frames = 0;
+        u32 result = 0;
+        while ((result = s->wsProcess(&root_)) == 0 && frames < 100) {
+            DGSFadeUpdate();
+            ++frames;
+        }
+        EXPECT_EQ(result, 1u);
+        EXPECT_EQ(frames, 15);
+        EXPECT_EQ(root_.position.y, 6);
+    }
+}
+
+// "go title" goes to part 0 once black and clears the event flags of banks 0 and 1.
+TEST_F(CommonStatesTest, GoTitleClearsTheEventFlags)
+{
+    evt::FlagManager::set(0, 12);
+    evt::FlagManager::set(1, 999);
+    evt::FlagManager::set(2, 7);
+    u32 result = 0;
+    EXPECT_EQ(runAlone(state("go title"), 100, &result), 16);  // 15 to black, then the request
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(gmGetNextPartId(), 0);
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 12));
+    EXPECT_FALSE(evt::FlagManager::isOn(1, 999));
+    EXPECT_TRUE(evt::FlagManager::isOn(2, 7));
+}
+
+// The cut-scene hand-over: nothing more when the event command already requested the part;
+// the alternate route never asks for a part that is not registered.
+TEST_F(CommonStatesTest, CallConteEventRoutes)
+{
+    u32 result = 0;
+    evt::EventManager::instance().noPartChange = 1;
+    EXPECT_EQ(runAlone(state("call conte event"), 1, &result), 1);
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(evt::EventManager::instance().noPartChange, 0);
+    EXPECT_EQ(gmGetNextPartId(), -1);
+
+    auto* player = object::createPlayerStandin(FixedVec3{1, 2, 3}, nullptr);
+    root_.player = player;
+    evt::EventManager::instance().callOtherPart = 1;
+    runAlone(state("call conte event"), 1);
+    EXPECT_EQ(gmGetNextPartId(), 7);
+    EXPECT_EQ(evt::EventManager::instance().callOtherPart, 0);
+    EXPECT_EQ(root_.position.z, 3);
+
+    resetParts();
+    EXPECT_EQ(gmGetNextPartId(), -1);
+    runAlone(state("call conte event"), 1);
+    EXPECT_EQ(gmGetNextPartId(), 7);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "user/world/state/user/flow/player_place.h"
+
+#include "user/egs/character_mng.h"
+#include "user/world/object/map_object.h"
+#include "user/world/object/standin/pc_object.h"
+#include "user/world/state/world_state_context.h"
+
+namespace world {
+
+void wsStorePlayerDirection(WorldStateContext* root)
+{
+    if (!root) return;
+    if (root->index >= 0) {
+        u16 x = 0, y = 0, z = 0;
+        CCharacterMng::instance().getRotation(root->index, &x, &y, &z);
+        root->direction[0] = x;
+        root->direction[1] = y;
+        root->direction[2] = z;
+        return;
+    }
+    auto* pc = static_cast<object::PlayerStandin*>(
+        object::asMapObjectOf(root->player, object::PlayerStandin::classTypeId(), false));
+    if (pc)
+        for (int i = 0; i < 3; ++i) root->direction[i] = pc->direction[i];
+}
+
+void wsStorePlayerPlace(WorldStateContext* root)
+{
+    if (!root) return;
+    if (root->index >= 0) CCharacterMng::instance().getPosition(root->index, &root->position);
+    else if (root->player) root->position = root->player->moGetPosition();
+    wsStorePlayerDirection(root);
+}
+
+}  // namespace world
