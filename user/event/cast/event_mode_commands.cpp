@@ -7,7 +7,7 @@
 #include "user/event/cast/field_nodes.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/script_machine.h"
-#include "user/event/standin/cont_event_request.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/part/part_api.h"
 
 namespace evt {
