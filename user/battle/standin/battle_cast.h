@@ -36,7 +36,8 @@ private:
     s32 m_slots[kCharacterCount];
 };
 
-// The battle's event camera while a battle event runs (null otherwise).
+// The camera of the battle's event cast while one exists (null otherwise): the battle-event
+// character and camera commands act only while it is set.
 evt::EventCamera* btlGetEventCamera();
 void btlSetEventCamera(evt::EventCamera* camera);
 

@@ -24,7 +24,8 @@ private:
 
 class BattleHost : public CutsceneHost {
 public:
-    bool present() override { return true; }
+    // A battle's event cast exists (it publishes its camera while it does).
+    bool present() override { return btl::btlGetEventCamera() != nullptr; }
     s32 slot(s32 s) override { return btl::BattleCastManager::instance().getCharacter(s); }
     void setSlot(s32 s, s32 character) override { btl::BattleCastManager::instance().setCharacter(s, character); }
     void freeSlot(s32 s) override { btl::BattleCastManager::instance().freeCharacter(s); }
