@@ -529,9 +529,7 @@ void playVoice(const char* name, bool useVolume, s32 volume, u16 mode)
     const bool alternating = std::strstr(name, "adx") != nullptr;
     if (alternating && request().soundOff) return;
     ContEventManager& m = *manager();
-    const bool idle0 = egsVoiceIsIdle(0);
-    int channel = idle0 ? 0 : 1;
-    if (channel == m.lastVoiceChannel) channel = 1 - channel;
+    const int channel = static_cast<int>(cutsceneVoiceChannel(egsVoiceIsIdle(0), m.lastVoiceChannel));
     f32 v = kVoiceVolume;
     if (alternating) {
         v = kAlternatingVoiceVolume;
@@ -666,6 +664,12 @@ void btlHideTopWindow(VMContext& c)
 }
 
 }  // namespace
+
+u32 cutsceneVoiceChannel(bool channel0Idle, u8 lastAlternating)
+{
+    const u32 channel = channel0Idle ? 0 : 1;
+    return channel == lastAlternating ? 1 - channel : channel;
+}
 
 void setCutsceneBgmHandles(ds::snd::BgmHandle* handles) { g_bgm = handles ? handles : g_ownBgm; }
 

@@ -110,6 +110,10 @@ ds::snd::BgmHandle* cutsceneBgmHandle(u32 handle);
 // is a file of the data tree; else "voice/<name without extension>.akb".
 void cutsceneVoicePath(const char* name, char* out, u32 outBytes);
 
+// The voice channel: 0 while channel 0 is idle, else 1; the other one when that is the
+// channel of the last alternating ("adx") voice.
+u32 cutsceneVoiceChannel(bool channel0Idle, u8 lastAlternating);
+
 void registerCutsceneControlCommands(CommandTable& table);
 void registerBattleEventCommands(CommandTable& table);
 

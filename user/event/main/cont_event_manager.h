@@ -104,7 +104,7 @@ public:
     u8 skipRun = 0;
     u8 battleRequested = 0;
     u8 blurState = kBlurIdle;
-    u8 lastVoiceChannel = 0;
+    u8 lastVoiceChannel = 0xFF;  // no alternating voice yet
     u8 toonTableChanged = 0;
     u8 musicVolume = 127;
     s32 soundHandles[kSoundHandles] = {-1, -1, -1, -1};

@@ -51,7 +51,7 @@ public:
     }
     void addRotation(s32 c, u16 x, u16 y, u16 z) override { calls.push_back({"turn", c, x, y, z}); }
     void setShadowType(s32 c, s32 type) override { calls.push_back({"shadowType", c, type, 0, 0}); }
-    void setShadowEnable(s32 c, bool on) override { calls.push_back({"shadow", c, on ? 1 : 0, 0, 0}); }
+    void setShadowEnable(s32 c, bool on) override { calls.push_back({"shadowOn", c, on ? 1 : 0, 0, 0}); }
     void setGlobalLight(u32 light, const FixedVec3& d, u16 colour) override
     {
         calls.push_back({"light " + std::to_string(colour), static_cast<s32>(light), d.x, d.y, d.z});
