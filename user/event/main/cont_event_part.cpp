@@ -49,6 +49,7 @@ constexpr s32 kPartTheater = 15;
 constexpr u32 kMsgMapName = 0, kMsgPosition = 1, kMsgDirection = 2;
 constexpr s32 kReturnDirection[3] = {0, 0, 4096};
 constexpr f32 kDepthOffset = 0.05f;
+constexpr u32 kSkipFrameLimit = 30 * 60 * 60;  // an hour of scene frames
 
 void popSoundHeaps(u32 seTimes, u32 bgmTimes)
 {
@@ -207,23 +208,30 @@ void ContEventPart::update()
     CCharacterMng::instance().update();
     CStageMng::instance().update();
 
-    // A confirmed skip runs the scripts through to their end within this frame.
-    EventManager& events = EventManager::instance();
-    events.update();
-    ++m_scriptFrames;
-    ++manager.frameCounter;
-    while (manager.skipRun) {
-        ds::snd::dssndUpdate();
-        events.update();
-        ++m_scriptFrames;
-        ++manager.frameCounter;
-    }
+    m_scriptFrames += runScripts(manager);
     ContEventManager::Input input;
     input.trigger = trigger;
     manager.frame(input);
     manager.camera().update();
     if (request.group != kEndingGroup) sys2d::Manager::instance().update();
     if (manager.finished) chooseNextPart();
+}
+
+u32 ContEventPart::runScripts(ContEventManager& manager)
+{
+    EventManager& events = EventManager::instance();
+    events.update();
+    ++manager.frameCounter;
+    u32 frames = 1;
+    // A script that can no longer end the skip (no thread left, or one that never reaches
+    // the end) must not hang the frame: the run-through stops there.
+    while (manager.skipRun && events.threads().liveCount() != 0 && frames < kSkipFrameLimit) {
+        ds::snd::dssndUpdate();
+        events.update();
+        ++manager.frameCounter;
+        ++frames;
+    }
+    return frames;
 }
 
 void ContEventPart::preUpdate()

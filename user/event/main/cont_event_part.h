@@ -10,6 +10,8 @@
 
 namespace evt {
 
+class ContEventManager;
+
 class ContEventPart : public sys::MorvoGamePart {
 public:
     static constexpr s32 kPartId = 7;
@@ -31,6 +33,9 @@ public:
     static u8 characterBudget(u32 group);
     // Picks and requests the part that follows (the manager reported the scene finished).
     static void chooseNextPart();
+    // One frame of the scripts; while a confirmed skip runs, more frames until it ends (a
+    // skipped scene runs to its end within one part frame). Answers the frames run.
+    static u32 runScripts(ContEventManager& manager);
 
     u32 scriptFrames() const { return m_scriptFrames; }
     ds::sys3d::Scene& sceneA() { return m_sceneA; }
