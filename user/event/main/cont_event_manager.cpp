@@ -145,7 +145,8 @@ void ContEventManager::addRotation(s32 character, s16 frames, u8 x, u8 y, u8 z)
 
 void ContEventManager::addAlphaFade(s32 character, s32 frames, s32 percent)
 {
-    if (frames == 0) {
+    // The record counts frames in 16 bits: a count that is 0 there is a change at once.
+    if (static_cast<s16>(frames) == 0) {
         cutsceneStage().setAlphaPercent(character, percent);
         return;
     }

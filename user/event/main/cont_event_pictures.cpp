@@ -64,7 +64,8 @@ void ContEventPictures::startFade(u32 layer, s32 from, s32 to, u32 frames)
     l.from = from;
     l.to = to;
     if (frames != 0) {
-        l.step = FixedDiv(static_cast<Fixed32>(static_cast<u32>(to - from) << 12), static_cast<Fixed32>(frames));
+        // FixedDiv((to - from) << 12, frames), in 64 bits: script values may be anything.
+        l.step = ((static_cast<s64>(to) - from) << 24) / static_cast<s64>(frames);
         l.alpha = from;
         l.visible = from != 0 ? 1 : 0;
     } else {
@@ -85,8 +86,8 @@ void ContEventPictures::stepFades()
             l.visible = l.alpha != 0 ? 1 : 0;
             continue;
         }
-        const s64 scaled = (static_cast<s64>(l.step) * l.frame + 2048) >> 12;
-        l.alpha = static_cast<s32>(scaled >> 12) + l.from;
+        const s64 scaled = (l.step * l.frame + 2048) >> 12;
+        l.alpha = static_cast<s32>((scaled >> 12) + l.from);
         l.visible = l.alpha != 0 ? 1 : 0;
     }
 }

@@ -38,7 +38,7 @@ public:
         u32 frame = 0;
         s32 from = 0;
         s32 to = 0;
-        Fixed32 step = 0;
+        s64 step = 0;  // 20.12 alpha per frame, kept wide
         s32 alpha = kAlphaMax;
         Fixed32 x = 0, y = 0;
     };
