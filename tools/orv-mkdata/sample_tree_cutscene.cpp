@@ -1,5 +1,5 @@
-// The sample cut-scene: the town's caller (cast id 10) waits for its flag, then asks for
-// cut-scene e10_00 with the town as the return place. The scene puts two characters up,
+// The sample cut-scene: when its flag is on as the town loads, the town's caller (cast id
+// 10) clears it and asks for cut-scene e10_00 with the town as the return place. The scene puts two characters up,
 // moves the camera past them, shows a picture layer, plays music, and returns to the town.
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 
@@ -13,7 +13,8 @@ namespace {
 // Opcodes the scripts use.
 enum : u16 {
     kOpEndSection = 5,
-    kOpWaitFlagOn = 9,
+    kOpEndSectionIfFlagOff = 7,
+    kOpClearFlag = 21,
     kOpSetCutsceneRequest = 337,
     kOpCeStartEvent = 321,
     kOpCeEndEvent = 322,
@@ -94,7 +95,9 @@ CameraMotionDesc CameraSlide()
 void AddCutsceneCallerEntries(ScriptAssembler& town, unsigned first)
 {
     const u32 code = town.here();
-    town.op(kOpWaitFlagOn).u16v(kSampleCutsceneFlagBank).u16v(kSampleCutsceneFlag);
+    // Only when the flag is on as the town loads; the request clears it.
+    town.op(kOpEndSectionIfFlagOff).u16v(kSampleCutsceneFlagBank).u16v(kSampleCutsceneFlag);
+    town.op(kOpClearFlag).u16v(kSampleCutsceneFlagBank).u16v(kSampleCutsceneFlag);
     town.op(kOpSetCutsceneRequest).u8v(kSampleCutsceneGroup).u8v(kSampleCutsceneNumber).str("t00_00");
     town.u32v(kReturn[0]).u32v(kReturn[1]).u32v(kReturn[2]);
     town.op(kOpEndSection);

@@ -1,6 +1,6 @@
 // The cut-scene part of the sample data tree: one short cut-scene ("e10_00": two characters,
 // a camera move, a picture and music) and the town character (cast id 10) that asks for it
-// once its flag is on.
+// when its flag is on as the town loads.
 #pragma once
 
 #include "tools/evscript/script_writer.h"
@@ -8,7 +8,7 @@
 
 namespace orvtool {
 
-// The sample cut-scene's group and number, and the flag (bank 1) the town's caller waits on.
+// The sample cut-scene's group and number, and the flag (bank 1) the town's caller reads.
 inline constexpr unsigned kSampleCutsceneGroup = 10;
 inline constexpr unsigned kSampleCutsceneNumber = 0;
 inline constexpr unsigned kSampleCutsceneFlagBank = 1;

@@ -66,6 +66,7 @@ void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
     for (JointAttachment& j : m_attachments) j = JointAttachment();
     m_pictures.reset();
     EffectAttachmentList::instance().create(sceneA, EffectAttachmentList::kCutsceneRecords);
+    cutsceneStage().openFaceArchive();
     m_blur.keepBrightness = 0;
 }
 
@@ -81,6 +82,7 @@ void ContEventManager::teardown()
     blurState = kBlurIdle;
     m_pictures.reset();
     m_camera.releaseMotionSet();
+    cutsceneStage().closeFaceArchive();
 }
 
 s32 ContEventManager::getCharacterSlot(s32 slot) const

@@ -1,5 +1,6 @@
 #include "user/event/main/cutscene_stage.h"
 
+#include "platform/nitro/fs/emu_file.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "system/ds/device/file/ds_mass_file.h"
@@ -32,9 +33,15 @@ public:
     bool anyMotionLoading() override { return characters().isAnyMotionLoading(); }
     void markAsyncCharacter() override { characters().eventFlags[0] |= kAsyncLoadFlag; }
 
+    // A data tree without faces runs its scenes faceless.
     void openFaceArchive() override
     {
-        if (!m_faces.isOpen()) m_faces.open(kFaceArchive);
+        if (m_faces.isOpen()) return;
+        EmuFile probe;
+        FS_InitFileHandle(&probe);
+        if (!FS_OpenFileByName(&probe, kFaceArchive)) return;
+        FS_CloseFileHandle(&probe);
+        m_faces.open(kFaceArchive);
     }
     void closeFaceArchive() override
     {

@@ -85,18 +85,16 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(-1), 0);
+    // The town's caller asks for the cut-scene when this flag is on as the town loads.
+    evt::FlagManager::set(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag);
     gmRequestPart(WorldPart::kPartId);
     part::CompanyLogoPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
     ASSERT_TRUE(runUntilWalking("t00_00", 40)) << currentState();
-
-    // The caller waits for its flag, then fills the request record.
     evt::EventManager& events = evt::EventManager::instance();
-    for (int i = 0; i < 3; ++i) step();
-    EXPECT_EQ(events.callCutscene, 0);
-    evt::FlagManager::set(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag);
-    for (int i = 0; i < 2; ++i) step();
     ASSERT_EQ(events.callCutscene, 1);
+    EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag));
+    EXPECT_EQ(events.threads().liveCount(), 0u);
     const evt::ContEventRequest& request = evt::ContEventRequest::instance();
     EXPECT_EQ(request.group, orvtool::kSampleCutsceneGroup);
     EXPECT_EQ(request.number, orvtool::kSampleCutsceneNumber);
