@@ -90,7 +90,7 @@ void stopSkip(VMContext& c)
     EventManager::instance().messageWait = 0;
     m.closeMessages();
     m.messageId = -1;
-    m.windowBlend = 0;
+    m.setMessageBlend(false);
 }
 
 void jumpIfSkipping(VMContext& c)
@@ -308,9 +308,9 @@ void setBackground(VMContext& c)
 
 void setBlend(VMContext& c)
 {
-    c.readU32();
-    c.readU8();
-    acts(c, false);
+    const u32 which = c.readU32();
+    const u8 level = c.readU8();
+    if (acts(c, false)) ContEventManager::setBlend(which, level);
 }
 
 void setPictureMode(VMContext& c)
@@ -325,14 +325,17 @@ void pictureModeCommand(VMContext& c)
     for (u32& x : v) x = c.readU32();
     if (!acts(c, true)) return;
     // 500 only switches the bottom screen's planes, whatever mode runs.
-    if (v[0] == kPictureBottomPlaneCommand) return;
+    if (v[0] == kPictureBottomPlaneCommand) {
+        ContEventManager::showBottomBackgroundOnly();
+        return;
+    }
     manager()->pictures().command(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 void showMessageWindow(VMContext& c)
 {
     const u8 show = c.readU8();
-    if (acts(c, true)) manager()->windowBlend = show != 0 ? 1 : 0;
+    if (acts(c, true)) manager()->setMessageBlend(show != 0);
 }
 
 // ---- music

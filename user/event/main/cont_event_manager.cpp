@@ -3,8 +3,10 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/math/angle.h"
 #include "platform/nitro/math/matrix.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/port/language.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "user/backup/param/game_parameter.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cutscene_stage.h"
 #include "user/event/main/effect_attachments.h"
@@ -22,6 +24,11 @@ constexpr u16 kWindowX = 240, kWindowY = 288;
 constexpr u16 kWindowXJapanese = 24, kWindowYJapanese = 270;
 constexpr u32 kWindowColour = 1024, kWindowColourJapanese = 9;
 constexpr u32 kLanguageJapanese = 0;
+constexpr PlaneMask kMainBlendFirst = 4, kMainBlendSecond = 59;
+constexpr PlaneMask kSubBlendFirst = 1, kSubBlendSecond = 58;
+constexpr u32 kBlendMain = 0, kBlendSub = 1, kBlendBoth = 2;
+constexpr s32 kBlendMax = 31;
+constexpr s32 kMessageBlendOn = 24, kMessageBlendRest = 7;
 
 u16 degreesToStep(u8 degrees, s16 frames)
 {
@@ -200,6 +207,25 @@ void ContEventManager::setBattleRequested(u8 value)
     battleRequested = value;
     blurState = kBlurIdle;
 }
+
+void ContEventManager::setBlend(u32 which, u32 level)
+{
+    const s32 ev1 = static_cast<s32>(level);
+    const s32 ev2 = kBlendMax - ev1;
+    if (which == kBlendMain || which == kBlendBoth) Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, ev1, ev2);
+    if (which == kBlendSub || which == kBlendBoth) Sub2dSetBlendAlpha(kSubBlendFirst, kSubBlendSecond, ev1, ev2);
+}
+
+void ContEventManager::setMessageBlend(bool on)
+{
+    const GameParameter* gp = gpGetGameParameter();
+    const bool blended = on && gp != nullptr && gp->getBattleModeFlag() != 0;
+    windowBlend = blended ? 1 : 0;
+    if (blended) Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, kMessageBlendOn, kMessageBlendRest);
+    else Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, 0, kBlendMax);
+}
+
+void ContEventManager::showBottomBackgroundOnly() { GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0); }
 
 bool ContEventManager::flagOn(u32 bank, u32 index) { return FlagManager::isOn(bank, index); }
 

@@ -75,6 +75,14 @@ public:
     void addAlphaFade(s32 character, s32 frames, s32 percent);
     void addJointAttachment(s32 child, s32 parent, const FixedVec3& offset, const s32 rotation[3], const char* joint);
     void setJointAttachmentHidden(s32 character, bool hidden);
+    // Screen blending: which 0 main (planes 4, 59), 1 sub (planes 1, 58), 2 both, with
+    // coefficients level and 31 - level; another value changes nothing.
+    static void setBlend(u32 which, u32 level);
+    // The message window's background blend: (24, 7) while on in the saved battle mode,
+    // otherwise neutral (0, 31).
+    void setMessageBlend(bool on);
+    // The bottom screen shows background 0 only (picture-mode command 500).
+    static void showBottomBackgroundOnly();
     void setBattleRequested(u8 value);
 
     // The manager's frame, after the scripts ran.

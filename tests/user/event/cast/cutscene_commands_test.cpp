@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/event/main/recording_stage.h"
 #include "tests/user/event/script_rig.h"
@@ -278,6 +279,7 @@ TEST_F(CutsceneCommandsTest, BootBattleFillsTheEntryRecord)
 
 TEST_F(CutsceneCommandsTest, PictureCommandsReachTheLayersAndModes)
 {
+    GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpCeSetupPicture).u16v(1).str("a").str("b").str("c").str("d");
         a.op(evt::kOpCeFadePicture).u16v(1).u32v(0).u32v(31).u32v(31);
@@ -294,9 +296,10 @@ TEST_F(CutsceneCommandsTest, PictureCommandsReachTheLayersAndModes)
     EXPECT_EQ(p.layer(1).x, 20 << 12);
     EXPECT_EQ(p.layer(1).y, 30 << 12);
     EXPECT_EQ(p.mode(), 0);
-    // 500 changes nothing of the running mode.
+    // 500 changes nothing of the running mode; the bottom screen shows background 0 only.
     EXPECT_EQ(p.parameter(0), 11u);
     EXPECT_EQ(p.parameter(5), 16u);
+    EXPECT_EQ(GxGetEngineState(1).visiblePlanes, static_cast<PlaneMask>(GX_PLANEMASK_BG0));
 }
 
 TEST_F(CutsceneCommandsTest, CommandsOutsideACutsceneOnlyReadTheirOperands)

@@ -2,6 +2,7 @@
 // skip prompt; picture layers and modes; the event camera; effect attachments; toon tables.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/math/angle.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/heap/ds_heap.h"
@@ -184,6 +185,32 @@ TEST_F(ContEventManagerTest, JointAttachmentFollowsItsParentAndHidesWithIt)
     // Parent -1 removes it.
     manager.addJointAttachment(7, -1, {}, rotation, "");
     EXPECT_EQ(manager.attachment(0).used, 0);
+}
+
+TEST_F(ContEventManagerTest, ScreenBlendingPerScreen)
+{
+    GxResetAllState();
+    ContEventManager::setBlend(0, 10);
+    EXPECT_EQ(GxGetEngineState(0).blendFirstPlanes, 4u);
+    EXPECT_EQ(GxGetEngineState(0).blendSecondPlanes, 59u);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 10);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 0);
+    ContEventManager::setBlend(1, 20);
+    EXPECT_EQ(GxGetEngineState(1).blendFirstPlanes, 1u);
+    EXPECT_EQ(GxGetEngineState(1).blendSecondPlanes, 58u);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 20);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 10);
+    ContEventManager::setBlend(2, 3);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 3);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 3);
+    ContEventManager::setBlend(3, 30);  // no such screen
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 3);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 3);
+    // Without a saved battle mode the message blend stays neutral.
+    manager.setMessageBlend(true);
+    EXPECT_EQ(manager.windowBlend, 0);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 0);
+    GxResetAllState();
 }
 
 // ---- pictures
