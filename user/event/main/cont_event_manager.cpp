@@ -29,6 +29,9 @@ constexpr PlaneMask kSubBlendFirst = 1, kSubBlendSecond = 58;
 constexpr u32 kBlendMain = 0, kBlendSub = 1, kBlendBoth = 2;
 constexpr s32 kBlendMax = 31;
 constexpr s32 kMessageBlendOn = 24, kMessageBlendRest = 7;
+constexpr Fixed32 kMaskDepth = 0x400000;
+constexpr u16 kMaskWhite = 0x7FFF, kMaskBlack = 0;
+constexpr s32 kMaskOpaque = 31;
 
 u16 degreesToStep(u8 degrees, s16 frames)
 {
@@ -56,6 +59,7 @@ FixedMatrix43 rotationMatrix(const s32 degrees[3])
 
 ContEventManager::ContEventManager()
 {
+    m_mask.init(kMaskDepth);
     for (s32& s : m_slots) s = -1;
     setMessageDefaults();
     m_pictures.reset();
@@ -224,6 +228,18 @@ void ContEventManager::setMessageBlend(bool on)
     if (blended) Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, kMessageBlendOn, kMessageBlendRest);
     else Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, 0, kBlendMax);
 }
+
+void ContEventManager::startMaskFadeIn(u32 frames, u32 white)
+{
+    if (white > 1) return;
+    const u16 colour = white ? kMaskWhite : kMaskBlack;
+    for (u32 i = 0; i < 4; ++i) m_mask.colors[i] = m_mask.startColors[i] = m_mask.targetColors[i] = colour;
+    m_mask.setEnable(true);
+    m_mask.setVisible(true);
+    m_mask.fadeAlpha(frames, kMaskOpaque);
+}
+
+void ContEventManager::startMaskFadeOut(u32 frames) { m_mask.fadeAlpha(frames, 0); }
 
 void ContEventManager::showBottomBackgroundOnly() { GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0); }
 

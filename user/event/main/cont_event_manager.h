@@ -8,6 +8,7 @@
 #include "platform/base/types.h"
 #include "platform/nitro/math/vector.h"
 #include "user/event/main/cont_event_pictures.h"
+#include "system/dgs/fade/dgs_color_plane.h"
 #include "user/egs/screen/egs_screen_performance.h"
 #include "user/event/main/event_camera.h"
 
@@ -83,6 +84,12 @@ public:
     void setMessageBlend(bool on);
     // The bottom screen shows background 0 only (picture-mode command 500).
     static void showBottomBackgroundOnly();
+
+    // The screen colour mask: in to alpha 31 over frames toward white (1) or black (0; any
+    // other value is ignored), or out from its present alpha. The part steps and draws it.
+    void startMaskFadeIn(u32 frames, u32 white);
+    void startMaskFadeOut(u32 frames);
+    dgs::ScreenColorPlane& mask() { return m_mask; }
     void setBattleRequested(u8 value);
 
     // The manager's frame, after the scripts ran.
@@ -152,6 +159,7 @@ private:
     u8 m_promptShown = 0;
     u8 m_promptYes = 0;  // the prompt's cursor: 0 on "no", 1 on "yes"
     SPBlurRotate m_blur;
+    dgs::ScreenColorPlane m_mask;
 };
 
 }  // namespace evt

@@ -214,6 +214,7 @@ void ContEventPart::update()
     manager.frame(input);
     manager.camera().update();
     if (request.group != kEndingGroup) sys2d::Manager::instance().update();
+    manager.mask().update();
     if (manager.finished) chooseNextPart();
 }
 
@@ -257,6 +258,7 @@ void ContEventPart::draw()
     EffectAttachmentList::instance().registerJoints();
     m_sceneB.draw(false);
     dgs::ColorPlane(1).draw();
+    if (manager) manager->mask().draw();
     sys2d::Manager::instance().draw(0);
     dgs::ColorPlane(0).draw();
 }

@@ -213,6 +213,24 @@ TEST_F(ContEventManagerTest, ScreenBlendingPerScreen)
     GxResetAllState();
 }
 
+TEST_F(ContEventManagerTest, ColourMaskFadesInToWhiteOrBlackAndOut)
+{
+    manager.startMaskFadeIn(4, 2);  // neither white nor black: ignored
+    EXPECT_EQ(manager.mask().flags & dgs::ScreenColorPlane::kFlagEnabled, 0u);
+    manager.startMaskFadeIn(4, 1);
+    for (int f = 0; f < 4; ++f) manager.mask().update();
+    EXPECT_EQ(manager.mask().alpha, 31);
+    EXPECT_EQ(manager.mask().colors[3], 0x7FFF);
+    EXPECT_EQ(manager.mask().depth, 0x400000);
+    manager.startMaskFadeOut(2);
+    for (int f = 0; f < 2; ++f) manager.mask().update();
+    EXPECT_EQ(manager.mask().alpha, 0);
+    manager.startMaskFadeIn(1, 0);
+    manager.mask().update();
+    EXPECT_EQ(manager.mask().colors[0], 0);
+    EXPECT_EQ(manager.mask().alpha, 31);
+}
+
 // ---- pictures
 
 class PictureHost : public ContEventPictures::Host {
