@@ -15,8 +15,8 @@ namespace orvtool {
 struct CutsceneFiles {
     u32 group = 0;
     u32 number = 0;
-    std::vector<u8> script;          // an assembled "MHCS" image
-    std::vector<CastDesc> cast;      // at most 40 records
+    std::vector<u8> script;      // an assembled "MHCS" image
+    std::vector<CastDesc> cast;  // at most 40 records
 };
 
 // "eGG_NN" of the group and number.

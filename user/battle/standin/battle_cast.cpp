@@ -20,13 +20,15 @@ BattleCastManager& BattleCastManager::instance()
 
 s32 BattleCastManager::getCharacter(s32 slot) const
 {
-    if (slot < 0 || slot >= kCharacterCount) ORV_PANIC(kSrc, "Failed assertion 0 <= hichIdx && hichIdx < CHARACTER_NUM");
+    if (slot < 0 || slot >= kCharacterCount)
+        ORV_PANIC(kSrc, "Failed assertion 0 <= hichIdx && hichIdx < CHARACTER_NUM");
     return m_slots[slot];
 }
 
 void BattleCastManager::setCharacter(s32 slot, s32 character)
 {
-    if (slot < 0 || slot >= kCharacterCount) ORV_PANIC(kSrc, "Failed assertion 0 <= hichIdx && hichIdx < CHARACTER_NUM");
+    if (slot < 0 || slot >= kCharacterCount)
+        ORV_PANIC(kSrc, "Failed assertion 0 <= hichIdx && hichIdx < CHARACTER_NUM");
     if (character < 0) ORV_PANIC(kSrc, "Failed assertion 0 <= charaMngIdx");
     if (m_slots[slot] != kNoCharacter)
         ORV_PANIC(kSrc, "Failed assertion INVALID_CHARACTER_IDX == charaMngIdxList_[hichIdx]");

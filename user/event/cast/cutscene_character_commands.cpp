@@ -346,7 +346,8 @@ void setShadingMode(VMContext& c)
     if (mode != kShadingModulate && mode != kShadingToon) ORV_PANIC(kSrc, "Failed assertion mode == 0 || mode == 1");
     const s32 character = host.slot(slot);
     if (character == -1) return;
-    if (mode == kShadingModulate) stage().setShading(character, kPolygonModulate, kShadeGrey, kShadeWhite, 0, kShadeWhite);
+    if (mode == kShadingModulate)
+        stage().setShading(character, kPolygonModulate, kShadeGrey, kShadeWhite, 0, kShadeWhite);
     else stage().setShading(character, kPolygonToon, kShadeWhite, 0, 0, 0);
 }
 

@@ -1,9 +1,9 @@
 #include "user/event/main/cont_event_manager.h"
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/math/angle.h"
 #include "platform/nitro/math/matrix.h"
-#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/port/language.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "user/backup/param/game_parameter.h"
@@ -98,13 +98,15 @@ void ContEventManager::teardown()
 
 s32 ContEventManager::getCharacterSlot(s32 slot) const
 {
-    if (slot < 0 || slot >= static_cast<s32>(kCastSlots)) ORV_PANIC(kSrc, "Failed assertion 0 <= idx && idx < CHARA_MAX");
+    if (slot < 0 || slot >= static_cast<s32>(kCastSlots))
+        ORV_PANIC(kSrc, "Failed assertion 0 <= idx && idx < CHARA_MAX");
     return m_slots[slot];
 }
 
 void ContEventManager::setCharacterSlot(s32 slot, s32 index)
 {
-    if (slot < 0 || slot >= static_cast<s32>(kCastSlots)) ORV_PANIC(kSrc, "Failed assertion 0 <= idx && idx < CHARA_MAX");
+    if (slot < 0 || slot >= static_cast<s32>(kCastSlots))
+        ORV_PANIC(kSrc, "Failed assertion 0 <= idx && idx < CHARA_MAX");
     if (index < 0) ORV_PANIC(kSrc, "Failed assertion 0 <= charaMngIdx");
     if (m_slots[slot] != -1) ORV_PANIC(kSrc, "Failed assertion -1 == charaMngIdxList_[idx]");
     m_slots[slot] = index;

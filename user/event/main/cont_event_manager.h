@@ -7,9 +7,9 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/vector.h"
-#include "user/event/main/cont_event_pictures.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "user/egs/screen/egs_screen_performance.h"
+#include "user/event/main/cont_event_pictures.h"
 #include "user/event/main/event_camera.h"
 
 namespace ds::sys3d {

@@ -6,10 +6,10 @@ constexpr u16 kButtonA = 0x0001;
 constexpr u32 kLongCreditFlagBank = 0;
 constexpr u32 kLongCreditFlag = 895;
 constexpr u32 kShortCreditLines = 10;
-constexpr s16 kCreditStart = 3360;   // y 336.0 in tenths
-constexpr s32 kCreditBandTop = 80;   // fully shown between these rows
+constexpr s16 kCreditStart = 3360;  // y 336.0 in tenths
+constexpr s32 kCreditBandTop = 80;  // fully shown between these rows
 constexpr s32 kCreditBandBottom = 240;
-constexpr s16 kCreditGone = -160;    // tenths: the line leaves the screen
+constexpr s16 kCreditGone = -160;  // tenths: the line leaves the screen
 constexpr u32 kStaffSecondColumn = 11;
 constexpr u32 kStaffSecondRows = 19;
 }  // namespace

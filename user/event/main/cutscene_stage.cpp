@@ -92,7 +92,10 @@ public:
     bool isHidden(s32 c) override { return characters().isHidden(c); }
     void setHidden(s32 c, bool hide) override { characters().setHidden(c, hide); }
     s32 getAlphaPercent(s32 c) override { return characters().getAlphaPercent(c); }
-    void setAlphaPercent(s32 c, s32 percent) override { characters().setAlpha(c, static_cast<u32>(percent < 0 ? 0 : percent)); }
+    void setAlphaPercent(s32 c, s32 percent) override
+    {
+        characters().setAlpha(c, static_cast<u32>(percent < 0 ? 0 : percent));
+    }
     void setViewClip(s32 c, bool on) override { characters().setViewClip(c, on); }
     void setLightMask(s32 c, u32 mask) override { characters().setLightMask(c, mask); }
     void setShading(s32 c, u32 mode, u16 diffuse, u16 ambient, u16 specular, u16 emission) override

@@ -15,8 +15,12 @@ public:
     virtual ~CutsceneStage() = default;
 
     // Characters (character-manager indices): creation and removal; -1 when none was made.
-    virtual s32 createCharacter(const char* /*model*/, const char* /*texture*/, const char* /*anim*/, u32 /*layer*/) { return -1; }
-    virtual s32 createCharacterAsync(const char* /*model*/, const char* /*texture*/, const char* /*anim*/, u32 /*layer*/)
+    virtual s32 createCharacter(const char* /*model*/, const char* /*texture*/, const char* /*anim*/, u32 /*layer*/)
+    {
+        return -1;
+    }
+    virtual s32 createCharacterAsync(const char* /*model*/, const char* /*texture*/, const char* /*anim*/,
+                                     u32 /*layer*/)
     {
         return -1;
     }
@@ -52,7 +56,9 @@ public:
     virtual void setViewClip(s32 /*character*/, bool /*on*/) {}
     virtual void setLightMask(s32 /*character*/, u32 /*mask*/) {}
     // Polygon mode and the four material colours.
-    virtual void setShading(s32 /*character*/, u32 /*polygonMode*/, u16 /*diffuse*/, u16 /*ambient*/, u16 /*specular*/, u16 /*emission*/) {}
+    virtual void setShading(s32 /*character*/, u32 /*polygonMode*/, u16 /*diffuse*/, u16 /*ambient*/, u16 /*specular*/,
+                            u16 /*emission*/)
+    {}
     virtual void setToonTable(const u16* /*colours*/) {}
     virtual void setGlobalLight(u32 /*light*/, const FixedVec3& /*direction*/, u16 /*colour*/) {}
 
@@ -70,7 +76,9 @@ public:
     virtual void setShadowType(s32 /*character*/, s32 /*type*/) {}
     virtual void setShadowEnable(s32 /*character*/, bool /*on*/) {}
     virtual void setShadowOffset(s32 /*character*/, const FixedVec3& /*offset*/) {}
-    virtual void setShadowJoint(s32 /*character*/, s32 /*type*/, const char* /*joint*/, const FixedVec3& /*offset*/, Fixed32 /*size*/) {}
+    virtual void setShadowJoint(s32 /*character*/, s32 /*type*/, const char* /*joint*/, const FixedVec3& /*offset*/,
+                                Fixed32 /*size*/)
+    {}
 
     // Effect instances of the effect manager.
     virtual bool isEffectRunning(u16 /*effect*/) { return false; }

@@ -102,7 +102,8 @@ bool EventCamera::isMotionPlaying() const
 void EventCamera::startFieldOfViewTransition(u32 degrees, u32 frames)
 {
     // Half the angle as an index: degrees x 0.5 / 360 x 65536, truncated.
-    const AngleIndex half = static_cast<AngleIndex>(static_cast<u32>(static_cast<double>(degrees) * 0.5 / 360.0 * 65536.0));
+    const AngleIndex half =
+        static_cast<AngleIndex>(static_cast<u32>(static_cast<double>(degrees) * 0.5 / 360.0 * 65536.0));
     m_fov.targetSine = AngleSin(half);
     m_fov.targetCosine = AngleCos(half);
     if (frames == 0) {

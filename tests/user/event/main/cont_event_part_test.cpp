@@ -1,5 +1,7 @@
 // The cut-scene part: the choice of the part that follows, and the confirmed skip that runs
 // a scene to its end within one frame.
+#include "user/event/main/cont_event_part.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
-#include "user/event/main/cont_event_part.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_manager.h"
 #include "user/part/part_api.h"

@@ -46,14 +46,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             pictures.step(host);
             break;
         case 6: manager.addRotation(static_cast<s32>(a & 0xFF), static_cast<s16>(b), static_cast<u8>(c), 0, 0); break;
-        case 7: manager.addAlphaFade(static_cast<s32>(a & 0xFF), static_cast<s32>(b & 0xFFFF), static_cast<s32>(c)); break;
+        case 7:
+            manager.addAlphaFade(static_cast<s32>(a & 0xFF), static_cast<s32>(b & 0xFFFF), static_cast<s32>(c));
+            break;
         case 8: {
             const s32 rotation[3] = {static_cast<s32>(a), static_cast<s32>(b), static_cast<s32>(c)};
-            manager.addJointAttachment(static_cast<s32>(a & 0xFF), static_cast<s32>(b & 0xFF) - 1, {}, rotation, "joint");
+            manager.addJointAttachment(static_cast<s32>(a & 0xFF), static_cast<s32>(b & 0xFF) - 1, {}, rotation,
+                                       "joint");
             break;
         }
-        case 9: manager.drawFades(); manager.drawRotations(); manager.drawAttachments(); break;
-        case 10: pictures.cleanupLayer(a); pictures.showLayer(b, c != 0); pictures.setLayerPosition(c, a, b); break;
+        case 9:
+            manager.drawFades();
+            manager.drawRotations();
+            manager.drawAttachments();
+            break;
+        case 10:
+            pictures.cleanupLayer(a);
+            pictures.showLayer(b, c != 0);
+            pictures.setLayerPosition(c, a, b);
+            break;
         default: manager.freeCharacterSlot(a); break;
         }
     }
