@@ -7,6 +7,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_bg.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/world/misc/event_camera.h"
 #include "user/world/state/world_state_context.h"
 
 namespace world {
@@ -33,7 +34,7 @@ public:
     void* castList = nullptr;
     void* globalScript = nullptr;
     void* mapScript = nullptr;
-    void* eventMessages = nullptr;  // the map's message file, released with the node
+    void* eventMessages = nullptr;  // the map's message file (a DGSMsd), released with the node
     u32 castListSize = 0;
     u32 globalScriptSize = 0;
     u32 mapScriptSize = 0;
@@ -48,6 +49,7 @@ public:
     object::MapObject* partner = nullptr;
     u8 partnerTurned = 0;
     u8 eventStarted = 1;
+    EventCamera eventCamera;  // the camera of field events, applied by "field event"
     void* windows[kWindowCount] = {};  // message, name, confirm, money, map-name, item, reward
     void* panel = nullptr;
     u32 boxBattleMap = 1;

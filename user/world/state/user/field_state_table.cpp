@@ -6,6 +6,7 @@
 #include "user/world/state/user/flow/call_part_states.h"
 #include "user/world/state/user/flow/common_states.h"
 #include "user/world/state/user/flow/encount_states.h"
+#include "user/world/state/user/flow/event_states.h"
 #include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/state/user/flow/prepare_state.h"
 #include "user/world/state/user/flow/tresure_states.h"
