@@ -44,7 +44,13 @@ public:
         ++at(index).jointRegistrations;
         return joint != nullptr;
     }
-    bool getJointMatrix(s32, const char*, FixedMatrix43*) override { return false; }
+    // A joint is readable once a test has given the character one.
+    bool getJointMatrix(s32 index, const char*, FixedMatrix43* out) override
+    {
+        if (!at(index).hasJoint) return false;
+        *out = at(index).joint;
+        return true;
+    }
     void setHidden(s32 index, bool hide) override { at(index).hidden = hide; }
     bool isHidden(s32 index) const override { return at(index).hidden; }
     void setAlpha(s32 index, u32 percent) override { at(index).alpha = percent > 100 ? 100 : static_cast<s32>(percent); }
@@ -69,6 +75,13 @@ public:
     s32 getLastStartedMotion(s32 index) const { return at(index).lastStarted; }
     s32 getLastBlendFrames(s32 index) const { return at(index).lastBlend; }
     void setMotionEndForTest(s32 index, bool ended) { at(index).motionEnd = ended; }
+    void setJointMatrixForTest(s32 index, const FixedMatrix43& m)
+    {
+        at(index).joint = m;
+        at(index).hasJoint = true;
+    }
+    const FixedMatrix43& getMatrix(s32 index) const { return at(index).matrix; }
+    u32 getJointRegistrations(s32 index) const { return at(index).jointRegistrations; }
     void getRotation(s32 index, u16 out[3]) const
     {
         for (int i = 0; i < 3; ++i) out[i] = at(index).rotation[i];
@@ -87,6 +100,8 @@ private:
         bool motionEnd = false, hidden = false, shadowOn = true;
         FixedVec3 position{}, scale{4096, 4096, 4096}, offset{}, shadowScale{};
         FixedMatrix43 matrix{};
+        FixedMatrix43 joint{};
+        bool hasJoint = false;
         u16 rotation[3] = {};
         s32 alpha = 100, shadowAlpha = 100, shadowType = 0;
         Fixed32 shadowHeight = 0;
