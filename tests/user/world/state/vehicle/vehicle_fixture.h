@@ -105,8 +105,9 @@ protected:
         DGSFadeUpdate();
         scheduler_.wssUpdate();
         world::updateAllWorldTasks();
-        // No mixer runs here: a sound effect is over after the frame that started it.
+        // No mixer runs here: a sound is over after the frame that started it.
         for (auto& se : sound_.se) EmuSndHandleInit(&se.handle);
+        for (auto& bgm : sound_.bgm) EmuSndHandleInit(&bgm.handle);
     }
     std::string current() const
     {
