@@ -21,6 +21,7 @@
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/event_file_name.h"
 #include "user/world/state/user/flow/tresure_states.h"
+#include "user/world/state/user/vehicle/vehicle_setup.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
@@ -142,6 +143,8 @@ void setupVehicles(WorldStateContext* root, MapKind kind)
     if (!findNode<WSCMapJump>(root, "wscmj")) ORV_PANIC(kSrc, "Pointer must not be NULL (wscmj)");
     const s32 entry = vehicles->wscGetVehicleType();
     if (entry >= 0) vehicles->wscSetVehicleStayingMap(entry, WSCVehicle::wscStayingMapOfName(root->mapName));
+    wsSetupFieldVehicles(root);
+    wsCreateVehicleIcons(root);
 }
 
 void setupEvents(WorldStateContext* root)
