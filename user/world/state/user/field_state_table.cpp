@@ -13,6 +13,7 @@
 #include "user/world/state/user/vehicle/camp_states.h"
 #include "user/world/state/user/vehicle/riding_states.h"
 #include "user/world/state/user/vehicle/transit_states.h"
+#include "user/world/state/user/vehicle/wayfowl_menu_states.h"
 #include "user/world/state/world_state_scheduler.h"
 
 namespace world {
