@@ -234,6 +234,39 @@ TEST_F(RidingTest, TheBlackWayfowlFliesHomeInTwoLegsAndLandsInItsTown)
     EXPECT_FALSE(vehicle_.wscIsBlackWayfowlPlaced());
 }
 
+TEST_F(RidingTest, XOpensTheFieldMenuFromTheVehicleAndRidingResumesAfter)
+{
+    struct Case {
+        s32 type;
+        u32 mode;
+    };
+    for (const Case& c : {Case{object::kWayfowl, 3}, Case{object::kTessik, 4}}) {
+        SCOPED_TRACE(c.type);
+        makePlayer(V(1, 0, 1));
+        VehicleObject* v = riding(c.type, V(5, 25, 4));
+        menu_.directPage = 7;
+        frame(world::kPadX);
+        EXPECT_EQ(current(), "world menu");
+        EXPECT_EQ(scheduled(), (std::vector<std::string>{"world menu after", "vehicle move"}));
+        EXPECT_EQ(menu_.mode, c.mode);
+        EXPECT_EQ(menu_.directPage, 0u);
+        EXPECT_EQ(menu_.getItemPermission(4023), world::WSCMenu::kForbid);
+        EXPECT_EQ(menu_.getItemPermission(5023), world::WSCMenu::kForbid);
+        // Going to the menu keeps the vehicle entries of the menu switched off.
+        EXPECT_TRUE(menu_.isSubMenuDisabled(7));
+        EXPECT_TRUE(menu_.isSubMenuDisabled(8));
+        EXPECT_EQ(root_.player->moGetPosition().x, v->moGetPosition().x);
+        scheduler_.wssClear();
+        scheduler_.wssRegisterCommonStates();
+        for (u32 i = 0; i < world::kFieldStateCount; ++i)
+            scheduler_.wssRegisterState(world::wsFieldState(i).name, states_[i]);
+        scheduler_.wssSetContext(&root_);
+        object::deleteAllMapObjects();
+        world::finalizeAllWorldTasks();
+        menu_.clearItemPermissions();
+    }
+}
+
 TEST_F(RidingTest, TheChipChangeCallbackClearsTheRiddenVehiclesGroundWords)
 {
     VehicleObject* ship = riding(object::kTessik, V(5, 25, 4));

@@ -333,13 +333,14 @@ void WSVehicleMove::toMenu(WorldStateContext* context)
     m_menu->directPage = 0;
     MapParameter::instance().mpSelectChip(CStageMng::instance().getCurrentChipName());
     const s32 type = m_vehicle->type;
-    m_menu->value = (type == object::kHover || type == object::kWayfowl) ? 3 : 4;
+    m_menu->mode = (type == object::kHover || type == object::kWayfowl) ? 3 : 4;
     m_menu->setItemPermission(4023, WSCMenu::kForbid);
     m_menu->setItemPermission(5023, WSCMenu::kForbid);
     wsHideFieldWindows(wsFindEventNode(context));
     if (context && context->player) context->player->moSetPosition(m_vehicle->moGetPosition());
-    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
-    if (!map) ORV_PANIC(kSrc, "Failed assertion navi map");
+    // The menu shows the navigation map under it. Until every field map gets its map task,
+    // a map without one opens the menu without it.
+    if (auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"))) map->showOnLowerScreen();
     WorldTask::wtDeleteTaskByName("env effect");
     schedule(context, {"world menu", "world menu after", "vehicle move"});
     menuPlaySE(0, 4);
