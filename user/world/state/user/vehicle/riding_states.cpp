@@ -5,6 +5,7 @@
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/sound/ds_sound.h"
 #include "platform/nitro/math/angle.h"
+#include "user/achievement/manager/achievement_manager.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
@@ -278,6 +279,7 @@ u32 WSVehicleTakeOff::wsProcess(WorldStateContext* context)
 
 void WSVehicleMove::wsInitialize(WorldStateContext* context)
 {
+    if (AchievementManager* achievements = achGetManager()) achievements->requestCheck(kAchTimingFreeVehicle);
     m_vehicles = wsRequireVehicleNode(context, "Pointer must not be NULL (wscVehicle_)");
     m_menu = wsRequireMenuNode(context, "Pointer must not be NULL (wscMenu_)");
     m_sound = wsRequireSoundNode(context, "Pointer must not be NULL (wscSound_)");
