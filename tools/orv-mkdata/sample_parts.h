@@ -39,6 +39,8 @@ void AddLayoutSample(SampleTree& tree);
 void AddFrontSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
+// The vehicles' models and motion sets (sample_tree_vehicles.cpp).
+void AddVehiclesSample(SampleTree& tree);
 
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);

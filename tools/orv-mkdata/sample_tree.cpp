@@ -27,6 +27,7 @@ const std::vector<SamplePart>& SampleParts()
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
         {"cut-scene", AddCutsceneSample},
+        {"vehicles", AddVehiclesSample},
     };
     return parts;
 }

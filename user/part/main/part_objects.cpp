@@ -11,6 +11,7 @@
 #include "user/part/main/new_game_init_part.h"
 #include "user/part/main/standin/front_parts.h"
 #include "user/part/part_api.h"
+#include "user/scribwell/name_entry_part.h"
 #include "user/title/title_part.h"
 
 namespace part {
@@ -42,7 +43,11 @@ void registerContEventPart() { gmRegisterPart(7, &evt::ContEventPart::instance()
 void ldpRegister() { gmRegisterPart(9, &LoadDisplayPart::instance()); }
 void mrRegister() { gmRegisterPart(14, &MonsterReferencePart::instance()); }
 void etRegister() { gmRegisterPart(15, &EventTheaterPart::instance()); }
-void nepRegister() { gmRegisterPart(20, &NameEntryPart::instance()); }
+void nepRegister()
+{
+    gmRegisterPart(20, &NameEntryPart::instance());
+    NameEntryPart::instance().clearRequest();
+}
 void registerOpeningDemoPart() { gmRegisterPart(21, &OpeningDemoPart::instance()); }
 void mpRegister() { gmRegisterPart(22, &MusicPlayerPart::instance()); }
 

@@ -23,6 +23,10 @@
 #include "user/world/state/user/flow/prepare_navi_map.h"
 #include "user/world/state/user/flow/prepare_state.h"
 #include "user/world/task/user/map2d/navi_map.h"
+#include "tests/user/world/object/fake_character_models.h"
+#include "user/event/flag_manager.h"
+#include "user/world/object/object_strategy.h"
+#include "user/world/object/vehicle_object.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 
 namespace {
@@ -43,9 +47,14 @@ protected:
         put("EFFECT.dat", flowtest::EffectArchive());
         effects_.emplace();
         world::MapJumpHistory::instance().reset();
+        // Vehicles are made on field maps: their models are recorded, not loaded.
+        object::createStrategyPool();
+        chartest::fakeModels().reset();
+        object::setCharacterModels(&chartest::fakeModels());
     }
     void TearDown() override
     {
+        object::setCharacterModels(nullptr);
         world::MapParameter::instance().mpRelease();
         effects_.reset();
         FlowTestT::TearDown();
@@ -58,6 +67,55 @@ protected:
     }
     std::optional<flowtest::EffectManagerScope> effects_;
 };
+
+// On foot on a field map: the four standing vehicles are made, an available one staying here
+// is shown with its icon, the rest hidden; the wayfowl is made only when ridden in.
+TEST_F(PrepareTest, AFieldMakesItsVehiclesAndIconsByAvailability)
+{
+    evt::FlagManager::set(0, 900);  // the hovercraft
+    evt::FlagManager::set(0, 904);  // the second airship (staying on another map)
+    vehicle_.wscResetVehicles();
+    vehicle_.wscSetVehicleStayingMap(object::kHover, 1);
+    vehicle_.wscSetVehicleStayingMap(object::kTessik, 0);
+    vehicle_.wscSetVehiclePosition(object::kHover, {4096, 0, 2 * 4096});
+    map2d::initIconPool();
+    root_.naviMapEnabled = 1;
+    prepare("f01");
+    chartest::FakeModels& models = chartest::fakeModels();
+    for (s32 type = 0; type < 4; ++type) ASSERT_NE(vehicle_.wscGetVehicleObject(type), nullptr) << type;
+    EXPECT_EQ(vehicle_.wscGetVehicleObject(object::kWayfowl), nullptr);
+    EXPECT_EQ(vehicle_.wscGetVehicleObject(object::kBlackWayfowl), nullptr);
+    auto* hover = static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(object::kHover));
+    EXPECT_FALSE(models.isHidden(hover->modelIndex));
+    EXPECT_EQ(hover->moGetPosition().z, 2 * 4096);
+    for (s32 type : {object::kDrennel, object::kTessik, object::kOmbrask})
+        EXPECT_TRUE(models.isHidden(static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(type))->modelIndex))
+            << type;
+    EXPECT_EQ(map2d::countIcons(), 1u);
+    EXPECT_EQ(vehicle_.wscGetRidingVehicle(), nullptr);
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"common fadein process", "world move"}));
+    map2d::deleteAllIcons();
+    map2d::releaseIconPool();
+}
+
+// Arriving in the first airship: it is ridden, airborne at 25.0, and riding follows.
+TEST_F(PrepareTest, AnEntryAirshipIsRiddenAtFlightHeight)
+{
+    vehicle_.wscResetVehicles();
+    vehicle_.wscSetVehicleStayingMap(object::kDrennel, 0);
+    vehicle_.wscSetVehiclePosition(object::kDrennel, {3 * 4096, 0, 4096});
+    prepare("f01", object::kDrennel);
+    auto* ship = static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(object::kDrennel));
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(vehicle_.wscGetRidingVehicle(), ship);
+    EXPECT_EQ(vehicle_.wscVehicleStayingMap(object::kDrennel), 1);
+    EXPECT_EQ(ship->moGetPosition().y, 25 * 4096);
+    EXPECT_EQ(ship->airborne, 1);
+    EXPECT_FALSE(chartest::fakeModels().isHidden(ship->modelIndex));
+    EXPECT_EQ(root_.camera.getCameraOffset()->z, 135 * 4096);
+    EXPECT_EQ(root_.camera.getHandler(), static_cast<world::WorldCameraUpdateHandler*>(ship));
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"common fadein process", "vehicle move"}));
+}
 
 // A town: its stage, saving refused until a save area, no vehicles, the fade-in then walking.
 TEST_F(PrepareTest, ATownGetsItsStageAndWalks)

@@ -1,5 +1,6 @@
 #include "user/world/state/user/flow/prepare_navi_map.h"
 
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "user/event/flag_manager.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/vehicle_object.h"
+#include "user/world/state/user/vehicle/vehicle_setup.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/state/wsc_vehicle.h"
@@ -38,34 +40,6 @@ void loadTemplatesOfKind(char letter)
     }
 }
 
-// One icon per vehicle that exists, is available and stays on this field map.
-void createVehicleIcons(WorldStateContext* root)
-{
-    auto* vehicles = static_cast<WSCVehicle*>(root->wscFindNode("vehicle"));
-    if (!vehicles) return;
-    const s32 stay = WSCVehicle::wscStayingMapOfName(root->mapName);
-    for (s32 type = 0; type < static_cast<s32>(WSCVehicle::kVehicleCount); ++type) {
-        auto* vehicle = static_cast<object::VehicleObject*>(
-            object::asMapObjectOf(vehicles->wscGetVehicleObject(type), object::VehicleObject::classTypeId(), true));
-        if (!vehicle || !object::isVehicleAvailable(type) || vehicles->wscVehicleStayingMap(type) != stay) continue;
-        // The icons link themselves into the icon list; the pool's allocation stops the
-        // program when no unit is left.
-        switch (type) {
-        case object::kWayfowl:
-            new map2d::NMIVehicleWayfowl(vehicle);
-            break;
-        case object::kBlackWayfowl:
-            new map2d::NMIVehicleBlackWayfowl(vehicle);
-            break;
-        case object::kHover:
-            new map2d::NMIVehicleHover(vehicle, vehicles);
-            break;
-        default:
-            new map2d::NMIVehicle(vehicle);
-            break;
-        }
-    }
-}
 }  // namespace
 
 void wsNaviMapName(const char* mapName, char out[32])
@@ -119,7 +93,7 @@ s32 wsPrepareNaviMap(WorldStateContext* context)
             new map2d::NMIPlayer(player);
         }
     }
-    if (context->mapName[0] == 'f') createVehicleIcons(context);
+    if (context->mapName[0] == 'f') wsCreateVehicleIcons(context);
     map2d::updateAllIconPositions();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "user/world/state/user/flow/event_file_name.h"
 #include "user/world/state/user/flow/prepare_navi_map.h"
 #include "user/world/state/user/flow/tresure_states.h"
+#include "user/world/state/user/vehicle/vehicle_setup.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
@@ -146,6 +147,7 @@ void setupVehicles(WorldStateContext* root, MapKind kind)
     if (!findNode<WSCMapJump>(root, "wscmj")) ORV_PANIC(kSrc, "Pointer must not be NULL (wscmj)");
     const s32 entry = vehicles->wscGetVehicleType();
     if (entry >= 0) vehicles->wscSetVehicleStayingMap(entry, WSCVehicle::wscStayingMapOfName(root->mapName));
+    wsSetupFieldVehicles(root);
 }
 
 void setupEvents(WorldStateContext* root)
