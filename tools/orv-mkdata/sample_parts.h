@@ -40,6 +40,10 @@ void AddFrontSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
 
+// The presentation commands' town event: its question (the script entries are written with
+// the town's script, see sample_tree_prescmd.h).
+void AddPrescmdSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

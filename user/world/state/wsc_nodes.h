@@ -7,6 +7,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_bg.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/world/misc/event_camera.h"
 #include "user/world/state/world_state_context.h"
 
 namespace world {
@@ -42,6 +43,8 @@ public:
     u8 leavesField = 0;
     u8 cameraFollowsPlayer = 0;
     u8 cameraShakeHold = 0;
+    // The view while an event runs (taken from the field camera when the event starts).
+    EventCamera eventCamera;
     s32 eventEntry = -1;
     u8 eventBattle = 0;
     s32 partnerId = -1;
