@@ -7,6 +7,7 @@ namespace {
 
 // Opcodes the event uses.
 enum : u16 {
+    kOpWaitFrame = 8,
     kOpWaitFlagOn = 9,
     kOpJump = 11,
     kOpSetFlag = 20,
@@ -61,6 +62,7 @@ void AddPrescmdTownEntries(ScriptAssembler& a, u32 first)
     a.patch(no, a.here());
     setFlag(a, kPrescmdNoFlag);
     a.op(kOpFadeOut).u32v(kBothScreens).u16v(kFadeFrames).u16v(0);
+    a.op(kOpWaitFrame).u16v(kFadeFrames + 1);
     a.op(kOpFadeIn).u32v(kBothScreens).u16v(kFadeFrames).u16v(0);
     a.op(kOpFadeEndWait).u32v(kBothScreens);
     a.patch(end, a.here());
@@ -69,7 +71,7 @@ void AddPrescmdTownEntries(ScriptAssembler& a, u32 first)
     a.op(kOpEventEnd).u16v(0);
     setFlag(a, kPrescmdDoneFlag);
     a.op(kOpEndSection);
-    a.setEntry(first, kPrescmdCastId, code, ScriptAssembler::kNone, ScriptAssembler::kNone);
+    a.setEntry(first, kPrescmdCastId, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
 }
 
 CastDesc PrescmdTownCast()
