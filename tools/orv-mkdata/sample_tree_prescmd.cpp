@@ -8,9 +8,10 @@ namespace {
 // Opcodes the event uses.
 enum : u16 {
     kOpWaitFrame = 8,
-    kOpWaitFlagOn = 9,
+    kOpEndSectionIfFlagOff = 7,
     kOpJump = 11,
     kOpSetFlag = 20,
+    kOpClearFlag = 21,
     kOpEndSection = 5,
     kOpEventStart = 34,
     kOpEventEnd = 35,
@@ -41,7 +42,10 @@ void setFlag(ScriptAssembler& a, u16 index) { a.op(kOpSetFlag).u16v(kPrescmdFlag
 void AddPrescmdTownEntries(ScriptAssembler& a, u32 first)
 {
     const u32 code = a.here();
-    a.op(kOpWaitFlagOn).u16v(kPrescmdFlagBank).u16v(kPrescmdTriggerFlag);
+    // Without its flag the map logic ends at once; with it the event starts once the town
+    // has faded in.
+    a.op(kOpEndSectionIfFlagOff).u16v(kPrescmdFlagBank).u16v(kPrescmdTriggerFlag);
+    a.op(kOpFadeEndWait).u32v(kBothScreens);
     a.op(kOpEventStart).u16v(0);
     a.op(kOpStartMessageWindow).u16v(0);
     a.op(kOpStartMessage2).u16v(0).u32v(kPrescmdQuestion).u8v(0).u8v(0);
@@ -69,6 +73,7 @@ void AddPrescmdTownEntries(ScriptAssembler& a, u32 first)
     a.op(kOpDeleteMessage2).u16v(0);
     a.op(kOpDeleteMessageWindow).u16v(0);
     a.op(kOpEventEnd).u16v(0);
+    a.op(kOpClearFlag).u16v(kPrescmdFlagBank).u16v(kPrescmdTriggerFlag);
     setFlag(a, kPrescmdDoneFlag);
     a.op(kOpEndSection);
     a.setEntry(first, kPrescmdCastId, ScriptAssembler::kNone, code, ScriptAssembler::kNone);

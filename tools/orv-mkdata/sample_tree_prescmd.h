@@ -1,6 +1,7 @@
 // The presentation commands' part of the sample tree: a town event that shows a message,
-// asks yes or no and branches, fades, and plays music and a sound effect. It waits for a
-// flag, so it never runs on plain entry to the town.
+// asks yes or no and branches, fades, and plays music and a sound effect. It runs only when
+// its flag is on as the town loads (and clears the flag), so plain entry to the town runs
+// nothing.
 #pragma once
 
 #include "tools/evscript/script_writer.h"
@@ -9,8 +10,8 @@ namespace orvtool {
 
 // The town cast id whose map logic runs the event.
 inline constexpr u32 kPrescmdCastId = 30;
-// Flags of bank 1: the test sets the first to start the event; the event sets one of the
-// others by the answer, and the last when it has ended.
+// Flags of bank 1: the first, set before the town loads, starts the event; the event sets
+// one of the next two by the answer, and the last when it has ended.
 inline constexpr u16 kPrescmdFlagBank = 1;
 inline constexpr u16 kPrescmdTriggerFlag = 530;
 inline constexpr u16 kPrescmdYesFlag = 531;

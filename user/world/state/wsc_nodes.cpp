@@ -27,7 +27,8 @@ void WSCEvent::wscReleaseEvent()
     freeBlock(mapScript);
     freeBlock(eventMessages);
     castListSize = globalScriptSize = mapScriptSize = 0;
-    for (void*& window : windows) window = nullptr;
+    // The windows belong to the world part, which releases them when it ends: a map jump
+    // keeps them for the next map.
     panel = nullptr;
     wscResetPartner();
 }

@@ -18,7 +18,8 @@ public:
     static constexpr u32 kWindowCount = 7;
     static constexpr u32 kRewardBytes = 24;
 
-    // Frees the three buffers and the messages, drops the windows, resets the partner.
+    // Frees the three buffers and the messages, drops the panel, resets the partner. The
+    // windows stay: the world part releases them when it ends.
     void wscReleaseEvent();
     void wscResetPartner()
     {

@@ -91,6 +91,9 @@ protected:
     static void reachTheChoice()
     {
         ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
+        for (u16 f : {orvtool::kPrescmdYesFlag, orvtool::kPrescmdNoFlag, orvtool::kPrescmdDoneFlag})
+            evt::FlagManager::clear(orvtool::kPrescmdFlagBank, f);
+        evt::FlagManager::set(orvtool::kPrescmdFlagBank, orvtool::kPrescmdTriggerFlag);
         const FixedVec3 start = {4096, 0, -4096};
         const s32 direction[3] = {0, 0x4000, 0};
         gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
@@ -100,19 +103,11 @@ protected:
         gmRequestPart(WorldPart::kPartId);
         part::CompanyLogoPart::instance().setFinished(true);
         ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
-        ASSERT_TRUE(runUntil([] { return currentState() == "world move" && dgs::FadeRecord(0).current == 0; }, 80))
-            << currentState();
-        for (u16 f : {orvtool::kPrescmdYesFlag, orvtool::kPrescmdNoFlag, orvtool::kPrescmdDoneFlag})
-            evt::FlagManager::clear(orvtool::kPrescmdFlagBank, f);
-        // Nothing happens on entry: the event waits for its flag.
-        for (int i = 0; i < 10; ++i) step();
+        // The event waits for the town to fade in, then asks its question.
         menu::MessageWindow* message = world::wscMessageWindow(eventNode());
         ASSERT_NE(message, nullptr);
-        EXPECT_EQ(message->state(), menu::kBwcClosed);
-        EXPECT_EQ(evt::EventManager::instance().eventRunning, 0);
-
-        evt::FlagManager::set(orvtool::kPrescmdFlagBank, orvtool::kPrescmdTriggerFlag);
-        ASSERT_TRUE(runUntil([&] { return message->text() != nullptr && message->isMessageEnd(); }, 60));
+        ASSERT_TRUE(runUntil([&] { return message->text() != nullptr && message->isMessageEnd(); }, 80));
+        EXPECT_EQ(dgs::FadeRecord(0).current, 0);
         EXPECT_EQ(evt::EventManager::instance().eventRunning, 1);
         menu::ConfirmWindow* confirm = world::wscConfirmWindow(eventNode());
         ASSERT_NE(confirm, nullptr);
@@ -127,7 +122,7 @@ protected:
         ASSERT_TRUE(runUntil([] { return flag(orvtool::kPrescmdDoneFlag); }, 80));
         EXPECT_EQ(evt::EventManager::instance().eventRunning, 0);
         EXPECT_EQ(world::wscMessageWindow(eventNode())->state(), menu::kBwcClosed);
-        evt::FlagManager::clear(orvtool::kPrescmdFlagBank, orvtool::kPrescmdTriggerFlag);
+        EXPECT_FALSE(flag(orvtool::kPrescmdTriggerFlag));
         gmRequestPart(1);
         WorldPart::instance().setFinished(true);
         ASSERT_TRUE(runUntilPart(1, 5));
