@@ -27,6 +27,7 @@ const std::vector<SamplePart>& SampleParts()
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
         {"presentation commands", AddPrescmdSample},
+        {"cut-scene", AddCutsceneSample},
     };
     return parts;
 }

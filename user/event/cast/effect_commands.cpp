@@ -6,6 +6,7 @@
 #include "platform/base/panic.h"
 #include "user/event/main/script_machine.h"
 #include "user/egs/effect/effect_mng.h"
+#include "user/event/cast/cutscene_hosts.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/standin/cast_object.h"
 #include "user/event/main/event_manager.h"
@@ -34,8 +35,8 @@ FixedVec3 readVec(VMContext& c)
 
 bool cutsceneSkipping()
 {
-    const PresentationHosts& h = PresentationHosts::instance();
-    return h.cutsceneRunning != 0 && h.conteSkipping != 0;
+    CutsceneHost& h = cutsceneHost();
+    return h.present() && h.skipRun();
 }
 
 object::MapObject* castObject(u32 castId)
@@ -96,8 +97,7 @@ void cleanUpEffectByName(VMContext& c)
 void remember(u16 slot, s32 instance, bool clipOffInCutscene)
 {
     EventManager::instance().setEffectSlot(slot, instance);
-    const PresentationHosts& h = PresentationHosts::instance();
-    if (h.battleEventCamera != 0 || (clipOffInCutscene && h.cutsceneRunning != 0))
+    if (PresentationHosts::instance().battleEventCamera != 0 || (clipOffInCutscene && cutsceneHost().present()))
         effects().setEffectViewClip(static_cast<u32>(instance), false);
 }
 

@@ -1,6 +1,7 @@
-// STAND-IN for the effect attachment list until the cut-scene code brings it (part of
-// orv_standin_event): the records that keep an effect on a named object or at a fixed place.
-// Records are only kept (at most 32); nothing moves the effects yet.
+// STAND-IN for the field commands' effect attachments (orv_standin_presentation_hosts): the
+// records that keep an effect on a named map object or at a fixed place. The cut-scene's
+// attachment list knows joints of cast slots and the camera only, so these are kept here
+// (at most 32) and nothing moves the effects yet.
 #pragma once
 
 #include "platform/base/types.h"
