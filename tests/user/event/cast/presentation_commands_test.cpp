@@ -9,6 +9,7 @@
 #include "platform/nitro/math/angle.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "sound/bridge/snd_bridge.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/user/event/script_rig.h"
 #include "user/event/cast/attr_task_commands.h"
@@ -323,6 +324,28 @@ TEST_F(PresentationTest, MusicFramesAndLoads)
     // The restart loads with type 3 and then 2.
     EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{13, 6}, {14, 0xFFFFFFFF}, {21, 3}, {21, 2}}));
     EXPECT_EQ(probeLog().marks, Marks{1});
+}
+
+TEST_F(PresentationTest, TheUsualFadeIs30FramesForAStartAndNoneForAHalfWayStart)
+{
+    // One music plays at a time: each start follows the stop of the one before.
+    Run([](ScriptAssembler& a) { a.op(evt::kOpSetHalfWayBGMStart).u16v(8).u16v(80).u16v(65535).u16v(2); End(a); });
+    const SndBridgeSlot* resumed = SndBridgeGetSlot(static_cast<int>(sound.bgm[2].handle.id & 31));
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(sound.bgm[2].seqNo, 8);
+    EXPECT_EQ(resumed->fadeFrames, 0u);
+    EXPECT_EQ(resumed->volume, 80u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStopBGM).u16v(0).u16v(2).u16v(0);
+        a.op(evt::kOpStartBGM).u16v(7).u8v(90).u16v(65535).u16v(0).u16v(0);
+        End(a);
+    });
+    const SndBridgeSlot* started = SndBridgeGetSlot(static_cast<int>(sound.bgm[0].handle.id & 31));
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(sound.bgm[0].seqNo, 7);
+    EXPECT_EQ(started->fadeFrames, 30u);
+    EXPECT_EQ(started->fadeTo, 90u);
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStopBGM).u16v(0).u16v(0).u16v(0); End(a); });
 }
 
 TEST_F(PresentationTest, SlotChecks)
