@@ -26,6 +26,7 @@ const std::vector<SamplePart>& SampleParts()
         {"layout", AddLayoutSample},
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
+        {"presentation commands", AddPrescmdSample},
         {"cut-scene", AddCutsceneSample},
         {"vehicles", AddVehiclesSample},
     };

@@ -23,6 +23,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/part/part_api.h"
 #include "user/world/debug/world_debug_menus.h"
+#include "user/world/misc/event_windows.h"
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/strategy_pool.h"
@@ -218,9 +219,8 @@ void WorldPart::wpTearDownTasks()
     object::moStrategyPool().release();
 }
 
-// The field's windows are not built yet.
-void WorldPart::wpSetupWindows() {}
-void WorldPart::wpReleaseWindows() {}
+void WorldPart::wpSetupWindows() { world::wscCreateEventWindows(m_event); }
+void WorldPart::wpReleaseWindows() { world::wscReleaseEventWindows(m_event); }
 
 void WorldPart::wpDeleteMapObjects() { object::deleteAllMapObjects(); }
 

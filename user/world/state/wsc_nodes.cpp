@@ -29,7 +29,8 @@ void WSCEvent::wscReleaseEvent()
     DGSMsdRelease(static_cast<DGSMsd*>(eventMessages));
     eventMessages = nullptr;
     castListSize = globalScriptSize = mapScriptSize = 0;
-    for (void*& window : windows) window = nullptr;
+    // The windows belong to the world part, which releases them when it ends: a map jump
+    // keeps them for the next map.
     panel = nullptr;
     wscResetPartner();
 }

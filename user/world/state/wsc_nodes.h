@@ -18,7 +18,8 @@ public:
     static constexpr u32 kWindowCount = 7;
     static constexpr u32 kRewardBytes = 24;
 
-    // Frees the three buffers and the messages, drops the windows, resets the partner.
+    // Frees the three buffers and the messages, drops the panel, resets the partner. The
+    // windows stay: the world part releases them when it ends.
     void wscReleaseEvent();
     void wscResetPartner()
     {
@@ -43,6 +44,8 @@ public:
     u8 leavesField = 0;
     u8 cameraFollowsPlayer = 0;
     u8 cameraShakeHold = 0;
+    // The view while an event runs (taken from the field camera when the event starts).
+    EventCamera eventCamera;
     s32 eventEntry = -1;
     u8 eventBattle = 0;
     s32 partnerId = -1;
