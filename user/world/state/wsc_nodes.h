@@ -44,7 +44,8 @@ public:
     u8 leavesField = 0;
     u8 cameraFollowsPlayer = 0;
     u8 cameraShakeHold = 0;
-    // The view while an event runs (taken from the field camera when the event starts).
+    // The view while an event runs: taken from the field camera when the event starts,
+    // applied by "field event".
     EventCamera eventCamera;
     s32 eventEntry = -1;
     u8 eventBattle = 0;
@@ -52,7 +53,6 @@ public:
     object::MapObject* partner = nullptr;
     u8 partnerTurned = 0;
     u8 eventStarted = 1;
-    EventCamera eventCamera;  // the camera of field events, applied by "field event"
     void* windows[kWindowCount] = {};  // message, name, confirm, money, map-name, item, reward
     void* panel = nullptr;
     u32 boxBattleMap = 1;

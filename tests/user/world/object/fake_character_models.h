@@ -83,13 +83,6 @@ public:
     s32 getLastStartedMotion(s32 index) const { return at(index).lastStarted; }
     s32 getLastBlendFrames(s32 index) const { return at(index).lastBlend; }
     void setMotionEndForTest(s32 index, bool ended) { at(index).motionEnd = ended; }
-    void setJointMatrixForTest(s32 index, const FixedMatrix43& m)
-    {
-        at(index).joint = m;
-        at(index).hasJoint = true;
-    }
-    const FixedMatrix43& getMatrix(s32 index) const { return at(index).matrix; }
-    u32 getJointRegistrations(s32 index) const { return at(index).jointRegistrations; }
     void getRotation(s32 index, u16 out[3]) const
     {
         for (int i = 0; i < 3; ++i) out[i] = at(index).rotation[i];

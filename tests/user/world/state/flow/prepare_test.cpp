@@ -78,6 +78,18 @@ TEST_F(PrepareTest, AFieldMakesItsVehiclesAndIconsByAvailability)
     vehicle_.wscSetVehicleStayingMap(object::kHover, 1);
     vehicle_.wscSetVehicleStayingMap(object::kTessik, 0);
     vehicle_.wscSetVehiclePosition(object::kHover, {4096, 0, 2 * 4096});
+    // The icons are made in the navigation-map step, which needs its sprite node and a map
+    // with no places of its own.
+    world::WSCEventSprite sprites;
+    event_.wscRegisterNode(&sprites, "wsces");
+    orvtool::NaviArchiveDesc d;
+    orvtool::NaviWorldDesc w;
+    w.area = {256, 192, 0, 0};
+    d.maps["field_01_00"].placement = orvtool::WriteNaviWorld(w);
+    d.smallFog = orvtool::MakeNaviPicture(20, 20, 90);
+    d.worldFog = orvtool::MakeNaviPicture(20, 90, 20);
+    put("NAVIMAP.dat", orvtool::WriteNaviArchive(d));
+    map2d::openNaviMapData("/NAVIMAP.dat");
     map2d::initIconPool();
     root_.naviMapEnabled = 1;
     prepare("f01");
@@ -94,8 +106,10 @@ TEST_F(PrepareTest, AFieldMakesItsVehiclesAndIconsByAvailability)
     EXPECT_EQ(map2d::countIcons(), 1u);
     EXPECT_EQ(vehicle_.wscGetRidingVehicle(), nullptr);
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"common fadein process", "world move"}));
+    world::finalizeAllWorldTasks();
     map2d::deleteAllIcons();
     map2d::releaseIconPool();
+    map2d::releaseNaviMapData();
 }
 
 // Arriving in the first airship: it is ridden, airborne at 25.0, and riding follows.
