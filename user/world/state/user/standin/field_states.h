@@ -22,8 +22,6 @@ public:
     u32 wsProcess(WorldStateContext* context) override;
 };
 
-ORV_STANDIN_STATE(WSMenu)
-ORV_STANDIN_STATE(WSMenuAfter)
 ORV_STANDIN_STATE(WSFieldEvent)
 ORV_STANDIN_STATE(WSFieldEventPrepare)
 ORV_STANDIN_STATE(WSMiddleEventPrepare)
