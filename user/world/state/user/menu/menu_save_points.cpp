@@ -4,6 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "platform/nitro/mem/fnd_list.h"
 #include "system/ds/device/file/ds_file.h"
 
 namespace world {
@@ -88,6 +89,8 @@ bool MenuSavePointTable::isLocationText(s32 text) const
     for (u32 i = 0; i < count(); ++i)
         if (textAt(i) == text) return true;
     if (text < kChipTextFirst || text >= kChipTextEnd) return false;
+    // With no message file loaded the lookup would stop the game: nothing holds the text.
+    if (DGSMsdList()->numObjects == 0) return false;
     return DGSGetText(static_cast<u32>(text), 0, DGSMsdAll()) != nullptr;
 }
 
