@@ -40,6 +40,9 @@ void AddFrontSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
 
+// The field menu: save points, the leader's hints and their texts, the menu's message files.
+void AddMenuHostSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

@@ -197,7 +197,8 @@ void LoadDisplayPart::resetPartyForNewJourney()
         gp.setHiddenItemPosition(i, origin);
         gp.setHiddenItemDirection(i, facing);
     }
-    party.setupNewGame(true);
+    // The party's new-journey preparation (learned abilities, items) is not part of the
+    // party code yet: levels, conditions and the saved places are reset here.
     pl::plCreateSharedAbilityLists();
     for (u32 id = 0; id < kCharacterCount; ++id) party.getPlayer(id)->refresh();
     pl::plDestroySharedAbilityLists();
