@@ -235,6 +235,28 @@ TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
 }
 
+TEST_F(MenuLoadRunTest, SaveAfterTheEndingWithoutTheClearedFlagIsFatal)
+{
+    enterTown();
+    ASSERT_FALSE(evt::FlagManager::isOn(0, 987));
+    EXPECT_DEATH(enterLoadDisplay(LoadDisplayPart::kModeSaveCleared, WorldPart::instance()), "987");
+}
+
+TEST_F(MenuLoadRunTest, UnusableBackupShowsTheErrorPage)
+{
+    enterTown();
+    // A save path in a folder that does not exist: the backup memory cannot be used.
+    ASSERT_TRUE(OS_SetSaveFilePath("/nonexistent-folder/SAVE.BIN"));
+    if (cuProbeCard()) GTEST_SKIP() << "the backup memory stays usable";
+    enterLoadDisplay(LoadDisplayPart::kModeLoad, WorldPart::instance());
+    WSMenu* host = LoadDisplayPart::instance().menuHost();
+    EXPECT_EQ(host->currentPage(), &host->backupErrorPage());
+    EXPECT_EQ(host->backupErrorPage().messageNumber, 50833u);
+    // Leaving the error page goes back to the title.
+    host->finishMenu();
+    ASSERT_TRUE(runUntilPart(kTitlePart, 120));
+}
+
 TEST(LoadDisplayMessages, OnlyModesOneToThreeAreTaken)
 {
     LoadDisplayPart& ldp = LoadDisplayPart::instance();
