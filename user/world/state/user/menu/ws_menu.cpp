@@ -36,6 +36,7 @@ constexpr u32 kMapNameWindow = 4;  // the "event" node's map-name window
 constexpr const char* kMapKeepsPermissions = "t21_00";
 constexpr u32 kProhibitedItems[] = {4023, 5023};
 constexpr u16 kWallpaperWrap = 127;
+constexpr const char* kFailedBreak = nullptr;  // the node check's "Failed break" stop
 
 pl::Player* presentMember(u32 order)
 {
@@ -78,7 +79,8 @@ WSMenu::~WSMenu()
 WSCMenu* WSMenu::requireMenuNode(const char* message) const
 {
     auto* node = m_context ? static_cast<WSCMenu*>(m_context->wscFindNode("menu")) : nullptr;
-    if (!node) ORV_PANIC(kSrc, "%s", message);
+    if (!node && message) ORV_PANIC(kSrc, "%s", message);
+    if (!node) ORV_PANIC(kSrc, "Failed break %s, %s, %d\n", "wscMenu", kSrc, __LINE__);
     return node;
 }
 
@@ -124,7 +126,7 @@ void WSMenu::wsInitialize(WorldStateContext* context)
     }
     m_workBuffer = nullptr;
 
-    WSCMenu* menu = requireMenuNode("Failed break wscMenu");
+    WSCMenu* menu = requireMenuNode(kFailedBreak);
     switch (menu->directPage) {
     case kPageRoot:
         m_enclosure = &m_standardEnclosure;
@@ -157,7 +159,7 @@ u32 WSMenu::wsProcess(WorldStateContext* context)
 {
     if (!evt::FlagManager::isOn(kFlagBank, kFlagGameCleared)) OS_SetControlMode(1);
     if (m_menuPhase == kPhasePages) {
-        WSCMenu* menu = requireMenuNode("Failed break wscMenu");
+        WSCMenu* menu = requireMenuNode(kFailedBreak);
         if (menu->directPage == static_cast<u32>(kPageLoad)) {
             m_hintBubble.update();
             if (m_currentPage) m_currentPage->mssUpdate();

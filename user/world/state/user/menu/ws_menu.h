@@ -165,6 +165,7 @@ private:
     friend class WSMEDirectSubMenu;
     friend class WSMEDirectLoadMenu;
 
+    // The "menu" node; missing, a fatal stop with the message (null: the "Failed break" form).
     WSCMenu* requireMenuNode(const char* message) const;
     void viewStep(const FixedVec3& position, const FixedVec3& target);
     void setView(const FixedVec3& position, const FixedVec3& target);

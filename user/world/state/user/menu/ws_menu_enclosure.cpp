@@ -25,6 +25,7 @@ constexpr s32 kWidgetWidth = 192;
 constexpr s32 kWidgetHeight = 284;
 constexpr u32 kWidgetFlags = 3;
 constexpr u32 kCloseUpMode = 4;
+constexpr const char* kFailedBreak = nullptr;  // the node check's "Failed break" stop
 
 void createMenuWidget(s32 x)
 {
@@ -199,7 +200,7 @@ bool WSMEDirectSubMenu::wsmeProcess(WSMenu* menu, WorldStateContext* context)
             }
             menu->setupLowerScreen();
             menu->hideField();
-            WSCMenu* node = menu->requireMenuNode("Failed break wscMenu");
+            WSCMenu* node = menu->requireMenuNode(kFailedBreak);
             menu->m_currentPage = nullptr;
             if (node->directPage == static_cast<u32>(WSMenu::kPageShop)) {
                 GX_SetSubVisiblePlanes(GX_GetSubVisiblePlanes() | GX_PLANEMASK_BG0);
