@@ -88,10 +88,12 @@ void WorldPart::doInitialize()
     world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
     ds::CSystem::instance().setFrameRate(kFrameRate);
     world::wpRegisterDebugMenus(&m_root);
+    world::WSMenu::addDebugPages(&world::wdmMenuCategory());
 }
 
 void WorldPart::doUninitialize()
 {
+    world::WSMenu::removeDebugPages(&world::wdmMenuCategory());
     world::wpRemoveDebugMenus();
     Emu3dGlobalSetDepthOffset(0.0f);
     ds::g_FileDivideLoader.clear();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/frame/view.h"
+#include "system/debug/dg_sub_menu.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/math/random.h"
@@ -153,10 +154,9 @@ TEST_F(WSMenuTest, CameraPlacementByMode)
         EXPECT_EQ(menu_.isSubMenuDisabled(5), mode == 3 || mode == 4) << mode;
         host_->wsFinalize(&root_);
         EXPECT_FALSE(menu_.isSubMenuDisabled(5)) << mode;
-        world::MSSMenuStatusBGScroll& scroll = world::MSSMenuStatusBGScroll::instance();
-        scroll.unregisterVBlank();
-        scroll.unregisterHBlank();
-        scroll.counter = nullptr;
+        // Ended during the approach: the slide is off the display interrupt.
+        EXPECT_FALSE(world::MSSMenuStatusBGScroll::instance().isVBlankRegistered()) << mode;
+        EXPECT_EQ(world::MSSMenuStatusBGScroll::instance().counter, nullptr) << mode;
     }
 }
 
@@ -355,10 +355,6 @@ TEST_F(WSMenuTest, WallpaperScrollsAndWrapsAt128)
             EXPECT_EQ(GxGetEngineState(1).bgOffsetY[2], y);
         }
         host_->wsFinalize(&root_);
-        world::MSSMenuStatusBGScroll& scroll = world::MSSMenuStatusBGScroll::instance();
-        scroll.unregisterVBlank();
-        scroll.unregisterHBlank();
-        scroll.counter = nullptr;
         sawMinusTwo = dx == -2;
     }
     // A step of -2 from 0 lands on 126.
@@ -378,6 +374,24 @@ TEST_F(WSMenuTest, MissingMenuNodeIsFatal)
 {
     root_.wscRemoveNode("menu");
     EXPECT_DEATH(host_->wsInitialize(&root_), "wscMenu");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WSMenuDebugPages, AddedUnderTheParentAndTakenAwayAgain)
+{
+    debug::DGCategory parent("MENU");
+    world::WSMenu::addDebugPages(&parent);
+    const char* titles[] = {"Layout", "CAMERA", "TIMER", "SHOP", "EQUIPMENT"};
+    for (u32 i = 0; i < 5; ++i) {
+        ASSERT_NE(parent.subMenu(i), nullptr) << i;
+        EXPECT_STREQ(parent.subMenu(i)->name(), titles[i]);
+    }
+    EXPECT_EQ(parent.subMenu(5), nullptr);
+    world::WSMenu::removeDebugPages(&parent);
+    for (u32 i = 0; i < debug::IDGSubMenu::kSlotCount; ++i) EXPECT_EQ(parent.subMenu(i), nullptr) << i;
 }
 
 }  // namespace

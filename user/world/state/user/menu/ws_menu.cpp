@@ -13,6 +13,8 @@
 #include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
+#include "system/debug/dg_sub_menu.h"
+#include "user/menu/layout/layout_debug_menu.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/moving_wall.h"
 #include "user/menu/touch_widget_mng.h"
@@ -44,6 +46,32 @@ pl::Player* presentMember(u32 order)
     return p == pl::PlayerParty::nullPlayer() ? nullptr : p;
 }
 
+// The camera and timer pages: their lines belong to the debug tools.
+class MenuDebugPage : public debug::IDGSubMenu {
+public:
+    explicit MenuDebugPage(const char* title) : m_title(title) {}
+    const char* name() const override { return m_title; }
+
+private:
+    const char* m_title;
+};
+
+LayoutDebugMenu& layoutDebugPage()
+{
+    static LayoutDebugMenu page;
+    return page;
+}
+MenuDebugPage& cameraDebugPage()
+{
+    static MenuDebugPage page("CAMERA");
+    return page;
+}
+MenuDebugPage& timerDebugPage()
+{
+    static MenuDebugPage page("TIMER");
+    return page;
+}
+
 map2d::NaviMap* naviMap() { return static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap")); }
 }  // namespace
 
@@ -67,13 +95,18 @@ WSMenu::WSMenu() = default;
 
 WSMenu::~WSMenu()
 {
-    MSSMenuStatusBGScroll& scroll = MSSMenuStatusBGScroll::instance();
-    if (scroll.counter == m_standardEnclosure.counterAddress()) {
-        scroll.unregisterVBlank();
-        scroll.unregisterHBlank();
-        scroll.counter = nullptr;
-    }
+    stopLowerScreenSlide();
     releaseData();
+}
+
+// A menu ended during its camera approach leaves no interrupt task pointing into it.
+void WSMenu::stopLowerScreenSlide()
+{
+    MSSMenuStatusBGScroll& scroll = MSSMenuStatusBGScroll::instance();
+    if (scroll.counter != m_standardEnclosure.counterAddress()) return;
+    scroll.unregisterVBlank();
+    scroll.unregisterHBlank();
+    scroll.counter = nullptr;
 }
 
 WSCMenu* WSMenu::requireMenuNode(const char* message) const
@@ -194,6 +227,7 @@ void WSMenu::wsFinalize(WorldStateContext* context)
     m_workBuffer = nullptr;
     if (m_currentPage) m_currentPage->mssTerminate();
     m_currentPage = nullptr;
+    stopLowerScreenSlide();
     CTouchWidgetMng::instance().deleteWidget(kMenuWidget, 1);
     m_hintBubble.releaseWindow();
 
@@ -386,6 +420,27 @@ bool WSMenu::isAnyWeaponLoading()
             if (p->getWeaponModelSlot(hand)->loadState() != pl::WeaponModelSlot::kIdle) loading = true;
     }
     return loading;
+}
+
+// ---- developer pages
+
+void WSMenu::addDebugPages(debug::IDGSubMenu* parent)
+{
+    parent->addSubMenu(&layoutDebugPage());
+    parent->addSubMenu(&cameraDebugPage());
+    parent->addSubMenu(&timerDebugPage());
+    mssAddShopDebugPage(parent);
+    mssAddEquipmentDebugPage(parent);
+}
+
+void WSMenu::removeDebugPages(debug::IDGSubMenu* parent)
+{
+    // By each page's own title (the layout page calls itself "Layout").
+    parent->removeSubMenu(timerDebugPage().name());
+    parent->removeSubMenu(cameraDebugPage().name());
+    parent->removeSubMenu(layoutDebugPage().name());
+    mssRemoveShopDebugPage(parent);
+    mssRemoveEquipmentDebugPage(parent);
 }
 
 // ---- "world menu after"

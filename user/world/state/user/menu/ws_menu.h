@@ -21,6 +21,10 @@
 #include "user/world/state/user/menu/standin/menu_pages.h"
 #include "user/world/state/world_state.h"
 
+namespace debug {
+class IDGSubMenu;
+}
+
 namespace world {
 
 class WSMenu;
@@ -121,6 +125,11 @@ public:
     // A present member's weapon model still loading holds the pages back.
     virtual bool isAnyWeaponLoading();
 
+    // The menu's developer pages "LAYOUT", "CAMERA", "TIMER", "SHOP", "EQUIPMENT" under the
+    // given page, and away again.
+    static void addDebugPages(debug::IDGSubMenu* parent);
+    static void removeDebugPages(debug::IDGSubMenu* parent);
+
     // ---- shared data
     // The menu archive, texts, wallpaper, save points and hints (once per world part run).
     void wsmLoadData(u32 wallpaper);
@@ -170,6 +179,7 @@ private:
     void viewStep(const FixedVec3& position, const FixedVec3& target);
     void setView(const FixedVec3& position, const FixedVec3& target);
     void applyAfterAction();
+    void stopLowerScreenSlide();
 
     WorldStateContext* m_context = nullptr;
     u8 m_savedHidden[kCharacterSlots] = {};

@@ -1,6 +1,7 @@
 // STAND-INS: see menu_pages.h.
 #include "user/world/state/user/menu/standin/menu_pages.h"
 
+#include "system/debug/dg_sub_menu.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/flow/game_parameter_watcher.h"
@@ -169,5 +170,23 @@ void mssSavePartyPoses() {}
 void mssRestorePartyPoses() {}
 void mssReleaseMenuSingletons() {}
 s32 mssChipLocationText(const char*) { return 0; }
+
+namespace {
+class TitledPage : public debug::IDGSubMenu {
+public:
+    explicit TitledPage(const char* title) : m_title(title) {}
+    const char* name() const override { return m_title; }
+
+private:
+    const char* m_title;
+};
+TitledPage g_shopPage("SHOP");
+TitledPage g_equipmentPage("EQUIPMENT");
+}  // namespace
+
+void mssAddShopDebugPage(debug::IDGSubMenu* parent) { parent->addSubMenu(&g_shopPage); }
+void mssAddEquipmentDebugPage(debug::IDGSubMenu* parent) { parent->addSubMenu(&g_equipmentPage); }
+void mssRemoveShopDebugPage(debug::IDGSubMenu* parent) { parent->removeSubMenu(g_shopPage.name()); }
+void mssRemoveEquipmentDebugPage(debug::IDGSubMenu* parent) { parent->removeSubMenu(g_equipmentPage.name()); }
 
 }  // namespace world

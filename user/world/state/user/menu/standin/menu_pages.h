@@ -8,6 +8,10 @@
 
 #include "platform/base/types.h"
 
+namespace debug {
+class IDGSubMenu;
+}
+
 namespace world {
 
 class WorldStateContext;
@@ -189,6 +193,12 @@ void mssRestoreEffectSlots();
 void mssSavePartyPoses();
 void mssRestorePartyPoses();
 void mssReleaseMenuSingletons();
+// The field menu's debug pages "SHOP" and "EQUIPMENT" (empty pages in the stand-in).
+void mssAddShopDebugPage(debug::IDGSubMenu* parent);
+void mssAddEquipmentDebugPage(debug::IDGSubMenu* parent);
+void mssRemoveShopDebugPage(debug::IDGSubMenu* parent);
+void mssRemoveEquipmentDebugPage(debug::IDGSubMenu* parent);
+
 // The location text of a field map's chip: 0 (unknown) in the stand-in.
 s32 mssChipLocationText(const char* chipName);
 
