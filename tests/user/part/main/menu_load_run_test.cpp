@@ -176,6 +176,39 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     ASSERT_TRUE(runUntilState("world move", 40));
 }
 
+// The leader's hint in the town, chosen by story flags; its line types out once the bubble
+// has opened.
+TEST_F(MenuLoadRunTest, LeadersHintFollowsTheStoryFlags)
+{
+    enterTown();
+    gpGetGameParameter()->setLeaderId(0);
+    evt::FlagManager::set(0, 60);
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+    EXPECT_EQ(menu->hintBubble().message(), 52001);
+    EXPECT_TRUE(menu->hintBubble().isShown());
+    step();
+    step();
+    EXPECT_EQ(menu->hintBubble().sequence(), world::MenuHintBubble::kIdle);
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 15));
+    // The story moves on: the town hint is blocked, the next one is chosen once.
+    evt::FlagManager::set(0, 61);
+    evt::FlagManager::set(0, 62);
+    openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    EXPECT_EQ(menu->hintBubble().message(), 52002);
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 62));
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 40));
+    openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    EXPECT_EQ(menu->hintBubble().message(), 52000);
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 40));
+}
+
 TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheTitle)
 {
     enterTown();
