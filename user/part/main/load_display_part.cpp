@@ -197,8 +197,8 @@ void LoadDisplayPart::resetPartyForNewJourney()
         gp.setHiddenItemPosition(i, origin);
         gp.setHiddenItemDirection(i, facing);
     }
-    // The party's new-journey preparation (learned abilities, items) is not part of the
-    // party code yet: levels, conditions and the saved places are reset here.
+    // The party keeps its places: a save without a party could not be loaded again.
+    party.resetForNewJourney(true);
     pl::plCreateSharedAbilityLists();
     for (u32 id = 0; id < kCharacterCount; ++id) party.getPlayer(id)->refresh();
     pl::plDestroySharedAbilityLists();

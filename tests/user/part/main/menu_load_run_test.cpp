@@ -261,6 +261,8 @@ TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
     EXPECT_EQ(host->currentPage(), &host->savePage());
     EXPECT_EQ(gpGetGameParameter()->getLeaderId(), 0u);
     for (u32 id = 0; id < 15; ++id) EXPECT_EQ(party.getPlayer(id)->getLevel(), 1) << id;
+    // The party keeps its places, so the save can be loaded.
+    EXPECT_TRUE(party.isMember(0));
     step();
     host->savePage().requestSave(0);
     ASSERT_TRUE(runUntilPart(kTitlePart, 60));
