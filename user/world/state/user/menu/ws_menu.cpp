@@ -14,6 +14,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "system/debug/dg_sub_menu.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "user/menu/layout/layout_debug_menu.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/moving_wall.h"
@@ -70,6 +71,15 @@ MenuDebugPage& timerDebugPage()
 {
     static MenuDebugPage page("TIMER");
     return page;
+}
+
+// The message system's current text canvas, wiped whole (nothing without a canvas).
+void clearTextCanvas()
+{
+    DGSTextContext context = DGSCurrentTextContext();
+    if (!context.canvas) return;
+    context.origin = 0;
+    DGSClearAreaCtx(&context, 0, 0, kGxScreenWidth, kGxScreenHeight);
 }
 
 map2d::NaviMap* naviMap() { return static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap")); }
@@ -312,6 +322,7 @@ void WSMenu::startClosing()
     Sub2dSetBg3Priority(1);
     GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG1 | GX_PLANEMASK_BG2 | GX_PLANEMASK_BG3);
     if (map2d::NaviMap* navi = naviMap()) navi->refreshMasks();
+    clearTextCanvas();
     m_menuPhase = kPhaseClosing;
 }
 
@@ -354,6 +365,8 @@ void WSMenu::restoreMenuView()
     setView(m_menuView.position, m_menuView.target);
 }
 
+void WSMenu::clearMessageCanvas() { clearTextCanvas(); }
+
 void WSMenu::setupLowerScreen()
 {
     Sub2dSetBg1Offset(-255, 0);
@@ -385,6 +398,7 @@ void WSMenu::hideField()
         characters.setHidden(static_cast<s32>(i), true);
     }
     CStageMng::instance().setHidden(true);
+    clearTextCanvas();
     GX_SetSubVisiblePlanes(GX_GetSubVisiblePlanes() | GX_PLANEMASK_BG1);
 }
 

@@ -119,6 +119,8 @@ public:
     void restoreMenuView();
     void setupLowerScreen();
     void hideField();
+    // The message system's text canvas wiped (closing, hiding the field, the direct load).
+    void clearMessageCanvas();
     void showField();
     void setPartyRefresh(bool on) { m_partyRefresh = on; }
     bool arePartyModelsReady() const;

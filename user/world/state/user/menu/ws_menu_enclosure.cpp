@@ -241,6 +241,7 @@ void WSMEDirectLoadMenu::wsmeEnter(WSMenu* menu, WorldStateContext* context)
     GX_SetSubVisibleWindows(0);
     menu->setupLowerScreen();
     menu->showField();
+    menu->clearMessageCanvas();
 }
 
 bool WSMEDirectLoadMenu::wsmeProcess(WSMenu* menu, WorldStateContext*)
