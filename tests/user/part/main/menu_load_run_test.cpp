@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/frame/input.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
@@ -174,6 +175,38 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     EXPECT_TRUE(party.isMember(2));
     // The field runs again from the loaded place.
     ASSERT_TRUE(runUntilState("world move", 40));
+}
+
+// Pressing a button for one frame, then letting go for one.
+void press(u32 buttons)
+{
+    frame::OS_SetPadWord(buttons);
+    OS_GameFrame(0);
+    frame::OS_SetPadWord(0);
+    OS_GameFrame(0);
+}
+
+// The menu's buttons: decide on the root page opens the save page, decide there saves,
+// cancel on the root page closes the menu.
+TEST_F(MenuLoadRunTest, ButtonsSaveFromTheRootPageAndCloseTheMenu)
+{
+    enterTown();
+    pl::PlayerParty::instance().join(0, 0);
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+    step();
+    constexpr u32 kDecide = 0x0002, kCancel = 0x0001;
+    press(kDecide);
+    ASSERT_EQ(menu->currentPage(), &menu->savePage());
+    press(kDecide);
+    for (int i = 0; i < 60 && menu->currentPage() != &menu->rootPage(); ++i) step();
+    EXPECT_TRUE(menu->savePage().saved());
+    EXPECT_EQ(cuScanSaveSlots(), 1);
+    step();
+    press(kCancel);
+    EXPECT_EQ(menu->menuPhase(), WSMenu::kPhaseClosing);
+    ASSERT_TRUE(runUntilState("world move", 15));
 }
 
 // The leader's hint in the town, chosen by story flags; its line types out once the bubble
