@@ -221,6 +221,13 @@ TEST_F(MenuLoadRunTest, LeadersHintFollowsTheStoryFlags)
     for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
     EXPECT_EQ(menu->hintBubble().message(), 52001);
     EXPECT_TRUE(menu->hintBubble().isShown());
+    // Six wallpapers: another index changes nothing.
+    const u32 wallpaper = menu->wallpaperIndex();
+    EXPECT_LT(wallpaper, 6u);
+    menu->loadWallpaper(6);
+    EXPECT_EQ(menu->wallpaperIndex(), wallpaper);
+    menu->loadWallpaper(5);
+    EXPECT_EQ(menu->wallpaperIndex(), 5u);
     step();
     step();
     EXPECT_EQ(menu->hintBubble().sequence(), world::MenuHintBubble::kIdle);

@@ -17,6 +17,7 @@ constexpr s32 kWindowX = 16;
 constexpr s32 kWindowY = 36;
 constexpr u8 kAllAtOnce = 255;
 constexpr s32 kLineSpace = 6;
+constexpr u32 kTextColour = 2;
 }  // namespace
 
 void MenuHintBubble::load()
@@ -42,7 +43,8 @@ void MenuHintBubble::setup()
     // The window needs the message system's canvases, which the menu's data set-up made.
     if (!m_window && m_archiveOpen) m_window = msgCreateWindow(static_cast<u32>(m_message), kWindowX, kWindowY, 0, 0);
     if (!m_window) return;
-    m_window->dgsmSetShadowOffset(0, 0);
+    m_window->dgsmSetColor(kTextColour, false);
+    m_window->dgsmSetShadowOffset(0, 0);  // no shadow
     m_window->dgsmSetStepInterval(1);
     if (OS_GetLanguage() != 0) m_window->dgsmSetCharsPerStep(kAllAtOnce);
     m_window->dgsmSetLineSpace(kLineSpace);
