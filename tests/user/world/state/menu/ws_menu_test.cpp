@@ -258,13 +258,29 @@ TEST_F(WSMenuTest, OtherDirectPagesOpenBehindTheCurtainWithNoPage)
 
 TEST_F(WSMenuTest, ShopOpensDirectlyAndPausesTheEventTask)
 {
+    // A menu before, closed by its root page.
+    openToPages(host_);
+    host_->bridgeToRoot(&host_->shopPage(), 9, 0);
+    ASSERT_NE(framesUntilFinished(host_), -1);
+    host_->wsFinalize(&root_);
+
     world::WorldTask* events = new world::WorldTask("event exec");
     menu_.directPage = WSMenu::kPageShop;
+    host_->wsClearFlags();
     host_->wsInitialize(&root_);
     host_->wsProcess(&root_);
     EXPECT_EQ(host_->menuPhase(), WSMenu::kPhasePages);
     EXPECT_EQ(host_->getBridgeTo(), &host_->shopPage());
     EXPECT_FALSE(events->wtIsActive());
+    // The shop closes with action 1; the root page then closes the menu behind it.
+    host_->wsProcess(&root_);
+    EXPECT_EQ(host_->currentPage(), &host_->shopPage());
+    host_->bridgeToRoot(&host_->shopPage(), WSMenu::kAfterShop, 0);
+    host_->wsProcess(&root_);
+    EXPECT_EQ(host_->currentPage(), &host_->rootPage());
+    host_->wsProcess(&root_);
+    EXPECT_EQ(host_->menuPhase(), WSMenu::kPhaseClosing);
+    EXPECT_EQ(framesUntilFinished(host_), 9);
     host_->wsFinalize(&root_);
     world::WorldTask::wtDeleteTask(events);
 }

@@ -65,6 +65,8 @@ class MSSBridgeToRoot : public MSSBridge {};
 
 class MSSRoot : public MenuSubState {
 public:
+    // Made current again (after a page, or a shop opened directly): not closing yet.
+    void mssInitialize() override { m_closing = 0; }
     void mssUpdate() override;
     void reset() { m_closing = 0; m_state = 0; }
     bool isClosing() const { return m_closing != 0; }
