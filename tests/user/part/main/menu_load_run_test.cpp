@@ -228,11 +228,19 @@ TEST_F(MenuLoadRunTest, LeadersHintFollowsTheStoryFlags)
     EXPECT_EQ(menu->wallpaperIndex(), wallpaper);
     menu->loadWallpaper(5);
     EXPECT_EQ(menu->wallpaperIndex(), 5u);
-    step();
-    step();
+    // The bubble's sprite shows, plays its opening, then idles while the line types out.
+    EXPECT_EQ(menu->hintBubble().sprite().flags & sys2d::SPRITE_HIDDEN, 0u);
+    int opening = 0;
+    while (menu->hintBubble().sequence() != world::MenuHintBubble::kIdle && opening < 30) {
+        step();
+        ++opening;
+    }
     EXPECT_EQ(menu->hintBubble().sequence(), world::MenuHintBubble::kIdle);
+    EXPECT_GT(opening, 2);
     menu->startClosing();
     ASSERT_TRUE(runUntilState("world move", 15));
+    EXPECT_NE(menu->hintBubble().sprite().flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(menu->hintBubble().sprite().flags & sys2d::SPRITE_REGISTERED, 0u);
     // The story moves on: the town hint is blocked, the next one is chosen once.
     evt::FlagManager::set(0, 61);
     evt::FlagManager::set(0, 62);

@@ -6,6 +6,7 @@
 #include "platform/base/types.h"
 #include "system/dgs/message/dgs_msd.h"
 #include "system/ds/device/file/ds_mass_file.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "user/world/state/user/menu/menu_hint_table.h"
 
 namespace dgs {
@@ -23,8 +24,8 @@ class MenuHintBubble {
 public:
     enum Sequence : u32 { kOpening = 1, kIdle = 2 };
 
-    // The hint table and the hint archive.
-    void load();
+    // The hint table, the hint archive and the bubble's sprite from the menu archive.
+    void load(ds::fs::CMassFile* menuArchive);
     // For this opening: the leader's messages and the chosen hint's window (hidden).
     void setup();
     void show(bool restart);
@@ -40,11 +41,16 @@ public:
     u32 sequence() const { return m_sequence; }
     s32 message() const { return m_message; }
     const MenuHintTable& table() const { return m_table; }
+    const sys2d::Sprite3d& sprite() const { return m_sprite; }
 
     WorldStateContext* context = nullptr;
 
 private:
+    void showSprite(bool shown);
+
     MenuHintTable m_table;
+    sys2d::Sprite3d m_sprite;
+    bool m_spriteLoaded = false;
     dgs::DGSMessage* m_window = nullptr;
     u32 m_sequence = kOpening;
     DGSMsd* m_messages = nullptr;

@@ -46,7 +46,7 @@ void WSMenu::wsmLoadData(u32 wallpaper)
     m_menuTexts = DGSMsdLoad(kMenuTexts);
     m_itemTexts = DGSMsdLoad(kItemTexts);
     m_abilityTexts = DGSMsdLoad(kAbilityTexts);
-    m_hintBubble.load();
+    m_hintBubble.load(&m_menuData);
     loadWallpaper(wallpaper);
     m_savePoints.load();
     m_dataLoaded = true;
