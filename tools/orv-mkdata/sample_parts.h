@@ -45,6 +45,8 @@ void AddVehiclesSample(SampleTree& tree);
 // The presentation commands' town event: its question (the script entries are written with
 // the town's script, see sample_tree_prescmd.h).
 void AddPrescmdSample(SampleTree& tree);
+// The field menu: save points, the leader's hints and their texts, the menu's message files.
+void AddMenuHostSample(SampleTree& tree);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
 

@@ -27,6 +27,7 @@ const std::vector<SamplePart>& SampleParts()
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
         {"presentation commands", AddPrescmdSample},
+        {"field menu", AddMenuHostSample},
         {"cut-scene", AddCutsceneSample},
         {"vehicles", AddVehiclesSample},
     };

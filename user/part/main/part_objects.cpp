@@ -6,6 +6,7 @@
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/difficulty_part.h"
+#include "user/part/main/load_display_part.h"
 #include "user/part/main/err_message_part.h"
 #include "user/part/main/movie_part.h"
 #include "user/part/main/new_game_init_part.h"
@@ -40,7 +41,6 @@ void registerTitlePart()
 void registerNewGameInitPart() { gmRegisterPart(4, &NewGameInitPart::instance()); }
 void registerBattlePart() { gmRegisterPart(8, &btl::BattlePart::instance()); }
 void registerContEventPart() { gmRegisterPart(7, &evt::ContEventPart::instance()); }
-void ldpRegister() { gmRegisterPart(9, &LoadDisplayPart::instance()); }
 void mrRegister() { gmRegisterPart(14, &MonsterReferencePart::instance()); }
 void etRegister() { gmRegisterPart(15, &EventTheaterPart::instance()); }
 void nepRegister()

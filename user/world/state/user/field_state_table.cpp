@@ -10,6 +10,7 @@
 #include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/state/user/flow/prepare_state.h"
 #include "user/world/state/user/flow/tresure_states.h"
+#include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/user/standin/field_states.h"
 #include "user/world/state/user/vehicle/camp_states.h"
 #include "user/world/state/user/vehicle/riding_states.h"

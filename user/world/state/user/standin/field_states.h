@@ -22,8 +22,6 @@ public:
     u32 wsProcess(WorldStateContext* context) override;
 };
 
-ORV_STANDIN_STATE(WSMenu)
-ORV_STANDIN_STATE(WSMenuAfter)
 
 
 #undef ORV_STANDIN_STATE
