@@ -4,6 +4,8 @@
 // CMakeLists.txt.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "tools/orv-mkdata/sample_tree.h"
@@ -39,6 +41,14 @@ void AddLayoutSample(SampleTree& tree);
 void AddFrontSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
+
+// Walking: the party's field models and motions.
+void AddWalkSample(SampleTree& tree);
+// The ground attribute word A of the field f01's floor (area 0) and of the town t01's floor
+// (area 1, a save area), and the town t01's map parameters.
+u32 WalkFieldGroundWord();
+u32 WalkSaveTownGroundWord();
+void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

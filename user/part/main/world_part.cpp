@@ -9,7 +9,9 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/restrictor/dgs_restrictor.h"
+#include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
@@ -29,6 +31,7 @@
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/user/flow/map_jump_states.h"
+#include "user/world/state/user/walk/walk_state.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
 
@@ -41,7 +44,10 @@ constexpr u32 kTexVramSize = 0x60000;
 constexpr u32 kTex4x4Size = 49152;
 constexpr u32 kPlttVramSize = 32768;
 constexpr u32 kVramKeys = 64;
-constexpr u32 kColorPlaneValue = 10;  // the second colour plane's depth word in the field
+constexpr u32 kColorPlaneValue = 10;
+// The archive of the lower-screen panel's sprites (the sample tree has none yet, and the
+// panel then shows no drag indicator).
+constexpr const char* kPanelArchive = "./FIELD_PANEL.dat";  // the second colour plane's depth word in the field
 enum ProfileLine : u16 { kLineStage = 1, kLineEffects = 7, kLineDrawToUpdate = 8 };
 
 void* requirePointer(uintptr_t p, const char* what)
@@ -82,6 +88,7 @@ void WorldPart::doInitialize()
     world::MapJumpHistory::instance();
     // A map jump drops the party's models with the rest of the map.
     world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
+    world::WSMove::setSuspendSave(wpSaveSuspendData);
     ds::CSystem::instance().setFrameRate(kFrameRate);
     world::wpRegisterDebugMenus(&m_root);
 }
@@ -218,9 +225,24 @@ void WorldPart::wpTearDownTasks()
     object::moStrategyPool().release();
 }
 
-// The field's windows are not built yet.
-void WorldPart::wpSetupWindows() {}
-void WorldPart::wpReleaseWindows() {}
+// The field's windows are not built yet; the lower-screen panel is, from the menu archive.
+void WorldPart::wpSetupWindows() { wpSetupPanel(); }
+void WorldPart::wpReleaseWindows() { wpReleasePanel(); }
+
+void WorldPart::wpSetupPanel()
+{
+    ds::fs::CMassFile archive;
+    if (ds::g_File.getFileSize(kPanelArchive) != 0) archive.open(kPanelArchive);
+    m_panel.load(&archive);
+    archive.close();
+    m_event.panel = &m_panel;
+}
+
+void WorldPart::wpReleasePanel()
+{
+    m_event.panel = nullptr;
+    m_panel.release();
+}
 
 void WorldPart::wpDeleteMapObjects() { object::deleteAllMapObjects(); }
 

@@ -10,6 +10,7 @@
 #include "user/world/state/user/flow/prepare_state.h"
 #include "user/world/state/user/flow/tresure_states.h"
 #include "user/world/state/user/standin/field_states.h"
+#include "user/world/state/user/walk/walk_state.h"
 #include "user/world/state/world_state_scheduler.h"
 
 namespace world {

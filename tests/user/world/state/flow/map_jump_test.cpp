@@ -10,7 +10,6 @@
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
-#include "user/world/object/standin/pc_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/task/world_task.h"
@@ -76,7 +75,7 @@ protected:
         put("EFFECT.dat", flowtest::EffectArchive());
         effects_.emplace();
         object::enableMapJumps();
-        player_ = object::createPlayerStandin(FixedVec3{0, 0, 0}, nullptr);
+        player_ = flowtest::fieldPlayer(FixedVec3{0, 0, 0});
         root_.player = player_;
         MapJumpHistory::instance().reset();
         char drop[4];
@@ -95,7 +94,7 @@ protected:
         effects_.reset();
         FlowTestT::TearDown();
     }
-    object::PlayerStandin* player_ = nullptr;
+    object::PCObject* player_ = nullptr;
     std::optional<flowtest::EffectManagerScope> effects_;
 };
 
@@ -139,7 +138,7 @@ TEST_F(MapJumpTest, NothingFiresWhileJumpsAreDisabledOrForOthers)
     object::disableMapJumps();
     EXPECT_FALSE(jump->moContact(player_));
     object::enableMapJumps();
-    auto* stranger = object::createPlayerStandin({}, nullptr);  // the same player, reused
+    auto* stranger = flowtest::fieldPlayer({});  // the same player, reused
     EXPECT_EQ(stranger, player_);
     EXPECT_FALSE(jump->moContact(jump));  // not the player
     EXPECT_TRUE(jump->moContact(player_));
