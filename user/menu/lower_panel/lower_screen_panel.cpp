@@ -125,7 +125,7 @@ void LowerScreenPanel::update(const TouchState& touch, u16 padHold)
     if (!m_mapShown) return;
     const bool moving = touch.touching != 0 || (padHold & kDirectionKeys) != 0;
     m_moveCounter = std::clamp(m_moveCounter + (moving ? 1 : -1), 0, kMoveCounterMax);
-    if (map2d::NaviMap* map = naviMap()) map->setAlpha((12 - m_moveCounter) * 2);
+    if (map2d::NaviMap* map = naviMap()) map->setAlpha(mapAlpha());
 }
 
 }  // namespace menu

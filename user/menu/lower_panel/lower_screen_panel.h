@@ -55,6 +55,8 @@ public:
     const TalkIcon& talkIcon() const { return m_talkIcon; }
 
     s32 moveCounter() const { return m_moveCounter; }
+    // The navigation map's alpha while it is open: 24 at rest, 16 after four moving frames.
+    s32 mapAlpha() const { return (12 - m_moveCounter) * 2; }
     const sys2d::Sprite3d& dragSprite(u32 i) const { return m_dragSprites[i]; }
 
 private:

@@ -398,7 +398,11 @@ void WSMove::checkFloorDamage()
     if (!hit) return;
     if (flashTask) WorldTask::wtDeleteTask(flashTask);
     flashTask = nullptr;
-    if (p->getModelIndex() >= 0) flashTask = new WTCharacterFlash(p);
+    if (p->getModelIndex() >= 0) {
+        auto* flash = new WTCharacterFlash(p);
+        flash->setOwnerSlot(&flashTask);
+        flashTask = flash;
+    }
     menuPlaySE(kMenuSeArchive, kMenuSeFloor);
 }
 

@@ -24,22 +24,23 @@ bool modelExists(s32 index) { return index >= 0 && mng().getName(index) != nullp
 
 // ---- flash
 
-WTCharacterFlash::WTCharacterFlash(object::CharacterObject* character) : WorldTask(nullptr), m_character(character)
+WTCharacterFlash::WTCharacterFlash(object::CharacterObject* character)
+    : WorldTask(nullptr), m_model(character ? character->getModelIndex() : -1)
 {
     if (!character) ORV_PANIC(kSrc, "Pointer must not be NULL (p_)");
-    if (character->getModelIndex() == -1) ORV_PANIC(kSrc, "ctrl invalid");
-    mng().enableLights(character->getModelIndex());
+    if (m_model == -1) ORV_PANIC(kSrc, "ctrl invalid");
+    mng().enableLights(m_model);
 }
 
 WTCharacterFlash::~WTCharacterFlash()
 {
-    const s32 index = m_character->getModelIndex();
-    if (modelExists(index) && mng().isLightEnabled(index)) restore();
+    if (m_owner && *m_owner == this) *m_owner = nullptr;
+    if (modelExists(m_model) && mng().isLightEnabled(m_model)) restore();
 }
 
 void WTCharacterFlash::restore()
 {
-    const s32 index = m_character->getModelIndex();
+    const s32 index = m_model;
     mng().disableLights(index);
     mng().setDiffuse(index, kWhite);
     mng().setAmbient(index, kWhite);
@@ -49,7 +50,7 @@ void WTCharacterFlash::restore()
 
 void WTCharacterFlash::wtUpdateTask()
 {
-    const s32 index = m_character->getModelIndex();
+    const s32 index = m_model;
     if (!modelExists(index)) ORV_PANIC(kSrc, "ctrl invalid");
     if (m_level < kLevelEnd) {
         const s32 c = m_level;

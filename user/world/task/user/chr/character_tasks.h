@@ -22,15 +22,19 @@ public:
     static constexpr s8 kLevelStep = 2;
     static constexpr s8 kLevelEnd = 31;
 
-    // Null or a character without a model is fatal.
+    // Null or a character without a model is fatal. The task keeps the model's handle, not
+    // the object, so it outlives the object safely.
     explicit WTCharacterFlash(object::CharacterObject* character);
     ~WTCharacterFlash() override;
     void wtUpdateTask() override;
     s8 level() const { return m_level; }
+    // The owner's pointer to this task, cleared when the task goes.
+    void setOwnerSlot(WorldTask** slot) { m_owner = slot; }
 
 private:
     void restore();
-    object::CharacterObject* m_character;
+    s32 m_model;
+    WorldTask** m_owner = nullptr;
     s8 m_level = 0;
 };
 

@@ -1,0 +1,162 @@
+// The character, sprite and environment tasks.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/nitro/gfx2d/gx_backdrop.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/character/player/staged_characters.h"
+#include "tests/user/world/object/fake_character_models.h"
+#include "user/egs/character_mng.h"
+#include "user/world/object/character_object.h"
+#include "user/world/object/map_object.h"
+#include "user/world/task/user/chr/character_tasks.h"
+#include "user/world/task/user/chr/env_effect_task.h"
+
+namespace {
+
+class CharacterTaskTest : public orvtest::ScratchDataTreeTest {
+protected:
+    void SetUp() override
+    {
+        ScratchDataTreeTest::SetUp();
+        world::wtPool().setup();
+        chartest::fakeModels().reset();
+        object::setCharacterModels(&chartest::fakeModels());
+    }
+    void TearDown() override
+    {
+        object::deleteAllMapObjects();
+        world::finalizeAllWorldTasks();
+        world::wtPool().release();
+        object::setCharacterModels(nullptr);
+        ScratchDataTreeTest::TearDown();
+    }
+    // Updates the task once; true while it has not finished.
+    static bool step(world::WorldTask* t)
+    {
+        t->wtUpdateTask();
+        return !t->wtIsFinished();
+    }
+};
+
+TEST_F(CharacterTaskTest, TransparencyFadeStepsByWholePercents)
+{
+    chartest::FakeModels& models = chartest::fakeModels();
+    const s32 model = models.setCharacterSameName("n010", 0);
+    auto* fade = new world::WTCharacterTransparencyFader(model, 40, 3);
+    std::vector<s32> seen;
+    while (step(fade)) seen.push_back(models.getAlphaPercent(model));
+    EXPECT_EQ(seen, (std::vector<s32>{80, 60, 40}));
+    EXPECT_EQ(models.getAlphaPercent(model), 40);
+
+    models.setAlpha(model, 70);
+    auto* now = new world::WTCharacterTransparencyFader(model, 25, 0);
+    EXPECT_EQ(models.getAlphaPercent(model), 25);  // at once
+    EXPECT_FALSE(step(now));
+}
+
+TEST_F(CharacterTaskTest, AScaleChangeOverOneFrameAppliesTheTargetAtOnce)
+{
+    chartest::FakeModels& models = chartest::fakeModels();
+    auto* npc = new object::NPCObject("n011", 3);
+    npc->setModelIndex(models.setCharacterSameName("n011", 0));
+    auto* scale = new world::WTChrScale(npc, {8192, 6144, 2048}, 1);
+    EXPECT_FALSE(step(scale));
+    EXPECT_EQ(models.getScale(npc->getModelIndex()).x, 8192);
+    EXPECT_EQ(models.getScale(npc->getModelIndex()).y, 6144);
+    EXPECT_EQ(models.getShadowScale(npc->getModelIndex()).z, 2048);
+}
+
+// 31 → 0 over 2 frames: 15 shown, then 0 hidden and finished.
+TEST_F(CharacterTaskTest, SpriteFadeRoundsAndHidesAtZero)
+{
+    sys2d::Sprite3d sprite;
+    auto* fade = new world::WTSpriteAlphaFade(&sprite, 31, 0, 2);
+    EXPECT_EQ(sprite.alpha, 31);
+    EXPECT_TRUE(step(fade));
+    EXPECT_EQ(sprite.alpha, 15);
+    EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_FALSE(step(fade));
+    EXPECT_EQ(sprite.alpha, 0);
+    EXPECT_NE(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+
+    auto* instant = new world::WTSpriteAlphaFade(&sprite, 0, 20, 0);
+    EXPECT_TRUE(instant->wtIsFinished());
+    EXPECT_EQ(sprite.alpha, 20);
+    EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_DEATH(new world::WTSpriteAlphaFade(&sprite, 32, 0, 4), "invalid alpha value");
+    EXPECT_DEATH(new world::WTSpriteAlphaFade(nullptr, 3, 0, 4), "sprite_");
+}
+
+TEST_F(CharacterTaskTest, TheDesertShimmerWhitensTheBackdropUntilItEnds)
+{
+    struct Case {
+        s32 type;
+        bool valid;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, true}, Case{4, false}, Case{-1, false}})
+        EXPECT_EQ(world::WTEnvEffect::isValidType(c.type), c.valid) << c.type;
+
+    GxSetBackdropColour(0, 0x1234);
+    auto* env = new world::WTEnvEffect;
+    EXPECT_STREQ(env->wtGetName(), "env effect");
+    env->start(3);
+    EXPECT_EQ(GxGetBackdropColour(0), 0x7FFF);
+    EXPECT_TRUE(env->isVBlankRegistered());
+    env->wtUpdateTask();
+    EXPECT_EQ(env->phase(), 0);  // not active before its first V-blank
+    ds::CBlankTask::runVBlankTasks();
+    EXPECT_TRUE(env->isActive());
+    EXPECT_TRUE(env->isHBlankRegistered());
+    env->wtUpdateTask();
+    EXPECT_EQ(env->phase(), world::WTEnvEffect::waveSpeed * 341);
+    world::WorldTask::wtDeleteTaskByName("env effect");
+    EXPECT_EQ(GxGetBackdropColour(0), 0x1234);
+    EXPECT_EQ(world::WorldTask::wtFindTask("env effect"), nullptr);
+}
+
+// The flash on a real model: sixteen frames with the lights on, then lights off and done.
+class CharacterFlashTest : public CharacterTaskTest {
+protected:
+    void SetUp() override
+    {
+        CharacterTaskTest::SetUp();
+        object::setCharacterModels(nullptr);
+        characters_.emplace([this](const char* name, const std::vector<u8>& bytes) { put(name, bytes); });
+    }
+    void TearDown() override
+    {
+        object::deleteAllMapObjects();
+        world::finalizeAllWorldTasks();
+        characters_.reset();
+        CharacterTaskTest::TearDown();
+    }
+    std::optional<partytest::StagedCharacters> characters_;
+};
+
+TEST_F(CharacterFlashTest, LastsSixteenFrames)
+{
+    auto* pc = new object::PCObject("player", -1);
+    const s32 model = CCharacterMng::instance().setCharacterSameName("p01_00", 0);
+    ASSERT_GE(model, 0);
+    pc->setModelIndex(model);
+    auto* flash = new world::WTCharacterFlash(pc);
+    EXPECT_TRUE(CCharacterMng::instance().isLightEnabled(model));
+    int frames = 0;
+    while (step(flash)) {
+        ++frames;
+        EXPECT_TRUE(CCharacterMng::instance().isLightEnabled(model));
+    }
+    EXPECT_EQ(frames, 16);
+    EXPECT_EQ(flash->level(), 32);
+    EXPECT_FALSE(CCharacterMng::instance().isLightEnabled(model));
+
+    auto* bare = new object::NPCObject("n012", 4);
+    EXPECT_DEATH(new world::WTCharacterFlash(bare), "ctrl invalid");
+    EXPECT_DEATH(new world::WTCharacterFlash(nullptr), "p_");
+}
+
+}  // namespace
