@@ -150,14 +150,14 @@ bool WSMove::checkMenuAndPanel()
         return true;
     }
     if (!eventRunning && pn && !pn->isMapShown() && std::strncmp(mapName(), "t23_", 4) != 0) {
-        if ((m_input.decidedWidget == kPanelWidget || (m_input.trigger & kKeyR)) && rewardWindowClosed()) {
+        if ((in().decidedWidget == kPanelWidget || (in().trigger & kKeyR)) && rewardWindowClosed()) {
             pn->setMapShown(true);
             menuPlaySE(kMenuSeArchive, kMenuSeDecide);
             hideMapName(false);
             return true;
         }
     }
-    if (pn && pn->isMapShown() && (m_input.decidedWidget == kCancelWidget || (m_input.trigger & kKeyR))) {
+    if (pn && pn->isMapShown() && (in().decidedWidget == kCancelWidget || (in().trigger & kKeyR))) {
         pn->setMapShown(false);
         menuPlaySE(kMenuSeArchive, kMenuSeCancel);
         return true;
@@ -176,7 +176,7 @@ bool WSMove::checkMenuKey()
     object::PCObject* p = player();
     const bool dungeon = mapName()[0] == 'd';
     const bool lostArea = dungeon && (!p || p->areaAttribute == -1);
-    bool accept = ((m_input.hold & kKeyX) || m_input.decidedWidget == kMenuWidget) &&
+    bool accept = ((in().hold & kKeyX) || in().decidedWidget == kMenuWidget) &&
                   !evt::FlagManager::isOn(kFlagBank0, kFlagNoMenu);
     if (dungeon && lostArea) accept = false;
     if (OS_GetAutoSaveRequest() && !lostArea && !evt::FlagManager::isOn(kFlagBank0, kFlagNoMenu)) {
@@ -221,7 +221,7 @@ void WSMove::checkInteraction()
             pn->hideTalkIcon();
     }
 
-    if ((m_input.trigger & kKeyDecide) || tapped(m_input)) {
+    if ((in().trigger & kKeyDecide) || tapped(in())) {
         const bool boxTouched = box && !box->isOpened();
         if (target == Target::Character && partner) {
             schedule(context, "field event prepare");
@@ -419,12 +419,12 @@ void WSMove::checkSymbolChange()
         if (isPresent(m) && !m->getConditions().isDown()) ++up;
     }
     if (up <= 1) return;
-    bool request = (m_input.trigger & kKeyY) != 0;
-    if (!request && tapped(m_input)) {
+    bool request = (in().trigger & kKeyY) != 0;
+    if (!request && tapped(in())) {
         if (object::PCObject* p = player()) {
             s32 sx = 0, sy = 0;
             if (screenPoint(p->moGetPosition(), kSymbolLift, &sx, &sy)) {
-                const s32 dx = m_input.x - sx, dy = m_input.y - sy;
+                const s32 dx = in().x - sx, dy = in().y - sy;
                 request = dx * dx + dy * dy <= kSymbolTapSquared;
             }
         }

@@ -204,7 +204,7 @@ u32 WSMove::wsProcess(WorldStateContext* ctx)
 {
     if (!ctx || !ctx->scheduler) ORV_PANIC(kSrc, "context is NULL.");
     context = ctx;
-    m_input = m_testInput ? *m_testInput : WalkInput::read();
+    if (!m_testInput) m_input = WalkInput::read();
 
     // The moon ship remembers the chip it stands on, so the chip hook can put it back.
     object::VehicleObject* ship = moonShip();
@@ -232,7 +232,7 @@ u32 WSMove::wsProcess(WorldStateContext* ctx)
     }
     if (checkMenuAndPanel()) return 0;
     const bool eventRunning = evt::EventManager::instance().eventRunning != 0;
-    if (!eventRunning && m_input.tap && eventNode) {
+    if (!eventRunning && in().tap && eventNode) {
         auto* name = static_cast<menu::MapNameWindow*>(eventNode->windows[kEventWindowMapName]);
         if (name && name->state() != menu::kBwcClosed) name->hide(true);
     }
@@ -288,9 +288,9 @@ void WSMove::move()
     FixedVec3 next = previous;
 
     bool touchUp = false, touchDown = false, touchLeft = false, touchRight = false, touchMoves = false;
-    if (m_input.touching) {
-        const s32 dx = m_input.x - m_input.startX;
-        const s32 dy = m_input.y - m_input.startY;
+    if (in().touching) {
+        const s32 dx = in().x - in().startX;
+        const s32 dy = in().y - in().startY;
         if (dx * dx + dy * dy >= kTouchDeadZoneSquared) {
             const s32 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
             if (2 * ay > ax) (dy > 0 ? touchDown : touchUp) = true;
@@ -298,7 +298,7 @@ void WSMove::move()
             touchMoves = true;
         }
     }
-    const u16 keys = resolvedDirectionHold(m_input.hold);
+    const u16 keys = resolvedDirectionHold(in().hold);
     const bool held = (keys & kDirectionKeys) != 0;
     heldFrames = held ? heldFrames + 1 : 0;
     const bool running = heldFrames > kDashAfterFrames;
@@ -351,7 +351,7 @@ void WSMove::move()
     p->rotation[2] = 0;
     p->applyRotation();
 
-    const bool pressed = (resolvedDirectionHold(m_input.trigger) & kDirectionKeys) != 0;
+    const bool pressed = (resolvedDirectionHold(in().trigger) & kDirectionKeys) != 0;
     const bool wantsMove = pressed || held || touchMoves;
     if (!moving) {
         if (wantsMove) {

@@ -123,6 +123,8 @@ private:
     bool rewardWindowClosed() const;
     void hideMapName(bool disable);
     menu::LowerScreenPanel* panel() const;
+    // This frame's input: the tests' when they give one.
+    const WalkInput& in() const { return m_testInput ? *m_testInput : m_input; }
 
     WorldTask* wtMapObjectUpdate_ = nullptr;
     map2d::NaviMap* naviMap_ = nullptr;
