@@ -12,6 +12,7 @@
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/map_jump_states.h"
+#include "user/world/task/user/attr/attr_tasks.h"
 #include "user/world/task/world_task.h"
 
 namespace {
@@ -168,8 +169,15 @@ TEST_F(MapJumpTest, TheTearDownLeavesNothingOfTheMap)
     menu_.setItemPermission(5001, 1);
     ASSERT_NE(eff::CEffectMng::instance().loadEfpByIndex(flowtest::kTownPackage), nullptr);
     ASSERT_GE(eff::CEffectMng::instance().createEffect(flowtest::kTownPackage, 0), 0);
+    // Ground-attribute tasks of both families, one under another name.
+    new world::WTAlarmWalkingAttrEffect({"sand", player_, 3, {}, 1, 0, 0});
+    new world::WTTrapInAttrSE({"attr se", player_, 3, 0, 1, 100, 0, 0});
+    new world::WTActionMovingAttrSE({"steps", player_, 3, 0, 2, 100, 0, 4});
 
     EXPECT_EQ(runAlone(state("world mapjump"), 1), 1);
+    EXPECT_EQ(world::WTAttrEffect::count(), 0u);
+    EXPECT_EQ(world::WTAttrSE::count(), 0u);
+    EXPECT_EQ(world::WorldTask::wtFindTask("steps"), nullptr);
     EXPECT_EQ(object::countMapObjects(), 0u);
     EXPECT_EQ(root_.player, nullptr);
     EXPECT_EQ(event_.castList, nullptr);
