@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/nitro/gfx2d/gx_backdrop.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/user/character/player/staged_characters.h"
@@ -116,6 +117,24 @@ TEST_F(CharacterTaskTest, TheDesertShimmerWhitensTheBackdropUntilItEnds)
     world::WorldTask::wtDeleteTaskByName("env effect");
     EXPECT_EQ(GxGetBackdropColour(0), 0x1234);
     EXPECT_EQ(world::WorldTask::wtFindTask("env effect"), nullptr);
+}
+
+// The blend moves from (0, 16) towards (16, 0) over four frames: each update applies its
+// frame's share before counting it, so the last one applied is three quarters.
+TEST_F(CharacterTaskTest, BlendFadeAppliesEachFramesShare)
+{
+    auto* fade = new world::WTBGAlphaFader(0, 16, 4, 16, 0, 4);
+    std::vector<s32> seen{GxGetEngineState(0).blendAlpha};
+    while (step(fade)) seen.push_back(GxGetEngineState(0).blendAlpha);
+    seen.push_back(GxGetEngineState(0).blendAlpha);
+    EXPECT_EQ(seen, (std::vector<s32>{0, 0, 7, 15, 23}));
+}
+
+TEST_F(CharacterTaskTest, AFollowTaskEndsWithItsEffect)
+{
+    auto* follow = new world::WTFollowCharacterEffect(2, 5, {0, 4096, 0});
+    EXPECT_STREQ(follow->wtGetName(), "chr_foll_eff");
+    EXPECT_FALSE(step(follow));  // slot 5 holds no running effect
 }
 
 // The flash on a real model: sixteen frames with the lights on, then lights off and done.
