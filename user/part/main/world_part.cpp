@@ -32,6 +32,7 @@
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/state/user/walk/walk_state.h"
+#include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
 
@@ -91,10 +92,12 @@ void WorldPart::doInitialize()
     world::WSMove::setSuspendSave(wpSaveSuspendData);
     ds::CSystem::instance().setFrameRate(kFrameRate);
     world::wpRegisterDebugMenus(&m_root);
+    world::WTEnvEffect::addDebugPage();
 }
 
 void WorldPart::doUninitialize()
 {
+    world::WTEnvEffect::removeDebugPage();
     world::wpRemoveDebugMenus();
     Emu3dGlobalSetDepthOffset(0.0f);
     ds::g_FileDivideLoader.clear();

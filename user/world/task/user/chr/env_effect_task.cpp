@@ -5,6 +5,8 @@
 
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "platform/nitro/gfx3d/model_res.h"
+#include "system/debug/dg_pad.h"
+#include "user/debug/standin/debug_menu.h"
 
 namespace world {
 
@@ -15,6 +17,17 @@ constexpr u32 kStripTextureBytes = 64;
 constexpr s32 kPhaseUnit = 341;
 // Any non-zero word stands for the palette key: palettes need no allocation here.
 void* const kPaletteKey = reinterpret_cast<void*>(std::uintptr_t{1});
+debug::DGCategory& envCategory()
+{
+    static debug::DGCategory category("Env Effect");
+    return category;
+}
+WTEESubMenuDesert& desertPage()
+{
+    static WTEESubMenuDesert page;
+    return page;
+}
+s32 g_rootIndex = -1;
 }  // namespace
 
 s32 WTEnvEffect::waveNumber = 1;
@@ -95,6 +108,56 @@ void WTEnvEffect::desertEnd()
     if (m_texture && m_palette) NNS_GfdFreeTexVram(m_texture);
     m_texture = nullptr;
     m_palette = nullptr;
+}
+
+}  // namespace world
+
+namespace world {
+
+void WTEnvEffect::addDebugPage()
+{
+    if (g_rootIndex >= 0) return;
+    envCategory().setSubMenu(0, &desertPage());
+    g_rootIndex = static_cast<s32>(dgCountTopMenus());
+    dgSetTopMenu(static_cast<u32>(g_rootIndex), &envCategory());
+}
+
+void WTEnvEffect::removeDebugPage()
+{
+    if (g_rootIndex <= 0) return;
+    envCategory().clearSubMenu(0);
+    dgClearTopMenu(static_cast<u32>(g_rootIndex));
+    g_rootIndex = -1;
+}
+
+void WTEESubMenuDesert::draw(debug::DGMenuSystem&)
+{
+    debug::DGMenuSystem::printLine(0, 0, "Switch     :[ %s ]", m_on ? "ON" : "OFF");
+    debug::DGMenuSystem::printLine(1, 0, "Wave Num   :[ %d ]", static_cast<int>(WTEnvEffect::waveNumber));
+    debug::DGMenuSystem::printLine(2, 0, "Wave Speed :[ %d ]", static_cast<int>(WTEnvEffect::waveSpeed));
+    debug::DGMenuSystem::printLine(3, 0, "Wave Width :[ %d ]", static_cast<int>(WTEnvEffect::waveWidth));
+}
+
+void WTEESubMenuDesert::input(s32 line, debug::IDGPad* pad)
+{
+    if (!pad) return;
+    if (line == 0) {
+        if (!pad->isDecide(debug::IDGPad::kTrigger)) return;
+        if (WorldTask* task = WorldTask::wtFindTask("env effect")) {
+            task->wtFinalizeTask();
+            WorldTask::wtDeleteTaskByName("env effect");
+            m_on = false;
+        } else {
+            (new WTEnvEffect)->start(WTEnvEffect::kDesert);
+            m_on = true;
+        }
+        return;
+    }
+    s32* value = line == 1 ? &WTEnvEffect::waveNumber : line == 2 ? &WTEnvEffect::waveSpeed : line == 3 ? &WTEnvEffect::waveWidth : nullptr;
+    if (!value) return;
+    if (pad->isRight(debug::IDGPad::kRepeat)) ++*value;
+    if (pad->isLeft(debug::IDGPad::kRepeat)) --*value;
+    WTEnvEffect::clampWaves();
 }
 
 }  // namespace world

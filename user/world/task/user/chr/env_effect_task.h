@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "system/debug/dg_sub_menu.h"
 #include "system/ds/device/system/ds_blank_task.h"
 #include "user/world/task/world_task.h"
 
@@ -40,6 +41,11 @@ public:
     static s32 waveNumber, waveSpeed, waveWidth;
     static void clampWaves();
 
+    // The debug category "Env Effect" with its "Desert" page, added once to the top level and
+    // taken out again (the world part does both with its debug menus).
+    static void addDebugPage();
+    static void removeDebugPage();
+
 private:
     u32 desertStart();
     void desertVBlank();
@@ -55,5 +61,19 @@ private:
 };
 
 static_assert(sizeof(WTEnvEffect) <= kWorldTaskUnitSize);
+
+// The desert shimmer's debug page: line 0 switches an "env effect" task of type 3 on and
+// off, lines 1-3 raise (right) and lower (left) the wave number, speed and width.
+class WTEESubMenuDesert : public debug::IDGSubMenu {
+public:
+    const char* name() const override { return "Desert"; }
+    s32 lineCount() const override { return 4; }
+    void draw(debug::DGMenuSystem& menu) override;
+    void input(s32 line, debug::IDGPad* pad) override;
+    bool isOn() const { return m_on; }
+
+private:
+    bool m_on = false;
+};
 
 }  // namespace world

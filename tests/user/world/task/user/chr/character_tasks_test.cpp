@@ -6,6 +6,7 @@
 
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "system/debug/dg_pad.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/user/character/player/staged_characters.h"
@@ -117,6 +118,45 @@ TEST_F(CharacterTaskTest, TheDesertShimmerWhitensTheBackdropUntilItEnds)
     world::WorldTask::wtDeleteTaskByName("env effect");
     EXPECT_EQ(GxGetBackdropColour(0), 0x1234);
     EXPECT_EQ(world::WorldTask::wtFindTask("env effect"), nullptr);
+}
+
+// The desert page: the switch makes and ends the task; the waves stop at their limits.
+TEST_F(CharacterTaskTest, TheDesertPageSwitchesAndClampsTheWaves)
+{
+    struct Pad : debug::IDGPad {
+        bool decide = false, left = false, right = false;
+        bool isDecide(u32) const override { return decide; }
+        bool isLeft(u32) const override { return left; }
+        bool isRight(u32) const override { return right; }
+    } pad;
+    world::WTEESubMenuDesert page;
+    EXPECT_STREQ(page.name(), "Desert");
+    pad.decide = true;
+    page.input(0, &pad);
+    EXPECT_TRUE(page.isOn());
+    EXPECT_NE(world::WorldTask::wtFindTask("env effect"), nullptr);
+    page.input(0, &pad);
+    EXPECT_FALSE(page.isOn());
+    EXPECT_EQ(world::WorldTask::wtFindTask("env effect"), nullptr);
+    pad.decide = false;
+    struct Case {
+        s32 line;
+        bool right;
+        s32* value;
+        s32 limit;
+    };
+    const Case cases[] = {{1, true, &world::WTEnvEffect::waveNumber, 16}, {2, true, &world::WTEnvEffect::waveSpeed, 16},
+                          {3, true, &world::WTEnvEffect::waveWidth, 7},   {1, false, &world::WTEnvEffect::waveNumber, 0},
+                          {2, false, &world::WTEnvEffect::waveSpeed, 0},  {3, false, &world::WTEnvEffect::waveWidth, 0}};
+    for (const Case& c : cases) {
+        pad.right = c.right;
+        pad.left = !c.right;
+        for (int i = 0; i < 40; ++i) page.input(c.line, &pad);
+        EXPECT_EQ(*c.value, c.limit) << c.line;
+    }
+    world::WTEnvEffect::waveNumber = 1;
+    world::WTEnvEffect::waveSpeed = 2;
+    world::WTEnvEffect::waveWidth = 1;
 }
 
 // The blend moves from (0, 16) towards (16, 0) over four frames: each update applies its
