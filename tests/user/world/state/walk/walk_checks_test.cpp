@@ -4,6 +4,7 @@
 
 #include "user/character/player/player.h"
 #include "user/world/state/wsc_menu.h"
+#include "user/world/task/user/map2d/navi_map.h"
 
 namespace {
 
@@ -286,6 +287,19 @@ TEST_F(WalkCheckTest, MenuKeyAndTheSuspendSaveRequest)
     EXPECT_TRUE(walk_->checkMenuKey());
     EXPECT_EQ(OS_GetAutoSaveRequest(), 0);
     EXPECT_EQ(walktest::suspendSaves(), 2);
+}
+
+// The shop page of the field menu opens the shop straight from walking.
+TEST_F(WalkCheckTest, OpeningTheShopSchedulesTheMenu)
+{
+    EXPECT_DEATH(walk_->openShopMenu(7), "naviMap_");
+    new map2d::NaviMap;
+    walk_->openShopMenu(7);
+    EXPECT_EQ(menu_.directPage, 10u);
+    EXPECT_EQ(menu_.value, 7u);
+    EXPECT_EQ(lastMotion(), 1000);
+    EXPECT_TRUE(walk_->wsIsFinished());
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"world menu", "world menu after", "world move"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/math/ds_math_shapes.h"
 #include "user/achievement/manager/achievement_manager.h"
+#include "user/debug/standin/debug_menu.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/main/event_manager.h"
@@ -17,6 +18,7 @@
 #include "user/menu/map_name_window.h"
 #include "user/menu/reward_window.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/part/part_api.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/tresure/tresure_object.h"
@@ -43,6 +45,7 @@ constexpr s32 kBlend = 2;
 constexpr Fixed32 kOne = 4096;
 constexpr const char* kMoonShip = "vehicle_03";
 constexpr s32 kMoonShipType = 3;
+constexpr u32 kMsgDebugMenuClosed = 0x4442434C;  // "DBCL"
 
 object::VehicleObject* moonShip()
 {
@@ -490,6 +493,9 @@ void WSMove::openShopMenu(u32 shopNumber)
     map2d::NaviMap* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
     if (!map) ORV_PANIC(kSrc, "Failed assertion naviMap_");
     map->freezeVisits();
+    // The debug menu closes and the part gets its planes back.
+    dgCloseMenu();
+    if (const s32 part = gmGetCurrentPartId(); part >= 0) gmSendPartMessage(part, kMsgDebugMenuClosed, 0, 0);
     if (context && context->scheduler) {
         context->scheduler->wssAddSchedule("world menu");
         context->scheduler->wssAddSchedule("world menu after");
