@@ -8,7 +8,7 @@
 #include "platform/port/alloc.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/device/file/ds_file.h"
-#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/vram/ds_tex_div_loader.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/character/player/player_party.h"
@@ -102,7 +102,7 @@ void setupPlayer(WorldStateContext* root)
     object::PCObject* p = object::createPlayerObject(root);
     if (!p) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");
     root->player = p;
-    ds::g_FileDivideLoader.flush();
+    TexDivideLoader::instance().tdlFlush();
     if (!findNode<WSCVehicle>(root, "vehicle")) ORV_PANIC(kSrc, "Pointer must not be NULL (cv)");
     // The leader rule has already put an able member in front when there is one, so the
     // stand-in look of the next able member is never needed here.
@@ -122,7 +122,7 @@ void setupStage(WorldStateContext* root, MapKind kind)
         desc.setupWithPosition(root->mapName, root->position, kFieldStageBudget);
         if (object::PCObject* p = fieldPlayer(root)) stage.setFootPosHandler(p);
         stage.setupField(&desc);
-        ds::g_FileDivideLoader.flush();
+        TexDivideLoader::instance().tdlFlush();
         MapJumpHistory::instance().reset();
         wscEnableSave(root);
     } else if (kind == MapKind::Town || kind == MapKind::Dungeon) {
