@@ -37,8 +37,15 @@ inline int& suspendSaves()
 }
 inline void countSuspendSave() { ++suspendSaves(); }
 
-class WalkTest : public flowtest::FlowTestT<orvtest::ScratchDataTreeTest> {
+template <typename Base = orvtest::ScratchDataTreeTest>
+class WalkTestT : public flowtest::FlowTestT<Base> {
 protected:
+    using flowtest::FlowTestT<Base>::FlowTestT;
+    using flowtest::FlowTestT<Base>::root_;
+    using flowtest::FlowTestT<Base>::debug_;
+    using flowtest::FlowTestT<Base>::state;
+    using flowtest::FlowTestT<Base>::put;
+    using FlowTestT = flowtest::FlowTestT<Base>;
     void SetUp() override
     {
         FlowTestT::SetUp();
@@ -98,5 +105,7 @@ protected:
     world::WSMove* walk_ = nullptr;
     object::PCObject* player_ = nullptr;
 };
+
+using WalkTest = WalkTestT<>;
 
 }  // namespace walktest
