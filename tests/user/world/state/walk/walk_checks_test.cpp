@@ -4,6 +4,8 @@
 
 #include "user/character/player/player.h"
 #include "user/world/state/wsc_menu.h"
+#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/user/map2d/navi_map.h"
 
 namespace {
@@ -287,6 +289,89 @@ TEST_F(WalkCheckTest, MenuKeyAndTheSuspendSaveRequest)
     EXPECT_TRUE(walk_->checkMenuKey());
     EXPECT_EQ(OS_GetAutoSaveRequest(), 0);
     EXPECT_EQ(walktest::suspendSaves(), 2);
+}
+
+// Every eighth call looks at the ground's effect: type 3 starts the shimmer task, another
+// ground's 0 ends it.
+TEST_F(WalkCheckTest, TheEnvironmentEffectFollowsTheGround)
+{
+    orvtool::MapParamTables t;
+    t.envEffect[0].effects[1] = 3;
+    t.envEffect[0].effects[2] = 2;
+    loadTown(t);
+    player_->envAttribute = 1;
+    walk_->updateEnvEffect(player_);
+    auto* task = static_cast<world::WTEnvEffect*>(world::WorldTask::wtFindTask("env effect"));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->type(), 3);
+    player_->envAttribute = 2;  // type 2 has no handlers, but only every eighth call looks
+    for (int i = 0; i < 7; ++i) walk_->updateEnvEffect(player_);
+    EXPECT_NE(world::WorldTask::wtFindTask("env effect"), nullptr);
+    walk_->updateEnvEffect(player_);
+    EXPECT_EQ(world::WorldTask::wtFindTask("env effect"), nullptr);
+    player_->envAttribute = 4;
+    for (int i = 0; i < 7; ++i) walk_->updateEnvEffect(player_);
+    EXPECT_DEATH(walk_->updateEnvEffect(player_), "index over");
+}
+
+// Opening the menu: the mode by the map's kind, the menu states, and the warp item refused
+// while the jump history cannot go back.
+TEST_F(WalkCheckTest, TheMenuOpensWithTheModeOfTheMap)
+{
+    struct Case {
+        const char* map;
+        u32 saveArea;
+        u32 mode;
+    };
+    const Case cases[] = {{"t05_00", 0, 1}, {"t05_00", 1, 0}, {"d02_01", 0, 2}, {"d02_01", 1, 0}, {"x01", 0, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.map << " " << c.saveArea);
+        root_.wscSetMapName(c.map);
+        menu_.mode = 7;
+        menu_.directPage = 3;
+        walk_->wsClearFlags();
+        walk_->saveAreaState = c.saveArea;
+        walk_->menuRequested = 1;
+        walktest::menuSounds().clear();
+        EXPECT_TRUE(walk_->checkMenuAndPanel());
+        EXPECT_EQ(menu_.mode, c.mode);
+        EXPECT_EQ(menu_.directPage, 0u);
+        EXPECT_EQ(walktest::menuSounds(), (std::vector<u32>{4}));
+        EXPECT_TRUE(walk_->wsIsFinished());
+        EXPECT_EQ(menu_.getItemPermission(4512), world::WSCMenu::kForbid);
+    }
+}
+
+// R opens the lower screen's map and closes it again; not in the "t23_" towns.
+TEST_F(WalkCheckTest, RTogglesTheLowerScreenMap)
+{
+    menu::LowerScreenPanel panel;
+    event_.panel = &panel;
+    input_.trigger = world::kKeyR;
+    EXPECT_TRUE(walk_->checkMenuAndPanel());
+    EXPECT_TRUE(panel.isMapShown());
+    EXPECT_TRUE(walk_->checkMenuAndPanel());
+    EXPECT_FALSE(panel.isMapShown());
+    EXPECT_EQ(walktest::menuSounds(), (std::vector<u32>{1, 2}));
+    root_.wscSetMapName("t23_01");
+    EXPECT_FALSE(walk_->checkMenuAndPanel());
+    EXPECT_FALSE(panel.isMapShown());
+    event_.panel = nullptr;
+}
+
+// Y changes the shown member when two or more can stand in.
+TEST_F(WalkCheckTest, YChangesTheSymbolOnlyWithTwoAbleMembers)
+{
+    input_.trigger = world::kKeyY;
+    walk_->checkSymbolChange();
+    EXPECT_FALSE(walk_->wsIsFinished());
+    pl::PlayerParty::instance().join(4, 1);
+    root_.index = 5;
+    walk_->checkSymbolChange();
+    EXPECT_TRUE(walk_->wsIsFinished());
+    EXPECT_EQ(walk_->symbolStarted, 1);
+    EXPECT_EQ(root_.index, 0);
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"chgsym", "world move"}));
 }
 
 // The shop page of the field menu opens the shop straight from walking.
