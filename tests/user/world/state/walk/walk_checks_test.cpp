@@ -5,6 +5,7 @@
 #include "user/character/player/player.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/world/object/tresure/tresure_object.h"
 #include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/user/map2d/navi_map.h"
 
@@ -372,6 +373,33 @@ TEST_F(WalkCheckTest, YChangesTheSymbolOnlyWithTwoAbleMembers)
     EXPECT_EQ(walk_->symbolStarted, 1);
     EXPECT_EQ(root_.index, 0);
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"chgsym", "world move"}));
+}
+
+// A closed box in front opens with the decide key; one behind, or an opened one, does not.
+TEST_F(WalkCheckTest, TheDecideKeyOpensAClosedBoxInFront)
+{
+    auto* box = new object::MurnelBoxObject("box_01", 1);
+    box->flagBank = 1;
+    box->flagIndex = 600;
+    struct Case {
+        FixedVec3 at;
+        bool opened;
+        bool opens;
+    };
+    for (const Case& c : {Case{{0, 0, -2 * 4096}, false, false}, Case{{0, 0, 2 * 4096}, true, false},
+                          Case{{0, 0, 2 * 4096}, false, true}}) {
+        box->moSetPosition(c.at);
+        if (c.opened) evt::FlagManager::set(1, 600);
+        else evt::FlagManager::clear(1, 600);
+        event_.tresureObject = box;
+        walk_->wsClearFlags();
+        walk_->boxStarted = 0;
+        input_.trigger = world::kKeyDecide;
+        walk_->checkInteraction();
+        EXPECT_EQ(walk_->boxStarted, c.opens ? 1 : 0);
+        EXPECT_EQ(event_.tresureObject, c.opens ? box : nullptr);
+    }
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"murnelbox open"}));
 }
 
 // The shop page of the field menu opens the shop straight from walking.
