@@ -402,6 +402,24 @@ TEST_F(WalkCheckTest, TheDecideKeyOpensAClosedBoxInFront)
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"murnelbox open"}));
 }
 
+// A dungeon map fully explored sets its completion flag once; that frame the player stands.
+TEST_F(WalkCheckTest, MapCompletionSetsItsFlagOnceAndStopsTheFrame)
+{
+    auto* map = new map2d::NaviMap;
+    map->complete = 1;
+    map->completionFlag = 77;
+    walk_->moving = 1;
+    frame(world::kKeyUp);
+    EXPECT_TRUE(evt::FlagManager::isOn(1, 77));
+    EXPECT_EQ(walk_->moving, 0);
+    EXPECT_EQ(player_->moGetPosition().z, 0);  // no step that frame
+    EXPECT_EQ(lastMotion(), 1000);
+    frame(world::kKeyUp);
+    EXPECT_EQ(player_->moGetPosition().z, 4915);
+    map->completionFlag = -1;
+    EXPECT_FALSE(walk_->checkMapCompletion());
+}
+
 // The shop page of the field menu opens the shop straight from walking.
 TEST_F(WalkCheckTest, OpeningTheShopSchedulesTheMenu)
 {
