@@ -49,6 +49,8 @@ void AddWalkSample(SampleTree& tree);
 u32 WalkFieldGroundWord();
 u32 WalkSaveTownGroundWord();
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
+// The sample cut-scene's camera archive (its scripts go with the events' archives).
+void AddCutsceneSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

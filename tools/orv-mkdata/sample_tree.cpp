@@ -27,6 +27,7 @@ const std::vector<SamplePart>& SampleParts()
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
         {"walk", AddWalkSample},
+        {"cut-scene", AddCutsceneSample},
     };
     return parts;
 }
