@@ -28,6 +28,7 @@ const std::vector<SamplePart>& SampleParts()
         {"navigation map", AddNaviMapSample},
         {"presentation commands", AddPrescmdSample},
         {"field menu", AddMenuHostSample},
+        {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
         {"vehicles", AddVehiclesSample},
     };

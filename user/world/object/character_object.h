@@ -99,6 +99,8 @@ public:
     static constexpr u32 kMoveMoving = 0x2;
 
     PCObject(const char* name, s32 id);
+    // Lets go of the field camera and the stage when they follow this object.
+    ~PCObject() override;
 
     void moUpdate() override;
     bool moContact(MapObject* actor) override;

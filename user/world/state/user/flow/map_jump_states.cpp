@@ -23,6 +23,7 @@
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
+#include "user/world/task/user/attr/attr_tasks.h"
 #include "user/world/task/world_task.h"
 
 namespace world {
@@ -136,7 +137,9 @@ u32 WSMapJump::wsProcess(WorldStateContext* context)
     effects.unloadAll();
     effects.reset();
     WorldTask::wtDeleteTaskByName("event exec");
-    WorldTask::wtDeleteTaskByName("attr se");
+    // Both ground-attribute families go with the map (they hold the player).
+    WTAttrSE::deleteAll();
+    WTAttrEffect::deleteAll();
 
     auto* event = findNode<WSCEvent>(context, "event");
     if (!event) ORV_PANIC(kSrc, "Pointer must not be NULL (wsce)");
