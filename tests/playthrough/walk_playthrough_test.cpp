@@ -30,6 +30,8 @@ constexpr s32 kLogoPart = 1;
 constexpr s32 kBattlePart = 8;
 constexpr u64 kWalkFrom = 400, kWalkTo = 412;
 constexpr u64 kBattleWalkFrom = 440, kBattleWalkTo = 470;
+// The encounter's blur-rotate opening runs this many frames before the battle part starts.
+constexpr u64 kOpeningFrames = 40;
 
 // RIGHT from 400 to 411, and again from 440 on while the forced encounter comes.
 constexpr const char* kScript = R"(
@@ -155,7 +157,7 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 2, 0);
     const u32 battles = btl::BattlePart::instance().battles();
     ASSERT_TRUE(session.step(kBattleWalkFrom - session.frame()));
-    ASSERT_TRUE(session.stepUntilPart(kBattlePart, kBattleWalkTo - kBattleWalkFrom));
+    ASSERT_TRUE(session.stepUntilPart(kBattlePart, kBattleWalkTo - kBattleWalkFrom + kOpeningFrames));
     const FixedVec3 stored = w.root().position;
     EXPECT_EQ(btl::BattleOutsideData::instance().battleMap, 5u);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 1, 0);

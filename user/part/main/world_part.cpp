@@ -262,7 +262,14 @@ void WorldPart::wpReleasePanel()
     m_panel.release();
 }
 
-void WorldPart::wpDeleteMapObjects() { object::deleteAllMapObjects(); }
+void WorldPart::wpDeleteMapObjects()
+{
+    object::deleteAllMapObjects();
+    // The current state is finalized after this: it must not reach the deleted objects.
+    m_root.player = nullptr;
+    m_event.partner = nullptr;
+    m_event.tresureObject = nullptr;
+}
 
 void WorldPart::wpStopScheduler()
 {

@@ -118,7 +118,7 @@ TEST_F(PrepareTest, AFieldMakesItsVehiclesAndIconsByAvailability)
     for (s32 type : {object::kDrennel, object::kTessik, object::kOmbrask})
         EXPECT_TRUE(models.isHidden(static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(type))->modelIndex))
             << type;
-    EXPECT_EQ(map2d::countIcons(), 1u);
+    EXPECT_EQ(map2d::countIcons(), 2u);  // the player's and the hovercraft's
     EXPECT_EQ(vehicle_.wscGetRidingVehicle(), nullptr);
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"common fadein process", "world move"}));
     world::finalizeAllWorldTasks();
@@ -316,7 +316,7 @@ TEST_F(PrepareTest, TheNavigationMapIsMadeOnceAndSetUpAgain)
     EXPECT_EQ(map->extent[0], extent.x / 4096);
     EXPECT_EQ(map->extent[1], extent.z / 4096);
     EXPECT_TRUE(map2d::isTemplateLoaded(map2d::kTplWorldPlaces));
-    EXPECT_EQ(map2d::countIcons(), 1u);  // the world place; the stand-in player has no icon
+    EXPECT_EQ(map2d::countIcons(), 2u);  // the world place and the player
     EXPECT_EQ(map2d::getNaviMapSize().x, 256 * 4096);
 
     // The map-jump tear-down, then a town: the same task, set up again.
