@@ -40,6 +40,9 @@ void AddFrontSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
 
+// The character commands' walker: its model, texture and motions.
+void AddCharcmdSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_charcmd.h"
 
 #include "tools/evscript/script_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -31,12 +32,13 @@ std::vector<u8> GlobalScript()
 // The town keeper's map logic: sets its flag, calls the global greeting, and ends.
 std::vector<u8> TownScript()
 {
-    ScriptAssembler a(1, 1);
+    ScriptAssembler a(1, 1 + kCharcmdTownEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
     a.op(kOpEndSection);
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
+    AddCharcmdTownEntries(a, 1);
     return a.build();
 }
 }  // namespace
@@ -51,7 +53,9 @@ bool WriteEventSampleData(const std::string& files)
     keeper.castId = kTownKeeper;
     keeper.kind = 1;
     MassWriter cast;
-    cast.add("t00_00.hich.lz", LzCompress(WriteCastList({keeper})));
+    std::vector<CastDesc> townCast{keeper};
+    AddCharcmdTownCast(townCast);
+    cast.add("t00_00.hich.lz", LzCompress(WriteCastList(townCast)));
     return scripts.write(files + "CAST_SCRIPT.dat") && cast.write(files + "CAST_HICH.dat");
 }
 

@@ -1,5 +1,9 @@
 #include "user/event/cast/command_families.h"
 
+#include "user/event/cast/character_boot_commands.h"
+#include "user/event/cast/character_look_commands.h"
+#include "user/event/cast/character_motion_commands.h"
+#include "user/event/cast/character_move_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/morvo_commands.h"
@@ -28,10 +32,10 @@ void buildCommandTable(CommandTable& t)
     registerOperandOnly(t, kCutsceneCharacterRows);
     registerOperandOnly(t, kCutsceneControlRows);
     registerOperandOnly(t, kBattleEventRows);
-    registerOperandOnly(t, kCharacterBootRows);
-    registerOperandOnly(t, kCharacterMovementRows);
-    registerOperandOnly(t, kCharacterMotionRows);
-    registerOperandOnly(t, kCharacterAppearanceRows);
+    registerCharacterBootCommands(t);
+    registerCharacterMoveCommands(t);
+    registerCharacterMotionCommands(t);
+    registerCharacterLookCommands(t);
     registerOperandOnly(t, kEventCameraRows);
     registerOperandOnly(t, kMessageRows);
     registerOperandOnly(t, kFadeLayerRows);
