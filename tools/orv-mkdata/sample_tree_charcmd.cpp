@@ -18,6 +18,9 @@ constexpr u16 kOpTurnEndWait = 60;
 constexpr u16 kOpTurnAbsolute = 159;
 constexpr u16 kOpMoveAbsolute = 261;
 constexpr u16 kOpBindMotion = 267;
+constexpr u16 kOpPaletteFadeCharacter = 53;
+constexpr u16 kGreyFrames = 10;
+constexpr u16 kGreyPercent = 100;
 constexpr u32 kOne = 4096;
 constexpr u16 kLegFrames = 8;
 constexpr u16 kTurnFrames = 4;
@@ -36,6 +39,7 @@ void AddCharcmdTownEntries(ScriptAssembler& a, unsigned first)
     a.op(kOpEndSectionIfFlagOff).u16v(kFlagBank).u16v(kSampleNpcWalkFlag);
     a.op(kOpBootCharacter).u16v(kSampleNpcCastId).u8v(0);
     a.op(kOpBindMotion).u16v(kSampleNpcCastId).str("f_n021");
+    a.op(kOpPaletteFadeCharacter).u16v(kSampleNpcCastId).u16v(kGreyFrames).u16v(0).u16v(kGreyPercent);
     Walk(a, 6, 2);
     Walk(a, kSampleNpcEnd[0], kSampleNpcEnd[2]);
     a.op(kOpTurnAbsolute).u16v(kSampleNpcCastId).u32v(180u << 12).u16v(kTurnFrames).u32v(0).u8v(0);

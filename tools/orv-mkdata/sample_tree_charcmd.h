@@ -1,6 +1,6 @@
 // The character commands' part of the sample tree: a townsperson the town's script boots
-// when flag (1, kSampleNpcWalkFlag) is on as the town loads; it walks a short path, turns
-// round and sets flag (1, kSampleNpcDoneFlag).
+// when flag (1, kSampleNpcWalkFlag) is on as the town loads; it greys over 10 frames, walks
+// a short path, turns round and sets flag (1, kSampleNpcDoneFlag).
 #pragma once
 
 #include <vector>

@@ -16,6 +16,7 @@
 #include "user/egs/character_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cast_list.h"
+#include "user/event/main/grey_fade_list.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
@@ -51,8 +52,16 @@ TEST(TownWalkerRunTest, TheWalkerEndsAtItsPlaceFacingBack)
     for (int i = 0; i < 5 && gmGetCurrentPartId() != WorldPart::kPartId; ++i) step();
     ASSERT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
 
+    // The walker greys on the way: a fade of its own texture's palette runs, then is emptied.
+    const evt::GreyFadeList& fades = evt::GreyFadeList::field();
+    bool greying = false;
     int frames = 0;
-    for (; frames < 200 && !evt::FlagManager::isOn(1, orvtool::kSampleNpcDoneFlag); ++frames) step();
+    for (; frames < 200 && !evt::FlagManager::isOn(1, orvtool::kSampleNpcDoneFlag); ++frames) {
+        step();
+        greying = greying || (fades.count() > 0 && fades.record(0).active && fades.record(0).colourCount > 0);
+    }
+    EXPECT_TRUE(greying);
+    EXPECT_EQ(fades.record(0).palette, nullptr);
     EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleNpcDoneFlag)) << "after " << frames << " frames";
 
     const s32 id = evt::CastList::instance().castIdToObjectIndex(orvtool::kSampleNpcCastId);
