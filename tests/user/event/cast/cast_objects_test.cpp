@@ -5,6 +5,7 @@
 #include "user/event/cast/cast_objects.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/world/map_jump/map_jump_object.h"
+#include "user/world/object/vehicle_object.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ TEST_F(CastObjectsTest, ObjectsAndPositionsOfCastIds)
     EXPECT_EQ(A(evt::morvoGetCastPosition(0)), A(FixedVec3{7, 8, 9}));
     EXPECT_EQ(A(evt::morvoGetCastPosition(kNpc)), A(FixedVec3{4096, 8192, 12288}));
     EXPECT_EQ(A(evt::morvoGetCastPosition(kStructure)), A(FixedVec3{16384, 20480, 24576}));
+    // Cast id 16390 is the vehicle of type 1, object 201.
+    const s32 rotation[3] = {};
+    object::VehicleObject* ship = object::createVehicleObject(1, {40960, 0, 4096}, rotation);
+    EXPECT_EQ(ship->moGetId(), 201);
+    EXPECT_EQ(evt::morvoGetCastObject(201), ship);
+    EXPECT_EQ(A(evt::morvoGetCastPosition(16390)), A(FixedVec3{40960, 0, 4096}));
 }
 
 TEST_F(CastObjectsTest, EventSpritesAreMarkedTaken)
