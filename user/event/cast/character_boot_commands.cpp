@@ -6,6 +6,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/math/angle.h"
 #include "platform/nitro/math/matrix.h"
+#include "system/ds/sys3d/model/ds_sys3d_model.h"
 #include "system/ds/vram/ds_tex_div_loader.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/character/player/condition_ids.h"
@@ -19,6 +20,7 @@
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/main/cast_list.h"
 #include "user/event/main/event_manager.h"
+#include "user/event/main/grey_fade_list.h"
 #include "user/event/main/script_machine.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"
@@ -43,6 +45,12 @@ enum RebuildStep : u32 { kRebuildCreate = 0, kRebuildMotion = 1, kRebuildFinish 
 object::CharacterModels& models() { return object::characterModels(); }
 
 void flushTextureLoader() { TexDivideLoader::instance().tdlFlush(); }
+
+// A model about to be deleted takes its palette fades with it.
+void forgetFades(s32 modelIndex)
+{
+    if (ds::sys3d::CModel* m = CCharacterMng::instance().getModel(modelIndex)) GreyFadeList::field().forgetModel(m->model);
+}
 
 // The index of the first used record with the cast id, or a fatal stop with the message.
 u32 findCastRecord(u32 castId, const char* message)
@@ -173,6 +181,8 @@ void deleteCharacter(VMContext& c)
         event.partnerId = -1;
         event.partner = nullptr;
     }
+    if (auto* o = static_cast<object::CharacterObject*>(object::findMapObjectById(id, object::CharacterObject::classTypeId())))
+        forgetFades(o->modelIndex);
     object::deleteMapObjectById(id);
 }
 
@@ -300,7 +310,10 @@ void restorePlayerModel(VMContext& c)
     object::PCObject* player = playerObject();
     if (!player) ORV_PANIC(kSrc, "Failed assertion player_obj");
     s32& temporary = morvoTemporaryPlayerModel();
-    if (temporary >= 0) models().deleteCharacter(temporary);
+    if (temporary >= 0) {
+        forgetFades(temporary);
+        models().deleteCharacter(temporary);
+    }
     temporary = -1;
     pl::Player* leader = leaderMember();
     player->setModelIndex(leader ? leader->getModelId() : -1);
@@ -381,6 +394,7 @@ void rebuildFinish(PartyRebuildState& s, pl::Player* m, VMContext& c)
         models().setOffsetPosition(model, &lift);
         models().setShadowJointOffset(model, FixedVec3{0, -kOne, 0}, true);
         if (s.oldModel >= 0) {
+            forgetFades(s.oldModel);
             models().removeAllMotions(s.oldModel);
             models().deleteCharacter(s.oldModel);
         }

@@ -128,6 +128,19 @@ void GreyFadeList::empty(GreyFadeRecord& r)
     r = GreyFadeRecord{};
 }
 
+void GreyFadeList::forgetModel(const G3dModel& model)
+{
+    for (s32 i = 0; i < m_count; ++i) {
+        GreyFadeRecord& r = m_records[i];
+        if ((r.active || r.dirty) && r.model.file == model.file && r.model.offset == model.offset) empty(r);
+    }
+}
+
+void GreyFadeList::forgetAll()
+{
+    for (s32 i = 0; i < m_count; ++i) empty(m_records[i]);
+}
+
 void GreyFadeList::destroy()
 {
     for (s32 i = 0; i < m_count; ++i) empty(m_records[i]);

@@ -47,6 +47,10 @@ public:
     // Hands every dirty palette on and empties records that have finished.
     void apply(const ReplaceFn& replace = defaultReplace());
     void destroy();
+    // Drops the fades of a model that is about to go (its palette is not applied again), or
+    // of every model (the map's characters and stage are released).
+    void forgetModel(const G3dModel& model);
+    void forgetAll();
 
     s32 count() const { return m_count; }
     const GreyFadeRecord& record(s32 i) const { return m_records[i]; }

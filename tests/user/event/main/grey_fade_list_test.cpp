@@ -107,4 +107,28 @@ TEST(GreyFadeListTest, TheSeventeenthFadeIsDroppedAndBadTexturesTakeNone)
     EXPECT_EQ(other.record(1).active, 0);
 }
 
+// A model that goes takes its fades with it; no palette of it is applied again.
+TEST(GreyFadeListTest, FadesOfAModelThatGoesAreDropped)
+{
+    TextureBlock block({1, 2, 3, 4});
+    G3dFile modelFile;
+    const G3dModel a{&modelFile, 16, 64};
+    const G3dModel b{&modelFile, 96, 64};
+    evt::GreyFadeList list;
+    list.create(3);
+    list.add(a, block.tex, 8, 0, 100);
+    list.add(b, block.tex, 8, 0, 100);
+    list.add(a, block.tex, 8, 0, 100);
+    list.update();
+    list.forgetModel(a);
+    std::vector<u32> applied;
+    list.apply([&](const G3dTex&, const G3dModel& m, ByteSpan) { applied.push_back(m.offset); });
+    EXPECT_EQ(applied, std::vector<u32>{96});
+    EXPECT_EQ(list.record(0).palette, nullptr);
+    EXPECT_EQ(list.record(1).active, 1);
+    list.forgetAll();
+    EXPECT_EQ(list.record(1).active, 0);
+    EXPECT_EQ(list.record(1).palette, nullptr);
+}
+
 }  // namespace

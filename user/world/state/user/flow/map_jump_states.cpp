@@ -8,6 +8,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
+#include "user/event/main/grey_fade_list.h"
 #include "user/menu/menu_sound.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
@@ -91,6 +92,7 @@ void WSMapJumpDirection::wsFinalize(WorldStateContext* context)
 
 u32 WSMapJump::wsProcess(WorldStateContext* context)
 {
+    evt::GreyFadeList::field().forgetAll();  // the faded models go with the map
     CStageMng::instance().releaseStage();
     MapParameter::instance().mpRelease();
     object::deleteAllMapObjects();
