@@ -24,6 +24,8 @@ enum CharacterBootOpcode : u16 {
     kOpBootPlayerModel = 463,
     kOpRestorePlayerModel = 464,
 };
+// Every opcode of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kCharacterBootOpcodes[] = {kOpBootCharacter, kOpBootCharacterAbsolute, kOpBootCharacterRelative, kOpDeleteCharacter, kOpDisplayCharacter, kOpReloadCharacterTextures, kOpChangeCharacterTexture, kOpBindModelToJoint, kOpDisplayBoundModel, kOpBootCharacterAsTopPlayer, kOpRebuildPartyModels, kOpBootPlayerModel, kOpRestorePlayerModel};
 
 // Boot modes of opcode 40.
 enum BootMode : u8 {

@@ -28,6 +28,8 @@ enum CharacterLookOpcode : u16 {
     kOpSetOffset = 370,
     kOpSetShadowScale = 494,
 };
+// Every opcode of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kCharacterLookOpcodes[] = {kOpPaletteFadeCharacter, kOpPaletteFadeStage, kOpPaletteFadeAllCharacters, kOpSetModelParams, kOpSetScale, kOpSetCheckTurnType, kOpSetCollision, kOpSetGroundCollision, kOpSetWallCollision, kOpSetCharaCollision, kOpSetFixedTurn, kOpSetAlpha, kOpSetShadowAlpha, kOpSetDetectionRadius, kOpSetSphereRadius, kOpSetBoxRadius, kOpSetOffset, kOpSetShadowScale};
 
 // Script alpha levels 0-32 as a percentage: 100 / max(1, 32 / max(1, level)).
 u32 morvoAlphaPercent(u32 level);

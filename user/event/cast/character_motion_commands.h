@@ -16,6 +16,8 @@ enum CharacterMotionOpcode : u16 {
     kOpBindMotion = 267,
     kOpRemoveMotion = 275,
 };
+// Every opcode of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kCharacterMotionOpcodes[] = {kOpStartMotion, kOpEndMotion, kOpSetMotionSpeed, kOpStartMotionQueue, kOpEndMotionQueue, kOpBindMotion, kOpRemoveMotion};
 
 // Relations of opcode 178: the script waits while the queue position p stands in the
 // relation to n.

@@ -22,6 +22,8 @@ enum CharacterMoveOpcode : u16 {
     kOpTurnTargetCharacter = 165,
     kOpMoveAbsolute = 261,
 };
+// Every opcode of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kCharacterMoveOpcodes[] = {kOpMoveRelative, kOpMoveEndAutoIdle, kOpMoveStartRandom, kOpStopTurnLoop, kOpTurnEndWait, kOpTurnAbsolute, kOpTurnRelative, kOpTurnLookPosition, kOpTurnLookCharacter, kOpTurnStartLoop, kOpTurnTargetCharacter, kOpMoveAbsolute};
 
 void registerCharacterMoveCommands(CommandTable& table);
 
