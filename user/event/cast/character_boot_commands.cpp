@@ -188,10 +188,12 @@ void deleteCharacter(VMContext& c)
 
 void displayCharacter(VMContext& c)
 {
-    object::CharacterObject* o = morvoGetCastCharacter(c.readU16());
+    const u16 castId = c.readU16();
     const u32 show = c.readU32();
     c.readU16();
-    if (c.faulted() || !o || o->modelIndex < 0) return;
+    if (c.faulted()) return;
+    object::CharacterObject* o = morvoGetCastCharacter(castId);
+    if (!o || o->modelIndex < 0) return;
     models().setHidden(o->modelIndex, show == 0);
 }
 
