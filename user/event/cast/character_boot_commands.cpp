@@ -284,6 +284,13 @@ void bootPlayerModel(VMContext& c)
     std::snprintf(field, sizeof field, "f%02d", shown);
     object::PCObject* player = playerObject();
     if (!player) ORV_PANIC(kSrc, "Failed assertion player_obj");
+    // A second temporary model replaces the first, which would otherwise hold its record.
+    s32& earlier = morvoTemporaryPlayerModel();
+    if (earlier >= 0) {
+        forgetFades(earlier);
+        models().deleteCharacter(earlier);
+        earlier = -1;
+    }
     const s32 model = models().setCharacterSameName(battle, 0);
     player->setModelIndex(model);
     // A failed creation: record 0 is an ordinary record here.

@@ -192,7 +192,20 @@ TEST_F(CharacterBootTest, ThePlayersTemporaryModel)
     EXPECT_EQ(A(fakeModels().getPosition(temporary)), A(FixedVec3{40960, 0, 8192}));
     EXPECT_EQ(A(fakeModels().getShadowScale(temporary)), A(FixedVec3{5325, 5325, 5325}));
 
+    // A second temporary model replaces the first: no record is left behind.
+    auto used = [] {
+        int n = 0;
+        for (s32 i = 0; i < chartest::FakeModels::kRecords; ++i) n += fakeModels().isUsed(i) ? 1 : 0;
+        return n;
+    };
+    const int before = used();
+    Run([](ScriptAssembler& a) { a.op(evt::kOpBootPlayerModel).u32v(3).u32v(0).u32v(0); });
+    EXPECT_EQ(used(), before);
+    const s32 second = evt::morvoTemporaryPlayerModel();
+    EXPECT_STREQ(fakeModels().getName(second), "p03_00");
+    EXPECT_EQ(fakeModels().getMotionCount(second), 1);
     Run([](ScriptAssembler& a) { a.op(evt::kOpRestorePlayerModel).u32v(0).u32v(0).u32v(0); });
+    EXPECT_FALSE(fakeModels().isUsed(second));
     EXPECT_FALSE(fakeModels().isUsed(temporary));
     EXPECT_EQ(player->modelIndex, party.findMemberById(5)->getModelId());
     EXPECT_EQ(evt::morvoTemporaryPlayerModel(), -1);
