@@ -42,6 +42,8 @@ void AddNaviMapSample(SampleTree& tree);
 
 // The character commands' walker: its model, texture and motions.
 void AddCharcmdSample(SampleTree& tree);
+// The sample cut-scene's camera archive (its scripts go with the events' archives).
+void AddCutsceneSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

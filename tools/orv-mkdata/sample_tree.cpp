@@ -27,6 +27,7 @@ const std::vector<SamplePart>& SampleParts()
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
         {"character commands", AddCharcmdSample},
+        {"cut-scene", AddCutsceneSample},
     };
     return parts;
 }

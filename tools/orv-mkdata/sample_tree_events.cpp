@@ -4,6 +4,7 @@
 
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
+#include "tools/orv-mkdata/sample_tree_cutscene.h"
 
 #include "tools/evscript/script_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -32,13 +33,14 @@ std::vector<u8> GlobalScript()
 // The town keeper's map logic: sets its flag, calls the global greeting, and ends.
 std::vector<u8> TownScript()
 {
-    ScriptAssembler a(1, 1 + kCharcmdTownEntries);
+    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kCharcmdTownEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
     a.op(kOpEndSection);
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
-    AddCharcmdTownEntries(a, 1);
+    AddCutsceneCallerEntries(a, 1);
+    AddCharcmdTownEntries(a, 1 + kSampleCutsceneCallerEntries);
     return a.build();
 }
 }  // namespace
@@ -52,10 +54,12 @@ bool WriteEventSampleData(const std::string& files)
     keeper.model = "n000_00";
     keeper.castId = kTownKeeper;
     keeper.kind = 1;
+    std::vector<CastDesc> town = {keeper};
+    AddCutsceneCallerCast(town);
+    AddCharcmdTownCast(town);
     MassWriter cast;
-    std::vector<CastDesc> townCast{keeper};
-    AddCharcmdTownCast(townCast);
-    cast.add("t00_00.hich.lz", LzCompress(WriteCastList(townCast)));
+    cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
+    AddCutsceneEventFiles(scripts, cast);
     return scripts.write(files + "CAST_SCRIPT.dat") && cast.write(files + "CAST_HICH.dat");
 }
 

@@ -15,10 +15,12 @@
 #include "user/character/player/weapon_model.h"
 #include "user/egs/character_mng.h"
 #include "user/event/cast/cast_objects.h"
+#include "user/event/cast/cutscene_hosts.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/main/cast_list.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/grey_fade_list.h"
 #include "user/event/main/script_machine.h"
@@ -209,9 +211,11 @@ void changeCharacterTexture(VMContext& c)
     flushTextureLoader();
 }
 
-// Whether a cut-scene the player skipped is running. The field is the only host of these
-// commands until the cut-scene part runs them too, so no skip is ever seen here.
-bool skippedCutsceneRunning() { return false; }
+// Whether a cut-scene the player skipped is running its script through.
+bool skippedCutsceneRunning()
+{
+    return ContEventRequest::instance().isContEventActive() && cutsceneHost().skipRun();
+}
 
 void reloadCharacterTextures(VMContext&)
 {

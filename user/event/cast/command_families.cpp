@@ -4,6 +4,8 @@
 #include "user/event/cast/character_look_commands.h"
 #include "user/event/cast/character_motion_commands.h"
 #include "user/event/cast/character_move_commands.h"
+#include "user/event/cast/cutscene_character_commands.h"
+#include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/morvo_commands.h"
@@ -27,15 +29,16 @@ void buildCommandTable(CommandTable& t)
     registerFieldConventionCommands(t);
     registerEventModeCommands(t);
     registerEventBattleCommands(t);
-
-    // Families still to come: each of their rows reads its operands and does nothing.
-    registerOperandOnly(t, kCutsceneCharacterRows);
-    registerOperandOnly(t, kCutsceneControlRows);
-    registerOperandOnly(t, kBattleEventRows);
+    registerCutsceneCharacterCommands(t);
+    registerBattleCharacterCommands(t);
+    registerCutsceneControlCommands(t);
+    registerBattleEventCommands(t);
     registerCharacterBootCommands(t);
     registerCharacterMoveCommands(t);
     registerCharacterMotionCommands(t);
     registerCharacterLookCommands(t);
+
+    // Families still to come: each of their rows reads its operands and does nothing.
     registerOperandOnly(t, kEventCameraRows);
     registerOperandOnly(t, kMessageRows);
     registerOperandOnly(t, kFadeLayerRows);
