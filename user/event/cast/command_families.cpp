@@ -4,13 +4,19 @@
 #include "user/event/cast/character_look_commands.h"
 #include "user/event/cast/character_motion_commands.h"
 #include "user/event/cast/character_move_commands.h"
+#include "user/event/cast/attr_task_commands.h"
+#include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
 #include "user/event/cast/cutscene_control_commands.h"
+#include "user/event/cast/effect_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
+#include "user/event/cast/fade_layer_commands.h"
+#include "user/event/cast/message_commands.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/operand_rows.h"
 #include "user/event/cast/pending_rows.h"
+#include "user/event/cast/sound_commands.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/flow_commands.h"
 
@@ -38,13 +44,14 @@ void buildCommandTable(CommandTable& t)
     registerCharacterMotionCommands(t);
     registerCharacterLookCommands(t);
 
+    registerCameraCommands(t);
+    registerMessageCommands(t);
+    registerFadeLayerCommands(t);
+    registerSoundCommands(t);
+    registerAttrTaskCommands(t);
+    registerEffectCommands(t);
+
     // Families still to come: each of their rows reads its operands and does nothing.
-    registerOperandOnly(t, kEventCameraRows);
-    registerOperandOnly(t, kMessageRows);
-    registerOperandOnly(t, kFadeLayerRows);
-    registerOperandOnly(t, kSoundRows);
-    registerOperandOnly(t, kGroundAttributeRows);
-    registerOperandOnly(t, kEffectRows);
     registerOperandOnly(t, kPartyItemRows);
     registerOperandOnly(t, kConditionRows);
     registerOperandOnly(t, kMapJumpRows);
