@@ -44,6 +44,8 @@ void AddNaviMapSample(SampleTree& tree);
 // The vehicles' models and motion sets (sample_tree_vehicles.cpp).
 void AddVehiclesSample(SampleTree& tree);
 
+// The character commands' walker: its model, texture and motions.
+void AddCharcmdSample(SampleTree& tree);
 // The presentation commands' town event: its question (the script entries are written with
 // the town's script, see sample_tree_prescmd.h).
 void AddPrescmdSample(SampleTree& tree);

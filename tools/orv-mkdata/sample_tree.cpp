@@ -26,6 +26,7 @@ const std::vector<SamplePart>& SampleParts()
         {"layout", AddLayoutSample},
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
+        {"character commands", AddCharcmdSample},
         {"presentation commands", AddPrescmdSample},
         {"field menu", AddMenuHostSample},
         {"walk", AddWalkSample},

@@ -114,6 +114,39 @@ std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std:
     return sys3dtool::WriteNmdp(d);
 }
 
+std::vector<u8> TexturedQuadModel(s16 half, s16 y)
+{
+    using namespace gfx3dtool;
+    constexpr s16 kTexels = 8 * 16;  // 8 texels in 12.4
+    ModelDesc m;
+    m.name = "quad";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat;
+    mat.name = "mat";
+    mat.diffAmb = 0x7FFF | (0x7FFFu << 16);
+    mat.polyAttr = (31u << 16) | (3u << 6);  // opaque, both faces, no lights
+    mat.width = 8;
+    mat.height = 8;
+    m.materials.push_back(mat);
+    DisplayList dl;
+    const s16 h = half;
+    dl.colour(0x7FFF).begin(1);
+    dl.texCoord(0, kTexels).vertex(static_cast<s16>(-h), y, static_cast<s16>(-h));
+    dl.texCoord(kTexels, kTexels).vertex(static_cast<s16>(-h), y, h);
+    dl.texCoord(kTexels, 0).vertex(h, y, h);
+    dl.texCoord(0, 0).vertex(h, y, static_cast<s16>(-h));
+    dl.end();
+    m.shapes.push_back({"quad_sh", dl.bytes()});
+    m.texLinks.push_back({"tex", {0}});
+    m.plttLinks.push_back({"tex_pl", {0}});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Node(0, 1), sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = 4;
+    m.quadCount = 1;
+    sys3dtool::NmdpDesc d;
+    d.resourceFile = WriteResFile({m}, nullptr);
+    return sys3dtool::WriteNmdp(d);
+}
+
 std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours)
 {
     using namespace gfx3dtool;

@@ -42,6 +42,9 @@ std::vector<u8> WriteChipPack(const std::vector<u8>& model, const std::vector<u8
 // (flat) or standing in the XY plane, from -half to +half on both axes; lights off, both
 // faces drawn. The material is named `material`.
 std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat = true, const std::string& material = "mat");
+// The same quad lying flat, white and textured with the 8 x 8 image "tex" and its palette
+// "tex_pl" (the names SolidTextureSet writes), so that the texture's palette colours it.
+std::vector<u8> TexturedQuadModel(s16 half, s16 y);
 // A texture-only NMDP holding one 8 x 8 texture "tex" of one palette colour; the palette
 // "tex_pl" has `paletteColours` entries (at least 2).
 std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);

@@ -21,6 +21,7 @@
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/event/main/event_manager.h"
+#include "user/event/main/grey_fade_list.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
@@ -225,11 +226,13 @@ void WorldPart::wpSetupTasks()
     m_eventSprite.wscRestoreCarriedValue();
     world::wtCreateStandardTasks();
     map2d::openNaviMapData();
+    evt::GreyFadeList::field().create(evt::GreyFadeList::kFieldRecords);
 }
 
 void WorldPart::wpTearDownTasks()
 {
     world::finalizeAllWorldTasks();
+    evt::GreyFadeList::field().destroy();
     map2d::releaseNaviMapData();
     world::wtPool().release();
     object::moStrategyPool().release();
@@ -355,6 +358,9 @@ void WorldPart::update()
     if (m_scheduler.wssUpdate() == world::WorldStateScheduler::kEndPart) setFinished(true);
     world::WorldBgControl::instance().update();
     world::updateAllWorldTasks();
+    // Palette fades the scripts started: stepped, then the changed palettes applied.
+    evt::GreyFadeList::field().update();
+    evt::GreyFadeList::field().apply();
     world::wtProfileStart(kLineStage);
     CStageMng::instance().update();
     world::wtProfileStop(kLineStage);

@@ -9,6 +9,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
+#include "user/event/main/grey_fade_list.h"
 #include "user/menu/basic_window.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/reward_window.h"
@@ -120,6 +121,7 @@ void WSMapJumpDirection::wsFinalize(WorldStateContext* context)
 
 u32 WSMapJump::wsProcess(WorldStateContext* context)
 {
+    evt::GreyFadeList::field().forgetAll();  // the faded models go with the map
     map2d::deleteAllIcons();
     if (WorldTask* navi = WorldTask::wtFindTask("NaviMap")) navi->wtFinalizeTask();
     map2d::releaseTownTemplates();

@@ -57,6 +57,9 @@ public:
     // A null character is fatal.
     WTChrScale(object::CharacterObject* character, const FixedVec3& target, s32 frames);
     void wtUpdateTask() override;
+    object::CharacterObject* character() const { return m_character; }
+    const FixedVec3& target() const { return m_target; }
+    s32 frames() const { return m_frames; }
 
 private:
     void apply(const FixedVec3& s);
