@@ -154,6 +154,8 @@ public:
     s32 getModelId() const { return m_modelId; }
     // Forgets the model handle (the character manager is started afresh).
     void resetModel() { m_modelId = -1; }
+    // Takes a model an event made for the member (the record index in the character manager).
+    void setModelId(s32 index) { m_modelId = index; }
     // Takes the model out of the character manager, motions first, and forgets the handle.
     void releaseModel();
     void setPalette(bool stone);

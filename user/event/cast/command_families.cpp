@@ -1,10 +1,18 @@
 #include "user/event/cast/command_families.h"
 
+#include "user/event/cast/condition_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
+#include "user/event/cast/fog_file_commands.h"
+#include "user/event/cast/input_test_commands.h"
 #include "user/event/cast/morvo_commands.h"
+#include "user/event/cast/map_jump_commands.h"
 #include "user/event/cast/operand_rows.h"
+#include "user/event/cast/party_item_commands.h"
 #include "user/event/cast/pending_rows.h"
+#include "user/event/cast/shop_inn_commands.h"
+#include "user/event/cast/stage_commands.h"
+#include "user/event/cast/vehicle_commands.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/flow_commands.h"
 
@@ -38,15 +46,14 @@ void buildCommandTable(CommandTable& t)
     registerOperandOnly(t, kSoundRows);
     registerOperandOnly(t, kGroundAttributeRows);
     registerOperandOnly(t, kEffectRows);
-    registerOperandOnly(t, kPartyItemRows);
-    registerOperandOnly(t, kConditionRows);
-    registerOperandOnly(t, kMapJumpRows);
-    registerOperandOnly(t, kVehicleRows);
-    registerOperandOnly(t, kShopInnTreasureRows);
-    registerOperandOnly(t, kEndingPlayerRows);
-    registerOperandOnly(t, kStageNaviMapRows);
-    registerOperandOnly(t, kInputTestRows);
-    registerOperandOnly(t, kFogFileTableRows);
+    registerPartyItemCommands(t);
+    registerConditionCommands(t);
+    registerMapJumpCommands(t);
+    registerVehicleCommands(t);
+    registerShopInnCommands(t);
+    registerStageCommands(t);
+    registerInputTestCommands(t);
+    registerFogFileCommands(t);
 }
 
 const CommandTable& morvoCommandTable()

@@ -128,6 +128,9 @@ bool isPlayerIconShown();
 void setCompletionShown(bool on);
 bool isCompletionShown();
 bool isExpanded();
+// In world-map mode the map hides its four extra marks while this is set (an event asks).
+void setWorldMarkSuppress(bool on);
+bool isWorldMarkSuppressed();
 const FixedVec3& getNaviMapSize();
 const FixedVec3& getNaviMapShift();
 
