@@ -6,7 +6,7 @@ namespace {
 // Opcodes the event writes (the script machine's numbering).
 enum : u16 {
     kOpEndSection = 5,
-    kOpWaitFlagOn = 9,
+    kOpEndSectionIfFlagOff = 7,
     kOpEventStart = 34,
     kOpEventEnd = 35,
     kOpMapWarp = 67,
@@ -23,7 +23,8 @@ constexpr u32 kOnFoot = 0;
 void AddShopkeeperEntries(ScriptAssembler& a, unsigned entry)
 {
     const u32 code = a.here();
-    a.op(kOpWaitFlagOn).u16v(kSampleShopkeeperFlagBank).u16v(kSampleShopkeeperFlag);
+    // Without the flag the thread ends at once: a plain visit to the town changes nothing.
+    a.op(kOpEndSectionIfFlagOff).u16v(kSampleShopkeeperFlagBank).u16v(kSampleShopkeeperFlag);
     a.op(kOpEventStart).u16v(0);
     a.op(kOpAddItem).u16v(kSampleGiftItem).u8v(kSampleGiftCount);
     a.op(kOpAddMoney).u32v(kSampleGiftMoney).u32v(0).u32v(0);

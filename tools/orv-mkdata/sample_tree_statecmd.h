@@ -1,5 +1,5 @@
-// The town's shopkeeper (cast id 40): once flag (1, 540) is set it gives an item and money,
-// runs the inn and warps the party to the field map.
+// The town's shopkeeper (cast id 40): when the town loads with flag (1, 540) set it gives an
+// item and money, runs the inn and warps the party to the field map.
 #pragma once
 
 #include <vector>

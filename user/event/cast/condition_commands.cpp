@@ -31,9 +31,18 @@ void checkConditionNumber(s32 number)
     if (number < 0 || number > static_cast<s32>(kLastConditionNumber)) ORV_PANIC(kSrc, "invalid condition number");
 }
 
+// The set's bit of a script condition number: numbers without a bit name bit 0 (the
+// condition set of the scripts' rules takes any bit number of 0 or below as bit 0; ours
+// ignores negative numbers, so the command maps them itself).
+s32 setBitOf(u32 number)
+{
+    const s32 bit = morvoConditionBit(number);
+    return bit < 0 ? 0 : bit;
+}
+
 void clearIfSet(pl::Player& member, s32 number)
 {
-    const s32 bit = morvoConditionBit(static_cast<u32>(number));
+    const s32 bit = setBitOf(static_cast<u32>(number));
     common::ConditionSet& set = member.getConditions();
     if (!set.test(bit)) return;
     set.clear(bit);
@@ -47,7 +56,7 @@ void checkCharacterStatusJump(VMContext& c)
     const u32 target = c.readU32();
     if (c.faulted()) return;
     pl::Player* member = memberOf(character);
-    if (member != nullptr && member->getConditions().test(morvoConditionBit(condition))) c.jump(target);
+    if (member != nullptr && member->getConditions().test(setBitOf(condition))) c.jump(target);
 }
 
 void setCharacterCondition(VMContext& c)
@@ -55,7 +64,7 @@ void setCharacterCondition(VMContext& c)
     const u32 character = c.readU32();
     const u32 condition = c.readU32();
     if (c.faulted()) return;
-    const s32 bit = morvoConditionBit(condition);
+    const s32 bit = setBitOf(condition);
     for (u32 id = 0; id < pl::kCharacterCount; ++id) {
         if (character != kEveryMember && id != character) continue;
         pl::Player* member = memberOf(id);
@@ -76,7 +85,7 @@ void clearCharacterConditions(VMContext& c)
     common::ConditionSet& set = member->getConditions();
     for (s32 n : numbers) {
         checkConditionNumber(n);
-        const s32 bit = morvoConditionBit(static_cast<u32>(n));
+        const s32 bit = setBitOf(static_cast<u32>(n));
         if (set.test(bit)) set.clear(bit);
     }
     morvoRefreshMemberLook(*member);

@@ -30,6 +30,9 @@ protected:
     void SetUp() override
     {
         partytest::PartyTest::SetUp();
+        // The party starts empty (a new game's party would otherwise be in place).
+        for (u8 o = 0; o < 5; ++o) party().placeAt(static_cast<u32>(-1), o);
+        for (u32 c = 0; c < 15; ++c) player(c)->setActive(false);
         field = std::make_unique<evtest::FieldRig>();
     }
     void TearDown() override

@@ -32,10 +32,15 @@ public:
         root.wscRegisterNode(&menu, "menu");
         root.wscRegisterNode(&vehicle, "vehicle");
         event.wscRegisterNode(&mapJump, "wscmj");
-        root.player = &player;
+        root.player = player;
         world::wscSetRoot(&root);
     }
-    ~FieldRig() { world::wscSetRoot(nullptr); }
+    // Every map object goes, the player with them.
+    ~FieldRig()
+    {
+        world::wscSetRoot(nullptr);
+        object::deleteAllMapObjects();
+    }
 
     // Assembles the body as entry 1 of a local script, starts it and runs one frame; the
     // marks the script left.
@@ -70,7 +75,7 @@ public:
     world::WSCMenu menu;
     world::WSCVehicle vehicle;
     world::WSCMapJump mapJump;
-    object::PlayerStandin player;
+    object::PlayerStandin* player = new object::PlayerStandin();
 };
 
 // A conditional command whose emitter writes its target as a hole and returns it, then the

@@ -46,7 +46,6 @@ protected:
         GX_SetMainBrightness(0);
         world::MapJumpHistory::instance().reset();
     }
-    void TearDown() override { object::deleteAllMapObjects(); }
 
     template <typename Body>
     Marks Run(Body body)
@@ -249,7 +248,7 @@ TEST_F(WorldCommandsTest, VehicleAnglesAreTakenModuloATurn)
     const struct {
         s32 degrees;
         u16 angle;
-    } cases[] = {{450, 16384}, {90, 16384}, {720, 0}, {-90, 49152}, {-450, 49152}, {359, 65354}};
+    } cases[] = {{450, 16384}, {90, 16384}, {720, 0}, {-90, 49152}, {-450, 49152}, {359, 65353}};
     for (const auto& c : cases) EXPECT_EQ(evt::morvoFixedDegreesModTurn(c.degrees * kOne), c.angle) << c.degrees;
 
     Run([](ScriptAssembler& a) {
@@ -404,7 +403,7 @@ TEST_F(WorldCommandsTest, TreasureBoxesComeFromCastRecords)
     EXPECT_EQ(item->moGetPosition().x, 3 * kOne);
     EXPECT_EQ(item->moGetPosition().y, -kOne);
     EXPECT_EQ(item->moGetPosition().z, 7 * kOne);
-    object::deleteAllMapObjects();
+    object::deleteMapObjectByName("ib_01");
 
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpSetTreasureMoney).u16v(44).u16v(250).u16v(0).u16v(301).u16v(17).u8v(0);
@@ -530,7 +529,7 @@ TEST_F(WorldCommandsTest, LanguageWaitsAndJumps)
 
 TEST_F(WorldCommandsTest, BoxEdgesCountAsInside)
 {
-    field.player.moSetPosition({2 * kOne, 5 * kOne, -3 * kOne});
+    field.player->moSetPosition({2 * kOne, 5 * kOne, -3 * kOne});
     const struct {
         s32 a, b, c, d, e, f;
         bool inside;

@@ -15,6 +15,8 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 #include "user/backup/param/game_parameter.h"
+#include "user/egs/stage_mng.h"
+#include "user/event/main/event_manager.h"
 #include "user/event/flag_manager.h"
 #include "user/item/data/item_bag.h"
 #include "user/part/main/company_logo_part.h"
@@ -58,16 +60,6 @@ protected:
         world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
         return s ? s->wsGetString() : "";
     }
-    static bool runUntilWalking(const char* map, int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (gmGetCurrentPartId() == WorldPart::kPartId && currentState() == "world move" &&
-                std::string(WorldPart::instance().root().mapName) == map)
-                return true;
-            step();
-        }
-        return false;
-    }
     static u32 giftCount()
     {
         ItemBagEntry* e = gpGetGameParameter()->getItemBag()->find(orvtool::kSampleGiftItem);
@@ -81,6 +73,10 @@ TEST_F(ShopkeeperRunTest, TheTownScriptGivesRunsTheInnAndWarpsToTheField)
 {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setMurnel(50);
+    const u32 giftsBefore = giftCount();
+    evt::FlagManager::set(orvtool::kSampleShopkeeperFlagBank, orvtool::kSampleShopkeeperFlag);
     const FixedVec3 start = {4096, 0, -4096};
     const s32 direction[3] = {0, 0, 0};
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
@@ -90,32 +86,31 @@ TEST_F(ShopkeeperRunTest, TheTownScriptGivesRunsTheInnAndWarpsToTheField)
     gmRequestPart(WorldPart::kPartId);
     part::CompanyLogoPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
-    ASSERT_TRUE(runUntilWalking("t00_00", 40)) << currentState();
 
-    GameParameter& gp = *gpGetGameParameter();
-    gp.setMurnel(50);
-    const u32 giftsBefore = giftCount();
-    // Nothing happens in the town until the shopkeeper's flag is set.
-    for (int i = 0; i < 5; ++i) step();
-    EXPECT_EQ(gp.getMurnel(), 50u);
-
-    evt::FlagManager::set(orvtool::kSampleShopkeeperFlagBank, orvtool::kSampleShopkeeperFlag);
-    step();
+    // The town loads and its shopkeeper's event runs: the gift, the inn and the warp.
+    WorldPart& w = WorldPart::instance();
+    for (int i = 0; i < 40 && currentState() != "world move"; ++i) step();
+    ASSERT_EQ(currentState(), "world move");
+    EXPECT_FALSE(CStageMng::instance().isFieldStage());
     EXPECT_EQ(giftCount(), giftsBefore + orvtool::kSampleGiftCount);
     EXPECT_EQ(gp.getMurnel(), 50u + orvtool::kSampleGiftMoney - orvtool::kSampleInnPrice);
-    WorldPart& w = WorldPart::instance();
     EXPECT_STREQ(w.root().mapName, orvtool::kSampleWarpMap);
-    // The event's end hands over to the scheduled jump (the walking state stands in for the
-    // field's event state here).
-    if (currentState() == "world move")
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgFinishState, 0, 0);
-    ASSERT_TRUE(runUntilWalking(orvtool::kSampleWarpMap, 80)) << currentState();
+    EXPECT_EQ(evt::EventManager::instance().eventRunning, 0);
+
+    // The walking state stands in for the field's event state here: its end hands over to
+    // the jump the warp scheduled.
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgFinishState, 0, 0);
+    for (int i = 0; i < 80 && !(currentState() == "world move" && CStageMng::instance().isFieldStage()); ++i) step();
+    ASSERT_EQ(currentState(), "world move");
+    EXPECT_TRUE(CStageMng::instance().isFieldStage());
+    EXPECT_STREQ(w.root().mapName, orvtool::kSampleWarpMap);
     EXPECT_EQ(w.root().position.x, orvtool::kSampleWarpX * 4096);
     EXPECT_EQ(w.root().position.z, orvtool::kSampleWarpZ * 4096);
     EXPECT_EQ(w.root().direction[1], 0x8000);
     EXPECT_EQ(giftCount(), giftsBefore + orvtool::kSampleGiftCount);
     EXPECT_EQ(gp.getMurnel(), 750u);
 
+    evt::FlagManager::clear(orvtool::kSampleShopkeeperFlagBank, orvtool::kSampleShopkeeperFlag);
     gmRequestPart(1);
     w.setFinished(true);
     ASSERT_TRUE(runUntilPart(1, 5));
