@@ -22,6 +22,10 @@ enum ConditionOpcode : u16 {
     kOpSetCharacterMp = 472,
     kOpSetEquipmentCondition = 481,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kConditionOpcodes[] = {kOpReviveParty,    kOpClearCharacterConditions, kOpCheckCharacterStatusJump,
+                                            kOpSetRecovery2,   kOpSetConditionRecovery,     kOpSetCharacterCondition,
+                                            kOpSetCharacterHp, kOpSetCharacterMp,           kOpSetEquipmentCondition};
 
 inline constexpr s32 kConditionFallen = 9;
 inline constexpr s32 kConditionStone = 3;

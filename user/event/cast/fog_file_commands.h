@@ -14,6 +14,9 @@ enum FogFileOpcode : u16 {
     kOpUnloadFileTable = 458,
     kOpLoadFileTable = 459,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kFogFileOpcodes[] = {kOpLocalizerOperation, kOpChangeRootDirectory, kOpSetFog, kOpUnloadFileTable,
+                                          kOpLoadFileTable};
 
 struct FogPreset {
     u32 near;

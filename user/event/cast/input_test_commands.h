@@ -20,6 +20,16 @@ enum InputTestOpcode : u16 {
     kOpCheckCharacterInBoxJump = 291,
     kOpCheckCharacterOutsideAreaJump = 292,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kInputTestOpcodes[] = {kOpTouchOnJump,
+                                            kOpTouchOffJump,
+                                            kOpButtonOnJump,
+                                            kOpButtonOffJump,
+                                            kOpWaitFramesByLanguage,
+                                            kOpLanguageJump,
+                                            kOpLabelRandomJump,
+                                            kOpCheckCharacterInBoxJump,
+                                            kOpCheckCharacterOutsideAreaJump};
 
 // The buttons the input tests watch: the two main face buttons, X and Y.
 inline constexpr u16 kEventButtons = 0x0001 | 0x0002 | 0x0400 | 0x0800;

@@ -27,6 +27,24 @@ enum MapJumpOpcode : u16 {
     kOpScheduleWorldState = 434,
     kOpAddMapJumpObjectPair = 443,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kMapJumpOpcodes[] = {kOpPushMapJumpHistory,
+                                          kOpResetMapJumpHistory,
+                                          kOpMapWarp,
+                                          kOpMapWarpWorld,
+                                          kOpCheckMapNameJump,
+                                          kOpChangeStage,
+                                          kOpGoTitle,
+                                          kOpReleaseStageMap,
+                                          kOpSetMapJumpObject,
+                                          kOpSetInsideMapJump,
+                                          kOpSetOutsideMapJump,
+                                          kOpSetMapjumpBGMOperation,
+                                          kOpSetMapJumpObjectName,
+                                          kOpSetMapJumpObjectEntry,
+                                          kOpSetMapJumpDestination,
+                                          kOpScheduleWorldState,
+                                          kOpAddMapJumpObjectPair};
 
 // Where a trigger made by opcode 304 sits: a point box far from any map's walkable ground.
 inline constexpr s32 kParkedJumpBoxCentre = 100 * 4096;

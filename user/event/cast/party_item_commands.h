@@ -36,6 +36,29 @@ enum PartyItemOpcode : u16 {
     kOpCheckCharacterRecordJump = 452,
     kOpCopyLearnedMagic = 465,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kPartyItemOpcodes[] = {kOpSetFormation,
+                                            kOpSetPartyOrder,
+                                            kOpAddItem,
+                                            kOpUnequipItem,
+                                            kOpAddPartyPC,
+                                            kOpSubPartyPC,
+                                            kOpCopyLevelIf,
+                                            kOpSubItem,
+                                            kOpUseItemFlagOnJump,
+                                            kOpUseItemFlagOffJump,
+                                            kOpCheckUseItemId,
+                                            kOpCheckItemNum,
+                                            kOpAddMoney,
+                                            kOpCheckGameCounterJump,
+                                            kOpSetPartyPCEquipItem,
+                                            kOpSetLeader,
+                                            kOpSetPlayerLevel,
+                                            kOpCheckTopPlayer,
+                                            kOpLearnMagic,
+                                            kOpForgetMagic,
+                                            kOpCheckCharacterRecordJump,
+                                            kOpCopyLearnedMagic};
 
 // The relations of the item-count and level tests: 0 >, 1 >=, 2 <, 3 <=, 4 =; any other
 // relation never holds.

@@ -19,6 +19,10 @@ enum ShopInnOpcode : u16 {
     kOpSetTreasureBattleMap = 454,
     kOpSaveCameraForMenu = 466,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kShopInnOpcodes[] = {
+    kOpSetTreasureItem,       kOpBootShop,        kOpSetTreasureMoney,     kOpBootInn,          kOpSelectEndWait,
+    kOpSetItemUseMenuManager, kOpProhibitItemUse, kOpSetTreasureBattleMap, kOpSaveCameraForMenu};
 
 // The menu node's page that is the shop.
 inline constexpr u32 kMenuPageShop = 10;

@@ -17,6 +17,10 @@ enum StageOpcode : u16 {
     kOpAddNaviMapTreasureIcon = 478,
     kOpChangeNaviMap = 492,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kStageOpcodes[] = {kOpSetMapRotation,   kOpRevealNaviMap,         kOpSetWorldMarkSuppress,
+                                        kOpBootEndingPlayer, kOpSetStageMaterialAlpha, kOpAddNaviMapTreasureIcon,
+                                        kOpChangeNaviMap};
 
 // Whole degrees as a stage yaw: rounded to the nearest step (halves up), modulo a turn.
 u16 morvoRoundedDegreesToAngle(s32 degrees);

@@ -17,6 +17,10 @@ enum VehicleOpcode : u16 {
     kOpRestoreMoonShipPosition = 451,
     kOpSetVehicleNodePosition = 453,
 };
+// Every row of the family (the script fuzzer leaves them out: they need a field).
+inline constexpr u16 kVehicleOpcodes[] = {
+    kOpCheckRidingVehicleJump, kOpAlterPlayerState,     kOpSetVehicleRotation,      kOpSetVehiclePosition,
+    kOpSetVehicleStayingField, kOpSaveMoonShipPosition, kOpRestoreMoonShipPosition, kOpSetVehicleNodePosition};
 
 // A Fixed32 degree operand taken modulo 360.0 (the remainder keeps the sign), then as an
 // angle index of its whole degrees.

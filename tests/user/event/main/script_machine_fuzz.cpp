@@ -5,13 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "tests/user/event/script_rig.h"
 #include "tools/common/byte_writer.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
+#include "user/event/cast/condition_commands.h"
+#include "user/event/cast/fog_file_commands.h"
+#include "user/event/cast/input_test_commands.h"
+#include "user/event/cast/map_jump_commands.h"
 #include "user/event/cast/morvo_commands.h"
+#include "user/event/cast/party_item_commands.h"
+#include "user/event/cast/shop_inn_commands.h"
+#include "user/event/cast/stage_commands.h"
+#include "user/event/cast/vehicle_commands.h"
 
 namespace {
 void stopThread(evt::VMContext& c) { c.fault("left out of the fuzz run"); }
@@ -26,6 +35,12 @@ const evt::CommandTable& fuzzTable()
                        evt::kOpSetAreaChangeShutterFlag, evt::kOpSetEventCameraShakeHold, evt::kOpSaveParty,
                        evt::kOpRestoreParty, evt::kOpBootEventBattle, evt::kOpBattleResultJump}) {
             t.rows[op] = stopThread;
+        }
+        for (const auto& family : {std::span<const u16>(evt::kPartyItemOpcodes), std::span<const u16>(evt::kConditionOpcodes),
+                                   std::span<const u16>(evt::kMapJumpOpcodes), std::span<const u16>(evt::kVehicleOpcodes),
+                                   std::span<const u16>(evt::kShopInnOpcodes), std::span<const u16>(evt::kStageOpcodes),
+                                   std::span<const u16>(evt::kInputTestOpcodes), std::span<const u16>(evt::kFogFileOpcodes)}) {
+            for (u16 op : family) t.rows[op] = stopThread;
         }
         return t;
     }();
