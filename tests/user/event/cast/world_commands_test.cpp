@@ -19,6 +19,7 @@
 #include "user/event/cast/stage_commands.h"
 #include "user/event/cast/vehicle_commands.h"
 #include "user/menu/confirm_window.h"
+#include "user/menu/item_window.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/misc/message_tag_values.h"
@@ -362,6 +363,37 @@ TEST_F(WorldCommandsTest, InnTargets)
         EXPECT_EQ(gp.getMurnel(), c.after);
     }
     field.event.windows[evt::kEventWindowChoice] = nullptr;
+}
+
+// The item-use window in a state the test sets.
+class TestItemWindow : public menu::ItemWindow {
+public:
+    void force(s32 state) { state_ = state; }
+};
+
+TEST_F(WorldCommandsTest, TheItemUseMenuWaitsUntilItsWindowHasClosedAgain)
+{
+    TestItemWindow window;
+    field.event.windows[evt::kEventWindowItemUse] = &window;
+    evt::morvoItemUseStep() = 0;
+    window.force(menu::kBwcOpening);
+    EXPECT_EQ(Run([](ScriptAssembler& a) { a.op(evt::kOpSetItemUseMenuManager); Mark(a, 1); End(a); }), Marks{});
+    EXPECT_EQ(evt::morvoItemUseStep(), 1u);
+    field.frame();  // still opening
+    EXPECT_EQ(evt::morvoItemUseStep(), 1u);
+    window.force(menu::kBwcOpen);
+    field.frame();
+    field.frame();
+    EXPECT_EQ(evt::morvoItemUseStep(), 3u);
+    field.frame();  // open: the player chooses
+    EXPECT_EQ(evtest::probeLog().marks, Marks{});
+    window.force(menu::kBwcClosed);
+    field.frame();
+    EXPECT_EQ(evt::morvoItemUseStep(), 4u);
+    field.frame();
+    EXPECT_EQ(evtest::probeLog().marks, Marks{1});
+    EXPECT_EQ(evt::morvoItemUseStep(), 0u);
+    field.event.windows[evt::kEventWindowItemUse] = nullptr;
 }
 
 TEST_F(WorldCommandsTest, ProhibitingAnItemTwiceKeepsOnePair)
