@@ -21,8 +21,14 @@ class ManagerFogCharacters : public FogCharacters {
 public:
     u32 count() const override { return CCharacterMng::instance().maximum(); }
     void setFog(u32 index, bool on) override { CCharacterMng::instance().setFogEnable(static_cast<s32>(index), on); }
-    bool shadowOn(u32 index) const override { return CCharacterMng::instance().isShadowEnabled(static_cast<s32>(index)); }
-    void setShadow(u32 index, bool on) override { CCharacterMng::instance().setShadowEnable(static_cast<s32>(index), on); }
+    bool shadowOn(u32 index) const override
+    {
+        return CCharacterMng::instance().isShadowEnabled(static_cast<s32>(index));
+    }
+    void setShadow(u32 index, bool on) override
+    {
+        CCharacterMng::instance().setShadowEnable(static_cast<s32>(index), on);
+    }
 };
 
 void setFog(VMContext& c)

@@ -84,8 +84,8 @@ void mapWarpWorld(VMContext& c) { warp(c, true); }
 
 void printVector(const char* label, const FixedVec3& v)
 {
-    std::printf("%s%.3f, %.3f, %.3f\n", label, v.x / static_cast<double>(kFixedOne), v.y / static_cast<double>(kFixedOne),
-                v.z / static_cast<double>(kFixedOne));
+    std::printf("%s%.3f, %.3f, %.3f\n", label, v.x / static_cast<double>(kFixedOne),
+                v.y / static_cast<double>(kFixedOne), v.z / static_cast<double>(kFixedOne));
 }
 
 void setBoxMapJump(VMContext& c, bool inside)
@@ -105,7 +105,8 @@ void setBoxMapJump(VMContext& c, bool inside)
     printVector("v1           = ", a);
     printVector("v2           = ", b);
     std::printf("[CAST_COMMAND_END]\n");
-    new object::MapJumpObject(jumpRecord(map, position, yaw), object::JumpArea::fromCorners(a, b), name, inside ? 1 : 0);
+    new object::MapJumpObject(jumpRecord(map, position, yaw), object::JumpArea::fromCorners(a, b), name,
+                              inside ? 1 : 0);
 }
 
 void setInsideMapJump(VMContext& c) { setBoxMapJump(c, true); }
@@ -187,7 +188,8 @@ void setMapJumpObjectName(VMContext& c)
     c.readU32();
     if (c.faulted()) return;
     world::MapJumpRecord& record = findJumpObject(name, "p")->getRecord();
-    if (!record.setJumpAttribute(attribute)) std::printf("map jump: attribute \"%.31s\" too long, ignored\n", attribute);
+    if (!record.setJumpAttribute(attribute))
+        std::printf("map jump: attribute \"%.31s\" too long, ignored\n", attribute);
 }
 
 void addMapJumpObjectPair(VMContext& c)

@@ -379,7 +379,8 @@ void morvoPlayerUsesModel(s32 modelIndex)
     world::WorldStateContext& root = morvoRoot();
     if (root.player == nullptr) ORV_PANIC(kSrc, "Pointer must not be NULL (pc)");
     object::MapObject* character = object::asMapObjectOf(root.player, object::CharacterObject::classTypeId(), true);
-    if (character != nullptr && modelIndex >= 0) static_cast<object::CharacterObject*>(character)->setModelIndex(modelIndex);
+    if (character != nullptr && modelIndex >= 0)
+        static_cast<object::CharacterObject*>(character)->setModelIndex(modelIndex);
 }
 
 void registerPartyItemCommands(CommandTable& t)

@@ -47,7 +47,8 @@ void alterPlayerState(VMContext& c)
         object::VehicleObject* v = asVehicle(vehicle);
         const s32 model = v != nullptr ? v->getModelIndex() : -1;
         CCharacterMng& mng = CCharacterMng::instance();
-        if ((type == object::kHover || type == object::kDrennel) && model >= 0 && mng.isMotionRegistered(model, kMotionMove))
+        if ((type == object::kHover || type == object::kDrennel) && model >= 0 &&
+            mng.isMotionRegistered(model, kMotionMove))
             mng.startMotion(model, kMotionMove, true, kMoveBlend);
     }
     morvoEventNode().leavesField = 1;

@@ -46,10 +46,7 @@ protected:
         return field->run(body);
     }
     static GameParameter& gp() { return *gpGetGameParameter(); }
-    void Join(u32 character, s32 order)
-    {
-        ASSERT_NE(party().join(character, order), nullptr);
-    }
+    void Join(u32 character, s32 order) { ASSERT_NE(party().join(character, order), nullptr); }
 
     std::unique_ptr<evtest::FieldRig> field;
 };
@@ -60,11 +57,14 @@ TEST_F(PartyCommandsTest, MoneyIsKeptWithinItsRange)
         u32 before;
         s32 amount;
         u32 after;
-    } cases[] = {{300, -500, 0}, {300, -300, 0}, {9999000, 5000, 9999999}, {120, 250, 370}, {0, INT32_MIN, 0},
-                 {9999999, INT32_MAX, 9999999}};
+    } cases[] = {{300, -500, 0},  {300, -300, 0},    {9999000, 5000, 9999999},
+                 {120, 250, 370}, {0, INT32_MIN, 0}, {9999999, INT32_MAX, 9999999}};
     for (const auto& c : cases) {
         gp().setMurnel(c.before);
-        Run([&](ScriptAssembler& a) { a.op(evt::kOpAddMoney).u32v(static_cast<u32>(c.amount)).u32v(7).u32v(8); End(a); });
+        Run([&](ScriptAssembler& a) {
+            a.op(evt::kOpAddMoney).u32v(static_cast<u32>(c.amount)).u32v(7).u32v(8);
+            End(a);
+        });
         EXPECT_EQ(gp().getMurnel(), c.after) << c.before << " + " << c.amount;
     }
 }
@@ -94,10 +94,18 @@ TEST_F(PartyCommandsTest, ItemCountRelations)
         u8 n;
         bool jumps;
     } cases[] = {
-        {partytest::kPotion, 0, 2, true},  {partytest::kPotion, 0, 3, false}, {partytest::kPotion, 1, 3, true},
-        {partytest::kPotion, 1, 4, false}, {partytest::kPotion, 2, 4, true},  {partytest::kPotion, 2, 3, false},
-        {partytest::kPotion, 3, 3, true},  {partytest::kPotion, 3, 2, false}, {partytest::kPotion, 4, 3, true},
-        {partytest::kPotion, 4, 2, false}, {partytest::kPotion, 5, 3, false}, {partytest::kKey, 4, 1, true},
+        {partytest::kPotion, 0, 2, true},
+        {partytest::kPotion, 0, 3, false},
+        {partytest::kPotion, 1, 3, true},
+        {partytest::kPotion, 1, 4, false},
+        {partytest::kPotion, 2, 4, true},
+        {partytest::kPotion, 2, 3, false},
+        {partytest::kPotion, 3, 3, true},
+        {partytest::kPotion, 3, 2, false},
+        {partytest::kPotion, 4, 3, true},
+        {partytest::kPotion, 4, 2, false},
+        {partytest::kPotion, 5, 3, false},
+        {partytest::kKey, 4, 1, true},
         // Never owned: no jump even though 0 < 1.
         {partytest::kSword, 2, 1, false},
     };
@@ -117,13 +125,19 @@ TEST_F(PartyCommandsTest, RemovingTheLeaderElectsTheLastPresentMember)
     Join(2, 0);
     Join(7, 3);
     gp().setLeaderId(2);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSubPartyPC).u32v(2).u8v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSubPartyPC).u32v(2).u8v(0);
+        End(a);
+    });
     EXPECT_FALSE(party().isMember(2));
     EXPECT_EQ(gp().getLeaderId(), 7u);
 
     // A member who is not the leader leaves without an election.
     Join(4, 1);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSubPartyPC).u32v(4).u8v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSubPartyPC).u32v(4).u8v(0);
+        End(a);
+    });
     EXPECT_EQ(gp().getLeaderId(), 7u);
     EXPECT_EQ(party().getMemberCount(), 1u);
 }
@@ -145,7 +159,10 @@ TEST_F(PartyCommandsTest, JoiningOrderingTheLeaderAndTheFormation)
     EXPECT_EQ(gp().getLeaderId(), 5u);
     EXPECT_EQ(gp().getFormation(), 1);
     // The same formation again does not toggle it back.
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetFormation).u32v(1).u32v(0).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetFormation).u32v(1).u32v(0).u32v(0);
+        End(a);
+    });
     EXPECT_EQ(gp().getFormation(), 1);
 
     const Marks top = Run([](ScriptAssembler& a) {
@@ -239,13 +256,25 @@ TEST_F(PartyCommandsTest, UnequipReturnsTheItemOnlyWhenTheSlotHoldsIt)
 TEST_F(PartyCommandsTest, MagicIsTaughtForgottenAndCopiedButNotToOutsiders)
 {
     Join(1, 0);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpLearnMagic).u32v(1).u32v(4001); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpLearnMagic).u32v(1).u32v(4001);
+        End(a);
+    });
     EXPECT_TRUE(player(1)->getAbilityFlags().test(4001));
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCopyLearnedMagic).u32v(1).u32v(9).u32v(0).u32v(0).u32v(0).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCopyLearnedMagic).u32v(1).u32v(9).u32v(0).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
     EXPECT_TRUE(player(9)->getAbilityFlags().test(4001));
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCopyLearnedMagic).u32v(1).u32v(10).u32v(4001).u32v(0).u32v(0).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCopyLearnedMagic).u32v(1).u32v(10).u32v(4001).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
     EXPECT_FALSE(player(10)->getAbilityFlags().test(4001));
-    Run([](ScriptAssembler& a) { a.op(evt::kOpForgetMagic).u32v(1).u32v(4001); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpForgetMagic).u32v(1).u32v(4001);
+        End(a);
+    });
     EXPECT_FALSE(player(1)->getAbilityFlags().test(4001));
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpLearnMagic).u32v(2).u32v(4001); }), "invalid player");
 }
@@ -255,14 +284,41 @@ TEST_F(PartyCommandsTest, RecordByteGameCounterAndItemUseChoiceTests)
     player(3)->getRecordByte1() = 42;
     gp().setSaveCounter(4);
     auto probe = [&](auto emit) { return Run([&](ScriptAssembler& a) { JumpProbe(a, emit); }); };
-    EXPECT_EQ(probe([](ScriptAssembler& b) { b.op(evt::kOpCheckCharacterRecordJump).u32v(3).u32v(42); return b.hole(); }), kJumped);
-    EXPECT_EQ(probe([](ScriptAssembler& b) { b.op(evt::kOpCheckCharacterRecordJump).u32v(3).u32v(41); return b.hole(); }), kWentOn);
-    EXPECT_EQ(probe([](ScriptAssembler& b) { b.op(evt::kOpCheckGameCounterJump).u8v(4); return b.hole(); }), kJumped);
-    EXPECT_EQ(probe([](ScriptAssembler& b) { b.op(evt::kOpCheckGameCounterJump).u8v(5); return b.hole(); }), kWentOn);
+    EXPECT_EQ(probe([](ScriptAssembler& b) {
+                  b.op(evt::kOpCheckCharacterRecordJump).u32v(3).u32v(42);
+                  return b.hole();
+              }),
+              kJumped);
+    EXPECT_EQ(probe([](ScriptAssembler& b) {
+                  b.op(evt::kOpCheckCharacterRecordJump).u32v(3).u32v(41);
+                  return b.hole();
+              }),
+              kWentOn);
+    EXPECT_EQ(probe([](ScriptAssembler& b) {
+                  b.op(evt::kOpCheckGameCounterJump).u8v(4);
+                  return b.hole();
+              }),
+              kJumped);
+    EXPECT_EQ(probe([](ScriptAssembler& b) {
+                  b.op(evt::kOpCheckGameCounterJump).u8v(5);
+                  return b.hole();
+              }),
+              kWentOn);
     // No item-use window: nothing was chosen.
-    EXPECT_EQ(probe([](ScriptAssembler& b) { b.op(evt::kOpUseItemFlagOffJump); return b.hole(); }), kJumped);
-    EXPECT_EQ(probe([](ScriptAssembler& b) { b.op(evt::kOpUseItemFlagOnJump); return b.hole(); }), kWentOn);
-    EXPECT_DEATH(probe([](ScriptAssembler& b) { b.op(evt::kOpCheckCharacterRecordJump).u32v(15).u32v(0); return b.hole(); }),
+    EXPECT_EQ(probe([](ScriptAssembler& b) {
+                  b.op(evt::kOpUseItemFlagOffJump);
+                  return b.hole();
+              }),
+              kJumped);
+    EXPECT_EQ(probe([](ScriptAssembler& b) {
+                  b.op(evt::kOpUseItemFlagOnJump);
+                  return b.hole();
+              }),
+              kWentOn);
+    EXPECT_DEATH(probe([](ScriptAssembler& b) {
+                     b.op(evt::kOpCheckCharacterRecordJump).u32v(15).u32v(0);
+                     return b.hole();
+                 }),
                  "Miss! Invalid Player.");
 }
 
@@ -290,7 +346,10 @@ TEST_F(ConditionCommandsTest, RecoveryRules)
 {
     // (0, 0, 0, 500): fallen members stay fallen, the others gain 500 HP and MP up to their
     // maxima.
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetRecovery2).u32v(0).u32v(0).u32v(0).u16v(500); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetRecovery2).u32v(0).u32v(0).u32v(0).u16v(500);
+        End(a);
+    });
     EXPECT_EQ(player(0)->getHp().current, 600);
     EXPECT_EQ(player(0)->getMp().current, 300);
     EXPECT_EQ(player(1)->getHp().current, 0);
@@ -299,14 +358,20 @@ TEST_F(ConditionCommandsTest, RecoveryRules)
     EXPECT_EQ(player(2)->getMp().current, 300);
 
     // (1, 2, 1, 9999): slot 1 revived with full HP, MP untouched.
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetRecovery2).u32v(1).u32v(2).u32v(1).u16v(9999); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetRecovery2).u32v(1).u32v(2).u32v(1).u16v(9999);
+        End(a);
+    });
     EXPECT_EQ(player(1)->getHp().current, 1000);
     EXPECT_EQ(player(1)->getMp().current, 10);
     EXPECT_FALSE(player(1)->getConditions().test(evt::kConditionFallen));
 
     // MP only, slot 3, with an amount above the maximum: the maximum is added at most.
     player(2)->getMp().current = 5;
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetRecovery2).u32v(0).u32v(3).u32v(2).u16v(2000); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetRecovery2).u32v(0).u32v(3).u32v(2).u16v(2000);
+        End(a);
+    });
     EXPECT_EQ(player(2)->getMp().current, 300);
     EXPECT_EQ(player(2)->getHp().current, 800);
 }
@@ -318,7 +383,8 @@ TEST_F(ConditionCommandsTest, RecoveredValueTable)
         u32 amount;
         s32 result;
     } cases[] = {{10, 100, 9999, 100}, {10, 100, 50, 60}, {60, 100, 50, 100}, {50, 100, 50, 100}, {0, 30, 500, 30}};
-    for (const auto& c : cases) EXPECT_EQ(evt::morvoRecoveredValue(c.current, c.maximum, c.amount), c.result) << c.current;
+    for (const auto& c : cases)
+        EXPECT_EQ(evt::morvoRecoveredValue(c.current, c.maximum, c.amount), c.result) << c.current;
 }
 
 TEST_F(ConditionCommandsTest, SettingHpAndMpAndRevivingTheParty)
@@ -337,7 +403,10 @@ TEST_F(ConditionCommandsTest, SettingHpAndMpAndRevivingTheParty)
     EXPECT_EQ(player(0)->getMp().current, 300);
 
     player(2)->getConditions().set(evt::kConditionStone);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpReviveParty).u32v(0).u32v(0).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpReviveParty).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
     EXPECT_EQ(player(0)->getHp().current, 1);
     EXPECT_FALSE(player(0)->getConditions().test(evt::kConditionFallen));
     EXPECT_EQ(player(1)->getHp().current, 1);
@@ -356,22 +425,34 @@ TEST_F(ConditionCommandsTest, ConditionsAreSetTestedAndCleared)
     EXPECT_FALSE(player(3)->getConditions().test(3));
     EXPECT_TRUE(player(2)->getConditions().test(12));
     const Marks marks = Run([](ScriptAssembler& a) {
-        JumpProbe(a, [](ScriptAssembler& b) { b.op(evt::kOpCheckCharacterStatusJump).u32v(2).u32v(6); return b.hole(); });
+        JumpProbe(a, [](ScriptAssembler& b) {
+            b.op(evt::kOpCheckCharacterStatusJump).u32v(2).u32v(6);
+            return b.hole();
+        });
     });
     EXPECT_EQ(marks, kJumped);
 
     // 20 maps to no bit, which the set takes as bit 0.
     player(2)->getConditions().set(0);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpClearCharacterConditions).u32v(2).u32v(20).u32v(6).u32v(1).u32v(1).u32v(1); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpClearCharacterConditions).u32v(2).u32v(20).u32v(6).u32v(1).u32v(1).u32v(1);
+        End(a);
+    });
     EXPECT_FALSE(player(2)->getConditions().test(0));
     EXPECT_FALSE(player(2)->getConditions().test(12));
     EXPECT_FALSE(player(2)->getConditions().test(3));
 
     // Slot 1 only (who 2), then all slots.
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetConditionRecovery).u32v(2).u32v(1).u32v(1).u32v(1).u32v(1).u32v(1); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetConditionRecovery).u32v(2).u32v(1).u32v(1).u32v(1).u32v(1).u32v(1);
+        End(a);
+    });
     EXPECT_FALSE(player(1)->getConditions().test(3));
     EXPECT_TRUE(player(0)->getConditions().test(3));
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetConditionRecovery).u32v(0).u32v(0).u32v(1).u32v(0).u32v(0).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetConditionRecovery).u32v(0).u32v(0).u32v(1).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
     EXPECT_FALSE(player(0)->getConditions().test(3));
 }
 
@@ -381,7 +462,9 @@ TEST_F(ConditionCommandsTest, ConditionNumbersOutsideTheTableAreFatal)
                      a.op(evt::kOpSetConditionRecovery).u32v(0).u32v(0xFFFFFFFF).u32v(0).u32v(0).u32v(0).u32v(0);
                  }),
                  "invalid condition number");
-    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpClearCharacterConditions).u32v(0).u32v(1).u32v(39).u32v(0).u32v(0).u32v(0); }),
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpClearCharacterConditions).u32v(0).u32v(1).u32v(39).u32v(0).u32v(0).u32v(0);
+                 }),
                  "invalid condition number");
 }
 

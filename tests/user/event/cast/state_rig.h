@@ -16,8 +16,9 @@
 namespace evtest {
 
 inline constexpr const char* kFieldStates[] = {
-    "world move", "world mapjump direction", "world mapjump", "world prepare", "world menu",
-    "world menu after", "vehicle move", "go title", "world encount2", "event encount set",
+    "world move",     "world mapjump direction", "world mapjump", "world prepare",
+    "world menu",     "world menu after",        "vehicle move",  "go title",
+    "world encount2", "event encount set",
 };
 inline constexpr u32 kFieldStateCount = sizeof kFieldStates / sizeof kFieldStates[0];
 

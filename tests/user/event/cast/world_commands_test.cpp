@@ -105,8 +105,7 @@ TEST_F(WorldCommandsTest, VehicleTypeFormsOfTheTwoWarps)
         {evt::kOpMapWarp, 0, 4},       // on foot: stays
         {evt::kOpMapWarp, 7, 3},       // moon ship
         {evt::kOpMapWarpWorld, 1, 0},  // the world-map form always writes
-        {evt::kOpMapWarpWorld, 0, -1},
-        {evt::kOpMapWarpWorld, 9, 5},
+        {evt::kOpMapWarpWorld, 0, -1}, {evt::kOpMapWarpWorld, 9, 5},
     };
     for (const auto& c : cases) {
         field.vehicle.wscSetVehicleType(4);
@@ -126,7 +125,7 @@ TEST_F(WorldCommandsTest, TheMapNameTestComparesOnlyTheOperandsLength)
         u32 equal;
         bool jumps;
     } cases[] = {{"t00", 1, true}, {"t00_01", 1, true}, {"t01", 1, false}, {"t00_012", 1, false},
-                 {"t01", 0, true},  {"t00", 0, false},   {"", 1, true}};
+                 {"t01", 0, true}, {"t00", 0, false},   {"", 1, true}};
     for (const auto& c : cases) {
         const Marks marks = Run([&](ScriptAssembler& a) {
             JumpProbe(a, [&](ScriptAssembler& b) {
@@ -142,7 +141,7 @@ TEST_F(WorldCommandsTest, BoxJumpObjectsAreBuiltFromTheirCorners)
 {
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpSetInsideMapJump).str("door_in").str("d01_00");
-        a.u32v(10 * kOne).u32v(2 * kOne).u32v(7 * kOne).u32v(3);        // destination, z negated; compass 3
+        a.u32v(10 * kOne).u32v(2 * kOne).u32v(7 * kOne).u32v(3);  // destination, z negated; compass 3
         a.u32v(-4 * kOne).u32v(0).u32v(6 * kOne).u32v(8 * kOne).u32v(5 * kOne).u32v(-2 * kOne);
         a.op(evt::kOpSetOutsideMapJump).str("ring").str("f01").u32v(0).u32v(0).u32v(0).u32v(12);
         a.u32v(0).u32v(0).u32v(0).u32v(3).u32v(3).u32v(3);
@@ -203,8 +202,9 @@ TEST_F(WorldCommandsTest, NamedJumpObjectsTakeTheirRecordsSettings)
     EXPECT_EQ(gate->flagPairs().pairs[1].bank, 2u);
     EXPECT_EQ(gate->flagPairs().pairs[1].index, 700u);
 
-    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpSetMapjumpBGMOperation).str("none").u32v(1).u16v(0).u16v(0); }),
-                 "Pointer must not be NULL \\(p\\)");
+    EXPECT_DEATH(
+        Run([](ScriptAssembler& a) { a.op(evt::kOpSetMapjumpBGMOperation).str("none").u32v(1).u16v(0).u16v(0); }),
+        "Pointer must not be NULL \\(p\\)");
     EXPECT_DEATH(Run([](ScriptAssembler& a) {
                      for (u16 i = 0; i < 3; ++i) a.op(evt::kOpAddMapJumpObjectPair).str("gate").u16v(i).u16v(i).u32v(0);
                  }),
@@ -277,7 +277,10 @@ TEST_F(WorldCommandsTest, BoardingOnFootStillHidesThePartyAndMovesOn)
     const Marks marks = Run([](ScriptAssembler& a) {
         a.op(evt::kOpAlterPlayerState).u32v(0).u16v(0);
         Mark(a, 1);
-        JumpProbe(a, [](ScriptAssembler& b) { b.op(evt::kOpCheckRidingVehicleJump).u32v(1); return b.hole(); });
+        JumpProbe(a, [](ScriptAssembler& b) {
+            b.op(evt::kOpCheckRidingVehicleJump).u32v(1);
+            return b.hole();
+        });
     });
     EXPECT_EQ(marks, (Marks{1, 2}));
     EXPECT_EQ(field.vehicle.wscGetRidingVehicle(), nullptr);
@@ -305,7 +308,10 @@ TEST_F(WorldCommandsTest, MoonShipPositionsAndTheParkedPosition)
     EXPECT_EQ(parked.z, 7 * kOne);
 
     field.vehicle.wscSetVehiclePosition(3, {0, 0, 0});
-    Run([](ScriptAssembler& a) { a.op(evt::kOpRestoreMoonShipPosition).u32v(1).u32v(0).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpRestoreMoonShipPosition).u32v(1).u32v(0).u32v(0);
+        End(a);
+    });
     EXPECT_EQ(field.vehicle.wscGetVehiclePosition(3).y, 2 * kOne);
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpRestoreMoonShipPosition).u32v(2).u32v(0).u32v(0); }),
                  "\\[ select \\] is irregular");
@@ -322,7 +328,10 @@ public:
 
 TEST_F(WorldCommandsTest, ShopsOpenTheMenuOnTheShopPage)
 {
-    Run([](ScriptAssembler& a) { a.op(evt::kOpBootShop).u8v(6).u8v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBootShop).u8v(6).u8v(0);
+        End(a);
+    });
     EXPECT_EQ(field.menu.directPage, evt::kMenuPageShop);
     EXPECT_EQ(field.menu.value, 6u);
     EXPECT_EQ(field.scheduled(), (Names{"world menu", "world menu after"}));
@@ -377,7 +386,12 @@ TEST_F(WorldCommandsTest, TheItemUseMenuWaitsUntilItsWindowHasClosedAgain)
     field.event.windows[evt::kEventWindowItemUse] = &window;
     evt::morvoItemUseStep() = 0;
     window.force(menu::kBwcOpening);
-    EXPECT_EQ(Run([](ScriptAssembler& a) { a.op(evt::kOpSetItemUseMenuManager); Mark(a, 1); End(a); }), Marks{});
+    EXPECT_EQ(Run([](ScriptAssembler& a) {
+                  a.op(evt::kOpSetItemUseMenuManager);
+                  Mark(a, 1);
+                  End(a);
+              }),
+              Marks{});
     EXPECT_EQ(evt::morvoItemUseStep(), 1u);
     field.frame();  // still opening
     EXPECT_EQ(evt::morvoItemUseStep(), 1u);
@@ -425,7 +439,8 @@ TEST_F(WorldCommandsTest, TreasureBoxesComeFromCastRecords)
         a.op(evt::kOpSetTreasureItem).u16v(44).u16v(1001).u16v(1).u16v(300).u16v(0).u8v(1);
         End(a);
     });
-    auto* item = static_cast<object::ItemBoxObject*>(object::findMapObjectByName("ib_01", object::ItemBoxObject::classTypeId()));
+    auto* item =
+        static_cast<object::ItemBoxObject*>(object::findMapObjectByName("ib_01", object::ItemBoxObject::classTypeId()));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->itemId, 1001u);
     EXPECT_EQ(item->flagBank, 1);
@@ -448,8 +463,9 @@ TEST_F(WorldCommandsTest, TreasureBoxesComeFromCastRecords)
     auto* money = static_cast<object::MurnelBoxObject*>(found);
     EXPECT_EQ(money->amount, 250u);
     EXPECT_EQ(money->trapParty, 17);
-    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpSetTreasureItem).u16v(45).u16v(1).u16v(0).u16v(0).u16v(0).u8v(0); }),
-                 "_HichINdex invalid");
+    EXPECT_DEATH(
+        Run([](ScriptAssembler& a) { a.op(evt::kOpSetTreasureItem).u16v(45).u16v(1).u16v(0).u16v(0).u16v(0).u8v(0); }),
+        "_HichINdex invalid");
     evt::CastList::instance().reset();
 }
 
@@ -537,14 +553,27 @@ TEST_F(WorldCommandsTest, LanguageWaitsAndJumps)
 {
     // The language is 0 (Japanese texts) until it is initialised.
     ASSERT_EQ(OS_GetLanguage(), 0u);
-    EXPECT_EQ(Run([](ScriptAssembler& a) { a.op(evt::kOpWaitFramesByLanguage).u16v(0).u16v(30); Mark(a, 1); End(a); }), Marks{1});
-    EXPECT_EQ(Run([](ScriptAssembler& a) { a.op(evt::kOpWaitFramesByLanguage).u16v(2).u16v(0); Mark(a, 1); End(a); }), Marks{});
+    EXPECT_EQ(Run([](ScriptAssembler& a) {
+                  a.op(evt::kOpWaitFramesByLanguage).u16v(0).u16v(30);
+                  Mark(a, 1);
+                  End(a);
+              }),
+              Marks{1});
+    EXPECT_EQ(Run([](ScriptAssembler& a) {
+                  a.op(evt::kOpWaitFramesByLanguage).u16v(2).u16v(0);
+                  Mark(a, 1);
+                  End(a);
+              }),
+              Marks{});
     field.frame();
     field.frame();
     EXPECT_EQ(evtest::probeLog().marks, Marks{1});
     auto languageJump = [&](u32 mode) {
         return Run([&](ScriptAssembler& a) {
-            JumpProbe(a, [&](ScriptAssembler& b) { b.op(evt::kOpLanguageJump).u32v(mode).u32v(0); return b.hole(); });
+            JumpProbe(a, [&](ScriptAssembler& b) {
+                b.op(evt::kOpLanguageJump).u32v(mode).u32v(0);
+                return b.hole();
+            });
         });
     };
     EXPECT_EQ(languageJump(0), kJumped);
@@ -556,7 +585,12 @@ TEST_F(WorldCommandsTest, LanguageWaitsAndJumps)
     EXPECT_EQ(languageJump(1), kJumped);
     EXPECT_EQ(languageJump(2), kJumped);
     EXPECT_EQ(languageJump(3), kWentOn);
-    EXPECT_EQ(Run([](ScriptAssembler& a) { a.op(evt::kOpWaitFramesByLanguage).u16v(5).u16v(0); Mark(a, 1); End(a); }), Marks{1});
+    EXPECT_EQ(Run([](ScriptAssembler& a) {
+                  a.op(evt::kOpWaitFramesByLanguage).u16v(5).u16v(0);
+                  Mark(a, 1);
+                  End(a);
+              }),
+              Marks{1});
 }
 
 TEST_F(WorldCommandsTest, BoxEdgesCountAsInside)
@@ -592,10 +626,11 @@ TEST_F(WorldCommandsTest, BoxEdgesCountAsInside)
         });
     });
     EXPECT_EQ(outside, kWentOn);
-    EXPECT_DEATH(Run([](ScriptAssembler& a) {
-                     a.op(evt::kOpCheckCharacterInBoxJump).u16v(0x4000).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);
-                 }),
-                 "invalid player index");
+    EXPECT_DEATH(
+        Run([](ScriptAssembler& a) {
+            a.op(evt::kOpCheckCharacterInBoxJump).u16v(0x4000).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);
+        }),
+        "invalid player index");
 }
 
 // ---- fog

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "program/game_frame.h"
 #include "platform/port/data_folder.h"
+#include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
@@ -16,8 +16,8 @@
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/main/event_manager.h"
 #include "user/event/flag_manager.h"
+#include "user/event/main/event_manager.h"
 #include "user/item/data/item_bag.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
