@@ -40,6 +40,9 @@ void AddFrontSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
 
+// The sample cut-scene's camera archive (its scripts go with the events' archives).
+void AddCutsceneSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

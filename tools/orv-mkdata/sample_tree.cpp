@@ -26,6 +26,7 @@ const std::vector<SamplePart>& SampleParts()
         {"layout", AddLayoutSample},
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
+        {"cut-scene", AddCutsceneSample},
     };
     return parts;
 }

@@ -30,14 +30,16 @@ void sfLoadMusicPlayerTable()
     sfUnloadMusicPlayerTable();
     const u32 size = ds::g_File.getFileSize(kMusicPlayerTableName);
     if (size == 0) ORV_PANIC(kSrc, "not load file [ %s ]", kMusicPlayerTableName);
-    u8* data = static_cast<u8*>(ds::CHeap::alloc_app(size));
+    // The count rounds up; the block is padded with zeros to whole records, so the last,
+    // partial record reads its missing bytes as zeros and nothing lies past the block.
+    const u32 count = (size + kMusicPlayerRecordSize - 1) / kMusicPlayerRecordSize;
+    u8* data = static_cast<u8*>(ds::CHeap::alloc_app(count * kMusicPlayerRecordSize));
     if (!ds::g_File.load(data, kMusicPlayerTableName)) {
         ds::CHeap::free_app(data);
         ORV_PANIC(kSrc, "not load file [ %s ]", kMusicPlayerTableName);
     }
     g_table.data = data;
-    // Only whole records: a partial last record would be read past the loaded block.
-    g_table.count = size / kMusicPlayerRecordSize;
+    g_table.count = count;
     std::printf("////////////////////////////////////////\n");
     std::printf("- Max MPData Number : [%d]\n", static_cast<int>(g_table.count));
     std::printf("////////////////////////////////////////\n");

@@ -1,5 +1,6 @@
 // The music player's table "music_player.bbd": 12-byte records {u16 music id, u16 flag index,
-// 8 further bytes}. Loading a piece of music marks it as heard by setting its flag in bank 0.
+// 8 further bytes}; a partial last record counts, its missing bytes read as zeros. Loading a
+// piece of music marks it as heard by setting its flag in bank 0.
 #pragma once
 
 #include "platform/base/types.h"

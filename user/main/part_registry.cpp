@@ -1,4 +1,5 @@
 // The game's part registry: every part id the game may request, with its one instance.
+#include "user/event/cast/cutscene_control_commands.h"
 #include "user/main/game_main.h"
 #include "user/part/main/part_objects.h"
 #include "user/part/main/world_part.h"
@@ -18,6 +19,8 @@ void gmRegisterAllParts()
     part::registerWorldPart();
     part::registerBattlePart();
     part::registerContEventPart();
+    // Cut-scenes play their music on the field's handles, so a piece can run on across both.
+    evt::setCutsceneBgmHandles(part::WorldPart::wpGetSoundContext()->bgm);
     part::ldpRegister();
     part::mrRegister();
     part::etRegister();

@@ -68,19 +68,27 @@ TEST_F(MusicPlayerTest, LoadPrintsTheCountAndTheHookMarksPiecesHeard)
     EXPECT_EQ(loadAndRun(-1), "\nMiss! Not Find Out this BGM[ -1 ]\n");
 }
 
-TEST_F(MusicPlayerTest, PartialLastRecordIsNotRead)
+TEST_F(MusicPlayerTest, PartialLastRecordCountsWithItsMissingBytesZero)
 {
-    Bytes bytes = table({{1, 1}});
-    bytes.push_back(2);  // music id 2 would start here
-    bytes.push_back(0);
+    // 25 bytes: two whole records and one byte of a third.
+    Bytes bytes = table({{1, 1}, {4, 2}});
+    bytes.push_back(9);
+    ASSERT_EQ(bytes.size(), 25u);
     tree.put("music_player.bbd", bytes);
     ::testing::internal::CaptureStdout();
     sfLoadMusicPlayerTable();
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(sfGetMusicPlayerCount(), 1u);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("- Max MPData Number : [3]\n"), std::string::npos);
+    EXPECT_EQ(sfGetMusicPlayerCount(), 3u);
     MusicPlayerRecord r;
-    EXPECT_FALSE(sfGetMusicPlayerRecord(1, &r));
-    EXPECT_NE(loadAndRun(2).find("Not Find Out"), std::string::npos);
+    ASSERT_TRUE(sfGetMusicPlayerRecord(2, &r));
+    EXPECT_EQ(r.musicId, 9);
+    EXPECT_EQ(r.flagIndex, 0);
+    EXPECT_EQ(r.titleMessage, 0u);
+    EXPECT_EQ(r.seconds, 0);
+    EXPECT_FALSE(sfGetMusicPlayerRecord(3, &r));
+    EXPECT_EQ(loadAndRun(9), "");
+    EXPECT_TRUE(FlagManager::isOn(0, 0));
 }
 
 TEST_F(MusicPlayerTest, FlagIndexOutsideTheBankMarksNothing)

@@ -1,6 +1,8 @@
 #include "user/event/cast/command_families.h"
 
 #include "user/event/cast/condition_commands.h"
+#include "user/event/cast/cutscene_character_commands.h"
+#include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/fog_file_commands.h"
@@ -31,11 +33,12 @@ void buildCommandTable(CommandTable& t)
     registerFieldConventionCommands(t);
     registerEventModeCommands(t);
     registerEventBattleCommands(t);
+    registerCutsceneCharacterCommands(t);
+    registerBattleCharacterCommands(t);
+    registerCutsceneControlCommands(t);
+    registerBattleEventCommands(t);
 
     // Families still to come: each of their rows reads its operands and does nothing.
-    registerOperandOnly(t, kCutsceneCharacterRows);
-    registerOperandOnly(t, kCutsceneControlRows);
-    registerOperandOnly(t, kBattleEventRows);
     registerOperandOnly(t, kCharacterBootRows);
     registerOperandOnly(t, kCharacterMovementRows);
     registerOperandOnly(t, kCharacterMotionRows);

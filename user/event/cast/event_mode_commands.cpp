@@ -1,13 +1,22 @@
 #include "user/event/cast/event_mode_commands.h"
 
+#include <cstdio>
+
+#include "platform/base/panic.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "user/achievement/manager/achievement_manager.h"
 #include "user/battle/battle_outside_data.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
+#include "user/egs/character_mng.h"
+#include "user/menu/message_window.h"
+#include "user/world/object/character_object.h"
+#include "user/world/state/user/flow/field_windows.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/script_machine.h"
-#include "user/event/standin/cont_event_request.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/part/part_api.h"
 
 namespace evt {
@@ -20,6 +29,17 @@ constexpr u32 kPaletteModeLock = 100;
 constexpr u32 kCutsceneModeNow = 0;
 constexpr u32 kCutsceneModeAfterBattle = 1;
 constexpr u32 kLineupWithFormation = 1;
+constexpr const char* kSrc = "user/event/cast/morvo_commands";
+constexpr u32 kPlayableCharacters = 15;
+constexpr s32 kConditionSpecialForm = 12;  // its palette is "p<id + 41>_00"
+constexpr s32 kConditionAltForm = 4;       // its palette is "p<id + 25>_00"
+constexpr s32 kSpecialPaletteBase = 41;
+constexpr s32 kAltPaletteBase = 25;
+constexpr u32 kTextureNameBytes = 16;
+constexpr Fixed32 kParkedHeight = 100 * 4096;  // where members other than the leader wait
+constexpr s32 kShadowAlphaFull = 31;
+constexpr u32 kMotionStand = 1000;
+constexpr s32 kStandBlendFrames = 2;
 
 void requestAchievementCheck(u32 mask)
 {
@@ -43,9 +63,11 @@ void eventEnd(VMContext& c)
     c.readU16();
     if (c.faulted()) return;
     EventManager::instance().eventRunning = 0;
+    world::WSCEvent& event = morvoEventNode();
     // A command that leaves the field scheduled its own state; walking resumes otherwise.
-    if (morvoEventNode().leavesField == 0) morvoSchedule("world move");
+    if (event.leavesField == 0) morvoSchedule("world move");
     morvoRoot().playerControl = 1;
+    if (menu::MessageWindow* window = world::wsMessageWindow(&event)) window->inputEnabled = 1;
     PartyPaletteState& palettes = morvoPartyPalettes();
     if (palettes.reloaded && !palettes.locked) {
         palettes.reloaded = false;
@@ -164,11 +186,48 @@ void saveParty(VMContext& c)
     if (!c.faulted()) pl::plSaveLineup(mode == kLineupWithFormation);
 }
 
+// After the line-up is back: every member's model hidden, the others parked out of sight,
+// and the leader shown standing as the player's model.
+void restorePartyModels()
+{
+    CCharacterMng& characters = CCharacterMng::instance();
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    GameParameter* gp = gpGetGameParameter();
+    const u32 leaderId = gp ? gp->getLeaderId() : 0;
+    s32 leaderModel = -1;
+    for (u8 o = 0; o < pl::PlayerParty::kMemberCount; ++o) {
+        pl::Player* p = party.getMember(o);
+        if (p == nullptr || p == pl::PlayerParty::nullPlayer() || !p->isActive()) continue;
+        const s32 model = p->getModelId();
+        if (model < 0) continue;
+        characters.setHidden(model, true);
+        if (static_cast<u32>(p->getCharacterId()) == leaderId) {
+            leaderModel = model;
+            continue;
+        }
+        const FixedVec3 parked = {0, kParkedHeight, 0};
+        characters.setPosition(model, &parked);
+    }
+    if (leaderModel < 0) return;
+    characters.setHidden(leaderModel, false);
+    characters.setAlpha(leaderModel, 100);
+    characters.setShadowAlphaRaw(leaderModel, kShadowAlphaFull);
+    characters.startMotion(leaderModel, kMotionStand, true, kStandBlendFrames);
+    gp->setLeaderId(leaderId);
+    auto* pc = static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));
+    if (pc == nullptr) ORV_PANIC(kSrc, "Pointer must not be NULL (pc)");
+    pc->setModelIndex(leaderModel);
+}
+
 void restoreParty(VMContext& c)
 {
     const u32 mode = c.readU32();
     c.readU32();
-    if (!c.faulted()) pl::plRestoreLineup(mode == kLineupWithFormation);
+    if (c.faulted()) return;
+    pl::plRestoreLineup(mode == kLineupWithFormation);
+    // In a cut-scene the party's models are not on the stage.
+    if (ContEventRequest::instance().isContEventActive()) return;
+    restorePartyModels();
 }
 
 }  // namespace
@@ -181,9 +240,23 @@ PartyPaletteState& morvoPartyPalettes()
 
 void morvoReloadPartyPalettes()
 {
-    // The models' palettes are reloaded by the character manager once scene staging is
-    // built; until then the count records that a reload ran.
     ++morvoPartyPalettes().reloadCount;
+    CCharacterMng& characters = CCharacterMng::instance();
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u32 id = 0; id < kPlayableCharacters; ++id) {
+        pl::Player* p = party.getPlayer(id);
+        if (p == nullptr || p->getModelId() < 0) continue;
+        char name[kTextureNameBytes];
+        const common::ConditionSet& conditions = p->getConditions();
+        if (conditions.test(kConditionSpecialForm))
+            std::snprintf(name, sizeof name, "p%02d_00", static_cast<int>(id) + kSpecialPaletteBase);
+        else if (conditions.test(kConditionAltForm))
+            std::snprintf(name, sizeof name, "p%02d_00", static_cast<int>(id) + kAltPaletteBase);
+        else
+            pl::Player::getBattleModelName(name, static_cast<s32>(id));
+        characters.savePalette(p->getModelId(), name);
+    }
+    characters.freePaletteBackups();
 }
 
 void registerEventModeCommands(CommandTable& t)

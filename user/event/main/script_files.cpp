@@ -25,15 +25,15 @@ bool endsWithLz(const char* name)
     const std::size_t n = std::strlen(name);
     return n >= 3 && std::strcmp(name + n - 3, ".lz") == 0;
 }
-}  // namespace
 
-void* evtLoadArchiveEntry(const char* archive, const char* name, u32* size)
+void* loadEntry(const char* archive, const char* name, s64 wantedIndex, bool compressed, u32* size)
 {
     *size = 0;
     if (!archiveExists(archive)) return nullptr;
     ds::fs::CMassFile mass;
     mass.open(archive);
-    const int index = mass.getIndex(name);
+    const int index = name ? mass.getIndex(name)
+                           : (wantedIndex < static_cast<s64>(mass.getEntryCount()) ? static_cast<int>(wantedIndex) : -1);
     if (index < 0) {
         mass.close();
         return nullptr;
@@ -46,13 +46,13 @@ void* evtLoadArchiveEntry(const char* archive, const char* name, u32* size)
     const u8* bytes = raw.data();
     u32 length = static_cast<u32>(raw.size());
     std::vector<u8> expanded;
-    if (endsWithLz(name)) {
+    if (compressed) {
         if (length < 4) return nullptr;
         const u32 full = Lz77UncompressedSize(bytes);
         if (full > kEventFileLimit) return nullptr;
         expanded.resize(full);
         if (Lz77Uncompress(bytes, length, expanded.data(), expanded.size()) != 0) {
-            OS_OutputDebugFormat("%s in %s: damaged compressed data\n", name, archive);
+            OS_OutputDebugFormat("entry %d of %s: damaged compressed data\n", index, archive);
             return nullptr;
         }
         bytes = expanded.data();
@@ -63,6 +63,18 @@ void* evtLoadArchiveEntry(const char* archive, const char* name, u32* size)
     std::memcpy(block, bytes, length);
     *size = length;
     return block;
+}
+
+}  // namespace
+
+void* evtLoadArchiveEntry(const char* archive, const char* name, u32* size)
+{
+    return loadEntry(archive, name, -1, endsWithLz(name), size);
+}
+
+void* evtLoadArchiveEntryByIndex(const char* archive, u32 index, u32* size)
+{
+    return loadEntry(archive, nullptr, index, true, size);
 }
 
 }  // namespace evt

@@ -2,7 +2,7 @@
 
 #include "user/battle/standin/battle_part.h"
 #include "user/debug/standin/debug_parts.h"
-#include "user/event/standin/cont_event_part.h"
+#include "user/event/main/cont_event_part.h"
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/difficulty_part.h"

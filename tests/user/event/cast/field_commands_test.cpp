@@ -10,9 +10,11 @@
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/main/flow_commands.h"
-#include "user/event/standin/cont_event_part.h"
-#include "user/event/standin/cont_event_request.h"
+#include "user/event/main/cont_event_part.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/part/part_api.h"
+#include "user/menu/message_window.h"
+#include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_nodes.h"
 
@@ -94,6 +96,20 @@ TEST_F(FieldCommandsTest, EventStartAndEndHandControlBackAndResumeWalking)
 
     Run([](ScriptAssembler& a) { a.op(evt::kOpEventStart).u16v(1); End(a); });
     EXPECT_EQ(event.cameraFollowsPlayer, 0);
+}
+
+TEST_F(FieldCommandsTest, EventEndLetsTheMessageWindowSendAgain)
+{
+    menu::MessageWindow window;
+    window.inputEnabled = 0;
+    event.windows[world::kEventWindowMessage] = &window;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpEventStart).u16v(0);
+        a.op(evt::kOpEventEnd).u16v(0);
+        End(a);
+    });
+    EXPECT_EQ(window.inputEnabled, 1);
+    event.windows[world::kEventWindowMessage] = nullptr;
 }
 
 TEST_F(FieldCommandsTest, AnEventBattleFillsTheEntryRecordAndLeavesTheField)

@@ -1,0 +1,393 @@
+// The cut-scene and battle-event command sets, run as scripts against a cut-scene manager
+// and a recording stage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "tests/user/event/main/recording_stage.h"
+#include "tests/user/event/script_rig.h"
+#include "user/battle/battle_outside_data.h"
+#include "user/battle/standin/battle_cast.h"
+#include "user/event/cast/cutscene_character_commands.h"
+#include "user/event/cast/cutscene_control_commands.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
+#include "user/event/main/event_camera.h"
+
+namespace {
+
+using evt::ContEventManager;
+using evt::ContEventRequest;
+using evtest::End;
+using evtest::kNone;
+using evtest::Mark;
+using evtest::probeLog;
+using evtest::RecordingStage;
+using evtest::ScriptRig;
+using orvtool::ScriptAssembler;
+using Marks = std::vector<int>;
+
+class CutsceneCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ContEventRequest& r = ContEventRequest::instance();
+        r.destroyContEventManager();
+        r = ContEventRequest();
+        manager = r.createContEventManager();
+        btl::BattleCastManager::instance().reset();
+        btl::btlEventCalls() = btl::BattleEventCalls();
+        DGSFadeReset();
+    }
+    void TearDown() override
+    {
+        ContEventRequest::instance().destroyContEventManager();
+        btl::btlSetEventCamera(nullptr);
+    }
+
+    template <typename Body>
+    Marks Run(Body body, int frames = 1)
+    {
+        probeLog().marks.clear();
+        ScriptAssembler a(3, 1);
+        const u32 code = a.here();
+        body(a);
+        a.setEntry(0, 1, kNone, code, kNone);
+        rig.setup(a.build());
+        rig.start(1);
+        for (int f = 0; f < frames; ++f) rig.frame();
+        return probeLog().marks;
+    }
+
+    RecordingStage stage;
+    ContEventManager* manager = nullptr;
+    ScriptRig rig;
+};
+
+TEST_F(CutsceneCommandsTest, SkipRunPlaysNoMotionButStillCreatesCharacters)
+{
+    manager->skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupCharacter).u8v(4).str("c01_00").str("c01_00t");
+        a.op(evt::kOpCePlayMotion).u8v(4).u32v(7).u8v(1).u32v(2).u32v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    ASSERT_EQ(stage.named("create c01_00").size(), 1u);
+    EXPECT_EQ(manager->getCharacterSlot(4), 3);
+    EXPECT_TRUE(stage.named("motion").empty());
+    // Set up without a shadow: type 2, off.
+    ASSERT_EQ(stage.named("shadowType").size(), 1u);
+    EXPECT_EQ(stage.named("shadowType")[0].a, 2);
+    EXPECT_EQ(stage.named("shadowOn")[0].a, 0);
+
+    manager->skipRun = 0;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlayMotion).u8v(4).u32v(7).u8v(1).u32v(2).u32v(5);
+        End(a);
+    });
+    ASSERT_EQ(stage.named("motion").size(), 1u);
+    EXPECT_EQ(stage.named("motion")[0].character, 3);
+    EXPECT_EQ(stage.named("motion")[0].a, 7);
+    EXPECT_EQ(stage.named("motion")[0].b, 1);
+    EXPECT_EQ(stage.named("motion")[0].c, 7);  // blend 2 + frame 5
+}
+
+TEST_F(CutsceneCommandsTest, ChangeExpressionWaitsForTheTextureLoader)
+{
+    manager->setCharacterSlot(2, 6);
+    stage.loaderBusy = true;
+    auto body = [](ScriptAssembler& a) {
+        a.op(evt::kOpCeChangeExpression).u8v(2).u8v(1).u32v(3);
+        Mark(a, 1);
+        End(a);
+    };
+    EXPECT_EQ(Run(body, 2), Marks{});
+    EXPECT_TRUE(stage.named("bind").empty());
+    stage.loaderBusy = false;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    ASSERT_EQ(stage.named("bind").size(), 1u);
+    EXPECT_EQ(stage.named("bind")[0].what, "bind mouth mouth_pl");
+    EXPECT_EQ(stage.named("bind")[0].character, 6);
+    EXPECT_EQ(stage.named("bind")[0].a, 3);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeChangeExpression).u8v(2).u8v(2).u32v(0); }),
+                 "part == 0 \\|\\| part == 1");
+}
+
+TEST_F(CutsceneCommandsTest, FadeLevelsGivePercents)
+{
+    const struct {
+        u16 level;
+        s32 percent;
+    } rows[] = {{0, 3}, {1, 3}, {2, 6}, {5, 16}, {8, 25}, {11, 50}, {16, 50}, {17, 100}, {40, 100}};
+    manager->setCharacterSlot(1, 9);
+    for (const auto& r : rows) {
+        Run([&](ScriptAssembler& a) {
+            a.op(evt::kOpCeFadeCharacter).u8v(1).u16v(0).u16v(r.level);
+            End(a);
+        });
+        EXPECT_EQ(stage.alpha[9], r.percent) << r.level;
+    }
+    EXPECT_EQ(manager->fade(0).character, ContEventManager::kFreeRecord);
+    // An empty slot is fatal for the checked commands.
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeFadeCharacter).u8v(5).u16v(0).u16v(1); }),
+                 "-1 != charaMngIdx");
+}
+
+TEST_F(CutsceneCommandsTest, GlobalLightIsClampedAndAllZeroIsFatal)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetGlobalLight).u8v(0).u8v(2).u32v(8192).u32v(0).u32v(static_cast<u32>(-8192));
+        a.u8v(31).u8v(0).u8v(5);
+        a.op(evt::kOpCeSetGlobalLight).u8v(0).u8v(1).u32v(4095).u32v(static_cast<u32>(-4096)).u32v(1);
+        a.u8v(0).u8v(0).u8v(0);
+        End(a);
+    });
+    auto lights = stage.named("light");
+    ASSERT_EQ(lights.size(), 2u);
+    EXPECT_EQ(lights[0].what, "light " + std::to_string(0x6739));
+    EXPECT_EQ(lights[0].character, 2);
+    EXPECT_EQ(lights[0].a, 4095);
+    EXPECT_EQ(lights[0].b, 0);
+    EXPECT_EQ(lights[0].c, -4095);
+    EXPECT_EQ(lights[1].a, 4095);
+    EXPECT_EQ(lights[1].b, -4095);
+    EXPECT_EQ(lights[1].c, 1);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpCeSetGlobalLight).u8v(0).u8v(0).u32v(0).u32v(0).u32v(0).u8v(1).u8v(1).u8v(1);
+                 }),
+                 "x != 0");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpCeSetGlobalLight).u8v(0).u8v(4).u32v(1).u32v(0).u32v(0).u8v(1).u8v(1).u8v(1);
+                 }),
+                 "light < 4");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpCeSetGlobalLight).u8v(0).u8v(0).u32v(1).u32v(0).u32v(0).u8v(1).u8v(32).u8v(1);
+                 }),
+                 "31");
+}
+
+TEST_F(CutsceneCommandsTest, VoiceChannelsAndPaths)
+{
+    // (channel 0 idle, last alternating channel) -> channel.
+    const struct {
+        bool idle0;
+        u8 last;
+        u32 channel;
+    } rows[] = {{true, 0xFF, 0}, {false, 0xFF, 1}, {true, 0, 1}, {false, 1, 0}, {true, 1, 0}, {false, 0, 1}};
+    for (const auto& r : rows) EXPECT_EQ(evt::cutsceneVoiceChannel(r.idle0, r.last), r.channel);
+
+    char path[96];
+    evt::cutsceneVoicePath("v012_adx.wav", path, sizeof path);
+    EXPECT_STREQ(path, "voice/v012_adx.akb");
+    evt::cutsceneVoicePath("../../etc/passwd", path, sizeof path);
+    EXPECT_STREQ(path, "");
+    evt::cutsceneVoicePath("/abs.akb", path, sizeof path);
+    EXPECT_STREQ(path, "");
+    evt::cutsceneVoicePath("", path, sizeof path);
+    EXPECT_STREQ(path, "");
+}
+
+TEST_F(CutsceneCommandsTest, MusicHandleFourIsFatal)
+{
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCePlayBgm).u32v(4).u32v(1); }), "handle < 4");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeStopBgm).u32v(4).u32v(1); }), "handle < 4");
+    // Fades record the volume; handles 0-3 are fine.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeFadeBgm).u32v(3).u32v(40).u32v(10);
+        End(a);
+    });
+    EXPECT_EQ(manager->musicVolume, 40);
+}
+
+TEST_F(CutsceneCommandsTest, StopSkipActsOnlyInSkipStateOne)
+{
+    const struct {
+        u8 state;
+        u8 skipRunAfter;
+    } rows[] = {{0, 1}, {1, 0}, {2, 1}, {3, 1}};
+    for (const auto& r : rows) {
+        manager->skipState = r.state;
+        manager->skipRun = 1;
+        Run([](ScriptAssembler& a) {
+            a.op(evt::kOpCeStopSkip);
+            End(a);
+        });
+        EXPECT_EQ(manager->skipRun, r.skipRunAfter) << int(r.state);
+        EXPECT_EQ(manager->skipState, r.state);
+    }
+}
+
+TEST_F(CutsceneCommandsTest, StartEndWaitsAndTheReturnPlace)
+{
+    manager->frameCounter = 30;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeStartEvent);
+        a.op(evt::kOpCeSetSkipState).u8v(2);
+        a.op(evt::kOpCeWaitUntilFrame).u32v(0);  // already passed: no wait
+        Mark(a, 1);
+        a.op(evt::kOpCeWaitUntilFrame).u32v(2);
+        Mark(a, 2);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_EQ(manager->skipAllowed, 1);
+    EXPECT_EQ(manager->skipState, 2);
+    EXPECT_EQ(manager->frameCounter, 0u);
+    manager->frameCounter = 2;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{1, 2}));
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetReturnMap).str("t00_00_a_name_longer_than_thirty_one").u32v(1).u32v(2).u32v(3);
+        a.op(evt::kOpCeSetSoundKeep).u8v(5).u8v(0).u32v(0).u32v(0);
+        a.op(evt::kOpCeEndEvent);
+        End(a);
+    });
+    const ContEventRequest& r = ContEventRequest::instance();
+    EXPECT_EQ(std::string(r.returnMap), "t00_00_a_name_longer_than_thirt");
+    EXPECT_EQ(r.returnPosition.x, 1);
+    EXPECT_EQ(r.returnPosition.y, 2);
+    EXPECT_EQ(r.returnPosition.z, -3);
+    EXPECT_EQ(r.options[ContEventRequest::kKeepHeapsAtEnd], 1);
+    EXPECT_EQ(r.options[ContEventRequest::kKeepHeapsAtStart], 0);
+    EXPECT_EQ(manager->finished, 1);
+    EXPECT_EQ(manager->skipAllowed, 0);
+    EXPECT_EQ(manager->skipState, 0);
+}
+
+TEST_F(CutsceneCommandsTest, BootBattleFillsTheEntryRecord)
+{
+    manager->skipAllowed = 1;  // a cut-scene is active
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeBootBattle).u16v(321).u8v(14).u8v(3).str("e12_03").u32v(7).u32v(8).u32v(9);
+        End(a);
+    });
+    const btl::BattleOutsideData& b = btl::BattleOutsideData::instance();
+    EXPECT_EQ(b.encounterId, 321);
+    EXPECT_EQ(b.battleMap, 14u);
+    EXPECT_EQ(b.openingKind, 3u);
+    EXPECT_EQ(b.reserved, 0u);
+    EXPECT_EQ(manager->battleRequested, 1);
+    EXPECT_EQ(std::string(ContEventRequest::instance().returnMap), "e12_03");
+    EXPECT_EQ(ContEventRequest::instance().returnPosition.z, -9);
+}
+
+TEST_F(CutsceneCommandsTest, PictureCommandsReachTheLayersAndModes)
+{
+    GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupPicture).u16v(1).str("a").str("b").str("c").str("d");
+        a.op(evt::kOpCeFadePicture).u16v(1).u32v(0).u32v(31).u32v(31);
+        a.op(evt::kOpCeSetPicturePosition).u16v(1).u32v(20).u32v(30);
+        a.op(evt::kOpCeSetupPicture).u16v(7).str("a").str("b").str("c").str("d");  // no layer 7
+        a.op(evt::kOpCeSetPictureMode).u32v(0);
+        a.op(evt::kOpCePictureModeCommand).u32v(11).u32v(12).u32v(13).u32v(14).u32v(15).u32v(16);
+        a.op(evt::kOpCePictureModeCommand).u32v(500).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    const evt::ContEventPictures& p = manager->pictures();
+    EXPECT_EQ(p.layer(1).used, 1);
+    EXPECT_EQ(p.layer(1).fadeActive, 1);
+    EXPECT_EQ(p.layer(1).x, 20 << 12);
+    EXPECT_EQ(p.layer(1).y, 30 << 12);
+    EXPECT_EQ(p.mode(), 0);
+    // 500 changes nothing of the running mode; the bottom screen shows background 0 only.
+    EXPECT_EQ(p.parameter(0), 11u);
+    EXPECT_EQ(p.parameter(5), 16u);
+    EXPECT_EQ(GxGetEngineState(1).visiblePlanes, static_cast<PlaneMask>(GX_PLANEMASK_BG0));
+}
+
+TEST_F(CutsceneCommandsTest, CommandsOutsideACutsceneOnlyReadTheirOperands)
+{
+    ContEventRequest::instance().destroyContEventManager();
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupCharacter).u8v(4).str("c01_00").str("t");
+        a.op(evt::kOpCeFadeCharacter).u8v(5).u16v(0).u16v(1);
+        a.op(evt::kOpCePlayBgm).u32v(9).u32v(1);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_TRUE(stage.calls.empty());
+}
+
+// ---- battle events
+
+class BattleEventCommandsTest : public CutsceneCommandsTest {
+protected:
+    void SetUp() override
+    {
+        CutsceneCommandsTest::SetUp();
+        btl::btlSetEventCamera(&camera);
+    }
+    evt::EventCamera camera;
+};
+
+TEST_F(BattleEventCommandsTest, SkipRunStillCreatesAndPlaysNothing)
+{
+    btl::BattleCastManager::instance().skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetupCharacter).u8v(15).str("b01").str("b01t");
+        a.op(evt::kOpBtlPlayMotion).u8v(15).u32v(7).u8v(1).u32v(2).u32v(0);
+        a.op(evt::kOpBtlSetShadingMode).u8v(15).u8v(1);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_EQ(btl::BattleCastManager::instance().getCharacter(15), 3);
+    EXPECT_TRUE(stage.named("motion").empty());
+}
+
+TEST_F(BattleEventCommandsTest, SlotsOfSixteenOrMoreAreFatal)
+{
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlSetupCharacter).u8v(16).str("b").str("t"); }),
+                 "hichIdx < CHARACTER_NUM");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlHideCharacter).u8v(20).u8v(1); }),
+                 "hichIdx < CHARACTER_NUM");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlWaitCharacterLoad).u8v(16); }),
+                 "hichIdx < CHARACTER_NUM");
+}
+
+TEST_F(BattleEventCommandsTest, EventBytesSkipAndSound)
+{
+    btl::BattleCastManager& cast = btl::BattleCastManager::instance();
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlStartEvent);
+        a.op(evt::kOpBtlSetSkipState).u8v(1);
+        a.op(evt::kOpBtlStopSkip);  // state 1: nothing
+        a.op(evt::kOpBtlPlaySe).u32v(2).u32v(5).u32v(100).u32v(100);
+        a.op(evt::kOpBtlShowTopWindow).u32v(77);
+        End(a);
+    });
+    EXPECT_EQ(evt::EventManager::instance().eventRunning, 1);
+    EXPECT_EQ(cast.eventActive, 1);
+    EXPECT_EQ(cast.skipState, 1);
+    EXPECT_EQ(btl::btlEventCalls().lastSeGroup, 2);
+    EXPECT_EQ(btl::btlEventCalls().lastSeId, 5);
+    EXPECT_EQ(btl::btlEventCalls().lastSeVolume, 100);
+    EXPECT_EQ(btl::btlEventCalls().lastSePan, -28);
+    EXPECT_EQ(btl::btlEventCalls().topWindowMessage, 77);
+
+    cast.skipState = 3;
+    cast.skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlStopSkip);
+        End(a);
+    });
+    EXPECT_EQ(cast.skipState, 1);
+    EXPECT_EQ(cast.skipRun, 0);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlEndEvent);
+        End(a);
+    });
+    EXPECT_EQ(evt::EventManager::instance().eventRunning, 0);
+    EXPECT_EQ(cast.eventActive, 0);
+    EXPECT_EQ(cast.skipState, 0);
+}
+
+}  // namespace

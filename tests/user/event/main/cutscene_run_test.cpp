@@ -1,0 +1,131 @@
+// The sample cut-scene on the sample data tree, stepped frame by frame with the platform's
+// game frame under an offscreen GL context: the town's caller asks for it, the field hands
+// over, the scene plays with its camera moving, and the town comes back.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/port/data_folder.h"
+#include "program/game_frame.h"
+#include "sound/bridge/snd_bridge.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_cutscene.h"
+#include "user/event/flag_manager.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_part.h"
+#include "user/event/main/cont_event_request.h"
+#include "user/event/main/event_manager.h"
+#include "user/part/main/company_logo_part.h"
+#include "user/part/main/world_part.h"
+#include "user/part/part_api.h"
+#include "user/world/state/world_state_context.h"
+
+namespace {
+
+using part::WorldPart;
+
+class CutsceneRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-cutscene-run");
+        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
+        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
+    }
+    static void TearDownTestSuite()
+    {
+        SndBridgeTerminate();
+        tree_.reset();
+    }
+    void SetUp() override
+    {
+        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+    }
+    static void step()
+    {
+        OS_GameFrame(0);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    static bool runUntilPart(s32 id, int limit)
+    {
+        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
+        return gmGetCurrentPartId() == id;
+    }
+    static std::string currentState()
+    {
+        world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
+        return s ? s->wsGetString() : "";
+    }
+    static bool runUntilWalking(const char* map, int limit)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (gmGetCurrentPartId() == WorldPart::kPartId && currentState() == "world move" &&
+                std::string(WorldPart::instance().root().mapName) == map)
+                return true;
+            step();
+        }
+        return false;
+    }
+
+    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
+};
+
+TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
+    const FixedVec3 start = {4096, 0, -4096};
+    const s32 direction[3] = {0, 0x4000, 0};
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(-1), 0);
+    // The town's caller asks for the cut-scene when this flag is on as the town loads.
+    evt::FlagManager::set(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag);
+    gmRequestPart(WorldPart::kPartId);
+    part::CompanyLogoPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
+    ASSERT_TRUE(runUntilWalking("t00_00", 40)) << currentState();
+    evt::EventManager& events = evt::EventManager::instance();
+    ASSERT_EQ(events.callCutscene, 1);
+    EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag));
+    EXPECT_EQ(events.threads().liveCount(), 0u);
+    const evt::ContEventRequest& request = evt::ContEventRequest::instance();
+    EXPECT_EQ(request.group, orvtool::kSampleCutsceneGroup);
+    EXPECT_EQ(request.number, orvtool::kSampleCutsceneNumber);
+    EXPECT_STREQ(request.returnMap, "t00_00");
+
+    // The field's event state leaves through "call conte event" once the call byte is set.
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgSchedule, reinterpret_cast<uintptr_t>("call conte event"), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgFinishState, 0, 0);
+    ASSERT_TRUE(runUntilPart(evt::ContEventPart::kPartId, 10)) << currentState();
+    ASSERT_NE(request.manager, nullptr);
+
+    // Two moments of the scene: the camera has moved between them.
+    for (int i = 0; i < 10; ++i) step();
+    ASSERT_NE(request.manager, nullptr);
+    EXPECT_EQ(request.manager->skipAllowed, 1);
+    const std::vector<u8> early = GlTestContext::Shared().Read();
+    const s32 earlyX = request.manager->camera().position.x;
+    for (int i = 0; i < 30; ++i) step();
+    ASSERT_NE(request.manager, nullptr);
+    const std::vector<u8> later = GlTestContext::Shared().Read();
+    EXPECT_GT(request.manager->camera().position.x, earlyX);
+    EXPECT_NE(early, later);
+    EXPECT_EQ(evt::ContEventPart::instance().sceneA().getCamera(), &request.manager->camera());
+
+    // The scene ends and the town comes back at the return place.
+    ASSERT_TRUE(runUntilWalking("t00_00", 120)) << currentState();
+    EXPECT_EQ(request.manager, nullptr);
+    EXPECT_EQ(WorldPart::instance().root().position.x, 4096);
+    EXPECT_EQ(WorldPart::instance().root().position.z, -4096);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,509 @@
+// The cut-scene's staging: the manager's cast slots, rotations, fades, joint attachments and
+// skip prompt; picture layers and modes; the event camera; effect attachments; toon tables.
+#include <gtest/gtest.h>
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/math/angle.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/heap/ds_heap.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tests/system/ds/sys3d/camera/motion_fixture.h"
+#include "tests/user/event/main/recording_stage.h"
+#include "tools/cutscene/cutscene_writer.h"
+#include "tools/mass/mass_writer.h"
+#include "user/event/flag_manager.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/effect_attachments.h"
+#include "user/event/main/event_camera.h"
+#include "user/event/main/toon_tables.h"
+
+namespace {
+
+using evt::ContEventManager;
+using evt::ContEventPictures;
+using evtest::RecordingStage;
+
+constexpr u16 kPadL = 0x0200, kPadR = 0x0100, kPadA = 0x0001, kPadRight = 0x0010;
+
+class ContEventManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DGSFadeReset();
+        evt::FlagManager::clearAll();
+    }
+    void press(u16 buttons)
+    {
+        ContEventManager::Input in;
+        in.trigger = buttons;
+        manager.frame(in);
+    }
+    RecordingStage stage;
+    ContEventManager manager;
+};
+
+TEST_F(ContEventManagerTest, RotationTurnsEveryFrameUntilStoppedWithZeroFrames)
+{
+    manager.addRotation(5, 30, 90, 0, 45);
+    manager.drawRotations();
+    manager.drawRotations();
+    auto turns = stage.named("turn");
+    ASSERT_EQ(turns.size(), 2u);
+    // 16384 / 30 and 8192 / 30, truncated.
+    EXPECT_EQ(turns[1].character, 5);
+    EXPECT_EQ(turns[1].a, 546);
+    EXPECT_EQ(turns[1].b, 0);
+    EXPECT_EQ(turns[1].c, 273);
+    manager.addRotation(5, 0, 0, 0, 0);
+    manager.drawRotations();
+    EXPECT_EQ(stage.named("turn").size(), 2u);
+    EXPECT_EQ(manager.rotation(0).character, ContEventManager::kFreeRecord);
+}
+
+TEST_F(ContEventManagerTest, NinthRotationAndNinthFadeAreDropped)
+{
+    for (s32 c = 0; c < 9; ++c) {
+        manager.addRotation(c, 10, 10, 0, 0);
+        manager.addAlphaFade(c, 10, 50);
+    }
+    manager.drawRotations();
+    manager.drawFades();
+    EXPECT_EQ(stage.named("turn").size(), 8u);
+    EXPECT_EQ(stage.named("alpha").size(), 8u);
+    for (const auto& call : stage.calls) EXPECT_NE(call.character, 8) << call.what;
+}
+
+TEST_F(ContEventManagerTest, AlphaFadeStepsTowardItsTargetAndFreesItsRecord)
+{
+    stage.alpha[4] = 100;
+    manager.addAlphaFade(4, 4, 3);
+    std::vector<s32> seen;
+    for (int f = 0; f < 5; ++f) {
+        manager.drawFades();
+        seen.push_back(stage.alpha[4]);
+    }
+    // start + (target - start) x frame / frames, truncated; the last frame lands on 3.
+    EXPECT_EQ(seen, (std::vector<s32>{76, 52, 28, 3, 3}));
+    EXPECT_EQ(manager.fade(0).character, ContEventManager::kFreeRecord);
+
+    // Zero frames: at once, no record.
+    manager.addAlphaFade(6, 0, 40);
+    EXPECT_EQ(stage.alpha[6], 40);
+    EXPECT_EQ(manager.fade(0).character, ContEventManager::kFreeRecord);
+}
+
+TEST_F(ContEventManagerTest, CastSlots)
+{
+    EXPECT_EQ(manager.getCharacterSlot(127), -1);
+    manager.setCharacterSlot(127, 9);
+    EXPECT_EQ(manager.getCharacterSlot(127), 9);
+    manager.freeCharacterSlot(127);
+    EXPECT_EQ(manager.getCharacterSlot(127), -1);
+    manager.freeCharacterSlot(500);  // out of range: nothing
+}
+
+TEST_F(ContEventManagerTest, BadCastSlotsAreFatal)
+{
+    EXPECT_DEATH(manager.getCharacterSlot(128), "CHARA_MAX");
+    EXPECT_DEATH(manager.getCharacterSlot(-1), "CHARA_MAX");
+    EXPECT_DEATH(manager.setCharacterSlot(3, -1), "0 <= charaMngIdx");
+    manager.setCharacterSlot(3, 1);
+    EXPECT_DEATH(manager.setCharacterSlot(3, 2), "-1 == charaMngIdxList_");
+}
+
+TEST_F(ContEventManagerTest, SkipPromptOpensOnlyInSkipStatesOneAndTwo)
+{
+    const struct {
+        u8 allowed, state;
+        bool opens;
+    } rows[] = {{1, 0, false}, {1, 1, true}, {1, 2, true}, {1, 3, false}, {0, 1, false}};
+    for (const auto& r : rows) {
+        ContEventManager m;
+        m.skipAllowed = r.allowed;
+        m.skipState = r.state;
+        ContEventManager::Input in;
+        in.trigger = kPadL;
+        m.frame(in);
+        EXPECT_EQ(m.promptShown(), r.opens) << int(r.allowed) << " " << int(r.state);
+        // A touch opens it as L does.
+        ContEventManager t;
+        t.skipAllowed = r.allowed;
+        t.skipState = r.state;
+        ContEventManager::Input touch;
+        touch.touched = true;
+        t.frame(touch);
+        EXPECT_EQ(t.promptShown(), r.opens);
+    }
+}
+
+TEST_F(ContEventManagerTest, ConfirmedSkipWaitsForBothScreensThenRunsThrough)
+{
+    manager.skipAllowed = 1;
+    manager.skipState = 1;
+    press(kPadL);
+    ASSERT_TRUE(manager.promptShown());
+    press(kPadR);  // "no"
+    EXPECT_FALSE(manager.promptShown());
+    EXPECT_EQ(manager.skipState, 1);
+
+    press(kPadL);
+    press(kPadRight);  // the cursor to "yes"
+    press(kPadA);
+    EXPECT_FALSE(manager.promptShown());
+    EXPECT_EQ(manager.skipState, ContEventManager::kSkipping);
+    EXPECT_EQ(manager.skipRun, 0);
+    for (int f = 0; f < 14; ++f) {
+        DGSFadeUpdate();
+        press(0);
+        ASSERT_EQ(manager.skipRun, 0) << f;
+    }
+    DGSFadeUpdate();
+    press(0);
+    EXPECT_EQ(manager.skipRun, 1);
+}
+
+TEST_F(ContEventManagerTest, JointAttachmentFollowsItsParentAndHidesWithIt)
+{
+    const s32 rotation[3] = {0, 0, 0};
+    manager.addJointAttachment(7, 2, {4096, 0, 0}, rotation, "hand_right_long_name");
+    EXPECT_STREQ(manager.attachment(0).joint, "hand_right_long");
+    FixedMatrix43 joint{};
+    Matrix43Identity(&joint);
+    joint.m[3][0] = 100;
+    joint.m[3][1] = 200;
+    stage.joints[2] = joint;
+    manager.drawAttachments();
+    EXPECT_FALSE(stage.hidden[7]);
+    stage.hidden[2] = true;
+    manager.drawAttachments();
+    EXPECT_TRUE(stage.hidden[7]);
+    stage.hidden[2] = false;
+    manager.setJointAttachmentHidden(7, true);
+    manager.drawAttachments();
+    EXPECT_TRUE(stage.hidden[7]);
+    // Parent -1 removes it.
+    manager.addJointAttachment(7, -1, {}, rotation, "");
+    EXPECT_EQ(manager.attachment(0).used, 0);
+}
+
+TEST_F(ContEventManagerTest, ScreenBlendingPerScreen)
+{
+    GxResetAllState();
+    ContEventManager::setBlend(0, 10);
+    EXPECT_EQ(GxGetEngineState(0).blendFirstPlanes, 4u);
+    EXPECT_EQ(GxGetEngineState(0).blendSecondPlanes, 59u);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 10);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 0);
+    ContEventManager::setBlend(1, 20);
+    EXPECT_EQ(GxGetEngineState(1).blendFirstPlanes, 1u);
+    EXPECT_EQ(GxGetEngineState(1).blendSecondPlanes, 58u);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 20);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 10);
+    ContEventManager::setBlend(2, 3);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 3);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 3);
+    ContEventManager::setBlend(3, 30);  // no such screen
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 3);
+    EXPECT_EQ(GxGetEngineState(1).blendAlpha, 3);
+    // Without a saved battle mode the message blend stays neutral.
+    manager.setMessageBlend(true);
+    EXPECT_EQ(manager.windowBlend, 0);
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, 0);
+    GxResetAllState();
+}
+
+TEST_F(ContEventManagerTest, ColourMaskFadesInToWhiteOrBlackAndOut)
+{
+    manager.startMaskFadeIn(4, 2);  // neither white nor black: ignored
+    EXPECT_EQ(manager.mask().flags & dgs::ScreenColorPlane::kFlagEnabled, 0u);
+    manager.startMaskFadeIn(4, 1);
+    for (int f = 0; f < 4; ++f) manager.mask().update();
+    EXPECT_EQ(manager.mask().alpha, 31);
+    EXPECT_EQ(manager.mask().colors[3], 0x7FFF);
+    EXPECT_EQ(manager.mask().depth, 0x400000);
+    manager.startMaskFadeOut(2);
+    for (int f = 0; f < 2; ++f) manager.mask().update();
+    EXPECT_EQ(manager.mask().alpha, 0);
+    manager.startMaskFadeIn(1, 0);
+    manager.mask().update();
+    EXPECT_EQ(manager.mask().colors[0], 0);
+    EXPECT_EQ(manager.mask().alpha, 31);
+}
+
+// ---- pictures
+
+class PictureHost : public ContEventPictures::Host {
+public:
+    bool buttonPressed(u16 mask) override { return (buttons & mask) != 0; }
+    bool flagOn(u32, u32) override { return longCredits; }
+    void skipAsConfirmed() override { ++skips; }
+    u16 buttons = 0;
+    bool longCredits = false;
+    int skips = 0;
+};
+
+TEST(CutscenePicturesTest, FadeFromZeroToThirtyOneOverThirtyOneFrames)
+{
+    ContEventPictures p;
+    p.reset();
+    ASSERT_TRUE(p.setupLayer(2));
+    p.startFade(2, 0, 31, 31);
+    EXPECT_EQ(p.layer(2).alpha, 0);
+    EXPECT_EQ(p.layer(2).visible, 0);
+    std::vector<s32> seen;
+    for (int f = 0; f < 31; ++f) {
+        p.stepFades();
+        seen.push_back(p.layer(2).alpha);
+    }
+    EXPECT_EQ(seen.front(), 1);
+    EXPECT_EQ(seen[14], 15);
+    EXPECT_EQ(seen.back(), 31);
+    EXPECT_EQ(p.layer(2).fadeActive, 0);
+    EXPECT_EQ(p.layer(2).visible, 1);
+
+    p.startFade(2, 31, 0, 0);
+    EXPECT_EQ(p.layer(2).alpha, 0);
+    EXPECT_EQ(p.layer(2).visible, 0);
+    EXPECT_EQ(p.layer(2).fadeActive, 0);
+}
+
+TEST(CutscenePicturesTest, LayersAndModesOutOfRangeAreIgnored)
+{
+    ContEventPictures p;
+    p.reset();
+    EXPECT_FALSE(p.setupLayer(4));
+    p.startFade(4, 0, 31, 3);
+    p.setLayerPosition(9, 1, 2);
+    p.setMode(6);
+    EXPECT_EQ(p.mode(), ContEventPictures::kNoMode);
+    p.setMode(1);
+    p.command(1, 2, 3, 4, 5, 6);
+    EXPECT_EQ(p.parameter(0), 1u);
+    EXPECT_EQ(p.parameter(5), 6u);
+    p.setLayerPosition(1, 3, -2);
+    EXPECT_EQ(p.layer(1).x, 3 << 12);
+    EXPECT_EQ(p.layer(1).y, -2 * 4096);
+}
+
+TEST(CutscenePicturesTest, CreditLineMovesUpAPixelPerFrameAndLeavesAfterMinusSixteen)
+{
+    ContEventPictures p;
+    PictureHost host;
+    p.reset();
+    p.setMode(ContEventPictures::kCreditLineMode);
+    p.step(host);  // loads the lines
+    EXPECT_EQ(p.creditLineCount(), 10u);
+    p.command(3, static_cast<u32>(-10), 0, 0, 0, 0);
+    p.command(17, 5, 0, 0, 0, 0);  // no line 17: ignored
+    // y 336 -> 160: fully shown in the band.
+    for (int f = 0; f < 176; ++f) p.step(host);
+    EXPECT_EQ(p.creditLine(3).position, 1600);
+    EXPECT_EQ(p.creditLine(3).alpha, 31);
+    EXPECT_EQ(p.creditLine(3).visible, 1);
+    // y 336 -> 330 on the way: below the band by 90 -> 31 - 45 -> 0, hidden.
+    // y -16: still there (alpha 31 - 48 -> 0); one more frame and it is gone.
+    for (int f = 0; f < 176; ++f) p.step(host);
+    EXPECT_EQ(p.creditLine(3).position, -160);
+    EXPECT_EQ(p.creditLine(3).active, 1);
+    p.step(host);
+    EXPECT_EQ(p.creditLine(3).active, 0);
+    EXPECT_EQ(p.creditLine(3).visible, 0);
+
+    ContEventPictures longer;
+    host.longCredits = true;
+    longer.reset();
+    longer.setMode(ContEventPictures::kCreditLineMode);
+    longer.step(host);
+    EXPECT_EQ(longer.creditLineCount(), 17u);
+}
+
+TEST(CutscenePicturesTest, CreditAlphaAtTheBandEdges)
+{
+    ContEventPictures p;
+    PictureHost host;
+    p.reset();
+    p.setMode(ContEventPictures::kCreditLineMode);
+    p.step(host);
+    p.command(0, static_cast<u32>(-10), 0, 0, 0, 0);
+    p.step(host);  // y 335: 95 below the band -> 31 - 47 -> 0
+    EXPECT_EQ(p.creditLine(0).alpha, 0);
+    EXPECT_EQ(p.creditLine(0).visible, 0);
+    for (int f = 0; f < 85; ++f) p.step(host);  // y 250: 10 below -> 26
+    EXPECT_EQ(p.creditLine(0).alpha, 26);
+    for (int f = 0; f < 180; ++f) p.step(host);  // y 70: 10 above -> 26
+    EXPECT_EQ(p.creditLine(0).alpha, 26);
+}
+
+TEST(CutscenePicturesTest, WaitForTheButtonEndsAsIfSkipped)
+{
+    ContEventPictures p;
+    PictureHost host;
+    p.reset();
+    p.setMode(ContEventPictures::kWaitButton);
+    p.step(host);
+    p.step(host);
+    EXPECT_EQ(host.skips, 0);
+    host.buttons = 0x0002;
+    p.step(host);
+    EXPECT_EQ(host.skips, 0);
+    host.buttons = 0x0001;
+    p.step(host);
+    p.step(host);
+    EXPECT_EQ(host.skips, 1);
+}
+
+// ---- the event camera
+
+TEST(EventCameraTest, DefaultsAndFieldOfViewTransitions)
+{
+    evt::EventCamera camera;
+    camera.resetToDefaults();
+    EXPECT_EQ(camera.fovySin, 1060);
+    EXPECT_EQ(camera.fovyCos, 3956);
+    EXPECT_EQ(camera.distance, 1024 * 4096);
+    EXPECT_EQ(camera.position.x, 65 * 4096);
+    EXPECT_EQ(camera.position.y, 25 * 4096);
+    EXPECT_EQ(camera.position.z, -5 * 4096);
+    EXPECT_EQ(camera.target.y, 10 * 4096);
+    EXPECT_EQ(camera.near, 2 * 4096);
+    EXPECT_EQ(camera.far, 2048 * 4096);
+
+    // 60 degrees: half is 30 degrees, index 5461 (truncated).
+    const Fixed32 sine = AngleSin(5461), cosine = AngleCos(5461);
+    camera.startFieldOfViewTransition(60, 10);
+    for (int f = 0; f < 9; ++f) {
+        camera.update();
+        ASSERT_TRUE(camera.transitionActive()) << f;
+    }
+    EXPECT_NE(camera.fovySin, sine);
+    camera.update();
+    EXPECT_FALSE(camera.transitionActive());
+    EXPECT_EQ(camera.fovySin, sine);
+    EXPECT_EQ(camera.fovyCos, cosine);
+
+    // 90 degrees at once: index 8192.
+    camera.startFieldOfViewTransition(90, 0);
+    EXPECT_EQ(camera.fovySin, AngleSin(8192));
+    EXPECT_EQ(camera.fovyCos, AngleCos(8192));
+    EXPECT_FALSE(camera.transitionActive());
+}
+
+class EventCameraFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ds::CHeap::initialize(0x10000);
+        orvtool::MassWriter cameras;
+        orvtool::AddCameraMotionSet(cameras, "c01", {motion_fixture::StillMotion(3, 0x1000, 0x2000, -0x3000, 5)});
+        tree.put("EVT_CAMERA.dat", cameras.build());
+    }
+    orvtest::ScratchDataTree tree{"orv-event-camera"};
+};
+
+TEST_F(EventCameraFileTest, PlaysAMotionFromTheArchive)
+{
+    evt::EventCamera camera;
+    camera.resetToDefaults();
+    camera.loadMotionSet(evt::kEventCameraArchive, "c01");
+    camera.playMotion(0, 3, 0, false);
+    EXPECT_TRUE(camera.isMotionPlaying());
+    camera.update();
+    EXPECT_EQ(camera.position.x, 0x1000);
+    EXPECT_EQ(camera.position.y, 0x2000);
+    EXPECT_EQ(camera.position.z, -0x3000);
+    for (int f = 0; f < 6; ++f) camera.update();
+    EXPECT_FALSE(camera.isMotionPlaying());
+    camera.releaseMotionSet();
+    EXPECT_FALSE(camera.hasMotionSet());
+    // Released, it may load again.
+    camera.loadMotionSet(evt::kEventCameraArchive, "c01");
+    EXPECT_TRUE(camera.hasMotionSet());
+}
+
+TEST_F(EventCameraFileTest, LoadingTwiceMissingSetsAndPlayingWithoutASetAreFatal)
+{
+    evt::EventCamera camera;
+    camera.loadMotionSet(evt::kEventCameraArchive, "c01");
+    EXPECT_DEATH(camera.loadMotionSet(evt::kEventCameraArchive, "c01"), "motion_data_ == NULL");
+    evt::EventCamera empty;
+    EXPECT_DEATH(empty.loadMotionSet(evt::kEventCameraArchive, "c99"), "c99.dsc.lz not found");
+    EXPECT_DEATH(empty.playMotion(0, 1, 0, false), "motion_set_ != NULL");
+    EXPECT_DEATH(empty.isMotionPlaying(), "motion_set_ != NULL");
+}
+
+// ---- effect attachments
+
+TEST(EffectAttachmentTest, EndedEffectsFreeTheirRecordsAndHiddenCharactersHideTheirs)
+{
+    RecordingStage stage;
+    evt::EffectAttachmentList& list = evt::EffectAttachmentList::instance();
+    list.create(nullptr, 16);
+    for (u16 e = 0; e < 17; ++e) list.attachToJoint(e, 2, {0, 4096, 0}, "head");
+    EXPECT_EQ(list.record(15)->effect, 15);  // the 17th is dropped
+    for (s32 i = 0; i < 16; ++i) ASSERT_TRUE(list.record(i)->used());
+
+    FixedMatrix43 joint{};
+    Matrix43Identity(&joint);
+    joint.m[3][0] = 0x5000;
+    stage.joints[2] = joint;
+    for (u16 e = 0; e < 16; ++e) stage.running[e] = true;
+    stage.running[4] = false;
+    list.update();
+    EXPECT_FALSE(list.record(4)->used());
+    EXPECT_TRUE(stage.effectVisible[5]);
+    EXPECT_EQ(stage.effectAt[5].x, 0x5000);
+    EXPECT_EQ(stage.effectAt[5].y, 4096);
+
+    stage.hidden[2] = true;
+    list.update();
+    EXPECT_FALSE(stage.effectVisible[5]);
+    stage.hidden[2] = false;
+    list.update();
+    EXPECT_TRUE(stage.effectVisible[5]);
+
+    list.registerJoints();
+    EXPECT_EQ(stage.named("watch head").size(), 15u);
+    list.destroy();
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST(EffectAttachmentTest, CameraFixedEffectsSitInTheCamerasFrame)
+{
+    RecordingStage stage;
+    ds::sys3d::Scene scene;
+    ds::sys3d::CCamera camera;
+    camera.position = {0, 0, 0};
+    camera.target = {0, 0, 4096};
+    camera.up = {0, 4096, 0};
+    scene.setCamera(&camera);
+    evt::EffectAttachmentList& list = evt::EffectAttachmentList::instance();
+    list.create(&scene, 16);
+    list.attachToCamera(1, {4096, 8192, 12288});
+    stage.running[1] = true;
+    list.update();
+    // d = (0, 0, 1), u = (0, 1, 0), s = d x u = (-1, 0, 0).
+    EXPECT_EQ(stage.effectAt[1].x, -4096);
+    EXPECT_EQ(stage.effectAt[1].y, 8192);
+    EXPECT_EQ(stage.effectAt[1].z, 12288);
+    list.destroy();
+}
+
+// ---- toon tables
+
+TEST(ToonTableTest, ColoursAndTheFatalIndex)
+{
+    EXPECT_EQ(evt::getToonTable(0)[7], 0x51F1);
+    EXPECT_EQ(evt::getToonTable(2)[8], 0x5612);
+    EXPECT_EQ(evt::getToonTable(1)[31], 0x6BFE);
+    EXPECT_EQ(evt::getToonTable(4)[5], 0x42FC);
+    EXPECT_EQ(evt::getToonTable(5)[31], 0x0CD1);
+    EXPECT_EQ(evt::getToonTable(6)[12], 0x7FDD);
+    EXPECT_EQ(evt::getToonTable(7)[16], 0x2E8A);
+    EXPECT_EQ(evt::getToonTable(7)[31], 0x1184);
+    EXPECT_EQ(evt::getToonTable(8)[0], 0x7FFF);
+    EXPECT_DEATH(evt::getToonTable(9), "TOON_TABLE_NUM");
+    EXPECT_DEATH(evt::getToonTable(-1), "TOON_TABLE_NUM");
+}
+
+}  // namespace

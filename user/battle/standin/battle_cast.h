@@ -1,0 +1,70 @@
+// STAND-IN for what the battle's event cast, sound, map and overlay give the battle-event
+// commands, until the battle is built (orv_standin_battle_cast). The cast manager's slots
+// and skip bytes are as the battle will keep them; the sound, map and overlay calls are
+// recorded and otherwise do nothing.
+#pragma once
+
+#include "platform/base/types.h"
+
+namespace evt {
+class EventCamera;
+}
+
+namespace btl {
+
+class BattleCastManager {
+public:
+    static constexpr s32 kCharacterCount = 16;
+
+    static BattleCastManager& instance();
+
+    // A slot outside 0-15 is a fatal check.
+    s32 getCharacter(s32 slot) const;
+    // Fatal for a bad slot, a negative character or a taken slot.
+    void setCharacter(s32 slot, s32 character);
+    // Not checked, as the battle does it: a slot outside 0-15 is ignored here.
+    void freeCharacter(s32 slot);
+    void resetSkip();
+    void reset();
+
+    u8 skipState = 0;
+    u8 skipRun = 0;
+    u8 eventActive = 0;
+
+private:
+    BattleCastManager() { reset(); }
+    s32 m_slots[kCharacterCount];
+};
+
+// The camera of the battle's event cast while one exists (null otherwise): the battle-event
+// character and camera commands act only while it is set.
+evt::EventCamera* btlGetEventCamera();
+void btlSetEventCamera(evt::EventCamera* camera);
+
+// What the battle's sound, map and overlay were asked for (the calls of the commands).
+struct BattleEventCalls {
+    s32 mapLoads = 0;
+    s32 mapReleases = 0;
+    char mapName[32] = {};
+    s32 seGroupsLoaded = 0;
+    s32 seGroupsAtStart = 0;
+    s32 lastSeGroup = -1;
+    s32 lastSeId = -1;
+    s32 lastSeVolume = -1;
+    s32 lastSePan = 0;
+    s32 seStops = 0;
+    s32 lastSeStopFade = -1;
+    s32 topWindowMessage = -1;  // -1 while hidden
+};
+BattleEventCalls& btlEventCalls();
+
+void btlSetMap(const char* name);
+void btlReleaseMap();
+void btlLoadSeGroup(u32 group);
+void btlUnloadLastSeGroup();
+void btlPlaySe(u32 group, u32 id, u32 volume, s32 pan);
+void btlStopAllSe(u32 fade);
+void btlShowTopWindow(u32 message);
+void btlHideTopWindow();
+
+}  // namespace btl

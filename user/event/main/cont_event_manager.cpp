@@ -1,0 +1,369 @@
+#include "user/event/main/cont_event_manager.h"
+
+#include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/math/angle.h"
+#include "platform/nitro/math/matrix.h"
+#include "platform/port/language.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/event/flag_manager.h"
+#include "user/event/main/cutscene_stage.h"
+#include "user/event/main/effect_attachments.h"
+
+namespace evt {
+namespace {
+constexpr const char* kSrc = "user/event/main/cont_event_manager";
+constexpr u16 kPadL = 0x0200;
+constexpr u16 kPadR = 0x0100;
+constexpr u16 kPadA = 0x0001;
+constexpr u16 kPadLeft = 0x0020;
+constexpr u16 kPadRight = 0x0010;
+constexpr u32 kTheaterFlag = 700;
+constexpr u16 kWindowX = 240, kWindowY = 288;
+constexpr u16 kWindowXJapanese = 24, kWindowYJapanese = 270;
+constexpr u32 kWindowColour = 1024, kWindowColourJapanese = 9;
+constexpr u32 kLanguageJapanese = 0;
+constexpr PlaneMask kMainBlendFirst = 4, kMainBlendSecond = 59;
+constexpr PlaneMask kSubBlendFirst = 1, kSubBlendSecond = 58;
+constexpr u32 kBlendMain = 0, kBlendSub = 1, kBlendBoth = 2;
+constexpr s32 kBlendMax = 31;
+constexpr s32 kMessageBlendOn = 24, kMessageBlendRest = 7;
+constexpr Fixed32 kMaskDepth = 0x400000;
+constexpr u16 kMaskWhite = 0x7FFF, kMaskBlack = 0;
+constexpr s32 kMaskOpaque = 31;
+
+u16 degreesToStep(u8 degrees, s16 frames)
+{
+    const s32 index = static_cast<s32>(degrees) * 65536 / 360;
+    return static_cast<u16>(index / frames);
+}
+
+FixedMatrix43 rotationMatrix(const s32 degrees[3])
+{
+    FixedMatrix43 m;
+    Matrix43Identity(&m);
+    FixedMatrix43 r;
+    const u16 ax = static_cast<u16>(static_cast<s64>(degrees[0]) * 65536 / 360);
+    const u16 ay = static_cast<u16>(static_cast<s64>(degrees[1]) * 65536 / 360);
+    const u16 az = static_cast<u16>(static_cast<s64>(degrees[2]) * 65536 / 360);
+    Matrix43RotX(&r, AngleSin(ax), AngleCos(ax));
+    Matrix43Concat(&m, &r, &m);
+    Matrix43RotY(&r, AngleSin(ay), AngleCos(ay));
+    Matrix43Concat(&m, &r, &m);
+    Matrix43RotZ(&r, AngleSin(az), AngleCos(az));
+    Matrix43Concat(&m, &r, &m);
+    return m;
+}
+}  // namespace
+
+ContEventManager::ContEventManager()
+{
+    m_mask.init(kMaskDepth);
+    for (s32& s : m_slots) s = -1;
+    setMessageDefaults();
+    m_pictures.reset();
+}
+
+ContEventManager::~ContEventManager() { m_camera.releaseMotionSet(); }
+
+void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
+{
+    for (s32& s : m_slots) s = -1;
+    m_sceneA = sceneA;
+    m_sceneB = sceneB;
+    for (Rotation& r : m_rotations) r = Rotation();
+    for (AlphaFade& f : m_fades) f = AlphaFade();
+    for (JointAttachment& j : m_attachments) j = JointAttachment();
+    m_pictures.reset();
+    EffectAttachmentList::instance().create(sceneA, EffectAttachmentList::kCutsceneRecords);
+    cutsceneStage().openFaceArchive();
+    m_blur.keepBrightness = 0;
+}
+
+void ContEventManager::teardown()
+{
+    EffectAttachmentList::instance().destroy();
+    closeMessages();
+    finished = 0;
+    skipAllowed = 0;
+    skipState = kSkipNone;
+    closePrompt();
+    if (blurState == kBlurRunning) m_blur.finish();
+    blurState = kBlurIdle;
+    m_pictures.reset();
+    m_camera.releaseMotionSet();
+    cutsceneStage().closeFaceArchive();
+}
+
+s32 ContEventManager::getCharacterSlot(s32 slot) const
+{
+    if (slot < 0 || slot >= static_cast<s32>(kCastSlots))
+        ORV_PANIC(kSrc, "Failed assertion 0 <= idx && idx < CHARA_MAX");
+    return m_slots[slot];
+}
+
+void ContEventManager::setCharacterSlot(s32 slot, s32 index)
+{
+    if (slot < 0 || slot >= static_cast<s32>(kCastSlots))
+        ORV_PANIC(kSrc, "Failed assertion 0 <= idx && idx < CHARA_MAX");
+    if (index < 0) ORV_PANIC(kSrc, "Failed assertion 0 <= charaMngIdx");
+    if (m_slots[slot] != -1) ORV_PANIC(kSrc, "Failed assertion -1 == charaMngIdxList_[idx]");
+    m_slots[slot] = index;
+}
+
+void ContEventManager::freeCharacterSlot(u32 slot)
+{
+    if (slot < kCastSlots) m_slots[slot] = -1;
+}
+
+void ContEventManager::setMessageDefaults()
+{
+    m_messageOpen = false;
+    autoClose = -1;
+    twoPart = 0;
+    allowAdvance = 0;
+    fastForwardBarred = 0;
+    skipState = kSkipNone;
+    messageFrames = 1;
+    if (OS_GetLanguageCode() == kLanguageJapanese) {
+        windowX = kWindowXJapanese;
+        windowY = kWindowYJapanese;
+        windowColour = kWindowColourJapanese;
+    } else {
+        windowX = kWindowX;
+        windowY = kWindowY;
+        windowColour = kWindowColour;
+    }
+    messageId = -1;
+}
+
+void ContEventManager::closeMessages() { m_messageOpen = false; }
+
+void ContEventManager::addRotation(s32 character, s16 frames, u8 x, u8 y, u8 z)
+{
+    if (frames == 0) {
+        for (Rotation& r : m_rotations)
+            if (r.character != kFreeRecord && r.character == static_cast<u8>(character)) r = Rotation();
+        return;
+    }
+    for (Rotation& r : m_rotations) {
+        if (r.character != kFreeRecord) continue;
+        r.character = static_cast<u8>(character);
+        r.frames = frames;
+        r.stepX = degreesToStep(x, frames);
+        r.stepY = degreesToStep(y, frames);
+        r.stepZ = degreesToStep(z, frames);
+        return;
+    }
+}
+
+void ContEventManager::addAlphaFade(s32 character, s32 frames, s32 percent)
+{
+    // The record counts frames in 16 bits: a count that is 0 there is a change at once.
+    if (static_cast<s16>(frames) == 0) {
+        cutsceneStage().setAlphaPercent(character, percent);
+        return;
+    }
+    for (AlphaFade& f : m_fades) {
+        if (f.character != kFreeRecord) continue;
+        f.character = static_cast<u8>(character);
+        f.frame = 0;
+        f.frames = static_cast<s16>(frames);
+        f.target = static_cast<s16>(percent);
+        f.start = static_cast<s16>(cutsceneStage().getAlphaPercent(character));
+        return;
+    }
+}
+
+void ContEventManager::addJointAttachment(s32 child, s32 parent, const FixedVec3& offset, const s32 rotation[3],
+                                          const char* joint)
+{
+    if (parent == -1) {
+        for (JointAttachment& j : m_attachments) {
+            if (j.used && j.child == static_cast<s8>(child)) {
+                j.used = 0;
+                j.hidden = 0;
+                return;
+            }
+        }
+        return;
+    }
+    for (JointAttachment& j : m_attachments) {
+        if (j.used) continue;
+        j = JointAttachment();
+        j.used = 1;
+        j.child = static_cast<s8>(child);
+        j.parent = static_cast<s8>(parent);
+        j.offset = offset;
+        for (u32 i = 0; i < 3; ++i) j.rotation[i] = rotation[i];
+        for (u32 i = 0; joint && joint[i] != 0 && i + 1 < kJointNameBytes; ++i) j.joint[i] = joint[i];
+        return;
+    }
+}
+
+void ContEventManager::setJointAttachmentHidden(s32 character, bool hidden)
+{
+    for (JointAttachment& j : m_attachments)
+        if (j.used && j.child == static_cast<s8>(character)) j.hidden = hidden ? 1 : 0;
+}
+
+void ContEventManager::setBattleRequested(u8 value)
+{
+    battleRequested = value;
+    blurState = kBlurIdle;
+}
+
+void ContEventManager::setBlend(u32 which, u32 level)
+{
+    const s32 ev1 = static_cast<s32>(level);
+    const s32 ev2 = kBlendMax - ev1;
+    if (which == kBlendMain || which == kBlendBoth) Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, ev1, ev2);
+    if (which == kBlendSub || which == kBlendBoth) Sub2dSetBlendAlpha(kSubBlendFirst, kSubBlendSecond, ev1, ev2);
+}
+
+void ContEventManager::setMessageBlend(bool on)
+{
+    const GameParameter* gp = gpGetGameParameter();
+    const bool blended = on && gp != nullptr && gp->getBattleModeFlag() != 0;
+    windowBlend = blended ? 1 : 0;
+    if (blended) Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, kMessageBlendOn, kMessageBlendRest);
+    else Main2dSetBlendAlpha(kMainBlendFirst, kMainBlendSecond, 0, kBlendMax);
+}
+
+void ContEventManager::startMaskFadeIn(u32 frames, u32 white)
+{
+    if (white > 1) return;
+    const u16 colour = white ? kMaskWhite : kMaskBlack;
+    for (u32 i = 0; i < 4; ++i) m_mask.colors[i] = m_mask.startColors[i] = m_mask.targetColors[i] = colour;
+    m_mask.setEnable(true);
+    m_mask.setVisible(true);
+    m_mask.fadeAlpha(frames, kMaskOpaque);
+}
+
+void ContEventManager::startMaskFadeOut(u32 frames) { m_mask.fadeAlpha(frames, 0); }
+
+void ContEventManager::showBottomBackgroundOnly() { GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0); }
+
+bool ContEventManager::flagOn(u32 bank, u32 index) { return FlagManager::isOn(bank, index); }
+
+void ContEventManager::skipAsConfirmed()
+{
+    skipState = kSkipping;
+    dgs::FadeRecord(0).fadeOut(kSkipFadeFrames, false);
+    dgs::FadeRecord(1).fadeOut(kSkipFadeFrames, false);
+}
+
+void ContEventManager::openPrompt()
+{
+    m_promptShown = 1;
+    m_promptYes = 0;  // the cursor starts on "no"
+}
+
+void ContEventManager::closePrompt()
+{
+    m_promptShown = 0;
+    m_promptYes = 0;
+}
+
+void ContEventManager::stepSkipPrompt()
+{
+    if (!skipAllowed) return;
+    if ((skipState == kSkipOffered || skipState == kSkipOfferedAlways) && !m_promptShown) {
+        if (m_input.touched || (m_input.trigger & kPadL)) openPrompt();
+        return;
+    }
+    if (m_promptShown) {
+        if (m_input.trigger & (kPadLeft | kPadRight)) m_promptYes ^= 1;
+        if ((m_input.trigger & kPadR) || ((m_input.trigger & kPadA) && !m_promptYes)) {
+            closePrompt();
+            return;
+        }
+        if ((m_input.trigger & kPadA) && m_promptYes) {
+            closePrompt();
+            if (blurState == kBlurRunning) return;
+            if (!dgs::FadeRecord(0).isFadedOut()) dgs::FadeRecord(0).fadeOut(kSkipFadeFrames, false);
+            m_blur.keepBrightness = 1;
+            skipState = kSkipping;
+            const bool white = FlagManager::isOn(0, kTheaterFlag) && dgs::FadeRecord(1).white != 0;
+            dgs::FadeRecord(1).fadeOut(kSkipFadeFrames, white);
+        }
+        return;
+    }
+    if (skipState == kSkipping && dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut()) skipRun = 1;
+}
+
+void ContEventManager::stepBlur()
+{
+    if (!battleRequested) return;
+    if (blurState == kBlurIdle) {
+        m_blur.setup(false);
+        blurState = kBlurRunning;
+    } else if (blurState == kBlurRunning) {
+        if (!m_blur.step()) {
+            m_blur.finish();
+            blurState = kBlurDone;
+        }
+    }
+}
+
+void ContEventManager::frame(const Input& input)
+{
+    m_input = input;
+    stepSkipPrompt();
+    if (m_messageOpen) ++messageFrames;
+    m_pictures.step(*this);
+    stepBlur();
+    m_pictures.stepFades();
+    m_input = Input();
+}
+
+void ContEventManager::registerAttachmentJoints()
+{
+    CutsceneStage& stage = cutsceneStage();
+    for (const JointAttachment& j : m_attachments)
+        if (j.used) stage.registerJoint(j.parent, j.joint);
+}
+
+void ContEventManager::drawAttachments()
+{
+    CutsceneStage& stage = cutsceneStage();
+    for (const JointAttachment& j : m_attachments) {
+        if (!j.used) continue;
+        FixedMatrix43 joint;
+        if (j.hidden || stage.isHidden(j.parent) || !stage.getJointMatrix(j.parent, j.joint, &joint)) {
+            stage.setHidden(j.child, true);
+            continue;
+        }
+        stage.setHidden(j.child, false);
+        FixedMatrix43 m = rotationMatrix(j.rotation);
+        m.m[3][0] = j.offset.x;
+        m.m[3][1] = j.offset.y;
+        m.m[3][2] = j.offset.z;
+        Matrix43Concat(&m, &joint, &m);
+        stage.setMatrix(j.child, m);
+    }
+}
+
+void ContEventManager::drawRotations()
+{
+    for (const Rotation& r : m_rotations)
+        if (r.character != kFreeRecord) cutsceneStage().addRotation(r.character, r.stepX, r.stepY, r.stepZ);
+}
+
+void ContEventManager::drawFades()
+{
+    for (AlphaFade& f : m_fades) {
+        if (f.character == kFreeRecord) continue;
+        ++f.frame;
+        s32 alpha = f.start + (f.target - f.start) * f.frame / f.frames;
+        const s32 character = f.character;
+        if (f.frame >= f.frames) {
+            alpha = f.target;
+            f = AlphaFade();
+        }
+        cutsceneStage().setAlphaPercent(character, alpha);
+    }
+}
+
+}  // namespace evt

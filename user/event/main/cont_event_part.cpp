@@ -1,0 +1,357 @@
+#include "user/event/main/cont_event_part.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/base/panic.h"
+#include "platform/frame/view.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "platform/port/alloc.h"
+#include "system/dgs/fade/dgs_color_plane.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/system/ds_system.h"
+#include "system/ds/heap/ds_heap.h"
+#include "system/ds/sound/ds_sound.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/battle/battle_outside_data.h"
+#include "user/egs/character_mng.h"
+#include "user/egs/effect/effect_mng.h"
+#include "user/egs/message/msg_setup.h"
+#include "user/egs/stage_mng.h"
+#include "user/event/flag_manager.h"
+#include "user/event/main/cast_list.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
+#include "user/event/main/effect_attachments.h"
+#include "user/event/main/event_manager.h"
+#include "user/event/main/script_files.h"
+#include "user/part/part_api.h"
+
+namespace evt {
+namespace {
+constexpr const char* kSrc = "user/event/main/cont_event_part";
+constexpr const char* kMessageArchive = "CAST_EVENT_MSD.dat";
+constexpr const char* kEndingBaseName = "t24_00";
+constexpr u32 kBaseNameBytes = 16;
+constexpr u32 kFileNameBytes = 32;
+constexpr u32 kControlMode = 1;
+constexpr u32 kHeapGroup = 120;
+constexpr u32 kLastFreedGroup = 254;
+constexpr u16 kPadB = 0x0002;
+constexpr u32 kEndingFlagBank = 10, kEndingFlag = 3;
+constexpr u32 kTheaterFlagBank = 0, kTheaterFlag = 700;
+constexpr s32 kPartDebugLobby = 0;
+constexpr s32 kPartField = 6;
+constexpr s32 kPartBattle = 8;
+constexpr s32 kPartTheater = 15;
+// The world part's messages.
+constexpr u32 kMsgMapName = 0, kMsgPosition = 1, kMsgDirection = 2;
+constexpr s32 kReturnDirection[3] = {0, 0, 4096};
+constexpr f32 kDepthOffset = 0.05f;
+constexpr u32 kSkipFrameLimit = 30 * 60 * 60;  // an hour of scene frames
+
+void popSoundHeaps(u32 seTimes, u32 bgmTimes)
+{
+    for (u32 i = 0; i < seTimes; ++i) ds::snd::dssndPopHeapSe();
+    for (u32 i = 0; i < bgmTimes; ++i) ds::snd::dssndPopHeapBgm();
+}
+
+void baseName(const ContEventRequest& r, char* out)
+{
+    std::snprintf(out, kBaseNameBytes, "e%02d_%02d", r.group, r.number);
+}
+
+// "eGG_NN": the group and number of a cut-scene return name; false for another form.
+bool parseCutsceneName(const char* name, u8* group, u8* number)
+{
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (!digit(name[1]) || !digit(name[2]) || name[3] != '_' || !digit(name[4]) || !digit(name[5])) return false;
+    *group = static_cast<u8>((name[1] - '0') * 10 + (name[2] - '0'));
+    *number = static_cast<u8>((name[4] - '0') * 10 + (name[5] - '0'));
+    return true;
+}
+
+// A return name beginning with 'e' or 'E' names the next cut-scene.
+bool isCutsceneReturn(const ContEventRequest& r) { return r.returnMap[0] == 'e' || r.returnMap[0] == 'E'; }
+
+// A name that starts with 'e' but is not of the "eGG_NN" form leaves the numbers as they are.
+void readCutsceneReturn(ContEventRequest& r)
+{
+    u8 group = 0, number = 0;
+    if (!parseCutsceneName(r.returnMap, &group, &number)) return;
+    r.group = group;
+    r.number = number;
+}
+
+void sendFieldReturn(const ContEventRequest& r)
+{
+    static FixedVec3 position;
+    position = r.returnPosition;
+    gmSendPartMessage(kPartField, kMsgMapName, reinterpret_cast<uintptr_t>(r.returnMap), 0);
+    gmSendPartMessage(kPartField, kMsgPosition, reinterpret_cast<uintptr_t>(&position), 0);
+    gmSendPartMessage(kPartField, kMsgDirection, reinterpret_cast<uintptr_t>(kReturnDirection), 0);
+}
+}  // namespace
+
+ContEventPart& ContEventPart::instance()
+{
+    static ContEventPart part;
+    return part;
+}
+
+ContEventPart::~ContEventPart() = default;
+
+u8 ContEventPart::characterBudget(u32 group)
+{
+    switch (group) {
+    case 1:
+    case 8: return 15;
+    case 4: return 13;
+    case 7: return 21;
+    case 23:
+    case 24:
+    case 25: return 16;
+    default: return 10;
+    }
+}
+
+void ContEventPart::loadFiles(const char* base)
+{
+    char name[kFileNameBytes];
+    // The global script is entry 194; an archive without it gives the named global script.
+    m_global = evtLoadArchiveEntryByIndex(kScriptArchive, kGlobalScriptEntry, &m_globalSize);
+    if (m_global == nullptr) m_global = evtLoadArchiveEntry(kScriptArchive, kGlobalScriptName, &m_globalSize);
+    std::snprintf(name, sizeof name, "%s.script.lz", base);
+    m_local = evtLoadArchiveEntry(kScriptArchive, name, &m_localSize);
+    std::snprintf(name, sizeof name, "%s.hich.lz", base);
+    m_cast = evtLoadArchiveEntry(kCastArchive, name, &m_castSize);
+}
+
+void ContEventPart::releaseFiles()
+{
+    // Every cut-scene has its scripts and its cast list; the message file may be missing.
+    if (m_messages) OS_Free(m_messages);
+    m_messages = nullptr;
+    if (m_cast == nullptr) ORV_PANIC(kSrc, "Failed assertion NULL != cast_list_");
+    if (m_local == nullptr) ORV_PANIC(kSrc, "Failed assertion NULL != local_script_");
+    if (m_global == nullptr) ORV_PANIC(kSrc, "Failed assertion NULL != global_script_");
+    OS_Free(m_cast);
+    OS_Free(m_local);
+    OS_Free(m_global);
+    m_cast = m_local = m_global = nullptr;
+    m_castSize = m_localSize = m_globalSize = 0;
+}
+
+void ContEventPart::doInitialize()
+{
+    ContEventRequest& request = ContEventRequest::instance();
+    if (!request.options[ContEventRequest::kKeepHeapsAtStart]) popSoundHeaps(2, 2);
+    request.options[ContEventRequest::kKeepHeapsAtStart] = 0;
+
+    m_heapFreeAtStart = ds::CHeap::get_free_size_app();
+    m_heapBlocksAtStart = ds::CHeap::get_block_count_app();
+    ds::CHeap::set_group_id_app(kHeapGroup);
+    for (u16 g = 0; g <= kLastFreedGroup; ++g) ds::CHeap::free_all_block_by_id_app(g);
+
+    EventManager& events = EventManager::instance();
+    events.callCutscene = 0;
+    ContEventManager* manager = request.createContEventManager();
+    if (manager == nullptr) ORV_PANIC(kSrc, "Pointer must not be NULL (cont_event_manager)");
+    manager->group = request.group;
+    manager->number = request.number;
+
+    m_sceneA.clearRenderObjects();
+    m_sceneB.clearRenderObjects();
+    m_sceneA.setCamera(&manager->camera());
+    m_sceneB.setCamera(&manager->camera());
+    CCharacterMng::instance().initialize(&m_sceneA, &m_sceneB, characterBudget(request.group));
+    CStageMng::instance().initialize(&m_sceneA);
+    eff::CEffectMng::instance().initialize(&m_sceneA);
+    eff::CEffectMng::instance().loadResident(kResidentEffects);
+    manager->camera().resetToDefaults();
+    DGSColorPlaneInitAll();
+    DGSFadeSyncMain();
+    DGSFadeSyncSub();
+
+    char base[kBaseNameBytes];
+    baseName(request, base);
+    loadFiles(base);
+    if (request.group == kEndingGroup) std::snprintf(base, sizeof base, "%s", kEndingBaseName);
+    char name[kFileNameBytes];
+    std::snprintf(name, sizeof name, "%s.msd.lz", base);
+    std::printf("_FileName : %s \n", name);
+    m_messages = evtLoadArchiveEntry(kMessageArchive, name, &m_messagesSize);
+
+    sys2d::Manager::instance().initialize(false);
+    CastList& cast = CastList::instance();
+    cast.reset();
+    if (!cast.load(static_cast<const u8*>(m_cast), m_castSize)) cast.reset();
+    events.setupScripts(static_cast<const u8*>(m_global), m_globalSize, static_cast<const u8*>(m_local), m_localSize);
+    manager->setup(&m_sceneA, &m_sceneB);
+    events.startMapLogic();
+    msgCreateCanvases();
+    ds::CSystem::instance().setFrameRate(kFrameRate);
+    if (request.group != kEndingGroup) Emu3dGlobalSetDepthOffset(kDepthOffset);
+    m_scriptFrames = 0;
+}
+
+void ContEventPart::update()
+{
+    OS_SetControlMode(kControlMode);
+    ContEventRequest& request = ContEventRequest::instance();
+    ContEventManager& manager = *request.manager;
+    const u16 trigger = ds::CPad::instance().getTrigger();
+    if (request.group == kEndingGroup && FlagManager::isOn(kEndingFlagBank, kEndingFlag) && (trigger & kPadB))
+        FlagManager::clear(kEndingFlagBank, kEndingFlag);
+
+    CCharacterMng::instance().update();
+    CStageMng::instance().update();
+
+    m_scriptFrames += runScripts(manager);
+    ContEventManager::Input input;
+    input.trigger = trigger;
+    manager.frame(input);
+    manager.camera().update();
+    if (request.group != kEndingGroup) sys2d::Manager::instance().update();
+    manager.mask().update();
+    if (manager.finished) chooseNextPart();
+}
+
+u32 ContEventPart::runScripts(ContEventManager& manager)
+{
+    EventManager& events = EventManager::instance();
+    events.update();
+    ++manager.frameCounter;
+    u32 frames = 1;
+    // A script that can no longer end the skip (no thread left, or one that never reaches
+    // the end) must not hang the frame: the run-through stops there.
+    while (manager.skipRun && events.threads().liveCount() != 0 && frames < kSkipFrameLimit) {
+        ds::snd::dssndUpdate();
+        events.update();
+        ++manager.frameCounter;
+        ++frames;
+    }
+    return frames;
+}
+
+void ContEventPart::preUpdate()
+{
+    CCharacterMng::instance().resetJointWatches();
+    if (ContEventManager* manager = ContEventRequest::instance().manager) manager->registerAttachmentJoints();
+    EffectAttachmentList::instance().update();
+}
+
+void ContEventPart::draw()
+{
+    ContEventManager* manager = ContEventRequest::instance().manager;
+    dgs::ColorPlane(2).draw();
+    eff::CEffectMng::instance().flush();
+    eff::CEffectMng::instance().update();
+    if (manager) manager->drawAttachments();
+    if (manager) manager->camera().apply();
+    m_sceneA.draw(true);
+    if (manager) {
+        manager->drawRotations();
+        manager->drawFades();
+    }
+    EffectAttachmentList::instance().registerJoints();
+    m_sceneB.draw(false);
+    dgs::ColorPlane(1).draw();
+    if (manager) manager->mask().draw();
+    sys2d::Manager::instance().draw(0);
+    dgs::ColorPlane(0).draw();
+}
+
+void ContEventPart::chooseNextPart()
+{
+    ContEventRequest& request = ContEventRequest::instance();
+    EventManager& events = EventManager::instance();
+    ContEventManager* manager = request.manager;
+    ContEventPart& self = instance();
+    self.setFinished(true);
+    if (request.returnToDebugLobby) {
+        gmRequestPart(kPartDebugLobby);
+        request.returnToDebugLobby = 0;
+        popSoundHeaps(2, 2);
+        request.options[ContEventRequest::kKeepHeapsAtStart] = 0;
+        return;
+    }
+    if (request.group == kEndingGroup) {
+        gmRequestPart(kPartField);
+        gmSendPartMessage(kPartField, kMsgMapName, reinterpret_cast<uintptr_t>(kEndingBaseName), 0);
+        events.callCutscene = 0;
+        events.noPartChange = 0;
+        dgs::FadeRecord(0).fadeOut(1, false);
+        dgs::FadeRecord(1).fadeOut(1, false);
+        return;
+    }
+    if (FlagManager::isOn(kTheaterFlagBank, kTheaterFlag)) {
+        gmRequestPart(kPartTheater);
+        if (manager) manager->battleRequested = 0;
+        request.options[ContEventRequest::kKeepHeapsAtStart] = 0;
+        popSoundHeaps(4, 0);
+        return;
+    }
+    if (manager && manager->battleRequested) {
+        gmRequestPart(kPartBattle);
+        manager->battleRequested = 0;
+        // After the battle the game goes on at the return place the scene set.
+        btl::BattleOutsideData& battle = btl::BattleOutsideData::instance();
+        if (isCutsceneReturn(request)) {
+            readCutsceneReturn(request);
+            battle.returnPart = btl::BattleOutsideData::kPartCutscene;
+        } else {
+            sendFieldReturn(request);
+            battle.returnPart = btl::BattleOutsideData::kPartField;
+        }
+        return;
+    }
+    if (events.callCutscene) {
+        gmRequestPart(kPartId);
+        events.callCutscene = 0;
+        return;
+    }
+    if (isCutsceneReturn(request)) {
+        readCutsceneReturn(request);
+        gmRequestPart(kPartId);
+        return;
+    }
+    gmRequestPart(kPartField);
+    sendFieldReturn(request);
+}
+
+void ContEventPart::doUninitialize()
+{
+    ContEventRequest& request = ContEventRequest::instance();
+    ContEventManager* manager = request.manager;
+    sys2d::Manager::instance().terminate();
+    eff::CEffectMng& effects = eff::CEffectMng::instance();
+    effects.destroyAllEffects();
+    effects.unloadAll();
+    effects.terminate();
+    if (manager) manager->camera().releaseMotionSet();
+    CCharacterMng::instance().terminate();
+    CStageMng::instance().releaseStage();
+    EventManager::instance().endLocalScript();
+    if (manager) manager->teardown();
+    msgReleaseCanvases();
+    releaseFiles();
+    m_sceneA.clearRenderObjects();
+    m_sceneB.clearRenderObjects();
+    if (!request.options[ContEventRequest::kKeepHeapsAtEnd]) popSoundHeaps(2, 2);
+    request.options[ContEventRequest::kKeepHeapsAtEnd] = 0;
+    request.destroyContEventManager();
+    for (u16 g = 0; g <= kLastFreedGroup; ++g) ds::CHeap::free_all_block_by_id_app(g);
+    const u32 now = ds::CHeap::get_free_size_app();
+    if (ds::CHeap::get_block_count_app() > m_heapBlocksAtStart && now < m_heapFreeAtStart) {
+        ORV_PANIC(kSrc, "Unfree MemoryBlocks exists!!\nbefore[%d]  now[%d]\n", static_cast<int>(m_heapFreeAtStart),
+                  static_cast<int>(now));
+    }
+    request.options[ContEventRequest::kKeepSoundEffectsAtEnd] = 0;
+    Emu3dGlobalSetDepthOffset(0.0f);
+}
+
+void registerContEventPart() { gmRegisterPart(ContEventPart::kPartId, &ContEventPart::instance()); }
+
+}  // namespace evt

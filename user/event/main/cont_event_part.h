@@ -1,0 +1,62 @@
+// The cut-scene part (part 7): plays a cut-scene from its own scripts, cast list and
+// message file on a stage of its own with the event camera, and when the scene ends picks
+// the part that follows: the field at the return place, another cut-scene, the event
+// theatre, a battle, the debug lobby or the ending's next part.
+#pragma once
+
+#include "platform/base/types.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "user/part/game_part.h"
+
+namespace evt {
+
+class ContEventManager;
+
+class ContEventPart : public sys::MorvoGamePart {
+public:
+    static constexpr s32 kPartId = 7;
+    static constexpr u32 kGlobalScriptEntry = 194;
+    static constexpr u32 kResidentEffects = 533;
+    static constexpr u32 kFrameRate = 30;
+    static constexpr u8 kEndingGroup = 27;
+
+    static ContEventPart& instance();
+    ~ContEventPart() override;
+
+    void doInitialize() override;
+    void doUninitialize() override;
+    void preUpdate() override;
+    void draw() override;
+    void update() override;
+
+    // The character budget of an event group.
+    static u8 characterBudget(u32 group);
+    // Picks and requests the part that follows (the manager reported the scene finished).
+    static void chooseNextPart();
+    // One frame of the scripts; while a confirmed skip runs, more frames until it ends (a
+    // skipped scene runs to its end within one part frame). Answers the frames run.
+    static u32 runScripts(ContEventManager& manager);
+
+    u32 scriptFrames() const { return m_scriptFrames; }
+    ds::sys3d::Scene& sceneA() { return m_sceneA; }
+
+private:
+    ContEventPart() = default;
+    void loadFiles(const char* base);
+    void releaseFiles();
+
+    void* m_cast = nullptr;
+    void* m_global = nullptr;
+    void* m_local = nullptr;
+    void* m_messages = nullptr;
+    u32 m_castSize = 0, m_globalSize = 0, m_localSize = 0, m_messagesSize = 0;
+    ds::sys3d::Scene m_sceneA;
+    ds::sys3d::Scene m_sceneB;
+    u32 m_heapFreeAtStart = 0;
+    s32 m_heapBlocksAtStart = 0;
+    u32 m_scriptFrames = 0;
+};
+
+void registerContEventPart();
+
+}  // namespace evt

@@ -1,0 +1,199 @@
+#include "user/event/main/cont_event_pictures.h"
+
+namespace evt {
+namespace {
+constexpr u16 kButtonA = 0x0001;
+constexpr u32 kLongCreditFlagBank = 0;
+constexpr u32 kLongCreditFlag = 895;
+constexpr u32 kShortCreditLines = 10;
+constexpr s16 kCreditStart = 3360;  // y 336.0 in tenths
+constexpr s32 kCreditBandTop = 80;  // fully shown between these rows
+constexpr s32 kCreditBandBottom = 240;
+constexpr s16 kCreditGone = -160;  // tenths: the line leaves the screen
+constexpr u32 kStaffSecondColumn = 11;
+constexpr u32 kStaffSecondRows = 19;
+}  // namespace
+
+void ContEventPictures::reset()
+{
+    for (Layer& l : m_layers) l = Layer();
+    m_active = 0;
+    m_mode = kNoMode;
+    for (u32& p : m_parameters) p = 0;
+    m_frame = m_step = 0;
+    for (CreditLine& l : m_lines) l = CreditLine();
+    m_lineCount = 0;
+    m_lastStaffRow = -1;
+}
+
+bool ContEventPictures::setupLayer(u32 layer)
+{
+    if (layer >= kLayerCount) return false;
+    Layer& l = m_layers[layer];
+    l = Layer();
+    l.used = 1;
+    l.visible = 1;
+    l.alpha = kAlphaMax;
+    return true;
+}
+
+void ContEventPictures::cleanupLayer(u32 layer)
+{
+    if (layer < kLayerCount) m_layers[layer] = Layer();
+}
+
+void ContEventPictures::showLayer(u32 layer, bool show)
+{
+    if (layer < kLayerCount) m_layers[layer].visible = show ? 1 : 0;
+}
+
+void ContEventPictures::setLayerPosition(u32 layer, s32 x, s32 y)
+{
+    if (layer >= kLayerCount) return;
+    m_layers[layer].x = static_cast<Fixed32>(static_cast<u32>(x) << 12);
+    m_layers[layer].y = static_cast<Fixed32>(static_cast<u32>(y) << 12);
+}
+
+void ContEventPictures::startFade(u32 layer, s32 from, s32 to, u32 frames)
+{
+    if (layer >= kLayerCount) return;
+    Layer& l = m_layers[layer];
+    l.fadeActive = 1;
+    l.frame = 0;
+    l.fadeFrames = frames;
+    l.from = from;
+    l.to = to;
+    if (frames != 0) {
+        // FixedDiv((to - from) << 12, frames), in 64 bits: script values may be anything.
+        l.step = ((static_cast<s64>(to) - from) << 24) / static_cast<s64>(frames);
+        l.alpha = from;
+        l.visible = from != 0 ? 1 : 0;
+    } else {
+        l.alpha = to;
+        l.visible = to != 0 ? 1 : 0;
+        l.fadeActive = 0;
+    }
+}
+
+void ContEventPictures::stepFades()
+{
+    for (Layer& l : m_layers) {
+        if (!l.used || !l.fadeActive) continue;
+        ++l.frame;
+        if (l.frame >= l.fadeFrames) {
+            l.alpha = l.to;
+            l.fadeActive = 0;
+            l.visible = l.alpha != 0 ? 1 : 0;
+            continue;
+        }
+        const s64 scaled = (l.step * l.frame + 2048) >> 12;
+        l.alpha = static_cast<s32>((scaled >> 12) + l.from);
+        l.visible = l.alpha != 0 ? 1 : 0;
+    }
+}
+
+void ContEventPictures::setMode(s32 mode)
+{
+    if (mode < 0 || mode >= static_cast<s32>(kModeCount)) return;
+    m_mode = mode;
+    m_active = 1;
+    m_frame = 0;
+    m_step = 0;
+}
+
+void ContEventPictures::command(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
+{
+    switch (m_mode) {
+    case kCreditLineMode:
+        if (a < kCreditLines) {
+            m_lines[a].active = 1;
+            m_lines[a].speed = static_cast<s16>(b);
+        }
+        break;
+    case kWaitButton: {
+        // The staff roll: sprite i of the credit sprites shows credit row r at (e, f).
+        const u32 sprite = (a > 0 ? kStaffSecondColumn : 0) + b;
+        const u32 row = (a > 0 ? kStaffSecondRows : 0) + c;
+        if (sprite >= kCreditSprites) break;
+        if (d != 0 && row < kStaffRows) m_lastStaffRow = static_cast<s32>(row);
+        break;
+    }
+    case kPicture:
+    case kScreenSetup:
+        // The message text is drawn by the manager; nothing kept here.
+        break;
+    default:
+        m_parameters[0] = a;
+        m_parameters[1] = b;
+        m_parameters[2] = c;
+        m_parameters[3] = d;
+        m_parameters[4] = e;
+        m_parameters[5] = f;
+        break;
+    }
+}
+
+void ContEventPictures::step(Host& host)
+{
+    if (!m_active) return;
+    switch (m_mode) {
+    case kFlashScene:
+        ++m_frame;
+        if (m_step == 0) m_step = 1;
+        break;
+    case kTimedPicture:
+        if (m_step == 0) {
+            m_step = 1;
+            m_frame = 0;
+            break;
+        }
+        ++m_frame;
+        if (m_frame > m_parameters[1]) m_active = 0;
+        break;
+    case kCreditLineMode: stepCreditLines(host); break;
+    case kWaitButton:
+        if (m_step == 0) {
+            m_step = 1;
+            break;
+        }
+        if (m_step == 1 && host.buttonPressed(kButtonA)) {
+            m_step = 2;
+            host.skipAsConfirmed();
+        }
+        break;
+    default: ++m_frame; break;
+    }
+}
+
+void ContEventPictures::stepCreditLines(Host& host)
+{
+    if (m_step == 0) {
+        m_lineCount = host.flagOn(kLongCreditFlagBank, kLongCreditFlag) ? kCreditLines : kShortCreditLines;
+        for (u32 i = 0; i < kCreditLines; ++i) {
+            m_lines[i] = CreditLine();
+            m_lines[i].position = kCreditStart;
+        }
+        m_step = 1;
+        return;
+    }
+    for (u32 i = 0; i < m_lineCount; ++i) {
+        CreditLine& l = m_lines[i];
+        if (!l.active) continue;
+        l.position = static_cast<s16>(l.position + l.speed);
+        const s32 y = l.position / 10;
+        s32 alpha = kAlphaMax;
+        if (y < kCreditBandTop) alpha = kAlphaMax + (y - kCreditBandTop) / 2;
+        else if (y > kCreditBandBottom) alpha = kAlphaMax + (kCreditBandBottom - y) / 2;
+        if (alpha < 0) alpha = 0;
+        if (alpha > kAlphaMax) alpha = kAlphaMax;
+        l.alpha = alpha;
+        if (l.position < kCreditGone) {
+            l.active = 0;
+            l.visible = 0;
+        } else {
+            l.visible = alpha > 0 ? 1 : 0;
+        }
+    }
+}
+
+}  // namespace evt

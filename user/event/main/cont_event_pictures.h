@@ -1,0 +1,102 @@
+// The cut-scene's 2D pictures: four free picture layers that scripts place, show and fade,
+// and the six picture modes (small built-in scenes stepped once per frame): the flash scene,
+// the timed picture, the credit lines, the wait for the button, the picture and the screen
+// set-up. Indices from scripts are checked: a layer, credit line or credit row out of range
+// is ignored.
+#pragma once
+
+#include "platform/base/types.h"
+#include "platform/nitro/math/fx32.h"
+
+namespace evt {
+
+class ContEventPictures {
+public:
+    static constexpr u32 kLayerCount = 4;
+    static constexpr u32 kModeCount = 6;
+    static constexpr u32 kCreditLines = 17;
+    static constexpr u32 kCreditSprites = 22;
+    static constexpr u32 kStaffRows = 33;
+    static constexpr u32 kParameterCount = 6;
+    static constexpr s32 kAlphaMax = 31;
+
+    enum Mode : s32 {
+        kNoMode = -1,
+        kFlashScene = 0,
+        kTimedPicture = 1,
+        kCreditLineMode = 2,
+        kWaitButton = 3,
+        kPicture = 4,
+        kScreenSetup = 5,
+    };
+
+    struct Layer {
+        u8 used = 0;
+        u8 visible = 0;
+        u8 fadeActive = 0;
+        u32 fadeFrames = 0;
+        u32 frame = 0;
+        s32 from = 0;
+        s32 to = 0;
+        s64 step = 0;  // 20.12 alpha per frame, kept wide
+        s32 alpha = kAlphaMax;
+        Fixed32 x = 0, y = 0;
+    };
+
+    struct CreditLine {
+        u8 active = 0;
+        u8 visible = 0;
+        s16 speed = 0;     // tenths of a pixel per frame
+        s16 position = 0;  // tenths of a pixel
+        s32 alpha = 0;
+    };
+
+    // What a running mode asks of the scene around it (the manager answers).
+    struct Host {
+        virtual ~Host() = default;
+        virtual bool buttonPressed(u16 mask) = 0;
+        virtual bool flagOn(u32 bank, u32 index) = 0;
+        // Mode 3's end: the cut-scene ends as if skipped.
+        virtual void skipAsConfirmed() = 0;
+    };
+
+    void reset();
+
+    // Layers (0-3; another layer is ignored).
+    bool setupLayer(u32 layer);
+    void cleanupLayer(u32 layer);
+    void showLayer(u32 layer, bool show);
+    void setLayerPosition(u32 layer, s32 x, s32 y);
+    void startFade(u32 layer, s32 from, s32 to, u32 frames);
+    void stepFades();
+    const Layer& layer(u32 i) const { return m_layers[i]; }
+
+    // Modes 0-5; 6 or more is ignored.
+    void setMode(s32 mode);
+    void command(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f);
+    void step(Host& host);
+    s32 mode() const { return m_active ? m_mode : kNoMode; }
+    bool active() const { return m_active != 0; }
+    u32 parameter(u32 i) const { return i < kParameterCount ? m_parameters[i] : 0; }
+    u32 frame() const { return m_frame; }
+    u32 modeStep() const { return m_step; }
+    const CreditLine& creditLine(u32 i) const { return m_lines[i]; }
+    u32 creditLineCount() const { return m_lineCount; }
+    // The last staff-roll row drawn (mode 3's command), -1 none.
+    s32 lastStaffRow() const { return m_lastStaffRow; }
+
+private:
+    void stepCreditLines(Host& host);
+
+    Layer m_layers[kLayerCount];
+    u8 m_active = 0;
+    s32 m_mode = kNoMode;
+    u32 m_parameters[kParameterCount] = {};
+    u32 m_frame = 0;
+    u32 m_step = 0;
+    CreditLine m_lines[kCreditLines];
+    u32 m_lineCount = 0;
+    s32 m_lastStaffRow = -1;
+};
+
+}  // namespace evt
