@@ -4,6 +4,7 @@
 
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
+#include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 
 #include "tools/evscript/script_writer.h"
@@ -33,14 +34,15 @@ std::vector<u8> GlobalScript()
 // The town keeper's map logic: sets its flag, calls the global greeting, and ends.
 std::vector<u8> TownScript()
 {
-    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kSampleShopkeeperEntries);
+    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kSampleShopkeeperEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
     a.op(kOpEndSection);
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
     AddCutsceneCallerEntries(a, 1);
-    AddShopkeeperEntries(a, 1 + kSampleCutsceneCallerEntries);
+    AddPrescmdTownEntries(a, 1 + kSampleCutsceneCallerEntries);
+    AddShopkeeperEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries);
     return a.build();
 }
 }  // namespace
@@ -56,6 +58,7 @@ bool WriteEventSampleData(const std::string& files)
     keeper.kind = 1;
     std::vector<CastDesc> town = {keeper};
     AddCutsceneCallerCast(town);
+    town.push_back(PrescmdTownCast());
     AddShopkeeperCast(town);
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));

@@ -156,6 +156,8 @@ public:
     void resetModel() { m_modelId = -1; }
     // Takes a model an event made for the member (the record index in the character manager).
     void setModelId(s32 index) { m_modelId = index; }
+    // Tests that stand a recording double in for the character manager give the handle here.
+    void setModelIdForTests(s32 id) { m_modelId = id; }
     // Takes the model out of the character manager, motions first, and forgets the handle.
     void releaseModel();
     void setPalette(bool stone);

@@ -1,12 +1,17 @@
 #include "user/event/cast/command_families.h"
 
 #include "user/event/cast/condition_commands.h"
+#include "user/event/cast/attr_task_commands.h"
+#include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
 #include "user/event/cast/cutscene_control_commands.h"
+#include "user/event/cast/effect_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/fog_file_commands.h"
 #include "user/event/cast/input_test_commands.h"
+#include "user/event/cast/fade_layer_commands.h"
+#include "user/event/cast/message_commands.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/map_jump_commands.h"
 #include "user/event/cast/operand_rows.h"
@@ -15,6 +20,7 @@
 #include "user/event/cast/shop_inn_commands.h"
 #include "user/event/cast/stage_commands.h"
 #include "user/event/cast/vehicle_commands.h"
+#include "user/event/cast/sound_commands.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/flow_commands.h"
 
@@ -43,12 +49,12 @@ void buildCommandTable(CommandTable& t)
     registerOperandOnly(t, kCharacterMovementRows);
     registerOperandOnly(t, kCharacterMotionRows);
     registerOperandOnly(t, kCharacterAppearanceRows);
-    registerOperandOnly(t, kEventCameraRows);
-    registerOperandOnly(t, kMessageRows);
-    registerOperandOnly(t, kFadeLayerRows);
-    registerOperandOnly(t, kSoundRows);
-    registerOperandOnly(t, kGroundAttributeRows);
-    registerOperandOnly(t, kEffectRows);
+    registerCameraCommands(t);
+    registerMessageCommands(t);
+    registerFadeLayerCommands(t);
+    registerSoundCommands(t);
+    registerAttrTaskCommands(t);
+    registerEffectCommands(t);
     registerPartyItemCommands(t);
     registerConditionCommands(t);
     registerMapJumpCommands(t);

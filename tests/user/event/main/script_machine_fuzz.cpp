@@ -21,6 +21,7 @@
 #include "user/event/cast/shop_inn_commands.h"
 #include "user/event/cast/stage_commands.h"
 #include "user/event/cast/vehicle_commands.h"
+#include "user/event/cast/pending_rows.h"
 
 namespace {
 void stopThread(evt::VMContext& c) { c.fault("left out of the fuzz run"); }
@@ -35,6 +36,11 @@ const evt::CommandTable& fuzzTable()
                        evt::kOpSetAreaChangeShutterFlag, evt::kOpSetEventCameraShakeHold, evt::kOpSaveParty,
                        evt::kOpRestoreParty, evt::kOpBootEventBattle, evt::kOpBattleResultJump}) {
             t.rows[op] = stopThread;
+        }
+        // The presentation families work on the field's nodes, windows and sound handles.
+        for (const evt::OperandRowList* list : {&evt::kEventCameraRows, &evt::kMessageRows, &evt::kFadeLayerRows,
+                                                &evt::kSoundRows, &evt::kGroundAttributeRows, &evt::kEffectRows}) {
+            for (u32 i = 0; i < list->count; ++i) t.rows[list->rows[i].opcode] = stopThread;
         }
         for (const auto& family : {std::span<const u16>(evt::kPartyItemOpcodes), std::span<const u16>(evt::kConditionOpcodes),
                                    std::span<const u16>(evt::kMapJumpOpcodes), std::span<const u16>(evt::kVehicleOpcodes),
