@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/frame/input.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using part::WorldPart;
+constexpr u16 kDecide = 0x0002;
 
 class ShopkeeperRunTest : public ::testing::Test {
 protected:
@@ -87,9 +89,16 @@ TEST_F(ShopkeeperRunTest, TheTownScriptGivesRunsTheInnAndWarpsToTheField)
     part::CompanyLogoPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
 
-    // The town loads and its shopkeeper's event runs: the gift, the inn and the warp.
+    // The town loads and its shopkeeper's event runs: the gift, the inn (its offer read and
+    // accepted with the decide button) and the warp.
     WorldPart& w = WorldPart::instance();
-    for (int i = 0; i < 40 && currentState() != "world move"; ++i) step();
+    for (int i = 0; i < 400 && !(std::string(w.root().mapName) == orvtool::kSampleWarpMap &&
+                                 evt::EventManager::instance().eventRunning == 0 && currentState() == "world move");
+         ++i) {
+        frame::OS_SetPadWord(i % 8 == 7 ? kDecide : 0);
+        step();
+    }
+    frame::OS_SetPadWord(0);
     ASSERT_EQ(currentState(), "world move");
     EXPECT_FALSE(CStageMng::instance().isFieldStage());
     EXPECT_EQ(giftCount(), giftsBefore + orvtool::kSampleGiftCount);
