@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/user/event/script_rig.h"
-#include "user/world/object/standin/pc_object.h"
+#include "user/world/object/character_object.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/state/wsc_nodes.h"
@@ -76,7 +76,7 @@ public:
     world::WSCMenu menu;
     world::WSCVehicle vehicle;
     world::WSCMapJump mapJump;
-    object::PlayerStandin* player = new object::PlayerStandin();
+    object::PCObject* player = new object::PCObject("player", -1);
 };
 
 // A conditional command whose emitter writes its target as a hole and returns it, then the

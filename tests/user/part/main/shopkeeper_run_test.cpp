@@ -90,41 +90,34 @@ TEST_F(ShopkeeperRunTest, TheTownScriptGivesRunsTheInnAndWarpsToTheField)
     ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
 
     // The town loads and its shopkeeper's event runs: the gift, the inn (its offer read and
-    // accepted with the decide button) and the warp.
+    // accepted with the decide button) and the warp, which the field event's end carries out.
     WorldPart& w = WorldPart::instance();
-    for (int i = 0; i < 400 && !(std::string(w.root().mapName) == orvtool::kSampleWarpMap &&
-                                 evt::EventManager::instance().eventRunning == 0 && currentState() == "world move");
+    for (int i = 0; i < 480 && !(std::string(w.root().mapName) == orvtool::kSampleWarpMap &&
+                                 evt::EventManager::instance().eventRunning == 0 && currentState() == "world move" &&
+                                 CStageMng::instance().isFieldStage());
          ++i) {
         frame::OS_SetPadWord(i % 8 == 7 ? kDecide : 0);
         step();
     }
     frame::OS_SetPadWord(0);
-    ASSERT_EQ(currentState(), "world move");
-    EXPECT_FALSE(CStageMng::instance().isFieldStage());
-    EXPECT_EQ(giftCount(), giftsBefore + orvtool::kSampleGiftCount);
-    EXPECT_EQ(gp.getMurnel(), 50u + orvtool::kSampleGiftMoney - orvtool::kSampleInnPrice);
+    const std::string state = currentState();
+    const bool field = CStageMng::instance().isFieldStage();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(state, "world move") << out;
+    EXPECT_TRUE(field);
     EXPECT_STREQ(w.root().mapName, orvtool::kSampleWarpMap);
     EXPECT_EQ(evt::EventManager::instance().eventRunning, 0);
-
-    // The walking state stands in for the field's event state here: its end hands over to
-    // the jump the warp scheduled.
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgFinishState, 0, 0);
-    for (int i = 0; i < 80 && !(currentState() == "world move" && CStageMng::instance().isFieldStage()); ++i) step();
-    ASSERT_EQ(currentState(), "world move");
-    EXPECT_TRUE(CStageMng::instance().isFieldStage());
-    EXPECT_STREQ(w.root().mapName, orvtool::kSampleWarpMap);
     EXPECT_EQ(w.root().position.x, orvtool::kSampleWarpX * 4096);
     EXPECT_EQ(w.root().position.z, orvtool::kSampleWarpZ * 4096);
     EXPECT_EQ(w.root().direction[1], 0x8000);
     EXPECT_EQ(giftCount(), giftsBefore + orvtool::kSampleGiftCount);
-    EXPECT_EQ(gp.getMurnel(), 750u);
+    EXPECT_EQ(gp.getMurnel(), 50u + orvtool::kSampleGiftMoney - orvtool::kSampleInnPrice);
+    EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
 
     evt::FlagManager::clear(orvtool::kSampleShopkeeperFlagBank, orvtool::kSampleShopkeeperFlag);
     gmRequestPart(1);
     w.setFinished(true);
     ASSERT_TRUE(runUntilPart(1, 5));
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
 }
 
 }  // namespace
