@@ -41,8 +41,6 @@ T* findNode(WorldStateContext* root, const char* name)
     return root ? static_cast<T*>(root->wscFindNode(name)) : nullptr;
 }
 
-bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
-
 const MapJumpRecord* entryRecord(WorldStateContext* root)
 {
     auto* object = static_cast<object::MapObject*>(root ? root->entryArgument : nullptr);
