@@ -11,6 +11,7 @@
 #include "user/part/main/new_game_init_part.h"
 #include "user/part/main/standin/front_parts.h"
 #include "user/part/part_api.h"
+#include "user/title/opening_demo_part.h"
 #include "user/title/title_part.h"
 
 namespace part {
@@ -43,7 +44,11 @@ void ldpRegister() { gmRegisterPart(9, &LoadDisplayPart::instance()); }
 void mrRegister() { gmRegisterPart(14, &MonsterReferencePart::instance()); }
 void etRegister() { gmRegisterPart(15, &EventTheaterPart::instance()); }
 void nepRegister() { gmRegisterPart(20, &NameEntryPart::instance()); }
-void registerOpeningDemoPart() { gmRegisterPart(21, &OpeningDemoPart::instance()); }
+void registerOpeningDemoPart()
+{
+    gmRegisterPart(OpeningDemoPart::kPartId, &OpeningDemoPart::instance());
+    OpeningDemoPart::instance().clearWord();
+}
 void mpRegister() { gmRegisterPart(22, &MusicPlayerPart::instance()); }
 
 // The format sequence pointer is cleared again after registration.
