@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "platform/nitro/gfx2d/cell_data.h"
+#include "tools/gfx2d/gfx2d_writer.h"
 #include "tools/gfx3d/gfx3d_writer.h"
 #include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/staging/staging_writer.h"
 #include "tools/sys3d/sys3d_writer.h"
@@ -70,7 +73,51 @@ std::vector<u8> Ground()
     return ScaledQuads(stripes);
 }
 
+// The battle 2D archive: one band of the bitmap per cell (texels are twice the source pixels
+// the cells give, as in the other sample pictures).
+constexpr u32 kBand = 2 * kDigitHeight, kBitmapWidth = 2 * kWordWidth;
+
+s16 CellWidth(u32 k) { return Battle2dIsWord(k) ? kWordWidth : kDigitWidth; }
+
+std::vector<u8> Battle2dBitmap()
+{
+    std::vector<u8> rgba(kBitmapWidth * kBand * kBattle2dCellCount * 4, 0);
+    for (u32 k = 0; k < kBattle2dCellCount; ++k)
+        for (u32 y = 0; y < kBand; ++y)
+            for (u32 x = 0; x < static_cast<u32>(2 * CellWidth(k)); ++x) {
+                u8* p = &rgba[((k * kBand + y) * kBitmapWidth + x) * 4];
+                p[0] = Battle2dCellRed(k);
+                p[1] = 40;
+                p[2] = static_cast<u8>(200 - Battle2dCellRed(k));
+                p[3] = 255;
+            }
+    return gfx2dtool::WritePng(kBitmapWidth, kBand * kBattle2dCellCount, rgba);
+}
+
+std::vector<u8> Battle2dCells()
+{
+    std::vector<std::vector<Quad2d>> cells;
+    for (u32 k = 0; k < kBattle2dCellCount; ++k) {
+        const s16 w = CellWidth(k);
+        cells.push_back({Quad2d{static_cast<s16>(-w), static_cast<s16>(-kDigitHeight), static_cast<s16>(2 * w),
+                                static_cast<s16>(2 * kDigitHeight), 0, static_cast<s16>(k * kBand), 0}});
+    }
+    return gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
+}
+
+std::vector<u8> Battle2dAnimation()
+{
+    std::vector<gfx2dtool::AnimSequenceSpec> seqs(1);
+    seqs[0].frames = {AnimFrame{8, 4, 0, 0, 0, 0, 0}};
+    return gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(seqs)}});
+}
+
 }  // namespace
+
+bool Battle2dIsWord(u32 cell)
+{
+    return cell == 10 || cell == 11 || cell == 12 || cell == 30 || cell == 31 || cell == 33 || cell == 34;
+}
 
 void AddDemoSample(SampleTree& tree)
 {
@@ -81,6 +128,12 @@ void AddDemoSample(SampleTree& tree)
     // The companion, drawn where the walker stands.
     tree.putFile("n300_01.nmdp.lz", LzCompress(ScaledQuads({{kDemoCompanionColour, -6, 6, -6, 6, 0}})));
     tree.putFile("o00_00.nmdp.lz", LzCompress(Ground()));
+
+    MassWriter battle2d;
+    battle2d.add("battle2d.NANR", Battle2dAnimation());
+    battle2d.add("battle2d.NCBR", Battle2dBitmap());
+    battle2d.add("battle2d.NCER", Battle2dCells());
+    tree.putFile(kBattle2dArchive, battle2d.build());
 }
 
 }  // namespace orvtool
