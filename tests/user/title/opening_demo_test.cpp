@@ -3,6 +3,7 @@
 // decisions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/frame/input.h"
 #include "platform/frame/view.h"
 #include "platform/overlay/pause_menu.h"
+#include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_folder.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_fade.h"
@@ -275,6 +277,21 @@ TEST_F(OpeningDemoTest, QuitOpensTheQuitDialogAndTheDemoKeepsCounting)
     const u16 counted = demo().timeoutCounter();
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(demo().timeoutCounter(), counted + 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpeningDemoTest, WithoutTheWalkerTheDemoStops)
+{
+    EXPECT_EXIT(
+        {
+            std::filesystem::remove(tree_->root() + "/files/n300_00.nmdp.lz");
+            FS_ReleaseFileCache();
+            system().start(OpeningDemoPart::kPartId);
+        },
+        ::testing::ExitedWithCode(1), "Miss! Can't Test");
 }
 
 }  // namespace
