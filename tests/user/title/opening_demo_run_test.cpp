@@ -4,8 +4,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -82,13 +80,6 @@ TEST(OpeningDemoRun, TheWalkIsDrawnUnderTheMenuAndTheLogo)
 
     GlTestContext& gl = GlTestContext::Shared();
     const std::vector<u8> image = gl.Read();
-    if (const char* dump = std::getenv("ORV_DEMO_DUMP")) {
-        FILE* f = std::fopen(dump, "wb");
-        std::fprintf(f, "P6 %d %d 255\n", gl.width(), gl.height());
-        for (int y = 0; y < gl.height(); ++y)
-            for (int x = 0; x < gl.width(); ++x) std::fwrite(GlTestContext::At(image, gl.width(), x, y).data(), 1, 3, f);
-        std::fclose(f);
-    }
     GLint vp[4] = {};
     glGetIntegerv(GL_VIEWPORT, vp);
     const double scale = vp[3] / 320.0;

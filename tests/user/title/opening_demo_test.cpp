@@ -136,7 +136,9 @@ TEST_F(OpeningDemoTest, ViewsAlternateEachFrameWithTheMenuOnlyOnTheFollowingView
     bool last = demo().frameTask()->followingView();
     for (int i = 0; i < 6; ++i) {
         const bool following = demo().frameTask()->followingView();
-        if (i > 0) EXPECT_NE(following, last) << "frame " << i;
+        if (i > 0) {
+            EXPECT_NE(following, last) << "frame " << i;
+        }
         last = following;
         const FixedVec3 before = *demo().eyeTrack();
         frame();
