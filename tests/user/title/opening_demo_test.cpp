@@ -41,6 +41,15 @@ constexpr u16 kPadDecide = 0x0002, kPadUp = 0x40, kPadDown = 0x80;
 
 bool Hidden(const sys2d::Sprite& s) { return (s.flags & sys2d::SPRITE_HIDDEN) != 0; }
 FixedVec3 Add(const FixedVec3& a, const FixedVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+// The fade the music's sound slot was last given (-1: the handle has no slot).
+s32 MusicFade(u32 handleId)
+{
+    for (int i = 0; i < kSndBridgeSlotCount; ++i)
+        if (const SndBridgeSlot* slot = SndBridgeGetSlot(i); slot && handleId != 0 && slot->handleId == handleId)
+            return static_cast<s32>(slot->fadeFrames);
+    return -1;
+}
+
 void ExpectVec(const FixedVec3& got, const FixedVec3& want, const char* what)
 {
     EXPECT_EQ(got.x, want.x) << what;
@@ -197,6 +206,8 @@ TEST_F(OpeningDemoTest, WithoutADecisionFrame1800RequestsTheMovieAndTheWalkWraps
     OS_SetSkipDraw(1);  // 1800 frames: the pictures are checked elsewhere
     startDemo();
     const s32 level = ds::snd::dssndGetHeapLevelBgm();
+    const u32 music = title::getTitleBgm()->handle.id;
+    ASSERT_EQ(MusicFade(music), 0) << "the music plays";
     u32 steps = 0;
     while (demo().timeoutCounter() < 1799) {
         if (demo().frameTask()->followingView()) ++steps;
@@ -214,6 +225,7 @@ TEST_F(OpeningDemoTest, WithoutADecisionFrame1800RequestsTheMovieAndTheWalkWraps
     EXPECT_TRUE(demo().isFinishing());
     EXPECT_EQ(gmGetNextPartId(), 2) << "requested at once, before the fade";
     EXPECT_EQ(title::getTitleBgm()->seqNo, -1) << "the music stops";
+    EXPECT_EQ(MusicFade(music), 59);
     for (u32 screen = 0; screen < 2; ++screen) {
         EXPECT_EQ(dgs::FadeRecord(screen).frameCount, 60u);
         EXPECT_EQ(dgs::FadeRecord(screen).white, 0u);
@@ -249,6 +261,8 @@ TEST_F(OpeningDemoTest, DecisionsLeaveForTheirPartsWithOrWithoutTheMusic)
         demo().contents()->setEntryMask(c.mask);
         demo().contents()->layoutMenu();
         const s32 level = ds::snd::dssndGetHeapLevelBgm();
+        const u32 music = title::getTitleBgm()->handle.id;
+        ASSERT_EQ(MusicFade(music), 0) << "the music plays";
         ASSERT_EQ(demo().contents()->selected(), title::kEntryNewGame);
         if (c.move) press(c.move);
         ASSERT_EQ(demo().contents()->selected(), c.entry);
@@ -256,6 +270,7 @@ TEST_F(OpeningDemoTest, DecisionsLeaveForTheirPartsWithOrWithoutTheMusic)
         EXPECT_TRUE(demo().isFinishing());
         EXPECT_EQ(gmGetNextPartId(), c.part);
         EXPECT_EQ(title::getTitleBgm()->seqNo != -1, c.musicKept);
+        EXPECT_EQ(MusicFade(music), c.musicKept ? 0 : 60);
         for (u32 screen = 0; screen < 2; ++screen) EXPECT_EQ(dgs::FadeRecord(screen).frameCount, 60u);
         ASSERT_TRUE(runUntil(c.part, 70));
         EXPECT_EQ(part::NewGameMarker(), c.part == 4);
@@ -287,6 +302,7 @@ namespace {
 
 TEST_F(OpeningDemoTest, WithoutTheWalkerTheDemoStops)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the GL context runs threads
     EXPECT_EXIT(
         {
             std::filesystem::remove(tree_->root() + "/files/n300_00.nmdp.lz");
