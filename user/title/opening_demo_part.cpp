@@ -18,6 +18,7 @@
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "system/ds/vram/ds_tex_div_loader.h"
 #include "system/ds/vram/ds_vram.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
@@ -83,6 +84,9 @@ void StepDemoTracks(FixedVec3* eye, FixedVec3* target)
 
 OpeningDemoPart& OpeningDemoPart::instance()
 {
+    // The companion model releases its texture through the loader, also when the program
+    // ends during the demo: the loader is made first so that it goes after the part.
+    TexDivideLoader::instance();
     static OpeningDemoPart part;
     return part;
 }
