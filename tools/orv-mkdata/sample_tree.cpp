@@ -27,7 +27,10 @@ const std::vector<SamplePart>& SampleParts()
         {"front end", AddFrontSample},
         {"opening demo", AddDemoSample},
         {"navigation map", AddNaviMapSample},
+        {"presentation commands", AddPrescmdSample},
+        {"field menu", AddMenuHostSample},
         {"cut-scene", AddCutsceneSample},
+        {"vehicles", AddVehiclesSample},
     };
     return parts;
 }
