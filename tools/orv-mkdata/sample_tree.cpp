@@ -27,8 +27,10 @@ const std::vector<SamplePart>& SampleParts()
         {"front end", AddFrontSample},
         {"opening demo", AddDemoSample},
         {"navigation map", AddNaviMapSample},
+        {"character commands", AddCharcmdSample},
         {"presentation commands", AddPrescmdSample},
         {"field menu", AddMenuHostSample},
+        {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
         {"vehicles", AddVehiclesSample},
     };
