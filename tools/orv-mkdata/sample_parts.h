@@ -39,6 +39,8 @@ void AddWayfowlSample(SampleTree& tree);
 void AddLayoutSample(SampleTree& tree);
 // The front end: the title's picture archive.
 void AddFrontSample(SampleTree& tree);
+// The opening demo: its walker, companion and stage.
+void AddDemoSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
 // The vehicles' models and motion sets (sample_tree_vehicles.cpp).

@@ -25,6 +25,7 @@ const std::vector<SamplePart>& SampleParts()
         {"wayfowl", AddWayfowlSample},
         {"layout", AddLayoutSample},
         {"front end", AddFrontSample},
+        {"opening demo", AddDemoSample},
         {"navigation map", AddNaviMapSample},
         {"character commands", AddCharcmdSample},
         {"presentation commands", AddPrescmdSample},

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +123,43 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
     ASSERT_TRUE(runUntilPart(part::WorldPart::kPartId, 60)) << "the difficulty did not start the field";
     for (int i = 0; i < 10; ++i) step();
     EXPECT_STREQ(part::WorldPart::instance().root().mapName, "t00_00");
+
+    // The town once faded in: the sample town is one 8 x 8 ground square around the origin,
+    // and a new game puts the player on the origin, so the player stands in the middle of the
+    // ground and everything else is the empty (black) clear colour.
+    for (int i = 0; i < 60; ++i) step();
+    const std::vector<u8> town = gl.Read();
+    const std::array<u8, 4> ground{66, 66, 66, 255};  // RGB555 0x2108
+    const std::array<u8, 4> player{255, 0, 0, 255};   // RGB555 0x001F
+    int gx0 = gl.width(), gx1 = -1, gy0 = gl.height(), gy1 = -1;
+    long groundCount = 0, playerCount = 0, dark = 0;
+    double px = 0, py = 0;
+    for (int y = 0; y < gl.height(); ++y)
+        for (int x = 0; x < gl.width(); ++x) {
+            const std::array<u8, 4> p = GlTestContext::At(town, gl.width(), x, y);
+            if (RgbDistance(p, ground) < 12) {
+                ++groundCount;
+                gx0 = std::min(gx0, x);
+                gx1 = std::max(gx1, x);
+                gy0 = std::min(gy0, y);
+                gy1 = std::max(gy1, y);
+            } else if (RgbDistance(p, player) < 12) {
+                ++playerCount;
+                px += x;
+                py += y;
+            } else if (RgbDistance(p, {0, 0, 0, 255}) < 12) {
+                ++dark;
+            }
+        }
+    ASSERT_GT(groundCount, 500) << "the town's ground";
+    ASSERT_GT(playerCount, 50) << "the player";
+    px /= static_cast<double>(playerCount);
+    py /= static_cast<double>(playerCount);
+    EXPECT_GT(px, gx0 + (gx1 - gx0) / 3.0);
+    EXPECT_LT(px, gx1 - (gx1 - gx0) / 3.0);
+    EXPECT_GT(py, gy0);
+    EXPECT_LT(py, gy1);
+    EXPECT_GT(dark, static_cast<long>(gl.width()) * gl.height() * 3 / 4) << "nothing else in the town";
 }
 
 }  // namespace

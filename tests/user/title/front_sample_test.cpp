@@ -2,12 +2,17 @@
 // the title take them from.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys2d/ds_sys2d_bg.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_demo.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
+#include "user/2d/u2d_pop_up.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/title/logo_sequence.h"
 #include "user/title/title_contents.h"
 
@@ -58,6 +63,50 @@ TEST(FrontSample, CommonArchiveHoldsFullScreensAtTheReadersNumbers)
         bg.release();
     }
     mass.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The battle's 2D archive gives the pop-up numbers their digits at the cell numbers they
+// take: a damage of 907 shows the cells 9, 0 and 7, each a digit-sized block, and the hit
+// word of type 0 is the wide cell 10.
+TEST(FrontSample, BattleArchiveGivesThePopUpsTheirDigitCells)
+{
+    const orvtest::ScratchDataTree tree("orv-battle2d-sample");
+    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ds::CHeap::initialize(0x100000);
+    sys2d::Manager::instance().initialize(false);
+    ds::fs::CMassFile mass;
+    mass.open((std::string("./") + orvtool::kBattle2dArchive).c_str());
+    ASSERT_TRUE(mass.isOpen());
+    u2d::popUpLoadSprites(&mass);
+    const CellBank* bank = u2d::popUpDamageTemplate().cellBank.bank();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->cellCount, orvtool::kBattle2dCellCount);
+
+    u2d::PopUpDamageNumber damage;
+    const u2d::ShortPoint at{40, 60};
+    ASSERT_TRUE(damage.showAt(907, &at, 5));
+    const u32 cells[3] = {9, 0, 7};
+    for (u32 p = 2; p < u2d::kDamageDigits; ++p) {
+        const Cell* shown = damage.digit(p).currentCell;
+        ASSERT_EQ(shown, &bank->cells[cells[p - 2]]) << p;
+        ASSERT_EQ(shown->quadCount, 1u);
+        EXPECT_EQ(shown->quads[0].width, 2 * orvtool::kDigitWidth);
+        EXPECT_EQ(shown->quads[0].v, static_cast<s16>(cells[p - 2] * 2 * orvtool::kDigitHeight));
+    }
+    u2d::PopUpHitNumber hit;
+    ASSERT_TRUE(hit.showAt(3, &at, 0));
+    ASSERT_NE(hit.word().currentCell, nullptr);
+    EXPECT_EQ(hit.word().currentCell, &bank->cells[10]);
+    EXPECT_EQ(hit.word().currentCell->quads[0].width, 2 * orvtool::kWordWidth);
+    hit.release();
+    damage.release();
+    u2d::popUpReleaseSprites();
+    mass.close();
+    sys2d::Manager::instance().terminate();
 }
 
 }  // namespace

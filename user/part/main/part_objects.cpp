@@ -13,6 +13,7 @@
 #include "user/part/main/standin/front_parts.h"
 #include "user/part/part_api.h"
 #include "user/scribwell/name_entry_part.h"
+#include "user/title/opening_demo_part.h"
 #include "user/title/title_part.h"
 
 namespace part {
@@ -48,7 +49,11 @@ void nepRegister()
     gmRegisterPart(20, &NameEntryPart::instance());
     NameEntryPart::instance().clearRequest();
 }
-void registerOpeningDemoPart() { gmRegisterPart(21, &OpeningDemoPart::instance()); }
+void registerOpeningDemoPart()
+{
+    gmRegisterPart(OpeningDemoPart::kPartId, &OpeningDemoPart::instance());
+    OpeningDemoPart::instance().clearWord();
+}
 void mpRegister() { gmRegisterPart(22, &MusicPlayerPart::instance()); }
 
 // The format sequence pointer is cleared again after registration.

@@ -1,5 +1,5 @@
 // STAND-INS for the front-end parts not built yet (orv_standin_front_parts): the wayfowl
-// menu side screens and the opening demo. Each logs its
+// menu side screens. Each logs its
 // lifecycle and does nothing else.
 #pragma once
 
@@ -7,5 +7,4 @@
 
 ORV_STANDIN_PART(part, MonsterReferencePart)
 ORV_STANDIN_PART(part, EventTheaterPart)
-ORV_STANDIN_PART(part, OpeningDemoPart)
 ORV_STANDIN_PART(part, MusicPlayerPart)

@@ -1,0 +1,138 @@
+// The opening demo drawn by the platform's game frame under an offscreen GL context, on the
+// sample data tree: the walk's striped ground and the walker under the title menu, with the
+// logo where the demo moves it.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/frame/input.h"
+#include "platform/port/data_folder.h"
+#include "program/game_frame.h"
+#include "sound/bridge/snd_bridge.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_demo.h"
+#include "tools/orv-mkdata/sample_tree_front.h"
+#include "user/part/main/company_logo_part.h"
+#include "user/part/part_api.h"
+#include "user/title/logo_sequence.h"
+#include "user/title/opening_demo_part.h"
+
+namespace {
+
+void NoInit() {}
+void NoOpen(const char*) {}
+bool NoResume() { return true; }
+const title::MoviePlayerCalls kNoMovie = {&NoInit, &NoOpen, &NoResume};
+
+std::array<u8, 4> Rgb555(u16 c)
+{
+    auto channel = [](u32 v) { return static_cast<u8>((v & 31) * 255 / 31); };
+    return {channel(c), channel(c >> 5), channel(c >> 10), 255};
+}
+
+// Pixels near a colour inside a window rectangle: their count and centre.
+struct Blob {
+    long count = 0;
+    double x = -1, y = -1;
+};
+Blob Find(const std::vector<u8>& image, int width, int x0, int y0, int x1, int y1, const std::array<u8, 4>& colour)
+{
+    Blob b;
+    double sx = 0, sy = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (RgbDistance(GlTestContext::At(image, width, x, y), colour) < 12) {
+                sx += x;
+                sy += y;
+                ++b.count;
+            }
+    if (b.count > 0) {
+        b.x = sx / static_cast<double>(b.count);
+        b.y = sy / static_cast<double>(b.count);
+    }
+    return b;
+}
+
+TEST(OpeningDemoRun, TheWalkIsDrawnUnderTheMenuAndTheLogo)
+{
+    if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+    orvtest::ScratchDataTree tree("orv-demo-run");
+    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(OS_SetSaveFilePath((tree.root() + "/SAVE.BIN").c_str()));
+    title::SetMoviePlayerCalls(&kNoMovie);
+    auto step = [] {
+        frame::OS_SetPadWord(0);
+        OS_GameFrame(0);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    };
+    // From start-up to the logo, then over to the demo as the debug start menu would.
+    for (int i = 0; i < 600 && gmGetCurrentPartId() != 1; ++i) step();
+    ASSERT_EQ(gmGetCurrentPartId(), 1);
+    gmRequestPart(part::OpeningDemoPart::kPartId);
+    part::CompanyLogoPart::instance().setFinished(true);
+    for (int i = 0; i < 5 && gmGetCurrentPartId() != part::OpeningDemoPart::kPartId; ++i) step();
+    ASSERT_EQ(gmGetCurrentPartId(), part::OpeningDemoPart::kPartId);
+    for (int i = 0; i < 80; ++i) step();  // faded in
+
+    GlTestContext& gl = GlTestContext::Shared();
+    const std::vector<u8> image = gl.Read();
+    GLint vp[4] = {};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const double scale = vp[3] / 320.0;
+    const int left = vp[0], top = gl.height() - (vp[1] + vp[3]);
+    const int right = left + vp[2], bottom = top + vp[3];
+    auto frameX = [&](double x) { return left + x * scale; };
+    auto frameY = [&](double y) { return top + y * scale; };
+    // Colour search inside a rectangle of the frame (x0, y0)-(x1, y1).
+    auto findIn = [&](int x0, int y0, int x1, int y1, const std::array<u8, 4>& colour) {
+        return Find(image, gl.width(), static_cast<int>(frameX(x0)), static_cast<int>(frameY(y0)),
+                    static_cast<int>(frameX(x1)), static_cast<int>(frameY(y1)), colour);
+    };
+
+    // The menu column (the round buttons on the right reuse the label cells): New game on the
+    // second row, Quit below it; no Continue row, no bottom picture.
+    const orvtool::TitleCellSpec& newGame = orvtool::kTitleCells[0];
+    const orvtool::TitleCellSpec& quit = orvtool::kTitleCells[5];
+    const Blob ng = findIn(140, 0, 340, 320, {newGame.r, newGame.g, newGame.b, 255});
+    const Blob qu = findIn(140, 0, 340, 320, {quit.r, quit.g, quit.b, 255});
+    ASSERT_GT(ng.count, 200);
+    ASSERT_GT(qu.count, 200);
+    EXPECT_NEAR(ng.y, frameY(155 + 40), 2);
+    EXPECT_NEAR(qu.x, frameX(240), 2);  // (the cursor covers the left end of New game)
+    EXPECT_NEAR(qu.y, frameY(155 + 80), 2);
+    const orvtool::TitleCellSpec& bottomCell = orvtool::kTitleCells[4];
+    EXPECT_LT(Find(image, gl.width(), left, top, right, bottom, {bottomCell.r, bottomCell.g, bottomCell.b, 255}).count, 20)
+        << "the bottom picture belongs to the ahead view";
+    // The logo, centred at (128, 98) of the frame (its lower edge meets the top label's box).
+    const orvtool::TitleCellSpec& logo = orvtool::kTitleCells[2];
+    const Blob lg = findIn(0, 40, 236, 130, {logo.r, logo.g, logo.b, 255});
+    ASSERT_GT(lg.count, 200);
+    EXPECT_NEAR(lg.x, frameX(128 + logo.x + logo.w / 2.0), 2);
+    EXPECT_NEAR(lg.y, frameY(98 + logo.y + logo.h / 2.0), 2);
+
+    // The 3D scene: both stripes of the ground fill much of the frame, and the walker stands
+    // in the middle column above the centre: it walks beyond the point the camera looks at.
+    const long framePixels = static_cast<long>(vp[2]) * vp[3];
+    const Blob s0 = Find(image, gl.width(), left, top, right, bottom, Rgb555(orvtool::kDemoGroundColours[0]));
+    const Blob s1 = Find(image, gl.width(), left, top, right, bottom, Rgb555(orvtool::kDemoGroundColours[1]));
+    EXPECT_GT(s0.count, framePixels / 10);
+    EXPECT_GT(s1.count, framePixels / 10);
+    const Blob walker = Find(image, gl.width(), left, top, right, bottom, Rgb555(orvtool::kDemoWalkerColour));
+    ASSERT_GT(walker.count, 500);
+    EXPECT_LT(walker.y, frameY(160));
+    // Its top edge, clear of the logo: centred on the frame.
+    const Blob head = findIn(0, 0, 480, 76, Rgb555(orvtool::kDemoWalkerColour));
+    ASSERT_GT(head.count, 100);
+    EXPECT_NEAR(head.x, frameX(240), 3);
+
+    // Its models go before the program's loaders do.
+    part::OpeningDemoPart::instance().uninitialize();
+    title::SetMoviePlayerCalls(nullptr);
+    SndBridgeTerminate();
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The opening demo's models and stage. The walk covers some 2900 units, more than the model
+// format's 4.12 vertices reach, so these models carry a position scale.
+#include "tools/orv-mkdata/sample_tree_demo.h"
+
+#include <vector>
+
+#include "platform/nitro/gfx2d/cell_data.h"
+#include "tools/gfx2d/gfx2d_writer.h"
+#include "tools/gfx3d/gfx3d_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
+#include "tools/staging/staging_writer.h"
+#include "tools/sys3d/sys3d_writer.h"
+
+namespace orvtool {
+
+namespace {
+
+constexpr u32 kScaleShift = 8;  // vertices are world units / 256
+constexpr u32 kOpaqueNoLights = (31u << 16) | (3u << 6);
+
+s16 Scaled(s32 units) { return static_cast<s16>((units * 4096) >> kScaleShift); }
+
+struct Quad {
+    u16 colour;
+    s32 x0, x1, z0, z1;  // flat at height y
+    s32 y;
+};
+
+// One model of flat or standing quads (a standing quad has z0 == z1 and spans x0..x1 by
+// y..y + (x1 - x0)).
+std::vector<u8> ScaledQuads(const std::vector<Quad>& quads)
+{
+    using namespace gfx3dtool;
+    ModelDesc m;
+    m.name = "demo";
+    m.posScale = 4096 << kScaleShift;
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat;
+    mat.name = "mat";
+    mat.diffAmb = 0x7FFF | (0x7FFFu << 16);
+    mat.polyAttr = kOpaqueNoLights;
+    m.materials.push_back(mat);
+    DisplayList dl;
+    for (const Quad& q : quads) {
+        dl.colour(q.colour).begin(1);
+        if (q.z0 == q.z1) {
+            const s32 top = q.y + (q.x1 - q.x0);
+            dl.vertex(Scaled(q.x0), Scaled(q.y), Scaled(q.z0)).vertex(Scaled(q.x1), Scaled(q.y), Scaled(q.z0));
+            dl.vertex(Scaled(q.x1), Scaled(top), Scaled(q.z0)).vertex(Scaled(q.x0), Scaled(top), Scaled(q.z0));
+        } else {
+            dl.vertex(Scaled(q.x0), Scaled(q.y), Scaled(q.z0)).vertex(Scaled(q.x0), Scaled(q.y), Scaled(q.z1));
+            dl.vertex(Scaled(q.x1), Scaled(q.y), Scaled(q.z1)).vertex(Scaled(q.x1), Scaled(q.y), Scaled(q.z0));
+        }
+        dl.end();
+        m.vertexCount = static_cast<u16>(m.vertexCount + 4);
+        ++m.quadCount;
+    }
+    m.shapes.push_back({"demo_sh", dl.bytes()});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Node(0, 1), sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    sys3dtool::NmdpDesc d;
+    d.resourceFile = WriteResFile({m}, nullptr);
+    return sys3dtool::WriteNmdp(d);
+}
+
+std::vector<u8> Ground()
+{
+    std::vector<Quad> stripes;
+    u32 k = 0;
+    for (s32 z = kDemoGroundMinZ; z < kDemoGroundMaxZ; z += kDemoStripeDepth, ++k)
+        stripes.push_back({kDemoGroundColours[k % 2], kDemoGroundMinX, kDemoGroundMaxX, z, z + kDemoStripeDepth, 0});
+    return ScaledQuads(stripes);
+}
+
+// The battle 2D archive: one band of the bitmap per cell (texels are twice the source pixels
+// the cells give, as in the other sample pictures).
+constexpr u32 kBand = 2 * kDigitHeight, kBitmapWidth = 2 * kWordWidth;
+
+s16 CellWidth(u32 k) { return Battle2dIsWord(k) ? kWordWidth : kDigitWidth; }
+
+std::vector<u8> Battle2dBitmap()
+{
+    std::vector<u8> rgba(kBitmapWidth * kBand * kBattle2dCellCount * 4, 0);
+    for (u32 k = 0; k < kBattle2dCellCount; ++k)
+        for (u32 y = 0; y < kBand; ++y)
+            for (u32 x = 0; x < static_cast<u32>(2 * CellWidth(k)); ++x) {
+                u8* p = &rgba[((k * kBand + y) * kBitmapWidth + x) * 4];
+                p[0] = Battle2dCellRed(k);
+                p[1] = 40;
+                p[2] = static_cast<u8>(200 - Battle2dCellRed(k));
+                p[3] = 255;
+            }
+    return gfx2dtool::WritePng(kBitmapWidth, kBand * kBattle2dCellCount, rgba);
+}
+
+std::vector<u8> Battle2dCells()
+{
+    std::vector<std::vector<Quad2d>> cells;
+    for (u32 k = 0; k < kBattle2dCellCount; ++k) {
+        const s16 w = CellWidth(k);
+        cells.push_back({Quad2d{static_cast<s16>(-w), static_cast<s16>(-kDigitHeight), static_cast<s16>(2 * w),
+                                static_cast<s16>(2 * kDigitHeight), 0, static_cast<s16>(k * kBand), 0}});
+    }
+    return gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
+}
+
+std::vector<u8> Battle2dAnimation()
+{
+    std::vector<gfx2dtool::AnimSequenceSpec> seqs(1);
+    seqs[0].frames = {AnimFrame{8, 4, 0, 0, 0, 0, 0}};
+    return gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(seqs)}});
+}
+
+}  // namespace
+
+bool Battle2dIsWord(u32 cell)
+{
+    return cell == 10 || cell == 11 || cell == 12 || cell == 30 || cell == 31 || cell == 33 || cell == 34;
+}
+
+void AddDemoSample(SampleTree& tree)
+{
+    // The walker: a standing 24-unit square facing the camera behind it.
+    tree.putFile("n300_00.nmdp.lz", LzCompress(ScaledQuads({{kDemoWalkerColour, -12, 12, 0, 0, -12}})));
+    tree.putFile("n300_00.ntxp.lz", LzCompress(stagetool::SolidTextureSet(kDemoWalkerColour)));
+    tree.putFile("v08.ncap.lz", LzCompress(stagetool::WriteStillMotions({1001}, 30)));
+    // The companion, drawn where the walker stands.
+    tree.putFile("n300_01.nmdp.lz", LzCompress(ScaledQuads({{kDemoCompanionColour, -6, 6, -6, 6, 0}})));
+    tree.putFile("o00_00.nmdp.lz", LzCompress(Ground()));
+
+    MassWriter battle2d;
+    battle2d.add("battle2d.NANR", Battle2dAnimation());
+    battle2d.add("battle2d.NCBR", Battle2dBitmap());
+    battle2d.add("battle2d.NCER", Battle2dCells());
+    tree.putFile(kBattle2dArchive, battle2d.build());
+}
+
+}  // namespace orvtool

@@ -1,0 +1,29 @@
+// The opening demo's part of the sample data tree (AddDemoSample): the walker "n300_00"
+// with its texture and the walk motion "v08", the companion "n300_01" and the opening
+// stage "o00_00", a striped ground under the whole walk. Also the battle's 2D archive
+// "battle2d.dat" with the pop-up numbers' cells.
+#pragma once
+
+#include "platform/base/types.h"
+
+namespace orvtool {
+
+// The demo's colours (RGB555), for the picture checks.
+inline constexpr u16 kDemoGroundColours[2] = {0x0280, 0x2A0A};  // the ground's stripes
+inline constexpr u16 kDemoWalkerColour = 0x7C1F;                 // the walker, magenta
+inline constexpr u16 kDemoCompanionColour = 0x03FF;              // the companion
+// The ground: stripes across the walk, in world units.
+inline constexpr s32 kDemoStripeDepth = 160;
+inline constexpr s32 kDemoGroundMinZ = -2080, kDemoGroundMaxZ = 1440;
+inline constexpr s32 kDemoGroundMinX = -320, kDemoGroundMaxX = 480;
+
+// "battle2d.dat": entry 0 animation, 1 bitmap, 2 cells. Cells 0-9 are the digits, each a
+// 16 x 24 source-pixel block of its own colour; the hit words are wider blocks.
+inline constexpr const char* kBattle2dArchive = "battle2d.dat";
+inline constexpr u32 kBattle2dCellCount = 35;
+inline constexpr s16 kDigitWidth = 16, kDigitHeight = 24, kWordWidth = 48;
+// The red channel of cell k (green 40, blue 200 - red for all).
+constexpr u8 Battle2dCellRed(u32 k) { return static_cast<u8>(20 + 6 * k); }
+bool Battle2dIsWord(u32 cell);
+
+}  // namespace orvtool
