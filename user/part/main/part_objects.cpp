@@ -40,11 +40,8 @@ void registerNewGameInitPart() { gmRegisterPart(4, &NewGameInitPart::instance())
 void registerBattlePart() { gmRegisterPart(8, &btl::BattlePart::instance()); }
 void registerContEventPart() { gmRegisterPart(7, &evt::ContEventPart::instance()); }
 void ldpRegister() { gmRegisterPart(9, &LoadDisplayPart::instance()); }
-void mrRegister() { gmRegisterPart(14, &MonsterReferencePart::instance()); }
-void etRegister() { gmRegisterPart(15, &EventTheaterPart::instance()); }
 void nepRegister() { gmRegisterPart(20, &NameEntryPart::instance()); }
 void registerOpeningDemoPart() { gmRegisterPart(21, &OpeningDemoPart::instance()); }
-void mpRegister() { gmRegisterPart(22, &MusicPlayerPart::instance()); }
 
 // The format sequence pointer is cleared again after registration.
 void brfRegister()

@@ -6,8 +6,5 @@
 #include "user/part/standin/trace_part.h"
 
 ORV_STANDIN_PART(part, LoadDisplayPart)
-ORV_STANDIN_PART(part, MonsterReferencePart)
-ORV_STANDIN_PART(part, EventTheaterPart)
 ORV_STANDIN_PART(part, NameEntryPart)
 ORV_STANDIN_PART(part, OpeningDemoPart)
-ORV_STANDIN_PART(part, MusicPlayerPart)

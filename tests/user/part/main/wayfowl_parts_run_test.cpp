@@ -1,0 +1,219 @@
+// The wayfowl menu's side screens on the sample data tree, stepped with the platform's game
+// frame under an offscreen GL context: the theatre's list and its hand-over to the cut-scene
+// part, the music player's options and sound memory, and the monster book's list and view.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/frame/input.h"
+#include "platform/port/data_folder.h"
+#include "program/game_frame.h"
+#include "sound/bridge/snd_bridge.h"
+#include "system/ds/device/system/ds_system.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/sound/ds_sound.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tests/user/part/test_part.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/character/monster/data/monster_mania.h"
+#include "user/event/flag_manager.h"
+#include "user/event/main/cont_event_request.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/part/main/company_logo_part.h"
+#include "user/part/main/wayfowlmenu/monster/monster_reference_part.h"
+#include "user/part/main/wayfowlmenu/music/music_player_part.h"
+#include "user/part/main/wayfowlmenu/theater/event_theater_part.h"
+#include "user/part/part_api.h"
+
+namespace {
+
+constexpr u16 kPadR = 0x0100, kPadL = 0x0200;
+constexpr s32 kField = 6, kCutScene = 7;
+
+class WayfowlPartsRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-wayfowl-run");
+        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
+        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
+    }
+    static void TearDownTestSuite()
+    {
+        SndBridgeTerminate();
+        tree_.reset();
+    }
+    void SetUp() override
+    {
+        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+        // Start-up, the backup check, then the logo: the game is up.
+        if (!started_) ASSERT_TRUE(runUntilPart(1, 600));
+        started_ = true;
+        // The parts the side screens hand over to only log here.
+        gmRegisterPart(kField, &field_);
+        gmRegisterPart(kCutScene, &cutScene_);
+        log_.clear();
+    }
+
+    static void step(u16 pad = 0)
+    {
+        frame::OS_SetPadWord(pad);
+        OS_GameFrame(0);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    static bool runUntilPart(s32 id, int limit)
+    {
+        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
+        return gmGetCurrentPartId() == id;
+    }
+    // From the current part into `id`.
+    static bool enter(s32 id)
+    {
+        gmRequestPart(id);
+        switch (gmGetCurrentPartId()) {
+        case 1: part::CompanyLogoPart::instance().setFinished(true); break;
+        case kField: field_.setFinished(true); break;
+        case kCutScene: cutScene_.setFinished(true); break;
+        default: break;
+        }
+        return runUntilPart(id, 10);
+    }
+    template <typename Pred>
+    static bool runUntil(Pred pred, int limit)
+    {
+        for (int i = 0; i < limit && !pred(); ++i) step();
+        return pred();
+    }
+    // A press and its release.
+    static void press(u16 pad)
+    {
+        step(pad);
+        step();
+    }
+
+    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
+    // The widget manager's decide and cancel buttons.
+    static u16 decide() { return static_cast<u16>(CTouchWidgetMng::instance().decideKeyMask); }
+    static u16 cancel() { return static_cast<u16>(CTouchWidgetMng::instance().cancelKeyMask); }
+
+    static inline bool started_ = false;
+    static inline std::vector<std::string> log_;
+    static inline parttest::TestPart field_{kField, &log_};
+    static inline parttest::TestPart cutScene_{kCutScene, &log_};
+};
+
+TEST_F(WayfowlPartsRunTest, TheatreListsUnlockedScenesPlaysOneAndComesBackToIt)
+{
+    evt::FlagManager::set(0, 20);
+    evt::FlagManager::clear(0, 21);
+    evt::FlagManager::clear(0, 700);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    part::EventTheaterPart& theatre = part::EventTheaterPart::instance();
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
+    EXPECT_TRUE(evt::FlagManager::isOn(0, 700));
+    EXPECT_EQ(theatre.page()->list().unlockedCount, 1u);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    EXPECT_NE(w.findWidget(0x10000), nullptr);
+    EXPECT_EQ(w.findWidget(0x10001), nullptr) << "the scene behind flag 21 is not listed";
+    EXPECT_EQ(w.listContentHeight, 32);
+
+    // Decide on the only entry: the cut-scene part gets "e01_00".
+    press(decide());
+    ASSERT_TRUE(runUntilPart(kCutScene, 60));
+    EXPECT_EQ(evt::ContEventRequest::instance().group, 1);
+    EXPECT_EQ(evt::ContEventRequest::instance().number, 0);
+    EXPECT_EQ(theatre.page(), nullptr);
+
+    // Back from the scene the theatre opens again where it was; cancel goes to the field and
+    // closes it.
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    EXPECT_EQ(theatre.page()->selection(), 0);
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 700));
+}
+
+TEST_F(WayfowlPartsRunTest, TheatreWithNothingUnlockedOnlyCancels)
+{
+    evt::FlagManager::clear(0, 20);
+    evt::FlagManager::clear(0, 21);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    part::EventTheaterPart& theatre = part::EventTheaterPart::instance();
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
+    EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, 0);
+    press(decide());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(gmGetCurrentPartId(), part::EventTheaterPart::kPartId);
+    press(cancel());
+    EXPECT_TRUE(runUntilPart(kField, 60));
+}
+
+TEST_F(WayfowlPartsRunTest, MusicPlayerKeepsItsOptionsAndGivesTheSoundMemoryBack)
+{
+    evt::FlagManager::set(0, 1);  // the sample's only track
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setSetting(5, 0);
+    ASSERT_TRUE(enter(kField));
+    ASSERT_TRUE(enter(part::MusicPlayerPart::kPartId));
+    part::MusicPlayerPart& player = part::MusicPlayerPart::instance();
+    ASSERT_TRUE(runUntil([&] { return player.host() && player.host()->current == player.page(); }, 120));
+    step();
+    EXPECT_EQ(player.page()->trackCount(), 1u);
+    // All the sound memory is music while the player runs.
+    EXPECT_EQ(ds::snd::dssndSeHeap().bridgeHeap(), nullptr);
+    EXPECT_NE(ds::snd::dssndBgmHeap().bridgeHeap(), nullptr);
+    EXPECT_EQ(ds::CSystem::instance().getSleepInhibitCount(), 1);
+
+    press(kPadR);  // play mode: all
+    press(kPadL);  // repeat on
+    EXPECT_EQ(player.page()->playback()->playMode(), music::MPPlayback::kAll);
+    EXPECT_TRUE(player.page()->playback()->repeat());
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60)) << "cancel goes back to the part that ran before";
+    EXPECT_EQ(gp.getSetting(5) & 3, 3);
+    EXPECT_NE(ds::snd::dssndSeHeap().bridgeHeap(), nullptr) << "the normal split is back";
+    EXPECT_EQ(ds::CSystem::instance().getSleepInhibitCount(), 0);
+
+    // Next time the options are there again.
+    ASSERT_TRUE(enter(part::MusicPlayerPart::kPartId));
+    ASSERT_TRUE(runUntil([&] { return player.host() && player.host()->current == player.page(); }, 120));
+    EXPECT_EQ(player.page()->playback()->playMode(), music::MPPlayback::kAll);
+    EXPECT_TRUE(player.page()->playback()->repeat());
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
+TEST_F(WayfowlPartsRunTest, MonsterBookOpensAMetMonsterAndComesBackToTheList)
+{
+    u16& slime = MonsterMania::getEntry(1);
+    slime = 0x0003 | (2 << 4);  // met, new, killed twice
+    ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
+    part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 15u);
+    ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    EXPECT_EQ(book.page()->list().count, 1u);
+    EXPECT_EQ(book.page()->completion(), 100);
+    EXPECT_TRUE(book.page()->markerShown(0));
+    EXPECT_EQ(book.page()->markerRow(0), 0);
+
+    press(decide());
+    EXPECT_EQ(slime, 0x0001 | (2 << 4)) << "viewing clears only the new bit";
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
+    EXPECT_EQ(book.page()->currentMonster(), 1);
+    press(cancel());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    EXPECT_EQ(book.page()->selection(), 0);
+    EXPECT_EQ(book.page()->currentMonster(), -1);
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
+}
+
+}  // namespace
