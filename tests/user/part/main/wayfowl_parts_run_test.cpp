@@ -4,10 +4,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/os/touch.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
@@ -100,6 +103,39 @@ protected:
     static u16 decide() { return static_cast<u16>(CTouchWidgetMng::instance().decideKeyMask); }
     static u16 cancel() { return static_cast<u16>(CTouchWidgetMng::instance().cancelKeyMask); }
 
+    // A tap at (x, y) of the touch screen: down for one frame, then up.
+    static void tap(f32 x, f32 y)
+    {
+        TouchPointerRecord& p = TouchPointer();
+        p.firstX = x;
+        p.firstY = y;
+        p.contacts = p.latchedContacts = 1;
+        step();
+        p.contacts = p.latchedContacts = 0;
+        step();
+        step();
+    }
+
+    // The box of the text-white pixels inside a rectangle of the picture; count 0 when none.
+    struct Box {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+    };
+    static Box WhiteBox(const std::vector<u8>& image, int x0, int y0, int x1, int y1)
+    {
+        Box b;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::array<u8, 4> p = GlTestContext::At(image, 480, x, y);
+                if (p[0] < 220 || p[1] < 220 || p[2] < 220) continue;
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+                ++b.count;
+            }
+        return b;
+    }
+
     static inline bool started_ = false;
     static inline std::vector<std::string> log_;
     static inline parttest::TestPart field_{kField, &log_};
@@ -108,8 +144,9 @@ protected:
 
 TEST_F(WayfowlPartsRunTest, TheatreListsUnlockedScenesPlaysOneAndComesBackToIt)
 {
-    evt::FlagManager::set(0, 20);
-    evt::FlagManager::clear(0, 21);
+    // Record 0 (flag 20) stays locked: the list's first entry is record 1, "e02_01".
+    evt::FlagManager::clear(0, 20);
+    evt::FlagManager::set(0, 21);
     evt::FlagManager::clear(0, 700);
     ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
     part::EventTheaterPart& theatre = part::EventTheaterPart::instance();
@@ -118,25 +155,42 @@ TEST_F(WayfowlPartsRunTest, TheatreListsUnlockedScenesPlaysOneAndComesBackToIt)
     EXPECT_TRUE(evt::FlagManager::isOn(0, 700));
     EXPECT_EQ(theatre.page()->list().unlockedCount, 1u);
     CTouchWidgetMng& w = CTouchWidgetMng::instance();
-    EXPECT_NE(w.findWidget(0x10000), nullptr);
-    EXPECT_EQ(w.findWidget(0x10001), nullptr) << "the scene behind flag 21 is not listed";
+    const CTouchWidget* item = w.findWidget(0x10000);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(std::vector<s32>({item->x, item->y, item->width, item->height}), std::vector<s32>({2, 26, 456, 32}));
+    EXPECT_EQ(w.findWidget(0x10001), nullptr);
     EXPECT_EQ(w.listContentHeight, 32);
-
-    // Decide on the only entry: the cut-scene part gets "e01_00".
     press(decide());
     ASSERT_TRUE(runUntilPart(kCutScene, 60));
-    EXPECT_EQ(evt::ContEventRequest::instance().group, 1);
-    EXPECT_EQ(evt::ContEventRequest::instance().number, 0);
-    EXPECT_EQ(theatre.page(), nullptr);
+    EXPECT_EQ(evt::ContEventRequest::instance().group, 2);
+    EXPECT_EQ(evt::ContEventRequest::instance().number, 1);
 
-    // Back from the scene the theatre opens again where it was; cancel goes to the field and
-    // closes it.
+    // Both unlocked: the cursor goes down to the second entry, which plays "e02_01"; back from
+    // the scene the theatre opens on that entry again.
+    evt::FlagManager::set(0, 20);
     ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
     ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
     EXPECT_EQ(theatre.page()->selection(), 0);
+    EXPECT_EQ(w.listContentHeight, 64);
+    // A tap selects the second entry as it lands and plays it as it is let go.
+    tap(100, 74);
+    ASSERT_TRUE(runUntilPart(kCutScene, 60));
+    EXPECT_EQ(evt::ContEventRequest::instance().group, 2);
+    EXPECT_EQ(evt::ContEventRequest::instance().number, 1);
+    EXPECT_EQ(theatre.savedPosition().selection, 1);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
+    EXPECT_EQ(theatre.page()->selection(), 1);
+    EXPECT_EQ(w.getFocusedId(), 0x10001);
+
+    // Cancel goes to the field and closes the theatre: the next visit starts at the top.
     press(cancel());
     ASSERT_TRUE(runUntilPart(kField, 60));
     EXPECT_FALSE(evt::FlagManager::isOn(0, 700));
+    EXPECT_EQ(theatre.savedPosition().selection, 0);
+    EXPECT_EQ(theatre.savedPosition().listOffset, 0);
 }
 
 TEST_F(WayfowlPartsRunTest, TheatreWithNothingUnlockedOnlyCancels)
@@ -214,6 +268,69 @@ TEST_F(WayfowlPartsRunTest, MonsterBookOpensAMetMonsterAndComesBackToTheList)
     press(cancel());
     ASSERT_TRUE(runUntilPart(kField, 60));
     EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
+}
+
+
+TEST_F(WayfowlPartsRunTest, TheatrePageShowsTheTitlesInTheirRows)
+{
+    evt::FlagManager::set(0, 20);
+    evt::FlagManager::set(0, 21);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    part::EventTheaterPart& theatre = part::EventTheaterPart::instance();
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    for (int i = 0; i < 3; ++i) step();
+    const std::vector<u8> image = GlTestContext::Shared().Read();
+    // The sample's titles, white on the rows of the list: entry i's text starts at x 26 and is
+    // centred on y 42 + 32 i.
+    for (int i = 0; i < 2; ++i) {
+        const Box b = WhiteBox(image, 4, 28 + 32 * i, 456, 56 + 32 * i);
+        ASSERT_GT(b.count, 30) << "entry " << i;
+        EXPECT_NEAR(b.left, 27, 2) << "entry " << i;
+        EXPECT_NEAR((b.top + b.bottom) / 2.0, 42 + 32 * i, 2.5) << "entry " << i;
+        EXPECT_LT(b.right, 26 + 120) << "entry " << i;
+    }
+    // No third entry, and the page title centred in the title bar.
+    EXPECT_EQ(WhiteBox(image, 4, 92, 456, 280).count, 0);
+    const Box title = WhiteBox(image, 0, 0, 480, 24);
+    ASSERT_GT(title.count, 30);
+    EXPECT_NEAR((title.left + title.right) / 2.0, 240, 3);
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
+TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
+{
+    MonsterMania::getEntry(1) = 0x0001 | (2 << 4);
+    ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
+    part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
+    ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(decide());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
+    step();
+    const std::vector<u8> image = GlTestContext::Shared().Read();
+    // Rows hang from their y: labels start at x 312, values end at x 468 (level 3, kills 2,
+    // value 7, money 12); the value columns are one to two digits wide.
+    for (const int y : {44, 68, 92, 116}) {
+        const Box label = WhiteBox(image, 306, y, 400, y + 18);
+        ASSERT_GT(label.count, 10) << "row " << y;
+        EXPECT_NEAR(label.left, 313, 2) << "row " << y;
+        EXPECT_GE(label.top, y) << "row " << y;
+        const Box value = WhiteBox(image, 420, y, 476, y + 18);
+        ASSERT_GT(value.count, 5) << "row " << y;
+        EXPECT_NEAR(value.right, 467, 2) << "row " << y;
+        EXPECT_GT(value.left, 445) << "row " << y;
+    }
+    // Killed, so no "unknown" rows under the items label: the sample monster's drop is not an
+    // item of the sample's item table.
+    EXPECT_EQ(WhiteBox(image, 306, 158, 476, 226).count, 0);
+    // The monster's name centred on x 390 at the top of the panel.
+    const Box name = WhiteBox(image, 306, 14, 476, 34);
+    ASSERT_GT(name.count, 10);
+    EXPECT_NEAR((name.left + name.right) / 2.0, 390, 3);
+    press(cancel());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
 }
 
 }  // namespace
