@@ -248,6 +248,7 @@ TEST_F(WayfowlPartsRunTest, MonsterBookOpensAMetMonsterAndComesBackToTheList)
 {
     u16& slime = MonsterMania::getEntry(1);
     slime = 0x0003 | (2 << 4);  // met, new, killed twice
+    ASSERT_TRUE(enter(kField));  // the book goes back to the part that ran before it
     ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
     part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
     EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 15u);
@@ -301,6 +302,7 @@ TEST_F(WayfowlPartsRunTest, TheatrePageShowsTheTitlesInTheirRows)
 TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
 {
     MonsterMania::getEntry(1) = 0x0001 | (2 << 4);
+    ASSERT_TRUE(enter(kField));
     ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
     part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
     ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));

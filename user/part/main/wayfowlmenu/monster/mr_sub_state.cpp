@@ -14,6 +14,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 #include "user/part/main/wayfowlmenu/wayfowl_base_part.h"
 #include "user/part/part_api.h"
 
@@ -98,6 +99,7 @@ void MRSubState::enter()
     bgm_.load(kMenuBgm);
     GX_SetMainVisiblePlanes(kMainPlanes);
     host->setWallpaperVisible(true);
+    mrInstallDebugMenus();
 }
 
 void MRSubState::buildListPage()
@@ -181,6 +183,7 @@ void MRSubState::selectMonster(s32 index)
     const s16 id = static_cast<s16>(list_.ids[index]);
     if (id < 0 || id >= MonsterMania::kEntryCount) OS_PanicHalt(kSrc, __LINE__, "\nMiss! not find out.\n");
     mrMarkViewed(id);
+    mrDebugLocateMenu().unbind();
     const MonsterReferenceRecord next = Reference(id, "\nMiss! Not Found MonsterID : %d\n");
     if (current_ == -1) {
         bgm_.stop();
@@ -298,7 +301,10 @@ void MRSubState::update()
         state_ = kFadeIn;
         break;
     case kFadeIn:
-        if (part::wfBothFadedIn()) state_ = kView;
+        if (!part::wfBothFadedIn()) break;
+        state_ = kView;
+        // No battle model is made yet, so the page has no character to move.
+        mrDebugLocateMenu().bind(-1, current_);
         break;
     case kView: view(); break;
     case kBackToList:
@@ -340,6 +346,7 @@ void MRSubState::placeMarkers()
 
 void MRSubState::leave()
 {
+    mrRemoveDebugMenus();
     bgm_.release();
     list_.count = 0;
     for (DGSMsd*& m : messages_) {
