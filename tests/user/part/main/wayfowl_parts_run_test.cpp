@@ -17,6 +17,7 @@
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sound/ds_sound.h"
+#include "system/ds/sys2d/ds_sys2d_sprite.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/part/test_part.h"
@@ -257,9 +258,15 @@ TEST_F(WayfowlPartsRunTest, MonsterBookOpensAMetMonsterAndComesBackToTheList)
     EXPECT_EQ(book.page()->completion(), 100);
     EXPECT_TRUE(book.page()->markerShown(0));
     EXPECT_EQ(book.page()->markerRow(0), 0);
+    const sys2d::Sprite3d& marker = book.page()->marker(0);
+    EXPECT_EQ(marker.flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(marker.position[0], 384 * 4096);
+    EXPECT_EQ(marker.position[1], 76 * 4096);
+    EXPECT_NE(book.page()->marker(1).flags & sys2d::SPRITE_HIDDEN, 0u) << "no second row";
 
     press(decide());
     EXPECT_EQ(slime, 0x0001 | (2 << 4)) << "viewing clears only the new bit";
+    EXPECT_FALSE(book.page()->markerShown(0));
     ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
     EXPECT_EQ(book.page()->currentMonster(), 1);
     press(cancel());

@@ -7,6 +7,7 @@
 #include "system/dgs/word/dgs_word.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/egs/localizer/egs_localizer.h"
@@ -95,6 +96,14 @@ void MRSubState::enter()
     current_ = -1;
     completion_ = Completion();
     host->setCameraView(0);
+    // The "new" markers: copies of the host's 3D sprite whose bank holds the marker cell.
+    for (sys2d::Sprite3d& m : markers_) {
+        m.assign(host->spriteD);
+        m.flags |= sys2d::SPRITE_HIDDEN;
+        m.setAnimPlaying(true);
+        m.setCell(kMarkerCell);
+        sys2d::Manager::instance().addSprite(&m);
+    }
     bgm_.reset();
     bgm_.load(kMenuBgm);
     GX_SetMainVisiblePlanes(kMainPlanes);
@@ -341,6 +350,15 @@ void MRSubState::placeMarkers()
         const bool fresh = listed && row < static_cast<s32>(list_.count) &&
                            MonsterMania::testBit(static_cast<s16>(list_.ids[row]), MonsterMania::kBitNew);
         markerRow_[k] = fresh ? row : -1;
+        sys2d::Sprite3d& m = markers_[k];
+        if (!fresh) {
+            m.flags |= sys2d::SPRITE_HIDDEN;
+            continue;
+        }
+        // The list's rows scroll with its offset; the markers go with them.
+        m.flags &= ~sys2d::SPRITE_HIDDEN;
+        m.position[0] = kMarkerX * kFx;
+        m.position[1] = (40 * row + 76 - listOffset_) * kFx;
     }
 }
 
@@ -348,6 +366,10 @@ void MRSubState::leave()
 {
     mrRemoveDebugMenus();
     bgm_.release();
+    for (sys2d::Sprite3d& m : markers_) {
+        sys2d::Manager::instance().removeSprite(&m);
+        m.release();
+    }
     list_.count = 0;
     for (DGSMsd*& m : messages_) {
         if (m) DGSMsdRelease(m);

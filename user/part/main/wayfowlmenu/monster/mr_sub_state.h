@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/part/main/wayfowlmenu/monster/mr_browse.h"
 #include "user/part/main/wayfowlmenu/monster/mr_viewer.h"
@@ -23,6 +24,8 @@ inline constexpr s32 kListY = 58, kListHeight = 224;
 inline constexpr s32 kMenuBgm = 10;
 inline constexpr u32 kViewFadeFrames = 5;
 inline constexpr u32 kMarkerCount = 8;
+inline constexpr u32 kMarkerCell = 3;
+inline constexpr s32 kMarkerX = 384;
 
 class MRSubState : public menu::WMSLayoutBehavior {
 public:
@@ -45,6 +48,7 @@ public:
     // Whether "new" marker k shows, and on which list row.
     bool markerShown(u32 k) const { return markerRow_[k] >= 0; }
     s32 markerRow(u32 k) const { return markerRow_[k]; }
+    const sys2d::Sprite3d& marker(u32 k) const { return markers_[k]; }
 
 private:
     void buildListPage();
@@ -67,6 +71,7 @@ private:
     s32 selection_ = 0;
     s32 listOffset_ = 0;
     s32 markerRow_[kMarkerCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    sys2d::Sprite3d markers_[kMarkerCount];
 };
 
 }  // namespace mr
