@@ -63,6 +63,16 @@ std::vector<u8> TwoSequences()
     return gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(seqs)}});
 }
 
+// The field menu's hint bubble: sequence 1 opens (two frames, then it ends), sequence 2 idles.
+std::vector<u8> BubbleSequences()
+{
+    std::vector<gfx2dtool::AnimSequenceSpec> seqs(3);
+    seqs[0].frames = {AnimFrame{8, 0, 0, 0, 0, 0, 0}};
+    seqs[1].frames = {AnimFrame{4, 0, 0, 0, 0, 0, 0}, AnimFrame{4, 1, 0, 0, 0, 0, 0}};
+    seqs[2].frames = {AnimFrame{8, 1, 0, 0, 0, 0, 0}};
+    return gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(seqs)}});
+}
+
 // Character data of a BG or a 2D cell: the block's words as the platform reads them (an image
 // present, szByte bytes).
 std::vector<u8> Character(u32 szByte)
@@ -135,6 +145,10 @@ std::vector<u8> WriteMenuCommonArchive()
     put(34, "host.NANR", TwoSequences());
     put(35, "host.NCBR", Bitmap(kSetCursor, 0));
     put(37, "host.NCGR", Character(64));
+    // The field menu's hint bubble {cells 2, animation 0, bitmap 1} (the cursor's cells).
+    put(2, "bubble.NCER", CellBank(kSetCursor));
+    put(0, "bubble.NANR", BubbleSequences());
+    put(1, "bubble.NCBR", Bitmap(kSetCursor, 0));
     put(26, "frames.NCGR", Character(64));
     for (u32 c = 0; c < kColourSets; ++c) {
         std::snprintf(name, sizeof name, "wallpaper_%u.NCGR", c);

@@ -31,14 +31,41 @@ NaviPicture Picture(const std::vector<u8>& rgba)
     return p;
 }
 
-// A small cell bank, animation and image standing for a template cell.
+// A template cell: kNaviTemplateCells cells side by side in one image, cell k a solid square
+// of 16 × 16 texels (8 × 8 pixels) centred on the sprite's position, in its own colour; its
+// animation has one sequence per direction, each showing the cell of its number.
 void AddTemplate(std::vector<std::pair<u32, std::vector<u8>>>& at, u32 cells, u32 anim, u32 image)
 {
-    at.push_back({cells, gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank({{Quad2d{-8, -8, 16, 16, 0, 0, 0}}})}})});
-    at.push_back({anim, gfx2dtool::WriteAnimBank({})});
-    at.push_back({image, gfx2dtool::WritePng(16, 16, std::vector<u8>(16 * 16 * 4, 255))});
+    constexpr u32 kSide = 16;
+    std::vector<std::vector<Quad2d>> bank;
+    std::vector<u8> rgba(kNaviTemplateCells * kSide * kSide * 4);
+    for (u32 k = 0; k < kNaviTemplateCells; ++k) {
+        bank.push_back({Quad2d{-8, -8, 16, 16, static_cast<s16>(k * kSide), 0, 0}});
+        const auto c = NaviTemplateColour(cells, k);
+        for (u32 y = 0; y < kSide; ++y)
+            for (u32 x = 0; x < kSide; ++x) {
+                u8* p = &rgba[(y * kNaviTemplateCells * kSide + k * kSide + x) * 4];
+                p[0] = c[0];
+                p[1] = c[1];
+                p[2] = c[2];
+                p[3] = 255;
+            }
+    }
+    at.push_back({cells, gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(bank)}})});
+    // Sequence k holds cell k (the vehicles play their direction, the stairs sequence 6).
+    std::vector<gfx2dtool::AnimSequenceSpec> sequences(kNaviTemplateSequences);
+    for (u32 k = 0; k < kNaviTemplateSequences; ++k) sequences[k].frames = {AnimFrame{60, static_cast<u16>(k), 0, 0, 0, 0, 0}};
+    at.push_back({anim, gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(sequences)}})});
+    at.push_back({image, gfx2dtool::WritePng(kNaviTemplateCells * kSide, kSide, rgba)});
 }
 }  // namespace
+
+std::array<u8, 3> NaviTemplateColour(u32 cellsEntry, u32 cell)
+{
+    // Distinct per template and cell, never dark (the fog and the black screen stay apart).
+    return {static_cast<u8>(64 + (cellsEntry * 53) % 192), static_cast<u8>(64 + (cell * 12) % 192),
+            static_cast<u8>(64 + (cellsEntry * 29 + cell * 71) % 192)};
+}
 
 std::vector<u8> WriteNaviCellTable(const NaviCellTableDesc& d)
 {
@@ -155,6 +182,7 @@ std::vector<u8> WriteNaviArchive(const NaviArchiveDesc& d)
     for (u32 i = 0; i < slots.size(); ++i)
         mass.add(slots[i] ? "idx_" + std::to_string(i) : "pad_" + std::to_string(i),
                  slots[i] ? *slots[i] : std::vector<u8>{0});
+    if (!d.markPalette.empty()) mass.add("map_mark.NCLR", d.markPalette);
     for (const auto& [name, m] : d.maps) {
         if (!m.picture.screen.empty()) {
             mass.add(name + "_00.NSCR", m.picture.screen);

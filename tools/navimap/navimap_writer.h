@@ -84,9 +84,16 @@ struct NaviArchiveDesc {
     std::map<std::string, Map> maps;
     NaviPicture smallFog;  // entries 594 / 593
     NaviPicture worldFog;  // entries 611 / 610
+    std::vector<u8> markPalette;  // "map_mark.NCLR" when not empty
     // Template cells (cells, animation, image) are written at their indexes when set.
     bool templates = true;
 };
+
+// Template cells hold this many cells; cell k of the template whose cell bank is archive entry
+// `cellsEntry` is an 8 × 8-pixel square of this colour centred on the sprite.
+inline constexpr u32 kNaviTemplateCells = 16;
+inline constexpr u32 kNaviTemplateSequences = 8;
+std::array<u8, 3> NaviTemplateColour(u32 cellsEntry, u32 cell);
 
 // Named entries first, padding up to the indexed entries, the indexed entries at their
 // places (593-946), the named per-map entries after them.

@@ -39,7 +39,14 @@ void AddLayoutSample(SampleTree& tree);
 void AddFrontSample(SampleTree& tree);
 // The navigation map: the world map pictures, fogs and template cells.
 void AddNaviMapSample(SampleTree& tree);
+// The vehicles' models and motion sets (sample_tree_vehicles.cpp).
+void AddVehiclesSample(SampleTree& tree);
 
+// The presentation commands' town event: its question (the script entries are written with
+// the town's script, see sample_tree_prescmd.h).
+void AddPrescmdSample(SampleTree& tree);
+// The field menu: save points, the leader's hints and their texts, the menu's message files.
+void AddMenuHostSample(SampleTree& tree);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
 

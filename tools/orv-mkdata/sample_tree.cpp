@@ -26,7 +26,10 @@ const std::vector<SamplePart>& SampleParts()
         {"layout", AddLayoutSample},
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
+        {"presentation commands", AddPrescmdSample},
+        {"field menu", AddMenuHostSample},
         {"cut-scene", AddCutsceneSample},
+        {"vehicles", AddVehiclesSample},
     };
     return parts;
 }

@@ -4,6 +4,7 @@
 
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
+#include "tools/orv-mkdata/sample_tree_prescmd.h"
 
 #include "tools/evscript/script_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -32,13 +33,14 @@ std::vector<u8> GlobalScript()
 // The town keeper's map logic: sets its flag, calls the global greeting, and ends.
 std::vector<u8> TownScript()
 {
-    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries);
+    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
     a.op(kOpEndSection);
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
     AddCutsceneCallerEntries(a, 1);
+    AddPrescmdTownEntries(a, 1 + kSampleCutsceneCallerEntries);
     return a.build();
 }
 }  // namespace
@@ -54,6 +56,7 @@ bool WriteEventSampleData(const std::string& files)
     keeper.kind = 1;
     std::vector<CastDesc> town = {keeper};
     AddCutsceneCallerCast(town);
+    town.push_back(PrescmdTownCast());
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
     AddCutsceneEventFiles(scripts, cast);

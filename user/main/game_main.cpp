@@ -107,6 +107,7 @@ void startSound()
         memory + ds::snd::kSeHeapSize, memory, ds::snd::kBgmHeapSize, ds::snd::kSeHeapSize,
         kBgmArchive, kSeArchive,
     };
+    ds::snd::dssndSetMemoryRegion(memory, ds::snd::kSoundMemorySize);
     ds::snd::dssndInit(&config);
 }
 

@@ -65,6 +65,11 @@ public:
     u8 shadow = 1;
     u32 colour = 1;
     u32 originParts[4] = {8, 0x200, 1, 0x40};
+    // Set by the event scripts that drive the window.
+    u8 openedByEvent = 0;
+    u32 fontSize = 0;
+    u32 alignment = 0;
+    u8 positionMode = 0;
 
 private:
     void hideMarker();

@@ -13,11 +13,12 @@ using gfx3d::Rd8;
 
 namespace {
 
-// Keys alive now: a texture block's key word is used only while its key exists.
+// Keys alive now: a texture block's key word is used only while its key exists. The set is
+// never destroyed: sprites with static storage free their keys while the program exits.
 std::set<TexVramKey*>& LiveKeys()
 {
-    static std::set<TexVramKey*> keys;
-    return keys;
+    static auto* keys = new std::set<TexVramKey*>;
+    return *keys;
 }
 
 // A sub-part [offset, offset + size) of a part, or an empty part when it does not fit.

@@ -99,6 +99,19 @@ DSSoundNHLoadGroup* dssndFindFreeLoadGroupHandler()
     OS_PanicHalt("dssnd", __LINE__, "Failed assertion 0");
 }
 
+namespace {
+void* g_memoryRegion = nullptr;
+u32 g_memoryRegionSize = 0;
+}  // namespace
+
+void dssndSetMemoryRegion(void* memory, u32 size)
+{
+    g_memoryRegion = memory;
+    g_memoryRegionSize = memory ? size : 0;
+}
+void* dssndMemoryRegion() { return g_memoryRegion; }
+u32 dssndMemoryRegionSize() { return g_memoryRegionSize; }
+
 s32 dssndInit(const SoundConfig* config)
 {
     if (!config) return 1;

@@ -118,6 +118,10 @@ using LoadHook = void (*)(u32 id, u32 type);
 
 // Set-up.
 s32 dssndInit(const SoundConfig* config);
+// The block the game gave its sound heaps, for code that places the heaps again.
+void dssndSetMemoryRegion(void* memory, u32 size);
+void* dssndMemoryRegion();
+u32 dssndMemoryRegionSize();
 void dssndDestroyLoader();
 void dssndSetLoadHook(LoadHook hook);
 void dssndSetBgmEnabled(bool enabled);

@@ -83,32 +83,34 @@ void PlayerParty::initialize()
     join(0, 1);
 }
 
+void PlayerParty::resetForNewJourney(bool clearItems)
+{
+    for (Player& p : m_players)
+        for (u32 s = 0; s < Equipment::kSlotCount; ++s) p.unequipSlot(s);
+    if (!clearItems) return;
+    ItemBag* bag = gpGetGameParameter()->getItemBag();
+    for (s32 i = 0; i < bag->getCount(); ++i) {
+        ItemBagEntry& e = bag->getEntry(i);
+        bool kept = false;
+        for (u16 id : kKeptItems) kept = kept || e.id == id;
+        if (!kept) e.count = 0;
+    }
+    bag->compact();
+    for (s32 i = 0; i < bag->getImportantCount(); ++i) {
+        ItemBagEntry& e = bag->getImportantEntry(i);
+        if (e.id >= 9001 && e.id < 9100 && e.id != 9005 && e.id != 9010) e.count = 0;
+    }
+    bag->compactImportant();
+}
+
 void PlayerParty::setupNewGame(bool keepItems)
 {
-    for (u32 c = 0; c < kCharacterCount; ++c) {
-        Player& p = m_players[c];
-        for (u32 s = 0; s < Equipment::kSlotCount; ++s) p.unequipSlot(s);
-        const s32 order = getOrderOf(p.getCharacterId());
-        if (order >= 0) m_members[order] = nullptr;
-    }
-
-    ItemBag* bag = gpGetGameParameter()->getItemBag();
+    resetForNewJourney(keepItems);
+    for (Player*& member : m_members) member = nullptr;
     if (!keepItems) {
+        ItemBag* bag = gpGetGameParameter()->getItemBag();
         bag->clear();
         bag->clearImportant();
-    } else {
-        for (s32 i = 0; i < bag->getCount(); ++i) {
-            ItemBagEntry& e = bag->getEntry(i);
-            bool kept = false;
-            for (u16 id : kKeptItems) kept = kept || e.id == id;
-            if (!kept) e.count = 0;
-        }
-        bag->compact();
-        for (s32 i = 0; i < bag->getImportantCount(); ++i) {
-            ItemBagEntry& e = bag->getImportantEntry(i);
-            if (e.id >= 9001 && e.id < 9100 && e.id != 9005 && e.id != 9010) e.count = 0;
-        }
-        bag->compactImportant();
     }
 
     GameParameter* gp = gpGetGameParameter();

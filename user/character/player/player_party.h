@@ -45,6 +45,9 @@ public:
     void unloadChainData();
     void initialize();
     void setupNewGame(bool keepItems);
+    // Everyone's equipment taken off; with clearItems only the items a new journey carries
+    // over stay in the bag (the party's places are kept).
+    void resetForNewJourney(bool clearItems);
     void setupDefaultNames();
     // Saves the palette of every player's current form (not stone).
     void setAllPalettes();

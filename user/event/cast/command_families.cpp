@@ -1,12 +1,18 @@
 #include "user/event/cast/command_families.h"
 
+#include "user/event/cast/attr_task_commands.h"
+#include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
 #include "user/event/cast/cutscene_control_commands.h"
+#include "user/event/cast/effect_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
+#include "user/event/cast/fade_layer_commands.h"
+#include "user/event/cast/message_commands.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/operand_rows.h"
 #include "user/event/cast/pending_rows.h"
+#include "user/event/cast/sound_commands.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/flow_commands.h"
 
@@ -35,12 +41,12 @@ void buildCommandTable(CommandTable& t)
     registerOperandOnly(t, kCharacterMovementRows);
     registerOperandOnly(t, kCharacterMotionRows);
     registerOperandOnly(t, kCharacterAppearanceRows);
-    registerOperandOnly(t, kEventCameraRows);
-    registerOperandOnly(t, kMessageRows);
-    registerOperandOnly(t, kFadeLayerRows);
-    registerOperandOnly(t, kSoundRows);
-    registerOperandOnly(t, kGroundAttributeRows);
-    registerOperandOnly(t, kEffectRows);
+    registerCameraCommands(t);
+    registerMessageCommands(t);
+    registerFadeLayerCommands(t);
+    registerSoundCommands(t);
+    registerAttrTaskCommands(t);
+    registerEffectCommands(t);
     registerOperandOnly(t, kPartyItemRows);
     registerOperandOnly(t, kConditionRows);
     registerOperandOnly(t, kMapJumpRows);

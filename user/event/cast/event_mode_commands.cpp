@@ -18,6 +18,7 @@
 #include "user/event/main/script_machine.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/part/part_api.h"
+#include "user/world/misc/world_camera.h"
 
 namespace evt {
 namespace {
@@ -53,6 +54,7 @@ void eventStart(VMContext& c)
     EventManager::instance().eventRunning = 1;
     world::WSCEvent& event = morvoEventNode();
     event.leavesField = 0;
+    world::copyCameraState(&morvoRoot().camera, &event.eventCamera);
     event.cameraFollowsPlayer = kind != 1 ? 1 : 0;
     morvoRoot().playerControl = 0;
     requestAchievementCheck(kAchievementCheckEventStart);

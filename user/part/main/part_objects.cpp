@@ -6,11 +6,13 @@
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/difficulty_part.h"
+#include "user/part/main/load_display_part.h"
 #include "user/part/main/err_message_part.h"
 #include "user/part/main/movie_part.h"
 #include "user/part/main/new_game_init_part.h"
 #include "user/part/main/standin/front_parts.h"
 #include "user/part/part_api.h"
+#include "user/scribwell/name_entry_part.h"
 #include "user/title/title_part.h"
 
 namespace part {
@@ -39,8 +41,11 @@ void registerTitlePart()
 void registerNewGameInitPart() { gmRegisterPart(4, &NewGameInitPart::instance()); }
 void registerBattlePart() { gmRegisterPart(8, &btl::BattlePart::instance()); }
 void registerContEventPart() { gmRegisterPart(7, &evt::ContEventPart::instance()); }
-void ldpRegister() { gmRegisterPart(9, &LoadDisplayPart::instance()); }
-void nepRegister() { gmRegisterPart(20, &NameEntryPart::instance()); }
+void nepRegister()
+{
+    gmRegisterPart(20, &NameEntryPart::instance());
+    NameEntryPart::instance().clearRequest();
+}
 void registerOpeningDemoPart() { gmRegisterPart(21, &OpeningDemoPart::instance()); }
 
 // The format sequence pointer is cleared again after registration.

@@ -14,6 +14,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/vram/ds_vram.h"
+#include "user/backup/param/game_parameter.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
@@ -23,12 +24,14 @@
 #include "user/egs/stage_mng.h"
 #include "user/part/part_api.h"
 #include "user/world/debug/world_debug_menus.h"
+#include "user/world/misc/event_windows.h"
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/strategy_pool.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/user/flow/map_jump_states.h"
+#include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
 
@@ -41,7 +44,8 @@ constexpr u32 kTexVramSize = 0x60000;
 constexpr u32 kTex4x4Size = 49152;
 constexpr u32 kPlttVramSize = 32768;
 constexpr u32 kVramKeys = 64;
-constexpr u32 kColorPlaneValue = 10;  // the second colour plane's depth word in the field
+constexpr u32 kColorPlaneValue = 10;
+constexpr u32 kWallpaperSettings = 1;  // settings byte whose low bits choose the wallpaper  // the second colour plane's depth word in the field
 enum ProfileLine : u16 { kLineStage = 1, kLineEffects = 7, kLineDrawToUpdate = 8 };
 
 void* requirePointer(uintptr_t p, const char* what)
@@ -79,15 +83,18 @@ void WorldPart::doInitialize()
     wpRegisterStates();
     wpSetupTasks();
     wpSetupWindows();
+    wpLoadMenuData();
     world::MapJumpHistory::instance();
     // A map jump drops the party's models with the rest of the map.
     world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
     ds::CSystem::instance().setFrameRate(kFrameRate);
     world::wpRegisterDebugMenus(&m_root);
+    world::WSMenu::addDebugPages(&world::wdmMenuCategory());
 }
 
 void WorldPart::doUninitialize()
 {
+    world::WSMenu::removeDebugPages(&world::wdmMenuCategory());
     world::wpRemoveDebugMenus();
     Emu3dGlobalSetDepthOffset(0.0f);
     ds::g_FileDivideLoader.clear();
@@ -218,9 +225,8 @@ void WorldPart::wpTearDownTasks()
     object::moStrategyPool().release();
 }
 
-// The field's windows are not built yet.
-void WorldPart::wpSetupWindows() {}
-void WorldPart::wpReleaseWindows() {}
+void WorldPart::wpSetupWindows() { world::wscCreateEventWindows(m_event); }
+void WorldPart::wpReleaseWindows() { world::wscReleaseEventWindows(m_event); }
 
 void WorldPart::wpDeleteMapObjects() { object::deleteAllMapObjects(); }
 
@@ -231,8 +237,17 @@ void WorldPart::wpStopScheduler()
     m_scheduler.wssClear();
 }
 
-// The menu host state's data and the touch widgets are not built yet.
-void WorldPart::wpReleaseMenuData() {}
+// The field menu's shared data, loaded once per run with the wallpaper the settings choose.
+void WorldPart::wpLoadMenuData()
+{
+    if (auto* menu = static_cast<world::WSMenu*>(m_scheduler.wssFindState("world menu")))
+        menu->wsmLoadData(gpGetGameParameter()->getSetting(kWallpaperSettings) & 7);
+}
+
+void WorldPart::wpReleaseMenuData()
+{
+    if (auto* menu = static_cast<world::WSMenu*>(m_scheduler.wssFindState("world menu"))) menu->releaseData();
+}
 
 // ---- the tree
 

@@ -67,6 +67,9 @@ public:
     ds::sys3d::Scene& scene() { return m_scene; }
     world::WorldState* state(u32 index) const { return index < world::kFieldStateCount ? m_states[index] : nullptr; }
     u32 savedMainPlanes() const { return m_savedMainPlanes; }
+    // The load screen borrows the field's context tree while it runs.
+    void buildContextTree() { wpBuildTree(); }
+    void tearDownContextTree() { wpTearDownTree(); }
 
 protected:
     // The steps of doInitialize and doUninitialize, in the order of the Part's table.
@@ -88,6 +91,7 @@ protected:
     virtual void wpStopScheduler();
     virtual void wpReleaseStaging();
     virtual void wpReleaseMenuData();
+    virtual void wpLoadMenuData();
     virtual void wpDeleteStates();
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "platform/port/alloc.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 
 namespace world {
@@ -25,9 +26,11 @@ void WSCEvent::wscReleaseEvent()
     freeBlock(castList);
     freeBlock(globalScript);
     freeBlock(mapScript);
-    freeBlock(eventMessages);
+    DGSMsdRelease(static_cast<DGSMsd*>(eventMessages));
+    eventMessages = nullptr;
     castListSize = globalScriptSize = mapScriptSize = 0;
-    for (void*& window : windows) window = nullptr;
+    // The windows belong to the world part, which releases them when it ends: a map jump
+    // keeps them for the next map.
     panel = nullptr;
     wscResetPartner();
 }

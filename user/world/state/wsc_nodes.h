@@ -7,6 +7,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_bg.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/world/misc/event_camera.h"
 #include "user/world/state/world_state_context.h"
 
 namespace world {
@@ -17,7 +18,8 @@ public:
     static constexpr u32 kWindowCount = 7;
     static constexpr u32 kRewardBytes = 24;
 
-    // Frees the three buffers and the messages, drops the windows, resets the partner.
+    // Frees the three buffers and the messages, drops the panel, resets the partner. The
+    // windows stay: the world part releases them when it ends.
     void wscReleaseEvent();
     void wscResetPartner()
     {
@@ -33,7 +35,7 @@ public:
     void* castList = nullptr;
     void* globalScript = nullptr;
     void* mapScript = nullptr;
-    void* eventMessages = nullptr;  // the map's message file, released with the node
+    void* eventMessages = nullptr;  // the map's message file (a DGSMsd), released with the node
     u32 castListSize = 0;
     u32 globalScriptSize = 0;
     u32 mapScriptSize = 0;
@@ -42,6 +44,9 @@ public:
     u8 leavesField = 0;
     u8 cameraFollowsPlayer = 0;
     u8 cameraShakeHold = 0;
+    // The view while an event runs: taken from the field camera when the event starts,
+    // applied by "field event".
+    EventCamera eventCamera;
     s32 eventEntry = -1;
     u8 eventBattle = 0;
     s32 partnerId = -1;

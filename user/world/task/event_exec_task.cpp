@@ -2,6 +2,8 @@
 
 #include "platform/base/panic.h"
 #include "user/event/main/event_manager.h"
+#include "user/world/misc/event_windows.h"
+#include "user/world/state/wsc_nodes.h"
 
 namespace world {
 namespace {
@@ -16,6 +18,11 @@ void WTEventExec::wtUpdateTask()
         manager.startMapLogic();
     }
     wtProfileStart(kProfileLine);
+    // The event's windows take their input before the scripts read their state.
+    if (WorldStateContext* root = wscGetRoot()) {
+        if (auto* event = static_cast<WSCEvent*>(root->wscFindNode("event")))
+            wscUpdateEventWindows(*event, manager.eventRunning != 0);
+    }
     manager.update();
     wtProfileStop(kProfileLine);
 }

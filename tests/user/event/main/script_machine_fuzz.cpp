@@ -12,6 +12,7 @@
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/morvo_commands.h"
+#include "user/event/cast/pending_rows.h"
 
 namespace {
 void stopThread(evt::VMContext& c) { c.fault("left out of the fuzz run"); }
@@ -26,6 +27,11 @@ const evt::CommandTable& fuzzTable()
                        evt::kOpSetAreaChangeShutterFlag, evt::kOpSetEventCameraShakeHold, evt::kOpSaveParty,
                        evt::kOpRestoreParty, evt::kOpBootEventBattle, evt::kOpBattleResultJump}) {
             t.rows[op] = stopThread;
+        }
+        // The presentation families work on the field's nodes, windows and sound handles.
+        for (const evt::OperandRowList* list : {&evt::kEventCameraRows, &evt::kMessageRows, &evt::kFadeLayerRows,
+                                                &evt::kSoundRows, &evt::kGroundAttributeRows, &evt::kEffectRows}) {
+            for (u32 i = 0; i < list->count; ++i) t.rows[list->rows[i].opcode] = stopThread;
         }
         return t;
     }();

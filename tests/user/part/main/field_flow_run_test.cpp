@@ -116,7 +116,7 @@ TEST_F(FieldFlowRunTest, TownMapJumpFieldEncounterBattleAndBack)
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgSchedule, reinterpret_cast<uintptr_t>("world encount2"), 0);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgSchedule, reinterpret_cast<uintptr_t>("world encount set"), 0);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgFinishState, 0, 0);
-    ASSERT_TRUE(runUntilPart(8, 40)) << currentState();
+    ASSERT_TRUE(runUntilPart(8, 80)) << currentState();  // the blur-rotate takes 38 frames
     EXPECT_EQ(btl::BattleOutsideData::instance().battleMap, 5u);
     const s16 party = btl::BattleOutsideData::instance().encounterId;
     EXPECT_TRUE(party == 12 || party == 14) << party;

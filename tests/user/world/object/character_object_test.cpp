@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "platform/nitro/math/matrix.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/object/character_fixture.h"
 #include "tools/mcl/mcl_writer.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/character/player/player_party.h"
 #include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/tresure/tresure_object.h"
@@ -299,6 +303,103 @@ TEST_F(CharacterTest, BoundPropRegistersItsJointEachFrame)
     EXPECT_EQ(cm.getName(own), nullptr);
     EXPECT_DEATH(object::BindObject("x", -1, -1, 3), "charaMngIdxTrg_ invalid");
     EXPECT_DEATH(object::BindObject("x", -1, 3, -1), "charaMngIdx_    invalid");
+}
+
+// Each frame the prop takes its offset times the parent's joint; without the joint it stays.
+TEST_F(CharacterTest, BoundPropFollowsItsJoint)
+{
+    chartest::FakeModels& cm = chartest::fakeModels();
+    const s32 parent = cm.setCharacterSameName("p001", 0);
+    ASSERT_EQ(object::createBindObject(parent, "sword", "w010"), 0);
+    auto* prop = static_cast<object::BindObject*>(object::findMapObjectByName("sword", object::BindObject::classTypeId()));
+    ASSERT_NE(prop, nullptr);
+    prop->setJointName("hand_r");
+    FixedMatrix43 offset{};
+    Matrix43Identity(&offset);
+    offset.m[3][2] = F(1);  // one unit along the prop's own z
+    prop->setOffsetMatrix(offset);
+    const FixedMatrix43 untouched = cm.getMatrix(prop->charaMngIdx_);
+    prop->moUpdate();
+    EXPECT_EQ(std::memcmp(&cm.getMatrix(prop->charaMngIdx_), &untouched, sizeof untouched), 0);
+
+    // The joint turned a quarter about y (z goes to x) and placed at (10, 2, 3).
+    FixedMatrix43 joint{};
+    joint.m[0][2] = -F(1);
+    joint.m[1][1] = F(1);
+    joint.m[2][0] = F(1);
+    joint.m[3][0] = F(10);
+    joint.m[3][1] = F(2);
+    joint.m[3][2] = F(3);
+    cm.setJointForTest(parent, joint);
+    prop->moUpdate();
+    FixedMatrix43 want = joint;
+    want.m[3][0] = F(11);
+    EXPECT_EQ(std::memcmp(&cm.getMatrix(prop->charaMngIdx_), &want, sizeof want), 0);
+    EXPECT_EQ(cm.getJointRegistrations(parent), 2u);
+
+    // The joint moves: the prop follows on the next frame.
+    joint.m[3][1] = F(-4);
+    cm.setJointForTest(parent, joint);
+    object::updateAllMapObjects();
+    EXPECT_EQ(cm.getMatrix(prop->charaMngIdx_).m[3][1], F(-4));
+    EXPECT_EQ(cm.getMatrix(prop->charaMngIdx_).m[3][0], F(11));
+}
+
+// The player object shows the leader's model (or the first member present) where the
+// context stands, and is reused when the map is built again.
+TEST_F(CharacterTest, PlayerObjectShowsTheLeaderAtTheContextPlace)
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (s32 id = 0; id < 15; ++id) party.leave(id);
+    party.join(4, 0);
+    party.join(14, 1);
+    chartest::FakeModels& cm = chartest::fakeModels();
+    party.findMemberById(4)->setModelIdForTests(cm.setCharacterSameName("p004", 0));
+    party.findMemberById(14)->setModelIdForTests(cm.setCharacterSameName("p014", 0));
+    for (s32 m : {party.findMemberById(4)->getModelId(), party.findMemberById(14)->getModelId()})
+        for (int i = 0; i < 1001; ++i) cm.addMotion(m, "m");
+    GameParameter* gp = gpGetGameParameter();
+
+    struct Case {
+        u32 leader;
+        s32 shownId;
+        Fixed32 scale;
+    };
+    // 14 is drawn at 1.12; a leader not in the party gives the first member present.
+    const Case cases[] = {{14, 14, 4588}, {4, 4, 4096}, {9, 4, 4096}};
+    object::PCObject* first = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leader);
+        gp->setLeaderId(c.leader);
+        root.position = V(3, 1, -2);
+        root.direction[0] = 0x10;
+        root.direction[1] = 0x4000;
+        root.direction[2] = 0x20;
+        object::PCObject* pc = object::createPlayerObject(&root);
+        ASSERT_NE(pc, nullptr);
+        if (!first) first = pc;
+        EXPECT_EQ(pc, first);  // reused
+        const s32 model = party.findMemberById(c.shownId)->getModelId();
+        EXPECT_EQ(pc->getModelIndex(), model);
+        EXPECT_EQ(pc->moGetPosition().x, F(3));
+        EXPECT_EQ(pc->previousPosition.z, F(-2));
+        EXPECT_EQ(pc->rotation[1], 0x4000);
+        EXPECT_TRUE(pc->moIsActive());
+        EXPECT_EQ(cm.getPosition(model).y, F(1));
+        u16 r[3];
+        cm.getRotation(model, r);
+        EXPECT_EQ(r[0], 0x10);
+        EXPECT_EQ(r[2], 0x20);
+        EXPECT_EQ(cm.getMotionId(model), 1000);
+        EXPECT_EQ(cm.getLastBlendFrames(model), 0);
+        EXPECT_EQ(cm.getShadowType(model), 0);
+        EXPECT_EQ(cm.getScale(model).y, c.scale);
+        EXPECT_TRUE(cm.isShown(model));
+    }
+    EXPECT_EQ(object::countMapObjects(), 1u);
+    for (s32 id : {4, 14}) party.leave(id);
+    EXPECT_DEATH(object::createPlayerObject(&root), "character setup failed");
+    EXPECT_DEATH(object::createPlayerObject(nullptr), "Pointer must not be NULL");
 }
 
 TEST_F(CharacterTest, FirstTouchedBoxInListOrderIsKept)

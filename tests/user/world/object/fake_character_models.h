@@ -44,7 +44,21 @@ public:
         ++at(index).jointRegistrations;
         return joint != nullptr;
     }
-    bool getJointMatrix(s32, const char*, FixedMatrix43*) override { return false; }
+    // A joint answers once the test has placed it (setJointForTest), whatever its name.
+    bool getJointMatrix(s32 index, const char*, FixedMatrix43* out) override
+    {
+        if (!at(index).jointPlaced) return false;
+        *out = at(index).joint;
+        return true;
+    }
+    void setJointForTest(s32 index, const FixedMatrix43& m)
+    {
+        at(index).joint = m;
+        at(index).jointPlaced = true;
+    }
+    const FixedMatrix43& getMatrix(s32 index) const { return at(index).matrix; }
+    u32 getJointRegistrations(s32 index) const { return at(index).jointRegistrations; }
+    bool isShown(s32 index) const { return !at(index).hidden; }
     void setHidden(s32 index, bool hide) override { at(index).hidden = hide; }
     bool isHidden(s32 index) const override { return at(index).hidden; }
     void setAlpha(s32 index, u32 percent) override { at(index).alpha = percent > 100 ? 100 : static_cast<s32>(percent); }
@@ -87,6 +101,8 @@ private:
         bool motionEnd = false, hidden = false, shadowOn = true;
         FixedVec3 position{}, scale{4096, 4096, 4096}, offset{}, shadowScale{};
         FixedMatrix43 matrix{};
+        FixedMatrix43 joint{};
+        bool jointPlaced = false;
         u16 rotation[3] = {};
         s32 alpha = 100, shadowAlpha = 100, shadowType = 0;
         Fixed32 shadowHeight = 0;

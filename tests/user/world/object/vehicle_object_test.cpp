@@ -20,6 +20,7 @@ namespace {
 
 using chartest::F;
 using chartest::V;
+using object::PCObject;
 using object::VehicleObject;
 
 class VehicleTest : public chartest::CharacterFixture {
@@ -268,6 +269,43 @@ TEST_F(VehicleTest, RestrictionByTypeAirborneAndOnTheGround)
     high->onRestrict(&restrictor);
     EXPECT_EQ(high->moGetPosition().y, F(80));
     EXPECT_EQ(high->touching, 0);
+}
+
+// The wayfowl on the slope (rising 1 in 2 along +x from x = 10): moving, it goes one step
+// from where it was towards the ground under its new place; standing, it is put on the hit.
+TEST_F(VehicleTest, WayfowlStepsAlongSlopes)
+{
+    struct Case {
+        u32 moveFlags;
+        Fixed32 walk, dash;
+        FixedVec3 want;
+    };
+    // From Q = (14, 2, 6) towards (15, 2.5, 6): the direction (2, 1, 0) / sqrt(5).
+    const Case cases[] = {
+        {PCObject::kMoveMoving, F(1), F(2), V(14 + 2 / 2.2360679775, 2 + 1 / 2.2360679775, 6)},
+        {PCObject::kMoveMoving | PCObject::kMoveDashing, F(1), F(2), V(14 + 4 / 2.2360679775, 2 + 2 / 2.2360679775, 6)},
+        {0, F(1), F(2), V(15, 2.5, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moveFlags);
+        VehicleObject* bird = make(object::kWayfowl, V(15, 3, 6));
+        bird->previousPosition = V(14, 2, 6);
+        bird->moveFlags = c.moveFlags;
+        bird->walkStep = c.walk;
+        bird->dashStep = c.dash;
+        bird->onRestrict(&restrictor);
+        EXPECT_NEAR(bird->moGetPosition().x, c.want.x, 4);
+        EXPECT_NEAR(bird->moGetPosition().y, c.want.y, 4);
+        EXPECT_EQ(bird->moGetPosition().z, c.want.z);
+        EXPECT_EQ(bird->touching, 1);
+        object::deleteAllMapObjects();
+    }
+    // Without its ground flag the ray is not cast: the bird keeps its place.
+    VehicleObject* bird = make(object::kWayfowl, V(15, 3, 6));
+    bird->setCollisionFlag(object::kCollideGround, false);
+    bird->onRestrict(&restrictor);
+    EXPECT_EQ(bird->moGetPosition().y, F(3));
+    EXPECT_EQ(bird->touching, 0);
 }
 
 TEST_F(VehicleTest, HovercraftRidesUnderTheFirstAirship)

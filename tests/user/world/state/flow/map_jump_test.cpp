@@ -13,7 +13,11 @@
 #include "user/world/object/standin/pc_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/map_jump_states.h"
+#include "user/world/task/user/map2d/navi_map.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/world/task/world_task.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "tools/navimap/navimap_writer.h"
 
 namespace {
 
@@ -97,6 +101,34 @@ protected:
     }
     object::PlayerStandin* player_ = nullptr;
     std::optional<flowtest::EffectManagerScope> effects_;
+
+    // A navigation map of the dungeon "d05_00" whose 31 visitable cells are all visited by one
+    // step: complete, with completion flag 77 of bank 1.
+    map2d::NaviMap* completedDungeonMap()
+    {
+        orvtool::NaviArchiveDesc d;
+        orvtool::NaviDungeonDesc dn;
+        dn.area = {256, 192, 0, 0};
+        dn.completionFlag = 77;
+        dn.boxCount = 1;
+        dn.boxes[0] = {0, 0, 12};
+        orvtool::NaviCellTableDesc cells;
+        cells.chipCount = 31;
+        for (auto& row : cells.cell) row.fill(1);
+        d.maps["d05_00"].cells = orvtool::WriteNaviCellTable(cells);
+        d.maps["d05_00"].placement = orvtool::WriteNaviDungeon(dn);
+        d.maps["d05_00"].picture = orvtool::MakeNaviPicture(1, 2, 3);
+        d.smallFog = orvtool::MakeNaviPicture(4, 5, 6);
+        put("NAVIMAP.dat", orvtool::WriteNaviArchive(d));
+        map2d::openNaviMapData("/NAVIMAP.dat");
+        map2d::loadDungeonTemplates();
+        auto* map = new map2d::NaviMap();
+        map2d::NaviMapSetUp setUp;
+        std::snprintf(setUp.mapName, sizeof setUp.mapName, "%s", "d05_00");
+        map->load(&setUp);
+        map->visit(16, 12);
+        return map;
+    }
 };
 
 // The world part's messages as the test parts see them.
@@ -184,6 +216,64 @@ TEST_F(MapJumpTest, TheTearDownLeavesNothingOfTheMap)
     ASSERT_TRUE(mapJump_.wscPopAttribute(attribute));
     EXPECT_STREQ(attribute, "gt2");
     EXPECT_TRUE(evt::FlagManager::isOn(0, 321));
+}
+
+// "world mapjump direction": a dungeon just completed gives its flag in a frame of its own
+// (no reward banner is waiting here), then the mosaic closes the screen in 21 frames; the
+// navigation map pauses meanwhile. Once the flag is on, the jump goes straight to the mosaic.
+TEST_F(MapJumpTest, TheDirectionGivesTheCompletionFlagAndClosesInAMosaic)
+{
+    map2d::NaviMap* map = completedDungeonMap();
+    ASSERT_TRUE(map->isComplete());
+    auto* direction = static_cast<world::WSMapJumpDirection*>(state("world mapjump direction"));
+    direction->wsClearFlags();
+    direction->wsInitialize(&root_);
+    EXPECT_TRUE(direction->completionPending());
+    EXPECT_TRUE(evt::FlagManager::isOn(1, 77));
+    EXPECT_FALSE(map->wtIsActive());
+    EXPECT_EQ(root_.camera.enabled, 0);
+    direction->wsProcess(&root_);
+    EXPECT_FALSE(direction->completionPending());
+    EXPECT_EQ(direction->mosaic().phase(), 0u);
+    int frames = 0;
+    while (!direction->wsIsFinished() && frames < 100) {
+        direction->wsProcess(&root_);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5 + 16);
+    EXPECT_EQ(GX_GetMainBrightness(), -16);
+    EXPECT_EQ(GX_GetSubBrightness(), -16);
+    direction->wsFinalize(&root_);
+    EXPECT_TRUE(map->wtIsActive());
+
+    GxResetAllState();  // the next map faded in
+    EXPECT_EQ(runAlone(direction, 100), 21);  // the flag is on already
+    EXPECT_FALSE(direction->completionPending());
+
+    // The tear-down blanks the map, drops its icons and the dungeon's templates, and shows
+    // the percentage again for the next dungeon.
+    map2d::setCompletionShown(false);
+    ASSERT_EQ(map2d::countIcons(), 1u);
+    EXPECT_EQ(runAlone(state("world mapjump"), 1), 1);
+    EXPECT_EQ(map2d::countIcons(), 0u);
+    EXPECT_FALSE(map2d::isTemplateLoaded(map2d::kTplDungeonSheet));
+    EXPECT_TRUE(map2d::isCompletionShown());
+    EXPECT_EQ(map->positionKnown, 0);
+    world::finalizeAllWorldTasks();
+    map2d::releaseNaviMapData();
+}
+
+// The music slot of a jump that stops the music must be one of the four handles.
+TEST_F(MapJumpTest, AStopMusicJumpNeedsAValidSlot)
+{
+    auto* jump = makeJump("d05_02", 1);
+    jump->getRecord().stopMusic = 1;
+    jump->getRecord().musicSlot = 4;
+    root_.entryArgument = jump;
+    EXPECT_DEATH(state("world mapjump direction")->wsInitialize(&root_), "invalid slot");
+    jump->getRecord().musicSlot = 3;
+    EXPECT_EQ(runAlone(state("world mapjump direction"), 100), 21);
+    root_.entryArgument = nullptr;
 }
 
 // "telepo": the fade starts in the first frame; after it one frame starts the effect, eight

@@ -15,7 +15,19 @@
 #include "user/egs/stage_mng.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/param/map_parameter.h"
+#include "platform/frame/auto_save_request.h"
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "system/dgs/message/dgs_msd.h"
+#include "tools/msd/msd_writer.h"
+#include "tools/navimap/navimap_writer.h"
+#include "user/world/state/user/flow/prepare_navi_map.h"
 #include "user/world/state/user/flow/prepare_state.h"
+#include "user/world/task/user/map2d/navi_map.h"
+#include "tests/user/world/object/fake_character_models.h"
+#include "user/event/flag_manager.h"
+#include "user/world/object/object_strategy.h"
+#include "user/world/object/vehicle_object.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 
 namespace {
 
@@ -35,9 +47,14 @@ protected:
         put("EFFECT.dat", flowtest::EffectArchive());
         effects_.emplace();
         world::MapJumpHistory::instance().reset();
+        // Vehicles are made on field maps: their models are recorded, not loaded.
+        object::createStrategyPool();
+        chartest::fakeModels().reset();
+        object::setCharacterModels(&chartest::fakeModels());
     }
     void TearDown() override
     {
+        object::setCharacterModels(nullptr);
         world::MapParameter::instance().mpRelease();
         effects_.reset();
         FlowTestT::TearDown();
@@ -50,6 +67,69 @@ protected:
     }
     std::optional<flowtest::EffectManagerScope> effects_;
 };
+
+// On foot on a field map: the four standing vehicles are made, an available one staying here
+// is shown with its icon, the rest hidden; the wayfowl is made only when ridden in.
+TEST_F(PrepareTest, AFieldMakesItsVehiclesAndIconsByAvailability)
+{
+    evt::FlagManager::set(0, 900);  // the hovercraft
+    evt::FlagManager::set(0, 904);  // the second airship (staying on another map)
+    vehicle_.wscResetVehicles();
+    vehicle_.wscSetVehicleStayingMap(object::kHover, 1);
+    vehicle_.wscSetVehicleStayingMap(object::kTessik, 0);
+    vehicle_.wscSetVehiclePosition(object::kHover, {4096, 0, 2 * 4096});
+    // The icons are made in the navigation-map step, which needs its sprite node and a map
+    // with no places of its own.
+    world::WSCEventSprite sprites;
+    event_.wscRegisterNode(&sprites, "wsces");
+    orvtool::NaviArchiveDesc d;
+    orvtool::NaviWorldDesc w;
+    w.area = {256, 192, 0, 0};
+    d.maps["field_01_00"].placement = orvtool::WriteNaviWorld(w);
+    d.smallFog = orvtool::MakeNaviPicture(20, 20, 90);
+    d.worldFog = orvtool::MakeNaviPicture(20, 90, 20);
+    put("NAVIMAP.dat", orvtool::WriteNaviArchive(d));
+    map2d::openNaviMapData("/NAVIMAP.dat");
+    map2d::initIconPool();
+    root_.naviMapEnabled = 1;
+    prepare("f01");
+    chartest::FakeModels& models = chartest::fakeModels();
+    for (s32 type = 0; type < 4; ++type) ASSERT_NE(vehicle_.wscGetVehicleObject(type), nullptr) << type;
+    EXPECT_EQ(vehicle_.wscGetVehicleObject(object::kWayfowl), nullptr);
+    EXPECT_EQ(vehicle_.wscGetVehicleObject(object::kBlackWayfowl), nullptr);
+    auto* hover = static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(object::kHover));
+    EXPECT_FALSE(models.isHidden(hover->modelIndex));
+    EXPECT_EQ(hover->moGetPosition().z, 2 * 4096);
+    for (s32 type : {object::kDrennel, object::kTessik, object::kOmbrask})
+        EXPECT_TRUE(models.isHidden(static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(type))->modelIndex))
+            << type;
+    EXPECT_EQ(map2d::countIcons(), 1u);
+    EXPECT_EQ(vehicle_.wscGetRidingVehicle(), nullptr);
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"common fadein process", "world move"}));
+    world::finalizeAllWorldTasks();
+    map2d::deleteAllIcons();
+    map2d::releaseIconPool();
+    map2d::releaseNaviMapData();
+}
+
+// Arriving in the first airship: it is ridden, airborne at 25.0, and riding follows.
+TEST_F(PrepareTest, AnEntryAirshipIsRiddenAtFlightHeight)
+{
+    vehicle_.wscResetVehicles();
+    vehicle_.wscSetVehicleStayingMap(object::kDrennel, 0);
+    vehicle_.wscSetVehiclePosition(object::kDrennel, {3 * 4096, 0, 4096});
+    prepare("f01", object::kDrennel);
+    auto* ship = static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(object::kDrennel));
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(vehicle_.wscGetRidingVehicle(), ship);
+    EXPECT_EQ(vehicle_.wscVehicleStayingMap(object::kDrennel), 1);
+    EXPECT_EQ(ship->moGetPosition().y, 25 * 4096);
+    EXPECT_EQ(ship->airborne, 1);
+    EXPECT_FALSE(chartest::fakeModels().isHidden(ship->modelIndex));
+    EXPECT_EQ(root_.camera.getCameraOffset()->z, 135 * 4096);
+    EXPECT_EQ(root_.camera.getHandler(), static_cast<world::WorldCameraUpdateHandler*>(ship));
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"common fadein process", "vehicle move"}));
+}
 
 // A town: its stage, saving refused until a save area, no vehicles, the fade-in then walking.
 TEST_F(PrepareTest, ATownGetsItsStageAndWalks)
@@ -151,6 +231,112 @@ TEST_F(PrepareTest, TheLeaderRule)
     EXPECT_EQ(world::WSPrepare::chooseLeader(), 7);
     for (s32 id : {2, 5, 7}) party.findMemberById(id)->getConditions().clearAll();
     for (s32 id : {2, 5, 7}) party.leave(id);
+}
+
+// The map's messages are loaded as a message file the windows can find texts in.
+TEST_F(PrepareTest, TheMapMessagesAreLoadedAsAMessageFile)
+{
+    orvtool::MassWriter messages;
+    messages.add("t03_00.msd.lz", orvtool::LzCompress(msdtool::WriteMsd({{1000130, {u"first"}}, {50096, {u"book"}}})));
+    put("CAST_EVENT_MSD.dat", messages.build());
+    OS_SetAutoSaveRequest(0);
+    prepare("t03_00");
+    ASSERT_NE(event_.eventMessages, nullptr);
+    const auto* msd = static_cast<const DGSMsd*>(event_.eventMessages);
+    EXPECT_EQ(msd->count, 2u);
+    EXPECT_NE(DGSMsdFindElement(msd, 50096), nullptr);
+    EXPECT_EQ(OS_GetAutoSaveRequest(), 1);  // every built map asks for the suspend save
+}
+
+TEST(NaviMapNameTest, NamesShownPerMapKind)
+{
+    struct Case {
+        const char* map;
+        bool lastDungeonFlag;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"f01", false, "field_01"},     {"f02_05", false, "field_02"}, {"t03_01", false, "t03_01"},
+        {"d12_17", false, "d12_17"},    {"d12_17", true, "d12_99"},    {"d05_00", true, "d05_00"},
+        {"x07_00", false, "t00_00"},
+    };
+    for (const Case& c : cases) {
+        evt::FlagManager::clearAll();
+        if (c.lastDungeonFlag) evt::FlagManager::set(0, 255);
+        char out[32];
+        world::wsNaviMapName(c.map, out);
+        EXPECT_STREQ(out, c.shown) << c.map;
+    }
+    evt::FlagManager::clearAll();
+}
+
+// With the navigation map switched on, a field map makes the "NaviMap" task with the shown
+// name and the stage's extent, and the next map sets the same task up again.
+TEST_F(PrepareTest, TheNavigationMapIsMadeOnceAndSetUpAgain)
+{
+    world::WSCEventSprite sprites;
+    event_.wscRegisterNode(&sprites, "wsces");
+    root_.naviMapEnabled = 1;
+    orvtool::NaviArchiveDesc d;
+    orvtool::NaviWorldDesc w;
+    w.area = {256, 192, 0, 0};
+    w.recordCount = 1;
+    w.records[0] = {10, 20, 1, 5};
+    d.maps["field_01_00"].placement = orvtool::WriteNaviWorld(w);
+    orvtool::NaviTownDesc t;
+    t.area = {128, 96, 0, 0};
+    d.maps["t03_00"].placement = orvtool::WriteNaviTown(t);
+    d.smallFog = orvtool::MakeNaviPicture(20, 20, 90);
+    d.worldFog = orvtool::MakeNaviPicture(20, 90, 20);
+    put("NAVIMAP.dat", orvtool::WriteNaviArchive(d));
+    map2d::openNaviMapData("/NAVIMAP.dat");
+
+    prepare("f01");
+    auto* map = static_cast<map2d::NaviMap*>(world::WorldTask::wtFindTask("NaviMap"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map, map2d::getNaviMap());
+    EXPECT_EQ(map->kind, map2d::kWorld);
+    FixedVec3 extent{};
+    CStageMng::instance().getFieldExtent(&extent);
+    EXPECT_EQ(map->extent[0], extent.x / 4096);
+    EXPECT_EQ(map->extent[1], extent.z / 4096);
+    EXPECT_TRUE(map2d::isTemplateLoaded(map2d::kTplWorldPlaces));
+    EXPECT_EQ(map2d::countIcons(), 1u);  // the world place; the stand-in player has no icon
+    EXPECT_EQ(map2d::getNaviMapSize().x, 256 * 4096);
+
+    // The map-jump tear-down, then a town: the same task, set up again.
+    EXPECT_EQ(runAlone(state("world mapjump"), 1), 1);
+    prepare("t03_00");
+    EXPECT_EQ(world::WorldTask::wtFindTask("NaviMap"), map);
+    EXPECT_EQ(world::countWorldTasks(), 2u);  // the map and "event exec"
+    EXPECT_EQ(map->kind, map2d::kTown);
+    EXPECT_EQ(map2d::getNaviMapSize().x, 128 * 4096);
+    EXPECT_TRUE(map2d::isTemplateLoaded(map2d::kTplTownLandmarks));
+    world::finalizeAllWorldTasks();
+    map2d::releaseNaviMapData();
+}
+
+// Without its sprite node the navigation map cannot be set up.
+TEST_F(PrepareTest, TheNavigationMapNeedsTheSpriteNode)
+{
+    root_.naviMapEnabled = 1;
+    root_.wscSetMapName("t03_00");
+    EXPECT_DEATH(world::wsPrepareNaviMap(&root_), "Failed assertion NULL != wsces");
+}
+
+TEST(DungeonFogTest, OnlyTheFirstDungeonsAreFogged)
+{
+    Geo3dResetState();
+    world::wsApplyDungeonFog("d00_03");
+    // Without a stage nothing is switched, but the range and colour are the dungeon's.
+    EXPECT_EQ(Geo3dGetState().fogStart, 128 * 4096);
+    EXPECT_EQ(Geo3dGetState().fogEnd, 512 * 4096);
+    EXPECT_EQ(Geo3dGetState().fogColour, 0x73F5);
+    Geo3dResetState();
+    const Geo3dState before = Geo3dGetState();
+    world::wsApplyDungeonFog("d01_00");
+    EXPECT_EQ(Geo3dGetState().fogColour, before.fogColour);
+    EXPECT_EQ(Geo3dGetState().fogEnd, before.fogEnd);
 }
 
 TEST_F(PrepareTest, ANullContextIsFatal)

@@ -2,6 +2,7 @@
 // swing, and "world encount1" running it to the end.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
 #include "tests/user/egs/staging_fixture.h"
@@ -96,15 +97,32 @@ TEST_F(RingTest, TheTreasureOpeningRunsTheRingToItsEnd)
     EXPECT_EQ(dgs::FadeRecord(1).current, -16);
 }
 
-// "world encount3" white-out and "world encount2" with the battle-music flag clear.
-TEST_F(RingTest, TheOtherOpeningsEndWhenBothScreensAreOut)
+// "world encount3" white-out.
+TEST_F(RingTest, TheWhiteOutEndsWhenBothScreensAreOut)
 {
     EXPECT_EQ(runAlone(state("world encount3"), 100), 15);
     EXPECT_EQ(dgs::FadeRecord(0).current, 16);
-    DGSFadeReset();
-    sound_.battleMusic = 0;
-    EXPECT_EQ(runAlone(state("world encount2"), 100), 15);
-    EXPECT_EQ(dgs::FadeRecord(1).current, -16);
+}
+
+// "world encount2": the blur-rotate runs its 5 ramp and 33 turning frames and leaves both
+// screens white and the background turned back, with or without battle music.
+TEST_F(RingTest, TheBlurRotateOpeningRunsItsThirtyEightFrames)
+{
+    for (const u8 battleMusic : {0, 1}) {
+        GxResetAllState();
+        sound_.battleMusic = battleMusic;
+        auto* opening = static_cast<world::WSEncountDirection2*>(state("world encount2"));
+        EXPECT_EQ(runAlone(opening, 100), 38) << int(battleMusic);
+        EXPECT_EQ(root_.camera.enabled, 0);
+        EXPECT_EQ(GX_GetMainBrightness(), 16);
+        EXPECT_EQ(GX_GetSubBrightness(), 16);
+        EXPECT_EQ(GX_GetMainVisiblePlanes(), GX_PLANEMASK_BG3);
+        const FixedMatrix22& m = GxGetMainBgAffine();
+        EXPECT_EQ(m.a, 4096);
+        EXPECT_EQ(m.b, 0);
+        // The transition took no buffers.
+        for (u32 i = 0; i < ScreenPerformance::kBufferCount; ++i) EXPECT_EQ(opening->blur().buffer(i), nullptr);
+    }
 }
 
 }  // namespace

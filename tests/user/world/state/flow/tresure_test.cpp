@@ -2,7 +2,11 @@
 // and the reward handed over afterwards.
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_data_tree.h"
 #include "tests/user/world/state/flow/flow_fixture.h"
+#include "tools/navimap/navimap_writer.h"
+#include "user/world/task/user/map2d/navi_map.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/battle/battle_result.h"
 #include "user/battle/battle_outside_data.h"
@@ -72,6 +76,24 @@ TEST_F(TresureTest, MoneyIsClampedToTheLimitAndTheBoxMarkedOpened)
     EXPECT_EQ(world::wsGetPendingReward(&event_).kind, 0u);  // taken
     world::settlePendingReward(&root_);
     EXPECT_EQ(gpGetGameParameter()->getMurnel(), 9999999u);
+}
+
+// The box's icon on the navigation map shows the opened cell once the reward is given.
+TEST_F(TresureTest, TheBoxIconTurnsOpenWhenTheRewardIsGiven)
+{
+    orvtest::ScratchDataTree tree("orv-box-icon");
+    orvtool::NaviArchiveDesc d;
+    ASSERT_TRUE(tree.put("NAVIMAP.dat", orvtool::WriteNaviArchive(d)));
+    map2d::openNaviMapData("/NAVIMAP.dat");
+    auto* icon = new map2d::NMITBox({0, 0, 0}, 1, 77);
+    auto* other = new map2d::NMITBox({0, 0, 0}, 1, 78);
+    touch<object::MurnelBoxObject>(-1, 0)->amount = 5;
+    open("murnelbox open");
+    EXPECT_EQ(icon->cell.cell, 1);  // not given yet
+    world::settlePendingReward(&root_);
+    EXPECT_EQ(icon->cell.cell, map2d::kBoxOpenedCell);
+    EXPECT_EQ(other->cell.cell, 1);
+    map2d::releaseNaviMapData();
 }
 
 // An item held 99 times: the full message, the lid closes again, nothing is stored and the

@@ -122,12 +122,12 @@ void WSEncountDirection1::wsFinalize(WorldStateContext* context)
 void WSEncountDirection2::wsInitialize(WorldStateContext* context)
 {
     startOpening(context);
-    DGSFadeOut(true, true, false);
+    m_blur.setup(false);
 }
 
 u32 WSEncountDirection2::wsProcess(WorldStateContext* context)
 {
-    if (!bothFadedOut()) return 0;
+    if (m_blur.step()) return 0;
     wsSetFinished();
     WSCSound* sound = requireSound(context);
     if (sound->battleMusic) ds::snd::dssndPauseBgm(&sound->bgm[0], true);
@@ -136,6 +136,7 @@ u32 WSEncountDirection2::wsProcess(WorldStateContext* context)
 
 void WSEncountDirection2::wsFinalize(WorldStateContext* context)
 {
+    m_blur.finish();
     if (requireSound(context)->battleMusic) ds::snd::dssndPopHeapBgm();
 }
 

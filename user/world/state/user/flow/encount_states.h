@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "user/egs/screen/egs_screen_performance.h"
 #include "user/world/state/user/flow/encount_ring.h"
 #include "user/world/state/world_state.h"
 
@@ -26,14 +27,17 @@ private:
     s32 m_phase = -1;
 };
 
-// "world encount2": the blur-rotate opening (random and event battles). The screen effect
-// itself is drawn by the screen performances; here it runs as a 15-frame black fade of both
-// screens.
+// "world encount2": the blur-rotate opening (random and event battles): the picture whitens
+// while the field spins.
 class WSEncountDirection2 : public WorldState {
 public:
     void wsInitialize(WorldStateContext* context) override;
     void wsFinalize(WorldStateContext* context) override;
     u32 wsProcess(WorldStateContext* context) override;
+    const SPBlurRotate& blur() const { return m_blur; }
+
+private:
+    SPBlurRotate m_blur;
 };
 
 // "world encount3": a white-out of both screens.

@@ -1,6 +1,7 @@
 #include "user/world/state/user/flow/map_jump_states.h"
 
 #include "platform/base/panic.h"
+#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sound/ds_sound.h"
 #include "user/egs/character_mng.h"
@@ -8,7 +9,9 @@
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
+#include "user/menu/basic_window.h"
 #include "user/menu/menu_sound.h"
+#include "user/menu/reward_window.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/object/map_object.h"
@@ -18,6 +21,8 @@
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/state/wsc_nodes.h"
+#include "user/world/task/user/map2d/navi_map.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/world/task/world_task.h"
 
 namespace world {
@@ -58,32 +63,55 @@ void scheduleJump(WorldStateContext* root)
 void WSMapJumpDirection::wsInitialize(WorldStateContext* context)
 {
     wsStartPlayerMotion(context, kMotionStand, 2);
+    m_completion = 0;
+    if (WorldTask* navi = WorldTask::wtFindTask("NaviMap")) {
+        m_completion = map2d::giveMapCompletionFlag() ? 1 : 0;
+        WorldTask::wtPause(navi);
+    }
     const MapJumpRecord* record = entryRecord(context);
     auto* sound = findNode<WSCSound>(context, "sound");
     if (record && record->stopMusic == 1 && sound) {
         if (record->musicSlot < 0 || record->musicSlot >= static_cast<s32>(WSCSound::kHandleCount))
             ORV_PANIC(kSrc, "invalid slot");
         ds::snd::dssndStopBgm(&sound->bgm[record->musicSlot], kMusicFadeFrames);
+        EmuSndPlayerStopBgm(kMusicFadeFrames);
     }
     wsHideFieldWindows(wsFindEventNode(context));
     if (context) context->camera.enabled = 0;
-    DGSFadeOut(true, true, false);
+    m_phase = 3;
+    m_mosaic.setup(true);
 }
 
-u32 WSMapJumpDirection::wsProcess(WorldStateContext*)
+u32 WSMapJumpDirection::wsProcess(WorldStateContext* context)
 {
-    if (bothFadedOut()) wsSetFinished();
+    if (m_completion) {
+        // The completion notice runs in the reward banner: the jump waits for it.
+        WSCEvent* event = wsFindEventNode(context);
+        if (!event) return 0;
+        auto* reward = static_cast<menu::RewardWindow*>(event->windows[kEventWindowReward]);
+        if (!reward || reward->state() == menu::kBwcClosed) {
+            m_completion = 0;
+        } else if (context && context->index >= 0 &&
+                   CCharacterMng::instance().getMotionId(context->index) != static_cast<s32>(kMotionStand)) {
+            wsStartPlayerMotion(context, kMotionStand, 2);
+        }
+        return 0;
+    }
+    if (!m_mosaic.step()) wsSetFinished();
     return 0;
 }
 
 void WSMapJumpDirection::wsFinalize(WorldStateContext* context)
 {
+    m_mosaic.finish();
     const MapJumpRecord* record = entryRecord(context);
     if (record && record->stopMusic) {
         ds::snd::dssndPopHeapBgm();
         ds::snd::dssndPopHeapBgm();
     }
     wsHideFieldWindows(wsFindEventNode(context));
+    if (WorldTask* navi = WorldTask::wtFindTask("NaviMap")) WorldTask::wtResume(navi);
+    m_completion = 0;
     WorldTask::wtDeleteTaskByName("env effect");
 }
 
@@ -91,6 +119,13 @@ void WSMapJumpDirection::wsFinalize(WorldStateContext* context)
 
 u32 WSMapJump::wsProcess(WorldStateContext* context)
 {
+    map2d::deleteAllIcons();
+    if (WorldTask* navi = WorldTask::wtFindTask("NaviMap")) navi->wtFinalizeTask();
+    map2d::releaseTownTemplates();
+    map2d::releaseDungeonTemplates();
+    map2d::releaseFieldTemplates();
+    map2d::setCompletionShown(true);
+
     CStageMng::instance().releaseStage();
     MapParameter::instance().mpRelease();
     object::deleteAllMapObjects();
@@ -143,6 +178,7 @@ void WSTelepoDirection::wsInitialize(WorldStateContext* context)
     auto* sound = findNode<WSCSound>(context, "sound");
     if (!sound) ORV_PANIC(kSrc, "Pointer must not be NULL (wscs)");
     for (auto& bgm : sound->bgm) ds::snd::dssndStopBgm(&bgm, kMusicFadeFrames);
+    EmuSndPlayerStopBgm(kMusicFadeFrames);
     m_phase = 0;
     m_counter = 0;
 }

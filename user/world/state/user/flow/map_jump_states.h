@@ -5,17 +5,27 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/vector.h"
+#include "user/egs/screen/egs_screen_performance.h"
 #include "user/world/state/world_state.h"
 
 namespace world {
 
-// "world mapjump direction": the field view freezes and the screens close (a 15-frame
-// fade of both screens), the music stops when the jump asks for it.
+// "world mapjump direction": the field view freezes and the screen closes in a mosaic, the
+// music stops when the jump asks for it. A dungeon just completed gives its completion flag
+// first, and the jump waits until the reward banner has closed.
 class WSMapJumpDirection : public WorldState {
 public:
     void wsInitialize(WorldStateContext* context) override;
     void wsFinalize(WorldStateContext* context) override;
     u32 wsProcess(WorldStateContext* context) override;
+
+    bool completionPending() const { return m_completion != 0; }
+    const SPMosaicNarrow& mosaic() const { return m_mosaic; }
+
+private:
+    SPMosaicNarrow m_mosaic;
+    u32 m_phase = 0;
+    u8 m_completion = 0;
 };
 
 // "world mapjump": one frame that tears the map down (stage, parameters, objects, effects,

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "platform/frame/auto_save_request.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/port/alloc.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/file/ds_mass_file.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/stage_desc.h"
@@ -19,14 +21,18 @@
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/object/standin/pc_object.h"
 #include "user/world/param/map_parameter.h"
+#include "user/egs/localizer/egs_localizer.h"
 #include "user/world/state/user/flow/event_file_name.h"
+#include "user/world/state/user/flow/prepare_navi_map.h"
 #include "user/world/state/user/flow/tresure_states.h"
+#include "user/world/state/user/vehicle/vehicle_setup.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/state/wsc_vehicle.h"
 #include "user/world/task/event_exec_task.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 
 namespace world {
 
@@ -102,12 +108,11 @@ void setupStage(WorldStateContext* root, MapKind kind)
             while (mj->wscPopAttribute(attribute)) stage.setMaterialAlpha(attribute, 0);
         }
         wscDisableSave(root);
-        if (kind == MapKind::Dungeon) {
-            const bool first = root->mapName[1] == '0' && root->mapName[2] == '0';
-            stage.setFog(first ? 1 : 0, 0, 2, 0x5EEC);
-        }
+        if (kind == MapKind::Dungeon) wsApplyDungeonFog(root->mapName);
     }
     Emu3dGlobalSetDepthOffset(0.5f);
+    // The walking state writes the suspend save once the map runs.
+    OS_SetAutoSaveRequest(1);
     MapParameter& parameters = MapParameter::instance();
     parameters.mpRelease();
     ds::fs::CMassFile mass;
@@ -142,6 +147,7 @@ void setupVehicles(WorldStateContext* root, MapKind kind)
     if (!findNode<WSCMapJump>(root, "wscmj")) ORV_PANIC(kSrc, "Pointer must not be NULL (wscmj)");
     const s32 entry = vehicles->wscGetVehicleType();
     if (entry >= 0) vehicles->wscSetVehicleStayingMap(entry, WSCVehicle::wscStayingMapOfName(root->mapName));
+    wsSetupFieldVehicles(root);
 }
 
 void setupEvents(WorldStateContext* root)
@@ -171,12 +177,15 @@ void setupEvents(WorldStateContext* root)
         if (!event->mapScript) event->mapScript = extractEntry(mass, name, &event->mapScriptSize);
         mass.close();
     }
+    egsGetLocalizer()->localizer->selectRomRoot();
     if (archivePresent(kMessageArchive)) {
         ds::fs::CMassFile mass;
         mass.open(kMessageArchive);
         std::memset(name, 0, sizeof name);
         names.mapMessageName(root->mapName, name);
-        if (!event->eventMessages) event->eventMessages = extractEntry(mass, name);
+        const int entry = name[0] ? mass.getIndex(name) : -1;
+        if (!event->eventMessages && entry >= 0)
+            event->eventMessages = DGSMsdLoadFromMass(static_cast<u32>(entry), &mass, true);
         mass.close();
     }
     // The event manager takes the map: its cast list, the scripts, and the task that starts
@@ -234,6 +243,7 @@ void scheduleStates(WorldStateContext* root, MapKind kind)
             break;
         }
         add("vehicle move");
+        map2d::setAllIconsBoarding(true, entry);
     }
     vehicles->wscSetVehicleType(kOnFoot);
     vehicles->wscSetHoleTransition(-1);
@@ -285,6 +295,7 @@ u32 WSPrepare::wsProcess(WorldStateContext* context)
     setupVehicles(context, kind);
     setupEvents(context);
     context->entryArgument = nullptr;
+    if (wsPrepareNaviMap(context) != 0) ORV_PANIC(kSrc, "navimap setup failed.          ");
     scheduleStates(context, kind);
     wsSetFinished();
     return 0;

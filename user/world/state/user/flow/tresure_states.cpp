@@ -21,6 +21,7 @@
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_nodes.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 
 namespace world {
 
@@ -71,6 +72,8 @@ void storeReward(WSCEvent* event, object::TresureObject* box, u32 content, u32 v
     reward.value = value;
     reward.count = count;
     wsSetPendingReward(event, reward);
+    // The map's box icon turns to its opened cell once the flag is on.
+    map2d::notifyIconsFlag(reward.flagBank, static_cast<s32>(reward.flagIndex));
 }
 }  // namespace
 
@@ -120,6 +123,7 @@ void settlePendingReward(WorldStateContext* root)
         gp->setMurnel(static_cast<u32>(money > kMoneyLimit ? kMoneyLimit : money));
     }
     evt::FlagManager::set(reward.flagBank, static_cast<s32>(reward.flagIndex));
+    map2d::notifyIconsFlag(reward.flagBank, static_cast<s32>(reward.flagIndex));
 }
 
 u32 wsMoneyBoxMessage(bool trapped, bool silent)

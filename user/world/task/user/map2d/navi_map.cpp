@@ -11,6 +11,8 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
+#include "system/ds/sys2d/ds_sys2d_cell.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/egs/utility/egs_utility.h"
 #include "user/event/flag_manager.h"
@@ -77,6 +79,37 @@ void setArea(const NaviArea& a)
 
 bool flagOn(u32 bank, s32 index) { return evt::FlagManager::isValid(bank, index) && evt::FlagManager::isOn(bank, index); }
 
+// A registered copy of the template for one of the map's own sprites.
+void attachSprite(NaviSprite* s, s32 tpl)
+{
+    const sys2d::Cell* from = templateCell(tpl);
+    if (!from) return;
+    s->sprite = new sys2d::Cell;
+    s->sprite->assign(*from);
+    s->sprite->flags |= sys2d::SPRITE_HIDDEN;
+    sys2d::Manager::instance().addSprite(s->sprite);
+}
+
+void detachSprite(NaviSprite* s)
+{
+    if (!s->sprite) return;
+    sys2d::Manager::instance().removeSprite(s->sprite);
+    delete s->sprite;
+    s->sprite = nullptr;
+}
+
+void syncSprite(const NaviSprite& s)
+{
+    sys2d::Cell* c = s.sprite;
+    if (!c) return;
+    c->position[0] = s.x * 4096;
+    c->position[1] = s.y * 4096;
+    c->setCell(static_cast<u32>(s.cell));
+    c->alpha = static_cast<u8>(s.alpha < 0 ? 0 : s.alpha > 31 ? 31 : s.alpha);
+    if (s.hidden || !s.registered) c->flags |= sys2d::SPRITE_HIDDEN;
+    else c->flags &= ~sys2d::SPRITE_HIDDEN;
+}
+
 // The stencil of a visit: five rows of 5, 7, 7, 7 and 5 cells.
 struct StencilRow {
     s32 dy, half;
@@ -99,12 +132,39 @@ s32 openNaviMapData(const char* path)
 
 void releaseNaviMapData()
 {
+    // The sprites show the templates' images: they go first.
+    if (g_naviMap) g_naviMap->releaseSprites();
     deleteAllIcons();
     releaseIconPool();
     if (g_archive.isOpen()) g_archive.close();
 }
 
 ds::fs::CMassFile* getNaviMapArchive() { return &g_archive; }
+
+bool giveMapCompletionFlag()
+{
+    NaviMap* map = g_naviMap;
+    if (!map || !map->isComplete()) return false;
+    const s16 flag = map->getCompletionFlag();
+    if (flag == -1 || !evt::FlagManager::isValid(1, flag) || evt::FlagManager::isOn(1, flag)) return false;
+    evt::FlagManager::set(1, flag);
+    return true;
+}
+
+void reloadMarkPalette()
+{
+    if (!g_archive.isOpen()) return;
+    const int index = g_archive.getIndex("map_mark.NCLR");
+    if (index < 0) return;
+    // The palette alone: the platform takes its colours from the images, so nothing of it
+    // stays held once it has been read.
+    sys2d::Cell* sheet = templateCell(kTplIconSheet);
+    sys2d::Nclr local;
+    sys2d::Nclr& palette = sheet ? sheet->palette : local;
+    palette.release();
+    if (palette.load(&g_archive, static_cast<u32>(index), false, false)) palette.tryUnpack();
+    palette.release();
+}
 NaviMap* getNaviMap() { return g_naviMap; }
 bool isPlayerIconShown() { return g_playerIconWanted != 0; }
 void setCompletionShown(bool on) { g_completionShown = on ? 1 : 0; }
@@ -176,6 +236,7 @@ NaviMap::NaviMap() : world::WorldTask("NaviMap") { g_naviMap = this; }
 
 NaviMap::~NaviMap()
 {
+    releaseSprites();
     mapScreen.release();
     fogScreen.release();
     if (g_naviMap == this) g_naviMap = nullptr;
@@ -263,11 +324,14 @@ void NaviMap::setMap(NaviMapSetUp* setUp)
     }
 
     // 7. The marker.
+    detachSprite(&marker);
     marker = NaviSprite{240, 160, 0, true, true, 31};
+    attachSprite(&marker, kTplMapMarker);
 
     // 8.
     updateAllIconPositions();
     updateAllIconVisibility();
+    syncSprites();
 }
 
 bool NaviMap::readCells(const char* name)
@@ -361,20 +425,38 @@ void NaviMap::releaseImages()
     positionKnown = 0;
     visitsFrozen = 0;
     buildingDigit = '0';
+    releaseSprites();
     for (NaviSprite& d : percentDigits) d = NaviSprite{};
     marker = NaviSprite{};
+}
+
+void NaviMap::releaseSprites()
+{
+    for (NaviSprite& d : percentDigits) detachSprite(&d);
+    detachSprite(&marker);
+}
+
+void NaviMap::syncSprites()
+{
+    for (const NaviSprite& d : percentDigits) syncSprite(d);
+    syncSprite(marker);
 }
 
 void NaviMap::placeDigits()
 {
     static constexpr s32 kX[4] = {326, 334, 342, 353};
-    for (int i = 0; i < 4; ++i) percentDigits[i] = NaviSprite{kX[i], 224, kPercentCell, true, true, 31};
+    for (int i = 0; i < 4; ++i) {
+        detachSprite(&percentDigits[i]);
+        percentDigits[i] = NaviSprite{kX[i], 224, kPercentCell, true, true, 31};
+        attachSprite(&percentDigits[i], kTplDungeonSheet);
+    }
 }
 
 void NaviMap::showDigits(bool shown)
 {
     for (NaviSprite& d : percentDigits)
         if (d.registered) d.hidden = !shown;
+    syncSprites();
 }
 
 const f32* NaviMap::setPlayerPosition(const f32 position[4])
@@ -397,7 +479,10 @@ void NaviMap::wtUpdateTask()
     updateAllIconPositions();
     updateAllIconVisibility();
     if (marker.registered && !marker.hidden) OS_SetControlMode(1);
-    if (visitsFrozen) return;
+    if (visitsFrozen) {
+        syncSprites();
+        return;
+    }
     FixedVec3 p{static_cast<Fixed32>(std::lround(g_received[0] * 4096.0f)), 0,
                 static_cast<Fixed32>(std::lround(g_received[1] * 4096.0f))};
     VectorAdd(&p, &g_shift, &p);
@@ -405,6 +490,7 @@ void NaviMap::wtUpdateTask()
     worldToMapPixel(g_size, p, px);
     if (!g_expanded) px[0] -= kPanelX;
     if (kind != kTown && positionKnown) visit((px[0] - 2) / 8, (px[1] - 48) / 8);
+    syncSprites();
 }
 
 void NaviMap::visit(s32 cx, s32 cy)
@@ -467,6 +553,7 @@ void NaviMap::updateCompletion()
         percentDigits[1].cell = percent < 10 ? kDigitCellBlank : (percent / 10) % 10 + kDigitCellZero;
         percentDigits[2].cell = percent % 10 + kDigitCellZero;
         percentDigits[3].cell = kPercentCell;
+        syncSprites();
     }
     if (percent >= 100) {
         std::memset(visited, 1, sizeof visited);
@@ -493,6 +580,7 @@ void NaviMap::showOnLowerScreen()
     updateAllIconVisibility();
     if (kind == kDungeon && g_completionShown) showDigits(true);
     if (marker.registered) marker.hidden = false;
+    syncSprites();
     mapScreen.setupDefault(kMapBg, false);
     if (kind != kTown) fogScreen.setupDefault(kFogBg, false);
     // Setting a screen up replaces its layer's mask: hand the masks over again.
@@ -505,6 +593,7 @@ void NaviMap::hideOnLowerScreen()
 {
     if (kind == kDungeon) showDigits(false);
     if (marker.registered) marker.hidden = true;
+    syncSprites();
     setAllIconsHidden(true);
     updateAllIconVisibility();
     Emu2dReleaseBgScreens(kMapBg);
@@ -536,6 +625,7 @@ void NaviMap::endReveal()
 void NaviMap::setAlpha(s32 value)
 {
     marker.alpha = value;
+    syncSprite(marker);
     Sub2dSetBlendAlpha(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG1, 0, value, 31 - value);
 }
 

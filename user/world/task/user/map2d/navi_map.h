@@ -16,6 +16,10 @@ namespace ds::fs {
 class CMassFile;
 }
 
+namespace sys2d {
+class Cell;
+}
+
 namespace map2d {
 
 inline constexpr u32 kSavedMaps = 150;
@@ -37,13 +41,15 @@ struct NaviMapSetUp {
     u8 gatedBoxesAllowed = 0;
 };
 
-// A sprite of the map's own (marker, percent digits): where it is and what it shows.
+// A sprite of the map's own (marker, percent digits): where it is and what it shows, and the
+// registered copy of its template that draws it (null when the template is missing).
 struct NaviSprite {
     s32 x = 0, y = 0;
     s32 cell = 0;
     bool hidden = true;
     bool registered = false;
     s32 alpha = 31;
+    sys2d::Cell* sprite = nullptr;
 };
 
 class NaviMap : public world::WorldTask {
@@ -69,6 +75,9 @@ public:
     // The name in the record is adjusted in place.
     void setMap(NaviMapSetUp* setUp);
     void releaseImages();
+    // The marker's and the digits' sprites out of the sprite manager (before their templates
+    // go).
+    void releaseSprites();
 
     // x, a value used as z, and two more (money and seconds in the sender's record).
     const f32* setPlayerPosition(const f32 position[4]);
@@ -117,6 +126,8 @@ private:
     void loadPictures(const char* name);
     void placeDigits();
     void showDigits(bool shown);
+    // Hands the marker's and the digits' state to their sprites.
+    void syncSprites();
 };
 
 // The module's archive and state.
@@ -128,8 +139,16 @@ bool isPlayerIconShown();
 void setCompletionShown(bool on);
 bool isCompletionShown();
 bool isExpanded();
+// Loads "map_mark.NCLR" as the lower screen's mark palette through the icon-sheet template
+// and lets go of the file again; nothing while the archive is closed. The field menu calls it
+// after a wallpaper, whose palettes share the lower screen, was loaded.
+void reloadMarkPalette();
 const FixedVec3& getNaviMapSize();
 const FixedVec3& getNaviMapShift();
+
+// The map-completion test: when the navigation map reports its dungeon fully explored and
+// its completion flag (bank 1) is still off, the flag is set and the answer is yes.
+bool giveMapCompletionFlag();
 
 // Visit records in the game parameters.
 s32 saveMapNumber(const char* name);

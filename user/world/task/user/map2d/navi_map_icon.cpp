@@ -2,6 +2,8 @@
 
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_mass_file.h"
+#include "system/ds/sys2d/ds_sys2d_cell.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
@@ -15,6 +17,8 @@ constexpr const char* kSrc = "user/world/task/user/map2d/navi_map_icon";
 
 IconPool g_pool;
 bool g_templates[kTemplateCount] = {};
+// The templates' sprites (lower screen); never registered themselves, only copied.
+sys2d::Cell* g_templateCells[kTemplateCount] = {};
 
 // Archive entries (cells, animation, image) of each template; the last is never loaded.
 struct TemplateEntries {
@@ -34,6 +38,18 @@ void loadTemplate(s32 tpl)
     const TemplateEntries& e = kTemplateEntries[tpl];
     const u32 count = archive->isOpen() ? archive->getEntryCount() : 0;
     g_templates[tpl] = e.cells < count && e.anim < count && e.image < count;
+    if (!g_templates[tpl] || g_templateCells[tpl]) return;
+    auto* cell = new sys2d::Cell;
+    const sys2d::SpriteMassDesc desc{archive, e.cells, e.anim, e.image, sys2d::kNoEntry, 0, 0, 0};
+    cell->loadMass(sys2d::DS2D_OBJ_PLANE_SUB2D, &desc);
+    g_templateCells[tpl] = cell;
+}
+
+void releaseTemplate(s32 tpl)
+{
+    g_templates[tpl] = false;
+    delete g_templateCells[tpl];
+    g_templateCells[tpl] = nullptr;
 }
 
 FixedVec3 units(s16 x, s16 z) { return {static_cast<Fixed32>(x) * 4096, 0, static_cast<Fixed32>(z) * 4096}; }
@@ -99,9 +115,48 @@ bool receiptIconCell(s32 type, IconCell* cell)
 {
     const s32 tpl = iconTemplateOfType(type);
     if (tpl < 0 || !g_templates[tpl]) return false;
+    releaseIconSprite(cell);
     *cell = IconCell{};
+    if (const sys2d::Cell* from = g_templateCells[tpl]) {
+        auto* sprite = new sys2d::Cell;
+        sprite->assign(*from);
+        sprite->flags |= sys2d::SPRITE_HIDDEN;
+        sys2d::Manager::instance().addSprite(sprite);
+        cell->sprite = sprite;
+    }
     return true;
 }
+
+void releaseIconSprite(IconCell* cell)
+{
+    if (!cell->sprite) return;
+    sys2d::Manager::instance().removeSprite(cell->sprite);
+    delete cell->sprite;
+    cell->sprite = nullptr;
+}
+
+void syncIconSprite(IconCell* cell)
+{
+    sys2d::Cell* s = cell->sprite;
+    if (!s) return;
+    s->position[0] = cell->x * 4096;
+    s->position[1] = cell->y * 4096;
+    if (s->priority != cell->priority) s->setPriority(cell->priority);
+    if (cell->cell >= 0) {
+        if (cell->cell != cell->spriteCell) s->setCell(static_cast<u32>(cell->cell));
+        cell->spriteSequence = -1;
+    } else if (cell->sequence >= 0 && cell->sequence != cell->spriteSequence) {
+        s->playAnim(static_cast<u16>(cell->sequence));
+        cell->spriteSequence = cell->sequence;
+    }
+    cell->spriteCell = cell->cell;
+    if (cell->animating) s->flags &= ~sys2d::SPRITE_ANIM_STOPPED;
+    else s->flags |= sys2d::SPRITE_ANIM_STOPPED;
+    if (cell->hidden()) s->flags |= sys2d::SPRITE_HIDDEN;
+    else s->flags &= ~sys2d::SPRITE_HIDDEN;
+}
+
+sys2d::Cell* templateCell(s32 tpl) { return tpl >= 0 && tpl < kTemplateCount ? g_templateCells[tpl] : nullptr; }
 
 void loadCommonTemplates()
 {
@@ -121,16 +176,16 @@ void loadDungeonTemplates() { loadTemplate(kTplDungeonSheet); }
 
 void releaseFieldTemplates()
 {
-    g_templates[kTplWorldPlaces] = false;
-    for (s32 t = kTplVehicle0; t <= kTplVehicle5; ++t) g_templates[t] = false;
+    releaseTemplate(kTplWorldPlaces);
+    for (s32 t = kTplVehicle0; t <= kTplVehicle5; ++t) releaseTemplate(t);
 }
 
-void releaseTownTemplates() { g_templates[kTplTownLandmarks] = false; }
-void releaseDungeonTemplates() { g_templates[kTplDungeonSheet] = false; }
+void releaseTownTemplates() { releaseTemplate(kTplTownLandmarks); }
+void releaseDungeonTemplates() { releaseTemplate(kTplDungeonSheet); }
 
 void releaseAllTemplates()
 {
-    for (bool& t : g_templates) t = false;
+    for (s32 t = 0; t < kTemplateCount; ++t) releaseTemplate(t);
 }
 
 bool isTemplateLoaded(s32 tpl) { return tpl >= 0 && tpl < kTemplateCount && g_templates[tpl]; }
@@ -209,7 +264,10 @@ void updateAllIconPositions()
 }
 void updateAllIconVisibility()
 {
-    forEachIcon([](INaviMapIcon* i) { i->updateVisibility(); });
+    forEachIcon([](INaviMapIcon* i) {
+        i->updateVisibility();
+        i->syncSprite();
+    });
 }
 
 // ---- common icons
@@ -226,9 +284,14 @@ NMICommon::NMICommon(s32 type_, const FixedVec3& position_, s32 sequence_, s32 f
         cell.cell = fixedCell;
     }
     cell.registered = true;
+    syncIconSprite(&cell);
 }
 
-NMICommon::~NMICommon() { cell.registered = false; }
+NMICommon::~NMICommon()
+{
+    releaseIconSprite(&cell);
+    cell.registered = false;
+}
 
 void NMICommon::updatePosition() { placeAt(&cell, position); }
 
@@ -287,9 +350,14 @@ NMIPlayer::NMIPlayer(object::PCObject* player) : pco_(player)
     cell.priority = 3277;
     cell.animating = true;
     cell.registered = true;
+    syncIconSprite(&cell);
 }
 
-NMIPlayer::~NMIPlayer() { cell.registered = false; }
+NMIPlayer::~NMIPlayer()
+{
+    releaseIconSprite(&cell);
+    cell.registered = false;
+}
 
 void NMIPlayer::updatePosition() { placeAt(&cell, pco_->moGetPosition()); }
 
@@ -304,9 +372,14 @@ NMIVehicle::NMIVehicle(object::VehicleObject* vehicle) : obj_(vehicle)
     cell.setHidden(false);
     cell.registered = true;
     place(true);
+    syncIconSprite(&cell);
 }
 
-NMIVehicle::~NMIVehicle() { cell.registered = false; }
+NMIVehicle::~NMIVehicle()
+{
+    releaseIconSprite(&cell);
+    cell.registered = false;
+}
 
 void NMIVehicle::setHidden(bool hidden) { shown = (!hidden && object::isVehicleAvailable(obj_->getType())) ? 1 : 0; }
 

@@ -21,6 +21,10 @@ namespace world {
 class WSCVehicle;
 }
 
+namespace sys2d {
+class Cell;
+}
+
 namespace map2d {
 
 inline constexpr u32 kIconUnits = 32;
@@ -54,7 +58,10 @@ enum IconTemplate : s32 {
     kTemplateCount,
 };
 
-// The drawn part of an icon: where it is, what it shows, and its hidden bit.
+// The drawn part of an icon: where it is, what it shows, and its hidden bit. The sprite that
+// draws it (a copy of the template, registered with the sprite manager) is held apart: a
+// sprite is larger than an icon's pool unit on 64-bit builds. It follows these fields at
+// every visibility walk (`syncIconSprite`).
 struct IconCell {
     static constexpr u32 kHidden = 0x1;
     s32 x = 0, y = 0;
@@ -64,9 +71,17 @@ struct IconCell {
     s32 priority = 0;
     u32 flags = kHidden;
     bool registered = false;
+    sys2d::Cell* sprite = nullptr;  // null: the template was missing, nothing is drawn
+    s32 spriteCell = -1;            // what the sprite was last told to show
+    s32 spriteSequence = -1;
     bool hidden() const { return (flags & kHidden) != 0; }
     void setHidden(bool on) { flags = on ? (flags | kHidden) : (flags & ~kHidden); }
 };
+
+// Removes the cell's sprite from the sprite manager and lets go of it.
+void releaseIconSprite(IconCell* cell);
+// Hands position, shown cell or sequence, animation, priority and hidden bit to the sprite.
+void syncIconSprite(IconCell* cell);
 
 class INaviMapIcon : public dgs::DGSLinkedList<INaviMapIcon> {
 public:
@@ -79,6 +94,8 @@ public:
     virtual void setShown(bool) {}
     virtual void onFlagSet(u32, s32) {}
     virtual void setBoarding(bool, s32) {}
+    // Hands the drawn state to the icon's sprite (none for icons that never draw).
+    virtual void syncSprite() {}
 
     static void* operator new(std::size_t size);
     static void operator delete(void* unit);
@@ -93,6 +110,7 @@ public:
     void updateVisibility() override;
     void setHidden(bool hidden) override { shown = hidden ? 0 : 1; }
     void setShown(bool value) override { shown = value ? 1 : 0; }
+    void syncSprite() override { syncIconSprite(&cell); }
 
     IconCell cell;
     s32 type;
@@ -147,6 +165,7 @@ public:
     void updateVisibility() override { cell.setHidden(!(shown && !boarded)); }
     void setHidden(bool hidden) override { shown = hidden ? 0 : 1; }
     void setBoarding(bool boarded_, s32) override { boarded = boarded_ ? 1 : 0; }
+    void syncSprite() override { syncIconSprite(&cell); }
 
     object::PCObject* pco_;
     IconCell cell;
@@ -162,6 +181,7 @@ public:
     void updateVisibility() override { cell.setHidden(!shown); }
     void setHidden(bool hidden) override;
     void setBoarding(bool boarded, s32) override { cell.animating = boarded; }
+    void syncSprite() override { syncIconSprite(&cell); }
 
     IconCell cell;
     object::VehicleObject* obj_;
@@ -206,8 +226,11 @@ s32 iconTemplateOfType(s32 type);
 s32 iconCellOfType(s32 type);
 // A type outside 0..21 is fatal.
 s32 iconPriorityOfType(s32 type);
-// Copies the type's template into the cell; false when the template is not loaded.
+// Copies the type's template into the cell (a registered sprite on the lower screen); false
+// when the template is not loaded.
 bool receiptIconCell(s32 type, IconCell* cell);
+// The template's sprite; null when it is not loaded or could not be read.
+sys2d::Cell* templateCell(s32 tpl);
 
 // Templates per map kind (from the open archive).
 void loadCommonTemplates();

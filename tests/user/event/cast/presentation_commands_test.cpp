@@ -1,0 +1,475 @@
+// The presentation command families run as scripts against a small field tree: the event
+// camera, fades and 2D layers, music and sound, ground-attribute tasks and effects.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/math/angle.h"
+#include "system/dgs/fade/dgs_color_plane.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "sound/bridge/snd_bridge.h"
+#include "system/ds/sound/ds_sound.h"
+#include "tests/user/event/script_rig.h"
+#include "user/event/cast/attr_task_commands.h"
+#include "user/event/cast/camera_commands.h"
+#include "user/event/cast/effect_commands.h"
+#include "user/event/cast/fade_layer_commands.h"
+#include "user/event/cast/sound_commands.h"
+#include "user/event/main/flow_commands.h"
+#include "user/world/misc/world_bg_control.h"
+#include "user/world/object/map_object.h"
+#include "user/world/state/wsc_nodes.h"
+#include "user/world/task/standin/presentation_tasks.h"
+#include "user/world/task/world_task.h"
+
+namespace {
+
+using evtest::End;
+using evtest::kNone;
+using evtest::Mark;
+using evtest::probeLog;
+using evtest::ScriptRig;
+using orvtool::ScriptAssembler;
+using Marks = std::vector<int>;
+
+constexpr u16 kCastPlayer = 0;
+constexpr u16 kCastReserved = 16384;  // a party slot: resolves to nobody
+
+class Player : public object::MapObject {
+public:
+    Player() : MapObject("player", 0) {}
+};
+
+// The root with the nodes the commands look up.
+class PresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root.wscRegisterNode(&event, "event");
+        root.wscRegisterNode(&sound, "sound");
+        event.wscRegisterNode(&bg, "wscbg");
+        event.wscRegisterNode(&sprites, "wsces");
+        world::wscSetRoot(&root);
+        DGSFadeReset();
+        GxResetAllState();
+        DGSColorPlaneInitAll();
+        world::WorldBgControl::instance().clear();
+        world::wtPool().setup();
+        evt::morvoAttrSoundPreset() = {};
+    }
+    void TearDown() override
+    {
+        world::finalizeAllWorldTasks();
+        world::wtPool().release();
+        world::wscSetRoot(nullptr);
+    }
+
+    template <typename Body>
+    Marks Run(Body body)
+    {
+        probeLog().marks.clear();
+        ScriptAssembler a(3, 1);
+        const u32 code = a.here();
+        body(a);
+        a.setEntry(0, 1, kNone, code, kNone);
+        rig.setup(a.build());
+        rig.start(1);
+        rig.frame();
+        return probeLog().marks;
+    }
+
+    ScriptRig rig;
+    world::WorldStateContext root;
+    world::WSCEvent event;
+    world::WSCSound sound;
+    world::WSCBg bg;
+    world::WSCEventSprite sprites;
+};
+
+// ---- camera
+
+TEST_F(PresentationTest, CameraMoveLandsExactlyOnTheFrameAfterItsSteps)
+{
+    world::EventCamera& cam = event.eventCamera;
+    cam.position = {0, 100, 200};
+    cam.target = {7, 8, 9};
+    // Absolute move to (10, 100, 200) over 3 frames, target along.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraAbsolute).u32v(10).u32v(100).u32v(200).u16v(3).u16v(1).u32v(0);
+        End(a);
+    });
+    std::vector<s32> xs, targetXs;
+    for (int i = 0; i < 5; ++i) {
+        cam.debugControl();
+        xs.push_back(cam.position.x);
+        targetXs.push_back(cam.target.x);
+    }
+    EXPECT_EQ(xs, (std::vector<s32>{3, 6, 9, 10, 10}));
+    EXPECT_EQ(targetXs, (std::vector<s32>{10, 13, 16, 17, 17}));
+    EXPECT_EQ(cam.target.y, 8);
+
+    // 0 frames: at once, no updater left behind. Relative gaze keeps the position.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraRelative).u32v(-4).u32v(5).u32v(0).u16v(0).u16v(0).u32v(0);
+        a.op(evt::kOpSetCameraRelativeGaze).u32v(1).u32v(2).u32v(3).u16v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(cam.position.x, 6);
+    EXPECT_EQ(cam.position.y, 105);
+    EXPECT_EQ(cam.target.x, 18);
+    EXPECT_EQ(cam.target.z, 12);
+    EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
+}
+
+TEST_F(PresentationTest, LensPlanesAndFieldOffsets)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraFov).u16v(15).u16v(15).u16v(99);
+        a.op(evt::kOpSetCameraNearFar).u16v(11).u16v(2048);
+        a.op(evt::kOpSetFieldCameraOffsets).u32v(1).u32v(2).u32v(3).u32v(4).u32v(5).u32v(6).u32v(0).u32v(0);
+        End(a);
+    });
+    // 4 x (15 x 65536 / 360) = 10920: the half-angle of a 60-degree view.
+    EXPECT_EQ(evt::morvoFovAngle(15), 10920);
+    EXPECT_EQ(event.eventCamera.fovySin, 3547);
+    EXPECT_EQ(event.eventCamera.fovyCos, 2049);
+    EXPECT_EQ(event.eventCamera.near, 11 * 4096);
+    EXPECT_EQ(event.eventCamera.far, 2048 * 4096);
+    const FixedVec3 p = *root.camera.getCameraOffset();
+    const FixedVec3 t = *root.camera.getTargetOffset();
+    EXPECT_EQ((std::vector<s32>{p.x, p.y, p.z, t.x, t.y, t.z}), (std::vector<s32>{1, 2, -3, 4, 5, -6}));
+}
+
+TEST_F(PresentationTest, CameraCommandsNamingNobodyDoNothingAndAFollowNeedsAnObject)
+{
+    event.eventCamera.position = {1, 2, 3};
+    const Marks marks = Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraPositionOffset).u16v(kCastReserved).u32v(9).u32v(9).u32v(9).u16v(0).u16v(1).u32v(0);
+        a.op(evt::kOpMoveCameraLookPlayer2).u16v(kCastReserved).u16v(0).u32v(0).u16v(0).u16v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(marks, Marks{1});
+    EXPECT_EQ(event.eventCamera.position.x, 1);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpMoveCameraFollowOffset);
+                     for (int i = 0; i < 9; ++i) a.u32v(0);
+                 }),
+                 "p_");
+}
+
+TEST_F(PresentationTest, FollowingThePlayerUsesTheFieldCameraOffsets)
+{
+    Player player;
+    player.moSetPosition({4096, 0, 8192});
+    root.player = &player;
+    root.camera.setCameraOffset({10, 20, 30});
+    root.camera.setTargetOffset({-1, -2, -3});
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraLookPlayer2).u16v(kCastPlayer).u16v(0).u32v(0).u16v(0).u16v(0);
+        End(a);
+    });
+    EXPECT_EQ(event.eventCamera.position.x, 4096 + 10);
+    EXPECT_EQ(event.eventCamera.position.z, 8192 + 30);
+    EXPECT_EQ(event.eventCamera.target.y, 20 - 2);
+    Run([](ScriptAssembler& a) { a.op(evt::kOpEndCameraFollow); End(a); });
+    EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
+    root.player = nullptr;
+}
+
+// ---- fades, masks and layers
+
+TEST_F(PresentationTest, FadesStartTogetherAndTheWaitEndsOnlyAtNormalBrightness)
+{
+    dgs::FadeRecord(0).current = -8;  // part-way down
+    const Marks marks = Run([](ScriptAssembler& a) {
+        a.op(evt::kOpFadeOut).u32v(evt::kFadeBoth).u16v(30).u16v(1);
+        a.op(evt::kOpFadeEndWait).u32v(3);  // no such screen: no wait
+        Mark(a, 1);
+        a.op(evt::kOpFadeEndWait).u32v(evt::kFadeMain);
+        Mark(a, 2);
+        End(a);
+    });
+    EXPECT_EQ(marks, Marks{1});
+    for (u32 s = 0; s < 2; ++s) {
+        EXPECT_EQ(dgs::FadeRecord(s).active, 1) << s;
+        EXPECT_EQ(dgs::FadeRecord(s).white, 1u) << s;
+        EXPECT_EQ(dgs::FadeRecord(s).frameCount, 30u) << s;
+    }
+    dgs::FadeRecord(0).current = 16;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    dgs::FadeRecord(0).current = 0;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{1, 2}));
+}
+
+TEST_F(PresentationTest, VisiblePlaneNumbersAreMasks)
+{
+    struct Case {
+        u32 plane;
+        PlaneMask main;
+        PlaneMask sub;
+    };
+    const Case cases[] = {
+        {1, GX_PLANEMASK_BG0, 0},
+        {2, GX_PLANEMASK_BG1, 0},
+        {3, GX_PLANEMASK_BG0 | GX_PLANEMASK_BG1, 0},
+        {4, 0, 0},
+        {5, GX_PLANEMASK_OBJ, 0},
+        {6, 0, GX_PLANEMASK_OBJ},
+        {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        GX_SetMainVisiblePlanes(GX_PLANEMASK_BG3);
+        GX_SetSubVisiblePlanes(GX_PLANEMASK_BG2);
+        const u32 plane = c.plane;
+        Run([plane](ScriptAssembler& a) { a.op(evt::kOpSetVisiblePlane).u32v(plane).u32v(1); End(a); });
+        EXPECT_EQ(GX_GetMainVisiblePlanes(), GX_PLANEMASK_BG3 | c.main) << plane;
+        EXPECT_EQ(GX_GetSubVisiblePlanes(), GX_PLANEMASK_BG2 | c.sub) << plane;
+        Run([plane](ScriptAssembler& a) { a.op(evt::kOpSetVisiblePlane).u32v(plane).u32v(0); End(a); });
+        EXPECT_EQ(GX_GetMainVisiblePlanes(), GX_PLANEMASK_BG3) << plane;
+        EXPECT_EQ(GX_GetSubVisiblePlanes(), GX_PLANEMASK_BG2) << plane;
+    }
+}
+
+TEST_F(PresentationTest, RampsAndMasks)
+{
+    // Ramp 0 in alpha mode over 0 frames: BG1 over the other five planes at once.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetAutoAlphaMessage).u8v(0).u8v(1).u16v(0).u8v(3).u8v(20);
+        a.op(evt::kOpSetAutoBrightnessWorldBG).u8v(3).u8v(0x0C).u16v(8).u8v(16).u8v(0);
+        a.op(evt::kOpDisplayMaskOn).u32v(1).u16v(10).u16v(31).u16v(2).u16v(1).u16v(25);
+        a.op(evt::kOpSetAutoAlphaMessage).u8v(4).u8v(0).u16v(0).u8v(0).u8v(9);  // no ramp 4
+        End(a);
+    });
+    const GxEngineState& main = GxGetEngineState(0);
+    EXPECT_EQ(main.blendFirstPlanes, GX_PLANEMASK_BG1);
+    EXPECT_EQ(main.blendSecondPlanes, 63u & ~GX_PLANEMASK_BG1);
+    EXPECT_EQ(world::WorldBgControl::instance().fader(0).level, 20);
+    // Ramp 3 is the sub screen's brightness, levels moved down by 16.
+    const world::WorldBgControl::Fader& sub = world::WorldBgControl::instance().fader(1);
+    EXPECT_EQ(sub.kind, world::WorldBgControl::kBrightnessBlend);
+    EXPECT_EQ(sub.planes1, 0x0Cu);
+    EXPECT_EQ(sub.startLevel, 0);
+    EXPECT_EQ(sub.endLevel, -16);
+    EXPECT_EQ(sub.frames, 8);
+    const dgs::ScreenColorPlane& plane = dgs::ColorPlane(1);
+    EXPECT_EQ(plane.targetColors[0], 31 | (2 << 5) | (1 << 10));
+    EXPECT_EQ(plane.targetAlpha, 25);
+    EXPECT_EQ(plane.alphaFrames, 10u);
+    EXPECT_TRUE(plane.flags & dgs::ScreenColorPlane::kFlagEnabled);
+}
+
+TEST_F(PresentationTest, EventSpritesShowMoveAndFade)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetSpriteVisible).u16v(7).u32v(1);
+        a.op(evt::kOpSetSpritePosition).u16v(7).u32v(120).u32v(64);
+        a.op(evt::kOpFadeSpriteAlpha).u16v(7).u32v(1).u32v(2).u32v(3);
+        a.op(evt::kOpStartBGAlphaFade).u32v(6).u32v(5).u32v(4).u32v(3).u32v(2).u32v(1);
+        End(a);
+    });
+    const sys2d::Sprite3d& s = sprites.sprites[7];
+    EXPECT_EQ(s.flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(s.position[0], 120 << 12);
+    EXPECT_EQ(s.position[1], 64 << 12);
+    auto* fade = static_cast<world::WTSpriteAlphaFade*>(world::WorldTask::wtFindTask(world::WTSpriteAlphaFade::kName));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->sprite, &sprites.sprites[7]);
+    EXPECT_EQ((std::vector<u32>{fade->a, fade->b, fade->c}), (std::vector<u32>{1, 2, 3}));
+    auto* fader = static_cast<world::WTBGAlphaFader*>(world::WorldTask::wtFindTask(world::WTBGAlphaFader::kName));
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(std::vector<u32>(fader->values, fader->values + 6), (std::vector<u32>{6, 5, 4, 3, 2, 1}));
+    // The tutorial picture is passed over; sprite 8 does not exist.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBootSprite).u16v(0).str(evt::kTutorialCellFile).str("a").str("b").str("c");
+        End(a);
+    });
+    EXPECT_EQ(sprites.sprites[0].flags, 0u);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpSetSpriteVisible).u16v(8).u32v(0); }), "");
+}
+
+// ---- music and sound
+
+std::vector<std::pair<u32, u32>>& Loads()
+{
+    static std::vector<std::pair<u32, u32>> loads;
+    return loads;
+}
+
+TEST_F(PresentationTest, MusicFramesAndLoads)
+{
+    struct Case {
+        u16 frames;
+        u32 expected;
+    };
+    for (const Case c : {Case{65535, 30}, Case{0, 0}, Case{29, 29}, Case{65534, 65534}})
+        EXPECT_EQ(evt::morvoMusicFadeFrames(c.frames), c.expected) << c.frames;
+
+    Loads().clear();
+    ds::snd::dssndSetLoadHook([](u32 id, u32 type) { Loads().push_back({id, type}); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpLoadBGMAsyncType).u32v(12).u32v(7).u32v(0);  // type 7: nothing
+        a.op(evt::kOpLoadBGMAsyncType).u32v(13).u32v(6).u32v(0);
+        a.op(evt::kOpLoadBGMAsyncType).u32v(14).u32v(0xFFFFFFFF).u32v(0);
+        a.op(evt::kOpSetHalfWayBGMStart).u16v(21).u16v(100).u16v(65535).u16v(2);
+        a.op(evt::kOpWaitSoundLoad);
+        Mark(a, 1);
+        End(a);
+    });
+    ds::snd::dssndSetLoadHook(nullptr);
+    // The restart loads with type 3 and then 2.
+    EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{13, 6}, {14, 0xFFFFFFFF}, {21, 3}, {21, 2}}));
+    EXPECT_EQ(probeLog().marks, Marks{1});
+}
+
+TEST_F(PresentationTest, TheUsualFadeIs30FramesForAStartAndNoneForAHalfWayStart)
+{
+    // One music plays at a time: each start follows the stop of the one before.
+    Run([](ScriptAssembler& a) { a.op(evt::kOpSetHalfWayBGMStart).u16v(8).u16v(80).u16v(65535).u16v(2); End(a); });
+    const SndBridgeSlot* resumed = SndBridgeGetSlot(static_cast<int>(sound.bgm[2].handle.id & 31));
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(sound.bgm[2].seqNo, 8);
+    EXPECT_EQ(resumed->fadeFrames, 0u);
+    EXPECT_EQ(resumed->volume, 80u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStopBGM).u16v(0).u16v(2).u16v(0);
+        a.op(evt::kOpStartBGM).u16v(7).u8v(90).u16v(65535).u16v(0).u16v(0);
+        End(a);
+    });
+    const SndBridgeSlot* started = SndBridgeGetSlot(static_cast<int>(sound.bgm[0].handle.id & 31));
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(sound.bgm[0].seqNo, 7);
+    EXPECT_EQ(started->fadeFrames, 30u);
+    EXPECT_EQ(started->fadeTo, 90u);
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStopBGM).u16v(0).u16v(0).u16v(0); End(a); });
+}
+
+TEST_F(PresentationTest, SlotChecks)
+{
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpStartBGM).u16v(1).u8v(100).u16v(0).u16v(4).u16v(0); }),
+                 "invalid slot");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpSetHalfWayBGM).u16v(4).u16v(0).u16v(0); }), "invalid slot");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpStopSlotSE).u32v(4).u32v(0); }),
+                 "WSC_SEHANDLE_NUM > slot");
+    root.wscRemoveNode("sound");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpFadeSlotSE).u32v(3).u32v(0).u32v(0); }), "invalid context");
+    // Slot 3 is the last one.
+    const Marks marks = Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetBGMVolume).u16v(10).u16v(0).u16v(3).u16v(0).u16v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(marks, Marks{1});
+}
+
+TEST_F(PresentationTest, SoundResetSizesMustFitTheSoundMemory)
+{
+    struct Case {
+        u32 a, b, mode;
+        bool fits;
+    };
+    constexpr u32 kRegion = 0x81000;
+    const Case cases[] = {
+        {0x28800, kRegion - 0x28800 - 4096, 0, true},
+        {0x28800, kRegion - 0x28800 - 4095, 0, false},
+        {0x28800, kRegion - 0x28800 - 4095, 1, false},
+        {kRegion, 0xFFFFFFFF, 2, true},
+        {kRegion + 1, 0, 2, false},
+        {0xFFFFFFFF, 0xFFFFFFFF, 0, false},  // no wrap-around
+        {0xFFFFFFFF, 0xFFFFFFFF, 5, true},   // only clears
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(evt::morvoSoundResetFits(c.a, c.b, c.mode, kRegion), c.fits) << c.a << " " << c.b << " " << c.mode;
+
+    // A refused reset keeps the layer's heaps.
+    std::vector<u8> memory(kRegion);
+    ds::snd::dssndSetMemoryRegion(memory.data(), kRegion);
+    ds::snd::dssndSeHeap().setLevel(2);
+    Run([](ScriptAssembler& a) { a.op(evt::kOpResetSoundSystem).u32v(0x80000).u32v(0x1000).u32v(0).u32v(0); End(a); });
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 2);
+    ds::snd::dssndSetMemoryRegion(nullptr, 0);
+    ds::snd::dssndSeHeap().setLevel(0);
+}
+
+// ---- ground-attribute tasks
+
+TEST_F(PresentationTest, AttributeTasksTakeThePresetOfTheirTime)
+{
+    Player player;
+    root.player = &player;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpAttrSEPresetting).u8v(7).u8v(9);
+        a.op(evt::kOpBootAlarmAttrSE).u16v(kCastPlayer).u16v(1).u16v(2).u16v(3).u16v(4);
+        a.op(evt::kOpAttrSEPresetting).u8v(5).u8v(6);
+        a.op(evt::kOpBootTrapOutAttrSE).u16v(kCastPlayer).u16v(11).u16v(12).u16v(13).u16v(14);
+        a.op(evt::kOpBootAlarmAttrSE).u16v(kCastReserved).u16v(1).u16v(2).u16v(3).u16v(4);  // nobody
+        a.op(evt::kOpBootAlarmRunningAttrEffect).u16v(kCastPlayer);
+        for (u32 v = 1; v <= 7; ++v) a.u32v(v * 10);
+        End(a);
+    });
+    const world::WTAttrSoundTask* first = world::attrSoundTaskHead();
+    ASSERT_NE(first, nullptr);
+    const world::WTAttrSoundTask* second = first->nextInList;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->nextInList, nullptr);
+    EXPECT_EQ(first->kind, world::AttrTaskKind::Alarm);
+    EXPECT_STREQ(first->wtGetName(), "alarm se");
+    EXPECT_EQ((std::vector<u32>{first->params.archive, first->params.sequence, first->params.form,
+                                first->params.presetHigh, first->params.presetLow, first->params.value}),
+              (std::vector<u32>{1, 2, 3, 7, 9, 4}));
+    EXPECT_EQ(second->kind, world::AttrTaskKind::TrapOut);
+    EXPECT_EQ((std::vector<u32>{second->params.presetHigh, second->params.presetLow, second->params.value}),
+              (std::vector<u32>{5, 6, 0}));
+    const world::WTAttrEffectTask* effect = world::attrEffectTaskHead();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->kind, world::AttrTaskKind::AlarmRunning);
+    EXPECT_STREQ(effect->wtGetName(), "attr se");
+    EXPECT_EQ(std::vector<u32>(effect->params.values, effect->params.values + 7),
+              (std::vector<u32>{10, 20, 30, 40, 50, 60, 70}));
+    EXPECT_EQ(effect->params.watched, &player);
+    root.player = nullptr;
+}
+
+// ---- effects
+
+TEST_F(PresentationTest, EffectRotationBytes)
+{
+    struct Case {
+        u32 packed;
+        u32 x, y, z;
+    };
+    const Case cases[] = {
+        {1073741824u, 16320, 0, 0},          // byte 64 in bits 24-31
+        {0x01020304u, 255, 510, 765},        // bits 0-7 are not read
+        {0xFFFFFFFFu, 65025, 65025, 65025},
+    };
+    for (const Case& c : cases) {
+        const evt::EffectRotation r = evt::morvoUnpackEffectRotation(c.packed);
+        EXPECT_EQ((std::vector<u32>{r.x, r.y, r.z}), (std::vector<u32>{c.x, c.y, c.z})) << c.packed;
+    }
+}
+
+TEST_F(PresentationTest, EffectSlots)
+{
+    evt::EventManager& m = evt::EventManager::instance();
+    m.freeEffectSlot(5);
+    // Stopping an empty slot does nothing; waiting with no effect alive ends at once.
+    const Marks marks = Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStopEffect).u16v(5).u16v(0);
+        a.op(evt::kOpWaitEffectEnd);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(marks, Marks{1});
+    EXPECT_EQ(m.getEffectSlot(5), -1);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpPauseEffect).u16v(5).u16v(1); }), "invalid effect slot");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpSetEffectScale).u16v(5).u32v(1).u32v(1).u32v(1); }),
+                 "invalid effect slot");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpStopEffect).u16v(32).u16v(0); }), "index over");
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// The field menu and the load display on the sample data tree, stepped frame by frame with
+// the platform's game frame under an offscreen GL context: the menu opens over the town and
+// closes again, a save made from it is loaded back through the load display, and the load
+// display's other modes.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/frame/input.h"
+#include "platform/port/data_folder.h"
+#include "program/game_frame.h"
+#include "sound/bridge/snd_bridge.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "user/backup/flow/card_utility.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/character/player/player_party.h"
+#include "user/event/flag_manager.h"
+#include "user/part/main/company_logo_part.h"
+#include "user/part/main/load_display_part.h"
+#include "user/part/main/world_part.h"
+#include "user/part/part_api.h"
+#include "user/world/object/map_object.h"
+#include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/state/world_state_context.h"
+
+namespace {
+
+using part::LoadDisplayPart;
+using part::WorldPart;
+using world::WSMenu;
+
+constexpr s32 kTitlePart = 3;
+
+class MenuLoadRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-menu-load-run");
+        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
+        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
+    }
+    static void TearDownTestSuite()
+    {
+        SndBridgeTerminate();
+        tree_.reset();
+    }
+    void SetUp() override
+    {
+        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+    }
+
+    static void step()
+    {
+        OS_GameFrame(0);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    static bool runUntilPart(s32 id, int limit)
+    {
+        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
+        return gmGetCurrentPartId() == id;
+    }
+    static const char* currentState()
+    {
+        world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
+        return s ? s->wsGetString() : "";
+    }
+    static bool runUntilState(const char* name, int limit)
+    {
+        for (int i = 0; i < limit && std::strcmp(currentState(), name) != 0; ++i) step();
+        return std::strcmp(currentState(), name) == 0;
+    }
+    // From the logo into the sample town, walking.
+    static void enterTown()
+    {
+        ASSERT_TRUE(runUntilPart(1, 600));
+        const FixedVec3 start = {4096, 0, -4096};
+        const s32 direction[3] = {0, 0x8000, 0};
+        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
+        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
+        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
+        gmRequestPart(WorldPart::kPartId);
+        part::CompanyLogoPart::instance().setFinished(true);
+        ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
+        ASSERT_TRUE(runUntilState("world move", 40));
+    }
+    // What walking does on the menu key: the menu, its after state and walking again.
+    static WSMenu* openMenu()
+    {
+        world::WorldStateScheduler& scheduler = WorldPart::instance().scheduler();
+        scheduler.wssAddSchedule("world menu");
+        scheduler.wssAddSchedule("world menu after");
+        scheduler.wssAddSchedule("world move");
+        scheduler.wssGetCurrentState()->wsSetFinished();
+        return static_cast<WSMenu*>(scheduler.wssFindState("world menu"));
+    }
+    // Sends the mode, leaves the current part for the load display.
+    static void enterLoadDisplay(u32 mode, sys::MorvoGamePart& from)
+    {
+        EXPECT_EQ(gmSendPartMessage(LoadDisplayPart::kPartId, mode, 0, 0), 1u);
+        gmRequestPart(LoadDisplayPart::kPartId);
+        from.setFinished(true);
+        ASSERT_TRUE(runUntilPart(LoadDisplayPart::kPartId, 5));
+    }
+
+    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
+};
+
+TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
+{
+    enterTown();
+    WorldPart& w = WorldPart::instance();
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    party.join(0, 0);
+    party.join(2, 1);
+    world::WorldStateContext& root = w.root();
+    const FixedVec3 place{0x3000, 0, -0x5000};
+    ASSERT_NE(root.player, nullptr);
+    root.player->moSetPosition(place);
+
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(menu->dataLoaded());
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    // The town's save point names the location; the wipe and the approach take 18 frames.
+    EXPECT_EQ(menu->saveLocationText(), 51000);
+    int frames = 0;
+    while (menu->menuPhase() != WSMenu::kPhasePages && frames < 40) {
+        step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 18);
+    EXPECT_EQ(menu->currentPage(), &menu->rootPage());
+    // The leader's hint: the general one (no story flag is on).
+    EXPECT_EQ(menu->hintBubble().message(), 52000);
+
+    // The save page, through the bridge; it writes slot 0 and returns to the root page.
+    menu->bridgeToSubState(&menu->savePage());
+    step();
+    ASSERT_EQ(menu->currentPage(), &menu->savePage());
+    menu->savePage().requestSave(0);
+    for (int i = 0; i < 60 && menu->currentPage() != &menu->rootPage(); ++i) step();
+    EXPECT_TRUE(menu->savePage().saved());
+    ASSERT_EQ(menu->currentPage(), &menu->rootPage());
+    EXPECT_EQ(cuScanSaveSlots(), 1);
+    EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
+
+    // Closing: the menu ends, "world menu after" hands back to walking.
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world menu after", 12));
+    ASSERT_TRUE(runUntilState("world move", 3));
+
+    // The game moves on: another place, another party.
+    root.player->moSetPosition(FixedVec3{0, 0, 0});
+    root.position = FixedVec3{0, 0, 0};
+    party.leave(2);
+
+    // From the title's load choice: the load page in load mode 1 reads slot 0.
+    enterLoadDisplay(LoadDisplayPart::kModeLoad, w);
+    LoadDisplayPart& ldp = LoadDisplayPart::instance();
+    WSMenu* host = ldp.menuHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->currentPage(), &host->loadPage());
+    EXPECT_EQ(host->loadPage().loadMode, 1);
+    step();
+    host->loadPage().requestLoad(0);
+    ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 120));
+    EXPECT_STREQ(root.wscGetMapName(), "t00_00");
+    EXPECT_EQ(root.position.x, place.x);
+    EXPECT_EQ(root.position.z, place.z);
+    EXPECT_TRUE(party.isMember(0));
+    EXPECT_TRUE(party.isMember(2));
+    // The field runs again from the loaded place.
+    ASSERT_TRUE(runUntilState("world move", 40));
+}
+
+// Pressing a button for one frame, then letting go for one.
+void press(u32 buttons)
+{
+    frame::OS_SetPadWord(buttons);
+    OS_GameFrame(0);
+    frame::OS_SetPadWord(0);
+    OS_GameFrame(0);
+}
+
+// The menu's buttons: decide on the root page opens the save page, decide there saves,
+// cancel on the root page closes the menu.
+TEST_F(MenuLoadRunTest, ButtonsSaveFromTheRootPageAndCloseTheMenu)
+{
+    enterTown();
+    pl::PlayerParty::instance().join(0, 0);
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+    step();
+    constexpr u32 kDecide = 0x0002, kCancel = 0x0001;
+    press(kDecide);
+    ASSERT_EQ(menu->currentPage(), &menu->savePage());
+    press(kDecide);
+    for (int i = 0; i < 60 && menu->currentPage() != &menu->rootPage(); ++i) step();
+    EXPECT_TRUE(menu->savePage().saved());
+    EXPECT_EQ(cuScanSaveSlots(), 1);
+    step();
+    press(kCancel);
+    EXPECT_EQ(menu->menuPhase(), WSMenu::kPhaseClosing);
+    ASSERT_TRUE(runUntilState("world move", 15));
+}
+
+// The leader's hint in the town, chosen by story flags; its line types out once the bubble
+// has opened.
+TEST_F(MenuLoadRunTest, LeadersHintFollowsTheStoryFlags)
+{
+    enterTown();
+    gpGetGameParameter()->setLeaderId(0);
+    evt::FlagManager::set(0, 60);
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+    EXPECT_EQ(menu->hintBubble().message(), 52001);
+    EXPECT_TRUE(menu->hintBubble().isShown());
+    // Six wallpapers: another index changes nothing.
+    const u32 wallpaper = menu->wallpaperIndex();
+    EXPECT_LT(wallpaper, 6u);
+    menu->loadWallpaper(6);
+    EXPECT_EQ(menu->wallpaperIndex(), wallpaper);
+    menu->loadWallpaper(5);
+    EXPECT_EQ(menu->wallpaperIndex(), 5u);
+    // The bubble's sprite shows, plays its opening, then idles while the line types out.
+    EXPECT_EQ(menu->hintBubble().sprite().flags & sys2d::SPRITE_HIDDEN, 0u);
+    int opening = 0;
+    while (menu->hintBubble().sequence() != world::MenuHintBubble::kIdle && opening < 30) {
+        step();
+        ++opening;
+    }
+    EXPECT_EQ(menu->hintBubble().sequence(), world::MenuHintBubble::kIdle);
+    EXPECT_GT(opening, 2);
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 15));
+    EXPECT_NE(menu->hintBubble().sprite().flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(menu->hintBubble().sprite().flags & sys2d::SPRITE_REGISTERED, 0u);
+    // The story moves on: the town hint is blocked, the next one is chosen once.
+    evt::FlagManager::set(0, 61);
+    evt::FlagManager::set(0, 62);
+    openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    EXPECT_EQ(menu->hintBubble().message(), 52002);
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 62));
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 40));
+    openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    EXPECT_EQ(menu->hintBubble().message(), 52000);
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 40));
+}
+
+TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheTitle)
+{
+    enterTown();
+    ASSERT_FALSE(cuCheckSuspendData());
+    enterLoadDisplay(LoadDisplayPart::kModeContinue, WorldPart::instance());
+    LoadDisplayPart& ldp = LoadDisplayPart::instance();
+    WSMenu* host = ldp.menuHost();
+    EXPECT_EQ(host->loadPage().loadMode, 1);
+    step();
+    host->loadPage().cancel();
+    step();
+    EXPECT_TRUE(ldp.fadeOutStarted());
+    // The title is asked for only once both screens are white.
+    int frames = 0;
+    while (gmGetCurrentPartId() == LoadDisplayPart::kPartId && frames < 120) {
+        EXPECT_TRUE(gmGetNextPartId() != kTitlePart || (dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut()));
+        step();
+        ++frames;
+    }
+    EXPECT_EQ(gmGetCurrentPartId(), kTitlePart);
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(dgs::FadeRecord(0).current, 16);  // white
+}
+
+TEST_F(MenuLoadRunTest, ContinueWithSuspendDataOffersIt)
+{
+    enterTown();
+    pl::PlayerParty::instance().join(0, 0);
+    part::wpSaveSuspendData();
+    ASSERT_TRUE(cuCheckSuspendData());
+    enterLoadDisplay(LoadDisplayPart::kModeContinue, WorldPart::instance());
+    WSMenu* host = LoadDisplayPart::instance().menuHost();
+    EXPECT_EQ(host->loadPage().loadMode, 2);
+    step();
+    host->loadPage().cancel();
+    ASSERT_TRUE(runUntilPart(kTitlePart, 120));
+}
+
+TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
+{
+    enterTown();
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    party.join(0, 0);
+    party.getPlayer(0)->setLevel(30);
+    party.getPlayer(4)->setLevel(12);
+    gpGetGameParameter()->setLeaderId(4);
+    evt::FlagManager::set(0, 987);
+    enterLoadDisplay(LoadDisplayPart::kModeSaveCleared, WorldPart::instance());
+    WSMenu* host = LoadDisplayPart::instance().menuHost();
+    EXPECT_EQ(host->currentPage(), &host->savePage());
+    EXPECT_EQ(gpGetGameParameter()->getLeaderId(), 0u);
+    for (u32 id = 0; id < 15; ++id) EXPECT_EQ(party.getPlayer(id)->getLevel(), 1) << id;
+    // The party keeps its places, so the save can be loaded.
+    EXPECT_TRUE(party.isMember(0));
+    step();
+    host->savePage().requestSave(0);
+    ASSERT_TRUE(runUntilPart(kTitlePart, 60));
+    EXPECT_EQ(cuScanSaveSlots(), 1);
+    EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
+}
+
+TEST_F(MenuLoadRunTest, SaveAfterTheEndingWithoutTheClearedFlagIsFatal)
+{
+    enterTown();
+    ASSERT_FALSE(evt::FlagManager::isOn(0, 987));
+    EXPECT_DEATH(enterLoadDisplay(LoadDisplayPart::kModeSaveCleared, WorldPart::instance()), "987");
+}
+
+TEST_F(MenuLoadRunTest, UnusableBackupShowsTheErrorPage)
+{
+    enterTown();
+    // A save path in a folder that does not exist: the backup memory cannot be used.
+    ASSERT_TRUE(OS_SetSaveFilePath("/nonexistent-folder/SAVE.BIN"));
+    if (cuProbeCard()) GTEST_SKIP() << "the backup memory stays usable";
+    enterLoadDisplay(LoadDisplayPart::kModeLoad, WorldPart::instance());
+    WSMenu* host = LoadDisplayPart::instance().menuHost();
+    EXPECT_EQ(host->currentPage(), &host->backupErrorPage());
+    EXPECT_EQ(host->backupErrorPage().messageNumber, 50833u);
+    // Leaving the error page goes back to the title.
+    host->finishMenu();
+    ASSERT_TRUE(runUntilPart(kTitlePart, 120));
+}
+
+TEST(LoadDisplayMessages, OnlyModesOneToThreeAreTaken)
+{
+    LoadDisplayPart& ldp = LoadDisplayPart::instance();
+    EXPECT_EQ(ldp.receiveMessage(2, 0, 0), 1u);
+    EXPECT_EQ(ldp.receiveMessage(0, 0, 0), static_cast<u32>(-1));
+    EXPECT_EQ(ldp.receiveMessage(4, 0, 0), static_cast<u32>(-1));
+    EXPECT_EQ(ldp.mode(), 2);
+    EXPECT_EQ(ldp.receiveMessage(3, 0, 0), 1u);
+    EXPECT_EQ(ldp.mode(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The riding rules: keys and touches to headings, turning, the landing tables and the nearest
+// copy of a point across a looping field's seams.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "user/world/object/vehicle_object.h"
+#include "user/world/state/user/vehicle/vehicle_rules.h"
+
+namespace {
+
+using namespace world;
+
+TEST(RidingRules, HeadingOfTheHeldKeys)
+{
+    struct Case {
+        u16 hold;
+        u16 heading;
+    };
+    const Case cases[] = {
+        {kPadUp | kPadLeft, 0xA000},   {kPadUp | kPadRight, 0x6000}, {kPadDown | kPadLeft, 0xE000},
+        {kPadDown | kPadRight, 0x2000}, {kPadUp, 0x8000},             {kPadDown, 0},
+        {kPadLeft, 0xC000},            {kPadRight, 0x4000},
+        // Up cancels down and right cancels left.
+        {kPadUp | kPadDown, 0x8000},   {kPadLeft | kPadRight, 0x4000},
+        {kPadUp | kPadDown | kPadLeft | kPadRight, 0x6000},
+    };
+    for (const Case& c : cases) {
+        u16 heading = 0x1234;
+        EXPECT_TRUE(headingForKeys(resolveDirectionKeys(c.hold), &heading)) << c.hold;
+        EXPECT_EQ(heading, c.heading) << std::hex << c.hold;
+    }
+    u16 heading = 0x1234;
+    EXPECT_FALSE(headingForKeys(resolveDirectionKeys(kPadA | kPadR), &heading));
+    EXPECT_EQ(heading, 0x1234);
+}
+
+TEST(RidingRules, TurningGrowsBy0x800AndStopsExactlyOnTheHeading)
+{
+    u16 speed = kTurnSpeedStart;
+    u16 yaw = 0;
+    std::vector<u16> yaws;
+    for (int i = 0; i < 8 && yaw != 0xA000; ++i) {
+        yaw = turnTowardHeading(yaw, 0xA000, &speed);
+        yaws.push_back(yaw);
+    }
+    // 0 → 0xA000 is the short way down through 0xF800: steps 0x800, 0x1000, 0x1800, 0x2000,
+    // then the last 0x1000 lands on the heading.
+    EXPECT_EQ(yaws, (std::vector<u16>{0xF800, 0xE800, 0xD000, 0xB000, 0xA000}));
+    EXPECT_EQ(speed, kTurnSpeedStart);
+    // Upwards across 0xFFFF: 0xF000 → 0x1000 turns positive.
+    speed = kTurnSpeedStart;
+    EXPECT_EQ(turnTowardHeading(0xF000, 0x1000, &speed), 0xF800);
+    EXPECT_EQ(speed, 0x1000);
+    EXPECT_EQ(turnTowardHeading(0x1000, 0x1000, &speed), 0x1000);
+    EXPECT_EQ(speed, kTurnSpeedStart);
+}
+
+TEST(RidingRules, ATouchMustLeaveItsStartByMoreThanSevenPixels)
+{
+    u16 keys = 0;
+    EXPECT_FALSE(touchDirection(7, 0, &keys));   // 49
+    EXPECT_FALSE(touchDirection(-3, 7, &keys));  // 58
+    EXPECT_TRUE(touchDirection(8, 0, &keys));    // 64
+    EXPECT_EQ(keys, kPadRight);
+    struct Case {
+        s32 dx, dy;
+        u16 keys;
+    };
+    const Case cases[] = {{0, -9, kPadUp},           {0, 9, kPadDown},         {-9, 1, kPadLeft},
+                          {10, 10, kPadDown | kPadRight}, {-10, -12, kPadUp | kPadLeft}, {20, -5, kPadRight}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(touchDirection(c.dx, c.dy, &keys));
+        EXPECT_EQ(keys, c.keys) << c.dx << "," << c.dy;
+    }
+}
+
+TEST(RidingRules, LandingPermissionByTypeLandformAndTheNoLandingBit)
+{
+    constexpr u32 kNoLanding = 1u << 20;
+    // Rows: landform -1..9; columns: types 0..5.
+    const char* allowed[] = {
+        /* -1 */ "......",
+        /*  0 */ "YYYYY.",
+        /*  1 */ "....YY",
+        /*  2 */ "Y...Y.",
+        /*  3 */ "......",
+        /*  4 */ "......",
+        /*  5 */ "......",
+        /*  6 */ "......",
+        /*  7 */ ".YY...",
+        /*  8 */ "...Y..",
+        /*  9 */ "......",
+    };
+    for (s32 landform = -1; landform <= 9; ++landform) {
+        for (s32 type = 0; type < object::kVehicleTypes; ++type) {
+            const bool yes = allowed[landform + 1][type] == 'Y';
+            EXPECT_EQ(landingAllowed(type, landform, 0), yes) << "type " << type << " landform " << landform;
+            // Bit 20 forbids everybody but the hovercraft.
+            EXPECT_EQ(landingAllowed(type, landform, kNoLanding), yes && type == object::kHover)
+                << "type " << type << " landform " << landform;
+        }
+    }
+    EXPECT_TRUE(hoverReleaseAllowed(0, 0));
+    EXPECT_TRUE(hoverReleaseAllowed(2, 0));
+    EXPECT_TRUE(hoverReleaseAllowed(7, 0));
+    EXPECT_FALSE(hoverReleaseAllowed(1, 0));
+    EXPECT_FALSE(hoverReleaseAllowed(8, 0));
+    EXPECT_FALSE(hoverReleaseAllowed(0, kNoLanding));
+}
+
+TEST(RidingRules, NearestWrappedPointTakesTheCopyAcrossTheSeam)
+{
+    const FixedVec3 extent{1000 * 4096, 0, 800 * 4096};
+    const FixedVec3 home{10 * 4096, 0, 20 * 4096};
+    struct Case {
+        FixedVec3 from;
+        FixedVec3 expected;
+    };
+    const Case cases[] = {
+        {{30 * 4096, 0, 40 * 4096}, home},
+        {{990 * 4096, 0, 30 * 4096}, {1010 * 4096, 0, 20 * 4096}},
+        {{15 * 4096, 0, 790 * 4096}, {10 * 4096, 0, 820 * 4096}},
+        {{995 * 4096, 0, 795 * 4096}, {1010 * 4096, 0, 820 * 4096}},
+    };
+    for (const Case& c : cases) {
+        FixedVec3 out{};
+        nearestWrappedPoint(c.from, home, extent, &out);
+        EXPECT_EQ(out.x, c.expected.x);
+        EXPECT_EQ(out.y, c.expected.y);
+        EXPECT_EQ(out.z, c.expected.z);
+    }
+    // A tie keeps the earlier candidate (the target itself).
+    FixedVec3 out{};
+    nearestWrappedPoint({510 * 4096, 0, 20 * 4096}, home, extent, &out);
+    EXPECT_EQ(out.x, home.x);
+}
+
+TEST(RidingRules, APositionWrapsBackIntoALoopingField)
+{
+    const FixedVec3 origin{-100, 0, -200}, extent{1000, 0, 2000};
+    FixedVec3 p{850, 5, -250};
+    wrapIntoField(&p, origin, extent);
+    EXPECT_EQ(p.x, 850);
+    EXPECT_EQ(p.y, 5);
+    EXPECT_EQ(p.z, 1750);
+    p = {901, 0, 1801};
+    wrapIntoField(&p, origin, extent);
+    EXPECT_EQ(p.x, -99);
+    EXPECT_EQ(p.z, -199);
+}
+
+TEST(RidingRulesDeathTest, AnInvalidTypeIsFatal)
+{
+    EXPECT_DEATH(vehicleTypeInfo(6), "vtype < object::VEHICLE_MAX");
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "user/event/standin/presentation_hosts.h"
+
+namespace evt {
+
+PresentationHosts& PresentationHosts::instance()
+{
+    static PresentationHosts hosts;
+    return hosts;
+}
+
+}  // namespace evt

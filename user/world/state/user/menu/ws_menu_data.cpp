@@ -1,0 +1,108 @@
+// What every page of the field menu shares: the menu archive and texts, the wallpaper, the
+// save points and the hint bubble; and the field's state stored before a save.
+#include "platform/base/panic.h"
+#include "platform/port/alloc.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "user/egs/stage_mng.h"
+#include "user/event/flag_manager.h"
+#include "user/world/state/user/flow/player_place.h"
+#include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/state/world_state_context.h"
+
+namespace world {
+
+namespace {
+constexpr const char* kSrc = "user/world/state/user/menu/ws_menu_data";
+constexpr const char* kMenuData = "./MENU_Common.dat";
+constexpr const char* kMenuTexts = "morvo_menu.msd";
+constexpr const char* kItemTexts = "morvo_item.msd";
+constexpr const char* kAbilityTexts = "morvo_ability.msd";
+constexpr u32 kWallpaperScreen = 55;
+constexpr u32 kWallpaperCharacter = 49;
+constexpr u32 kWallpaperBg = 2;
+constexpr u32 kFlagBank = 0;
+constexpr s32 kFlagGameCleared = 987;
+
+const char* locationKey(const WorldStateContext* context)
+{
+    if (evt::FlagManager::isOn(kFlagBank, kFlagGameCleared)) return kSavePointClearKey;
+    return context ? context->mapName : "";
+}
+
+// A field map's location is its current chip's.
+s32 chipLocationText() { return mssChipLocationText(CStageMng::instance().getCurrentChipName()); }
+
+void releaseMsd(DGSMsd*& msd)
+{
+    if (msd) DGSMsdRelease(msd);
+    msd = nullptr;
+}
+}  // namespace
+
+void WSMenu::wsmLoadData(u32 wallpaper)
+{
+    if (m_dataLoaded) return;
+    m_menuData.open(kMenuData);
+    m_menuTexts = DGSMsdLoad(kMenuTexts);
+    m_itemTexts = DGSMsdLoad(kItemTexts);
+    m_abilityTexts = DGSMsdLoad(kAbilityTexts);
+    m_hintBubble.load(&m_menuData);
+    loadWallpaper(wallpaper);
+    m_savePoints.load();
+    m_dataLoaded = true;
+}
+
+void WSMenu::releaseData()
+{
+    m_savePoints.release();
+    OS_Free(m_workBuffer);
+    m_workBuffer = nullptr;
+    m_hintBubble.release();
+    m_wallpaper.release();
+    m_wallpaperIndex = kWallpaperCount;
+    releaseMsd(m_menuTexts);
+    releaseMsd(m_itemTexts);
+    releaseMsd(m_abilityTexts);
+    if (m_menuData.isOpen()) {
+        m_menuData.unloadAll();
+        m_menuData.close();
+    }
+    m_dataLoaded = false;
+}
+
+void WSMenu::loadWallpaper(u32 index)
+{
+    if (index >= kWallpaperCount) return;
+    m_wallpaper.release();
+    const sys2d::BgMassDesc desc{&m_menuData, kWallpaperScreen, kWallpaperCharacter + index, 0, 0, 0, 0};
+    m_wallpaper.loadMass(&desc);
+    m_wallpaper.setupDefault(kWallpaperBg, true);
+    m_wallpaper.setVisible(false);
+    // The picture is uploaded: the files are no longer needed.
+    m_wallpaper.screen.release();
+    m_wallpaper.character.release();
+    m_wallpaper.palette.release();
+    m_wallpaperIndex = index;
+}
+
+void WSMenu::setWallpaperVisible(bool visible) { m_wallpaper.setVisible(visible); }
+
+s32 WSMenu::getSaveLocationText() const { return m_savePoints.findLocationText(locationKey(m_context), chipLocationText); }
+
+void WSMenu::storeFieldState()
+{
+    if (m_context) m_saveLocationText = storeFieldStateForSave(m_context, m_savePoints);
+}
+
+// The game block has no field for the location text yet: the caller keeps it.
+s32 WSMenu::storeFieldStateForSave(WorldStateContext* context, const MenuSavePointTable& savePoints)
+{
+    const s32 text = savePoints.findLocationText(locationKey(context), chipLocationText);
+    if (!context->player) return text;
+    wsStorePlayerPlace(context);
+    if (!context->wscFindNode("vehicle")) ORV_PANIC(kSrc, "not find.\n");
+    context->wscStoreFieldState();
+    return text;
+}
+
+}  // namespace world
