@@ -67,7 +67,6 @@ void AddWayfowlSample(SampleTree& tree)
     tree.addMessages("morvo_music.msd", {{51503, {u"Music"}}, {81000, {u"Play"}}, {81001, {u"Stop"}}, {81003, {u"Repeat off"}},
                                          {81004, {u"Repeat on"}}, {81005, {u"One"}}, {81006, {u"All"}}, {89998, {u"???"}}});
     tree.addMessages("morvo_battle.msd", {{70001, {u"Slime"}}});
-    tree.addMessages("morvo_item.msd", {{1, {u"Herb"}}});
     tree.addMessages("morvo_monster_ref.msd",
                      {{51501, {u"Monsters"}}, {60002, {u"Complete"}}, {60005, {u"Kills"}}, {60009, {u"Items"}},
                       {60010, {u"No data"}}, {60011, {u"Unknown"}}, {61000, {u"About"}}, {50401, {u"Level"}},

@@ -33,8 +33,11 @@ constexpr u16 kDirectionBits = 0x00F0;
 
 MPSoundMemory mpSoundMemory()
 {
-    // Both layouts of the sound memory live in this block once the player has run, so it
-    // stays for the rest of the program.
+    // The block the game gave its sound heaps. Without one (a program that did not start
+    // the sound through the game), a block of our own that stays for the rest of the
+    // program, since the heaps are placed in it again after the player.
+    if (void* region = ds::snd::dssndMemoryRegion(); region && ds::snd::dssndMemoryRegionSize() >= ds::snd::kSoundMemorySize)
+        return {static_cast<u8*>(region), kBgmArchive, kSeArchive};
     static void* block = OS_Alloc(ds::snd::kSoundMemorySize);
     if (!block) OS_PanicHalt(kSrc, __LINE__, "\nMiss! Can't Allocate.\n");
     return {static_cast<u8*>(block), kBgmArchive, kSeArchive};
