@@ -1,8 +1,8 @@
 #include "platform/frame/auto_save_request.h"
 
 namespace {
-u8 g_autoSaveRequest = 0;
-}
+u8 g_request = 0;
+}  // namespace
 
-u8 OS_GetAutoSaveRequest() { return g_autoSaveRequest; }
-void OS_SetAutoSaveRequest(u8 request) { g_autoSaveRequest = request; }
+u8 OS_GetAutoSaveRequest() { return g_request; }
+void OS_SetAutoSaveRequest(u8 request) { g_request = request; }

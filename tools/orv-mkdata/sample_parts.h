@@ -4,6 +4,8 @@
 // CMakeLists.txt.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "tools/orv-mkdata/sample_tree.h"
@@ -42,11 +44,20 @@ void AddNaviMapSample(SampleTree& tree);
 // The vehicles' models and motion sets (sample_tree_vehicles.cpp).
 void AddVehiclesSample(SampleTree& tree);
 
+// The character commands' walker: its model, texture and motions.
+void AddCharcmdSample(SampleTree& tree);
 // The presentation commands' town event: its question (the script entries are written with
 // the town's script, see sample_tree_prescmd.h).
 void AddPrescmdSample(SampleTree& tree);
 // The field menu: save points, the leader's hints and their texts, the menu's message files.
 void AddMenuHostSample(SampleTree& tree);
+// Walking: the party's field models and motions.
+void AddWalkSample(SampleTree& tree);
+// The ground attribute word A of the field f01's floor (area 0) and of the town t01's floor
+// (area 1, a save area), and the town t01's map parameters.
+u32 WalkFieldGroundWord();
+u32 WalkSaveTownGroundWord();
+void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
 

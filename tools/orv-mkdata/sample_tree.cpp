@@ -26,8 +26,10 @@ const std::vector<SamplePart>& SampleParts()
         {"layout", AddLayoutSample},
         {"front end", AddFrontSample},
         {"navigation map", AddNaviMapSample},
+        {"character commands", AddCharcmdSample},
         {"presentation commands", AddPrescmdSample},
         {"field menu", AddMenuHostSample},
+        {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
         {"vehicles", AddVehiclesSample},
     };

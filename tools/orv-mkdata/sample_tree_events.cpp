@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 
@@ -33,7 +34,7 @@ std::vector<u8> GlobalScript()
 // The town keeper's map logic: sets its flag, calls the global greeting, and ends.
 std::vector<u8> TownScript()
 {
-    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries);
+    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
@@ -41,6 +42,7 @@ std::vector<u8> TownScript()
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
     AddCutsceneCallerEntries(a, 1);
     AddPrescmdTownEntries(a, 1 + kSampleCutsceneCallerEntries);
+    AddCharcmdTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries);
     return a.build();
 }
 }  // namespace
@@ -57,6 +59,7 @@ bool WriteEventSampleData(const std::string& files)
     std::vector<CastDesc> town = {keeper};
     AddCutsceneCallerCast(town);
     town.push_back(PrescmdTownCast());
+    AddCharcmdTownCast(town);
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
     AddCutsceneEventFiles(scripts, cast);

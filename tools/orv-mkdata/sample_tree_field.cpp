@@ -41,6 +41,7 @@ void AddFieldSample(SampleTree& tree)
     std::vector<std::optional<MapParamTables>> chips;
     for (s16 i = 0; i < 36; ++i) chips.push_back(FieldTables(static_cast<s16>(2 + i % 4)));
     entries["f01.pak"] = WriteFieldMapParamPack(chips);
+    AddWalkMapParameters(entries);
     tree.putFile("MAPPARAMETER.dat", WriteMapParamArchive(entries));
 }
 

@@ -26,7 +26,7 @@ void AddStagingSample(SampleTree& tree)
     // Towns t01 and t00_00 (where a new game starts): flat squares with a floor.
     tree.putFile("STAGEMNG_T.dat",
                  WriteTownArchive(std::vector<TownStage>{
-                     {"t01", FlatQuadModel(0x4210, 16384, 0), {}, FlatFloorCollision(16384)},
+                     {"t01", FlatQuadModel(0x4210, 16384, 0), {}, FlatFloorCollision(16384, WalkSaveTownGroundWord())},
                      {"t00_00", FlatQuadModel(0x2108, 16384, 0), {}, FlatFloorCollision(16384)}}));
     // The ring of the treasure-box battle's opening.
     tree.putFile("ring.ntxp", SolidTextureSet(0x7FFF));
@@ -40,7 +40,7 @@ void AddStagingSample(SampleTree& tree)
     profile.chipWidth = profile.chipDepth = kChipSize;
     tree.putFile("f01.stgprf", WriteStageProfile(profile));
     tree.putFile("f01_.ntxp.lz", LzCompress(SolidTextureSet(0x7FFF)));
-    tree.putFile("STAGEMNG_f01.dat", WriteFieldArchive(1, 6, 6, kChipSize));
+    tree.putFile("STAGEMNG_f01.dat", WriteFieldArchive(1, 6, 6, kChipSize, WalkFieldGroundWord()));
 }
 
 }  // namespace orvtool

@@ -114,6 +114,39 @@ std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std:
     return sys3dtool::WriteNmdp(d);
 }
 
+std::vector<u8> TexturedQuadModel(s16 half, s16 y)
+{
+    using namespace gfx3dtool;
+    constexpr s16 kTexels = 8 * 16;  // 8 texels in 12.4
+    ModelDesc m;
+    m.name = "quad";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat;
+    mat.name = "mat";
+    mat.diffAmb = 0x7FFF | (0x7FFFu << 16);
+    mat.polyAttr = (31u << 16) | (3u << 6);  // opaque, both faces, no lights
+    mat.width = 8;
+    mat.height = 8;
+    m.materials.push_back(mat);
+    DisplayList dl;
+    const s16 h = half;
+    dl.colour(0x7FFF).begin(1);
+    dl.texCoord(0, kTexels).vertex(static_cast<s16>(-h), y, static_cast<s16>(-h));
+    dl.texCoord(kTexels, kTexels).vertex(static_cast<s16>(-h), y, h);
+    dl.texCoord(kTexels, 0).vertex(h, y, h);
+    dl.texCoord(0, 0).vertex(h, y, static_cast<s16>(-h));
+    dl.end();
+    m.shapes.push_back({"quad_sh", dl.bytes()});
+    m.texLinks.push_back({"tex", {0}});
+    m.plttLinks.push_back({"tex_pl", {0}});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Node(0, 1), sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = 4;
+    m.quadCount = 1;
+    sys3dtool::NmdpDesc d;
+    d.resourceFile = WriteResFile({m}, nullptr);
+    return sys3dtool::WriteNmdp(d);
+}
+
 std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours)
 {
     using namespace gfx3dtool;
@@ -135,12 +168,12 @@ std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours)
     return sys3dtool::WriteNmdp(d);
 }
 
-std::vector<u8> FlatFloorCollision(s32 half)
+std::vector<u8> FlatFloorCollision(s32 half, u32 wordA, u32 wordB)
 {
     orvtool::MclSet set;
     set.vertices = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
     set.triangles = {{0, 2, 1, 0, {}}, {0, 3, 2, 0, {}}};
-    set.materials = {{1u, 0u}};
+    set.materials = {{wordA, wordB}};
     orvtool::MclComputeNormals(set);
     orvtool::MclBuildGrid(set, {-half, -4096, -half}, {half, 4096, half}, 1, 1, 1);
     return orvtool::MclWrite({set});
@@ -166,11 +199,11 @@ u16 ChipColour(u8 column, u8 row)
     return static_cast<u16>((3 + column * 5) | ((3 + row * 5) << 5) | (0x14u << 10));
 }
 
-std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize)
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize, u32 wordA, u32 wordB)
 {
     orvtool::MassWriter mass;
     const s16 half = static_cast<s16>(chipSize / 2);
-    const std::vector<u8> floor = FlatFloorCollision(chipSize / 2);
+    const std::vector<u8> floor = FlatFloorCollision(chipSize / 2, wordA, wordB);
     for (u8 c = 0; c < columns; ++c) {
         for (u8 r = 0; r < rows; ++r) {
             char name[16];

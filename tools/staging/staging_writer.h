@@ -42,11 +42,15 @@ std::vector<u8> WriteChipPack(const std::vector<u8>& model, const std::vector<u8
 // (flat) or standing in the XY plane, from -half to +half on both axes; lights off, both
 // faces drawn. The material is named `material`.
 std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat = true, const std::string& material = "mat");
+// The same quad lying flat, white and textured with the 8 x 8 image "tex" and its palette
+// "tex_pl" (the names SolidTextureSet writes), so that the texture's palette colours it.
+std::vector<u8> TexturedQuadModel(s16 half, s16 y);
 // A texture-only NMDP holding one 8 x 8 texture "tex" of one palette colour; the palette
 // "tex_pl" has `paletteColours` entries (at least 2).
 std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);
-// The map collision of a flat chip floor: two triangles over [-half, half] at height 0.
-std::vector<u8> FlatFloorCollision(s32 half);
+// The map collision of a flat chip floor: two triangles over [-half, half] at height 0,
+// carrying the ground attribute words A and B.
+std::vector<u8> FlatFloorCollision(s32 half, u32 wordA = 1, u32 wordB = 0);
 
 // An NCAP motion set holding one still motion (the root node at rest, `frames` frames long)
 // for each id.
@@ -57,8 +61,9 @@ u16 ChipColour(u8 column, u8 row);
 
 // A field chip archive "STAGEMNG_fNN.dat": one LZ-compressed chip pack per grid cell, entry
 // column × rows + row named "fNN_XY"; each chip a flat square of ChipColour over the whole
-// chip (chip size in 20.12 units, at most 8 units) with a flat floor collision.
-std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize);
+// chip (chip size in 20.12 units, at most 8 units) with a flat floor collision carrying the
+// attribute words A and B.
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize, u32 wordA = 1, u32 wordB = 0);
 
 // A town or dungeon archive "STAGEMNG_T.dat" / "STAGEMNG_D.dat" holding one stage's
 // "<name>.nmdp.lz", optional "<name>.namp.lz" and "<name>_col.mcl.lz".

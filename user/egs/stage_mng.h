@@ -145,6 +145,7 @@ public:
     void getCurrentChipMatrix(FixedMatrix43* out) const;
     void getCurrentChipInverseMatrix(FixedMatrix43* out) const;
     void setFootPosHandler(stg::FootPosHandler* handler) { m_footPos = handler; }
+    stg::FootPosHandler* getFootPosHandler() const { return m_footPos; }
 
     // Callbacks of the field states.
     ChipCallback onChipBuilt = nullptr;

@@ -42,8 +42,10 @@ void SetLoaded(const G3dTex& tex, u32 at)
 
 TexDivideLoader& TexDivideLoader::instance()
 {
-    static TexDivideLoader loader;
-    return loader;
+    // Never destroyed: textures held by other process-wide managers are released during exit,
+    // after function-local statics made later than this one would already be gone.
+    static TexDivideLoader* loader = new TexDivideLoader();
+    return *loader;
 }
 
 TexDivideLoader::TexDivideLoader() = default;

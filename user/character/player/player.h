@@ -154,6 +154,8 @@ public:
     s32 getModelId() const { return m_modelId; }
     // Forgets the model handle (the character manager is started afresh).
     void resetModel() { m_modelId = -1; }
+    // Adopts a model record made elsewhere (the party's model rebuild after a change of form).
+    void adoptModel(s32 index) { m_modelId = index; }
     // Tests that stand a recording double in for the character manager give the handle here.
     void setModelIdForTests(s32 id) { m_modelId = id; }
     // Takes the model out of the character manager, motions first, and forgets the handle.

@@ -1,5 +1,9 @@
 #include "user/event/cast/command_families.h"
 
+#include "user/event/cast/character_boot_commands.h"
+#include "user/event/cast/character_look_commands.h"
+#include "user/event/cast/character_motion_commands.h"
+#include "user/event/cast/character_move_commands.h"
 #include "user/event/cast/attr_task_commands.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
@@ -35,18 +39,19 @@ void buildCommandTable(CommandTable& t)
     registerBattleCharacterCommands(t);
     registerCutsceneControlCommands(t);
     registerBattleEventCommands(t);
+    registerCharacterBootCommands(t);
+    registerCharacterMoveCommands(t);
+    registerCharacterMotionCommands(t);
+    registerCharacterLookCommands(t);
 
-    // Families still to come: each of their rows reads its operands and does nothing.
-    registerOperandOnly(t, kCharacterBootRows);
-    registerOperandOnly(t, kCharacterMovementRows);
-    registerOperandOnly(t, kCharacterMotionRows);
-    registerOperandOnly(t, kCharacterAppearanceRows);
     registerCameraCommands(t);
     registerMessageCommands(t);
     registerFadeLayerCommands(t);
     registerSoundCommands(t);
     registerAttrTaskCommands(t);
     registerEffectCommands(t);
+
+    // Families still to come: each of their rows reads its operands and does nothing.
     registerOperandOnly(t, kPartyItemRows);
     registerOperandOnly(t, kConditionRows);
     registerOperandOnly(t, kMapJumpRows);

@@ -41,38 +41,6 @@ constexpr OperandRow kBattleEventRowData[] = {
 const OperandRowList kBattleEventRows = operandRowList(kBattleEventRowData);
 
 namespace {
-constexpr OperandRow kCharacterBootRowData[] = {
-    {40, "hb"}, {41, "hwwwb"}, {42, "hhwwwb"}, {43, "hb"}, {44, "hwh"}, {70, ""}, {244, "hs"},
-    {266, "hsswwwwww"}, {268, "hsb"}, {276, "h"}, {448, "wwww"}, {463, "www"}, {464, "www"},
-};
-}  // namespace
-const OperandRowList kCharacterBootRows = operandRowList(kCharacterBootRowData);
-
-namespace {
-constexpr OperandRow kCharacterMovementRowData[] = {
-    {49, "hhwwwh"}, {50, "h"}, {51, "hbb"}, {59, "h"}, {60, "h"}, {159, "hwhwb"}, {160, "hwhwb"},
-    {161, "hwwwhwb"}, {162, "hhhwb"}, {163, "hhwb"}, {165, "hhhw"}, {261, "hwwwh"},
-};
-}  // namespace
-const OperandRowList kCharacterMovementRows = operandRowList(kCharacterMovementRowData);
-
-namespace {
-constexpr OperandRow kCharacterMotionRowData[] = {
-    {46, "hwwhh"}, {47, "h"}, {153, "hw"}, {166, "hwwhhh"}, {178, "hbw"}, {267, "hs"}, {275, "hs"},
-};
-}  // namespace
-const OperandRowList kCharacterMotionRows = operandRowList(kCharacterMotionRowData);
-
-namespace {
-constexpr OperandRow kCharacterAppearanceRowData[] = {
-    {53, "hhhh"}, {54, "hhh"}, {77, "hhh"}, {83, "hwwwwww"}, {90, "hwwwh"}, {114, "hw"}, {136, "hw"},
-    {137, "hw"}, {138, "hw"}, {139, "hw"}, {141, "hw"}, {154, "hhh"}, {164, "hhh"}, {185, "hh"}, {193, "hh"},
-    {194, "hwww"}, {370, "hwww"}, {494, "hwwwww"},
-};
-}  // namespace
-const OperandRowList kCharacterAppearanceRows = operandRowList(kCharacterAppearanceRowData);
-
-namespace {
 constexpr OperandRow kEventCameraRowData[] = {
     {72, "wwwhhw"}, {73, "wwwhhw"}, {85, "wwwhw"}, {86, "wwwhw"}, {87, ""}, {94, "bhhwwwb"}, {126, "hhwhh"},
     {127, "hwwwhhw"}, {128, "hwwwhw"}, {135, "www"}, {217, "hhh"}, {241, "hh"}, {344, "wwwwwwww"},

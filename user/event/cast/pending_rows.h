@@ -12,14 +12,6 @@ extern const OperandRowList kCutsceneCharacterRows;
 extern const OperandRowList kCutsceneControlRows;
 // Battle events (41 rows).
 extern const OperandRowList kBattleEventRows;
-// Character boot and removal (13 rows).
-extern const OperandRowList kCharacterBootRows;
-// Character movement and turning (12 rows).
-extern const OperandRowList kCharacterMovementRows;
-// Character motion (7 rows).
-extern const OperandRowList kCharacterMotionRows;
-// Character appearance and contact (18 rows).
-extern const OperandRowList kCharacterAppearanceRows;
 // Event camera (18 rows).
 extern const OperandRowList kEventCameraRows;
 // Message, choice and name windows (23 rows).

@@ -9,7 +9,9 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/restrictor/dgs_restrictor.h"
+#include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
@@ -19,6 +21,7 @@
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/event/main/event_manager.h"
+#include "user/event/main/grey_fade_list.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
@@ -32,6 +35,8 @@
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/state/user/walk/walk_state.h"
+#include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/standard_tasks.h"
 #include "user/world/task/world_task.h"
 
@@ -44,8 +49,11 @@ constexpr u32 kTexVramSize = 0x60000;
 constexpr u32 kTex4x4Size = 49152;
 constexpr u32 kPlttVramSize = 32768;
 constexpr u32 kVramKeys = 64;
-constexpr u32 kColorPlaneValue = 10;
-constexpr u32 kWallpaperSettings = 1;  // settings byte whose low bits choose the wallpaper  // the second colour plane's depth word in the field
+constexpr u32 kColorPlaneValue = 10;  // the second colour plane's depth word in the field
+constexpr u32 kWallpaperSettings = 1;  // settings byte whose low bits choose the wallpaper
+// The archive of the lower-screen panel's sprites (the sample tree has none yet, and the
+// panel then shows no drag indicator).
+constexpr const char* kPanelArchive = "./FIELD_PANEL.dat";
 enum ProfileLine : u16 { kLineStage = 1, kLineEffects = 7, kLineDrawToUpdate = 8 };
 
 void* requirePointer(uintptr_t p, const char* what)
@@ -87,14 +95,17 @@ void WorldPart::doInitialize()
     world::MapJumpHistory::instance();
     // A map jump drops the party's models with the rest of the map.
     world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
+    world::WSMove::setSuspendSave(wpSaveSuspendData);
     ds::CSystem::instance().setFrameRate(kFrameRate);
     world::wpRegisterDebugMenus(&m_root);
     world::WSMenu::addDebugPages(&world::wdmMenuCategory());
+    world::WTEnvEffect::addDebugPage();
 }
 
 void WorldPart::doUninitialize()
 {
     world::WSMenu::removeDebugPages(&world::wdmMenuCategory());
+    world::WTEnvEffect::removeDebugPage();
     world::wpRemoveDebugMenus();
     Emu3dGlobalSetDepthOffset(0.0f);
     ds::g_FileDivideLoader.clear();
@@ -215,20 +226,53 @@ void WorldPart::wpSetupTasks()
     m_eventSprite.wscRestoreCarriedValue();
     world::wtCreateStandardTasks();
     map2d::openNaviMapData();
+    evt::GreyFadeList::field().create(evt::GreyFadeList::kFieldRecords);
 }
 
 void WorldPart::wpTearDownTasks()
 {
     world::finalizeAllWorldTasks();
+    evt::GreyFadeList::field().destroy();
     map2d::releaseNaviMapData();
     world::wtPool().release();
     object::moStrategyPool().release();
 }
 
-void WorldPart::wpSetupWindows() { world::wscCreateEventWindows(m_event); }
-void WorldPart::wpReleaseWindows() { world::wscReleaseEventWindows(m_event); }
+// The event node's windows, and the lower-screen panel from its archive.
+void WorldPart::wpSetupWindows()
+{
+    world::wscCreateEventWindows(m_event);
+    wpSetupPanel();
+}
+void WorldPart::wpReleaseWindows()
+{
+    wpReleasePanel();
+    world::wscReleaseEventWindows(m_event);
+}
 
-void WorldPart::wpDeleteMapObjects() { object::deleteAllMapObjects(); }
+void WorldPart::wpSetupPanel()
+{
+    ds::fs::CMassFile archive;
+    if (ds::g_File.getFileSize(kPanelArchive) != 0) archive.open(kPanelArchive);
+    m_panel.load(&archive);
+    archive.close();
+    m_event.panel = &m_panel;
+}
+
+void WorldPart::wpReleasePanel()
+{
+    m_event.panel = nullptr;
+    m_panel.release();
+}
+
+void WorldPart::wpDeleteMapObjects()
+{
+    object::deleteAllMapObjects();
+    // The current state is finalized after this: it must not reach the deleted objects.
+    m_root.player = nullptr;
+    m_event.partner = nullptr;
+    m_event.tresureObject = nullptr;
+}
 
 void WorldPart::wpStopScheduler()
 {
@@ -314,6 +358,9 @@ void WorldPart::update()
     if (m_scheduler.wssUpdate() == world::WorldStateScheduler::kEndPart) setFinished(true);
     world::WorldBgControl::instance().update();
     world::updateAllWorldTasks();
+    // Palette fades the scripts started: stepped, then the changed palettes applied.
+    evt::GreyFadeList::field().update();
+    evt::GreyFadeList::field().apply();
     world::wtProfileStart(kLineStage);
     CStageMng::instance().update();
     world::wtProfileStop(kLineStage);

@@ -3,6 +3,7 @@
 // scheduler answers 1 (after a state asked for the next part).
 #pragma once
 
+#include "user/menu/lower_panel/lower_screen_panel.h"
 #include <cstdint>
 
 #include "platform/base/types.h"
@@ -86,6 +87,8 @@ protected:
     virtual void wpSetupTasks();
     virtual void wpSetupWindows();
     virtual void wpReleaseWindows();
+    void wpSetupPanel();
+    void wpReleasePanel();
     virtual void wpTearDownTasks();
     virtual void wpDeleteMapObjects();
     virtual void wpStopScheduler();
@@ -100,6 +103,7 @@ private:
     world::WorldStateScheduler m_scheduler;
     world::WorldStateContext m_root;
     world::WSCEvent m_event;
+    menu::LowerScreenPanel m_panel;
     world::WSCEventSprite m_eventSprite;
     world::WSCDebug m_debug;
     world::WSCSound m_sound;

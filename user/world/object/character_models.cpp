@@ -41,6 +41,24 @@ public:
     s32 getShadowAlpha(s32 index) const override { return m().getShadowAlpha(index); }
     void setShadowScale(s32 index, const FixedVec3* s) override { m().setShadowScale(index, s); }
     void setShadowHeight(s32 index, Fixed32 height) override { m().setShadowHeight(index, height); }
+    s32 setCharacterAsyncSameName(const char* name, u32 scene) override
+    {
+        return m().setCharacterAsyncSameName(name, scene);
+    }
+    bool isAnyLoading() const override { return m().isAnyLoading(); }
+    bool isAnyMotionLoading() const override { return m().isAnyMotionLoading(); }
+    void addMotionAsync(s32 index, const char* name) override { m().addMotionAsync(index, name); }
+    void removeMotion(s32 index, const char* name) override { m().removeMotion(index, name); }
+    void removeAllMotions(s32 index) override { m().removeAllMotions(index); }
+    void setMotionFrame(s32 index, s32 frame) override { m().setMotionFrame(index, frame); }
+    void setMotionSpeed(s32 index, Fixed32 speed) override { m().setMotionSpeed(index, speed); }
+    void getPosition(s32 index, FixedVec3* out) const override { m().getPosition(index, out); }
+    void setShadowJointOffset(s32 index, const FixedVec3& offset, bool enable) override
+    {
+        m().setShadowJointOffset(index, offset);
+        m().setShadowJointOffsetEnable(index, enable);
+    }
+    void reloadTextureVram() override { m().reloadTextureVram(); }
 
 private:
     static CCharacterMng& m() { return CCharacterMng::instance(); }

@@ -39,6 +39,19 @@ public:
     virtual s32 getShadowAlpha(s32 index) const = 0;
     virtual void setShadowScale(s32 index, const FixedVec3* s) = 0;
     virtual void setShadowHeight(s32 index, Fixed32 height) = 0;
+
+    // What the event commands ask of the models besides.
+    virtual s32 setCharacterAsyncSameName(const char* name, u32 sceneIndex) = 0;
+    virtual bool isAnyLoading() const = 0;
+    virtual bool isAnyMotionLoading() const = 0;
+    virtual void addMotionAsync(s32 index, const char* name) = 0;
+    virtual void removeMotion(s32 index, const char* name) = 0;
+    virtual void removeAllMotions(s32 index) = 0;
+    virtual void setMotionFrame(s32 index, s32 frame) = 0;
+    virtual void setMotionSpeed(s32 index, Fixed32 speed) = 0;
+    virtual void getPosition(s32 index, FixedVec3* out) const = 0;
+    virtual void setShadowJointOffset(s32 index, const FixedVec3& offset, bool enable) = 0;
+    virtual void reloadTextureVram() = 0;
 };
 
 // The one in use: the character manager unless a test has put its own.

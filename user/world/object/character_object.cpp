@@ -166,6 +166,14 @@ PCObject::PCObject(const char* name, s32 id) : CharacterObject(name, id)
     bodyBox.half = {3 * kOne, 3 * kOne, 3 * kOne};
 }
 
+PCObject::~PCObject()
+{
+    if (world::WorldStateContext* root = world::wscGetRoot())
+        if (root->camera.getHandler() == this) root->camera.clearHandler();
+    CStageMng& stage = CStageMng::instance();
+    if (stage.getFootPosHandler() == this) stage.setFootPosHandler(nullptr);
+}
+
 void PCObject::moUpdate()
 {
     CharacterObject::moUpdate();

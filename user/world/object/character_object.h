@@ -85,6 +85,9 @@ public:
     FixedBox bodyBox{};
     ds::math::Sphere touchSphere{};
     ds::math::Sphere talkSphere{};
+    // Heights of the spheres' tops, as event commands set them with the radii.
+    Fixed32 touchTop = 0;
+    Fixed32 talkTop = 0;
 
 protected:
     // The chip space of a field stage: both points into it, the result back out.
@@ -99,6 +102,8 @@ public:
     static constexpr u32 kMoveMoving = 0x2;
 
     PCObject(const char* name, s32 id);
+    // Lets go of the field camera and the stage when they follow this object.
+    ~PCObject() override;
 
     void moUpdate() override;
     bool moContact(MapObject* actor) override;

@@ -17,6 +17,7 @@ public:
         s32 blendFrames = 5;
         // 0 waits for the motion's end, above 0 counts frames, below 0 goes on at once.
         s32 wait = -1;
+        u8 playOnce = 0;  // written by event commands (a count of 0); the queue does not read it
     };
 
     virtual ~StockMotionPlayer() = default;

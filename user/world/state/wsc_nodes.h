@@ -73,6 +73,7 @@ public:
     void wscRestoreCarriedValue();
 
     sys2d::Sprite3d sprites[kSpriteCount];
+    u8 spriteStates[kSpriteCount] = {};  // per sprite: '2' once an event command has taken it
     u32 carriedValue = 0;
 };
 

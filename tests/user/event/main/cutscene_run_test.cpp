@@ -124,6 +124,11 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     EXPECT_EQ(request.manager, nullptr);
     EXPECT_EQ(WorldPart::instance().root().position.x, 4096);
     EXPECT_EQ(WorldPart::instance().root().position.z, -4096);
+
+    // Leaving the field lets go of the party's models before the program ends.
+    gmRequestPart(1);
+    WorldPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(1, 5));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
 }

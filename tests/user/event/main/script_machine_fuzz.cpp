@@ -9,6 +9,10 @@
 
 #include "tests/user/event/script_rig.h"
 #include "tools/common/byte_writer.h"
+#include "user/event/cast/character_boot_commands.h"
+#include "user/event/cast/character_look_commands.h"
+#include "user/event/cast/character_motion_commands.h"
+#include "user/event/cast/character_move_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/morvo_commands.h"
@@ -28,6 +32,10 @@ const evt::CommandTable& fuzzTable()
                        evt::kOpRestoreParty, evt::kOpBootEventBattle, evt::kOpBattleResultJump}) {
             t.rows[op] = stopThread;
         }
+        for (u16 op : evt::kCharacterBootOpcodes) t.rows[op] = stopThread;
+        for (u16 op : evt::kCharacterMoveOpcodes) t.rows[op] = stopThread;
+        for (u16 op : evt::kCharacterMotionOpcodes) t.rows[op] = stopThread;
+        for (u16 op : evt::kCharacterLookOpcodes) t.rows[op] = stopThread;
         // The presentation families work on the field's nodes, windows and sound handles.
         for (const evt::OperandRowList* list : {&evt::kEventCameraRows, &evt::kMessageRows, &evt::kFadeLayerRows,
                                                 &evt::kSoundRows, &evt::kGroundAttributeRows, &evt::kEffectRows}) {

@@ -16,13 +16,14 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/battle/standin/battle_part.h"
 #include "user/battle/battle_outside_data.h"
+#include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/object/map_object.h"
-#include "user/world/object/standin/pc_object.h"
+#include "user/world/object/character_object.h"
 #include "user/world/state/world_state_context.h"
 
 namespace {
@@ -65,7 +66,8 @@ protected:
     static bool runUntilWalking(const char* map, int limit)
     {
         for (int i = 0; i < limit; ++i) {
-            if (gmGetCurrentPartId() == WorldPart::kPartId && currentState() == "world move" &&
+            world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
+            if (gmGetCurrentPartId() == WorldPart::kPartId && currentState() == "world move" && !s->wsIsFinished() &&
                 std::string(WorldPart::instance().root().mapName) == map)
                 return true;
             step();
@@ -109,9 +111,12 @@ TEST_F(FieldFlowRunTest, TownMapJumpFieldEncounterBattleAndBack)
     EXPECT_EQ(object::findMapObjectByName("mj_f01", object::MapJumpObject::classTypeId()), nullptr);  // the town's objects went
 
     // A forced encounter where the player stands now.
-    object::PlayerStandin* player = object::findPlayerStandin();
+    auto* player = static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));
     ASSERT_NE(player, nullptr);
-    player->moSetPosition({5 * 4096, 0, 4 * 4096});
+    // The player's place is its model's (the object follows the model through the ground pass).
+    const FixedVec3 place{5 * 4096, 0, 4 * 4096};
+    player->moSetPosition(place);
+    CCharacterMng::instance().setPosition(player->getModelIndex(), &place);
     const u32 battlesBefore = btl::BattlePart::instance().battles();
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgSchedule, reinterpret_cast<uintptr_t>("world encount2"), 0);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgSchedule, reinterpret_cast<uintptr_t>("world encount set"), 0);
@@ -124,7 +129,7 @@ TEST_F(FieldFlowRunTest, TownMapJumpFieldEncounterBattleAndBack)
     // The battle stand-in hands back; the field is rebuilt at the stored place.
     ASSERT_TRUE(runUntilWalking("f01", 80)) << currentState();
     EXPECT_EQ(btl::BattlePart::instance().battles(), battlesBefore + 1);
-    player = object::findPlayerStandin();
+    player = static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->moGetPosition().x, 5 * 4096);
     EXPECT_EQ(player->moGetPosition().z, 4 * 4096);

@@ -24,6 +24,8 @@
 #include "user/part/main/load_display_part.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
+#include "user/egs/character_mng.h"
+#include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_context.h"
@@ -120,7 +122,12 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     world::WorldStateContext& root = w.root();
     const FixedVec3 place{0x3000, 0, -0x5000};
     ASSERT_NE(root.player, nullptr);
+    // The player's place is its model's (the object follows the model through the ground pass).
     root.player->moSetPosition(place);
+    auto* pc = static_cast<object::PCObject*>(
+        object::asMapObjectOf(root.player, object::PCObject::classTypeId(), true));
+    ASSERT_NE(pc, nullptr);
+    CCharacterMng::instance().setPosition(pc->getModelIndex(), &place);
 
     WSMenu* menu = openMenu();
     ASSERT_TRUE(menu->dataLoaded());
@@ -154,8 +161,10 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     ASSERT_TRUE(runUntilState("world move", 3));
 
     // The game moves on: another place, another party.
-    root.player->moSetPosition(FixedVec3{0, 0, 0});
-    root.position = FixedVec3{0, 0, 0};
+    const FixedVec3 origin{0, 0, 0};
+    root.player->moSetPosition(origin);
+    CCharacterMng::instance().setPosition(pc->getModelIndex(), &origin);
+    root.position = origin;
     party.leave(2);
 
     // From the title's load choice: the load page in load mode 1 reads slot 0.

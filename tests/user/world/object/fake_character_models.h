@@ -69,6 +69,34 @@ public:
     s32 getShadowAlpha(s32 index) const override { return at(index).shadowAlpha; }
     void setShadowScale(s32 index, const FixedVec3* s) override { at(index).shadowScale = *s; }
     void setShadowHeight(s32 index, Fixed32 h) override { at(index).shadowHeight = h; }
+    // Asynchronous loads finish when the test says so (finishLoadsForTest).
+    s32 setCharacterAsyncSameName(const char* name, u32) override
+    {
+        const s32 i = create(name);
+        if (i >= 0) m_loading = true;
+        return i;
+    }
+    bool isAnyLoading() const override { return m_loading; }
+    bool isAnyMotionLoading() const override { return m_motionLoading; }
+    void addMotionAsync(s32 index, const char* name) override
+    {
+        addMotion(index, name);
+        m_motionLoading = true;
+    }
+    void removeMotion(s32 index, const char*) override
+    {
+        if (at(index).motionCount > 0) --at(index).motionCount;
+    }
+    void removeAllMotions(s32 index) override { at(index).motionCount = 0; }
+    void setMotionFrame(s32 index, s32 frame) override { at(index).motionFrame = frame; }
+    void setMotionSpeed(s32 index, Fixed32 speed) override { at(index).motionSpeed = speed; }
+    void getPosition(s32 index, FixedVec3* out) const override { *out = at(index).position; }
+    void setShadowJointOffset(s32 index, const FixedVec3& offset, bool enable) override
+    {
+        at(index).shadowJointOffset = offset;
+        at(index).shadowJointOffsetOn = enable;
+    }
+    void reloadTextureVram() override { ++m_textureReloads; }
 
     // What the tests read back.
     const char* getName(s32 index) const { return at(index).used ? at(index).name : nullptr; }
@@ -87,9 +115,22 @@ public:
     {
         for (int i = 0; i < 3; ++i) out[i] = at(index).rotation[i];
     }
+    s32 getMotionFrame(s32 index) const { return at(index).motionFrame; }
+    Fixed32 getMotionSpeed(s32 index) const { return at(index).motionSpeed; }
+    const FixedVec3& getShadowJointOffset(s32 index) const { return at(index).shadowJointOffset; }
+    bool isShadowJointOffsetOn(s32 index) const { return at(index).shadowJointOffsetOn; }
+    bool isUsed(s32 index) const { return at(index).used; }
+    u32 textureReloads() const { return m_textureReloads; }
+    void finishLoadsForTest()
+    {
+        m_loading = false;
+        m_motionLoading = false;
+    }
     void reset()
     {
         for (Record& r : m_records) r = Record{};
+        m_loading = m_motionLoading = false;
+        m_textureReloads = 0;
     }
 
 private:
@@ -107,6 +148,10 @@ private:
         s32 alpha = 100, shadowAlpha = 100, shadowType = 0;
         Fixed32 shadowHeight = 0;
         u32 jointRegistrations = 0;
+        s32 motionFrame = 0;
+        Fixed32 motionSpeed = 4096;
+        FixedVec3 shadowJointOffset{};
+        bool shadowJointOffsetOn = false;
     };
     s32 create(const char* name)
     {
@@ -123,6 +168,8 @@ private:
     const Record& at(s32 index) const { return m_records[index]; }
 
     Record m_records[kRecords];
+    bool m_loading = false, m_motionLoading = false;
+    u32 m_textureReloads = 0;
 };
 
 // The one double the tests share; installed by their fixtures.

@@ -11,11 +11,11 @@
 #include "user/world/state/user/flow/prepare_state.h"
 #include "user/world/state/user/flow/tresure_states.h"
 #include "user/world/state/user/menu/ws_menu.h"
-#include "user/world/state/user/standin/field_states.h"
 #include "user/world/state/user/vehicle/camp_states.h"
 #include "user/world/state/user/vehicle/riding_states.h"
 #include "user/world/state/user/vehicle/transit_states.h"
 #include "user/world/state/user/vehicle/wayfowl_menu_states.h"
+#include "user/world/state/user/walk/walk_state.h"
 #include "user/world/state/world_state_scheduler.h"
 
 namespace world {

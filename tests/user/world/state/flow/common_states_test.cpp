@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/world/state/flow/flow_fixture.h"
-#include "user/world/object/standin/pc_object.h"
 #include "user/world/state/user/flow/common_states.h"
 
 namespace {
@@ -57,7 +56,7 @@ TEST_F(CommonStatesTest, TheCallPartFamilyRequestsItsPartAndLeavesAfterBlack)
         s32 part;
     } cases[] = {{"call_theater", 15},    {"call_music_player", 22}, {"call_monster_ref", 14},
                  {"ending_after", 9},     {"goto_title", 3}};
-    auto* player = object::createPlayerStandin(FixedVec3{5, 6, 7}, nullptr);
+    auto* player = flowtest::fieldPlayer(FixedVec3{5, 6, 7});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DGSFadeReset();
@@ -105,7 +104,7 @@ TEST_F(CommonStatesTest, CallConteEventRoutes)
     EXPECT_EQ(evt::EventManager::instance().noPartChange, 0);
     EXPECT_EQ(gmGetNextPartId(), -1);
 
-    auto* player = object::createPlayerStandin(FixedVec3{1, 2, 3}, nullptr);
+    auto* player = flowtest::fieldPlayer(FixedVec3{1, 2, 3});
     root_.player = player;
     evt::EventManager::instance().callOtherPart = 1;
     runAlone(state("call conte event"), 1);

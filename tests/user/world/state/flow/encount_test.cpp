@@ -6,7 +6,6 @@
 
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "user/battle/battle_outside_data.h"
-#include "user/world/object/standin/pc_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/encount_ring.h"
 #include "user/world/state/user/flow/encount_states.h"
@@ -117,10 +116,11 @@ protected:
         g_drawCalls = 0;
         world::wsSetEncountRandom(&scripted);
         btl::BattleOutsideData::reset();
-        player_ = object::createPlayerStandin(FixedVec3{4096, 0, 2 * 4096}, nullptr);
+        player_ = flowtest::fieldPlayer(FixedVec3{4096, 0, 2 * 4096});
         root_.player = player_;
         root_.wscSetMapName("t05_00");
-        object::pcSetGroundValues(0, 0);
+        player_->areaAttribute = 0;
+        player_->encounterAttribute = 0;
         load(Tables({3, 31, -1, 30}, {21, 22, -1, -1}, -1));
     }
     void TearDown() override
@@ -151,7 +151,7 @@ protected:
         EXPECT_EQ(gmGetNextPartId(), 8);
         return btl::BattleOutsideData::instance();
     }
-    object::PlayerStandin* player_ = nullptr;
+    object::PCObject* player_ = nullptr;
 };
 
 // Draws: special-party chance, repeat-avoid chance, pick(s), then the three kind draws.
@@ -177,7 +177,8 @@ TEST_F(EncountSettingTest, BattleMapsOutsideTheRangeBecomeZero)
         u32 map;
     } cases[] = {{1, 0}, {2, 0}, {3, 30}, {0, 3}};
     for (const auto& c : cases) {
-        object::pcSetGroundValues(c.area, 0);
+        player_->areaAttribute = c.area;
+        player_->encounterAttribute = 0;
         EXPECT_EQ(run().battleMap, c.map) << c.area;
     }
 }
@@ -191,7 +192,8 @@ TEST_F(EncountSettingTest, TheDebugForcedKindWins)
 
 TEST_F(EncountSettingTest, AnEmptyGroupGivesPartyOne)
 {
-    object::pcSetGroundValues(0, 3);
+    player_->areaAttribute = 0;
+    player_->encounterAttribute = 3;
     g_draws = {50, 10};
     EXPECT_EQ(run().encounterId, 1);
 }

@@ -15,6 +15,7 @@
 #include "user/event/main/event_manager.h"
 #include "user/part/part_api.h"
 #include "user/part/part_system.h"
+#include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
 #include "user/world/state/user/field_state_table.h"
 #include "user/world/state/world_state_context.h"
@@ -25,6 +26,16 @@
 #include "user/world/task/world_task.h"
 
 namespace flowtest {
+
+// The player object "player" without a model (reused when there is one), at the position.
+inline object::PCObject* fieldPlayer(const FixedVec3& position)
+{
+    auto* p = static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));
+    if (!p) p = new object::PCObject("player", -1);
+    p->moSetPosition(position);
+    p->previousPosition = position;
+    return p;
+}
 
 // Base is the test's own base (::testing::Test, or a fixture that sets up data files).
 template <typename Base = ::testing::Test>

@@ -10,11 +10,11 @@
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
-#include "user/world/object/standin/pc_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
+#include "user/world/task/user/attr/attr_tasks.h"
 #include "user/world/task/world_task.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "tools/navimap/navimap_writer.h"
@@ -80,7 +80,7 @@ protected:
         put("EFFECT.dat", flowtest::EffectArchive());
         effects_.emplace();
         object::enableMapJumps();
-        player_ = object::createPlayerStandin(FixedVec3{0, 0, 0}, nullptr);
+        player_ = flowtest::fieldPlayer(FixedVec3{0, 0, 0});
         root_.player = player_;
         MapJumpHistory::instance().reset();
         char drop[4];
@@ -99,7 +99,7 @@ protected:
         effects_.reset();
         FlowTestT::TearDown();
     }
-    object::PlayerStandin* player_ = nullptr;
+    object::PCObject* player_ = nullptr;
     std::optional<flowtest::EffectManagerScope> effects_;
 
     // A navigation map of the dungeon "d05_00" whose 31 visitable cells are all visited by one
@@ -171,7 +171,7 @@ TEST_F(MapJumpTest, NothingFiresWhileJumpsAreDisabledOrForOthers)
     object::disableMapJumps();
     EXPECT_FALSE(jump->moContact(player_));
     object::enableMapJumps();
-    auto* stranger = object::createPlayerStandin({}, nullptr);  // the same player, reused
+    auto* stranger = flowtest::fieldPlayer({});  // the same player, reused
     EXPECT_EQ(stranger, player_);
     EXPECT_FALSE(jump->moContact(jump));  // not the player
     EXPECT_TRUE(jump->moContact(player_));
@@ -201,8 +201,15 @@ TEST_F(MapJumpTest, TheTearDownLeavesNothingOfTheMap)
     menu_.setItemPermission(5001, 1);
     ASSERT_NE(eff::CEffectMng::instance().loadEfpByIndex(flowtest::kTownPackage), nullptr);
     ASSERT_GE(eff::CEffectMng::instance().createEffect(flowtest::kTownPackage, 0), 0);
+    // Ground-attribute tasks of both families, one under another name.
+    new world::WTAlarmWalkingAttrEffect({"sand", player_, 3, {}, 1, 0, 0});
+    new world::WTTrapInAttrSE({"attr se", player_, 3, 0, 1, 100, 0, 0});
+    new world::WTActionMovingAttrSE({"steps", player_, 3, 0, 2, 100, 0, 4});
 
     EXPECT_EQ(runAlone(state("world mapjump"), 1), 1);
+    EXPECT_EQ(world::WTAttrEffect::count(), 0u);
+    EXPECT_EQ(world::WTAttrSE::count(), 0u);
+    EXPECT_EQ(world::WorldTask::wtFindTask("steps"), nullptr);
     EXPECT_EQ(object::countMapObjects(), 0u);
     EXPECT_EQ(root_.player, nullptr);
     EXPECT_EQ(event_.castList, nullptr);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "tests/user/character/player/staged_characters.h"
 #include "tests/user/egs/stage_fixture.h"
 #include "tests/user/world/state/flow/effect_archive.h"
 #include "tests/user/world/state/flow/flow_fixture.h"
@@ -51,10 +52,23 @@ protected:
         object::createStrategyPool();
         chartest::fakeModels().reset();
         object::setCharacterModels(&chartest::fakeModels());
+        // The party: character 0 alone, leading, with its field model and motions.
+        characters_.emplace([this](const char* name, const std::vector<u8>& bytes) { put(name, bytes); });
+        put("f00.ncap.lz", orvtool::LzCompress(stagetool::WriteStillMotions({1000, 1001, 1002, 1005}, 10)));
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 id = 0; id < 15; ++id) party.leave(id);
+        party.join(0, 0);
+        gpGetGameParameter()->setLeaderId(0);
     }
     void TearDown() override
     {
+        object::deleteAllMapObjects();
         object::setCharacterModels(nullptr);
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        party.getPlayer(0)->releaseWeaponModels();
+        party.getPlayer(0)->releaseModel();
+        party.leave(0);
+        characters_.reset();
         world::MapParameter::instance().mpRelease();
         effects_.reset();
         FlowTestT::TearDown();
@@ -66,6 +80,7 @@ protected:
         EXPECT_EQ(runAlone(state("world prepare"), 1), 1);
     }
     std::optional<flowtest::EffectManagerScope> effects_;
+    std::optional<partytest::StagedCharacters> characters_;
 };
 
 // On foot on a field map: the four standing vehicles are made, an available one staying here
@@ -103,7 +118,7 @@ TEST_F(PrepareTest, AFieldMakesItsVehiclesAndIconsByAvailability)
     for (s32 type : {object::kDrennel, object::kTessik, object::kOmbrask})
         EXPECT_TRUE(models.isHidden(static_cast<object::VehicleObject*>(vehicle_.wscGetVehicleObject(type))->modelIndex))
             << type;
-    EXPECT_EQ(map2d::countIcons(), 1u);
+    EXPECT_EQ(map2d::countIcons(), 2u);  // the player's and the hovercraft's
     EXPECT_EQ(vehicle_.wscGetRidingVehicle(), nullptr);
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"common fadein process", "world move"}));
     world::finalizeAllWorldTasks();
@@ -301,7 +316,7 @@ TEST_F(PrepareTest, TheNavigationMapIsMadeOnceAndSetUpAgain)
     EXPECT_EQ(map->extent[0], extent.x / 4096);
     EXPECT_EQ(map->extent[1], extent.z / 4096);
     EXPECT_TRUE(map2d::isTemplateLoaded(map2d::kTplWorldPlaces));
-    EXPECT_EQ(map2d::countIcons(), 1u);  // the world place; the stand-in player has no icon
+    EXPECT_EQ(map2d::countIcons(), 2u);  // the world place and the player
     EXPECT_EQ(map2d::getNaviMapSize().x, 256 * 4096);
 
     // The map-jump tear-down, then a town: the same task, set up again.

@@ -15,7 +15,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/part/part_api.h"
 #include "user/world/object/map_object.h"
-#include "user/world/object/standin/pc_object.h"
+#include "user/world/object/character_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/call_part_states.h"
 #include "user/world/state/user/flow/field_windows.h"
@@ -199,10 +199,11 @@ u32 WSEncountSetting::wsProcess(WorldStateContext* context)
     if (!encount) ORV_PANIC(kSrc, "Pointer must not be NULL (c)");
     auto* menu = findNode<WSCMenu>(context, "menu");
     if (!menu) ORV_PANIC(kSrc, "Pointer must not be NULL (wscMenu)");
-    object::MapObject* player = context->player;
+    auto* player =
+        static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));
     if (!player) ORV_PANIC(kSrc, "null player");
-    const s32 area = object::pcGetAreaIndex();
-    const s32 group = object::pcGetEncountGroup();
+    const s32 area = player->areaAttribute;
+    const s32 group = player->encounterAttribute;
 
     BattleMapRow mapRow;
     if (!parameters.mpReadBattleMapRow(0, &mapRow)) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");

@@ -4,6 +4,7 @@
 #include "user/menu/map_name_window.h"
 #include "user/menu/message_window.h"
 #include "user/menu/reward_window.h"
+#include "user/world/object/character_object.h"
 #include "user/world/state/wsc_nodes.h"
 
 namespace world {
@@ -27,8 +28,14 @@ void wsHideFieldWindows(WSCEvent* event)
 
 void wsStartPlayerMotion(WorldStateContext* root, u32 id, s32 blend)
 {
-    if (!root || root->index < 0) return;
-    CCharacterMng::instance().startMotion(root->index, id, true, blend);
+    if (!root) return;
+    s32 model = root->index;
+    if (model < 0)
+        if (auto* pc = static_cast<object::PCObject*>(
+                object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true)))
+            model = pc->getModelIndex();
+    if (model < 0) return;
+    CCharacterMng::instance().startMotion(model, id, true, blend);
 }
 
 }  // namespace world

@@ -9,6 +9,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
+#include "user/event/main/grey_fade_list.h"
 #include "user/menu/basic_window.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/reward_window.h"
@@ -23,6 +24,7 @@
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
+#include "user/world/task/user/attr/attr_tasks.h"
 #include "user/world/task/world_task.h"
 
 namespace world {
@@ -119,6 +121,7 @@ void WSMapJumpDirection::wsFinalize(WorldStateContext* context)
 
 u32 WSMapJump::wsProcess(WorldStateContext* context)
 {
+    evt::GreyFadeList::field().forgetAll();  // the faded models go with the map
     map2d::deleteAllIcons();
     if (WorldTask* navi = WorldTask::wtFindTask("NaviMap")) navi->wtFinalizeTask();
     map2d::releaseTownTemplates();
@@ -136,7 +139,9 @@ u32 WSMapJump::wsProcess(WorldStateContext* context)
     effects.unloadAll();
     effects.reset();
     WorldTask::wtDeleteTaskByName("event exec");
-    WorldTask::wtDeleteTaskByName("attr se");
+    // Both ground-attribute families go with the map (they hold the player).
+    WTAttrSE::deleteAll();
+    WTAttrEffect::deleteAll();
 
     auto* event = findNode<WSCEvent>(context, "event");
     if (!event) ORV_PANIC(kSrc, "Pointer must not be NULL (wsce)");

@@ -2,7 +2,7 @@
 
 #include "user/egs/character_mng.h"
 #include "user/world/object/map_object.h"
-#include "user/world/object/standin/pc_object.h"
+#include "user/world/object/character_object.h"
 #include "user/world/state/world_state_context.h"
 
 namespace world {
@@ -18,16 +18,17 @@ void wsStorePlayerDirection(WorldStateContext* root)
         root->direction[2] = z;
         return;
     }
-    auto* pc = static_cast<object::PlayerStandin*>(
-        object::asMapObjectOf(root->player, object::PlayerStandin::classTypeId(), false));
+    auto* pc = static_cast<object::PCObject*>(object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true));
     if (pc)
-        for (int i = 0; i < 3; ++i) root->direction[i] = pc->direction[i];
+        for (int i = 0; i < 3; ++i) root->direction[i] = pc->rotation[i];
 }
 
 void wsStorePlayerPlace(WorldStateContext* root)
 {
     if (!root) return;
+    auto* pc = static_cast<object::PCObject*>(object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true));
     if (root->index >= 0) CCharacterMng::instance().getPosition(root->index, &root->position);
+    else if (pc && pc->getModelIndex() >= 0) CCharacterMng::instance().getPosition(pc->getModelIndex(), &root->position);
     else if (root->player) root->position = root->player->moGetPosition();
     wsStorePlayerDirection(root);
 }

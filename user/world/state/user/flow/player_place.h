@@ -8,8 +8,9 @@ namespace world {
 
 class WorldStateContext;
 
-// From the player's model in the character manager (the root's character index) when it has
-// one, else from the player map object; nothing when there is neither.
+// From the player's model in the character manager (the root's character index, else the
+// player object's model) when it has one, else from the player map object; nothing when
+// there is neither.
 void wsStorePlayerPlace(WorldStateContext* root);
 // The facing alone.
 void wsStorePlayerDirection(WorldStateContext* root);

@@ -9,6 +9,7 @@
 #include "platform/port/alloc.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/device/file/ds_file.h"
+#include "system/ds/vram/ds_tex_div_loader.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/backup/param/game_parameter.h"
@@ -19,7 +20,8 @@
 #include "user/event/main/cast_list.h"
 #include "user/event/main/event_manager.h"
 #include "user/world/map_jump/map_jump_history.h"
-#include "user/world/object/standin/pc_object.h"
+#include "user/egs/character_mng.h"
+#include "user/world/object/character_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/world/state/user/flow/event_file_name.h"
@@ -81,13 +83,41 @@ void* extractEntry(ds::fs::CMassFile& mass, const char* name, u32* size = nullpt
 
 bool archivePresent(const char* path) { return ds::g_File.getFileSize(path) != 0; }
 
+// Every present member's field model and weapon models; the leader's model becomes the
+// player's (the others stay hidden).
+void setupPartyModels()
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u8 order = 0; order < pl::PlayerParty::kMemberCount; ++order) {
+        pl::Player* member = party.getMember(order);
+        if (!member || member == pl::PlayerParty::nullPlayer() || !member->isActive()) continue;
+        member->buildModel();
+        member->loadWeaponModels(false);
+    }
+}
+
+object::PCObject* fieldPlayer(WorldStateContext* root)
+{
+    return static_cast<object::PCObject*>(object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true));
+}
+
 void setupPlayer(WorldStateContext* root)
 {
+    setupPartyModels();
     WSPrepare::chooseLeader();
-    object::PlayerStandin* p = object::createPlayerStandin(root->position, root->direction);
+    object::PCObject* p = object::createPlayerObject(root);
     if (!p) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");
     root->player = p;
+    TexDivideLoader::instance().tdlFlush();
     if (!findNode<WSCVehicle>(root, "vehicle")) ORV_PANIC(kSrc, "Pointer must not be NULL (cv)");
+    // The leader rule has already put an able member in front when there is one, so the
+    // stand-in look of the next able member is never needed here.
+    const s32 model = p->getModelIndex();
+    CCharacterMng& characters = CCharacterMng::instance();
+    characters.setAlphaRaw(model, 31);
+    characters.setHidden(model, false);
+    const FixedVec3 lift{0, 4096, 0};
+    characters.setOffsetPosition(model, &lift);
 }
 
 void setupStage(WorldStateContext* root, MapKind kind)
@@ -96,7 +126,9 @@ void setupStage(WorldStateContext* root, MapKind kind)
     if (kind == MapKind::Field) {
         stg::FieldDesc desc;
         desc.setupWithPosition(root->mapName, root->position, kFieldStageBudget);
+        if (object::PCObject* p = fieldPlayer(root)) stage.setFootPosHandler(p);
         stage.setupField(&desc);
+        TexDivideLoader::instance().tdlFlush();
         MapJumpHistory::instance().reset();
         wscEnableSave(root);
     } else if (kind == MapKind::Town || kind == MapKind::Dungeon) {
@@ -123,17 +155,36 @@ void setupStage(WorldStateContext* root, MapKind kind)
     mass.close();
 }
 
-// The field camera's lens; it follows the player from where it was set up (the follow
-// offsets belong to the field camera itself).
-void setupCamera(WorldStateContext* root)
+// The field camera: its lens, its offsets by the map kind (towns keep the defaults), the
+// player followed, and on field maps the wrap over the looping field.
+void setupCamera(WorldStateContext* root, MapKind kind)
 {
     WorldCamera& camera = root->camera;
     camera.reset();
+    if (kind == MapKind::Field) {
+        camera.setCameraOffset({0, 100 * 4096, 110 * 4096});
+        camera.setTargetOffset({0, -70 * 4096, -80 * 4096});
+    } else if (kind == MapKind::Dungeon) {
+        camera.setCameraOffset({0, 80 * 4096, 105 * 4096});
+        camera.setTargetOffset({0, -53 * 4096, -80 * 4096});
+    }
     camera.setNearFar(11 * 4096, 2048 * 4096);
     camera.setFovy(kCameraFovSin, kCameraFovCos);
     camera.setAspect(kCameraAspect);
     camera.setUpXYZ(0, 4096, 0);
     camera.setTarget(root->position);
+    if (object::PCObject* p = fieldPlayer(root)) camera.setHandler(p);
+    const CStageMng& stage = CStageMng::instance();
+    FixedVec3 origin{}, corner{}, extent{};
+    if (kind == MapKind::Field && stage.isFieldStage()) {
+        stage.getFieldOrigin(&origin);
+        stage.getFieldMaxCorner(&corner);
+        stage.getFieldExtent(&extent);
+    }
+    camera.setWrapMin(origin);
+    camera.setWrapMax(corner);
+    camera.setWrapStep(extent);
+    camera.setWrapEnabled(kind == MapKind::Field ? 1 : 0);
 }
 
 void setupVehicles(WorldStateContext* root, MapKind kind)
@@ -291,7 +342,7 @@ u32 WSPrepare::wsProcess(WorldStateContext* context)
     }
     setupPlayer(context);
     setupStage(context, kind);
-    setupCamera(context);
+    setupCamera(context, kind);
     setupVehicles(context, kind);
     setupEvents(context);
     context->entryArgument = nullptr;

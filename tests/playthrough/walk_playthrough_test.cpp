@@ -1,0 +1,181 @@
+// The field walked by a pad script on the sample tree: the party enters the field f01, the
+// player walks right for twelve frames and the camera follows (pictures before and after);
+// then a forced encounter while walking goes to the battle stand-in, and the field comes
+// back with the player where the battle began.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/nitro/gfx3d/global3d.h"
+#include "tests/support/playthrough/play_session.h"
+#include "user/battle/battle_outside_data.h"
+#include "user/battle/standin/battle_part.h"
+#include "user/egs/character_mng.h"
+#include "user/part/main/company_logo_part.h"
+#include "user/part/main/world_part.h"
+#include "user/part/part_api.h"
+#include "user/world/object/character_object.h"
+#include "user/world/state/world_state_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using part::WorldPart;
+using playthrough::Picture;
+using playthrough::PlaySession;
+
+constexpr s32 kLogoPart = 1;
+constexpr s32 kBattlePart = 8;
+constexpr u64 kWalkFrom = 400, kWalkTo = 412;
+constexpr u64 kBattleWalkFrom = 440, kBattleWalkTo = 470;
+// The encounter's blur-rotate opening runs this many frames before the battle part starts.
+constexpr u64 kOpeningFrames = 40;
+
+// RIGHT from 400 to 411, and again from 440 on while the forced encounter comes.
+constexpr const char* kScript = R"(
+0
+400 RIGHT
+412
+440 RIGHT
+470
+)";
+
+object::PCObject* player()
+{
+    return static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));
+}
+
+FixedVec3 modelPlace()
+{
+    FixedVec3 p{};
+    CCharacterMng::instance().getPosition(player()->getModelIndex(), &p);
+    return p;
+}
+
+// The mean column and row of the player model's red pixels (-1 when none shows).
+void redCentre(const Picture& pic, double* x, double* y)
+{
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int row = 0; row < pic.height; ++row)
+        for (int col = 0; col < pic.width; ++col) {
+            const auto c = pic.at(col, row);
+            if (c[0] > 200 && c[1] < 40 && c[2] < 40) {
+                sx += col;
+                sy += row;
+                ++n;
+            }
+        }
+    *x = n ? sx / n : -1;
+    *y = n ? sy / n : -1;
+}
+
+// The walking state counts only while it runs (not once it has finished its frame).
+std::string worldState()
+{
+    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
+    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
+    return s && !s->wsIsFinished() ? s->wsGetString() : "";
+}
+
+std::string outputDir()
+{
+    const fs::path dir = fs::path("playthrough-output") / "WalkPlaythrough";
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
+{
+    playthrough::PadScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(kScript, &error)) << error;
+    playthrough::SetWorldStateNameSource(worldState);
+    PlaySession session;
+    if (!session.start(script)) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    ASSERT_TRUE(session.stepUntilPart(kLogoPart, 300));
+
+    // Into the field f01 on foot, at the origin chip's centre, facing +z.
+    static const FixedVec3 start = {0, 0, 0};
+    static const s32 facing[3] = {0, 0, 0};
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("f01"), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(facing), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(-1), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 1, 0);  // no battles yet
+    gmRequestPart(WorldPart::kPartId);
+    part::CompanyLogoPart::instance().setFinished(true);
+    ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 10));
+    for (int i = 0; i < 100 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_EQ(session.worldStateName(), "world move");
+    ASSERT_LT(session.frame(), kWalkFrom);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_GE(player()->getModelIndex(), 0);
+
+    // Standing: the picture before.
+    ASSERT_TRUE(session.step(kWalkFrom - session.frame()));
+    WorldPart& w = WorldPart::instance();
+    const FixedVec3 before = modelPlace();
+    const FixedVec3 cameraBefore = w.root().camera.position;
+    int sxBefore = 0, syBefore = 0;
+    Emu3dWorldPosToScrPos(&before, &sxBefore, &syBefore);
+    const Picture pictureBefore = session.shownFrame();
+    session.saveShownFrame(outputDir() + "/before.png");
+
+    // Twelve frames of RIGHT: with the camera looking along the field's −z, right is +x.
+    ASSERT_TRUE(session.step(kWalkTo - kWalkFrom + 20));  // and the camera settles
+    const FixedVec3 after = modelPlace();
+    const FixedVec3 cameraAfter = w.root().camera.position;
+    int sxAfter = 0, syAfter = 0;
+    Emu3dWorldPosToScrPos(&after, &sxAfter, &syAfter);
+    const Picture pictureAfter = session.shownFrame();
+    session.saveShownFrame(outputDir() + "/after.png");
+    const s32 moved = after.x - before.x;
+    EXPECT_GT(moved < 0 ? -moved : moved, 8 * 4096) << "the player walked less than a chip";
+    EXPECT_EQ(after.z, before.z);
+    // The camera followed by the same way (it covers a third of the rest each frame).
+    EXPECT_NEAR(cameraAfter.x - cameraBefore.x, moved, 4096);
+    EXPECT_NEAR(cameraAfter.z - cameraBefore.z, 0, 4096);
+    // On screen: the player (red, facing the camera) stands at the same place before and
+    // after, and the ground under it has changed.
+    EXPECT_NE(pictureBefore, pictureAfter);
+    double bx, by;
+    redCentre(pictureBefore, &bx, &by);
+    ASSERT_GE(bx, 0) << "the player is not drawn";
+    EXPECT_NEAR(bx, sxBefore, 4);
+    EXPECT_NEAR(sxAfter, sxBefore, 2);
+    EXPECT_NEAR(syAfter, syBefore, 2);
+    const int groundX = static_cast<int>(bx), groundY = static_cast<int>(by) + 16;
+    EXPECT_NE(pictureBefore.at(groundX, groundY), pictureAfter.at(groundX, groundY));
+
+    // A forced encounter while walking: the battle stand-in, then the field where it began.
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 2, 0);
+    const u32 battles = btl::BattlePart::instance().battles();
+    ASSERT_TRUE(session.step(kBattleWalkFrom - session.frame()));
+    ASSERT_TRUE(session.stepUntilPart(kBattlePart, kBattleWalkTo - kBattleWalkFrom + kOpeningFrames));
+    const FixedVec3 stored = w.root().position;
+    EXPECT_EQ(btl::BattleOutsideData::instance().battleMap, 5u);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 1, 0);
+    ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 60));
+    for (int i = 0; i < 100 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_EQ(session.worldStateName(), "world move");
+    EXPECT_EQ(btl::BattlePart::instance().battles(), battles + 1);
+    ASSERT_NE(player(), nullptr);
+    const FixedVec3 back = modelPlace();
+    EXPECT_EQ(back.x, stored.x);
+    EXPECT_EQ(back.z, stored.z);
+    EXPECT_NE(stored.x, after.x);  // it walked on before the battle began
+
+    // Leaving the field lets go of its stage and models.
+    gmRequestPart(kLogoPart);
+    w.setFinished(true);
+    ASSERT_TRUE(session.stepUntilPart(kLogoPart, 5));
+    playthrough::SetWorldStateNameSource(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,436 @@
+// The walking checks: encounters, damage floors, save areas, talking, the menu key and the
+// suspend-save request.
+#include "tests/user/world/state/walk/walk_fixture.h"
+
+#include "user/character/player/player.h"
+#include "user/world/state/wsc_menu.h"
+#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/world/object/tresure/tresure_object.h"
+#include "user/world/task/user/chr/env_effect_task.h"
+#include "user/world/task/user/map2d/navi_map.h"
+
+namespace {
+
+using walktest::WalkTest;
+
+class WalkCheckTest : public WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 id = 0; id < 15; ++id) party.leave(id);
+        party.join(0, 0);
+        level_ = party.getAverageLevel(-1);
+        if (level_ < 1) level_ = 1;
+    }
+    void TearDown() override
+    {
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 id = 0; id < 15; ++id) {
+            party.getPlayer(static_cast<u32>(id))->getConditions().clearAll();
+            party.leave(id);
+        }
+        WalkTest::TearDown();
+    }
+    // Encounter corrections (first, second, third) at an area level `offset` from the party's.
+    void encounterRow(s32 offset, float a, float b, float c)
+    {
+        orvtool::MapParamTables t;
+        t.encount[0].areaLevel = static_cast<s16>(level_ + offset);
+        t.encount[0].revise[0] = a;
+        t.encount[0].revise[1] = b;
+        t.encount[0].revise[2] = c;
+        t.battleMap[0].formation[1] = 255;  // area 1 is a save area
+        loadTown(t);
+    }
+    void awayFromEntry()
+    {
+        root_.position = {0, 0, 0};
+        player_->moSetPosition({6 * 4096, 0, 0});
+        walk_->moving = 1;
+        debug_.encounterMode = 0;
+    }
+    s32 level_ = 1;
+};
+
+// The chance rises by 5 each time the moving frames pass the threshold (the correction the
+// level difference picks), and the frame counter starts again.
+TEST_F(WalkCheckTest, EncounterChanceRisesByFiveEachThresholdFrames)
+{
+    struct Case {
+        s32 offset;  // area level minus the party's average
+        int framesPerStep;
+    };
+    const Case cases[] = {{0, 11}, {1, 11}, {-1, 11}, {-2, 21}, {-5, 21}, {2, 0}, {3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        encounterRow(c.offset, -1.0f, 10.5f, 20.9f);
+        awayFromEntry();
+        walk_->stepCounter = 0;
+        walk_->encounterChance = 0;
+        for (int round = 1; round <= 3; ++round) {
+            const int frames = c.framesPerStep ? c.framesPerStep : 30;
+            for (int i = 0; i < frames; ++i) walk_->rollEncounter();
+            EXPECT_EQ(walk_->encounterChance, c.framesPerStep ? 5 * round : 0);
+            EXPECT_EQ(walk_->stepCounter, c.framesPerStep ? 0 : 0);
+        }
+    }
+}
+
+TEST_F(WalkCheckTest, TheChanceWrapsAtOneHundred)
+{
+    encounterRow(0, 0.0f, 0.0f, 0.0f);  // threshold 0: every moving frame
+    awayFromEntry();
+    walk_->encounterChance = 90;
+    walk_->rollEncounter();
+    EXPECT_EQ(walk_->encounterChance, 95);
+    EXPECT_FALSE(walk_->rollEncounter());  // the chance is 0 now, which never meets a battle
+    EXPECT_EQ(walk_->encounterChance, 0);
+    walk_->rollEncounter();
+    EXPECT_EQ(walk_->encounterChance, 5);
+}
+
+TEST_F(WalkCheckTest, NoBattleStandingStillOrBeforeLeavingTheEntryPlace)
+{
+    encounterRow(0, 0.0f, 0.0f, 0.0f);
+    awayFromEntry();
+    walk_->encounterChance = 95;
+    walk_->moving = 0;
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(walk_->rollEncounter());
+    EXPECT_EQ(walk_->stepCounter, 0);
+    walk_->moving = 1;
+    player_->moSetPosition({4 * 4096, 0, 0});  // under 5 units from the entry, same facing
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(walk_->rollEncounter());
+    EXPECT_EQ(walk_->stepCounter, 0);
+    player_->rotation[1] = 0x100;  // turned: it has left
+    walk_->rollEncounter();
+    EXPECT_EQ(walk_->stepCounter, 0);
+    EXPECT_EQ(walk_->encounterChance, 0);  // 95 + 5
+    // A save area never meets a battle.
+    player_->areaAttribute = 1;
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(walk_->rollEncounter());
+    EXPECT_EQ(walk_->encounterChance, 0);
+}
+
+TEST_F(WalkCheckTest, DebugModesDecideAtOnceWhileMoving)
+{
+    encounterRow(0, 50.0f, 50.0f, 50.0f);
+    awayFromEntry();
+    for (s32 mode : {2, 3}) {
+        debug_.encounterMode = mode;
+        EXPECT_TRUE(walk_->rollEncounter()) << mode;
+    }
+    debug_.encounterMode = 1;
+    EXPECT_FALSE(walk_->rollEncounter());
+    EXPECT_EQ(walk_->stepCounter, 0);
+}
+
+// A pending encounter starts the battle the next frame: the place to come back to, the
+// music, and the two encounter states.
+TEST_F(WalkCheckTest, APendingEncounterHandsOverToTheEncounterStates)
+{
+    player_->moSetPosition({3 * 4096, 0, 2 * 4096});
+    player_->rotation[1] = 0x4000;
+    walk_->encounterPending = 1;
+    walk_->checkEncounter();
+    EXPECT_TRUE(walk_->wsIsFinished());
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"world encount2", "world encount set"}));
+    EXPECT_EQ(root_.direction[1], 0x4000);
+    EXPECT_EQ(sound_.battleMusic, 1);
+    EXPECT_EQ(walktest::suspendSaves(), 1);
+}
+
+TEST_F(WalkCheckTest, FloorDamageLeavesEveryoneStanding)
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    party.join(1, 1);
+    party.join(2, 2);
+    party.join(3, 3);
+    struct Member {
+        u32 id;
+        s32 hp, maximum;
+        s32 condition;  // -1 none
+        s32 after;
+    };
+    const Member members[] = {{0, 30, 300, -1, 1}, {1, 51, 400, -1, 1}, {2, 200, 500, -1, 150}, {3, 80, 600, 15, 80}};
+    for (const Member& m : members) {
+        pl::Player* p = party.findMemberById(m.id);
+        p->getHp().current = m.hp;
+        p->getHp().maximum = m.maximum;
+        p->getConditions().clearAll();
+        if (m.condition >= 0) p->getConditions().set(m.condition);
+    }
+    player_->damageAttribute = 0;
+    walk_->moving = 1;
+    player_->previousPosition = {0, 0, 0};
+    player_->moSetPosition({10 * 4096, 0, 0});
+    walk_->checkFloorDamage();  // 10 of the 15 units
+    EXPECT_EQ(party.findMemberById(2)->getHp().current, 200);
+    player_->moSetPosition({5 * 4096, 0, 0});
+    walk_->checkFloorDamage();
+    for (const Member& m : members) EXPECT_EQ(party.findMemberById(m.id)->getHp().current, m.after) << m.id;
+    EXPECT_EQ(walk_->floorDistance, world::WSMove::kFloorDistance);
+    EXPECT_NE(walk_->flashTask, nullptr);
+    EXPECT_EQ(walktest::menuSounds().back(), 18u);
+}
+
+// A poisoned member loses 1 a tick down to 1; without a damage floor nothing else happens.
+TEST_F(WalkCheckTest, PoisonTakesOneDownToOne)
+{
+    pl::Player* p = pl::PlayerParty::instance().findMemberById(0);
+    p->getHp().maximum = 90;
+    p->getHp().current = 2;
+    p->getConditions().clearAll();
+    p->getConditions().set(8);
+    walk_->moving = 1;
+    for (int tick = 0; tick < 3; ++tick) {
+        player_->previousPosition = {0, 0, 0};
+        player_->moSetPosition({15 * 4096, 0, 0});
+        walk_->checkFloorDamage();
+    }
+    EXPECT_EQ(p->getHp().current, 1);
+}
+
+TEST_F(WalkCheckTest, TheFirstSaveAreaShowsItsMessageOnlyOnce)
+{
+    encounterRow(0, 1.0f, 1.0f, 1.0f);
+    player_->areaAttribute = 1;
+    walk_->checkSaveArea();
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"1stsp", "world move"}));
+    EXPECT_TRUE(evt::FlagManager::isOn(0, 3));
+    EXPECT_EQ(menu_.saveArea, 1);
+    EXPECT_FALSE(menu_.isSubMenuDisabled(world::WSCMenu::kSaveEntry));
+    EXPECT_EQ(walk_->saveAreaState, 1u);
+
+    player_->areaAttribute = 0;
+    walk_->checkSaveArea();
+    EXPECT_EQ(menu_.saveArea, 0);
+    EXPECT_TRUE(menu_.isSubMenuDisabled(world::WSCMenu::kSaveEntry));
+    player_->areaAttribute = 1;
+    walk_->checkSaveArea();
+    EXPECT_EQ(menu_.saveArea, 1);
+    EXPECT_EQ(scheduled().size(), 2u);  // no second message
+}
+
+TEST_F(WalkCheckTest, FacingAndSideTests)
+{
+    const s32 facingZ[3] = {0, 0, 0};
+    struct Case {
+        FixedVec3 target;
+        bool facing;
+        s32 side;
+    };
+    const Case cases[] = {{{0, 0, 4096}, true, 2},   {{4096, 0, 4096}, true, 1},  {{-4096, 0, 4096}, true, 0},
+                          {{4096, 0, 0}, false, 1},  {{0, 0, -4096}, false, 2}, {{-4096, 0, -4096}, false, 0},
+                          {{2048, 0, 4096}, true, 1}, {{0, 0, 0}, false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target.x << "," << c.target.z);
+        EXPECT_EQ(world::isFacing({0, 0, 0}, facingZ, c.target), c.facing);
+        EXPECT_EQ(world::sideOf(0, {0, 0, 0}, c.target), c.side);
+    }
+}
+
+// The decide key talks to a partner in front; one behind the player is ignored.
+TEST_F(WalkCheckTest, APartnerBehindThePlayerIsIgnored)
+{
+    auto* npc = new object::NPCObject("n020", 20);
+    npc->setTalkFlag(object::kTalkNoTurn, true);
+    struct Case {
+        FixedVec3 at;
+        bool talks;
+    };
+    for (const Case& c : {Case{{0, 0, -3 * 4096}, false}, Case{{4096, 0, 3 * 4096}, true}}) {
+        npc->moSetPosition(c.at);
+        event_.eventEntry = 20;
+        event_.partnerId = 20;
+        event_.partner = npc;
+        walk_->wsClearFlags();
+        walk_->talkStarted = 0;
+        input_.hold = 0;
+        input_.trigger = world::kKeyDecide;
+        walk_->checkInteraction();
+        EXPECT_EQ(walk_->talkStarted, c.talks ? 1 : 0);
+        EXPECT_EQ(walk_->wsIsFinished(), c.talks);
+        EXPECT_EQ(event_.eventEntry, c.talks ? 20 : -1);
+    }
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"field event prepare", "field event"}));
+    EXPECT_EQ(event_.partnerTurned, 1);
+}
+
+// The menu key after its two-frame cooldown, unless flag 4 of bank 0 forbids; the suspend
+// save the preparation asked for is written once.
+TEST_F(WalkCheckTest, MenuKeyAndTheSuspendSaveRequest)
+{
+    input_.hold = world::kKeyX;
+    EXPECT_FALSE(walk_->checkMenuKey());
+    EXPECT_FALSE(walk_->checkMenuKey());
+    EXPECT_TRUE(walk_->checkMenuKey());
+    evt::FlagManager::set(0, 4);
+    EXPECT_FALSE(walk_->checkMenuKey());
+    evt::FlagManager::clear(0, 4);
+
+    OS_SetAutoSaveRequest(1);
+    input_.hold = 0;
+    EXPECT_FALSE(walk_->checkMenuKey());
+    EXPECT_EQ(walktest::suspendSaves(), 1);
+    EXPECT_EQ(OS_GetAutoSaveRequest(), 0);
+    walk_->checkMenuKey();
+    EXPECT_EQ(walktest::suspendSaves(), 1);
+
+    // In a dungeon off the map's areas the request waits.
+    root_.wscSetMapName("d03_01");
+    player_->areaAttribute = -1;
+    OS_SetAutoSaveRequest(1);
+    input_.hold = world::kKeyX;
+    EXPECT_FALSE(walk_->checkMenuKey());
+    EXPECT_EQ(OS_GetAutoSaveRequest(), 1);
+    EXPECT_EQ(walktest::suspendSaves(), 1);
+    player_->areaAttribute = 2;
+    EXPECT_TRUE(walk_->checkMenuKey());
+    EXPECT_EQ(OS_GetAutoSaveRequest(), 0);
+    EXPECT_EQ(walktest::suspendSaves(), 2);
+}
+
+// Every eighth call looks at the ground's effect: type 3 starts the shimmer task, another
+// ground's 0 ends it.
+TEST_F(WalkCheckTest, TheEnvironmentEffectFollowsTheGround)
+{
+    orvtool::MapParamTables t;
+    t.envEffect[0].effects[1] = 3;
+    t.envEffect[0].effects[2] = 2;
+    loadTown(t);
+    player_->envAttribute = 1;
+    walk_->updateEnvEffect(player_);
+    auto* task = static_cast<world::WTEnvEffect*>(world::WorldTask::wtFindTask("env effect"));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->type(), 3);
+    player_->envAttribute = 2;  // type 2 has no handlers, but only every eighth call looks
+    for (int i = 0; i < 7; ++i) walk_->updateEnvEffect(player_);
+    EXPECT_NE(world::WorldTask::wtFindTask("env effect"), nullptr);
+    walk_->updateEnvEffect(player_);
+    EXPECT_EQ(world::WorldTask::wtFindTask("env effect"), nullptr);
+    player_->envAttribute = 4;
+    for (int i = 0; i < 7; ++i) walk_->updateEnvEffect(player_);
+    EXPECT_DEATH(walk_->updateEnvEffect(player_), "index over");
+}
+
+// Opening the menu: the mode by the map's kind, the menu states, and the warp item refused
+// while the jump history cannot go back.
+TEST_F(WalkCheckTest, TheMenuOpensWithTheModeOfTheMap)
+{
+    struct Case {
+        const char* map;
+        u32 saveArea;
+        u32 mode;
+    };
+    const Case cases[] = {{"t05_00", 0, 1}, {"t05_00", 1, 0}, {"d02_01", 0, 2}, {"d02_01", 1, 0}, {"x01", 0, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.map << " " << c.saveArea);
+        root_.wscSetMapName(c.map);
+        menu_.mode = 7;
+        menu_.directPage = 3;
+        walk_->wsClearFlags();
+        walk_->saveAreaState = c.saveArea;
+        walk_->menuRequested = 1;
+        walktest::menuSounds().clear();
+        EXPECT_TRUE(walk_->checkMenuAndPanel());
+        EXPECT_EQ(menu_.mode, c.mode);
+        EXPECT_EQ(menu_.directPage, 0u);
+        EXPECT_EQ(walktest::menuSounds(), (std::vector<u32>{4}));
+        EXPECT_TRUE(walk_->wsIsFinished());
+        EXPECT_EQ(menu_.getItemPermission(4512), world::WSCMenu::kForbid);
+    }
+}
+
+// R opens the lower screen's map and closes it again; not in the "t23_" towns.
+TEST_F(WalkCheckTest, RTogglesTheLowerScreenMap)
+{
+    menu::LowerScreenPanel panel;
+    event_.panel = &panel;
+    input_.trigger = world::kKeyR;
+    EXPECT_TRUE(walk_->checkMenuAndPanel());
+    EXPECT_TRUE(panel.isMapShown());
+    EXPECT_TRUE(walk_->checkMenuAndPanel());
+    EXPECT_FALSE(panel.isMapShown());
+    EXPECT_EQ(walktest::menuSounds(), (std::vector<u32>{1, 2}));
+    root_.wscSetMapName("t23_01");
+    EXPECT_FALSE(walk_->checkMenuAndPanel());
+    EXPECT_FALSE(panel.isMapShown());
+    event_.panel = nullptr;
+}
+
+// Y changes the shown member when two or more can stand in.
+TEST_F(WalkCheckTest, YChangesTheSymbolOnlyWithTwoAbleMembers)
+{
+    input_.trigger = world::kKeyY;
+    walk_->checkSymbolChange();
+    EXPECT_FALSE(walk_->wsIsFinished());
+    pl::PlayerParty::instance().join(4, 1);
+    root_.index = 5;
+    walk_->checkSymbolChange();
+    EXPECT_TRUE(walk_->wsIsFinished());
+    EXPECT_EQ(walk_->symbolStarted, 1);
+    EXPECT_EQ(root_.index, 0);
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"chgsym", "world move"}));
+}
+
+// A closed box in front opens with the decide key; one behind, or an opened one, does not.
+TEST_F(WalkCheckTest, TheDecideKeyOpensAClosedBoxInFront)
+{
+    auto* box = new object::MurnelBoxObject("box_01", 1);
+    box->flagBank = 1;
+    box->flagIndex = 600;
+    struct Case {
+        FixedVec3 at;
+        bool opened;
+        bool opens;
+    };
+    for (const Case& c : {Case{{0, 0, -2 * 4096}, false, false}, Case{{0, 0, 2 * 4096}, true, false},
+                          Case{{0, 0, 2 * 4096}, false, true}}) {
+        box->moSetPosition(c.at);
+        if (c.opened) evt::FlagManager::set(1, 600);
+        else evt::FlagManager::clear(1, 600);
+        event_.tresureObject = box;
+        walk_->wsClearFlags();
+        walk_->boxStarted = 0;
+        input_.trigger = world::kKeyDecide;
+        walk_->checkInteraction();
+        EXPECT_EQ(walk_->boxStarted, c.opens ? 1 : 0);
+        EXPECT_EQ(event_.tresureObject, c.opens ? box : nullptr);
+    }
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"murnelbox open"}));
+}
+
+// A dungeon map fully explored sets its completion flag once; that frame the player stands.
+TEST_F(WalkCheckTest, MapCompletionSetsItsFlagOnceAndStopsTheFrame)
+{
+    auto* map = new map2d::NaviMap;
+    map->complete = 1;
+    map->completionFlag = 77;
+    walk_->moving = 1;
+    frame(world::kKeyUp);
+    EXPECT_TRUE(evt::FlagManager::isOn(1, 77));
+    EXPECT_EQ(walk_->moving, 0);
+    EXPECT_EQ(player_->moGetPosition().z, 0);  // no step that frame
+    EXPECT_EQ(lastMotion(), 1000);
+    frame(world::kKeyUp);
+    EXPECT_EQ(player_->moGetPosition().z, 4915);
+    map->completionFlag = -1;
+    EXPECT_FALSE(walk_->checkMapCompletion());
+}
+
+// The shop page of the field menu opens the shop straight from walking.
+TEST_F(WalkCheckTest, OpeningTheShopSchedulesTheMenu)
+{
+    EXPECT_DEATH(walk_->openShopMenu(7), "naviMap_");
+    new map2d::NaviMap;
+    walk_->openShopMenu(7);
+    EXPECT_EQ(menu_.directPage, 10u);
+    EXPECT_EQ(menu_.value, 7u);
+    EXPECT_EQ(lastMotion(), 1000);
+    EXPECT_TRUE(walk_->wsIsFinished());
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"world menu", "world menu after", "world move"}));
+}
+
+}  // namespace
