@@ -6,6 +6,7 @@
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
+#include "tools/orv-mkdata/sample_tree_statecmd.h"
 
 #include "tools/evscript/script_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -34,7 +35,8 @@ std::vector<u8> GlobalScript()
 // The town keeper's map logic: sets its flag, calls the global greeting, and ends.
 std::vector<u8> TownScript()
 {
-    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries);
+    ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
+                             kSampleShopkeeperEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
@@ -43,6 +45,7 @@ std::vector<u8> TownScript()
     AddCutsceneCallerEntries(a, 1);
     AddPrescmdTownEntries(a, 1 + kSampleCutsceneCallerEntries);
     AddCharcmdTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries);
+    AddShopkeeperEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries);
     return a.build();
 }
 }  // namespace
@@ -60,6 +63,7 @@ bool WriteEventSampleData(const std::string& files)
     AddCutsceneCallerCast(town);
     town.push_back(PrescmdTownCast());
     AddCharcmdTownCast(town);
+    AddShopkeeperCast(town);
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
     AddCutsceneEventFiles(scripts, cast);

@@ -23,6 +23,9 @@ void AddStartupTablesSample(SampleTree& tree)
     efficacy.records.push_back({});
     std::vector<ItemDesc> items[4];
     items[0].push_back({});
+    ItemDesc gift;  // the item the town's shopkeeper gives
+    gift.id = 1;
+    items[0].push_back(gift);
     // monster_refer.bbd: 32-byte records starting with the monster id.
     std::vector<u8> refer(32, 0);
     refer[0] = 1;

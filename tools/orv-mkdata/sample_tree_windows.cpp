@@ -10,6 +10,7 @@ void AddWindowsSample(SampleTree& tree)
     // Our own wording; the numbers are those the windows ask for.
     tree.addMessages("morvo_common.msd",
                      {
+                         {1000107, {u"A night at the inn?"}},
                          {1000115, {u"Yes"}},
                          {1000116, {u"No"}},
                          {1000117, {u"Back"}},

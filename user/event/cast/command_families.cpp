@@ -1,22 +1,30 @@
 #include "user/event/cast/command_families.h"
 
+#include "user/event/cast/attr_task_commands.h"
+#include "user/event/cast/camera_commands.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/character_look_commands.h"
 #include "user/event/cast/character_motion_commands.h"
 #include "user/event/cast/character_move_commands.h"
-#include "user/event/cast/attr_task_commands.h"
-#include "user/event/cast/camera_commands.h"
+#include "user/event/cast/condition_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/cast/effect_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/fade_layer_commands.h"
+#include "user/event/cast/fog_file_commands.h"
+#include "user/event/cast/input_test_commands.h"
+#include "user/event/cast/map_jump_commands.h"
 #include "user/event/cast/message_commands.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/operand_rows.h"
+#include "user/event/cast/party_item_commands.h"
 #include "user/event/cast/pending_rows.h"
+#include "user/event/cast/shop_inn_commands.h"
 #include "user/event/cast/sound_commands.h"
+#include "user/event/cast/stage_commands.h"
+#include "user/event/cast/vehicle_commands.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/flow_commands.h"
 
@@ -51,16 +59,14 @@ void buildCommandTable(CommandTable& t)
     registerAttrTaskCommands(t);
     registerEffectCommands(t);
 
-    // Families still to come: each of their rows reads its operands and does nothing.
-    registerOperandOnly(t, kPartyItemRows);
-    registerOperandOnly(t, kConditionRows);
-    registerOperandOnly(t, kMapJumpRows);
-    registerOperandOnly(t, kVehicleRows);
-    registerOperandOnly(t, kShopInnTreasureRows);
-    registerOperandOnly(t, kEndingPlayerRows);
-    registerOperandOnly(t, kStageNaviMapRows);
-    registerOperandOnly(t, kInputTestRows);
-    registerOperandOnly(t, kFogFileTableRows);
+    registerPartyItemCommands(t);
+    registerConditionCommands(t);
+    registerMapJumpCommands(t);
+    registerVehicleCommands(t);
+    registerShopInnCommands(t);
+    registerStageCommands(t);
+    registerInputTestCommands(t);
+    registerFogFileCommands(t);
 }
 
 const CommandTable& morvoCommandTable()

@@ -24,23 +24,5 @@ extern const OperandRowList kSoundRows;
 extern const OperandRowList kGroundAttributeRows;
 // Effects (14 rows).
 extern const OperandRowList kEffectRows;
-// Party, items, money, levels and magic (22 rows).
-extern const OperandRowList kPartyItemRows;
-// Conditions, HP, MP and recovery (9 rows).
-extern const OperandRowList kConditionRows;
-// Map jumps, warps and world states (17 rows).
-extern const OperandRowList kMapJumpRows;
-// Vehicles (8 rows).
-extern const OperandRowList kVehicleRows;
-// Shops, inns, treasure and field menus (9 rows).
-extern const OperandRowList kShopInnTreasureRows;
-// The ending player (1 row).
-extern const OperandRowList kEndingPlayerRows;
-// Stage and navigation map (6 rows).
-extern const OperandRowList kStageNaviMapRows;
-// Input, random, language and position tests (9 rows).
-extern const OperandRowList kInputTestRows;
-// Fog, file tables and the localizer (5 rows).
-extern const OperandRowList kFogFileTableRows;
 
 }  // namespace evt

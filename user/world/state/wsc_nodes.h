@@ -56,6 +56,7 @@ public:
     void* windows[kWindowCount] = {};  // message, name, confirm, money, map-name, item, reward
     void* panel = nullptr;
     u32 boxBattleMap = 1;
+    u32 innPrice = 0;  // what the inn the event opened charges
     object::MapObject* tresureObject = nullptr;
     u8 pendingReward[kRewardBytes] = {};
 };

@@ -38,8 +38,7 @@ TEST(CommandTableTest, OperandOnlyRowsConsumeExactlyTheirOperands)
         {222, ""},          {231, "bt"},         {232, "bwww"},      {233, "bwww"},      {237, "bbbbbb"},
         {251, "hhhwwwww"},  {254, "hwwwwwwhb"},  {264, ""},          {289, "tb"},        {305, "tw"},
         {431, "ht"},        {157, "bhhhh"},      {284, "bb"},        {332, "bb"},        {103, "tbbwh"},
-        {377, "hbbtwww"},   {167, "twwwwwh"},    {334, "ttwwwwwwwwww"}, {460, "bttt"},   {461, "btttw"},
-        {395, "b"},         {293, "hwww"},       {280, "www"},       {459, ""},
+        {377, "hbbtwww"},   {460, "bttt"},       {461, "btttw"},     {395, "b"},
     };
     for (const auto& r : rows) {
         ScriptRig rig;

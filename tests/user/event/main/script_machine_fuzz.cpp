@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "tests/user/event/script_rig.h"
@@ -15,7 +16,15 @@
 #include "user/event/cast/character_move_commands.h"
 #include "user/event/cast/event_battle_commands.h"
 #include "user/event/cast/event_mode_commands.h"
+#include "user/event/cast/condition_commands.h"
+#include "user/event/cast/fog_file_commands.h"
+#include "user/event/cast/input_test_commands.h"
+#include "user/event/cast/map_jump_commands.h"
 #include "user/event/cast/morvo_commands.h"
+#include "user/event/cast/party_item_commands.h"
+#include "user/event/cast/shop_inn_commands.h"
+#include "user/event/cast/stage_commands.h"
+#include "user/event/cast/vehicle_commands.h"
 #include "user/event/cast/pending_rows.h"
 
 namespace {
@@ -40,6 +49,12 @@ const evt::CommandTable& fuzzTable()
         for (const evt::OperandRowList* list : {&evt::kEventCameraRows, &evt::kMessageRows, &evt::kFadeLayerRows,
                                                 &evt::kSoundRows, &evt::kGroundAttributeRows, &evt::kEffectRows}) {
             for (u32 i = 0; i < list->count; ++i) t.rows[list->rows[i].opcode] = stopThread;
+        }
+        for (const auto& family : {std::span<const u16>(evt::kPartyItemOpcodes), std::span<const u16>(evt::kConditionOpcodes),
+                                   std::span<const u16>(evt::kMapJumpOpcodes), std::span<const u16>(evt::kVehicleOpcodes),
+                                   std::span<const u16>(evt::kShopInnOpcodes), std::span<const u16>(evt::kStageOpcodes),
+                                   std::span<const u16>(evt::kInputTestOpcodes), std::span<const u16>(evt::kFogFileOpcodes)}) {
+            for (u16 op : family) t.rows[op] = stopThread;
         }
         return t;
     }();

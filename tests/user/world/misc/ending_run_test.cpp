@@ -17,6 +17,7 @@
 #include "tools/msd/msd_writer.h"
 #include "tools/wayfowl/wayfowl_writer.h"
 #include "user/world/misc/ending_game_screens.h"
+#include "user/world/misc/ending_task.h"
 
 namespace {
 
@@ -123,6 +124,35 @@ TEST_F(EndingRunTest, StoppedEarlyResumesAtItsPage)
     run.setPage(1);
     run.update();
     EXPECT_EQ(run.end(), 1u);
+}
+
+// The field task an event starts: two of them play independently and each finishes itself
+// after the last page; a full task pool makes none.
+TEST_F(EndingRunTest, EndingTasksPlayThePagesAndFinish)
+{
+    world::wtPool().setup();
+    world::WTEndingPlayer* first = world::bootEndingPlayer();
+    world::WTEndingPlayer* second = world::bootEndingPlayer();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->hasPlayer());
+    EXPECT_STREQ(first->wtGetName(), "noname task");
+    EXPECT_EQ(world::countWorldTasks(), 2u);
+    int frames = 0;
+    while (world::countWorldTasks() != 0 && frames < 1000) {
+        world::updateAllWorldTasks();
+        ++frames;
+    }
+    EXPECT_GT(frames, 4);
+    EXPECT_EQ(world::countWorldTasks(), 0u);
+    EXPECT_EQ(world::wtPool().freeCount(), world::kWorldTaskUnits);
+
+    std::vector<world::WorldTask*> filler;
+    while (world::wtPool().freeCount() != 0) filler.push_back(new world::WorldTask("filler"));
+    EXPECT_EQ(world::bootEndingPlayer(), nullptr);
+    world::finalizeAllWorldTasks();
+    world::wtPool().release();
 }
 
 TEST_F(EndingRunTest, BadPageFileIsFatal)

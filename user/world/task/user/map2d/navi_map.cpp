@@ -31,6 +31,7 @@ f32 g_received[4] = {};
 u8 g_expanded = 0;
 u8 g_playerIconWanted = 0;
 u8 g_completionShown = 0;
+u8 g_worldMarksSuppressed = 0;
 NaviMap* g_naviMap = nullptr;
 
 // The entry's bytes; empty when the archive is closed, the entry is missing or unreadable.
@@ -170,6 +171,8 @@ bool isPlayerIconShown() { return g_playerIconWanted != 0; }
 void setCompletionShown(bool on) { g_completionShown = on ? 1 : 0; }
 bool isCompletionShown() { return g_completionShown != 0; }
 bool isExpanded() { return g_expanded != 0; }
+void setWorldMarkSuppress(bool on) { g_worldMarksSuppressed = on ? 1 : 0; }
+bool isWorldMarkSuppressed() { return g_worldMarksSuppressed != 0; }
 const FixedVec3& getNaviMapSize() { return g_size; }
 const FixedVec3& getNaviMapShift() { return g_shift; }
 

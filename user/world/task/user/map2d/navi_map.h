@@ -143,6 +143,9 @@ bool isExpanded();
 // and lets go of the file again; nothing while the archive is closed. The field menu calls it
 // after a wallpaper, whose palettes share the lower screen, was loaded.
 void reloadMarkPalette();
+// In world-map mode the map hides its four extra marks while this is set (an event asks).
+void setWorldMarkSuppress(bool on);
+bool isWorldMarkSuppressed();
 const FixedVec3& getNaviMapSize();
 const FixedVec3& getNaviMapShift();
 
