@@ -329,9 +329,12 @@ TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
         EXPECT_NEAR(value.right, 467, 2) << "row " << y;
         EXPECT_GT(value.left, 445) << "row " << y;
     }
-    // Killed, so no "unknown" rows under the items label: the sample monster's drop is not an
-    // item of the sample's item table.
-    EXPECT_EQ(WhiteBox(image, 306, 158, 476, 226).count, 0);
+    // Killed: its one drop (item 1 of the sample's item table) is named on the first item row,
+    // and the three rows under it stay empty.
+    const Box item = WhiteBox(image, 306, 156, 476, 172);
+    ASSERT_GT(item.count, 10);
+    EXPECT_NEAR(item.left, 313, 2);
+    EXPECT_EQ(WhiteBox(image, 306, 174, 476, 226).count, 0);
     // The monster's name centred on x 390 at the top of the panel.
     const Box name = WhiteBox(image, 306, 14, 476, 34);
     ASSERT_GT(name.count, 10);
