@@ -1,4 +1,8 @@
+#include "tools/chaindata/chaindata_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/staging/staging_writer.h"
 #include "tools/wayfowl/wayfowl_writer.h"
 
 namespace orvtool {
@@ -25,6 +29,31 @@ Bytes SampleEndingPages()
     return WriteEndingPageFile({first, second, third});
 }
 
+// The monster book's master data: monster 1 (the one the reference list names), shown in
+// the book (flag bit 0), with one drop.
+Bytes SampleMonsters()
+{
+    MonsterDesc slime;
+    slime.nameMessageId = 70001;
+    slime.id = 1;
+    slime.level = 3;
+    slime.dropItems[0] = 1;
+    slime.money = 12;
+    slime.value2 = 7;
+    slime.flags = 0x0001;
+    MonsterChainDesc chain;
+    chain.monsters = {slime};
+    return WriteMonsterChainData(chain);
+}
+
+// The battle backgrounds the monster view loads by number: background 0 is a green floor.
+Bytes SampleBattleMaps()
+{
+    MassWriter mass;
+    mass.add("b00.nmdp.lz", LzCompress(stagetool::FlatQuadModel(0x03E0, 28672, 0, false)));
+    return mass.build();
+}
+
 }  // namespace
 
 void AddWayfowlSample(SampleTree& tree)
@@ -32,6 +61,16 @@ void AddWayfowlSample(SampleTree& tree)
     // Two cut-scenes; the first unlocks with event flag 20, the second with flag 21.
     tree.putFile("theater_data.bbd", WriteTheaterTable({{1, 0, 20, 90001}, {2, 1, 21, 90002}}));
     tree.putFile("ending_page_file.epf", SampleEndingPages());
+    tree.putFile("monster.chaindata.lz", SampleMonsters());
+    tree.putFile("battle_map.dat", SampleBattleMaps());
+    tree.addMessages("morvo_theater.msd", {{51502, {u"Theatre"}}, {89998, {u"???"}}, {90001, {u"Departure"}}, {90002, {u"Harbour"}}});
+    tree.addMessages("morvo_music.msd", {{51503, {u"Music"}}, {81000, {u"Play"}}, {81001, {u"Stop"}}, {81003, {u"Repeat off"}},
+                                         {81004, {u"Repeat on"}}, {81005, {u"One"}}, {81006, {u"All"}}, {89998, {u"???"}}});
+    tree.addMessages("morvo_battle.msd", {{70001, {u"Slime"}}});
+    tree.addMessages("morvo_monster_ref.msd",
+                     {{51501, {u"Monsters"}}, {60002, {u"Complete"}}, {60005, {u"Kills"}}, {60009, {u"Items"}},
+                      {60010, {u"No data"}}, {60011, {u"Unknown"}}, {61000, {u"About"}}, {50401, {u"Level"}},
+                      {50446, {u"Gold"}}, {50451, {u"Exp"}}});
 }
 
 }  // namespace orvtool

@@ -10,7 +10,6 @@
 #include "user/part/main/err_message_part.h"
 #include "user/part/main/movie_part.h"
 #include "user/part/main/new_game_init_part.h"
-#include "user/part/main/standin/front_parts.h"
 #include "user/part/part_api.h"
 #include "user/scribwell/name_entry_part.h"
 #include "user/title/opening_demo_part.h"
@@ -42,8 +41,6 @@ void registerTitlePart()
 void registerNewGameInitPart() { gmRegisterPart(4, &NewGameInitPart::instance()); }
 void registerBattlePart() { gmRegisterPart(8, &btl::BattlePart::instance()); }
 void registerContEventPart() { gmRegisterPart(7, &evt::ContEventPart::instance()); }
-void mrRegister() { gmRegisterPart(14, &MonsterReferencePart::instance()); }
-void etRegister() { gmRegisterPart(15, &EventTheaterPart::instance()); }
 void nepRegister()
 {
     gmRegisterPart(20, &NameEntryPart::instance());
@@ -54,7 +51,6 @@ void registerOpeningDemoPart()
     gmRegisterPart(OpeningDemoPart::kPartId, &OpeningDemoPart::instance());
     OpeningDemoPart::instance().clearWord();
 }
-void mpRegister() { gmRegisterPart(22, &MusicPlayerPart::instance()); }
 
 // The format sequence pointer is cleared again after registration.
 void brfRegister()

@@ -1,0 +1,348 @@
+// The wayfowl menu's side screens on the sample data tree, stepped with the platform's game
+// frame under an offscreen GL context: the theatre's list and its hand-over to the cut-scene
+// part, the music player's options and sound memory, and the monster book's list and view.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/frame/input.h"
+#include "platform/nitro/os/touch.h"
+#include "platform/port/data_folder.h"
+#include "program/game_frame.h"
+#include "sound/bridge/snd_bridge.h"
+#include "system/ds/device/system/ds_system.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/sound/ds_sound.h"
+#include "system/ds/sys2d/ds_sys2d_sprite.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tests/user/part/test_part.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/character/monster/data/monster_mania.h"
+#include "user/event/flag_manager.h"
+#include "user/event/main/cont_event_request.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/part/main/company_logo_part.h"
+#include "user/part/main/wayfowlmenu/monster/monster_reference_part.h"
+#include "user/part/main/wayfowlmenu/music/music_player_part.h"
+#include "user/part/main/wayfowlmenu/theater/event_theater_part.h"
+#include "user/part/part_api.h"
+
+namespace {
+
+constexpr u16 kPadR = 0x0100, kPadL = 0x0200;
+constexpr s32 kField = 6, kCutScene = 7;
+
+class WayfowlPartsRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-wayfowl-run");
+        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
+        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
+    }
+    static void TearDownTestSuite()
+    {
+        SndBridgeTerminate();
+        tree_.reset();
+    }
+    void SetUp() override
+    {
+        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+        // Start-up, the backup check, then the logo: the game is up.
+        if (!started_) ASSERT_TRUE(runUntilPart(1, 600));
+        started_ = true;
+        // The parts the side screens hand over to only log here.
+        gmRegisterPart(kField, &field_);
+        gmRegisterPart(kCutScene, &cutScene_);
+        log_.clear();
+    }
+
+    static void step(u16 pad = 0)
+    {
+        frame::OS_SetPadWord(pad);
+        OS_GameFrame(0);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    static bool runUntilPart(s32 id, int limit)
+    {
+        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
+        return gmGetCurrentPartId() == id;
+    }
+    // From the current part into `id`.
+    static bool enter(s32 id)
+    {
+        gmRequestPart(id);
+        switch (gmGetCurrentPartId()) {
+        case 1: part::CompanyLogoPart::instance().setFinished(true); break;
+        case kField: field_.setFinished(true); break;
+        case kCutScene: cutScene_.setFinished(true); break;
+        default: break;
+        }
+        return runUntilPart(id, 10);
+    }
+    template <typename Pred>
+    static bool runUntil(Pred pred, int limit)
+    {
+        for (int i = 0; i < limit && !pred(); ++i) step();
+        return pred();
+    }
+    // A press and its release.
+    static void press(u16 pad)
+    {
+        step(pad);
+        step();
+    }
+
+    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
+    // The widget manager's decide and cancel buttons.
+    static u16 decide() { return static_cast<u16>(CTouchWidgetMng::instance().decideKeyMask); }
+    static u16 cancel() { return static_cast<u16>(CTouchWidgetMng::instance().cancelKeyMask); }
+
+    // A tap at (x, y) of the touch screen: down for one frame, then up.
+    static void tap(f32 x, f32 y)
+    {
+        TouchPointerRecord& p = TouchPointer();
+        p.firstX = x;
+        p.firstY = y;
+        p.contacts = p.latchedContacts = 1;
+        step();
+        p.contacts = p.latchedContacts = 0;
+        step();
+        step();
+    }
+
+    // The box of the text-white pixels inside a rectangle of the picture; count 0 when none.
+    struct Box {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+    };
+    static Box WhiteBox(const std::vector<u8>& image, int x0, int y0, int x1, int y1)
+    {
+        Box b;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::array<u8, 4> p = GlTestContext::At(image, 480, x, y);
+                if (p[0] < 220 || p[1] < 220 || p[2] < 220) continue;
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+                ++b.count;
+            }
+        return b;
+    }
+
+    static inline bool started_ = false;
+    static inline std::vector<std::string> log_;
+    static inline parttest::TestPart field_{kField, &log_};
+    static inline parttest::TestPart cutScene_{kCutScene, &log_};
+};
+
+TEST_F(WayfowlPartsRunTest, TheatreListsUnlockedScenesPlaysOneAndComesBackToIt)
+{
+    // Record 0 (flag 20) stays locked: the list's first entry is record 1, "e02_01".
+    evt::FlagManager::clear(0, 20);
+    evt::FlagManager::set(0, 21);
+    evt::FlagManager::clear(0, 700);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    part::EventTheaterPart& theatre = part::EventTheaterPart::instance();
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
+    EXPECT_TRUE(evt::FlagManager::isOn(0, 700));
+    EXPECT_EQ(theatre.page()->list().unlockedCount, 1u);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const CTouchWidget* item = w.findWidget(0x10000);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(std::vector<s32>({item->x, item->y, item->width, item->height}), std::vector<s32>({2, 26, 456, 32}));
+    EXPECT_EQ(w.findWidget(0x10001), nullptr);
+    EXPECT_EQ(w.listContentHeight, 32);
+    press(decide());
+    ASSERT_TRUE(runUntilPart(kCutScene, 60));
+    EXPECT_EQ(evt::ContEventRequest::instance().group, 2);
+    EXPECT_EQ(evt::ContEventRequest::instance().number, 1);
+
+    // Both unlocked: the cursor goes down to the second entry, which plays "e02_01"; back from
+    // the scene the theatre opens on that entry again.
+    evt::FlagManager::set(0, 20);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
+    EXPECT_EQ(theatre.page()->selection(), 0);
+    EXPECT_EQ(w.listContentHeight, 64);
+    // A tap selects the second entry as it lands and plays it as it is let go.
+    tap(100, 74);
+    ASSERT_TRUE(runUntilPart(kCutScene, 60));
+    EXPECT_EQ(evt::ContEventRequest::instance().group, 2);
+    EXPECT_EQ(evt::ContEventRequest::instance().number, 1);
+    EXPECT_EQ(theatre.savedPosition().selection, 1);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
+    EXPECT_EQ(theatre.page()->selection(), 1);
+    EXPECT_EQ(w.getFocusedId(), 0x10001);
+
+    // Cancel goes to the field and closes the theatre: the next visit starts at the top.
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 700));
+    EXPECT_EQ(theatre.savedPosition().selection, 0);
+    EXPECT_EQ(theatre.savedPosition().listOffset, 0);
+}
+
+TEST_F(WayfowlPartsRunTest, TheatreWithNothingUnlockedOnlyCancels)
+{
+    evt::FlagManager::clear(0, 20);
+    evt::FlagManager::clear(0, 21);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    part::EventTheaterPart& theatre = part::EventTheaterPart::instance();
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    step();
+    EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, 0);
+    press(decide());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(gmGetCurrentPartId(), part::EventTheaterPart::kPartId);
+    press(cancel());
+    EXPECT_TRUE(runUntilPart(kField, 60));
+}
+
+TEST_F(WayfowlPartsRunTest, MusicPlayerKeepsItsOptionsAndGivesTheSoundMemoryBack)
+{
+    evt::FlagManager::set(0, 1);  // the sample's only track
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setSetting(5, 0);
+    ASSERT_TRUE(enter(kField));
+    ASSERT_TRUE(enter(part::MusicPlayerPart::kPartId));
+    part::MusicPlayerPart& player = part::MusicPlayerPart::instance();
+    ASSERT_TRUE(runUntil([&] { return player.host() && player.host()->current == player.page(); }, 120));
+    step();
+    EXPECT_EQ(player.page()->trackCount(), 1u);
+    // All the sound memory is music while the player runs.
+    EXPECT_EQ(ds::snd::dssndSeHeap().bridgeHeap(), nullptr);
+    EXPECT_NE(ds::snd::dssndBgmHeap().bridgeHeap(), nullptr);
+    EXPECT_EQ(ds::CSystem::instance().getSleepInhibitCount(), 1);
+
+    press(kPadR);  // play mode: all
+    press(kPadL);  // repeat on
+    EXPECT_EQ(player.page()->playback()->playMode(), music::MPPlayback::kAll);
+    EXPECT_TRUE(player.page()->playback()->repeat());
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60)) << "cancel goes back to the part that ran before";
+    EXPECT_EQ(gp.getSetting(5) & 3, 3);
+    EXPECT_NE(ds::snd::dssndSeHeap().bridgeHeap(), nullptr) << "the normal split is back";
+    EXPECT_EQ(ds::CSystem::instance().getSleepInhibitCount(), 0);
+
+    // Next time the options are there again.
+    ASSERT_TRUE(enter(part::MusicPlayerPart::kPartId));
+    ASSERT_TRUE(runUntil([&] { return player.host() && player.host()->current == player.page(); }, 120));
+    EXPECT_EQ(player.page()->playback()->playMode(), music::MPPlayback::kAll);
+    EXPECT_TRUE(player.page()->playback()->repeat());
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
+TEST_F(WayfowlPartsRunTest, MonsterBookOpensAMetMonsterAndComesBackToTheList)
+{
+    u16& slime = MonsterMania::getEntry(1);
+    slime = 0x0003 | (2 << 4);  // met, new, killed twice
+    ASSERT_TRUE(enter(kField));  // the book goes back to the part that ran before it
+    ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
+    part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 15u);
+    ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    EXPECT_EQ(book.page()->list().count, 1u);
+    EXPECT_EQ(book.page()->completion(), 100);
+    EXPECT_TRUE(book.page()->markerShown(0));
+    EXPECT_EQ(book.page()->markerRow(0), 0);
+    const sys2d::Sprite3d& marker = book.page()->marker(0);
+    EXPECT_EQ(marker.flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(marker.position[0], 384 * 4096);
+    EXPECT_EQ(marker.position[1], 76 * 4096);
+    EXPECT_NE(book.page()->marker(1).flags & sys2d::SPRITE_HIDDEN, 0u) << "no second row";
+
+    press(decide());
+    EXPECT_EQ(slime, 0x0001 | (2 << 4)) << "viewing clears only the new bit";
+    EXPECT_FALSE(book.page()->markerShown(0));
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
+    EXPECT_EQ(book.page()->currentMonster(), 1);
+    press(cancel());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    EXPECT_EQ(book.page()->selection(), 0);
+    EXPECT_EQ(book.page()->currentMonster(), -1);
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
+}
+
+
+TEST_F(WayfowlPartsRunTest, TheatrePageShowsTheTitlesInTheirRows)
+{
+    evt::FlagManager::set(0, 20);
+    evt::FlagManager::set(0, 21);
+    ASSERT_TRUE(enter(part::EventTheaterPart::kPartId));
+    part::EventTheaterPart& theatre = part::EventTheaterPart::instance();
+    ASSERT_TRUE(runUntil([&] { return theatre.host() && theatre.host()->current == theatre.page(); }, 120));
+    for (int i = 0; i < 3; ++i) step();
+    const std::vector<u8> image = GlTestContext::Shared().Read();
+    // The sample's titles, white on the rows of the list: entry i's text starts at x 26 and is
+    // centred on y 42 + 32 i.
+    for (int i = 0; i < 2; ++i) {
+        const Box b = WhiteBox(image, 4, 28 + 32 * i, 456, 56 + 32 * i);
+        ASSERT_GT(b.count, 30) << "entry " << i;
+        EXPECT_NEAR(b.left, 27, 2) << "entry " << i;
+        EXPECT_NEAR((b.top + b.bottom) / 2.0, 42 + 32 * i, 2.5) << "entry " << i;
+        EXPECT_LT(b.right, 26 + 120) << "entry " << i;
+    }
+    // No third entry, and the page title centred in the title bar.
+    EXPECT_EQ(WhiteBox(image, 4, 92, 456, 280).count, 0);
+    const Box title = WhiteBox(image, 0, 0, 480, 24);
+    ASSERT_GT(title.count, 30);
+    EXPECT_NEAR((title.left + title.right) / 2.0, 240, 3);
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
+TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
+{
+    MonsterMania::getEntry(1) = 0x0001 | (2 << 4);
+    ASSERT_TRUE(enter(kField));
+    ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
+    part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
+    ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(decide());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
+    step();
+    const std::vector<u8> image = GlTestContext::Shared().Read();
+    // Rows hang from their y: labels start at x 312, values end at x 468 (level 3, kills 2,
+    // value 7, money 12); the value columns are one to two digits wide.
+    for (const int y : {44, 68, 92, 116}) {
+        const Box label = WhiteBox(image, 306, y, 400, y + 18);
+        ASSERT_GT(label.count, 10) << "row " << y;
+        EXPECT_NEAR(label.left, 313, 2) << "row " << y;
+        EXPECT_GE(label.top, y) << "row " << y;
+        const Box value = WhiteBox(image, 420, y, 476, y + 18);
+        ASSERT_GT(value.count, 5) << "row " << y;
+        EXPECT_NEAR(value.right, 467, 2) << "row " << y;
+        EXPECT_GT(value.left, 445) << "row " << y;
+    }
+    // Killed: its one drop (item 1 of the sample's item table) is named on the first item row,
+    // and the three rows under it stay empty.
+    const Box item = WhiteBox(image, 306, 156, 476, 172);
+    ASSERT_GT(item.count, 10);
+    EXPECT_NEAR(item.left, 313, 2);
+    EXPECT_EQ(WhiteBox(image, 306, 174, 476, 226).count, 0);
+    // The monster's name centred on x 390 at the top of the panel.
+    const Box name = WhiteBox(image, 306, 14, 476, 34);
+    ASSERT_GT(name.count, 10);
+    EXPECT_NEAR((name.left + name.right) / 2.0, 390, 3);
+    press(cancel());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
+}  // namespace

@@ -1,2 +1,0 @@
-// STAND-IN: see front_parts.h.
-#include "user/part/main/standin/front_parts.h"

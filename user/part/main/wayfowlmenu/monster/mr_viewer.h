@@ -1,0 +1,102 @@
+// What the monster view runs on: the stage that shows a monster's battle background and the
+// loader that brings the monster's battle music into the BGM heap.
+#pragma once
+
+#include "platform/base/types.h"
+#include "system/ds/device/file/ds_file_data.h"
+#include "system/ds/device/file/ds_mass_file.h"
+#include "system/ds/sound/ds_sound.h"
+
+namespace mr {
+
+inline constexpr const char* kBattleMapArchive = "/battle_map.dat";
+inline constexpr u32 kTurningBackground = 24;
+
+class MRStageLoaderImp {
+public:
+    virtual ~MRStageLoaderImp() = default;
+    virtual void load(u32 background) = 0;
+    virtual void release() = 0;
+    virtual void step() {}
+    virtual void apply() {}
+    virtual bool isLoaded() const = 0;
+};
+
+// A background of the battle map archive: "b%02d.nmdp.lz" and "b%02d.namp.lz" on the stage
+// manager. A missing entry is skipped; the stage shows what was found.
+class MRStageMngLoader : public MRStageLoaderImp {
+public:
+    void load(u32 background) override;
+    void release() override;
+    void apply() override;
+    bool isLoaded() const override { return modelLoaded_ && animLoaded_; }
+
+    ds::fs::CMassFile archive;
+
+private:
+    ds::CFileData model_;
+    ds::CFileData anim_;
+    u8 modelLoaded_ = 1;
+    u8 animLoaded_ = 1;
+};
+
+// The final battle's turning background belongs to the battle, which is not built yet: the
+// view keeps its place and shows no stage for it.
+class MRLastMapLoader : public MRStageLoaderImp {
+public:
+    void load(u32) override { turning_ = 0; }
+    void release() override {}
+    bool isLoaded() const override { return true; }
+
+private:
+    s32 turning_ = 0;
+};
+
+class MRStage {
+public:
+    // Opens the battle map archive; an archive that does not open is fatal.
+    void openArchive();
+    void closeArchive();
+    void load(u32 background);
+    void release();
+    void step();
+    void apply();
+    // True without a loader.
+    bool isLoaded() const;
+    MRStageLoaderImp* current() const { return current_; }
+
+private:
+    MRStageLoaderImp* current_ = nullptr;
+    MRStageMngLoader stageMng_;
+    MRLastMapLoader lastMap_;
+};
+
+// The monster's music: one BGM heap level per loaded piece.
+class MRBgmLoader {
+public:
+    enum State : u8 { kIdle = 0, kPlaying = 1, kStopping = 2, kLoaded = 3 };
+    static constexpr u32 kStopFadeFrames = 15;
+
+    void reset();
+    // -1 is fatal; the piece already loaded only logs.
+    void load(s32 bgm);
+    // The loader busy is fatal; the handle is left alone when it already plays the piece.
+    void play(s32 bgm);
+    void stop();
+    bool isReady() const;
+    void release();
+
+    State state() const { return static_cast<State>(state_); }
+    s32 loaded() const { return loaded_; }
+    s32 loadCount() const { return loadCount_; }
+    ds::snd::BgmHandle& handle() { return handle_; }
+
+private:
+    u8 state_ = kIdle;
+    ds::snd::BgmHandle handle_;
+    s32 loaded_ = -1;
+    s32 loadCount_ = 0;
+    u8 pushed_ = 0;  // a heap level is held for the loaded piece
+};
+
+}  // namespace mr
