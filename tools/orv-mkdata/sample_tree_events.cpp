@@ -22,6 +22,12 @@ constexpr u32 kGlobalScope = 2;
 constexpr u32 kGreetingLabel = 1;
 constexpr u32 kTownKeeper = 1;  // the cast id whose map logic runs in the town
 constexpr u16 kFlagBank = 1;
+constexpr u16 kOpBootActionMovingAttrSE = 374;
+constexpr u16 kOpAttrSEPresetting = 375;
+constexpr u32 kFieldLogic = 1;       // the cast id whose map logic runs on the field
+constexpr u32 kMapLogicKind = 1;
+constexpr u16 kPlayerCast = 0;
+constexpr u16 kFootstepGround = 0;  // the field's floor: area 0, kind 0 in its map parameters
 
 std::vector<u8> GlobalScript()
 {
@@ -48,6 +54,19 @@ std::vector<u8> TownScript()
     AddShopkeeperEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries);
     return a.build();
 }
+
+// The field's map logic: footsteps while the player walks.
+std::vector<u8> FieldScript()
+{
+    ScriptAssembler a(1, 1);
+    const u32 code = a.here();
+    a.op(kOpAttrSEPresetting).u8v(kSampleFootstepVolume).u8v(static_cast<u8>(kSampleFootstepPan));
+    a.op(kOpBootActionMovingAttrSE).u16v(kPlayerCast).u16v(kSampleFootstepArchive).u16v(kSampleFootstepIndex);
+    a.u16v(kFootstepGround).u16v(kSampleFootstepInterval);
+    a.op(kOpEndSection);
+    a.setEntry(0, kFieldLogic, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
+    return a.build();
+}
 }  // namespace
 
 bool WriteEventSampleData(const std::string& files)
@@ -55,6 +74,7 @@ bool WriteEventSampleData(const std::string& files)
     MassWriter scripts;
     scripts.add("global.script.lz", LzCompress(GlobalScript()));
     scripts.add("t00_00.script.lz", LzCompress(TownScript()));
+    scripts.add("f01.script.lz", LzCompress(FieldScript()));
     CastDesc keeper;
     keeper.model = "n000_00";
     keeper.castId = kTownKeeper;
@@ -66,6 +86,11 @@ bool WriteEventSampleData(const std::string& files)
     AddShopkeeperCast(town);
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
+    CastDesc fieldLogic;
+    fieldLogic.model = "n000_00";
+    fieldLogic.castId = kFieldLogic;
+    fieldLogic.kind = kMapLogicKind;
+    cast.add("f01.hich.lz", LzCompress(WriteCastList({fieldLogic})));
     AddCutsceneEventFiles(scripts, cast);
     return scripts.write(files + "CAST_SCRIPT.dat") && cast.write(files + "CAST_HICH.dat");
 }

@@ -10,8 +10,16 @@ namespace orvtool {
 inline constexpr unsigned kSampleTownMapFlag = 500;
 inline constexpr unsigned kSampleTownGlobalFlag = 501;
 
-// "CAST_SCRIPT.dat" (the global script and the town's map script) and "CAST_HICH.dat" (the
-// town's cast list) under files (a folder path ending in '/'). False on a write failure.
+// The field "f01" plays footsteps: its map logic sets volume and pan and starts a sound task
+// that plays this sound effect every few frames while the player moves on ground kind 0.
+inline constexpr unsigned kSampleFootstepArchive = 0;
+inline constexpr unsigned kSampleFootstepIndex = 5;
+inline constexpr int kSampleFootstepVolume = 90;
+inline constexpr int kSampleFootstepPan = 0;
+inline constexpr unsigned kSampleFootstepInterval = 15;
+
+// "CAST_SCRIPT.dat" (the global script and the town's and field's map scripts) and
+// "CAST_HICH.dat" (their cast lists) under files (a folder path ending in '/'). False on a write failure.
 bool WriteEventSampleData(const std::string& files);
 
 }  // namespace orvtool

@@ -7,7 +7,7 @@
 #include "platform/nitro/math/angle.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
-#include "user/event/cast/standin/cast_object.h"
+#include "user/event/cast/cast_objects.h"
 #include "user/world/misc/camera_tasks.h"
 #include "user/world/misc/event_camera.h"
 #include "user/world/misc/world_camera.h"
@@ -39,7 +39,7 @@ world::EventCamera& eventCamera() { return morvoEventNode().eventCamera; }
 object::MapObject* castObject(u32 castId)
 {
     const s32 id = morvoResolveCastId(castId);
-    return id < 0 ? nullptr : standinGetCastObject(id);
+    return id < 0 ? nullptr : morvoGetCastObject(id);
 }
 
 // Moves the position to `to`; with the target flag the target keeps its offset to the

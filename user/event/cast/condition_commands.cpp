@@ -2,8 +2,7 @@
 
 #include "platform/base/panic.h"
 #include "user/character/player/player_party.h"
-#include "user/character/player/weapon_model.h"
-#include "user/egs/character_mng.h"
+#include "user/event/cast/cast_objects.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/main/script_machine.h"
 
@@ -13,7 +12,6 @@ constexpr const char* kSrc = "user/event/cast/morvo_commands";
 constexpr u32 kConditionOperands = 5;
 constexpr s32 kMaxSetHp = 9999;
 constexpr s32 kMaxSetMp = 999;
-constexpr Fixed32 kShadowHeight = 4096;
 constexpr u32 kRecoverHpMp = 0, kRecoverHp = 1, kRecoverMp = 2;
 
 pl::PlayerParty& party() { return pl::PlayerParty::instance(); }
@@ -46,7 +44,7 @@ void clearIfSet(pl::Player& member, s32 number)
     common::ConditionSet& set = member.getConditions();
     if (!set.test(bit)) return;
     set.clear(bit);
-    morvoRefreshMemberLook(member);
+    morvoRefreshCharacterLook(&member);
 }
 
 void checkCharacterStatusJump(VMContext& c)
@@ -70,7 +68,7 @@ void setCharacterCondition(VMContext& c)
         pl::Player* member = memberOf(id);
         if (member == nullptr) continue;
         member->getConditions().set(bit);
-        morvoRefreshMemberLook(*member);
+        morvoRefreshCharacterLook(member);
     }
 }
 
@@ -88,7 +86,7 @@ void clearCharacterConditions(VMContext& c)
         const s32 bit = setBitOf(static_cast<u32>(n));
         if (set.test(bit)) set.clear(bit);
     }
-    morvoRefreshMemberLook(*member);
+    morvoRefreshCharacterLook(member);
 }
 
 void setConditionRecovery(VMContext& c)
@@ -204,23 +202,6 @@ s32 morvoRecoveredValue(s32 current, s32 maximum, u32 amount)
     if (amount == kRecoverFull) return maximum;
     const s64 add = amount < static_cast<u32>(maximum) ? s64{amount} : s64{maximum};
     return maximum - add < current ? maximum : static_cast<s32>(current + add);
-}
-
-void morvoRefreshMemberLook(pl::Player& member)
-{
-    const s32 model = member.getModelId();
-    if (model < 0) return;
-    CCharacterMng& mng = CCharacterMng::instance();
-    if (!member.getConditions().test(kConditionSmall)) {
-        FixedVec3 scale;
-        pl::plGetCharacterScale(member.getCharacterId(), &scale);
-        mng.setScale(model, &scale);
-        pl::plGetShadowScale(member.getCharacterId(), &scale);
-        mng.setShadowScale(model, &scale);
-    } else {
-        member.applyDwarfScale();
-    }
-    mng.setShadowHeight(model, kShadowHeight);
 }
 
 void registerConditionCommands(CommandTable& t)

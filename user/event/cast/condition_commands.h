@@ -5,10 +5,6 @@
 #include "platform/base/types.h"
 #include "user/event/main/command_table.h"
 
-namespace pl {
-class Player;
-}
-
 namespace evt {
 
 enum ConditionOpcode : u16 {
@@ -29,7 +25,6 @@ inline constexpr u16 kConditionOpcodes[] = {kOpReviveParty,    kOpClearCharacter
 
 inline constexpr s32 kConditionFallen = 9;
 inline constexpr s32 kConditionStone = 3;
-inline constexpr s32 kConditionSmall = 6;
 inline constexpr u32 kLastConditionNumber = 38;
 // The recovery amount that fills HP to the maximum.
 inline constexpr u32 kRecoverFull = 9999;
@@ -39,9 +34,6 @@ inline constexpr u32 kEveryMember = 15;
 // The recovery rule: 9999 fills; otherwise min(amount, maximum) is added, never above the
 // maximum.
 s32 morvoRecoveredValue(s32 current, s32 maximum, u32 amount);
-// After a condition change: the member's default scale and shadow scale, or its small form,
-// and a shadow height of 1.0 (nothing for a member without a model).
-void morvoRefreshMemberLook(pl::Player& member);
 
 void registerConditionCommands(CommandTable& table);
 

@@ -8,12 +8,12 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/event/cast/cutscene_hosts.h"
 #include "user/event/cast/morvo_commands.h"
-#include "user/event/cast/standin/cast_object.h"
+#include "user/event/cast/cast_objects.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/standin/effect_attachments.h"
 #include "user/event/standin/presentation_hosts.h"
 #include "user/world/object/character_object.h"
-#include "user/world/task/standin/presentation_tasks.h"
+#include "user/world/task/user/chr/character_tasks.h"
 
 namespace evt {
 namespace {
@@ -42,7 +42,7 @@ bool cutsceneSkipping()
 object::MapObject* castObject(u32 castId)
 {
     const s32 id = morvoResolveCastId(castId);
-    return id < 0 ? nullptr : standinGetCastObject(id);
+    return id < 0 ? nullptr : morvoGetCastObject(id);
 }
 
 // The package's archive name "<name>.efp"; a name too long for it is refused.
@@ -197,10 +197,11 @@ void bootFollowCharacterEffect(VMContext& c)
     if (c.faulted()) return;
     object::MapObject* o = castObject(castId);
     if (o == nullptr) return;
-    if (object::asMapObjectOf(o, object::CharacterObject::classTypeId(), true) == nullptr)
-        ORV_PANIC(kSrc, "Failed assertion chr");
+    auto* character = static_cast<object::CharacterObject*>(
+        object::asMapObjectOf(o, object::CharacterObject::classTypeId(), true));
+    if (character == nullptr) ORV_PANIC(kSrc, "Failed assertion chr");
     const s32 inst = EventManager::instance().getEffectSlot(static_cast<s32>(slot));
-    auto* task = new world::WTFollowCharacterEffect(o, inst, offset);
+    auto* task = new world::WTFollowCharacterEffect(character->getModelIndex(), inst, offset);
     ORV_ASSERT_PTR(kSrc, task);
 }
 

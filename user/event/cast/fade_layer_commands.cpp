@@ -14,7 +14,7 @@
 #include "user/world/misc/world_bg_control.h"
 #include "user/world/state/user/flow/common_states.h"
 #include "user/world/state/wsc_nodes.h"
-#include "user/world/task/standin/presentation_tasks.h"
+#include "user/world/task/user/chr/character_tasks.h"
 
 namespace evt {
 namespace {
@@ -141,7 +141,9 @@ void startBGAlphaFade(VMContext& c)
     u32 values[6];
     for (u32& v : values) v = c.readU32();
     if (c.faulted()) return;
-    auto* t = new world::WTBGAlphaFader(values);
+    auto* t = new world::WTBGAlphaFader(static_cast<s32>(values[0]), static_cast<s32>(values[1]),
+                                        static_cast<s32>(values[2]), static_cast<s32>(values[3]),
+                                        static_cast<s32>(values[4]), static_cast<s32>(values[5]));
     if (t == nullptr) ORV_PANIC(kSrc, "Failed assertion NULL != t");
 }
 
@@ -281,7 +283,7 @@ void fadeSpriteAlpha(VMContext& c)
     const u32 b = c.readU32();
     const u32 d = c.readU32();
     if (c.faulted()) return;
-    auto* t = new world::WTSpriteAlphaFade(&eventSprite(index), a, b, d);
+    auto* t = new world::WTSpriteAlphaFade(&eventSprite(index), static_cast<s32>(a), static_cast<s32>(b), d);
     if (t == nullptr) ORV_PANIC(kSrc, "Pointer must not be NULL (pt)");
 }
 

@@ -1,18 +1,16 @@
 #include "user/event/cast/input_test_commands.h"
 
-#include "platform/base/panic.h"
 #include "platform/nitro/os/language.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/utility/ds_random.h"
+#include "user/event/cast/cast_objects.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/main/script_machine.h"
-#include "user/world/object/character_object.h"
 
 namespace evt {
 namespace {
-constexpr const char* kSrc = "user/event/cast/morvo_commands";
 constexpr u32 kTouchReads = 1;
 constexpr u32 kLanguageJapanese = 0;
 
@@ -97,7 +95,7 @@ void checkCharacterInBoxJump(VMContext& c)
 {
     BoxOperands o;
     if (!readBox(c, &o)) return;
-    const FixedVec3 p = morvoCastPositionOf(o.castId);
+    const FixedVec3 p = morvoGetCastPosition(o.castId);
     // The first corner holds the highest y; the edges count as inside.
     if (o.a <= p.x && p.x <= o.d && o.e <= p.y && p.y <= o.b && o.cc <= p.z && p.z <= o.f) c.jump(o.target);
 }
@@ -106,22 +104,11 @@ void checkCharacterOutsideAreaJump(VMContext& c)
 {
     BoxOperands o;
     if (!readBox(c, &o)) return;
-    const FixedVec3 p = morvoCastPositionOf(o.castId);
+    const FixedVec3 p = morvoGetCastPosition(o.castId);
     if (!(o.a <= p.x && p.x <= o.d && o.cc <= p.z && p.z <= o.f)) c.jump(o.target);
 }
 
 }  // namespace
-
-FixedVec3 morvoCastPositionOf(u32 castId)
-{
-    const s32 id = morvoResolveCastId(castId);
-    if (id < 0) ORV_PANIC(kSrc, "invalid player index");
-    object::MapObject* object = nullptr;
-    if (id == 0) object = morvoRoot().player;
-    else object = object::findMapObjectById(id, object::CharacterObject::classTypeId());
-    if (object == nullptr) ORV_PANIC(kSrc, "character not found!!");
-    return object->moGetPosition();
-}
 
 void registerInputTestCommands(CommandTable& t)
 {

@@ -35,10 +35,6 @@ inline constexpr u16 kInputTestOpcodes[] = {kOpTouchOnJump,
 inline constexpr u16 kEventButtons = 0x0001 | 0x0002 | 0x0400 | 0x0800;
 inline constexpr u32 kRandomTargets = 6;
 
-// The position of the character a cast id names ("invalid player index" when it names none,
-// "character not found!!" when its object is missing).
-FixedVec3 morvoCastPositionOf(u32 castId);
-
 void registerInputTestCommands(CommandTable& table);
 
 }  // namespace evt

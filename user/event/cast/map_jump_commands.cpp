@@ -6,6 +6,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "user/egs/stage_mng.h"
+#include "user/event/cast/cast_objects.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/main/script_machine.h"
@@ -29,7 +30,8 @@ FixedVec3 readPosition(VMContext& c, bool zNegated)
     return {x, y, zNegated ? negate(z) : z};
 }
 
-// A record for the map name; a name too long for the record leaves it empty (and says so).
+// A history record for the map name; a name too long for the record leaves it empty (and
+// says so).
 world::MapJumpRecord jumpRecord(const char* map, const FixedVec3& position, u16 yaw)
 {
     world::MapJumpRecord record;
@@ -105,8 +107,8 @@ void setBoxMapJump(VMContext& c, bool inside)
     printVector("v1           = ", a);
     printVector("v2           = ", b);
     std::printf("[CAST_COMMAND_END]\n");
-    new object::MapJumpObject(jumpRecord(map, position, yaw), object::JumpArea::fromCorners(a, b), name,
-                              inside ? 1 : 0);
+    const s32 rotation[3] = {0, yaw, 0};
+    morvoCreateMapJumpObject(name, map, position, a, b, rotation, inside ? 1 : 0);
 }
 
 void setInsideMapJump(VMContext& c) { setBoxMapJump(c, true); }
@@ -122,9 +124,11 @@ void setMapJumpObject(VMContext& c)
     c.readU32();
     const FixedVec3 place = readPosition(c, true);
     if (c.faulted()) return;
-    const object::JumpArea box{{kParkedJumpBoxCentre, kParkedJumpBoxCentre, kParkedJumpBoxCentre}, {0, 0, 0}};
-    auto* object = new object::MapJumpObject(jumpRecord(map, destination, 0), box, name, 1);
-    object->moSetPosition(place);
+    // The object stands at the given place; its box is parked where the player never reaches.
+    const FixedVec3 parked{kParkedJumpBoxCentre, kParkedJumpBoxCentre, kParkedJumpBoxCentre};
+    const s32 rotation[3] = {0, 0, 0};
+    morvoCreateMapJumpObject(name, map, destination, parked, parked, rotation, 1);
+    findJumpObject(name, "mjo")->moSetPosition(place);
 }
 
 void setMapJumpDestination(VMContext& c)

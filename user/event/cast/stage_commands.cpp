@@ -8,6 +8,8 @@
 #include "user/event/cast/field_nodes.h"
 #include "user/event/main/script_machine.h"
 #include "user/world/misc/ending_task.h"
+#include "user/world/state/user/flow/prepare_navi_map.h"
+#include "user/world/state/world_state_context.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 
@@ -68,9 +70,16 @@ void changeNaviMap(VMContext& c)
     c.readU32();
     c.readU32();
     if (c.faulted()) return;
+    // As on a map jump: the old map's icons and templates go and the map is blanked, then
+    // the field sets the map up again for the new name.
     map2d::deleteAllIcons();
+    map2d::releaseTownTemplates();
+    map2d::releaseDungeonTemplates();
+    map2d::releaseFieldTemplates();
     if (world::WorldTask* task = world::WorldTask::wtFindTask("NaviMap")) task->wtFinalizeTask();
-    morvoRoot().wscSetMapName(map);
+    world::WorldStateContext& root = morvoRoot();
+    root.wscSetMapName(map);
+    world::wsPrepareNaviMap(&root);
 }
 
 void bootEndingPlayer(VMContext& c)

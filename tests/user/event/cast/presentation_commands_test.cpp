@@ -2,6 +2,8 @@
 // camera, fades and 2D layers, music and sound, ground-attribute tasks and effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,7 +12,10 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "sound/bridge/snd_bridge.h"
+#include "system/ds/device/file/ds_mass_file.h"
+#include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
+#include "tests/support/scratch_data_tree.h"
 #include "tests/user/event/script_rig.h"
 #include "user/event/cast/attr_task_commands.h"
 #include "user/event/cast/camera_commands.h"
@@ -19,9 +24,12 @@
 #include "user/event/cast/sound_commands.h"
 #include "user/event/main/flow_commands.h"
 #include "user/world/misc/world_bg_control.h"
+#include "tools/mapparam/mapparam_writer.h"
+#include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
+#include "user/world/param/map_parameter.h"
 #include "user/world/state/wsc_nodes.h"
-#include "user/world/task/standin/presentation_tasks.h"
+#include "user/world/task/user/attr/attr_tasks.h"
 #include "user/world/task/world_task.h"
 
 namespace {
@@ -37,9 +45,9 @@ using Marks = std::vector<int>;
 constexpr u16 kCastPlayer = 0;
 constexpr u16 kCastReserved = 16384;  // a party slot: resolves to nobody
 
-class Player : public object::MapObject {
+class Player : public object::PCObject {
 public:
-    Player() : MapObject("player", 0) {}
+    Player() : PCObject("player", 0) {}
 };
 
 // The root with the nodes the commands look up.
@@ -268,21 +276,28 @@ TEST_F(PresentationTest, EventSpritesShowMoveAndFade)
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpSetSpriteVisible).u16v(7).u32v(1);
         a.op(evt::kOpSetSpritePosition).u16v(7).u32v(120).u32v(64);
-        a.op(evt::kOpFadeSpriteAlpha).u16v(7).u32v(1).u32v(2).u32v(3);
-        a.op(evt::kOpStartBGAlphaFade).u32v(6).u32v(5).u32v(4).u32v(3).u32v(2).u32v(1);
+        a.op(evt::kOpFadeSpriteAlpha).u16v(7).u32v(4).u32v(20).u32v(2);
+        a.op(evt::kOpStartBGAlphaFade).u32v(24).u32v(8).u32v(2).u32v(4).u32v(12).u32v(2);
         End(a);
     });
     const sys2d::Sprite3d& s = sprites.sprites[7];
     EXPECT_EQ(s.flags & sys2d::SPRITE_HIDDEN, 0u);
     EXPECT_EQ(s.position[0], 120 << 12);
     EXPECT_EQ(s.position[1], 64 << 12);
-    auto* fade = static_cast<world::WTSpriteAlphaFade*>(world::WorldTask::wtFindTask(world::WTSpriteAlphaFade::kName));
-    ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->sprite, &sprites.sprites[7]);
-    EXPECT_EQ((std::vector<u32>{fade->a, fade->b, fade->c}), (std::vector<u32>{1, 2, 3}));
-    auto* fader = static_cast<world::WTBGAlphaFader*>(world::WorldTask::wtFindTask(world::WTBGAlphaFader::kName));
-    ASSERT_NE(fader, nullptr);
-    EXPECT_EQ(std::vector<u32>(fader->values, fader->values + 6), (std::vector<u32>{6, 5, 4, 3, 2, 1}));
+    // The sprite fades from 4 to 20 in two frames; the upper screen's blend starts at the
+    // coefficients (24, 4) and is half way, (16, 8), on the fader's second frame.
+    struct Step {
+        s32 spriteAlpha;
+        s32 blend;
+    };
+    const Step steps[] = {{4, 31 * 24 / 28}, {12, 31 * 24 / 28}, {20, 31 * 16 / 24}};
+    for (const Step& step : steps) {
+        if (&step != steps) world::updateAllWorldTasks();
+        EXPECT_EQ(s.alpha, step.spriteAlpha) << (&step - steps);
+        EXPECT_EQ(GxGetEngineState(0).blendAlpha, step.blend) << (&step - steps);
+    }
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpFadeSpriteAlpha).u16v(7).u32v(4).u32v(32).u32v(2); }),
+                 "invalid alpha value");
     // The tutorial picture is passed over; sprite 8 does not exist.
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpBootSprite).u16v(0).str(evt::kTutorialCellFile).str("a").str("b").str("c");
@@ -397,41 +412,101 @@ TEST_F(PresentationTest, SoundResetSizesMustFitTheSoundMemory)
 
 // ---- ground-attribute tasks
 
-TEST_F(PresentationTest, AttributeTasksTakeThePresetOfTheirTime)
+// A town whose area 0 is ground kind 7 and area 1 kind 9, and a recorder for what the
+// tasks play and show.
+class AttrCommandsTest : public PresentationTest {
+protected:
+    void SetUp() override
+    {
+        PresentationTest::SetUp();
+        tree.emplace("orv-attr-commands");
+        ds::CHeap::initialize(0x10000);
+        orvtool::MapParamTables t;
+        t.battleMap[0].formation[0] = 7;
+        t.battleMap[0].formation[1] = 9;
+        ASSERT_TRUE(tree->put("MAPPARAMETER.dat",
+                              orvtool::WriteMapParamArchive({{"t05_00.pak", orvtool::WriteMapParamPack(t)}})));
+        ds::fs::CMassFile mass;
+        mass.open("/MAPPARAMETER.dat");
+        ASSERT_TRUE(world::MapParameter::instance().mpLoad("t05_00", &mass));
+        mass.close();
+        player = new object::PCObject("player", -1);
+        player->moSetPosition({4096, 2 * 4096, 3 * 4096});
+        sounds().clear();
+        effects().clear();
+        world::WTAttrSE::setPlayer([](s32 archive, s32 index, s8 volume, s8 pan) {
+            sounds().push_back({archive, index, volume, pan});
+        });
+        world::WTAttrEffect::setEmitter([](u16 id, u16 sub, const FixedVec3& at) {
+            effects().push_back({id, sub, at.x, at.y, at.z});
+        });
+    }
+    void TearDown() override
+    {
+        world::WTAttrSE::deleteAll();
+        world::WTAttrEffect::deleteAll();
+        world::WTAttrSE::setPlayer(nullptr);
+        world::WTAttrEffect::setEmitter(nullptr);
+        object::deleteAllMapObjects();
+        world::MapParameter::instance().mpRelease();
+        PresentationTest::TearDown();
+        tree.reset();
+    }
+    static std::vector<std::vector<s32>>& sounds()
+    {
+        static std::vector<std::vector<s32>> v;
+        return v;
+    }
+    static std::vector<std::vector<s32>>& effects()
+    {
+        static std::vector<std::vector<s32>> v;
+        return v;
+    }
+    // One frame of the world tasks with the player on the given area.
+    void frameOn(s32 area)
+    {
+        player->areaAttribute = area;
+        world::updateAllWorldTasks();
+    }
+
+    std::optional<orvtest::ScratchDataTree> tree;
+    object::PCObject* player = nullptr;
+};
+
+TEST_F(AttrCommandsTest, TasksTakeTheirOperandsAndThePresetOfTheirTime)
 {
-    Player player;
-    root.player = &player;
     Run([](ScriptAssembler& a) {
-        a.op(evt::kOpAttrSEPresetting).u8v(7).u8v(9);
-        a.op(evt::kOpBootAlarmAttrSE).u16v(kCastPlayer).u16v(1).u16v(2).u16v(3).u16v(4);
-        a.op(evt::kOpAttrSEPresetting).u8v(5).u8v(6);
-        a.op(evt::kOpBootTrapOutAttrSE).u16v(kCastPlayer).u16v(11).u16v(12).u16v(13).u16v(14);
-        a.op(evt::kOpBootAlarmAttrSE).u16v(kCastReserved).u16v(1).u16v(2).u16v(3).u16v(4);  // nobody
-        a.op(evt::kOpBootAlarmRunningAttrEffect).u16v(kCastPlayer);
-        for (u32 v = 1; v <= 7; ++v) a.u32v(v * 10);
+        a.op(evt::kOpAttrSEPresetting).u8v(70).u8v(9);
+        a.op(evt::kOpBootAlarmAttrSE).u16v(kCastPlayer).u16v(1).u16v(2).u16v(7).u16v(3);
+        a.op(evt::kOpAttrSEPresetting).u8v(50).u8v(6);
+        a.op(evt::kOpBootTrapOutAttrSE).u16v(kCastPlayer).u16v(11).u16v(12).u16v(9).u16v(14);
+        a.op(evt::kOpBootAlarmAttrSE).u16v(kCastReserved).u16v(1).u16v(2).u16v(7).u16v(3);  // nobody
+        // Ground kind 7, offset (1, 2, 3) units, effect 31 sub 4, every frame.
+        a.op(evt::kOpBootAlarmRunningAttrEffect).u16v(kCastPlayer).u32v(7).u32v(4096).u32v(8192).u32v(12288);
+        a.u32v(31).u32v(4).u32v(0);
         End(a);
     });
-    const world::WTAttrSoundTask* first = world::attrSoundTaskHead();
-    ASSERT_NE(first, nullptr);
-    const world::WTAttrSoundTask* second = first->nextInList;
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->nextInList, nullptr);
-    EXPECT_EQ(first->kind, world::AttrTaskKind::Alarm);
-    EXPECT_STREQ(first->wtGetName(), "alarm se");
-    EXPECT_EQ((std::vector<u32>{first->params.archive, first->params.sequence, first->params.form,
-                                first->params.presetHigh, first->params.presetLow, first->params.value}),
-              (std::vector<u32>{1, 2, 3, 7, 9, 4}));
-    EXPECT_EQ(second->kind, world::AttrTaskKind::TrapOut);
-    EXPECT_EQ((std::vector<u32>{second->params.presetHigh, second->params.presetLow, second->params.value}),
-              (std::vector<u32>{5, 6, 0}));
-    const world::WTAttrEffectTask* effect = world::attrEffectTaskHead();
-    ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->kind, world::AttrTaskKind::AlarmRunning);
-    EXPECT_STREQ(effect->wtGetName(), "attr se");
-    EXPECT_EQ(std::vector<u32>(effect->params.values, effect->params.values + 7),
-              (std::vector<u32>{10, 20, 30, 40, 50, 60, 70}));
-    EXPECT_EQ(effect->params.watched, &player);
-    root.player = nullptr;
+    EXPECT_EQ(world::WTAttrSE::count(), 2u);
+    EXPECT_EQ(world::WTAttrEffect::count(), 1u);
+    ASSERT_NE(world::WorldTask::wtFindTask("alarm se"), nullptr);
+    ASSERT_NE(world::WorldTask::wtFindTask("attr se"), nullptr);
+    player->moveFlags = object::PCObject::kMoveMoving | object::PCObject::kMoveDashing;
+
+    frameOn(0);  // onto kind 7: the alarm at once, the running effect
+    EXPECT_EQ(sounds(), (std::vector<std::vector<s32>>{{1, 2, 70, 9}}));
+    EXPECT_EQ(effects(), (std::vector<std::vector<s32>>{{31, 4, 2 * 4096, 4 * 4096, 6 * 4096}}));
+    sounds().clear();
+    frameOn(0);
+    frameOn(0);  // the alarm's interval of 3 has not run out yet
+    EXPECT_TRUE(sounds().empty());
+    frameOn(0);
+    EXPECT_EQ(sounds(), (std::vector<std::vector<s32>>{{1, 2, 70, 9}}));
+    sounds().clear();
+    frameOn(1);  // onto kind 9, the trap's ground: silent until it is left
+    EXPECT_TRUE(sounds().empty());
+    frameOn(0);  // both in one frame, in no particular order
+    std::sort(sounds().begin(), sounds().end());
+    EXPECT_EQ(sounds(), (std::vector<std::vector<s32>>{{1, 2, 70, 9}, {11, 12, 50, 6}}));
 }
 
 // ---- effects

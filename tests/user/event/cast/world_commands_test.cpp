@@ -499,6 +499,24 @@ TEST_F(WorldCommandsTest, RevealingAMapNeverVisitedRegistersIt)
     EXPECT_EQ(gpGetNaviMapRow(1)[0], 0);
 }
 
+// The new name is the root's map; with the navigation map switched on the field sets it up
+// again at once, which needs the event-sprite node this small field lacks.
+TEST_F(WorldCommandsTest, ChangingTheNavigationMapRenamesTheMapAndSetsItUpAgain)
+{
+    auto body = [](ScriptAssembler& a) {
+        a.op(evt::kOpChangeNaviMap).str("d03_02").u32v(0).u32v(0);
+        Mark(a, 1);
+        End(a);
+    };
+    field.root.wscSetMapName("t01_00");
+    field.root.naviMapEnabled = 0;
+    EXPECT_EQ(Run(body), Marks{1});
+    EXPECT_STREQ(field.root.mapName, "d03_02");
+    field.root.wscSetMapName("t01_00");
+    field.root.naviMapEnabled = 1;
+    EXPECT_DEATH(Run(body), "Failed assertion NULL != wsces");
+}
+
 // ---- input, random, language and position tests
 
 TEST_F(WorldCommandsTest, TheRandomLabelJumpReachesAllSixTargets)
