@@ -1,11 +1,14 @@
 // The sample cut-scene: when its flag is on as the town loads, the town's caller (cast id
 // 10) clears it and asks for cut-scene e10_00 with the town as the return place. The scene puts two characters up,
-// moves the camera past them, shows a picture layer, plays music, and returns to the town.
+// moves the camera past them, shows a picture layer, plays music, shows a line of text, and
+// returns to the town.
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 
 #include "tools/camera/camera_motion_writer.h"
 #include "tools/cutscene/cutscene_writer.h"
 #include "tools/keychannel/keychannel_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/msd/msd_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 
 namespace orvtool {
@@ -32,7 +35,11 @@ enum : u16 {
     kOpCePlayBgm1 = 421,
     kOpCeStopAllBgm = 422,
     kOpCeSetReturnMap = 378,
+    kOpStartMessage = 100,
+    kOpDeleteMessage = 101,
 };
+constexpr u8 kMessageNoWait = 2;
+constexpr u8 kMessageCloseAfter = 20;  // frames once fully shown
 constexpr s32 kUnit = 4096;
 constexpr s32 kCameraMotion = 1;
 constexpr s32 kCameraStep = kUnit / 32;  // x per frame
@@ -62,9 +69,11 @@ std::vector<u8> CutsceneScript()
     a.op(kOpCeSetupPicture).u16v(0).str(kPicture).str(kPicture).str(kPicture).str(kPicture);
     a.op(kOpCeShowPicture).u16v(0).u32v(1);
     a.op(kOpCePlayBgm1).u32v(kMusic);
+    a.op(kOpStartMessage).u16v(0).u32v(kSampleCutsceneMessage).u8v(kMessageNoWait).u8v(kMessageCloseAfter);
     a.op(kOpCeWaitCameraMotion);
     a.op(kOpCeSetReturnMap).str("t00_00").u32v(kReturn[0]).u32v(kReturn[1]).u32v(kReturn[2]);
     a.op(kOpCeStopAllBgm).u32v(15);
+    a.op(kOpDeleteMessage).u16v(0);
     a.op(kOpCeCleanupPicture).u16v(0);
     a.op(kOpCeCleanupCameraMotion).u32v(0);
     for (u8 slot = 0; slot < 2; ++slot) a.op(kOpCeCleanupCharacter).u8v(slot);
@@ -132,6 +141,9 @@ void AddCutsceneSample(SampleTree& tree)
     MassWriter cameras;
     AddCameraMotionSet(cameras, baseName(), {CameraSlide()});
     tree.putFile("EVT_CAMERA.dat", cameras.build());
+    MassWriter messages;
+    messages.add(baseName() + ".msd.lz", LzCompress(msdtool::WriteMsd({{kSampleCutsceneMessage, {u"Hold on."}}})));
+    tree.putFile("CAST_EVENT_MSD.dat", messages.build());
 }
 
 }  // namespace orvtool

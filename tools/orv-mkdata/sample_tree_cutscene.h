@@ -18,6 +18,8 @@ inline constexpr unsigned kSampleCutsceneCaster = 10;
 inline constexpr unsigned kSampleCutsceneCallerEntries = 1;
 // Frames the cut-scene's camera moves.
 inline constexpr unsigned kSampleCutsceneCameraFrames = 60;
+// The line the scene shows as the camera starts (it closes by itself once read).
+inline constexpr unsigned kSampleCutsceneMessage = 9001;
 
 // The town's caller: its script entry (from entry index `first` on) and its cast record.
 void AddCutsceneCallerEntries(ScriptAssembler& town, unsigned first);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/event/main/script_machine.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_color_plane.h"
@@ -30,12 +32,28 @@ constexpr u32 kVisibleMainSprites = 5, kVisibleSubSprites = 6;
 constexpr u32 kSpriteLoadedFlag = 0x002;
 constexpr s32 kPointShift = 12;
 
+// In a running cut-scene the fades do nothing while it is skipping, and run on the
+// manager's colour mask when the request asks for it (the main screen's brightness goes to
+// normal at once). True when the cut-scene took the fade.
+bool cutsceneFade(u16 frames, bool out, u16 white)
+{
+    ContEventRequest& r = ContEventRequest::instance();
+    if (!r.isContEventActive()) return false;
+    ContEventManager& m = *r.manager;
+    if (m.skipRun != 0 || m.skipState == ContEventManager::kSkipping) return true;
+    if (!r.conteFade) return false;
+    dgs::FadeRecord(0).fadeIn(0);
+    if (out) m.startMaskFadeIn(frames, white != 0 ? 1 : 0);
+    else m.startMaskFadeOut(frames);
+    return true;
+}
+
 void fadeIn(VMContext& c)
 {
     const u32 screen = c.readU32();
     const u16 frames = c.readU16();
     c.readU16();
-    if (c.faulted()) return;
+    if (c.faulted() || cutsceneFade(frames, false, 0)) return;
     if (screen == kFadeMain || screen == kFadeBoth) dgs::FadeRecord(0).fadeIn(frames);
     if (screen == kFadeSub || screen == kFadeBoth) dgs::FadeRecord(1).fadeIn(frames);
 }
@@ -45,7 +63,7 @@ void fadeOut(VMContext& c)
     const u32 screen = c.readU32();
     const u16 frames = c.readU16();
     const u16 white = c.readU16();
-    if (c.faulted()) return;
+    if (c.faulted() || cutsceneFade(frames, true, white)) return;
     if (screen == kFadeMain || screen == kFadeBoth) dgs::FadeRecord(0).fadeOut(frames, white != 0);
     if (screen == kFadeSub || screen == kFadeBoth) dgs::FadeRecord(1).fadeOut(frames, white != 0);
 }

@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/event/main/script_machine.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/menu/basic_window.h"
@@ -27,6 +31,32 @@ constexpr u32 kLayoutB[kLayoutCount] = {1, 2, 4};
 constexpr u32 kLayoutC[kLayoutCount] = {64, 128, 256};
 constexpr u16 kNoSound = 0xFFFF;
 constexpr const char* kMenuState = "world menu";
+// The cut-scene message's background blend: planes 4 over 59, 24 : 7 unless bit 7 of the
+// display-settings byte asks for none.
+constexpr PlaneMask kBlendFirst = 4, kBlendSecond = 59;
+constexpr s32 kBlendOn = 24, kBlendRest = 7, kBlendMax = 31;
+constexpr u32 kDisplaySettings = 1;
+constexpr u8 kNoMessageBlendBit = 0x80;
+// Opcode 100's b operand.
+constexpr u8 kStartNoWait = 2, kStartWithoutAdvance = 3, kStartTwoPart = 4;
+
+// The message-started byte of the cut-scene form of opcode 100: set while a started message
+// blocks its script.
+u8 g_cutsceneMessageStarted = 0;
+
+// The running cut-scene's manager, or null in the field.
+ContEventManager* conte()
+{
+    ContEventRequest& r = ContEventRequest::instance();
+    return r.isContEventActive() ? r.manager : nullptr;
+}
+
+bool skipping(const ContEventManager& m) { return m.skipRun != 0 || m.skipState == ContEventManager::kSkipping; }
+
+void waitWhileBusy(VMContext& c, const ContEventManager& m)
+{
+    if (m.isMessageOpen()) c.yield();
+}
 
 menu::MessageWindow& messageWindow()
 {
@@ -70,19 +100,63 @@ void deleteMessageWindow(VMContext& c)
     }
 }
 
+void startCutsceneMessage(VMContext& c, ContEventManager& m, u16 kind, u32 id, u8 b, u8 count)
+{
+    if (skipping(m)) {
+        g_cutsceneMessageStarted = 0;
+        return;
+    }
+    if (g_cutsceneMessageStarted) {
+        if (m.isMessageOpen()) {
+            c.yield();
+            return;
+        }
+        g_cutsceneMessageStarted = 0;
+        return;
+    }
+    m.showMessage(static_cast<s32>(id), kind);
+    m.allowAdvance = 1;
+    const GameParameter* gp = gpGetGameParameter();
+    const bool blend = gp == nullptr || (gp->getSetting(kDisplaySettings) & kNoMessageBlendBit) == 0;
+    if (blend) Main2dSetBlendAlpha(kBlendFirst, kBlendSecond, kBlendOn, kBlendRest);
+    else Main2dSetBlendAlpha(kBlendFirst, kBlendSecond, 0, kBlendMax);
+    if (count != 0) m.autoClose = count;
+    m.fastForwardBarred = 0;
+    m.twoPart = 0;
+    switch (b) {
+    case kStartTwoPart: m.twoPart = 1; return;
+    case kStartWithoutAdvance: m.allowAdvance = 0; return;
+    case kStartNoWait: return;
+    default:
+        g_cutsceneMessageStarted = 1;
+        c.yield();
+        return;
+    }
+}
+
 void startMessage2(VMContext& c)
 {
-    c.readU16();
+    const u16 kind = c.readU16();
     const u32 id = c.readU32();
-    c.readU8();
+    const u8 b = c.readU8();
     const u8 count = c.readU8();
-    if (!c.faulted()) messageWindow().startMessage(id, count);
+    if (c.faulted()) return;
+    if (ContEventManager* m = conte()) {
+        startCutsceneMessage(c, *m, kind, id, b, count);
+        return;
+    }
+    g_cutsceneMessageStarted = 0;
+    messageWindow().startMessage(id, count);
 }
 
 void deleteMessage2(VMContext& c)
 {
     c.readU16();
     if (c.faulted()) return;
+    if (ContEventManager* m = conte()) {
+        m->closeMessages();
+        return;
+    }
     menu::MessageWindow& w = messageWindow();
     w.releaseText();
     w.resetTextPosition();
@@ -92,18 +166,32 @@ void endMessage(VMContext& c)
 {
     c.readU16();
     c.readU16();
-    if (!c.faulted() && !messageWindow().isMessageEnd()) c.yield();
+    if (c.faulted()) return;
+    if (ContEventManager* m = conte()) {
+        if (!skipping(*m)) waitWhileBusy(c, *m);
+        return;
+    }
+    if (!messageWindow().isMessageEnd()) c.yield();
 }
 
 void messagePermission(VMContext& c)
 {
     const u16 allow = c.readU16();
-    if (!c.faulted()) messageWindow().inputEnabled = allow != 0 ? 1 : 0;
+    if (c.faulted()) return;
+    if (ContEventManager* m = conte()) m->allowAdvance = 1;
+    else messageWindow().inputEnabled = allow != 0 ? 1 : 0;
 }
 
 // The window waits for the player once the page on show is fully typed.
 void messageWait(VMContext& c)
 {
+    if (ContEventManager* m = conte()) {
+        if (skipping(*m)) return;
+        m->allowAdvance = 1;
+        m->autoClose = -1;
+        waitWhileBusy(c, *m);
+        return;
+    }
     menu::MessageWindow& w = messageWindow();
     if (w.text() == nullptr || !w.isPageComplete()) c.yield();
 }
@@ -119,7 +207,10 @@ void displayAllMessage(VMContext&) { messageWindow().showRestOfPage(); }
 void setNextMessageAlignment(VMContext& c)
 {
     const u32 a = c.readU32();
-    if (!c.faulted()) messageWindow().alignment = morvoMessageAlignment(a);
+    if (c.faulted()) return;
+    // The cut-scene keeps a value outside 0-2 as it is.
+    if (ContEventManager* m = conte()) m->alignment = a <= 2 ? morvoMessageAlignment(a) : a;
+    else messageWindow().alignment = morvoMessageAlignment(a);
 }
 
 void changeFontSize(VMContext& c)
@@ -131,7 +222,9 @@ void changeFontSize(VMContext& c)
 void setMessageColor(VMContext& c)
 {
     const u8 colour = c.readU8();
-    if (!c.faulted()) messageWindow().colour = colour;
+    if (c.faulted()) return;
+    if (ContEventManager* m = conte()) m->windowColour = colour;
+    else messageWindow().colour = colour;
 }
 
 void setMessagePosition(VMContext& c)
@@ -141,6 +234,12 @@ void setMessagePosition(VMContext& c)
     const u32 useY = c.readU32();
     const u16 y = c.readU16();
     if (c.faulted()) return;
+    if (ContEventManager* m = conte()) {
+        if (useX != 0) m->windowX = x;
+        if (useY != 0) m->windowY = y;
+        waitWhileBusy(c, *m);
+        return;
+    }
     menu::MessageWindow& w = messageWindow();
     if (useX != 0) w.textX = static_cast<s16>(x);
     if (useY != 0) w.textY = static_cast<s16>(y);
@@ -149,7 +248,9 @@ void setMessagePosition(VMContext& c)
 void setMessagePositionMode(VMContext& c)
 {
     const u32 v = c.readU32();
-    if (!c.faulted()) messageWindow().positionMode = v != 0 ? 1 : 0;
+    if (c.faulted()) return;
+    if (ContEventManager* m = conte()) m->positionMode = v != 0 ? 1 : 0;
+    else messageWindow().positionMode = v != 0 ? 1 : 0;
 }
 
 // The three placement tables have three rows; a larger value is refused and the layout

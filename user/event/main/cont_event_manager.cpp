@@ -6,6 +6,8 @@
 #include "platform/nitro/math/matrix.h"
 #include "platform/port/language.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/dgs/message/dgs_message.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cutscene_stage.h"
@@ -32,6 +34,37 @@ constexpr s32 kMessageBlendOn = 24, kMessageBlendRest = 7;
 constexpr Fixed32 kMaskDepth = 0x400000;
 constexpr u16 kMaskWhite = 0x7FFF, kMaskBlack = 0;
 constexpr s32 kMaskOpaque = 31;
+constexpr u16 kPadDecide = 0x0002;
+constexpr u32 kMessageCanvas = 0;  // main screen
+constexpr u32 kMessageFont = 1;
+constexpr u32 kKindCentred = 1;
+constexpr u16 kScreenCentreX = 240;
+constexpr u32 kPrimaryColourJapanese = 0x402, kSecondaryColourJapanese = 0x400;
+constexpr u8 kWholePage = 255;
+constexpr u32 kMinimumShownFrames = 2;
+constexpr u32 kShownFramesCap = 0x10000000;
+// The window's colour values carry flags above the palette index; the text palette of this
+// platform has 16 entries, of which 0 is transparent, so a value without an index prints white.
+constexpr u32 kPaletteIndexMask = 0xF;
+constexpr u32 kDefaultTextColour = 1;
+
+u32 textColour(u32 value)
+{
+    const u32 index = value & kPaletteIndexMask;
+    return index != 0 ? index : kDefaultTextColour;
+}
+
+void releaseMessage(dgs::DGSMessage*& m)
+{
+    if (m == nullptr) return;
+    m->dgsmRelease();
+    m = nullptr;
+}
+
+bool lastPageShown(const dgs::DGSMessage& m)
+{
+    return m.dgsmGetLine() + 1 >= m.dgsmGetLineCount() && m.dgsmIsLineComplete(false);
+}
 
 u16 degreesToStep(u8 degrees, s16 frames)
 {
@@ -65,7 +98,11 @@ ContEventManager::ContEventManager()
     m_pictures.reset();
 }
 
-ContEventManager::~ContEventManager() { m_camera.releaseMotionSet(); }
+ContEventManager::~ContEventManager()
+{
+    closeMessages();
+    m_camera.releaseMotionSet();
+}
 
 void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
 {
@@ -119,7 +156,7 @@ void ContEventManager::freeCharacterSlot(u32 slot)
 
 void ContEventManager::setMessageDefaults()
 {
-    m_messageOpen = false;
+    closeMessages();
     autoClose = -1;
     twoPart = 0;
     allowAdvance = 0;
@@ -138,7 +175,92 @@ void ContEventManager::setMessageDefaults()
     messageId = -1;
 }
 
-void ContEventManager::closeMessages() { m_messageOpen = false; }
+void ContEventManager::showMessage(s32 id, u32 kind)
+{
+    if (id == -1) return;
+    windowKind = kind;
+    messageId = id;
+    messageFrames = 0;
+    closeMessages();
+    const u32 number = static_cast<u32>(id);
+    m_primary = msgCreateWindow(number, windowX, windowY, kMessageCanvas, kMessageFont);
+    m_secondary = msgCreateWindow(number, windowX, windowY, kMessageCanvas, kMessageFont);
+    if (m_primary == nullptr) {
+        releaseMessage(m_secondary);
+        return;
+    }
+    if (OS_GetLanguageCode() == kLanguageJapanese) {
+        m_primary->dgsmSetColor(textColour(kPrimaryColourJapanese), false);
+        if (m_secondary) m_secondary->dgsmSetColor(textColour(kSecondaryColourJapanese), false);
+    } else {
+        if (kind == kKindCentred) {
+            u16 size[2] = {0, 0};
+            m_primary->dgsmCalcTextSize(size);
+            m_primary->dgsmSetPosition(static_cast<u16>(kScreenCentreX - size[0] / 2), windowY);
+        }
+        m_primary->dgsmSetColor(textColour(windowColour), false);
+        if (m_secondary) m_secondary->dgsmSetColor(textColour(windowColour), false);
+    }
+    // The secondary message waits unseen until a two-part message hands over to it.
+    if (m_secondary) {
+        m_secondary->dgsmSetVisible(false);
+        m_secondary->dgsmSetRunning(false);
+    }
+}
+
+void ContEventManager::closeMessages()
+{
+    releaseMessage(m_primary);
+    releaseMessage(m_secondary);
+}
+
+bool ContEventManager::isMessageComplete() const
+{
+    return m_primary != nullptr && messageFrames >= kMinimumShownFrames && lastPageShown(*m_primary);
+}
+
+void ContEventManager::putPrimaryAway()
+{
+    releaseMessage(m_primary);
+    m_primary = m_secondary;
+    m_secondary = nullptr;
+    twoPart = 0;
+    messageFrames = 0;
+    if (m_primary) {
+        m_primary->dgsmSetVisible(true);
+        m_primary->dgsmSetRunning(true);
+    }
+}
+
+void ContEventManager::stepMessage()
+{
+    if (m_primary == nullptr) return;
+    if ((m_input.trigger & kPadDecide) && allowAdvance) {
+        if (messageFrames >= kMinimumShownFrames && !m_primary->dgsmIsLineComplete(false)) {
+            if (!fastForwardBarred) {
+                m_primary->dgsmSetCharsPerStep(kWholePage);
+                m_primary->dgsmSetStepInterval(0);
+            }
+        } else if (m_primary->dgsmIsLineComplete(false) && !lastPageShown(*m_primary)) {
+            // A page printed in full that is not the last turns to the next one.
+            m_primary->dgsmNextLine();
+        } else if (isMessageComplete()) {
+            if (twoPart) putPrimaryAway();
+            else closeMessages();
+            setMessageBlend(false);
+            if (m_primary == nullptr) return;
+        }
+    }
+    if (isMessageComplete() && autoClose >= 0) {
+        --autoClose;
+        if (autoClose < 0) {
+            closeMessages();
+            autoClose = -1;
+            return;
+        }
+    }
+    if (messageFrames < kShownFramesCap) ++messageFrames;
+}
 
 void ContEventManager::addRotation(s32 character, s16 frames, u8 x, u8 y, u8 z)
 {
@@ -311,7 +433,7 @@ void ContEventManager::frame(const Input& input)
 {
     m_input = input;
     stepSkipPrompt();
-    if (m_messageOpen) ++messageFrames;
+    stepMessage();
     m_pictures.step(*this);
     stepBlur();
     m_pictures.stepFades();

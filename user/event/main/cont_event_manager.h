@@ -15,6 +15,9 @@
 namespace ds::sys3d {
 class Scene;
 }
+namespace dgs {
+class DGSMessage;
+}
 
 namespace evt {
 
@@ -68,8 +71,15 @@ public:
     void freeCharacterSlot(u32 slot);
 
     void setMessageDefaults();
+    // Shows message id of the event's message file in the window (nothing for id -1); kind 1
+    // centres it horizontally outside Japanese.
+    void showMessage(s32 id, u32 kind);
     void closeMessages();
-    bool isMessageOpen() const { return m_messageOpen; }
+    bool isMessageOpen() const { return m_primary != nullptr; }
+    // The message on show has printed its last page in full and been up for two frames.
+    bool isMessageComplete() const;
+    dgs::DGSMessage* primaryMessage() const { return m_primary; }
+    dgs::DGSMessage* secondaryMessage() const { return m_secondary; }
 
     // Rotations and fades: a ninth record is dropped.
     void addRotation(s32 character, s16 frames, u8 x, u8 y, u8 z);
@@ -135,6 +145,9 @@ public:
     u8 fastForwardBarred = 0;
     u8 twoPart = 0;
     u8 windowBlend = 0;
+    u32 windowKind = 0;
+    u32 alignment = 0;
+    u8 positionMode = 0;
 
 private:
     bool buttonPressed(u16 mask) override { return (m_input.trigger & mask) != 0; }
@@ -145,6 +158,8 @@ private:
     void openPrompt();
     void closePrompt();
     void stepBlur();
+    void stepMessage();
+    void putPrimaryAway();
 
     s32 m_slots[kCastSlots];
     EventCamera m_camera;
@@ -155,7 +170,8 @@ private:
     ds::sys3d::Scene* m_sceneA = nullptr;
     ds::sys3d::Scene* m_sceneB = nullptr;
     Input m_input;
-    bool m_messageOpen = false;
+    dgs::DGSMessage* m_primary = nullptr;
+    dgs::DGSMessage* m_secondary = nullptr;
     u8 m_promptShown = 0;
     u8 m_promptYes = 0;  // the prompt's cursor: 0 on "no", 1 on "yes"
     SPBlurRotate m_blur;

@@ -17,6 +17,7 @@
 #include "user/battle/battle_outside_data.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/effect/effect_mng.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
@@ -131,6 +132,8 @@ void ContEventPart::loadFiles(const char* base)
 void ContEventPart::releaseFiles()
 {
     // Every cut-scene has its scripts and its cast list; the message file may be missing.
+    if (m_messageFile) DGSMsdRelease(m_messageFile);
+    m_messageFile = nullptr;
     if (m_messages) OS_Free(m_messages);
     m_messages = nullptr;
     if (m_cast == nullptr) ORV_PANIC(kSrc, "Failed assertion NULL != cast_list_");
@@ -182,6 +185,7 @@ void ContEventPart::doInitialize()
     std::snprintf(name, sizeof name, "%s.msd.lz", base);
     std::printf("_FileName : %s \n", name);
     m_messages = evtLoadArchiveEntry(kMessageArchive, name, &m_messagesSize);
+    if (m_messages && m_messagesSize > 0) m_messageFile = DGSMsdLoadFromMemory(m_messages, m_messagesSize, name);
 
     sys2d::Manager::instance().initialize(false);
     CastList& cast = CastList::instance();
@@ -213,6 +217,7 @@ void ContEventPart::update()
     input.trigger = trigger;
     manager.frame(input);
     manager.camera().update();
+    if (request.group != kEndingGroup) msgTickAllWindows();
     if (request.group != kEndingGroup) sys2d::Manager::instance().update();
     manager.mask().update();
     if (manager.finished) chooseNextPart();
@@ -259,6 +264,7 @@ void ContEventPart::draw()
     m_sceneB.draw(false);
     dgs::ColorPlane(1).draw();
     if (manager) manager->mask().draw();
+    msgUpdateAllWindows();
     sys2d::Manager::instance().draw(0);
     dgs::ColorPlane(0).draw();
 }

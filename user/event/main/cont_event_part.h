@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "system/dgs/message/dgs_msd.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "user/part/game_part.h"
 
@@ -49,6 +50,7 @@ private:
     void* m_global = nullptr;
     void* m_local = nullptr;
     void* m_messages = nullptr;
+    DGSMsd* m_messageFile = nullptr;  // the message file as the message windows find it
     u32 m_castSize = 0, m_globalSize = 0, m_localSize = 0, m_messagesSize = 0;
     ds::sys3d::Scene m_sceneA;
     ds::sys3d::Scene m_sceneB;

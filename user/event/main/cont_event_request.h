@@ -45,6 +45,9 @@ struct ContEventRequest {
     u8 soundOff = 0;
     u16 bgmFadeVolume = 127;
     u16 bgmFadeFrames = 0;
+    // While set, the scripts' screen fades in a cut-scene run on the manager's colour mask
+    // instead of the brightness; nothing sets it yet.
+    u8 conteFade = 0;
 };
 
 }  // namespace evt

@@ -12,6 +12,7 @@
 #include "user/battle/standin/battle_cast.h"
 #include "user/event/cast/cutscene_character_commands.h"
 #include "user/event/cast/cutscene_control_commands.h"
+#include "user/event/cast/fade_layer_commands.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
@@ -300,6 +301,56 @@ TEST_F(CutsceneCommandsTest, PictureCommandsReachTheLayersAndModes)
     EXPECT_EQ(p.parameter(0), 11u);
     EXPECT_EQ(p.parameter(5), 16u);
     EXPECT_EQ(GxGetEngineState(1).visiblePlanes, static_cast<PlaneMask>(GX_PLANEMASK_BG0));
+}
+
+// The screen fades in a cut-scene: as in the field, on the manager's colour mask when the
+// request asks for it, and not at all while skipping.
+TEST_F(CutsceneCommandsTest, FadesRunOnTheMaskWhenAskedAndNotWhileSkipping)
+{
+    struct Case {
+        const char* what;
+        u8 conteFade;
+        u8 skipState;
+        bool out;
+        u16 frames;
+        u16 white;
+        // expected: brightness fades started (main, sub) and the mask's target and frames
+        u8 mainActive, subActive;
+        u32 mainFrames;
+        s32 maskTarget;
+        u32 maskFrames;
+        u16 maskColour;
+    };
+    const Case cases[] = {
+        {"field form", 0, 0, true, 12, 1, 1, 1, 12, 0, 0, 0},
+        {"mask out to white", 1, 0, true, 13, 1, 1, 0, 0, 31, 13, 0x7FFF},
+        {"mask out to black", 1, 0, true, 14, 0, 1, 0, 0, 31, 14, 0},
+        {"mask in", 1, 0, false, 17, 0, 1, 0, 0, 0, 17, 0},
+        {"skipping", 1, 3, true, 19, 1, 0, 0, 0, 0, 0, 0},
+        {"skipping, field form", 0, 3, false, 21, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        DGSFadeReset();
+        manager->mask().init(0x400000);
+        manager->skipAllowed = 1;
+        manager->skipState = k.skipState;
+        ContEventRequest::instance().conteFade = k.conteFade;
+        Run([&](ScriptAssembler& a) {
+            if (k.out) a.op(evt::kOpFadeOut).u32v(2).u16v(k.frames).u16v(k.white);
+            else a.op(evt::kOpFadeIn).u32v(2).u16v(k.frames).u16v(0);
+            Mark(a, 1);
+            End(a);
+        });
+        EXPECT_EQ(probeLog().marks, Marks{1}) << k.what;
+        EXPECT_EQ(dgs::FadeRecord(0).active, k.mainActive) << k.what;
+        EXPECT_EQ(dgs::FadeRecord(1).active, k.subActive) << k.what;
+        if (k.mainActive) EXPECT_EQ(dgs::FadeRecord(0).frameCount, k.mainFrames) << k.what;
+        if (k.conteFade && !k.skipState) EXPECT_EQ(dgs::FadeRecord(0).mode, 1u) << "the main screen comes back";
+        EXPECT_EQ(manager->mask().targetAlpha, k.maskTarget) << k.what;
+        EXPECT_EQ(manager->mask().alphaFrames, k.maskFrames) << k.what;
+        if (k.maskTarget) EXPECT_EQ(manager->mask().targetColors[2], k.maskColour) << k.what;
+    }
+    ContEventRequest::instance().conteFade = 0;
 }
 
 TEST_F(CutsceneCommandsTest, CommandsOutsideACutsceneOnlyReadTheirOperands)

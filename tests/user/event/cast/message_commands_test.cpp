@@ -2,11 +2,15 @@
 // atlases need a GL context).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "tests/user/event/script_rig.h"
 #include "tests/user/menu/window_fixture.h"
+#include "system/dgs/message/dgs_message.h"
 #include "user/event/cast/message_commands.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/menu/confirm_window.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/message_window.h"
@@ -228,6 +232,221 @@ TEST_F(MessageCommandsTest, NoticesQueueFourAndTheMapNameWaitsForTheMenu)
     Start([](ScriptAssembler& a) { a.op(evt::kOpDisplayMapName).u32v(104); End(a); });
     frame();
     EXPECT_EQ(mapName.active, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same commands while a cut-scene runs: they drive the cut-scene manager's message, which
+// the manager steps after the scripts each frame.
+class CutsceneMessageTest : public MessageCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MessageCommandsTest::SetUp();
+        if (HasFatalFailure()) return;
+        evt::ContEventRequest& r = evt::ContEventRequest::instance();
+        r.destroyContEventManager();
+        manager = r.createContEventManager();
+        ASSERT_NE(manager, nullptr);
+        manager->skipAllowed = 1;  // the cut-scene counts as running outside its part
+    }
+    void TearDown() override
+    {
+        evt::ContEventRequest::instance().destroyContEventManager();
+        MessageCommandsTest::TearDown();
+    }
+    void cutFrame(u16 pad = 0)
+    {
+        Frame(pad);
+        rig.frame();
+        evt::ContEventManager::Input input;
+        input.trigger = pad;
+        manager->frame(input);
+    }
+    // The main screen's pixels in the window's band (y 270..319) of about the given colour, and of
+    // any colour but black above it.
+    struct Counts {
+        int inBand = 0;
+        int above = 0;
+    };
+    static Counts countPixels(std::array<u8, 3> rgb)
+    {
+        GlTestContext& gl = GlTestContext::Shared();
+        gl.BeginFrame();
+        sys2d::Manager::instance().draw(0);
+        const std::vector<u8> img = gl.Read();
+        Counts c;
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                const std::array<u8, 4> p = GlTestContext::At(img, 480, x, y);
+                const bool lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
+                if (y < 250 && lit) ++c.above;
+                // Glyph edges are blended with the black ground: a pixel counts as the colour
+                // when its full channels are bright and its empty ones dark.
+                bool match = true;
+                for (int i = 0; i < 3; ++i) match = match && (rgb[i] != 0 ? p[i] >= 160 : p[i] <= 16);
+                if (y >= 270 && match) ++c.inBand;
+            }
+        }
+        return c;
+    }
+
+    evt::ContEventManager* manager = nullptr;
+};
+
+TEST_F(CutsceneMessageTest, AStartedMessageIsShownAndBlocksTheScriptUntilRead)
+{
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpStartMessage2).u16v(0).u32v(100).u8v(0).u8v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    cutFrame();
+    ASSERT_TRUE(manager->isMessageOpen());
+    EXPECT_EQ(manager->messageId, 100);
+    EXPECT_EQ(manager->allowAdvance, 1);
+    EXPECT_EQ(message.text(), nullptr) << "the field's window is left alone";
+    // Typed out in full, then the three pages are turned with the decide button.
+    manager->primaryMessage()->dgsmSetCharsPerStep(255);
+    manager->primaryMessage()->dgsmSetStepInterval(0);
+    for (int f = 0; f < 4; ++f) cutFrame();
+    const Counts shown = countPixels({255, 255, 255});
+    EXPECT_GT(shown.inBand, 30) << "white text in the window's band";
+    EXPECT_EQ(shown.above, 0);
+    EXPECT_EQ(probeLog().marks, Marks{});
+
+    int pages = 1, closedAt = -1;
+    for (int f = 1; f <= 60 && closedAt < 0; ++f) {
+        const u8 before = manager->primaryMessage()->dgsmGetLine();
+        cutFrame(f % 3 == 0 ? kDecide : 0);
+        if (!manager->isMessageOpen()) {
+            closedAt = f;
+            break;
+        }
+        if (manager->primaryMessage()->dgsmGetLine() != before) ++pages;
+        EXPECT_EQ(probeLog().marks, Marks{}) << "still blocked at frame " << f;
+    }
+    EXPECT_EQ(pages, 3);
+    ASSERT_GT(closedAt, 0);
+    EXPECT_EQ(probeLog().marks, Marks{}) << "the script goes on in the next frame";
+    cutFrame();
+    EXPECT_EQ(probeLog().marks, (Marks{1}));
+    EXPECT_EQ(countPixels({255, 255, 255}).inBand, 0) << "the text area is cleared";
+}
+
+TEST_F(CutsceneMessageTest, TheColourCommandPicksTheTextColour)
+{
+    struct Case {
+        u8 colour;
+        std::array<u8, 3> rgb;
+    };
+    for (const Case& k : {Case{3, {255, 0, 0}}, Case{4, {0, 255, 0}}, Case{5, {0, 0, 255}}}) {
+        Start([&](ScriptAssembler& a) {
+            a.op(evt::kOpSetMessageColor).u8v(k.colour);
+            a.op(evt::kOpStartMessage2).u16v(0).u32v(101).u8v(2).u8v(0);
+            End(a);
+        });
+        cutFrame();
+        ASSERT_TRUE(manager->isMessageOpen());
+        manager->primaryMessage()->dgsmSetCharsPerStep(255);
+        manager->primaryMessage()->dgsmSetStepInterval(0);
+        for (int f = 0; f < 3; ++f) cutFrame();
+        EXPECT_GT(countPixels(k.rgb).inBand, 10) << int(k.colour);
+        EXPECT_EQ(countPixels({255, 255, 255}).inBand, 0) << int(k.colour);
+        manager->closeMessages();
+    }
+}
+
+TEST_F(CutsceneMessageTest, TheStartKindsAndTheWaits)
+{
+    // b 2 goes straight on; b 3 also bars advancing; b 4 is a two-part message; c counts down.
+    struct Case {
+        u8 b, c;
+        u8 allow, twoPart;
+        s32 autoClose;
+    };
+    for (const Case& k : {Case{2, 0, 1, 0, -1}, Case{3, 7, 0, 0, 7}, Case{4, 9, 1, 1, 9}}) {
+        manager->autoClose = -1;
+        Start([&](ScriptAssembler& a) {
+            a.op(evt::kOpStartMessage2).u16v(0).u32v(101).u8v(k.b).u8v(k.c);
+            Mark(a, 1);
+            End(a);
+        });
+        cutFrame();
+        EXPECT_EQ(probeLog().marks, (Marks{1})) << int(k.b);
+        EXPECT_TRUE(manager->isMessageOpen());
+        EXPECT_EQ(manager->allowAdvance, k.allow) << int(k.b);
+        EXPECT_EQ(manager->twoPart, k.twoPart) << int(k.b);
+        EXPECT_EQ(manager->autoClose, k.autoClose) << int(k.b);
+        manager->closeMessages();
+    }
+
+    // End-of-message waits while the message is up; the position command waits too and
+    // changes only the axes asked for; delete closes the message.
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpStartMessage2).u16v(0).u32v(101).u8v(2).u8v(0);
+        a.op(evt::kOpEndMessage).u16v(0).u16v(0);
+        Mark(a, 1);
+        a.op(evt::kOpSetMessagePosition).u32v(0).u16v(77).u32v(1).u16v(123);
+        Mark(a, 2);
+        End(a);
+    });
+    const u16 x = manager->windowX;
+    cutFrame();
+    cutFrame();
+    EXPECT_EQ(probeLog().marks, Marks{});
+    manager->closeMessages();
+    cutFrame();
+    EXPECT_EQ(probeLog().marks, (Marks{1, 2}));
+    EXPECT_EQ(manager->windowX, x);
+    EXPECT_EQ(manager->windowY, 123);
+
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpStartMessage2).u16v(0).u32v(101).u8v(2).u8v(0);
+        a.op(evt::kOpDeleteMessage2).u16v(0);
+        a.op(evt::kOpSetNextMessageAlignment).u32v(5);
+        End(a);
+    });
+    cutFrame();
+    EXPECT_FALSE(manager->isMessageOpen());
+    EXPECT_EQ(manager->alignment, 5u) << "kept as given outside 0-2";
+}
+
+TEST_F(CutsceneMessageTest, WhileSkippingNothingIsShownOrAwaited)
+{
+    manager->skipState = evt::ContEventManager::kSkipping;
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpStartMessage2).u16v(0).u32v(100).u8v(0).u8v(0);
+        a.op(evt::kOpMessageWait);
+        a.op(evt::kOpEndMessage).u16v(0).u16v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    cutFrame();
+    EXPECT_FALSE(manager->isMessageOpen());
+    EXPECT_EQ(probeLog().marks, (Marks{1}));
+}
+
+TEST_F(CutsceneMessageTest, TheCountdownClosesACompleteMessage)
+{
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpStartMessage2).u16v(0).u32v(101).u8v(0).u8v(3);
+        Mark(a, 1);
+        End(a);
+    });
+    cutFrame();
+    manager->primaryMessage()->dgsmSetCharsPerStep(255);
+    manager->primaryMessage()->dgsmSetStepInterval(0);
+    int closedAt = -1;
+    for (int f = 1; f <= 20 && closedAt < 0; ++f) {
+        cutFrame();
+        if (!manager->isMessageOpen()) closedAt = f;
+    }
+    // Complete from its second frame shown; the countdown runs 3, 2, 1, 0, then below 0.
+    EXPECT_EQ(closedAt, 5);
+    EXPECT_EQ(manager->autoClose, -1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
+#include "system/dgs/message/dgs_message.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
@@ -110,6 +111,10 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     for (int i = 0; i < 10; ++i) step();
     ASSERT_NE(request.manager, nullptr);
     EXPECT_EQ(request.manager->skipAllowed, 1);
+    // The scene's line of text is up and typing without holding the script.
+    ASSERT_TRUE(request.manager->isMessageOpen());
+    EXPECT_EQ(request.manager->messageId, static_cast<s32>(orvtool::kSampleCutsceneMessage));
+    EXPECT_GT(request.manager->primaryMessage()->dgsmGetShownLength(), 0u);
     const std::vector<u8> early = GlTestContext::Shared().Read();
     const s32 earlyX = request.manager->camera().position.x;
     for (int i = 0; i < 30; ++i) step();
