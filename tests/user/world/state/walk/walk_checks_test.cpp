@@ -434,3 +434,18 @@ TEST_F(WalkCheckTest, OpeningTheShopSchedulesTheMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// A tree that enables the navigation map must have it built before walking starts; a tree
+// that disables it walks without one (every fixture above does).
+TEST_F(WalkCheckTest, AnEnabledNavigationMapMustExistAtSetUp)
+{
+    walk_->wsFinalize(&root_);
+    root_.naviMapEnabled = 1;
+    EXPECT_DEATH(walk_->wsInitialize(&root_), "Failed assertion naviMap_");
+    new map2d::NaviMap;
+    walk_->wsInitialize(&root_);
+}
+
+}  // namespace
