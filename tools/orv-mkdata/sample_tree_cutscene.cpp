@@ -18,6 +18,7 @@ enum : u16 {
     kOpEndSection = 5,
     kOpEndSectionIfFlagOff = 7,
     kOpClearFlag = 21,
+    kOpEventStart = 34,
     kOpSetCutsceneRequest = 337,
     kOpCeStartEvent = 321,
     kOpCeEndEvent = 322,
@@ -107,6 +108,8 @@ void AddCutsceneCallerEntries(ScriptAssembler& town, unsigned first)
     // Only when the flag is on as the town loads; the request clears it.
     town.op(kOpEndSectionIfFlagOff).u16v(kSampleCutsceneFlagBank).u16v(kSampleCutsceneFlag);
     town.op(kOpClearFlag).u16v(kSampleCutsceneFlagBank).u16v(kSampleCutsceneFlag);
+    // As an event of the field: the field's event states see the request and hand over.
+    town.op(kOpEventStart).u16v(0);
     town.op(kOpSetCutsceneRequest).u8v(kSampleCutsceneGroup).u8v(kSampleCutsceneNumber).str("t00_00");
     town.u32v(kReturn[0]).u32v(kReturn[1]).u32v(kReturn[2]);
     town.op(kOpEndSection);

@@ -105,6 +105,10 @@ void LowerScreenPanel::hideAll()
     setMapShown(false);
 }
 
+void LowerScreenPanel::showMark(s32 x, s32 y) { showAt(m_markSprite, x, y); }
+
+void LowerScreenPanel::hideMark() { hide(m_markSprite); }
+
 void LowerScreenPanel::update()
 {
     TouchState touch;

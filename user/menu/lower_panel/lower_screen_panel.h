@@ -36,6 +36,12 @@ public:
     void setMapShown(bool shown);
     void hideAll();
 
+    // The third sprite as a marker over a screen point (whole points): the airship's dive
+    // point while it hovers over a hole.
+    void showMark(s32 x, s32 y);
+    void hideMark();
+    const sys2d::Sprite3d& markSprite() const { return m_markSprite; }
+
     // Once a frame while walking or riding, from the touch panel and the pad.
     void update();
     void update(const TouchState& touch, u16 padHold);

@@ -34,6 +34,8 @@
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/user/flow/map_jump_states.h"
+#include "user/world/state/user/flow/prepare_state.h"
+#include "user/world/state/user/vehicle/camp_states.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/user/walk/walk_state.h"
 #include "user/world/task/user/chr/env_effect_task.h"
@@ -95,6 +97,8 @@ void WorldPart::doInitialize()
     world::MapJumpHistory::instance();
     // A map jump drops the party's models with the rest of the map.
     world::WSMapJump::setReleaseModels([] { WorldPart::instance().wpReleaseModels(); });
+    // The camp drops them for the tent and loads them again as the preparation does.
+    world::WSEncampment::setModelHooks([] { WorldPart::instance().wpReleaseModels(); }, world::WSPrepare::setupPartyModels);
     world::WSMove::setSuspendSave(wpSaveSuspendData);
     ds::CSystem::instance().setFrameRate(kFrameRate);
     world::wpRegisterDebugMenus(&m_root);

@@ -58,6 +58,7 @@ public:
     void wscResetRoot();
 
     WorldStateScheduler* scheduler = nullptr;
+    // A free slot: the leader change reads its direction here (0 forward, 1 backward).
     s32 index = -1;
     WorldCamera camera;
     object::MapObject* player = nullptr;

@@ -1,6 +1,7 @@
 // The sample cut-scene on the sample data tree, stepped frame by frame with the platform's
-// game frame under an offscreen GL context: the town's caller asks for it, the field hands
-// over, the scene plays with its camera moving, and the town comes back.
+// game frame under an offscreen GL context: the town's caller asks for it as a field event,
+// the field's event states hand over, the scene plays with its camera moving, and the town
+// comes back.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -91,20 +92,25 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     gmRequestPart(WorldPart::kPartId);
     part::CompanyLogoPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
-    ASSERT_TRUE(runUntilWalking("t00_00", 40)) << currentState();
-    evt::EventManager& events = evt::EventManager::instance();
-    ASSERT_EQ(events.callCutscene, 1);
-    EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag));
-    EXPECT_EQ(events.threads().liveCount(), 0u);
+    // The caller runs as a field event: the field's event states hand over to the cut-scene
+    // part by themselves.
     const evt::ContEventRequest& request = evt::ContEventRequest::instance();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60 && gmGetCurrentPartId() != evt::ContEventPart::kPartId; ++i) {
+        const std::string c = currentState();
+        if (!c.empty() && (seen.empty() || seen.back() != c)) seen.push_back(c);
+        step();
+    }
+    ASSERT_EQ(gmGetCurrentPartId(), evt::ContEventPart::kPartId) << currentState();
+    // The caller's event starts as the town's logic runs; walking hands it to the event
+    // states, and the event state sees the request.
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(seen.end() - 4, seen.end()),
+              (std::vector<std::string>{"world move", "field event prepare", "field event", "call conte event"}));
+    EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag));
     EXPECT_EQ(request.group, orvtool::kSampleCutsceneGroup);
     EXPECT_EQ(request.number, orvtool::kSampleCutsceneNumber);
     EXPECT_STREQ(request.returnMap, "t00_00");
-
-    // The field's event state leaves through "call conte event" once the call byte is set.
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgSchedule, reinterpret_cast<uintptr_t>("call conte event"), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgFinishState, 0, 0);
-    ASSERT_TRUE(runUntilPart(evt::ContEventPart::kPartId, 10)) << currentState();
     ASSERT_NE(request.manager, nullptr);
 
     // Two moments of the scene: the camera has moved between them.

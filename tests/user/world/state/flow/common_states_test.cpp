@@ -2,7 +2,14 @@
 // and "call conte event".
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/character/player/staged_characters.h"
 #include "tests/user/world/state/flow/flow_fixture.h"
+#include "user/egs/character_mng.h"
+#include "user/world/object/character_object.h"
+#include "user/world/state/user/flow/player_place.h"
 #include "user/world/state/user/flow/common_states.h"
 
 namespace {
@@ -116,6 +123,62 @@ TEST_F(CommonStatesTest, CallConteEventRoutes)
     EXPECT_EQ(gmGetNextPartId(), -1);
     runAlone(state("call conte event"), 1);
     EXPECT_EQ(gmGetNextPartId(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerPlaceTest : public flowtest::FlowTestT<orvtest::ScratchDataTreeTest> {
+protected:
+    void SetUp() override
+    {
+        FlowTestT::SetUp();
+        characters_.emplace([this](const char* name, const std::vector<u8>& bytes) { put(name, bytes); });
+    }
+    void TearDown() override
+    {
+        object::deleteAllMapObjects();
+        characters_.reset();
+        FlowTestT::TearDown();
+    }
+    std::optional<partytest::StagedCharacters> characters_;
+};
+
+// The place the field resumes at is the player's own model's, whatever the leader change
+// left in the root's free slot (0 forward, 1 backward; -1 untouched). Model 0 belongs to
+// someone else here and stands elsewhere.
+TEST_F(PlayerPlaceTest, ThePlaceComesFromThePlayersModelNotTheRootsSlot)
+{
+    CCharacterMng& cm = CCharacterMng::instance();
+    const s32 other = cm.setCharacterSameName("p01_00", 0);
+    const s32 mine = cm.setCharacterSameName("p02_00", 0);
+    ASSERT_EQ(other, 0);
+    ASSERT_GT(mine, 0);
+    const FixedVec3 elsewhere{-4096, 0, -8192}, here{12288, 2048, 20480};
+    cm.setPosition(other, &elsewhere);
+    cm.setRotation(other, 0x1000, 0x2000, 0x3000);
+    cm.setPosition(mine, &here);
+    cm.setRotation(mine, 0x0100, 0x4000, 0x0200);
+    auto* player = flowtest::fieldPlayer(FixedVec3{1, 2, 3});
+    player->setModelIndex(mine);
+    root_.player = player;
+    for (s32 slot : {-1, 0, 1}) {
+        SCOPED_TRACE(slot);
+        root_.index = slot;
+        root_.position = {};
+        root_.direction[0] = root_.direction[1] = root_.direction[2] = 0;
+        world::wsStorePlayerPlace(&root_);
+        EXPECT_EQ(root_.position.x, 12288);
+        EXPECT_EQ(root_.position.y, 2048);
+        EXPECT_EQ(root_.position.z, 20480);
+        EXPECT_EQ(root_.direction[0], 0x0100);
+        EXPECT_EQ(root_.direction[1], 0x4000);
+        EXPECT_EQ(root_.direction[2], 0x0200);
+        EXPECT_EQ(world::wsPlayerModelIndex(&root_), mine);
+    }
+    player->setModelIndex(-1);
+    EXPECT_EQ(world::wsPlayerModelIndex(&root_), -1);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "system/ds/sys2d/ds_sys2d_sprite.h"
 #include "user/event/flag_manager.h"
+#include "user/menu/lower_panel/lower_screen_panel.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
 
 namespace {
@@ -276,6 +279,51 @@ TEST_F(RidingTest, TheChipChangeCallbackClearsTheRiddenVehiclesGroundWords)
     CStageMng::instance().onCurrentChipChanged(nullptr);
     EXPECT_EQ(ship->groundWords[0], 0u);
     EXPECT_EQ(ship->groundWords[1], 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// While riding, the lower-screen panel of the run carries the map's open state and the dive
+// marker, and stopping the ride closes it.
+TEST_F(RidingTest, TheLowerScreenPanelFollowsTheRide)
+{
+    menu::LowerScreenPanel panel;
+    event_.panel = &panel;
+    evt::FlagManager::set(0, 909);
+    makePlayer(V(1, 0, 1));
+    VehicleObject* ship = riding(object::kTessik, V(5, 25, 4));
+    auto hidden = [&] { return (panel.markSprite().flags & sys2d::SPRITE_HIDDEN) != 0; };
+    frame();
+    EXPECT_TRUE(hidden());
+    ship->groundWords[0] = 1u << 17;  // over a hole
+    frame();
+    ASSERT_FALSE(hidden());
+    const FixedVec3 raised{ship->moGetPosition().x, ship->moGetPosition().y + F(16), ship->moGetPosition().z};
+    int x = 0, y = 0;
+    Emu3dWorldPosToScrPos(&raised, &x, &y);
+    EXPECT_EQ(panel.markSprite().position[0], x << 12);
+    EXPECT_EQ(panel.markSprite().position[1], y << 12);
+    ship->groundWords[0] = 0;
+    frame();
+    EXPECT_TRUE(hidden());
+
+    frame(world::kPadR);
+    EXPECT_TRUE(panel.isMapShown());
+    EXPECT_EQ(current(), "vehicle move");
+    frame();
+    EXPECT_TRUE(panel.isMapShown());
+    frame(world::kPadR);
+    EXPECT_FALSE(panel.isMapShown());
+    frame();
+    frame(world::kPadR);
+    EXPECT_TRUE(panel.isMapShown());
+    frame(world::kPadX);  // the ride stops for the menu
+    EXPECT_EQ(current(), "world menu");
+    EXPECT_FALSE(panel.isMapShown());
+    event_.panel = nullptr;
+    evt::FlagManager::clear(0, 909);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "user/world/object/tresure/tresure_object.h"
 #include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/user/map2d/navi_map.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
+#include "user/world/state/user/menu/ws_menu.h"
 
 namespace {
 
@@ -431,6 +433,54 @@ TEST_F(WalkCheckTest, OpeningTheShopSchedulesTheMenu)
     EXPECT_EQ(lastMotion(), 1000);
     EXPECT_TRUE(walk_->wsIsFinished());
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"world menu", "world menu after", "world move"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A tree that enables the navigation map must have it built before walking starts; a tree
+// that disables it walks without one (every fixture above does).
+TEST_F(WalkCheckTest, AnEnabledNavigationMapMustExistAtSetUp)
+{
+    walk_->wsFinalize(&root_);
+    root_.naviMapEnabled = 1;
+    EXPECT_DEATH(walk_->wsInitialize(&root_), "Failed assertion naviMap_");
+    new map2d::NaviMap;
+    walk_->wsInitialize(&root_);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's map page takes the player icon's shown flag as it was before the menu forces
+// the navigation map's icons visible; without a player icon it takes 0.
+TEST_F(WalkCheckTest, TheMapPageTakesThePlayerIconsShownFlag)
+{
+    auto* menu = static_cast<world::WSMenu*>(state("world menu"));
+    map2d::initIconPool();
+    auto* icon = new map2d::NMIPlayer(player_);
+    struct Case {
+        bool icon;
+        u8 shown;
+        u8 copied;
+    };
+    for (const Case& c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.icon << " " << int(c.shown));
+        if (!c.icon && icon) {
+            delete icon;
+            icon = nullptr;
+        }
+        if (icon) icon->shown = c.shown;
+        menu->mapViewPage().copyPlayerIconShown(c.copied ? 0 : 1);  // the opposite, so a missed copy shows
+        walk_->wsClearFlags();
+        walk_->menuRequested = 1;
+        EXPECT_TRUE(walk_->checkMenuAndPanel());
+        EXPECT_EQ(menu->mapViewPage().playerIconShown(), c.copied);
+    }
+    map2d::deleteAllIcons();
+    map2d::releaseIconPool();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "user/world/state/user/flow/event_states.h"
+#include "user/world/state/user/flow/player_place.h"
 
 #include <cstdio>
 
@@ -141,8 +142,8 @@ void WSFieldEvent::wsFinalize(WorldStateContext* context)
     if (event) turnPartnerBack(event);
     if (!context) return;
     CCharacterMng& characters = CCharacterMng::instance();
-    if (context->index >= 0 && characters.isMotionRegistered(context->index, kMotionStand))
-        characters.startMotion(context->index, kMotionStand, true, 2);
+    if (const s32 model = wsPlayerModelIndex(context); model >= 0 && characters.isMotionRegistered(model, kMotionStand))
+        characters.startMotion(model, kMotionStand, true, 2);
     if (event) copyCameraState(&event->eventCamera, &context->camera);
     if (auto* player = static_cast<object::PCObject*>(
             object::asMapObjectOf(context->player, object::PCObject::classTypeId(), true)))

@@ -1,4 +1,5 @@
 #include "user/world/state/user/flow/field_windows.h"
+#include "user/world/state/user/flow/player_place.h"
 
 #include "user/egs/character_mng.h"
 #include "user/menu/map_name_window.h"
@@ -29,11 +30,7 @@ void wsHideFieldWindows(WSCEvent* event)
 void wsStartPlayerMotion(WorldStateContext* root, u32 id, s32 blend)
 {
     if (!root) return;
-    s32 model = root->index;
-    if (model < 0)
-        if (auto* pc = static_cast<object::PCObject*>(
-                object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true)))
-            model = pc->getModelIndex();
+    const s32 model = wsPlayerModelIndex(root);
     if (model < 0) return;
     CCharacterMng::instance().startMotion(model, id, true, blend);
 }

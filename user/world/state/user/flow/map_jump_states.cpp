@@ -1,4 +1,5 @@
 #include "user/world/state/user/flow/map_jump_states.h"
+#include "user/world/state/user/flow/player_place.h"
 
 #include "platform/base/panic.h"
 #include "sound/bridge/snd_bridge.h"
@@ -91,8 +92,8 @@ u32 WSMapJumpDirection::wsProcess(WorldStateContext* context)
         auto* reward = static_cast<menu::RewardWindow*>(event->windows[kEventWindowReward]);
         if (!reward || reward->state() == menu::kBwcClosed) {
             m_completion = 0;
-        } else if (context && context->index >= 0 &&
-                   CCharacterMng::instance().getMotionId(context->index) != static_cast<s32>(kMotionStand)) {
+        } else if (wsPlayerModelIndex(context) >= 0 &&
+                   CCharacterMng::instance().getMotionId(wsPlayerModelIndex(context)) != static_cast<s32>(kMotionStand)) {
             wsStartPlayerMotion(context, kMotionStand, 2);
         }
         return 0;
@@ -174,9 +175,9 @@ u32 WSMapJump::wsProcess(WorldStateContext* context)
 void WSTelepoDirection::wsInitialize(WorldStateContext* context)
 {
     CCharacterMng& characters = CCharacterMng::instance();
-    if (context && context->index >= 0) {
-        characters.getScale(context->index, &m_scale);
-        characters.getShadowScale(context->index, &m_shadowScale);
+    if (const s32 model = wsPlayerModelIndex(context); model >= 0) {
+        characters.getScale(model, &m_scale);
+        characters.getShadowScale(model, &m_shadowScale);
     }
     auto* sound = findNode<WSCSound>(context, "sound");
     if (!sound) ORV_PANIC(kSrc, "Pointer must not be NULL (wscs)");
@@ -189,7 +190,7 @@ void WSTelepoDirection::wsInitialize(WorldStateContext* context)
 u32 WSTelepoDirection::wsProcess(WorldStateContext* context)
 {
     CCharacterMng& characters = CCharacterMng::instance();
-    const s32 model = context ? context->index : -1;
+    const s32 model = wsPlayerModelIndex(context);
     switch (m_phase) {
     case 0:
         m_phase = 2;
@@ -263,10 +264,10 @@ void WSTelepoDirection::wsFinalize(WorldStateContext* context)
     if (!context) return;
     takeTarget(context);
     scheduleJump(context);
-    if (context->index >= 0) {
+    if (const s32 model = wsPlayerModelIndex(context); model >= 0) {
         CCharacterMng& characters = CCharacterMng::instance();
-        characters.setScale(context->index, &m_scale);
-        characters.setShadowScale(context->index, &m_shadowScale);
+        characters.setScale(model, &m_scale);
+        characters.setShadowScale(model, &m_shadowScale);
     }
     ds::snd::dssndPopHeapBgm();
     ds::snd::dssndPopHeapBgm();

@@ -7,12 +7,19 @@
 
 namespace world {
 
+s32 wsPlayerModelIndex(const WorldStateContext* root)
+{
+    if (!root) return -1;
+    auto* pc = static_cast<object::PCObject*>(object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true));
+    return pc ? pc->getModelIndex() : -1;
+}
+
 void wsStorePlayerDirection(WorldStateContext* root)
 {
     if (!root) return;
-    if (root->index >= 0) {
+    if (const s32 model = wsPlayerModelIndex(root); model >= 0) {
         u16 x = 0, y = 0, z = 0;
-        CCharacterMng::instance().getRotation(root->index, &x, &y, &z);
+        CCharacterMng::instance().getRotation(model, &x, &y, &z);
         root->direction[0] = x;
         root->direction[1] = y;
         root->direction[2] = z;
@@ -26,9 +33,7 @@ void wsStorePlayerDirection(WorldStateContext* root)
 void wsStorePlayerPlace(WorldStateContext* root)
 {
     if (!root) return;
-    auto* pc = static_cast<object::PCObject*>(object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true));
-    if (root->index >= 0) CCharacterMng::instance().getPosition(root->index, &root->position);
-    else if (pc && pc->getModelIndex() >= 0) CCharacterMng::instance().getPosition(pc->getModelIndex(), &root->position);
+    if (const s32 model = wsPlayerModelIndex(root); model >= 0) CCharacterMng::instance().getPosition(model, &root->position);
     else if (root->player) root->position = root->player->moGetPosition();
     wsStorePlayerDirection(root);
 }

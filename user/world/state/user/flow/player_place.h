@@ -8,9 +8,11 @@ namespace world {
 
 class WorldStateContext;
 
-// From the player's model in the character manager (the root's character index, else the
-// player object's model) when it has one, else from the player map object; nothing when
-// there is neither.
+// The player object's model in the character manager; -1 without a player or a model. (The
+// root's own index is a free slot the leader change uses for its direction, not a model.)
+s32 wsPlayerModelIndex(const WorldStateContext* root);
+// From the player's model in the character manager when it has one, else from the player
+// map object; nothing when there is neither.
 void wsStorePlayerPlace(WorldStateContext* root);
 // The facing alone.
 void wsStorePlayerDirection(WorldStateContext* root);

@@ -83,19 +83,6 @@ void* extractEntry(ds::fs::CMassFile& mass, const char* name, u32* size = nullpt
 
 bool archivePresent(const char* path) { return ds::g_File.getFileSize(path) != 0; }
 
-// Every present member's field model and weapon models; the leader's model becomes the
-// player's (the others stay hidden).
-void setupPartyModels()
-{
-    pl::PlayerParty& party = pl::PlayerParty::instance();
-    for (u8 order = 0; order < pl::PlayerParty::kMemberCount; ++order) {
-        pl::Player* member = party.getMember(order);
-        if (!member || member == pl::PlayerParty::nullPlayer() || !member->isActive()) continue;
-        member->buildModel();
-        member->loadWeaponModels(false);
-    }
-}
-
 object::PCObject* fieldPlayer(WorldStateContext* root)
 {
     return static_cast<object::PCObject*>(object::asMapObjectOf(root->player, object::PCObject::classTypeId(), true));
@@ -103,7 +90,7 @@ object::PCObject* fieldPlayer(WorldStateContext* root)
 
 void setupPlayer(WorldStateContext* root)
 {
-    setupPartyModels();
+    WSPrepare::setupPartyModels();
     WSPrepare::chooseLeader();
     object::PCObject* p = object::createPlayerObject(root);
     if (!p) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");
@@ -350,6 +337,17 @@ u32 WSPrepare::wsProcess(WorldStateContext* context)
     scheduleStates(context, kind);
     wsSetFinished();
     return 0;
+}
+
+void WSPrepare::setupPartyModels()
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u8 order = 0; order < pl::PlayerParty::kMemberCount; ++order) {
+        pl::Player* member = party.getMember(order);
+        if (!member || member == pl::PlayerParty::nullPlayer() || !member->isActive()) continue;
+        member->buildModel();
+        member->loadWeaponModels(false);
+    }
 }
 
 }  // namespace world

@@ -17,6 +17,9 @@ public:
     // the first such member takes over. With no able member the leader is kept. Answers the
     // leader id.
     static s32 chooseLeader();
+    // Every present member's field model and weapon models (the preparation's own party
+    // set-up; the camp loads them again with it after the tent).
+    static void setupPartyModels();
 };
 
 // The event archives the preparation reads (a missing one is skipped).

@@ -4,11 +4,13 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/sound/ds_sound.h"
+#include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/math/angle.h"
 #include "user/achievement/manager/achievement_manager.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/event_manager.h"
+#include "user/menu/lower_panel/lower_screen_panel.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/misc/camera_tasks.h"
@@ -18,6 +20,7 @@
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/common_states.h"
 #include "user/world/state/user/flow/field_windows.h"
+#include "user/world/state/user/walk/walk_state.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
 #include "user/world/state/user/vehicle/vehicle_state_support.h"
 #include "user/world/state/world_state_context.h"
@@ -33,6 +36,7 @@ namespace world {
 namespace {
 constexpr const char* kSrc = "user/world/state/user/vehicle/riding_states";
 constexpr Fixed32 kOne = 4096;
+constexpr Fixed32 kDiveMarkerLift = 16 * kOne;  // the marker hangs above the airship
 constexpr u32 kMusicFade = 15;
 constexpr s32 kVolume = 127;
 constexpr u32 kMotionIdle = 1001;
@@ -321,6 +325,14 @@ void WSVehicleMove::wsInitialize(WorldStateContext* context)
     m_idle = 0;
 }
 
+// The lower-screen panel of this world part run, held by the "event" node; a tree without
+// one rides without the panel.
+menu::LowerScreenPanel* WSVehicleMove::panel(WorldStateContext* context)
+{
+    WSCEvent* event = context ? wsFindEventNode(context) : nullptr;
+    return event ? static_cast<menu::LowerScreenPanel*>(event->panel) : nullptr;
+}
+
 void WSVehicleMove::refuseLanding(WorldStateContext* context)
 {
     wsShowEffect(kVehicleEffect, 1, m_vehicle->moGetPosition());
@@ -340,9 +352,10 @@ void WSVehicleMove::toMenu(WorldStateContext* context)
     m_menu->setItemPermission(5023, WSCMenu::kForbid);
     wsHideFieldWindows(wsFindEventNode(context));
     if (context && context->player) context->player->moSetPosition(m_vehicle->moGetPosition());
-    // The menu shows the navigation map under it. Until every field map gets its map task,
-    // a map without one opens the menu without it.
-    if (auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"))) map->showOnLowerScreen();
+    // The menu shows the navigation map under it; a tree that disables the map has none.
+    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    if (!map && context && context->naviMapEnabled) ORV_PANIC(kSrc, "Failed assertion naviMap_");
+    if (map) map->showOnLowerScreen();
     WorldTask::wtDeleteTaskByName("env effect");
     schedule(context, {"world menu", "world menu after", "vehicle move"});
     menuPlaySE(0, 4);
@@ -419,8 +432,21 @@ u32 WSVehicleMove::wsProcess(WorldStateContext* context)
     // 1. Dive marker over a hole.
     m_diveMarker = ((type == object::kDrennel && !carrying) || type == object::kTessik) && isOverHole(m_vehicle) &&
                    wsFlag0(kFlagHoles);
+    menu::LowerScreenPanel* pn = panel(context);
+    if (pn) {
+        if (m_diveMarker) {
+            const FixedVec3 at = m_vehicle->moGetPosition();
+            const FixedVec3 raised{at.x, at.y + kDiveMarkerLift, at.z};
+            int x = 0, y = 0;
+            Emu3dWorldPosToScrPos(&raised, &x, &y);
+            pn->showMark(x, y);
+        } else {
+            pn->hideMark();
+        }
+    }
+    const bool mapShown = pn && pn->isMapShown();
     // 2. Idle count.
-    if (m_movedLast || m_diveMarker || m_mapShown) {
+    if (m_movedLast || m_diveMarker || mapShown) {
         m_idle = 0;
     } else if (m_idle < 4 && ++m_idle == 4) {
         m_lift = 0;
@@ -441,11 +467,11 @@ u32 WSVehicleMove::wsProcess(WorldStateContext* context)
         toMenu(context);
         return 0;
     }
-    if (decided == kMapWidget || ((trigger & kPadR) && !m_mapShown)) {
-        m_mapShown = 1;
+    if (pn && (decided == kMapWidget || ((trigger & kPadR) && !mapShown))) {
+        pn->setMapShown(true);
         menuPlaySE(0, 1);
-    } else if (m_mapShown && (decided == kCancelWidget || (trigger & kPadR))) {
-        m_mapShown = 0;
+    } else if (pn && mapShown && (decided == kCancelWidget || (trigger & kPadR))) {
+        pn->setMapShown(false);
         menuPlaySE(0, 2);
     } else {
         const bool touchAction = m_diveMarker && ds::CTouchPanel::instance().newPressState() != 0;
@@ -457,6 +483,11 @@ u32 WSVehicleMove::wsProcess(WorldStateContext* context)
             bool endFrame = false;
             if (lift(context, &endFrame) || endFrame) return 0;
         }
+    }
+    WSMove::updateNaviMarkerAt(m_vehicle->moGetPosition());
+    const char* map = context ? context->wscGetMapName() : "";
+    if (map[0] == 'f' && context && context->scheduler) {
+        if (auto* walk = static_cast<WSMove*>(context->scheduler->wssFindState("world move"))) walk->updateEnvEffect(m_vehicle);
     }
     moveVehicle(context);
     return 0;
@@ -504,6 +535,7 @@ void WSVehicleMove::moveVehicle(WorldStateContext* context)
     m_vehicle->previousPosition = m_vehicle->moGetPosition();
     m_vehicle->moSetPosition(p);
     if (m_vehicle->modelIndex >= 0) object::characterModels().setPosition(m_vehicle->modelIndex, &p);
+    if (menu::LowerScreenPanel* pn = panel(context)) pn->update();
 
     u16 heading = g_heading;
     if (touchMove) {
@@ -528,10 +560,9 @@ void WSVehicleMove::moveVehicle(WorldStateContext* context)
             m_wayfowlIdle = 1;
         }
     }
-    (void)context;
 }
 
-void WSVehicleMove::wsFinalize(WorldStateContext*)
+void WSVehicleMove::wsFinalize(WorldStateContext* context)
 {
     if (m_spray) WorldTask::wtDeleteTask(m_spray);
     if (m_synchronizer) WorldTask::wtDeleteTask(m_synchronizer);
@@ -547,7 +578,7 @@ void WSVehicleMove::wsFinalize(WorldStateContext*)
     }
     CStageMng::instance().onCurrentChipChanged = nullptr;
     g_ridden = nullptr;
-    m_mapShown = 0;
+    if (menu::LowerScreenPanel* pn = panel(context)) pn->hideAll();
     CTouchWidgetMng::instance().clear();
 }
 

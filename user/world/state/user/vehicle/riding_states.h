@@ -10,6 +10,9 @@
 namespace dgs {
 class CRestrictor;
 }
+namespace menu {
+class LowerScreenPanel;
+}
 namespace object {
 class VehicleObject;
 }
@@ -62,7 +65,6 @@ public:
     void moveVehicle(WorldStateContext* context);
 
     bool movedThisFrame() const { return m_moved != 0; }
-    bool isMapShown() const { return m_mapShown != 0; }
     bool liftIndicator() const { return m_lift != 0; }
     bool diveMarkerShown() const { return m_diveMarker != 0; }
 
@@ -71,6 +73,7 @@ private:
     bool lift(WorldStateContext* context, bool* endFrame);
     void toMenu(WorldStateContext* context);
     void refuseLanding(WorldStateContext* context);
+    static menu::LowerScreenPanel* panel(WorldStateContext* context);
 
     WSCVehicle* m_vehicles = nullptr;
     WSCMenu* m_menu = nullptr;
@@ -85,7 +88,6 @@ private:
     u8 m_toMenu = 0;
     u8 m_landing = 0;
     u8 m_lift = 0;
-    u8 m_mapShown = 0;
     u8 m_diveMarker = 0;
     s32 m_idle = 0;
 };

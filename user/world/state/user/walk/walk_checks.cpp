@@ -32,6 +32,8 @@
 #include "platform/frame/auto_save_request.h"
 #include "user/world/state/user/walk/walk_math.h"
 #include "user/world/state/user/walk/walk_state.h"
+#include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
@@ -139,7 +141,10 @@ bool WSMove::checkMenuAndPanel()
             }
         }
         menuPlaySE(kMenuSeArchive, kMenuSeOpen);
-        if (!context->scheduler->wssFindState("world menu")) ORV_PANIC(kSrc, "\nMiss! Not Found WSMenu.\n");
+        auto* menu = static_cast<WSMenu*>(context->scheduler->wssFindState("world menu"));
+        if (!menu) ORV_PANIC(kSrc, "\nMiss! Not Found WSMenu.\n");
+        menu->mapViewPage().copyPlayerIconShown(map2d::playerIconShown());
+        if (auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"))) map->showOnLowerScreen();
         WorldTask::wtDeleteTaskByName("env effect");
         if (menuNode && !MapJumpHistory::instance().canGoBack())
             menuNode->setItemPermission(kFarewellItem, WSCMenu::kForbid);

@@ -165,9 +165,10 @@ void WSMove::wsInitialize(WorldStateContext* ctx)
         WorldTask::wtDeleteTask(flashTask);
         flashTask = nullptr;
     }
-    // Every user of the map checks for it: a map built without its navigation map still
-    // walks.
+    // The preparation state builds the navigation map whenever the tree enables it; a tree
+    // that disables it (a bare test tree) walks without one.
     naviMap_ = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    if (ctx->naviMapEnabled && !naviMap_) ORV_PANIC(kSrc, "Failed assertion naviMap_");
     WTAttrSE::resumeAll();
     WTAttrEffect::resumeAll();
     settlePendingReward(ctx);

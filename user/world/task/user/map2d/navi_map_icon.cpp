@@ -238,6 +238,13 @@ void forEachIcon(F f)
 }
 }  // namespace
 
+u8 playerIconShown()
+{
+    for (INaviMapIcon* i = INaviMapIcon::dgsllHead(); i; i = i->dgsllGetNext())
+        if (auto* player = dynamic_cast<NMIPlayer*>(i)) return player->shown;
+    return 0;
+}
+
 void deleteAllIcons()
 {
     forEachIcon([](INaviMapIcon* i) { delete i; });

@@ -251,6 +251,8 @@ u32 countIcons();
 // Walks from the head; the next icon is read before each call, so an icon may delete
 // itself.
 void deleteAllIcons();
+// The shown flag of the first player icon; 0 when there is none.
+u8 playerIconShown();
 void setAllIconsHidden(bool hidden);
 void setAllIconsShown(bool shown);
 void notifyIconsFlag(u32 bank, s32 index);
