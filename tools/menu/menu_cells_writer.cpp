@@ -154,6 +154,11 @@ std::vector<u8> WriteMenuCommonArchive()
         std::snprintf(name, sizeof name, "wallpaper_%u.NCGR", c);
         put(49 + c, name, Character(64));
     }
+    // The wallpaper as a cell and sprite {cells 57, animation 56, bitmap 58 + variant} (the
+    // window frame's cells and bitmaps), and the menu's sprite pool {cells 22, bitmap 21}.
+    put(56, "wallpaper.NANR", TwoSequences());
+    put(22, "pool.NCER", CellBank(kSetCursor));
+    put(21, "pool.NCBR", Bitmap(kSetCursor, 0));
     put(55, "wallpaper.NSCR", gfx2dtool::WriteBlockFile("RCSN", {{"SCRN", std::vector<u8>(32, 0)}}));
     // The picture of the title's performance frame "logo": a screen of one 128 x 48 quad.
     put(kFrameLogoEntry, "frame_00_logo.NSCR",

@@ -41,7 +41,7 @@ struct CellRect {
 CellRect CellExtent(u32 set, u32 cell);
 
 // The whole archive: entries 0 .. 64 (unused ones are short placeholders); entries 0-2 are the
-// field menu's hint bubble.
+// field menu's hint bubble, 21-22 its sprite pool and 56 the wallpaper sprite's animation.
 std::vector<u8> WriteMenuCommonArchive();
 
 // The second menu archive ("./MENU.dat"): the wayfowl host's sprite (animation 0, bitmap 1,

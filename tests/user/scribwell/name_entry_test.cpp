@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/scratch_data_tree.h"
 #include "tests/user/part/test_part.h"
+#include "tools/staging/staging_writer.h"
 #include "user/menu/menu_sound.h"
 #include "user/part/part_api.h"
 #include "user/part/part_system.h"
@@ -133,6 +136,10 @@ protected:
     void SetUp() override
     {
         NameEntryTest::SetUp();
+        // The screen's character manager needs its shadow models.
+        tree_.emplace("orv-name-entry-part");
+        for (const char* s : {"shadow01.nmdp", "shadow02.nmdp", "shadow03.nmdp"})
+            tree_->put(s, stagetool::FlatQuadModel(0x7FFF, 4096, 0));
         system().reset();
         frame::OS_SetPresentedPadWord(0);
         ds::CPad::instance().initialize();
@@ -147,6 +154,7 @@ protected:
     {
         frame::OS_SetPresentedPadWord(0);
         system().reset();
+        tree_.reset();
         NameEntryTest::TearDown();
     }
     static sys::MorvoPartSystem& system() { return sys::MorvoPartSystem::instance(); }
@@ -164,6 +172,7 @@ protected:
         for (int i = 0; i < 5 && gmGetCurrentPartId() != kNameEntryPartId; ++i) frame();
         ASSERT_EQ(gmGetCurrentPartId(), kNameEntryPartId);
     }
+    std::optional<orvtest::ScratchDataTree> tree_;
     std::vector<std::string> log_;
     std::unique_ptr<parttest::TestPart> field_;
 };

@@ -266,6 +266,37 @@ TEST_F(MenuLoadRunTest, LeadersHintFollowsTheStoryFlags)
     ASSERT_TRUE(runUntilState("world move", 40));
 }
 
+TEST_F(MenuLoadRunTest, WallpaperCellSpriteAndPoolComeFromTheMenuData)
+{
+    enterTown();
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    // The wallpaper sprite shows cell 14 of the window frame's cells at draw priority 8; the
+    // cell lives on the lower screen; a new variant keeps both.
+    for (u32 variant : {menu->wallpaperIndex(), 3u}) {
+        SCOPED_TRACE(variant);
+        menu->loadWallpaper(variant);
+        const sys2d::Sprite3d& sprite = menu->wallpaperSprite();
+        ASSERT_NE(sprite.cellBank.cell(14), nullptr);
+        EXPECT_EQ(sprite.currentCell, sprite.cellBank.cell(14));
+        EXPECT_EQ(sprite.priority, 8);
+        EXPECT_EQ(sprite.plane, sys2d::DS2D_OBJ_PLANE_MAIN3D);
+        EXPECT_EQ(menu->wallpaperCell().plane, sys2d::DS2D_OBJ_PLANE_SUB2D);
+        EXPECT_NE(menu->wallpaperCell().cellBank.cell(15), nullptr) << "all sixteen frame cells";
+    }
+    // Fifteen pool sprites on the same cells (the cursor's two).
+    const auto* bank = menu->poolSprite(0).cellBank.bank();
+    ASSERT_NE(bank, nullptr);
+    for (u32 i = 0; i < WSMenu::kPoolSprites; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu->poolSprite(i).cellBank.bank(), bank);
+        EXPECT_NE(menu->poolSprite(i).cellBank.cell(1), nullptr);
+        EXPECT_EQ(menu->poolSprite(i).cellBank.cell(2), nullptr);
+    }
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 40));
+}
+
 TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheTitle)
 {
     enterTown();

@@ -14,6 +14,8 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/device/system/ds_blank_task.h"
 #include "system/ds/sys2d/ds_sys2d_bg.h"
+#include "system/ds/sys2d/ds_sys2d_cell.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "user/world/misc/world_camera.h"
 #include "user/world/state/user/menu/menu_camera_placement.h"
 #include "user/world/state/user/menu/menu_hint_bubble.h"
@@ -92,6 +94,7 @@ public:
         kAfterSexualBook = 6,
     };
     static constexpr u32 kWallpaperCount = 6;
+    static constexpr u32 kPoolSprites = 15;
     static constexpr u32 kPartySlots = 5;
     static constexpr u32 kCharacterSlots = 64;
 
@@ -138,6 +141,8 @@ public:
     void releaseData();
     // Variants 0-5; other indexes change nothing.
     void loadWallpaper(u32 index);
+    // The sprite pool of the menu pages (once per load of the data).
+    void loadPool();
     void setWallpaperVisible(bool visible);
     s32 getSaveLocationText() const;
     // The location text of the save; the player's place and the field state into the game block.
@@ -156,6 +161,9 @@ public:
     const s16* wallpaperOffset() const { return m_wallpaperOffset; }
     const s16* wallpaperSpeed() const { return m_wallpaperSpeed; }
     u32 wallpaperIndex() const { return m_wallpaperIndex; }
+    const sys2d::Cell& wallpaperCell() const { return m_wallpaperCell; }
+    const sys2d::Sprite3d& wallpaperSprite() const { return m_wallpaperSprite; }
+    const sys2d::Sprite3d& poolSprite(u32 i) const { return m_pool[i < kPoolSprites ? i : 0]; }
     MenuSavePointTable& savePoints() { return m_savePoints; }
     MenuHintBubble& hintBubble() { return m_hintBubble; }
     MenuPartyModel& partyModel(u32 slot) { return m_partyModels[slot < kPartySlots ? slot : 0]; }
@@ -199,6 +207,12 @@ private:
     DGSMsd* m_abilityTexts = nullptr;
     sys2d::BgScreen m_wallpaper;
     u32 m_wallpaperIndex = kWallpaperCount;
+    // The wallpaper as a lower-screen cell and as a sprite, and the menu's sprite pool (the
+    // first sprite loaded, the others sharing its data).
+    sys2d::Cell m_wallpaperCell;
+    sys2d::Sprite3d m_wallpaperSprite;
+    sys2d::Sprite3d m_pool[kPoolSprites];
+    bool m_poolLoaded = false;
     void* m_workBuffer = nullptr;
     MenuHintBubble m_hintBubble;
     s16 m_wallpaperSpeed[2] = {1, 1};

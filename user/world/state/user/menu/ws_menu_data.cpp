@@ -20,6 +20,10 @@ constexpr const char* kAbilityTexts = "morvo_ability.msd";
 constexpr u32 kWallpaperScreen = 55;
 constexpr u32 kWallpaperCharacter = 49;
 constexpr u32 kWallpaperBg = 2;
+constexpr u32 kWallpaperCells = 57, kWallpaperAnimation = 56, kWallpaperImage = 58;
+constexpr u32 kWallpaperSpriteCell = 14;
+constexpr s32 kWallpaperSpritePriority = 8;
+constexpr u32 kPoolCells = 22, kPoolImage = 21;
 constexpr u32 kFlagBank = 0;
 constexpr s32 kFlagGameCleared = 987;
 
@@ -47,6 +51,7 @@ void WSMenu::wsmLoadData(u32 wallpaper)
     m_itemTexts = DGSMsdLoad(kItemTexts);
     m_abilityTexts = DGSMsdLoad(kAbilityTexts);
     m_hintBubble.load(&m_menuData);
+    loadPool();
     loadWallpaper(wallpaper);
     m_savePoints.load();
     m_dataLoaded = true;
@@ -59,6 +64,10 @@ void WSMenu::releaseData()
     m_workBuffer = nullptr;
     m_hintBubble.release();
     m_wallpaper.release();
+    m_wallpaperCell.release();
+    m_wallpaperSprite.release();
+    for (sys2d::Sprite3d& sprite : m_pool) sprite.release();
+    m_poolLoaded = false;
     m_wallpaperIndex = kWallpaperCount;
     releaseMsd(m_menuTexts);
     releaseMsd(m_itemTexts);
@@ -82,7 +91,28 @@ void WSMenu::loadWallpaper(u32 index)
     m_wallpaper.screen.release();
     m_wallpaper.character.release();
     m_wallpaper.palette.release();
+    // The cell and the sprite take the variant's image; the cells and animation stay the same.
+    m_wallpaperCell.release();
+    const sys2d::SpriteMassDesc cell{&m_menuData, kWallpaperCells, kWallpaperAnimation, kWallpaperImage + index,
+                                     sys2d::kNoEntry, 0, 0, 0};
+    m_wallpaperCell.loadMass(sys2d::DS2D_OBJ_PLANE_SUB2D, &cell);
+    m_wallpaperCell.releaseImage();
+    m_wallpaperSprite.release();
+    m_wallpaperSprite.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &cell);
+    m_wallpaperSprite.releaseImage(false);
+    m_wallpaperSprite.setCell(kWallpaperSpriteCell);
+    m_wallpaperSprite.setPriority(kWallpaperSpritePriority);
     m_wallpaperIndex = index;
+}
+
+void WSMenu::loadPool()
+{
+    if (m_poolLoaded) return;
+    const sys2d::SpriteMassDesc desc{&m_menuData, kPoolCells, sys2d::kNoEntry, kPoolImage, sys2d::kNoEntry, 0, 0, 0};
+    m_pool[0].loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    for (u32 i = 1; i < kPoolSprites; ++i) m_pool[i].assign(m_pool[0]);
+    m_pool[0].releaseImage(false);  // the copies keep showing the texture
+    m_poolLoaded = true;
 }
 
 void WSMenu::setWallpaperVisible(bool visible) { m_wallpaper.setVisible(visible); }

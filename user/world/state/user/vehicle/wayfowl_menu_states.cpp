@@ -9,6 +9,7 @@
 #include "user/event/flag_manager.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/menu/window_text.h"
 #include "user/part/part_api.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/vehicle/vehicle_state_support.h"
@@ -24,6 +25,11 @@ constexpr s32 kItemParts[WSCMWindow::kItemCount] = {14, 15, 22, WSCMWindow::kClo
 constexpr s32 kItemFlags[WSCMWindow::kItemCount] = {750, 751, 752, -1};
 constexpr u32 kItemTexts[WSCMWindow::kItemCount] = {51501, 51502, 51503, 1000117};
 constexpr s32 kItemX = 290, kItemY = 2, kItemW = 188, kItemH = 40;
+// The item texts stand centred in their widgets on the lower screen's canvas.
+constexpr s32 kTextX = 384, kTextY = 22;
+constexpr WindowTextStyle kItemTextStyle{1, 1, 0, 0, 0x12};
+constexpr u32 kItemTextColour = 1;
+constexpr u32 kItemTextUnits = 64;
 constexpr s16 kSlideFrames = 10;
 constexpr s32 kFlagWorldEnded = 2;
 constexpr u32 kMusicFade = 15;
@@ -76,9 +82,12 @@ void WSCMWindow::startSlide(s16 f, s16 sx, s16 sy, s16 ex, s16 ey)
 void WSCMWindow::buildItems()
 {
     CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
-    for (u32 i = 0; i < kItemCount; ++i)
+    for (u32 i = 0; i < kItemCount; ++i) {
         widgets.createWidget(kFirstItem + static_cast<s32>(i), kItemX, kItemY + kItemH * static_cast<s32>(i), kItemW,
                              kItemH, 0, -1, 1);
+        windowDrawMessage(kItemTextStyle, kTextX, kTextY + kItemH * static_cast<s32>(i), kItemTextColour, itemText(i),
+                          kItemTextUnits);
+    }
     widgets.setCursor(1, static_cast<u32>(kFirstItem), 0, 0);
     widgets.highlightInRange(kFirstItem, static_cast<s32>(kItemCount), static_cast<u32>(kFirstItem));
     selected = 0;
@@ -90,7 +99,13 @@ void WSCMWindow::startClosing()
     frame = frames;
     flags = kClosing | kHideWhenClosed;
     CTouchWidgetMng::instance().clear();
+    clearItemTexts();
     menuPlaySE(0, 2);
+}
+
+void WSCMWindow::clearItemTexts()
+{
+    windowClearArea(kItemTextStyle.canvas, kItemX, kItemY, kItemW, kItemH * static_cast<s32>(kItemCount));
 }
 
 void WSCMWindow::place()
@@ -217,6 +232,7 @@ u32 WSWayfowlMenuAfter::wsProcess(WorldStateContext* context)
 {
     WSCMWindow& w = WSCMWindow::instance();
     if (!wsWayfowlPartPending()) {
+        w.clearItemTexts();
         w.releaseWindow();
         w.clearState();
         if (context->scheduler) context->scheduler->wssAddSchedule("world move");
@@ -226,6 +242,7 @@ u32 WSWayfowlMenuAfter::wsProcess(WorldStateContext* context)
     }
     if (!wsBothFadedOut()) return 0;
     wsSetWayfowlPartPending(false);
+    w.clearItemTexts();
     w.releaseWindow();
     w.clearState();
     evt::FlagManager::set(0, kFlagWorldEnded);

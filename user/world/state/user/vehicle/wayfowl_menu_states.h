@@ -35,10 +35,12 @@ public:
     // One frame of the window (the wayfowl menu state's update).
     void windowUpdate();
     void startClosing();
+    // Removes the items' texts from the lower screen's canvas.
+    void clearItemTexts();
 
     // Whether item i's part may be started (its bank-0 flag; the closing item always).
     static bool isItemAvailable(u32 i);
-    // The text item i shows: its own, or 51599 when not available.
+    // The text item i shows (drawn when the items are built): its own, or 51599 when not available.
     static u32 itemText(u32 i);
     static s32 itemPart(u32 i);
 
