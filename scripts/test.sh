@@ -16,6 +16,10 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Mesa's helper threads (the software rasterizer's workers, the shader cache's writer) can
+# end while LeakSanitizer stops the world at exit, which crashes its tracer; the pictures the
+# tests draw are small, so everything is drawn on the calling thread and nothing is cached.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0} MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 status=0
 
@@ -29,9 +33,9 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORV_TSAN=ON -DORV_BUILD_TESTS=ON -DORV_WERROR=ON
 cmake --build "$tsan" -j "$jobs" --target orv_thread_tests
-# LP_NUM_THREADS=0: the software renderer draws on the calling thread. Its own worker threads
-# synchronise in ways the sanitizer cannot see (the driver is not built with it).
-(cd "$tsan" && LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x1024x24" \
+# LP_NUM_THREADS=0 (set above) also keeps the software renderer's workers, which synchronise
+# in ways the sanitizer cannot see, out of this run.
+(cd "$tsan" && xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure -j "$jobs" -L threads) || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
 
 # The run command's configuration (scripts/run.sh) with GCC: the program, libraries and tools.
