@@ -62,6 +62,8 @@ u32 WalkSaveTownGroundWord();
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
+// The cut-scene message's background picture (sample_tree_cutmsg.h).
+void AddCutmsgSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

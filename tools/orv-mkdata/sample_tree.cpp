@@ -32,6 +32,7 @@ const std::vector<SamplePart>& SampleParts()
         {"field menu", AddMenuHostSample},
         {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
+        {"cut-scene message", AddCutmsgSample},
         {"vehicles", AddVehiclesSample},
     };
     return parts;

@@ -29,6 +29,7 @@ constexpr f32 kAlternatingVoiceVolume = 1.0f;
 constexpr u32 kBgmType = 0;
 constexpr u32 kSeType = 0;
 constexpr s32 kBattlePanCentre = 128;
+constexpr u32 kNoMessageBackgroundGroup = 25;
 
 ds::snd::BgmHandle g_ownBgm[kBgmHandleCount];
 ds::snd::BgmHandle* g_bgm = g_ownBgm;
@@ -57,6 +58,8 @@ void startEvent(VMContext& c)
 {
     if (!acts(c, false)) return;
     ContEventManager& m = *manager();
+    // Group 25 shows no message window behind its text.
+    if (m.group != kNoMessageBackgroundGroup) m.loadMessageBackground();
     m.skipAllowed = 1;
     m.setMessageDefaults();
     m.finished = 0;

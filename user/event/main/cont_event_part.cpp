@@ -9,11 +9,15 @@
 #include "platform/port/alloc.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/file/ds_file.h"
+#include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/backup/param/game_parameter.h"
 #include "user/battle/battle_outside_data.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/effect/effect_mng.h"
@@ -27,6 +31,9 @@
 #include "user/event/main/effect_attachments.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/script_files.h"
+#include "user/event/main/skip_prompt_view.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/menu/window_system.h"
 #include "user/part/part_api.h"
 
 namespace evt {
@@ -51,6 +58,9 @@ constexpr u32 kMsgMapName = 0, kMsgPosition = 1, kMsgDirection = 2;
 constexpr s32 kReturnDirection[3] = {0, 0, 4096};
 constexpr f32 kDepthOffset = 0.05f;
 constexpr u32 kSkipFrameLimit = 30 * 60 * 60;  // an hour of scene frames
+// The window frames' colour set: the low three bits of the settings byte.
+constexpr u32 kWindowSettingsByte = 1;
+constexpr u8 kWindowColourBits = 7;
 
 void popSoundHeaps(u32 seTimes, u32 bgmTimes)
 {
@@ -83,6 +93,27 @@ void readCutsceneReturn(ContEventRequest& r)
     if (!parseCutsceneName(r.returnMap, &group, &number)) return;
     r.group = group;
     r.number = number;
+}
+
+// The window system's frames out of the menu archive (closed again at once); false without
+// the archive.
+bool startWindowSystem()
+{
+    if (ds::g_File.getFileSize(SkipPromptView::kMenuArchive) == 0) return false;
+    ds::fs::CMassFile menu;
+    menu.open(SkipPromptView::kMenuArchive);
+    const GameParameter* gp = gpGetGameParameter();
+    const u8 colours = gp ? static_cast<u8>(gp->getSetting(kWindowSettingsByte) & kWindowColourBits) : 0;
+    bwSystemInitialize(0, colours, &menu);
+    menu.close();
+    return true;
+}
+
+// A touch that began this frame.
+bool newTouch()
+{
+    const u8 f = ds::CTouchPanel::instance().m_flags;
+    return (f & ds::CTouchPanel::FLAG_TOUCHING) && !(f & ds::CTouchPanel::FLAG_TOUCHING_BEFORE);
 }
 
 void sendFieldReturn(const ContEventRequest& r)
@@ -195,6 +226,9 @@ void ContEventPart::doInitialize()
     manager->setup(&m_sceneA, &m_sceneB);
     events.startMapLogic();
     msgCreateCanvases();
+    // The widgets write their labels on the message canvases, so they start after them.
+    m_windowSystem = startWindowSystem();
+    CTouchWidgetMng::instance().initialize();
     ds::CSystem::instance().setFrameRate(kFrameRate);
     if (request.group != kEndingGroup) Emu3dGlobalSetDepthOffset(kDepthOffset);
     m_scriptFrames = 0;
@@ -209,12 +243,16 @@ void ContEventPart::update()
     if (request.group == kEndingGroup && FlagManager::isOn(kEndingFlagBank, kEndingFlag) && (trigger & kPadB))
         FlagManager::clear(kEndingFlagBank, kEndingFlag);
 
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    widgets.update();
     CCharacterMng::instance().update();
     CStageMng::instance().update();
 
     m_scriptFrames += runScripts(manager);
     ContEventManager::Input input;
     input.trigger = trigger;
+    input.touched = newTouch();
+    input.touchedWidget = widgets.touchedId;
     manager.frame(input);
     manager.camera().update();
     if (request.group != kEndingGroup) msgTickAllWindows();
@@ -264,6 +302,7 @@ void ContEventPart::draw()
     m_sceneB.draw(false);
     dgs::ColorPlane(1).draw();
     if (manager) manager->mask().draw();
+    CTouchWidgetMng::instance().draw();
     msgUpdateAllWindows();
     sys2d::Manager::instance().draw(0);
     dgs::ColorPlane(0).draw();
@@ -331,6 +370,9 @@ void ContEventPart::doUninitialize()
 {
     ContEventRequest& request = ContEventRequest::instance();
     ContEventManager* manager = request.manager;
+    CTouchWidgetMng::instance().terminate();
+    if (m_windowSystem) bwSystemTerminate();
+    m_windowSystem = false;
     sys2d::Manager::instance().terminate();
     eff::CEffectMng& effects = eff::CEffectMng::instance();
     effects.destroyAllEffects();

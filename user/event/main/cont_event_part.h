@@ -57,6 +57,7 @@ private:
     u32 m_heapFreeAtStart = 0;
     s32 m_heapBlocksAtStart = 0;
     u32 m_scriptFrames = 0;
+    bool m_windowSystem = false;
 };
 
 void registerContEventPart();
