@@ -67,6 +67,8 @@ public:
     ~ContEventManager() override;
 
     void setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB);
+    // The skip prompt's cursor and the next-page marker out of the menu archive (part of setup).
+    void loadMenuPictures();
     void teardown();
 
     // Cast slots: a bad slot, a negative index or a taken slot are fatal checks.
@@ -168,7 +170,6 @@ private:
     void openPrompt();
     void closePrompt();
     void confirmSkip();
-    void loadMenuPictures();
     void stepBlur();
     void stepMessage();
     void putPrimaryAway();

@@ -11,10 +11,12 @@
 #include "tests/system/ds/sys3d/camera/motion_fixture.h"
 #include "tests/user/event/main/recording_stage.h"
 #include "tools/cutscene/cutscene_writer.h"
+#include "tools/gfx2d/gfx2d_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/effect_attachments.h"
+#include "user/event/main/message_backdrop.h"
 #include "user/event/main/event_camera.h"
 #include "user/event/main/toon_tables.h"
 #include "user/menu/touch_widget_mng.h"
@@ -557,6 +559,41 @@ TEST(ToonTableTest, ColoursAndTheFatalIndex)
     EXPECT_EQ(evt::getToonTable(8)[0], 0x7FFF);
     EXPECT_DEATH(evt::getToonTable(9), "TOON_TABLE_NUM");
     EXPECT_DEATH(evt::getToonTable(-1), "TOON_TABLE_NUM");
+}
+
+}  // namespace
+
+namespace {
+
+// The message background's files: missing ones leave no background; a damaged one stops with
+// its name (both stop before anything reaches the screen).
+TEST(MessageBackdropFileTest, MissingFilesLeaveNoBackgroundAndDamagedOnesAreNamed)
+{
+    ds::CHeap::initialize(0x10000);
+    orvtest::ScratchDataTree tree{"orv-message-band"};
+    const std::vector<u8> screen =
+        gfx2dtool::WriteBlockFile("RCSN", {{"CEBK", gfx2dtool::WriteCellBank({{Quad2d{0, 0, 16, 16, 0, 0, 0}}})}});
+    const std::vector<u8> junk = {'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'};
+    evt::MessageBackdrop backdrop;
+    backdrop.loadBackground();
+    EXPECT_FALSE(backdrop.backgroundLoaded()) << "no files";
+    tree.put("winsample.NSCR", screen);
+    backdrop.loadBackground();
+    EXPECT_FALSE(backdrop.backgroundLoaded()) << "a screen without its picture";
+
+    const struct {
+        const char* name;
+        std::vector<u8> bytes;
+    } damaged[] = {
+        {"winsample.NSCR", junk},
+        {"winsample.NCGR", junk},
+    };
+    for (const auto& d : damaged) {
+        tree.put("winsample.NSCR", screen);
+        tree.put("winsample.NCGR", junk);
+        tree.put(d.name, d.bytes);
+        EXPECT_DEATH(backdrop.loadBackground(), d.name);
+    }
 }
 
 }  // namespace
