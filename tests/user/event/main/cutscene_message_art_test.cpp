@@ -93,7 +93,8 @@ Rgb cellColour(u32 set, u32 cell)
     return {c[0], c[1], c[2]};
 }
 
-// The colour of a full-alpha picture drawn at `alpha` of 255 over black, and tinted by `tint` of 255.
+// A colour times num / den: an opaque picture drawn at that alpha over black, or tinted by that
+// share.
 Rgb scaled(Rgb c, int num, int den)
 {
     return {c[0] * num / den, c[1] * num / den, c[2] * num / den};
