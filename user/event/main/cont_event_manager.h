@@ -79,6 +79,7 @@ public:
     void setMessageDefaults();
     // The background picture behind the message text, (re)loaded onto its plane.
     void loadMessageBackground() { m_backdrop.loadBackground(); }
+    void releaseMessageBackground() { m_backdrop.releaseBackground(); }
     // Shows message id of the event's message file in the window (nothing for id -1); kind 1
     // centres it horizontally outside Japanese.
     void showMessage(s32 id, u32 kind);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/overlay/menu_strings.h"
@@ -124,12 +125,14 @@ protected:
         WindowTest::TearDown();
     }
     // One frame as the cut-scene part runs it: devices and widgets, the scripts, the manager.
-    void frame(u16 pad = 0)
+    void frame(u16 pad = 0, bool touch = false, s16 x = 0, s16 y = 0)
     {
-        Frame(pad);
+        const bool before = ds::CTouchPanel::instance().isTouching();
+        Frame(pad, touch, x, y);
         rig.frame();
         evt::ContEventManager::Input input;
         input.trigger = pad;
+        input.touched = ds::CTouchPanel::instance().isTouching() && !before;
         input.touchedWidget = CTouchWidgetMng::instance().touchedId;
         manager->frame(input);
     }
@@ -225,6 +228,29 @@ TEST_F(CutsceneArtTest, DecidingOnYesThroughTheWidgetsStartsTheSkip)
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(19), nullptr);
 }
 
+TEST_F(CutsceneArtTest, TouchesOpenThePromptAndAnswerOnTheButtons)
+{
+    manager->skipAllowed = 1;
+    manager->skipState = evt::ContEventManager::kSkipOffered;
+    frame(0, true, 20, 20);  // anywhere
+    frame();
+    ASSERT_TRUE(manager->promptShown());
+    frame(0, true, 399, 219);  // the last point of "no"
+    frame();
+    EXPECT_FALSE(manager->promptShown());
+    EXPECT_EQ(manager->skipState, evt::ContEventManager::kSkipOffered);
+
+    frame(0, true, 20, 20);
+    frame();
+    ASSERT_TRUE(manager->promptShown());
+    frame(0, true, 200, 200);  // just right of "yes": nothing
+    frame();
+    EXPECT_TRUE(manager->promptShown());
+    frame(0, true, 80, 184);  // the first point of "yes"
+    EXPECT_FALSE(manager->promptShown());
+    EXPECT_EQ(manager->skipState, evt::ContEventManager::kSkipping);
+}
+
 TEST_F(CutsceneArtTest, TheMessageLiesOnItsBandAndTheMarkerBlinksOnceItIsComplete)
 {
     ASSERT_TRUE(manager->backdrop().markerLoaded());
@@ -289,6 +315,18 @@ TEST_F(CutsceneArtTest, TheMessageLiesOnItsBandAndTheMarkerBlinksOnceItIsComplet
     EXPECT_EQ(manager->backdrop().markerColour(), 0xFFFFFFu);
     first.clear();
     EXPECT_EQ(Expected().differences(draw(), &first), 0) << first;
+}
+
+TEST_F(CutsceneArtTest, OnlyGroupTwentyFiveStartsWithoutTheBand)
+{
+    for (const auto& [group, loaded] : {std::pair{25u, false}, std::pair{24u, true}, std::pair{26u, true}}) {
+        manager->releaseMessageBackground();
+        manager->group = group;
+        manager->skipAllowed = 1;
+        run([](ScriptAssembler& a) { a.op(evt::kOpCeStartEvent); });
+        frame();
+        EXPECT_EQ(manager->backdrop().backgroundLoaded(), loaded) << group;
+    }
 }
 
 TEST_F(CutsceneArtTest, AMessageStartedWithoutAdvanceShowsNoMarker)
