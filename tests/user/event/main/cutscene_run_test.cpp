@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
@@ -144,6 +145,9 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     ASSERT_NE(request.manager, nullptr);
     EXPECT_TRUE(request.manager->promptShown());
     EXPECT_NE(CTouchWidgetMng::instance().findWidget(19), nullptr);
+    bool yesLabel = false;
+    for (const Emu2dTextItem* t = Emu2dFirstTextItem(); t; t = t->next) yesLabel = yesLabel || t->text == "Yes";
+    EXPECT_TRUE(yesLabel) << "the sample's common messages label the buttons";
     step();
     frame::OS_SetPadWord(0x0100);
     step();
