@@ -4,6 +4,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/base/panic.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "user/egs/stage_mng.h"
 
 namespace mr {
@@ -49,6 +50,23 @@ void MRStageMngLoader::release()
 void MRStageMngLoader::apply()
 {
     if (model_.data()) CStageMng::instance().setStageFromFiles(&model_, anim_.data() ? &anim_ : nullptr, nullptr);
+}
+
+void MRLastMapLoader::load(u32)
+{
+    btl::lbmStart(&map_, true);
+    turning_ = 0;
+}
+
+void MRLastMapLoader::release() { btl::lbmRelease(&map_); }
+
+void MRLastMapLoader::step()
+{
+    btl::lbmStep(&map_);
+    if (!map_.ready) return;
+    if ((ds::CTouchPanel::instance().m_flags & ds::CTouchPanel::FLAG_NEW_PRESS) == 0) return;
+    turning_ ^= 1;
+    map_.direction = turning_ == 0 ? 1 : 0;
 }
 
 void MRStage::openArchive()

@@ -6,6 +6,7 @@
 #include "system/ds/device/file/ds_file_data.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/sound/ds_sound.h"
+#include "user/battle/standin/last_battle_map.h"
 
 namespace mr {
 
@@ -40,16 +41,23 @@ private:
     u8 animLoaded_ = 1;
 };
 
-// The final battle's turning background belongs to the battle, which is not built yet: the
-// view keeps its place and shows no stage for it.
+// The final battle's turning background, the battle's own object, loaded over several
+// frames. Once it stands, each new touch switches its turning between speeding up and
+// slowing down (into reverse).
 class MRLastMapLoader : public MRStageLoaderImp {
 public:
-    void load(u32) override { turning_ = 0; }
-    void release() override {}
-    bool isLoaded() const override { return true; }
+    MRLastMapLoader() { btl::lbmCreate(&map_); }
+    void load(u32 background) override;
+    void release() override;
+    void step() override;
+    bool isLoaded() const override { return map_.ready != 0; }
+
+    const btl::LastBattleMap& map() const { return map_; }
+    u32 turning() const { return turning_; }
 
 private:
-    s32 turning_ = 0;
+    btl::LastBattleMap map_;
+    u32 turning_ = 0;  // 0 speeding up, 1 slowing down
 };
 
 class MRStage {
@@ -64,6 +72,7 @@ public:
     // True without a loader.
     bool isLoaded() const;
     MRStageLoaderImp* current() const { return current_; }
+    const MRLastMapLoader& lastMap() const { return lastMap_; }
 
 private:
     MRStageLoaderImp* current_ = nullptr;
