@@ -63,8 +63,11 @@ TEST_F(LastBattleMapTest, ADividedStartLoadsOneLayerAFrameAndShowsThemOnlyWhenAl
     int frames = 0;
     for (; frames < 40 && !map.ready; ++frames) {
         btl::lbmStep(&map);
-        for (s32 c : map.character)
-            if (c >= 0 && !map.ready && map.loadStep < 6) EXPECT_TRUE(mng.isHidden(c)) << "frame " << frames;
+        for (s32 c : map.character) {
+            if (c >= 0 && !map.ready && map.loadStep < 6) {
+                EXPECT_TRUE(mng.isHidden(c)) << "frame " << frames;
+            }
+        }
         frame();
     }
     ASSERT_EQ(map.ready, 1);

@@ -32,6 +32,7 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/wayfowlmenu/monster/monster_reference_part.h"
+#include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 #include "user/part/main/wayfowlmenu/music/music_player_part.h"
 #include "user/part/main/wayfowlmenu/theater/event_theater_part.h"
 #include "user/part/part_api.h"
@@ -386,6 +387,7 @@ TEST_F(WayfowlPartsRunTest, MonsterViewShowsTheBattleModelAndATapStartsItsAttack
     ASSERT_GE(index, 0);
     CCharacterMng& mng = CCharacterMng::instance();
     EXPECT_EQ(mng.getMotionId(index), orvtool::kSampleMonsterIdle);
+    EXPECT_EQ(mr::mrDebugLocateMenu().character, index) << "the developer page moves this model";
     step();
 
     // The sample monster is a red square of half 7.0 standing at the record's place less 12.0
