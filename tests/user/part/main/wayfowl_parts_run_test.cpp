@@ -351,7 +351,8 @@ TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
 
 // Where a point of the view's world lands on the 480 x 320 frame, worked out from the view's
 // camera (eye (0, 60.0, 196.0), target (0, 0, -34.0), half field of view tan = 641 / 4046,
-// the camera's aspect 5461 / 4096) as a plain perspective look-at.
+// the camera's aspect 5461 / 4096) as a plain perspective look-at; the frame's pixels are
+// square, the horizontal field set by the aspect.
 std::array<double, 2> ViewScreenPoint(double x, double y, double z)
 {
     const double eye[3] = {0, 60, 196}, target[3] = {0, 0, -34};
@@ -368,7 +369,8 @@ std::array<double, 2> ViewScreenPoint(double x, double y, double z)
     const double cx = v[0] * sv[0] + v[1] * sv[1] + v[2] * sv[2];
     const double cy = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
     const double tanHalf = 641.0 / 4046.0, aspect = 5461.0 / 4096.0;
-    const double nx = cx / (depth * tanHalf * aspect), ny = cy / (depth * tanHalf);
+    const double scale = 1 / (depth * tanHalf * aspect);
+    const double nx = cx * scale, ny = cy * scale * 480 / 320;
     return {(nx + 1) / 2 * 480, (1 - ny) / 2 * 320};
 }
 
@@ -417,6 +419,7 @@ TEST_F(WayfowlPartsRunTest, MonsterViewShowsTheBattleModelAndATapStartsItsAttack
     EXPECT_NEAR(red.left, std::min(topLeft[0], bottomLeft[0]), 3);
     EXPECT_NEAR(red.right, topRight[0], 3);
     EXPECT_NEAR(red.top, topLeft[1], 3);
+    EXPECT_NEAR(red.bottom, bottomLeft[1], 3);
 
     // A tap on the view (away from the panel and its arrows) attacks; the idle motion returns
     // once the attack has played. The decide button attacks too.
