@@ -131,6 +131,9 @@ TEST(MonsterViewAngle, DegreesBecomeRoundedAngleSteps)
         {kFx / 2, 91},
         {-90 * kFx, 49152},
         {45 * kFx + kFx / 4, 8238},  // 45.25 degrees: 8237.51 steps
+        // Far-out values of a damaged file wrap (the product taken modulo 2^64) without overflow.
+        {0x7FFFFFFF, 23302},
+        {-0x7FFFFFFF - 1, 42234},
     };
     for (const Case& c : cases) EXPECT_EQ(mcAngleFromDegrees(c.degrees), c.angle) << c.degrees;
 }

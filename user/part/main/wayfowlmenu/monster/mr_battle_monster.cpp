@@ -21,7 +21,7 @@ u16 mcAngleFromDegrees(s32 degrees)
 {
     // Formed modulo 2^64, so that a far-out angle in the file wraps instead of overflowing.
     const s64 product = static_cast<s64>(static_cast<u64>(static_cast<s64>(degrees)) * static_cast<u64>(kDegreesToAngle));
-    const s32 high = static_cast<s32>(product >> 32);
+    const s64 high = static_cast<s32>(product >> 32);
     return static_cast<u16>((high + 2048) >> 12);
 }
 
