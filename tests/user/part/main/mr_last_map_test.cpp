@@ -1,12 +1,16 @@
-// The final battle's turning background: its divided and direct loads, the turning ramps, and
-// the monster view's stage running it for background 24 with the touch switching the turning.
+// The monster view's stages: a background of the battle map archive read through the divided
+// loader, and the final battle's turning background (its divided and direct loads, the
+// turning ramps, the view's stage running it for background 24 with the touch switching the
+// turning).
 #include <gtest/gtest.h>
 
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
+#include "tools/mass/mass_writer.h"
 #include "user/battle/standin/last_battle_map.h"
 #include "user/egs/character_mng.h"
+#include "user/egs/stage_mng.h"
 #include "user/part/main/wayfowlmenu/monster/mr_viewer.h"
 
 namespace {
@@ -143,6 +147,36 @@ TEST_F(LastBattleMapTest, TheViewsStageRunsBackground24AndATouchSwitchesTheTurni
     EXPECT_EQ(map.direction, 1u);
     stage.release();
     EXPECT_EQ(characterCount(), 0);
+}
+
+TEST_F(LastBattleMapTest, AnArchiveBackgroundIsReadOverFramesAndAFailedReadIsLeftOut)
+{
+    // Background 3 whole; background 5 with an animation entry that does not expand.
+    orvtool::MassWriter mass;
+    mass.add("b03.nmdp.lz", staging_fixture::Model(0x03E0));
+    mass.add("b05.nmdp.lz", staging_fixture::Model(0x03E0));
+    mass.add("b05.namp.lz", {0x10, 0xFF, 0xFF, 0x7F, 0x00});
+    put("battle_map.dat", mass.build());
+    CStageMng::instance().initialize(&scene_);
+    mr::MRStage stage;
+    stage.openArchive();
+
+    stage.load(3);
+    EXPECT_FALSE(stage.isLoaded()) << "queued on the divided loader";
+    finishLoads();
+    EXPECT_TRUE(stage.isLoaded()) << "no animation entry: nothing to wait for";
+    stage.apply();
+    EXPECT_TRUE(CStageMng::instance().isLoaded());
+    stage.release();
+    EXPECT_FALSE(CStageMng::instance().isLoaded());
+
+    stage.load(5);
+    finishLoads();
+    EXPECT_TRUE(stage.isLoaded()) << "a failed read ends the wait too";
+    stage.apply();
+    EXPECT_TRUE(CStageMng::instance().isLoaded()) << "the model alone";
+    stage.release();
+    stage.closeArchive();
 }
 
 }  // namespace

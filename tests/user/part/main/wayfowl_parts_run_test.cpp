@@ -420,6 +420,24 @@ TEST_F(WayfowlPartsRunTest, MonsterViewShowsTheBattleModelAndATapStartsItsAttack
     EXPECT_NEAR(red.right, topRight[0], 3);
     EXPECT_NEAR(red.top, topLeft[1], 3);
     EXPECT_NEAR(red.bottom, bottomLeft[1], 3);
+    // Behind it the background 0 of the battle map archive: a green square of half 7.0 standing
+    // at the origin, whole once the model is hidden.
+    Box green;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const std::array<u8, 4> b = GlTestContext::At(hidden, 480, x, y);
+            if (b[1] < 200 || b[0] > 40 || b[2] > 40) continue;
+            green.left = std::min(green.left, x);
+            green.right = std::max(green.right, x);
+            green.top = std::min(green.top, y);
+            green.bottom = std::max(green.bottom, y);
+            ++green.count;
+        }
+    ASSERT_GT(green.count, 50) << "the stage is drawn";
+    EXPECT_NEAR(green.left, ViewScreenPoint(-7, 7, 0)[0], 3);
+    EXPECT_NEAR(green.right, ViewScreenPoint(7, 7, 0)[0], 3);
+    EXPECT_NEAR(green.top, ViewScreenPoint(7, 7, 0)[1], 3);
+    EXPECT_NEAR(green.bottom, ViewScreenPoint(7, -7, 0)[1], 3);
 
     // A tap on the view (away from the panel and its arrows) attacks; the idle motion returns
     // once the attack has played. The decide button attacks too.

@@ -24,21 +24,35 @@ public:
 };
 
 // A background of the battle map archive: "b%02d.nmdp.lz" and "b%02d.namp.lz" on the stage
-// manager. A missing entry is skipped; the stage shows what was found.
+// manager, read through the divided loader. A missing entry is skipped and a failed read
+// left out; the stage shows what was read.
 class MRStageMngLoader : public MRStageLoaderImp {
 public:
     void load(u32 background) override;
     void release() override;
     void apply() override;
-    bool isLoaded() const override { return modelLoaded_ && animLoaded_; }
+    bool isLoaded() const override { return model_.loaded && anim_.loaded; }
 
     ds::fs::CMassFile archive;
 
 private:
-    ds::CFileData model_;
-    ds::CFileData anim_;
-    u8 modelLoaded_ = 1;
-    u8 animLoaded_ = 1;
+    // One file and the notice of its read.
+    struct Slot : ds::fs::RequestObject::NotifyHandler {
+        void notify(u32 failed) override
+        {
+            loaded = 1;
+            this->failed = failed != 0 ? 1 : 0;
+        }
+        bool usable() const { return loaded && !failed && file.data(); }
+
+        ds::CFileData file;
+        u8 loaded = 1;
+        u8 failed = 0;
+    };
+    void loadEntry(Slot& slot, const char* format, u32 background);
+
+    Slot model_;
+    Slot anim_;
 };
 
 // The final battle's turning background, the battle's own object, loaded over several
