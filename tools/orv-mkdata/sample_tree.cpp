@@ -34,6 +34,7 @@ const std::vector<SamplePart>& SampleParts()
         {"cut-scene", AddCutsceneSample},
         {"cut-scene message", AddCutmsgSample},
         {"vehicles", AddVehiclesSample},
+        {"monster viewer", AddViewerSample},
     };
     return parts;
 }
