@@ -62,6 +62,9 @@ u32 WalkSaveTownGroundWord();
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
+// The ending scene's song and the event stage's files (sample_tree_cutctl.cpp; the two
+// scenes' scripts go with the events' archives).
+void AddCutctlSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

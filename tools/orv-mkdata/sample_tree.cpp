@@ -33,6 +33,7 @@ const std::vector<SamplePart>& SampleParts()
         {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
         {"vehicles", AddVehiclesSample},
+        {"ending and event stage", AddCutctlSample},
     };
     return parts;
 }

@@ -113,6 +113,7 @@ void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
     for (AlphaFade& f : m_fades) f = AlphaFade();
     for (JointAttachment& j : m_attachments) j = JointAttachment();
     m_pictures.reset();
+    m_files.releaseAll();
     EffectAttachmentList::instance().create(sceneA, EffectAttachmentList::kCutsceneRecords);
     cutsceneStage().openFaceArchive();
     m_blur.keepBrightness = 0;
@@ -126,6 +127,7 @@ void ContEventManager::teardown()
     skipAllowed = 0;
     skipState = kSkipNone;
     closePrompt();
+    m_files.releaseAll();
     if (blurState == kBlurRunning) m_blur.finish();
     blurState = kBlurIdle;
     m_pictures.reset();

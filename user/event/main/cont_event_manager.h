@@ -10,6 +10,7 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "user/egs/screen/egs_screen_performance.h"
 #include "user/event/main/cont_event_pictures.h"
+#include "user/event/main/cutscene_file_slots.h"
 #include "user/event/main/event_camera.h"
 
 namespace ds::sys3d {
@@ -112,6 +113,9 @@ public:
 
     EventCamera& camera() { return m_camera; }
     ContEventPictures& pictures() { return m_pictures; }
+    // The asynchronous file slots (an event stage's model and animation among them).
+    CutsceneFileSlots& files() { return m_files; }
+    bool loadFileAsync(const char* name, u32 slot) { return m_files.load(name, slot); }
     const Rotation& rotation(u32 i) const { return m_rotations[i]; }
     const AlphaFade& fade(u32 i) const { return m_fades[i]; }
     const JointAttachment& attachment(u32 i) const { return m_attachments[i]; }
@@ -176,6 +180,7 @@ private:
     u8 m_promptYes = 0;  // the prompt's cursor: 0 on "no", 1 on "yes"
     SPBlurRotate m_blur;
     dgs::ScreenColorPlane m_mask;
+    CutsceneFileSlots m_files;
 };
 
 }  // namespace evt
