@@ -208,7 +208,9 @@ void ContEventPart::doInitialize()
     if (request.group == kEndingGroup) {
         delete m_ending;
         m_ending = new world::EndingRun();
-        m_ending->initialize(request.endingValue != 0);
+        // The ending value is the page the pages resume from; the file table stays loaded.
+        m_ending->initialize(false);
+        m_ending->setPage(request.endingValue);
     }
     startVoices(request.group);
     ds::CSystem::instance().setFrameRate(kFrameRate);
@@ -395,7 +397,8 @@ void ContEventPart::doUninitialize()
     const u32 group = manager ? manager->group : request.group;
     const u32 number = manager ? manager->number : request.number;
     if (m_ending) {
-        m_ending->end();
+        // The page reached (0 once every page played), for a later run to resume from.
+        request.endingValue = static_cast<u8>(m_ending->end());
         delete m_ending;
         m_ending = nullptr;
     }

@@ -99,7 +99,9 @@ TEST_F(CutsceneEndingRunTest, TheEndingThenAStageFromFiles)
     ASSERT_TRUE(runUntilPart(kLogoPart, 600)) << "the backup check did not hand over to the logo";
     ContEventPart& part = ContEventPart::instance();
 
-    // The ending: the song is on channel 0, paused until the scene's first frame.
+    // The ending, resumed at its second page (of three, each longer than the scene): the
+    // song is on channel 0, paused until the scene's first frame.
+    ContEventRequest::instance().endingValue = 1;
     startScene(orvtool::kSampleEndingGroup);
     ASSERT_TRUE(runUntilPart(ContEventPart::kPartId, 5));
     ASSERT_NE(part.endingRun(), nullptr);
@@ -114,8 +116,10 @@ TEST_F(CutsceneEndingRunTest, TheEndingThenAStageFromFiles)
     EXPECT_EQ(chosen, 6);
     EXPECT_GE(ContEventRequest::instance().manager->frameCounter, orvtool::kSampleEndingFrames);
     ASSERT_TRUE(runUntilPart(kLogoPart, 3));
-    // The pages and the voices are gone; the ending leaves the sound effects unloaded.
+    // The pages and the voices are gone, the page reached kept for the next run; the ending
+    // leaves the sound effects unloaded.
     EXPECT_EQ(part.endingRun(), nullptr);
+    EXPECT_EQ(ContEventRequest::instance().endingValue, 1);
     EXPECT_EQ(songSlot(), nullptr);
     EXPECT_TRUE(egsVoiceIsIdle(0));
     EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), kSeLevelBefore - 4);
