@@ -142,6 +142,15 @@ TEST_F(CutsceneEndingRunTest, TheEndingThenAStageFromFiles)
     // Any other scene loads the common sound effects again at its end.
     EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), kSeLevelBefore - 4 + 1);
 
+    // Unless the request keeps them as they are: the byte is used up.
+    ContEventRequest::instance().options[ContEventRequest::kKeepSoundEffectsAtEnd] = 1;
+    startScene(orvtool::kSampleStageFilesGroup);
+    ASSERT_TRUE(runUntilPart(ContEventPart::kPartId, 5));
+    ASSERT_TRUE(finishSceneToLogo(60, &chosen));
+    ASSERT_TRUE(runUntilPart(kLogoPart, 3));
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), kSeLevelBefore - 4);
+    EXPECT_EQ(ContEventRequest::instance().options[ContEventRequest::kKeepSoundEffectsAtEnd], 0);
+
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
 }
