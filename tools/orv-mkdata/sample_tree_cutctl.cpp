@@ -16,6 +16,7 @@ namespace orvtool {
 namespace {
 enum : u16 {
     kOpEndSection = 5,
+    kOpFadeIn = 36,
     kOpCeStartEvent = 321,
     kOpCeEndEvent = 322,
     kOpCeSetReturnMap = 378,
@@ -24,6 +25,7 @@ enum : u16 {
     kOpCeWaitUntilFrame = 444,
 };
 constexpr u32 kEntry = 1;
+constexpr u32 kBothScreens = 2;
 constexpr u32 kMapLogic = 1;
 constexpr const char* kDirector = "p001";
 constexpr s32 kUnit = 4096;
@@ -50,6 +52,7 @@ std::vector<u8> StageFilesScript()
     a.op(kOpCeStartEvent);
     a.op(kOpCeLoadMapFiles).str(kSampleEventStage);
     a.op(kOpCeSetMapFromFiles);
+    a.op(kOpFadeIn).u32v(kBothScreens).u16v(1).u16v(0);
     a.op(kOpCeSetReturnMap).str("t00_00").u32v(kUnit).u32v(0).u32v(kUnit);
     a.op(kOpCeWaitUntilFrame).u32v(kSampleStageFilesFrames);
     a.op(kOpCeEndEvent);

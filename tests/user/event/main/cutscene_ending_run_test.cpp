@@ -81,6 +81,13 @@ protected:
         gmRequestPart(kLogoPart);
         return true;
     }
+    // Pixels of the event stage's quad (pure yellow, unlit) in a picture.
+    static int stagePixels(const std::vector<u8>& rgba)
+    {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) n += rgba[i] > 200 && rgba[i + 1] > 200 && rgba[i + 2] < 60;
+        return n;
+    }
     static const SndBridgeSlot* songSlot()
     {
         for (int i = 0; i < kSndBridgeSlotCount; ++i) {
@@ -136,6 +143,8 @@ TEST_F(CutsceneEndingRunTest, TheEndingThenAStageFromFiles)
     EXPECT_GE(frames, 2) << "the files load over frames";
     ASSERT_TRUE(CStageMng::instance().isLoaded());
     EXPECT_EQ(CStageMng::instance().modelSet().modelCount(), 1u);
+    step();
+    EXPECT_GT(stagePixels(GlTestContext::Shared().Read()), 1000) << "the stage's yellow quad is drawn";
     ASSERT_TRUE(finishSceneToLogo(60, &chosen));
     EXPECT_EQ(chosen, 6);
     ASSERT_TRUE(runUntilPart(kLogoPart, 3));
