@@ -5,11 +5,11 @@
 
 #include "platform/base/panic.h"
 #include "platform/frame/view.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/port/alloc.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
-#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/device/system/ds_system.h"
