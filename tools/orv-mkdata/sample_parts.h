@@ -75,6 +75,9 @@ void AddViewerSample(SampleTree& tree);
 void AddCutsceneSample(SampleTree& tree);
 // The cut-scene message's background picture (sample_tree_cutmsg.h).
 void AddCutmsgSample(SampleTree& tree);
+// The ending scene's song and the event stage's files (sample_tree_cutctl.cpp; the two
+// scenes' scripts go with the events' archives).
+void AddCutctlSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

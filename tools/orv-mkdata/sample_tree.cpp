@@ -35,6 +35,7 @@ const std::vector<SamplePart>& SampleParts()
         {"cut-scene message", AddCutmsgSample},
         {"vehicles", AddVehiclesSample},
         {"monster viewer", AddViewerSample},
+        {"ending and event stage", AddCutctlSample},
     };
     return parts;
 }

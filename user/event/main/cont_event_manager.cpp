@@ -123,6 +123,7 @@ void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
     for (AlphaFade& f : m_fades) f = AlphaFade();
     for (JointAttachment& j : m_attachments) j = JointAttachment();
     m_pictures.reset();
+    m_files.releaseAll();
     EffectAttachmentList::instance().create(sceneA, EffectAttachmentList::kCutsceneRecords);
     cutsceneStage().openFaceArchive();
     loadMenuPictures();
@@ -153,6 +154,7 @@ void ContEventManager::teardown()
     m_promptView.releaseCursor();
     m_backdrop.releaseMarker();
     m_backdrop.releaseBackground();
+    m_files.releaseAll();
     if (blurState == kBlurRunning) m_blur.finish();
     blurState = kBlurIdle;
     m_pictures.reset();

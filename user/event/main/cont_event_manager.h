@@ -10,6 +10,7 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "user/egs/screen/egs_screen_performance.h"
 #include "user/event/main/cont_event_pictures.h"
+#include "user/event/main/cutscene_file_slots.h"
 #include "user/event/main/event_camera.h"
 #include "user/event/main/message_backdrop.h"
 #include "user/event/main/skip_prompt_view.h"
@@ -121,6 +122,9 @@ public:
 
     EventCamera& camera() { return m_camera; }
     ContEventPictures& pictures() { return m_pictures; }
+    // The asynchronous file slots (an event stage's model and animation among them).
+    CutsceneFileSlots& files() { return m_files; }
+    bool loadFileAsync(const char* name, u32 slot) { return m_files.load(name, slot); }
     const Rotation& rotation(u32 i) const { return m_rotations[i]; }
     const AlphaFade& fade(u32 i) const { return m_fades[i]; }
     const JointAttachment& attachment(u32 i) const { return m_attachments[i]; }
@@ -192,6 +196,7 @@ private:
     MessageBackdrop m_backdrop;
     SPBlurRotate m_blur;
     dgs::ScreenColorPlane m_mask;
+    CutsceneFileSlots m_files;
 };
 
 }  // namespace evt
