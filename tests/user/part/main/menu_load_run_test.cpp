@@ -342,6 +342,39 @@ TEST_F(MenuLoadRunTest, WallpaperCellSpriteAndPoolComeFromTheMenuData)
     ASSERT_TRUE(runUntilState("world move", 40));
 }
 
+// Showing the field again after a page gives a member under "DWARF" its half-size model.
+TEST_F(MenuLoadRunTest, ShowingTheFieldAppliesTheConditionScale)
+{
+    enterTown();
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    if (!party.isMember(0)) party.join(0, 0);
+    ASSERT_TRUE(party.isMember(0));
+    pl::Player* member = party.getPlayer(0);
+    // The member is shown by the player object's model.
+    auto* pc = static_cast<object::PCObject*>(
+        object::asMapObjectOf(WorldPart::instance().root().player, object::PCObject::classTypeId(), true));
+    ASSERT_NE(pc, nullptr);
+    const s32 model = pc->getModelIndex();
+    ASSERT_GE(model, 0);
+    member->setModelIdForTests(model);
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+    const FixedVec3 full{4096, 4096, 4096};
+    CCharacterMng::instance().setScale(model, &full);
+    member->getConditions().set(6);
+    menu->showField();
+    FixedVec3 scale{};
+    CCharacterMng::instance().getScale(model, &scale);
+    EXPECT_EQ(scale.x, 2048);
+    EXPECT_EQ(scale.y, 2048);
+    EXPECT_EQ(scale.z, 2048);
+    member->getConditions().clear(6);
+    member->resetModel();
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 15));
+}
+
 TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheTitle)
 {
     enterTown();
