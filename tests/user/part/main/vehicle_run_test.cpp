@@ -2,7 +2,8 @@
 // frame under an offscreen GL context. The field f01 is entered with the vehicles parked
 // apart (as a saved game places them): the party walks up to the hovercraft, boards it with
 // the decide button, takes off, steers, lands and walks again; then the field is entered
-// riding the wayfowl, which runs off after the party gets down.
+// riding the wayfowl, which runs off after the party gets down; last the second airship takes
+// off and its landing is refused.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -220,6 +221,26 @@ TEST_F(VehicleRunTest, TheHovercraftRideAndTheWayfowlsRunOffOnTheSampleField)
     EXPECT_EQ(pc->moGetPosition().x, wayfowlAt.x);
     EXPECT_EQ(pc->moGetPosition().z, wayfowlAt.z);
     EXPECT_FALSE(CCharacterMng::instance().isHidden(pc->modelIndex));
+    leaveField();
+
+    // The second airship: once airborne the ground below holds it at 100.0, where its landing
+    // ray (64.0 from 7.0 above) reaches no floor, so the action is refused with a pause.
+    enterField({-12 * kOne, 0, -16 * kOne}, -1);
+    ASSERT_TRUE(runUntilState("world move", 60)) << currentState();
+    ship = vehicle(object::kTessik);
+    ASSERT_NE(ship, nullptr);
+    step();
+    ASSERT_EQ(vehicleNode()->wscGetRidingVehicle(), ship);
+    step(kPadDecide);
+    ASSERT_TRUE(runUntilState("vehicle move", 200)) << currentState();
+    step();
+    EXPECT_EQ(ship->airborne, 1);
+    EXPECT_EQ(ship->moGetPosition().y, 100 * kOne);
+    step(kPadA);
+    step();
+    EXPECT_EQ(currentState(), "common wait process");
+    ASSERT_TRUE(runUntilState("vehicle move", 40)) << currentState();
+    EXPECT_EQ(ship->airborne, 1);
     leaveField();
 
     const std::string out = testing::internal::GetCapturedStdout();
