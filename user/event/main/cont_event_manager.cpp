@@ -101,6 +101,7 @@ ContEventManager::ContEventManager()
 ContEventManager::~ContEventManager()
 {
     closeMessages();
+    m_pictureView.release();
     m_camera.releaseMotionSet();
 }
 
@@ -112,6 +113,7 @@ void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
     for (Rotation& r : m_rotations) r = Rotation();
     for (AlphaFade& f : m_fades) f = AlphaFade();
     for (JointAttachment& j : m_attachments) j = JointAttachment();
+    m_pictureView.release();
     m_pictures.reset();
     EffectAttachmentList::instance().create(sceneA, EffectAttachmentList::kCutsceneRecords);
     cutsceneStage().openFaceArchive();
@@ -128,6 +130,7 @@ void ContEventManager::teardown()
     closePrompt();
     if (blurState == kBlurRunning) m_blur.finish();
     blurState = kBlurIdle;
+    m_pictureView.release();
     m_pictures.reset();
     m_camera.releaseMotionSet();
     cutsceneStage().closeFaceArchive();
@@ -365,6 +368,21 @@ void ContEventManager::startMaskFadeIn(u32 frames, u32 white)
 
 void ContEventManager::startMaskFadeOut(u32 frames) { m_mask.fadeAlpha(frames, 0); }
 
+void ContEventManager::setupPicture(u32 layer, const char* character, const char* palette, const char* cells,
+                                    const char* animation)
+{
+    if (!m_pictures.setupLayer(layer)) return;
+    if (!m_pictureView.setupLayer(layer, character, palette, cells, animation)) m_pictures.cleanupLayer(layer);
+}
+
+void ContEventManager::cleanupPicture(u32 layer)
+{
+    m_pictureView.cleanupLayer(layer);
+    m_pictures.cleanupLayer(layer);
+}
+
+void ContEventManager::setBackgrounds(const char* top, const char* bottom) { m_pictureView.setBackgrounds(top, bottom); }
+
 void ContEventManager::showBottomBackgroundOnly() { GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0); }
 
 bool ContEventManager::flagOn(u32 bank, u32 index) { return FlagManager::isOn(bank, index); }
@@ -437,6 +455,7 @@ void ContEventManager::frame(const Input& input)
     m_pictures.step(*this);
     stepBlur();
     m_pictures.stepFades();
+    m_pictureView.sync(m_pictures, group);
     m_input = Input();
 }
 

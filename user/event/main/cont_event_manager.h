@@ -9,6 +9,7 @@
 #include "platform/nitro/math/vector.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "user/egs/screen/egs_screen_performance.h"
+#include "user/event/main/cont_event_picture_view.h"
 #include "user/event/main/cont_event_pictures.h"
 #include "user/event/main/event_camera.h"
 
@@ -92,6 +93,12 @@ public:
     // The message window's background blend: (24, 7) while on in the saved battle mode,
     // otherwise neutral (0, 31).
     void setMessageBlend(bool on);
+    // Picture layers with their sprites (layer 0-3; another is ignored): the four files are
+    // character, palette, cells and animation, named as the script gives them.
+    void setupPicture(u32 layer, const char* character, const char* palette, const char* cells, const char* animation);
+    void cleanupPicture(u32 layer);
+    // The top and bottom screens' backgrounds by name (null leaves one as it is).
+    void setBackgrounds(const char* top, const char* bottom);
     // The bottom screen shows background 0 only (picture-mode command 500).
     static void showBottomBackgroundOnly();
 
@@ -112,6 +119,7 @@ public:
 
     EventCamera& camera() { return m_camera; }
     ContEventPictures& pictures() { return m_pictures; }
+    const ContEventPictureView& pictureView() const { return m_pictureView; }
     const Rotation& rotation(u32 i) const { return m_rotations[i]; }
     const AlphaFade& fade(u32 i) const { return m_fades[i]; }
     const JointAttachment& attachment(u32 i) const { return m_attachments[i]; }
@@ -164,6 +172,7 @@ private:
     s32 m_slots[kCastSlots];
     EventCamera m_camera;
     ContEventPictures m_pictures;
+    ContEventPictureView m_pictureView;
     Rotation m_rotations[kRecordCount];
     AlphaFade m_fades[kRecordCount];
     JointAttachment m_attachments[kRecordCount];

@@ -12,6 +12,17 @@ constexpr s32 kCreditBandBottom = 240;
 constexpr s16 kCreditGone = -160;  // tenths: the line leaves the screen
 constexpr u32 kStaffSecondColumn = 11;
 constexpr u32 kStaffSecondRows = 19;
+// The flash scene.
+constexpr s32 kFirstFlashPeriod = 400, kFlashPeriod = 340;
+constexpr u32 kFlashStartFrame = 60;
+constexpr u32 kFlashRiseFrames = 99;
+constexpr u32 kFlashFallFrame = 291;
+constexpr s32 kFlashLevelMax = 31;
+constexpr u32 kMainScrollDivisor = 10;
+constexpr Fixed32 kDriftStep = 16;
+constexpr Fixed32 kFlyStart[2][2] = {{364 << 12, 80 << 12}, {229 << 12, 131 << 12}};
+constexpr Fixed32 kFlyStep[2][2] = {{-0x400, -0x200}, {-0x300, -0x100}};
+constexpr Fixed32 kFlyGoneX = -80 << 12, kFlyGoneY = -40 << 12;
 }  // namespace
 
 void ContEventPictures::reset()
@@ -24,6 +35,7 @@ void ContEventPictures::reset()
     for (CreditLine& l : m_lines) l = CreditLine();
     m_lineCount = 0;
     m_lastStaffRow = -1;
+    m_flash = FlashScene();
 }
 
 bool ContEventPictures::setupLayer(u32 layer)
@@ -137,10 +149,7 @@ void ContEventPictures::step(Host& host)
 {
     if (!m_active) return;
     switch (m_mode) {
-    case kFlashScene:
-        ++m_frame;
-        if (m_step == 0) m_step = 1;
-        break;
+    case kFlashScene: stepFlashScene(); break;
     case kTimedPicture:
         if (m_step == 0) {
             m_step = 1;
@@ -162,6 +171,55 @@ void ContEventPictures::step(Host& host)
         }
         break;
     default: ++m_frame; break;
+    }
+}
+
+void ContEventPictures::stepFlashScene()
+{
+    FlashScene& f = m_flash;
+    if (m_step == 0) {
+        // The pictures are loaded now (by the view); the flashes start counting.
+        f = FlashScene();
+        f.period = kFirstFlashPeriod;
+        for (u32 i = 0; i < kFlyingPictures; ++i) {
+            f.flyX[i] = kFlyStart[i][0];
+            f.flyY[i] = kFlyStart[i][1];
+            f.flyVisible[i] = 1;
+        }
+        m_step = 1;
+        return;
+    }
+    if (m_step == 1) {
+        // Both screens white, the scene's first plane scrolled (done by the view).
+        m_step = 2;
+        return;
+    }
+    ++m_frame;
+    f.scrollX = static_cast<s32>(m_frame / kMainScrollDivisor);
+    f.driftX += kDriftStep;
+    for (u32 i = 0; i < kFlyingPictures; ++i) {
+        if (!f.flyVisible[i]) continue;
+        f.flyX[i] += kFlyStep[i][0];
+        f.flyY[i] += kFlyStep[i][1];
+        if (f.flyX[i] < kFlyGoneX || f.flyY[i] < kFlyGoneY) f.flyVisible[i] = 0;
+    }
+    if (m_step != 2) return;  // step 3: the scroll goes on without flashes
+    if (!f.flashing && m_frame % static_cast<u32>(f.period) == kFlashStartFrame) {
+        f.flashing = 1;
+        f.flashFrame = 0;
+        f.period = kFlashPeriod;
+    }
+    if (!f.flashing) return;
+    ++f.flashFrame;
+    f.alternate = f.flashFrame <= kFlashRiseFrames ? 1 : 0;
+    if (f.flashFrame <= kFlashRiseFrames && f.level < kFlashLevelMax) ++f.level;
+    if (f.flashFrame >= kFlashFallFrame) --f.level;
+    if (f.level < 0) {
+        f.level = 0;
+        f.flashing = 0;
+        f.alternate = 0;
+        ++f.count;
+        if (f.count >= kFlashCount) m_step = 3;
     }
 }
 

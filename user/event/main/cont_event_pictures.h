@@ -43,6 +43,24 @@ public:
         Fixed32 x = 0, y = 0;
     };
 
+    // The flash scene (mode 0): two flying pictures, a scrolling main picture and six white
+    // flashes, during each of which the scene's alternate picture comes up.
+    static constexpr u32 kFlyingPictures = 2;
+    static constexpr u32 kFlashCount = 6;
+    struct FlashScene {
+        s32 period = 0;
+        u32 count = 0;  // flashes done
+        s32 level = 0;  // 0-31, the blend toward white
+        u8 flashing = 0;
+        u32 flashFrame = 0;
+        u8 alternate = 0;       // the alternate picture is up
+        s32 scrollX = 0;        // the main picture's x, pixels
+        Fixed32 driftX = 0;     // the bottom picture drifting right
+        Fixed32 flyX[kFlyingPictures] = {};
+        Fixed32 flyY[kFlyingPictures] = {};
+        u8 flyVisible[kFlyingPictures] = {};
+    };
+
     struct CreditLine {
         u8 active = 0;
         u8 visible = 0;
@@ -82,11 +100,13 @@ public:
     u32 modeStep() const { return m_step; }
     const CreditLine& creditLine(u32 i) const { return m_lines[i]; }
     u32 creditLineCount() const { return m_lineCount; }
+    const FlashScene& flash() const { return m_flash; }
     // The last staff-roll row drawn (mode 3's command), -1 none.
     s32 lastStaffRow() const { return m_lastStaffRow; }
 
 private:
     void stepCreditLines(Host& host);
+    void stepFlashScene();
 
     Layer m_layers[kLayerCount];
     u8 m_active = 0;
@@ -97,6 +117,7 @@ private:
     CreditLine m_lines[kCreditLines];
     u32 m_lineCount = 0;
     s32 m_lastStaffRow = -1;
+    FlashScene m_flash;
 };
 
 }  // namespace evt
