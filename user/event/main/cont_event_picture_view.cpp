@@ -16,8 +16,6 @@ constexpr s32 kWhite = 16;                     // brightness of an all-white scr
 constexpr s32 kFlashScrollY = -25;             // the flash scene's first plane
 constexpr s32 kFlashBlendRest = 16;            // second blend coefficient with no flash
 constexpr PlaneMask kFlashBlendSecond = 59;
-constexpr PlaneMask kNamedBlendFirst = 1, kNamedBlendSecond = 58;
-constexpr s32 kNeutralBlendFirst = 0, kNeutralBlendSecond = 31;
 constexpr Fixed32 kCreditXShort = 150 << 12, kCreditXLong = 240 << 12;
 constexpr u32 kShortCreditLines = 10;
 constexpr u32 kPointShift = 12;
@@ -101,7 +99,9 @@ void ContEventPictureView::setBackgrounds(const char* top, const char* bottom)
         if (s.screen.data() && s.character.data()) bind(s, bgs[i]);
         s.release();
     }
-    Sub2dSetBlendAlpha(kNamedBlendFirst, kNamedBlendSecond, kNeutralBlendFirst, kNeutralBlendSecond);
+    // The handheld's (0, 31) on planes 1 and 58 means no blending over the bottom picture; here
+    // coefficients are drawn as the first planes' alpha, so the blend is switched off instead.
+    Sub2dResetBlend();
 }
 
 void ContEventPictureView::sync(const ContEventPictures& p, u32 eventGroup)
@@ -140,6 +140,7 @@ void ContEventPictureView::loadMode(const ContEventPictures& p, u32 group)
     case ContEventPictures::kFlashScene: loadFlashScene(group); break;
     case ContEventPictures::kTimedPicture:
         loadTimedPicture(p.parameter(2) != 0);
+        // The picture alone on the main screen until the mode ends.
         GX_SetMainVisiblePlanes(GX_PLANEMASK_BG1);
         break;
     case ContEventPictures::kPicture: loadTimedPicture(p.parameter(2) != 0); break;
@@ -159,7 +160,12 @@ void ContEventPictureView::loadFlashScene(u32 group)
     Event2dPack local;
     if (local.open(kEvent2dPackLocalize)) {
         for (u32 i = 0; i < event2d::kFlashBackgrounds; ++i) local.loadBackground(event2d::kFlashScene[i], m_flashScreens[i]);
-        showFlashPicture(static_cast<s32>(event2d::kFlashBackgrounds) - 1);
+        bind(m_flashScreens[event2d::kFlashBackgrounds - 1], kFlashBg);
+        // A flash's picture lies over the main one, the bottom screen's picture (one frame
+        // with the top screen's on this platform) under both.
+        Main2dSetBg0Priority(1);
+        Main2dSetBg1Priority(0);
+        Sub2dSetBg0Priority(3);
     }
     Event2dPack common;
     if (common.open(kEvent2dPack)) {
@@ -182,28 +188,34 @@ void ContEventPictureView::loadFlashScene(u32 group)
 
 void ContEventPictureView::showFlashPicture(s32 index)
 {
-    if (index == m_flashShown || index < 0 || index >= static_cast<s32>(event2d::kFlashBackgrounds)) return;
+    if (index < 0) {
+        if (m_flashAltShown) m_flashScreens[m_flashShown].setVisible(false);
+        m_flashAltShown = 0;
+        return;
+    }
     sys2d::BgScreen& s = m_flashScreens[index];
     if (!s.screen.data()) return;
-    bind(s, kFlashBg);
+    if (index != m_flashShown) bind(s, kFlashAltBg);
+    else if (!m_flashAltShown) s.setVisible(true);
     m_flashShown = index;
+    m_flashAltShown = 1;
 }
 
 void ContEventPictureView::syncFlashScene(const ContEventPictures& p)
 {
     const ContEventPictures::FlashScene& f = p.flash();
-    // During a flash's rise the scene's picture of that flash is up; otherwise the last one.
-    const s32 last = static_cast<s32>(event2d::kFlashBackgrounds) - 1;
-    showFlashPicture(f.alternate ? static_cast<s32>(f.count % event2d::kFlashBackgrounds) : last);
-    if (m_flashShown >= 0) m_flashScreens[m_flashShown].setScroll(f.scrollX, kFlashScrollY);
+    sys2d::BgScreen& main = m_flashScreens[event2d::kFlashBackgrounds - 1];
+    if (m_boundBgs & (1u << kFlashBg)) main.setScroll(f.scrollX, kFlashScrollY);
     if (m_boundBgs & (1u << kBottomBg)) m_flashBottom.setScroll(-(f.driftX >> kPointShift), 0);
+    showFlashPicture(f.alternate ? static_cast<s32>(f.count % event2d::kFlashBackgrounds) : -1);
     for (u32 i = 0; i < ContEventPictures::kFlyingPictures; ++i) {
         m_flying[i].position[0] = f.flyX[i];
         m_flying[i].position[1] = f.flyY[i];
         hide(m_flying[i], !f.flyVisible[i]);
     }
+    // The flash's picture over the main one by the flash level.
     const s32 rest = kFlashBlendRest - f.level;
-    Main2dSetBlendAlpha(GX_PLANEMASK_BG0, kFlashBlendSecond, f.level, rest > 0 ? rest : 0);
+    Main2dSetBlendAlpha(GX_PLANEMASK_BG1, kFlashBlendSecond, f.level, rest > 0 ? rest : 0);
 }
 
 void ContEventPictureView::loadTimedPicture(bool alternate)
@@ -274,7 +286,9 @@ void ContEventPictureView::releaseMode()
     m_flashBottom.release();
     m_timed.release();
     m_flashShown = -1;
+    m_flashAltShown = 0;
     unbind(kFlashBg);
+    unbind(kFlashAltBg);
     unbind(kTimedBg);
     if (m_loadedMode == ContEventPictures::kFlashScene) unbind(kBottomBg);
     m_loadedMode = ContEventPictures::kNoMode;

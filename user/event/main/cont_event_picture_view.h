@@ -22,7 +22,8 @@ public:
     static constexpr u32 kTopBg = 2;        // setBackgrounds' top picture
     static constexpr u32 kBottomBg = 4;     // setBackgrounds' bottom picture, the flash scene's bottom
     static constexpr u32 kTimedBg = 1;      // the timed picture
-    static constexpr u32 kFlashBg = 0;      // the flash scene's main and alternate pictures
+    static constexpr u32 kFlashBg = 0;      // the flash scene's main picture
+    static constexpr u32 kFlashAltBg = 1;   // the picture of the flash under way
     static constexpr u32 kNameBytes = 64;   // a localized picture file name
 
     ContEventPictureView() = default;
@@ -50,8 +51,8 @@ public:
     s32 loadedMode() const { return m_loadedMode; }
     const sys2d::Sprite3d* creditSprite(u32 line) const;
     const sys2d::Sprite3d& flyingSprite(u32 i) const { return m_flying[i]; }
-    // The flash scene's picture now on its BG: 0-5, or -1.
-    s32 flashPicture() const { return m_flashShown; }
+    // The picture of the flash under way: 0-5, or -1 between flashes.
+    s32 flashPicture() const { return m_flashAltShown ? m_flashShown : -1; }
 
 private:
     void loadMode(const ContEventPictures& p, u32 group);
@@ -73,6 +74,7 @@ private:
     sys2d::BgScreen m_flashScreens[event2d::kFlashBackgrounds];
     sys2d::BgScreen m_flashBottom;
     s32 m_flashShown = -1;
+    u8 m_flashAltShown = 0;
     sys2d::Sprite3d m_flying[ContEventPictures::kFlyingPictures];
     sys2d::BgScreen m_timed;
     std::unique_ptr<sys2d::Sprite3d> m_credits[ContEventPictures::kCreditLines];

@@ -211,7 +211,7 @@ void ContEventPictures::stepFlashScene()
     }
     if (!f.flashing) return;
     ++f.flashFrame;
-    f.alternate = f.flashFrame <= kFlashRiseFrames ? 1 : 0;
+    f.alternate = 1;
     if (f.flashFrame <= kFlashRiseFrames && f.level < kFlashLevelMax) ++f.level;
     if (f.flashFrame >= kFlashFallFrame) --f.level;
     if (f.level < 0) {

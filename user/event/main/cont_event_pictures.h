@@ -43,8 +43,8 @@ public:
         Fixed32 x = 0, y = 0;
     };
 
-    // The flash scene (mode 0): two flying pictures, a scrolling main picture and six white
-    // flashes, during each of which the scene's alternate picture comes up.
+    // The flash scene (mode 0): two flying pictures, a scrolling main picture and six flashes,
+    // each of which blends a picture of its own in over the main one and out again.
     static constexpr u32 kFlyingPictures = 2;
     static constexpr u32 kFlashCount = 6;
     struct FlashScene {
@@ -53,7 +53,7 @@ public:
         s32 level = 0;  // 0-31, the blend toward white
         u8 flashing = 0;
         u32 flashFrame = 0;
-        u8 alternate = 0;       // the alternate picture is up
+        u8 alternate = 0;       // the flash's picture is up (blended in by level)
         s32 scrollX = 0;        // the main picture's x, pixels
         Fixed32 driftX = 0;     // the bottom picture drifting right
         Fixed32 flyX[kFlyingPictures] = {};
