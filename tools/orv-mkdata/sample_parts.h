@@ -63,6 +63,9 @@ void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
 
+// The cut-scene picture packs and the sample cut-scene's picture layer (sample_tree_e2d.cpp).
+void AddEvent2dSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

@@ -33,6 +33,7 @@ const std::vector<SamplePart>& SampleParts()
         {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
         {"vehicles", AddVehiclesSample},
+        {"cut-scene pictures", AddEvent2dSample},
     };
     return parts;
 }
