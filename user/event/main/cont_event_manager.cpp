@@ -368,6 +368,20 @@ void ContEventManager::startMaskFadeIn(u32 frames, u32 white)
 
 void ContEventManager::startMaskFadeOut(u32 frames) { m_mask.fadeAlpha(frames, 0); }
 
+void ContEventManager::releaseStaging()
+{
+    // The cast goes with its slots, so no later command reaches a deleted character.
+    for (u32 i = 0; i < kCastSlots; ++i) {
+        const s32 character = m_slots[i];
+        if (character < 0) continue;
+        for (u32 j = i; j < kCastSlots; ++j)
+            if (m_slots[j] == character) m_slots[j] = -1;
+        cutsceneStage().deleteCharacter(character);
+    }
+    m_camera.releaseMotionSet();
+    cutsceneStage().releaseStageAndEffects();
+}
+
 void ContEventManager::setupPicture(u32 layer, const char* character, const char* palette, const char* cells,
                                     const char* animation)
 {

@@ -161,6 +161,7 @@ private:
     bool buttonPressed(u16 mask) override { return (m_input.trigger & mask) != 0; }
     bool flagOn(u32 bank, u32 index) override;
     void skipAsConfirmed() override;
+    void releaseStaging() override;
 
     void stepSkipPrompt();
     void openPrompt();

@@ -149,7 +149,10 @@ void ContEventPictures::step(Host& host)
 {
     if (!m_active) return;
     switch (m_mode) {
-    case kFlashScene: stepFlashScene(); break;
+    case kFlashScene:
+        if (m_step == 0) host.releaseStaging();
+        stepFlashScene();
+        break;
     case kTimedPicture:
         if (m_step == 0) {
             m_step = 1;

@@ -76,6 +76,8 @@ public:
         virtual bool flagOn(u32 bank, u32 index) = 0;
         // Mode 3's end: the cut-scene ends as if skipped.
         virtual void skipAsConfirmed() = 0;
+        // The flash scene's start: characters, stage, camera motions and effects go.
+        virtual void releaseStaging() {}
     };
 
     void reset();

@@ -231,6 +231,22 @@ TEST_F(ContEventManagerTest, ColourMaskFadesInToWhiteOrBlackAndOut)
     EXPECT_EQ(manager.mask().alpha, 31);
 }
 
+TEST_F(ContEventManagerTest, FlashSceneLetsTheCastGoWithItsSlots)
+{
+    manager.setCharacterSlot(3, 7);
+    manager.setCharacterSlot(9, 2);
+    manager.setCharacterSlot(40, 7);  // a second slot of the same character
+    manager.pictures().setMode(ContEventPictures::kFlashScene);
+    press(0);
+    const auto deleted = stage.named("delete");
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deleted[0].character, 7);
+    EXPECT_EQ(deleted[1].character, 2);
+    for (s32 slot : {3, 9, 40}) EXPECT_EQ(manager.getCharacterSlot(slot), -1) << slot;
+    press(0);  // only once, at the scene's start
+    EXPECT_EQ(stage.named("delete").size(), 2u);
+}
+
 // ---- pictures
 
 class PictureHost : public ContEventPictures::Host {
