@@ -52,8 +52,13 @@ bool ContEventPictureView::setupLayer(u32 layer, const char* character, const ch
             return false;
         }
     }
+    // A missing file leaves its part out (no cells: nothing drawn); a broken one is fatal.
+    const bool bitmap = Event2dCheckFile(paths[0], Event2dKind::kBitmap);
+    const bool cellBank = Event2dCheckFile(paths[2], Event2dKind::kCells);
+    const bool anim = Event2dCheckFile(paths[3], Event2dKind::kAnimation);
     sys2d::Sprite3d& s = m_layers[layer];
-    s.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN3D, paths[2], paths[3], paths[0], paths[1]);
+    s.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN3D, cellBank ? paths[2] : nullptr, anim ? paths[3] : nullptr,
+                bitmap ? paths[0] : nullptr, paths[1]);
     s.releaseImage(false);  // the texture stays
     s.setCell(0);
     s.alpha = kAlphaMax;
@@ -92,11 +97,22 @@ void ContEventPictureView::setBackgrounds(const char* top, const char* bottom)
     const u32 bgs[2] = {kTopBg, kBottomBg};
     for (u32 i = 0; i < 2; ++i) {
         if (names[i] == nullptr) continue;
+        // A name too long for its buffer is refused rather than cut to another file's name.
+        if (std::strlen(names[i]) + kSlack > kNameBytes) {
+            std::printf("background name too long: %s\n", names[i]);
+            continue;
+        }
+        char screen[kNameBytes], character[kNameBytes];
+        std::snprintf(screen, sizeof screen, "%s.NSCR", names[i]);
+        std::snprintf(character, sizeof character, "%s.NCGR", names[i]);
+        // Both files or nothing: a half picture would show the wrong thing.
+        if (!Event2dCheckFile(screen, Event2dKind::kScreen) || !Event2dCheckFile(character, Event2dKind::kCharacter))
+            continue;
         sys2d::BgScreen& s = m_named[i];
         s.release();
-        s.load(names[i]);
+        s.loadFiles(screen, character, nullptr);
         // The layer keeps its own copy of the quads and the texture: the files can go.
-        if (s.screen.data() && s.character.data()) bind(s, bgs[i]);
+        bind(s, bgs[i]);
         s.release();
     }
     // The handheld's (0, 31) on planes 1 and 58 means no blending over the bottom picture; here
@@ -116,7 +132,7 @@ void ContEventPictureView::sync(const ContEventPictures& p, u32 eventGroup)
         hide(s, !l.visible);
     }
     const s32 mode = p.mode();
-    if (mode != m_loadedMode) {
+    if (mode != m_loadedMode || (mode != ContEventPictures::kNoMode && p.modeStarts() != m_loadedStart)) {
         // Mode 1 hands the screen back as it ends; a mode replaced by another lets go of its
         // pictures first.
         if (m_loadedMode == ContEventPictures::kTimedPicture)
@@ -136,6 +152,7 @@ void ContEventPictureView::sync(const ContEventPictures& p, u32 eventGroup)
 void ContEventPictureView::loadMode(const ContEventPictures& p, u32 group)
 {
     m_loadedMode = p.mode();
+    m_loadedStart = p.modeStarts();
     switch (m_loadedMode) {
     case ContEventPictures::kFlashScene: loadFlashScene(group); break;
     case ContEventPictures::kTimedPicture:

@@ -69,6 +69,7 @@ private:
     sys2d::Sprite3d m_layers[ContEventPictures::kLayerCount];
     u8 m_layerLoaded[ContEventPictures::kLayerCount] = {};
     s32 m_loadedMode = ContEventPictures::kNoMode;
+    u32 m_loadedStart = 0;  // which start of the mode the loaded pictures belong to
     u32 m_boundBgs = 0;  // bit per BG number this view bound
     sys2d::BgScreen m_named[2];
     sys2d::BgScreen m_flashScreens[event2d::kFlashBackgrounds];

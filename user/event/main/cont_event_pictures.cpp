@@ -109,6 +109,7 @@ void ContEventPictures::setMode(s32 mode)
     if (mode < 0 || mode >= static_cast<s32>(kModeCount)) return;
     m_mode = mode;
     m_active = 1;
+    ++m_starts;
     m_frame = 0;
     m_step = 0;
 }

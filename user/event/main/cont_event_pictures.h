@@ -100,6 +100,8 @@ public:
     u32 parameter(u32 i) const { return i < kParameterCount ? m_parameters[i] : 0; }
     u32 frame() const { return m_frame; }
     u32 modeStep() const { return m_step; }
+    // Counts setMode calls: a mode started again (with other parameters) is told apart.
+    u32 modeStarts() const { return m_starts; }
     const CreditLine& creditLine(u32 i) const { return m_lines[i]; }
     u32 creditLineCount() const { return m_lineCount; }
     const FlashScene& flash() const { return m_flash; }
@@ -116,6 +118,7 @@ private:
     u32 m_parameters[kParameterCount] = {};
     u32 m_frame = 0;
     u32 m_step = 0;
+    u32 m_starts = 0;
     CreditLine m_lines[kCreditLines];
     u32 m_lineCount = 0;
     s32 m_lastStaffRow = -1;

@@ -1,6 +1,7 @@
 #include "user/event/main/event2d_pack.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx2d/cell_data.h"
@@ -48,6 +49,19 @@ bool Event2dEntryFits(ByteSpan entry, Event2dKind kind)
     }
     }
     return false;
+}
+
+bool Event2dCheckFile(const char* path, Event2dKind kind)
+{
+    const u32 size = path ? ds::g_File.getFileSize(path) : 0;
+    if (size == 0) {
+        std::printf("picture file %s not found\n", path ? path : "(null)");
+        return false;
+    }
+    std::vector<u8> bytes(size);
+    if (!ds::g_File.load(bytes.data(), path) || !Event2dEntryFits(ByteSpan(bytes.data(), bytes.size()), kind))
+        ORV_PANIC(kSrc, "%s is not a %s", path, kindName(kind));
+    return true;
 }
 
 bool Event2dPack::open(const char* path)

@@ -56,6 +56,11 @@ enum class Event2dKind : u8 { kScreen, kCharacter, kCells, kAnimation, kBitmap }
 // a cell bank, an animation bank). Never stops the program.
 bool Event2dEntryFits(ByteSpan entry, Event2dKind kind);
 
+// A loose picture file of the data tree (a picture layer's or a named background's): false
+// when it does not exist (the picture stays blank); a file that is not of the kind stops the
+// program naming it.
+bool Event2dCheckFile(const char* path, Event2dKind kind);
+
 class Event2dPack {
 public:
     Event2dPack() = default;

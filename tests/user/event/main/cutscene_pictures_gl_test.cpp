@@ -167,6 +167,11 @@ TEST_F(CutscenePicturesGlTest, NamedBackgroundsOnTopAndBottomScreens)
     std::vector<u8> img = draw();
     expectFilled(img, Centred(240, 160, 128, 96), top, "top");
     expectBlackOutside(img, {Centred(240, 160, 128, 96)});
+    // A name without its files, or too long for its buffer, leaves that screen as it is.
+    manager_->setBackgrounds("none", std::string(70, 'b').c_str());
+    img = draw();
+    expectFilled(img, Centred(240, 160, 128, 96), top, "top kept");
+    expectBlackOutside(img, {Centred(240, 160, 128, 96)});
     Sub2dSetBlendAlpha(1, 58, 0, 31);  // left by an earlier scene: the bottom picture shows all the same
     manager_->setBackgrounds(nullptr, "bottom");
     img = draw();
@@ -196,6 +201,16 @@ TEST_F(CutscenePicturesGlTest, TimedPictureIsAloneOnTheMainScreenUntilItsFramesP
     EXPECT_EQ(manager_->pictureView().loadedMode(), ContEventPictures::kNoMode);
     EXPECT_EQ(GX_GetMainVisiblePlanes(), GX_PLANEMASK_BG0 | GX_PLANEMASK_BG2 | GX_PLANEMASK_BG3 | GX_PLANEMASK_OBJ);
     expectBlackOutside(draw(), {});
+
+    // Started again while it runs, with the other picture: the new one shows.
+    p.setMode(ContEventPictures::kTimedPicture);
+    p.command(0, 30, 1, 0, 0, 0);
+    frames(1);
+    p.setMode(ContEventPictures::kTimedPicture);
+    p.command(0, 30, 0, 0, 0, 0);
+    frames(1);
+    expectFilled(draw(), picture, event2dtool::BackgroundColour(false, evt::event2d::kTimedPicture.screen),
+                 "timed picture started again");
 }
 
 TEST_F(CutscenePicturesGlTest, CreditLinesAreSpritesOfTheirOwnRows)

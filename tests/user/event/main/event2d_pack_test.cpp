@@ -125,6 +125,20 @@ TEST_F(Event2dPackTest, BadEntriesStopNamingPackAndEntry)
     EXPECT_DEATH(pack.loadBackground({e::kTimedPicture.screen, 2}, screen), "entry 2 is not a character data");
 }
 
+TEST_F(Event2dPackTest, LoosePictureFilesAreCheckedByKind)
+{
+    const event2dtool::LayerFiles files = event2dtool::WriteLayerPicture(8, 8, {1, 2, 3, 255});
+    put("pic.NCER", files.cells);
+    put("pic.NANR", files.animation);
+    put("swapped.NCER", files.animation);
+    EXPECT_TRUE(evt::Event2dCheckFile("rom:/event2d/pic.NCER", Event2dKind::kCells));
+    EXPECT_TRUE(evt::Event2dCheckFile("pic.NANR", Event2dKind::kAnimation));
+    EXPECT_FALSE(evt::Event2dCheckFile("rom:/event2d/none.NCER", Event2dKind::kCells));
+    EXPECT_NE(console().find("picture file rom:/event2d/none.NCER not found"), std::string::npos);
+    EXPECT_DEATH(evt::Event2dCheckFile("rom:/event2d/swapped.NCER", Event2dKind::kCells),
+                 "rom:/event2d/swapped.NCER is not a cell bank");
+}
+
 TEST(Event2dEntryFitsTest, EachKindAcceptsItsOwnDataOnly)
 {
     const std::vector<u8> cells = gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank({{Quad2d{0, 0, 8, 8, 0, 0, 0}}})}});
