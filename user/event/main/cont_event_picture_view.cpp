@@ -197,10 +197,7 @@ void ContEventPictureView::loadFlashScene(u32 group)
         common.loadBackground(event2d::kFlashBottom, m_flashBottom);
         bind(m_flashBottom, kBottomBg);
     }
-    GX_SetMainBrightness(kWhite);
-    GX_SetSubBrightness(kWhite);
-    DGSFadeSyncMain();
-    DGSFadeSyncSub();
+    m_flashWhite = 0;
 }
 
 void ContEventPictureView::showFlashPicture(s32 index)
@@ -221,6 +218,14 @@ void ContEventPictureView::showFlashPicture(s32 index)
 void ContEventPictureView::syncFlashScene(const ContEventPictures& p)
 {
     const ContEventPictures::FlashScene& f = p.flash();
+    // The scene's second frame: both screens white.
+    if (!m_flashWhite && p.modeStep() >= 2) {
+        GX_SetMainBrightness(kWhite);
+        GX_SetSubBrightness(kWhite);
+        DGSFadeSyncMain();
+        DGSFadeSyncSub();
+        m_flashWhite = 1;
+    }
     sys2d::BgScreen& main = m_flashScreens[event2d::kFlashBackgrounds - 1];
     if (m_boundBgs & (1u << kFlashBg)) main.setScroll(f.scrollX, kFlashScrollY);
     if (m_boundBgs & (1u << kBottomBg)) m_flashBottom.setScroll(-(f.driftX >> kPointShift), 0);

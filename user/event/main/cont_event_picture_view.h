@@ -76,6 +76,7 @@ private:
     sys2d::BgScreen m_flashBottom;
     s32 m_flashShown = -1;
     u8 m_flashAltShown = 0;
+    u8 m_flashWhite = 0;  // the flash scene turned both screens white
     sys2d::Sprite3d m_flying[ContEventPictures::kFlyingPictures];
     sys2d::BgScreen m_timed;
     std::unique_ptr<sys2d::Sprite3d> m_credits[ContEventPictures::kCreditLines];

@@ -236,7 +236,11 @@ TEST_F(CutscenePicturesGlTest, FlashSceneShowsItsPicturesAndBlendsEachFlashIn)
     manager_->group = 1;
     ContEventPictures& p = manager_->pictures();
     p.setMode(ContEventPictures::kFlashScene);
-    frames(2);
+    frames(1);
+    EXPECT_EQ(GX_GetMainBrightness(), 0);
+    frames(1);  // the scene's second frame turns both screens white
+    EXPECT_EQ(GX_GetMainBrightness(), 16);
+    EXPECT_EQ(GX_GetSubBrightness(), 16);
     const Rgba main = event2dtool::BackgroundColour(true, evt::event2d::kFlashScene[5].screen);
     const evt::Event2dCellSet* fly = evt::event2d::kFlyingFirstGroup;
     std::vector<u8> img = draw();
