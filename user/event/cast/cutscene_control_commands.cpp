@@ -337,7 +337,7 @@ void pictureModeCommand(VMContext& c)
         ContEventManager::showBottomBackgroundOnly();
         return;
     }
-    manager()->pictures().command(v[0], v[1], v[2], v[3], v[4], v[5]);
+    manager()->pictureModeCommand(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 void showMessageWindow(VMContext& c)

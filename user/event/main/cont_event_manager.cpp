@@ -7,6 +7,7 @@
 #include "platform/port/language.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/event/flag_manager.h"
@@ -47,6 +48,10 @@ constexpr u32 kShownFramesCap = 0x10000000;
 // platform has 16 entries, of which 0 is transparent, so a value without an index prints white.
 constexpr u32 kPaletteIndexMask = 0xF;
 constexpr u32 kDefaultTextColour = 1;
+// Modes 4 and 5's message: its colour value, drawn over the whole frame's canvas, centred.
+constexpr u32 kPictureTextColour = 18;
+constexpr s32 kFrameWidth = 480, kFrameHeight = 320;
+constexpr u32 kPictureTextRoom = 256;
 
 u32 textColour(u32 value)
 {
@@ -380,6 +385,44 @@ void ContEventManager::releaseStaging()
     }
     m_camera.releaseMotionSet();
     cutsceneStage().releaseStageAndEffects();
+}
+
+void ContEventManager::pictureModeCommand(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
+{
+    m_pictures.command(a, b, c, d, e, f);
+    const s32 mode = m_pictures.mode();
+    if (mode == ContEventPictures::kPicture || mode == ContEventPictures::kScreenSetup) drawPictureMessage(a);
+}
+
+void ContEventManager::drawPictureMessage(u32 number)
+{
+    MsgSetup& setup = msgSetup();
+    DGSCanvas* canvas = setup.canvases[kMessageCanvas];
+    DGSFont* font = setup.fonts[kMessageFont];
+    if (canvas == nullptr || font == nullptr || DGSMsdList()->numObjects == 0) return;
+    DGSMsd* msd = DGSMsdAll();
+    const MsdElement* element = DGSFindMessageElement(number, &msd);
+    if (element == nullptr) return;
+    DGSTextContext saved;
+    DGSGetTextContext(&saved);
+    DGSTextContext context = saved;
+    context.canvas = canvas;
+    context.font = font;
+    context.colour = textColour(kPictureTextColour);
+    context.origin = 0;
+    DGSSetTextContext(&context);
+    DGSClearArea(0, 0, kFrameWidth, kFrameHeight);
+    const s32 lineHeight = Emu2dFontGetLineHeight(&font->font) + context.vSpace;
+    s32 y = kFrameHeight / 2 - lineHeight * element->lineCount / 2;
+    for (u8 line = 0; line < element->lineCount; ++line, y += lineHeight) {
+        char16_t text[kPictureTextRoom] = {};
+        DGSGetFormattedText(text, kPictureTextRoom, number, line, msd);
+        DGSTextRect rect{};
+        DGSGetTextRect(&rect, text);
+        DGSTextDrawString(kFrameWidth / 2 - static_cast<s32>(rect.width) / 2, y, text);
+    }
+    // A context never set (no canvas yet) goes back to the default one.
+    DGSSetTextContext(saved.canvas != nullptr && saved.font != nullptr ? &saved : nullptr);
 }
 
 void ContEventManager::setupPicture(u32 layer, const char* character, const char* palette, const char* cells,

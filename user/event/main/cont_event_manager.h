@@ -99,6 +99,9 @@ public:
     void cleanupPicture(u32 layer);
     // The top and bottom screens' backgrounds by name (null leaves one as it is).
     void setBackgrounds(const char* top, const char* bottom);
+    // The running picture mode's command; in modes 4 and 5 it also draws message a of the
+    // event's messages, every line centred on the main screen's cleared text canvas.
+    void pictureModeCommand(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f);
     // The bottom screen shows background 0 only (picture-mode command 500).
     static void showBottomBackgroundOnly();
 
@@ -162,6 +165,7 @@ private:
     bool flagOn(u32 bank, u32 index) override;
     void skipAsConfirmed() override;
     void releaseStaging() override;
+    void drawPictureMessage(u32 number);
 
     void stepSkipPrompt();
     void openPrompt();

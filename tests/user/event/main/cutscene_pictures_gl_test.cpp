@@ -5,6 +5,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
@@ -14,6 +18,10 @@
 #include "system/ds/sys2d/ds_sys2d_ncd.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree_test.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "tools/msd/msd_writer.h"
+#include "user/egs/message/msg_setup.h"
 #include "tools/event2d/event2d_writer.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
@@ -260,6 +268,93 @@ TEST_F(CutscenePicturesGlTest, FlashSceneShowsItsPicturesAndBlendsEachFlashIn)
     frames(1);
     EXPECT_EQ(sys2d::Manager::instance().spriteCount(), 0u);
     EXPECT_EQ(sys2d::NCDataRegistry::count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Modes 4 and 5 write a message of the scene on the main screen's text canvas: every line
+// centred on the frame, the canvas cleared first.
+class PictureMessageTest : public CutscenePicturesGlTest {
+protected:
+    void SetUp() override
+    {
+        CutscenePicturesGlTest::SetUp();
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        const std::vector<u8> file = msdtool::WriteMsd({{700, {u"Chapter one", u"The long road", u"begins"}}});
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "scene.msd");
+    }
+    void TearDown() override
+    {
+        DGSMsdRelease(msd_);
+        msgReleaseCanvases();
+        Emu2dFreeAllTextItems();
+        CutscenePicturesGlTest::TearDown();
+    }
+    // The text on the canvas as rows (glyph items grouped by their y): text, left and right.
+    struct Row {
+        s32 y;
+        std::string text;
+        s32 left, right;
+    };
+    static std::vector<Row> rows()
+    {
+        std::vector<const Emu2dTextItem*> glyphs;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) glyphs.push_back(it);
+        std::sort(glyphs.begin(), glyphs.end(), [](const Emu2dTextItem* a, const Emu2dTextItem* b) {
+            return a->y != b->y ? a->y < b->y : a->x < b->x;
+        });
+        std::vector<Row> out;
+        for (const Emu2dTextItem* g : glyphs) {
+            if (out.empty() || out.back().y != g->y) out.push_back({g->y, "", g->x, g->x});
+            out.back().text += g->text;
+            out.back().right = std::max(out.back().right, static_cast<s32>(g->x + g->width));
+        }
+        return out;
+    }
+    DGSMsd* msd_ = nullptr;
+};
+
+TEST_F(PictureMessageTest, ModesFourAndFiveDrawTheMessageCentredOnAClearedCanvas)
+{
+    ContEventPictures& p = manager_->pictures();
+    // Text left on the canvas by the scene goes when the message is drawn.
+    DGSTextContext context{};
+    DGSGetTextContext(&context);
+    context.canvas = msgSetup().canvases[0];
+    context.font = msgSetup().fonts[1];
+    DGSSetTextContext(&context);
+    DGSTextDrawString(10, 10, u"left over");
+    ASSERT_EQ(rows().size(), 1u);
+
+    p.setMode(ContEventPictures::kPicture);
+    manager_->pictureModeCommand(700, 0, 0, 0, 0, 0);
+    std::vector<Row> lines = rows();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "Chapter one");
+    EXPECT_EQ(lines[1].text, "The long road");
+    EXPECT_EQ(lines[2].text, "begins");
+    for (const Row& r : lines) EXPECT_LE(std::abs((r.left + r.right) / 2 - 240), 2) << r.text;
+    // One line height apart, the middle line's middle on the frame's middle.
+    const s32 step = lines[1].y - lines[0].y;
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(lines[2].y - lines[1].y, step);
+    EXPECT_LE(std::abs(lines[0].y + 3 * step / 2 - 160), 1);
+
+    // Mode 5 the same; another mode keeps its command's values only.
+    p.setMode(ContEventPictures::kScreenSetup);
+    manager_->pictureModeCommand(700, 0, 0, 0, 0, 0);
+    EXPECT_EQ(rows().size(), 3u);
+    p.setMode(ContEventPictures::kTimedPicture);
+    Emu2dFreeAllTextItems();
+    manager_->pictureModeCommand(700, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(p.parameter(0), 700u);
 }
 
 }  // namespace
