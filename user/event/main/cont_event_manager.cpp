@@ -52,6 +52,10 @@ constexpr u32 kDefaultTextColour = 1;
 constexpr u32 kPictureTextColour = 18;
 constexpr s32 kFrameWidth = 480, kFrameHeight = 320;
 constexpr u32 kPictureTextRoom = 256;
+// The staff roll: its rows centred on their place, the second column's sprites from 11 on.
+constexpr u32 kStaffTextOrigin = DGS_ORIGIN_HCENTER | DGS_ORIGIN_VCENTER;
+constexpr u32 kStaffSecondSprites = 11;
+constexpr s32 kStaffClearWidth = 240;
 
 u32 textColour(u32 value)
 {
@@ -389,40 +393,75 @@ void ContEventManager::releaseStaging()
 
 void ContEventManager::pictureModeCommand(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
 {
-    m_pictures.command(a, b, c, d, e, f);
     const s32 mode = m_pictures.mode();
+    // The staff roll clears around where its sprite stood before the command moves it.
+    if (mode == ContEventPictures::kWaitButton) drawStaffRow(a, b, c, d, e, f);
+    m_pictures.command(a, b, c, d, e, f);
     if (mode == ContEventPictures::kPicture || mode == ContEventPictures::kScreenSetup) drawPictureMessage(a);
 }
 
-void ContEventManager::drawPictureMessage(u32 number)
+bool ContEventManager::beginPictureText(DGSTextContext* saved, u32 origin)
 {
     MsgSetup& setup = msgSetup();
     DGSCanvas* canvas = setup.canvases[kMessageCanvas];
     DGSFont* font = setup.fonts[kMessageFont];
-    if (canvas == nullptr || font == nullptr || DGSMsdList()->numObjects == 0) return;
-    DGSMsd* msd = DGSMsdAll();
-    const MsdElement* element = DGSFindMessageElement(number, &msd);
-    if (element == nullptr) return;
-    DGSTextContext saved;
-    DGSGetTextContext(&saved);
-    DGSTextContext context = saved;
+    if (canvas == nullptr || font == nullptr || DGSMsdList()->numObjects == 0) return false;
+    DGSGetTextContext(saved);
+    DGSTextContext context = *saved;
     context.canvas = canvas;
     context.font = font;
     context.colour = textColour(kPictureTextColour);
-    context.origin = 0;
+    context.origin = origin;
     DGSSetTextContext(&context);
-    DGSClearArea(0, 0, kFrameWidth, kFrameHeight);
-    const s32 lineHeight = Emu2dFontGetLineHeight(&font->font) + context.vSpace;
-    s32 y = kFrameHeight / 2 - lineHeight * element->lineCount / 2;
-    for (u8 line = 0; line < element->lineCount; ++line, y += lineHeight) {
-        char16_t text[kPictureTextRoom] = {};
-        DGSGetFormattedText(text, kPictureTextRoom, number, line, msd);
-        DGSTextRect rect{};
-        DGSGetTextRect(&rect, text);
-        DGSTextDrawString(kFrameWidth / 2 - static_cast<s32>(rect.width) / 2, y, text);
-    }
+    return true;
+}
+
+void ContEventManager::endPictureText(const DGSTextContext& saved)
+{
     // A context never set (no canvas yet) goes back to the default one.
     DGSSetTextContext(saved.canvas != nullptr && saved.font != nullptr ? &saved : nullptr);
+}
+
+void ContEventManager::drawPictureMessage(u32 number)
+{
+    DGSTextContext saved;
+    if (!beginPictureText(&saved, 0)) return;
+    DGSMsd* msd = DGSMsdAll();
+    const MsdElement* element = DGSFindMessageElement(number, &msd);
+    if (element != nullptr) {
+        DGSClearArea(0, 0, kFrameWidth, kFrameHeight);
+        const s32 lineHeight = Emu2dFontGetLineHeight(&msgSetup().fonts[kMessageFont]->font) + saved.vSpace;
+        s32 y = kFrameHeight / 2 - lineHeight * element->lineCount / 2;
+        for (u8 line = 0; line < element->lineCount; ++line, y += lineHeight) {
+            char16_t text[kPictureTextRoom] = {};
+            DGSGetFormattedText(text, kPictureTextRoom, number, line, msd);
+            DGSTextRect rect{};
+            DGSGetTextRect(&rect, text);
+            DGSTextDrawString(kFrameWidth / 2 - static_cast<s32>(rect.width) / 2, y, text);
+        }
+    }
+    endPictureText(saved);
+}
+
+void ContEventManager::drawStaffRow(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
+{
+    const u64 sprite = u64{a > 0 ? kStaffSecondSprites : 0} + b;
+    if (sprite >= ContEventPictures::kCreditSprites) return;
+    DGSTextContext saved;
+    if (!beginPictureText(&saved, kStaffTextOrigin)) return;
+    const s32 lineHeight = Emu2dFontGetLineHeight(&msgSetup().fonts[kMessageFont]->font);
+    const u32 i = static_cast<u32>(sprite);
+    DGSClearArea(m_pictures.staffX(i) >> 12, m_pictures.staffY(i) >> 12, kStaffClearWidth, 2 * lineHeight);
+    u32 unusedSprite = 0, row = 0;
+    if (d != 0 && ContEventPictures::staffIndices(a, b, c, &unusedSprite, &row)) {
+        const ContEventPictures::StaffRow& r = ContEventPictures::staffRow(row);
+        DGSTextContext context;
+        DGSGetTextContext(&context);
+        context.colour = textColour(r.style);
+        DGSSetTextContext(&context);
+        DGSTextDrawString(static_cast<s32>(e), static_cast<s32>(f), r.text);
+    }
+    endPictureText(saved);
 }
 
 void ContEventManager::setupPicture(u32 layer, const char* character, const char* palette, const char* cells,

@@ -13,6 +13,8 @@
 #include "user/event/main/cont_event_pictures.h"
 #include "user/event/main/event_camera.h"
 
+struct DGSTextContext;
+
 namespace ds::sys3d {
 class Scene;
 }
@@ -100,7 +102,8 @@ public:
     // The top and bottom screens' backgrounds by name (null leaves one as it is).
     void setBackgrounds(const char* top, const char* bottom);
     // The running picture mode's command; in modes 4 and 5 it also draws message a of the
-    // event's messages, every line centred on the main screen's cleared text canvas.
+    // event's messages, every line centred on the main screen's cleared text canvas; in mode 3
+    // it clears around the staff roll's sprite and draws the row the command names.
     void pictureModeCommand(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f);
     // The bottom screen shows background 0 only (picture-mode command 500).
     static void showBottomBackgroundOnly();
@@ -165,7 +168,10 @@ private:
     bool flagOn(u32 bank, u32 index) override;
     void skipAsConfirmed() override;
     void releaseStaging() override;
+    bool beginPictureText(DGSTextContext* saved, u32 origin);
+    static void endPictureText(const DGSTextContext& saved);
     void drawPictureMessage(u32 number);
+    void drawStaffRow(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f);
 
     void stepSkipPrompt();
     void openPrompt();

@@ -25,6 +25,34 @@ constexpr Fixed32 kFlyStep[2][2] = {{-0x400, -0x200}, {-0x300, -0x100}};
 constexpr Fixed32 kFlyGoneX = -80 << 12, kFlyGoneY = -40 << 12;
 }  // namespace
 
+// The rows the staff roll draws: two columns (rows 0-18 and 19-32) of headings and names.
+// The names belong to the game's data; these stand in for them.
+const ContEventPictures::StaffRow kStaffRoll[ContEventPictures::kStaffRows] = {
+    {10, u"Direction"},  {1, u"Staff name 1"},  {1, u"Staff name 2"},  {10, u"Script"},      {1, u"Staff name 3"},
+    {1, u"Staff name 4"}, {10, u"Programming"}, {1, u"Staff name 5"},  {1, u"Staff name 6"},  {1, u"Staff name 7"},
+    {10, u"Art"},        {1, u"Staff name 8"},  {1, u"Staff name 9"},  {1, u"Staff name 10"}, {10, u"Sound"},
+    {1, u"Staff name 11"}, {1, u"Staff name 12"}, {10, u"Testing"},   {1, u"Staff name 13"}, {10, u"Music"},
+    {1, u"Staff name 14"}, {1, u"Staff name 15"}, {10, u"Effects"},   {1, u"Staff name 16"}, {1, u"Staff name 17"},
+    {10, u"Support"},    {1, u"Staff name 18"}, {1, u"Staff name 19"}, {10, u"Thanks"},      {1, u"Staff name 20"},
+    {1, u"Staff name 21"}, {10, u"Producer"},   {1, u"Staff name 22"},
+};
+
+const ContEventPictures::StaffRow& ContEventPictures::staffRow(u32 row)
+{
+    return kStaffRoll[row < kStaffRows ? row : 0];
+}
+
+bool ContEventPictures::staffIndices(u32 a, u32 b, u32 c, u32* sprite, u32* row)
+{
+    // Script values: 64-bit sums, so a huge b or c cannot wrap into range.
+    const u64 i = u64{a > 0 ? kStaffSecondColumn : 0} + b;
+    const u64 r = u64{a > 0 ? kStaffSecondRows : 0} + c;
+    if (i >= kCreditSprites || r >= kStaffRows) return false;
+    *sprite = static_cast<u32>(i);
+    *row = static_cast<u32>(r);
+    return true;
+}
+
 void ContEventPictures::reset()
 {
     for (Layer& l : m_layers) l = Layer();
@@ -36,6 +64,7 @@ void ContEventPictures::reset()
     m_lineCount = 0;
     m_lastStaffRow = -1;
     m_flash = FlashScene();
+    for (u32 i = 0; i < kCreditSprites; ++i) m_staffX[i] = m_staffY[i] = 0;
 }
 
 bool ContEventPictures::setupLayer(u32 layer)
@@ -125,10 +154,11 @@ void ContEventPictures::command(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
         break;
     case kWaitButton: {
         // The staff roll: sprite i of the credit sprites shows credit row r at (e, f).
-        const u32 sprite = (a > 0 ? kStaffSecondColumn : 0) + b;
-        const u32 row = (a > 0 ? kStaffSecondRows : 0) + c;
-        if (sprite >= kCreditSprites) break;
-        if (d != 0 && row < kStaffRows) m_lastStaffRow = static_cast<s32>(row);
+        u32 sprite = 0, row = 0;
+        if (d == 0 || !staffIndices(a, b, c, &sprite, &row)) break;
+        m_lastStaffRow = static_cast<s32>(row);
+        m_staffX[sprite] = static_cast<Fixed32>(e << 12);
+        m_staffY[sprite] = static_cast<Fixed32>(f << 12);
         break;
     }
     case kPicture:

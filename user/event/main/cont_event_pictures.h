@@ -69,6 +69,16 @@ public:
         s32 alpha = 0;
     };
 
+    // A row of the staff roll: style 10 a heading, 1 a name (the style is also its text colour).
+    struct StaffRow {
+        u32 style;
+        const char16_t* text;
+    };
+    static const StaffRow& staffRow(u32 row);  // row below kStaffRows
+    // The staff roll's sprite i (0..21) and the row a mode-3 command names; false when either
+    // is out of range.
+    static bool staffIndices(u32 a, u32 b, u32 c, u32* sprite, u32* row);
+
     // What a running mode asks of the scene around it (the manager answers).
     struct Host {
         virtual ~Host() = default;
@@ -105,6 +115,9 @@ public:
     const CreditLine& creditLine(u32 i) const { return m_lines[i]; }
     u32 creditLineCount() const { return m_lineCount; }
     const FlashScene& flash() const { return m_flash; }
+    // Where the staff roll's sprite i stands (20.12), as the last command drawing with it left it.
+    Fixed32 staffX(u32 sprite) const { return sprite < kCreditSprites ? m_staffX[sprite] : 0; }
+    Fixed32 staffY(u32 sprite) const { return sprite < kCreditSprites ? m_staffY[sprite] : 0; }
     // The last staff-roll row drawn (mode 3's command), -1 none.
     s32 lastStaffRow() const { return m_lastStaffRow; }
 
@@ -123,6 +136,8 @@ private:
     u32 m_lineCount = 0;
     s32 m_lastStaffRow = -1;
     FlashScene m_flash;
+    Fixed32 m_staffX[kCreditSprites] = {};
+    Fixed32 m_staffY[kCreditSprites] = {};
 };
 
 }  // namespace evt

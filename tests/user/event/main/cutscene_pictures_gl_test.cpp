@@ -358,3 +358,46 @@ TEST_F(PictureMessageTest, ModesFourAndFiveDrawTheMessageCentredOnAClearedCanvas
 }
 
 }  // namespace
+
+namespace {
+
+std::string Utf8(const char16_t* text)
+{
+    std::string out;
+    for (; *text; ++text) out += static_cast<char>(*text);  // the rows are plain ASCII
+    return out;
+}
+
+TEST_F(PictureMessageTest, StaffRollDrawsItsRowsAndClearsWhereTheSpriteStood)
+{
+    ContEventPictures& p = manager_->pictures();
+    p.setMode(ContEventPictures::kWaitButton);
+    // Sprite 2 shows row 1 centred on (200, 100).
+    manager_->pictureModeCommand(0, 2, 1, 1, 200, 100);
+    std::vector<Row> r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text, Utf8(ContEventPictures::staffRow(1).text));
+    EXPECT_LE(std::abs((r[0].left + r[0].right) / 2 - 200), 2);
+    EXPECT_EQ(p.staffX(2), 200 << 12);
+    EXPECT_EQ(p.staffY(2), 100 << 12);
+    // The second column: sprite 11 + 1 shows row 19 + 3 at (300, 220); sprite 2's row stays.
+    manager_->pictureModeCommand(1, 1, 3, 1, 300, 220);
+    r = rows();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].text, Utf8(ContEventPictures::staffRow(22).text));
+    EXPECT_LE(std::abs((r[1].left + r[1].right) / 2 - 300), 2);
+    EXPECT_EQ(p.lastStaffRow(), 22);
+    // Sprite 2 again with d 0: only the area where it stood is cleared.
+    manager_->pictureModeCommand(0, 2, 5, 0, 40, 40);
+    r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text, Utf8(ContEventPictures::staffRow(22).text));
+    EXPECT_EQ(p.staffX(2), 200 << 12);
+    // Sprite 22 and row 33 do not exist: nothing is drawn, nothing moves.
+    manager_->pictureModeCommand(1, 11, 0, 1, 10, 10);
+    manager_->pictureModeCommand(1, 0, 14, 1, 10, 10);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(p.staffX(11), 0);
+}
+
+}  // namespace
