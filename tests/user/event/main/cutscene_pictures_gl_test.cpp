@@ -24,7 +24,10 @@
 #include "user/egs/message/msg_setup.h"
 #include "tools/event2d/event2d_writer.h"
 #include "user/event/flag_manager.h"
+#include "tests/user/event/script_rig.h"
+#include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/event/main/cutscene_stage.h"
 
 namespace {
@@ -398,6 +401,53 @@ TEST_F(PictureMessageTest, StaffRollDrawsItsRowsAndClearsWhereTheSpriteStood)
     manager_->pictureModeCommand(1, 0, 14, 1, 10, 10);
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_EQ(p.staffX(11), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The background command: which 0 the top screen's picture, 1 the bottom screen's, 2 both,
+// another value neither.
+TEST_F(CutscenePicturesGlTest, BackgroundCommandPicksItsScreens)
+{
+    const event2dtool::BackgroundFiles t = event2dtool::WriteBackground(64, 32, {10, 20, 30, 255});
+    const event2dtool::BackgroundFiles b = event2dtool::WriteBackground(96, 48, {40, 50, 60, 255});
+    put("top.NSCR", t.screen);
+    put("top.NCGR", t.character);
+    put("bottom.NSCR", b.screen);
+    put("bottom.NCGR", b.character);
+    evt::ContEventRequest& request = evt::ContEventRequest::instance();
+    request.destroyContEventManager();
+    evt::ContEventManager* manager = request.createContEventManager();
+    ASSERT_NE(manager, nullptr);
+    struct Case {
+        u32 which;
+        PlaneMask main, sub;
+    };
+    const Case cases[] = {
+        {0, GX_PLANEMASK_BG2, 0},
+        {1, 0, GX_PLANEMASK_BG0},
+        {2, GX_PLANEMASK_BG2, GX_PLANEMASK_BG0},
+        {3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        GX_SetMainVisiblePlanes(0);
+        GX_SetSubVisiblePlanes(0);
+        orvtool::ScriptAssembler a(3, 1);
+        const u32 code = a.here();
+        a.op(evt::kOpCeSetBackground).u32v(c.which).str("top").str("bottom");
+        evtest::End(a);
+        a.setEntry(0, 1, evtest::kNone, code, evtest::kNone);
+        evtest::ScriptRig rig;
+        rig.setup(a.build());
+        rig.start(1);
+        rig.frame();
+        EXPECT_EQ(GX_GetMainVisiblePlanes(), c.main) << c.which;
+        EXPECT_EQ(GX_GetSubVisiblePlanes(), c.sub) << c.which;
+        manager->teardown();
+    }
+    request.destroyContEventManager();
 }
 
 }  // namespace
