@@ -52,9 +52,8 @@ constexpr u32 kDefaultTextColour = 1;
 constexpr u32 kPictureTextColour = 18;
 constexpr s32 kFrameWidth = 480, kFrameHeight = 320;
 constexpr u32 kPictureTextRoom = 256;
-// The staff roll: its rows centred on their place, the second column's sprites from 11 on.
+// The staff roll: its rows centred on their place.
 constexpr u32 kStaffTextOrigin = DGS_ORIGIN_HCENTER | DGS_ORIGIN_VCENTER;
-constexpr u32 kStaffSecondSprites = 11;
 constexpr s32 kStaffClearWidth = 240;
 
 u32 textColour(u32 value)
@@ -445,15 +444,13 @@ void ContEventManager::drawPictureMessage(u32 number)
 
 void ContEventManager::drawStaffRow(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
 {
-    const u64 sprite = u64{a > 0 ? kStaffSecondSprites : 0} + b;
-    if (sprite >= ContEventPictures::kCreditSprites) return;
+    u32 sprite = 0, row = 0;
+    if (!ContEventPictures::staffSprite(a, b, &sprite)) return;
     DGSTextContext saved;
     if (!beginPictureText(&saved, kStaffTextOrigin)) return;
     const s32 lineHeight = Emu2dFontGetLineHeight(&msgSetup().fonts[kMessageFont]->font);
-    const u32 i = static_cast<u32>(sprite);
-    DGSClearArea(m_pictures.staffX(i) >> 12, m_pictures.staffY(i) >> 12, kStaffClearWidth, 2 * lineHeight);
-    u32 unusedSprite = 0, row = 0;
-    if (d != 0 && ContEventPictures::staffIndices(a, b, c, &unusedSprite, &row)) {
+    DGSClearArea(m_pictures.staffX(sprite) >> 12, m_pictures.staffY(sprite) >> 12, kStaffClearWidth, 2 * lineHeight);
+    if (d != 0 && ContEventPictures::staffIndices(a, b, c, &sprite, &row)) {
         const ContEventPictures::StaffRow& r = ContEventPictures::staffRow(row);
         DGSTextContext context;
         DGSGetTextContext(&context);

@@ -42,13 +42,19 @@ const ContEventPictures::StaffRow& ContEventPictures::staffRow(u32 row)
     return kStaffRoll[row < kStaffRows ? row : 0];
 }
 
+bool ContEventPictures::staffSprite(u32 a, u32 b, u32* sprite)
+{
+    // Script values: 64-bit sums, so a huge b cannot wrap into range.
+    const u64 i = u64{a > 0 ? kStaffSecondColumn : 0} + b;
+    if (i >= kCreditSprites) return false;
+    *sprite = static_cast<u32>(i);
+    return true;
+}
+
 bool ContEventPictures::staffIndices(u32 a, u32 b, u32 c, u32* sprite, u32* row)
 {
-    // Script values: 64-bit sums, so a huge b or c cannot wrap into range.
-    const u64 i = u64{a > 0 ? kStaffSecondColumn : 0} + b;
     const u64 r = u64{a > 0 ? kStaffSecondRows : 0} + c;
-    if (i >= kCreditSprites || r >= kStaffRows) return false;
-    *sprite = static_cast<u32>(i);
+    if (!staffSprite(a, b, sprite) || r >= kStaffRows) return false;
     *row = static_cast<u32>(r);
     return true;
 }

@@ -78,6 +78,7 @@ public:
     // The staff roll's sprite i (0..21) and the row a mode-3 command names; false when either
     // is out of range.
     static bool staffIndices(u32 a, u32 b, u32 c, u32* sprite, u32* row);
+    static bool staffSprite(u32 a, u32 b, u32* sprite);
 
     // What a running mode asks of the scene around it (the manager answers).
     struct Host {
