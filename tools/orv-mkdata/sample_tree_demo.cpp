@@ -10,6 +10,7 @@
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_cutpart.h"
 #include "tools/staging/staging_writer.h"
 #include "tools/sys3d/sys3d_writer.h"
 
@@ -133,6 +134,7 @@ void AddDemoSample(SampleTree& tree)
     battle2d.add("battle2d.NANR", Battle2dAnimation());
     battle2d.add("battle2d.NCBR", Battle2dBitmap());
     battle2d.add("battle2d.NCER", Battle2dCells());
+    AddCutsceneBattleEntries(battle2d);
     tree.putFile(kBattle2dArchive, battle2d.build());
 }
 

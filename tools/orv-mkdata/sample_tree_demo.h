@@ -17,7 +17,8 @@ inline constexpr s32 kDemoStripeDepth = 160;
 inline constexpr s32 kDemoGroundMinZ = -2080, kDemoGroundMaxZ = 1440;
 inline constexpr s32 kDemoGroundMinX = -320, kDemoGroundMaxX = 480;
 
-// "battle2d.dat": entry 0 animation, 1 bitmap, 2 cells. Cells 0-9 are the digits, each a
+// "battle2d.dat": entry 0 animation, 1 bitmap, 2 cells (3-5 are the cut-scenes' picture,
+// sample_tree_cutpart.h). Cells 0-9 are the digits, each a
 // 16 x 24 source-pixel block of its own colour; the hit words are wider blocks.
 inline constexpr const char* kBattle2dArchive = "battle2d.dat";
 inline constexpr u32 kBattle2dCellCount = 35;

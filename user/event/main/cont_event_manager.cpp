@@ -3,6 +3,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "platform/nitro/math/angle.h"
 #include "platform/nitro/math/matrix.h"
 #include "platform/port/language.h"
@@ -424,6 +425,15 @@ void ContEventManager::releaseStaging()
     }
     m_camera.releaseMotionSet();
     cutsceneStage().releaseStageAndEffects();
+}
+
+void ContEventManager::timedPictureEnded()
+{
+    loadMessageBackground();
+    // The text canvases start blank again. They are cleared where they are rather than deleted
+    // and made anew: an open message window and the touch widgets' labels hold them.
+    for (DGSCanvas* c : msgSetup().canvases)
+        if (c) Emu2dCharCanvasClear(&c->canvas, 0);
 }
 
 void ContEventManager::pictureModeCommand(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)

@@ -185,6 +185,7 @@ private:
     bool flagOn(u32 bank, u32 index) override;
     void skipAsConfirmed() override;
     void releaseStaging() override;
+    void timedPictureEnded() override;
     bool beginPictureText(DGSTextContext* saved, u32 origin);
     static void endPictureText(const DGSTextContext& saved);
     void drawPictureMessage(u32 number);

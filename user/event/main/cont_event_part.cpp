@@ -60,6 +60,13 @@ constexpr s32 kPartTheater = 15;
 constexpr u32 kMsgMapName = 0, kMsgPosition = 1, kMsgDirection = 2;
 constexpr s32 kReturnDirection[3] = {0, 0, 4096};
 constexpr f32 kDepthOffset = 0.05f;
+// Materials of this alpha or less draw in the translucent pass: a scene raises the threshold
+// from the usual 16 and puts it back when it ends.
+constexpr u32 kSceneTranslucentThreshold = 20;
+constexpr u32 kDefaultTranslucentThreshold = 16;
+// The pad's input-mode byte (the toggle the debug key flips), shared with the battle and the
+// field menus: 1 while a scene plays.
+constexpr u8 kSceneInputMode = 1;
 constexpr u32 kSkipFrameLimit = 30 * 60 * 60;  // an hour of scene frames
 // The window frames' colour set: the low three bits of the settings byte.
 constexpr u32 kWindowSettingsByte = 1;
@@ -191,6 +198,9 @@ void ContEventPart::doInitialize()
     if (!request.options[ContEventRequest::kKeepHeapsAtStart]) popSoundHeaps(2, 2);
     request.options[ContEventRequest::kKeepHeapsAtStart] = 0;
 
+    ds::CPad& pad = ds::CPad::instance();
+    m_savedInputMode = pad.m_debugToggle;
+    pad.m_debugToggle = kSceneInputMode;
     m_heapFreeAtStart = ds::CHeap::get_free_size_app();
     m_heapBlocksAtStart = ds::CHeap::get_block_count_app();
     ds::CHeap::set_group_id_app(kHeapGroup);
@@ -247,7 +257,11 @@ void ContEventPart::doInitialize()
     }
     startVoices(request.group);
     ds::CSystem::instance().setFrameRate(kFrameRate);
-    if (request.group != kEndingGroup) Emu3dGlobalSetDepthOffset(kDepthOffset);
+    if (request.group != kEndingGroup) {
+        Emu3dGlobalSetDepthOffset(kDepthOffset);
+        Emu3dSetTranslucentAlphaThreshold(kSceneTranslucentThreshold);
+        m_battleSprite.load();
+    }
     m_scriptFrames = 0;
 }
 
@@ -431,6 +445,7 @@ void ContEventPart::doUninitialize()
 {
     ContEventRequest& request = ContEventRequest::instance();
     ContEventManager* manager = request.manager;
+    m_battleSprite.release();
     CTouchWidgetMng::instance().terminate();
     if (m_windowSystem) bwSystemTerminate();
     m_windowSystem = false;
@@ -462,6 +477,7 @@ void ContEventPart::doUninitialize()
     if (!request.options[ContEventRequest::kKeepHeapsAtEnd]) popSoundHeaps(2, 2);
     request.options[ContEventRequest::kKeepHeapsAtEnd] = 0;
     request.destroyContEventManager();
+    ds::CPad::instance().m_debugToggle = m_savedInputMode;
     for (u16 g = 0; g <= kLastFreedGroup; ++g) ds::CHeap::free_all_block_by_id_app(g);
     const u32 now = ds::CHeap::get_free_size_app();
     if (ds::CHeap::get_block_count_app() > m_heapBlocksAtStart && now < m_heapFreeAtStart) {
@@ -472,6 +488,7 @@ void ContEventPart::doUninitialize()
         reloadSoundEffects();
     request.options[ContEventRequest::kKeepSoundEffectsAtEnd] = 0;
     Emu3dGlobalSetDepthOffset(0.0f);
+    Emu3dSetTranslucentAlphaThreshold(kDefaultTranslucentThreshold);
 }
 
 void registerContEventPart() { gmRegisterPart(ContEventPart::kPartId, &ContEventPart::instance()); }

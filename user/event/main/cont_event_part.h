@@ -7,6 +7,7 @@
 #include "platform/base/types.h"
 #include "system/dgs/message/dgs_msd.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "user/event/main/cutscene_battle_sprite.h"
 #include "user/part/game_part.h"
 
 namespace world {
@@ -58,6 +59,7 @@ public:
     u32 scriptFrames() const { return m_scriptFrames; }
     world::EndingRun* endingRun() const { return m_ending; }
     ds::sys3d::Scene& sceneA() { return m_sceneA; }
+    const CutsceneBattleSprite& battleSprite() const { return m_battleSprite; }
 
 private:
     ContEventPart() = default;
@@ -78,6 +80,8 @@ private:
     bool m_windowSystem = false;
     world::EndingRun* m_ending = nullptr;  // the ending group's pages
     u8 m_voicesResumed = 0;
+    CutsceneBattleSprite m_battleSprite;  // every group but the ending's
+    u8 m_savedInputMode = 0;  // the pad's input-mode byte as the scene found it
 };
 
 void registerContEventPart();

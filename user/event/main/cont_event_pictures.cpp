@@ -197,7 +197,10 @@ void ContEventPictures::step(Host& host)
             break;
         }
         ++m_frame;
-        if (m_frame > m_parameters[1]) m_active = 0;
+        if (m_frame > m_parameters[1]) {
+            m_active = 0;
+            host.timedPictureEnded();
+        }
         break;
     case kCreditLineMode: stepCreditLines(host); break;
     case kWaitButton:

@@ -89,6 +89,8 @@ public:
         virtual void skipAsConfirmed() = 0;
         // The flash scene's start: characters, stage, camera motions and effects go.
         virtual void releaseStaging() {}
+        // The timed picture's end: the message band and blank text canvases come back.
+        virtual void timedPictureEnded() {}
     };
 
     void reset();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nitro/gfx3d/global3d.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
@@ -112,6 +113,9 @@ TEST_F(CutsceneEndingRunTest, TheEndingThenAStageFromFiles)
     startScene(orvtool::kSampleEndingGroup);
     ASSERT_TRUE(runUntilPart(ContEventPart::kPartId, 5));
     ASSERT_NE(part.endingRun(), nullptr);
+    // The ending keeps the renderer's translucency threshold and builds no battle picture.
+    EXPECT_EQ(Emu3dGlobalGetState().translucentThreshold, 16u);
+    EXPECT_FALSE(part.battleSprite().loaded());
     const SndBridgeSlot* song = songSlot();
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(song->flags & SND_SLOT_PAUSED, SND_SLOT_PAUSED);

@@ -21,6 +21,7 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "tools/msd/msd_writer.h"
+#include "tools/orv-mkdata/sample_tree_cutmsg.h"
 #include "user/egs/message/msg_setup.h"
 #include "tools/event2d/event2d_writer.h"
 #include "user/event/flag_manager.h"
@@ -322,6 +323,49 @@ protected:
     }
     DGSMsd* msd_ = nullptr;
 };
+
+// The timed picture's end brings the message band back and leaves both text canvases blank,
+// while an open message window keeps a live canvas and goes on typing.
+TEST_F(PictureMessageTest, TimedPictureEndBringsTheMessageBandBackOnBlankCanvases)
+{
+    put("winsample.NSCR", orvtool::WriteMessageBandScreen());
+    put("winsample.NCGR", orvtool::WriteMessageBandPicture());
+    DGSCanvas* const canvases[2] = {msgSetup().canvases[0], msgSetup().canvases[1]};
+    DGSTextContext context{};
+    DGSGetTextContext(&context);
+    for (u32 i = 0; i < 2; ++i) {
+        context.canvas = canvases[i];
+        context.font = msgSetup().fonts[1];
+        DGSSetTextContext(&context);
+        DGSTextDrawString(10, 10 + 20 * static_cast<s32>(i), u"left over");
+    }
+    ASSERT_EQ(rows().size(), 2u);
+    manager_->showMessage(700, 0);
+    ASSERT_TRUE(manager_->isMessageOpen());
+
+    ContEventPictures& p = manager_->pictures();
+    p.setMode(ContEventPictures::kTimedPicture);
+    p.command(0, 3, 0, 0, 0, 0);
+    frames(4);
+    EXPECT_FALSE(manager_->backdrop().backgroundLoaded());
+    EXPECT_EQ(rows().size(), 2u);
+    frames(1);  // the count passes 3
+    EXPECT_EQ(p.mode(), ContEventPictures::kNoMode);
+    EXPECT_TRUE(manager_->backdrop().backgroundLoaded());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(msgSetup().canvases[0], canvases[0]);
+    EXPECT_EQ(msgSetup().canvases[1], canvases[1]);
+    // The message was made on the canvas it still draws on.
+    ASSERT_TRUE(manager_->isMessageOpen());
+    const u32 shown = manager_->primaryMessage()->dgsmGetShownLength();
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        msgTickAllWindows();
+        msgUpdateAllWindows();
+    }
+    EXPECT_GT(manager_->primaryMessage()->dgsmGetShownLength(), shown);
+    manager_->closeMessages();
+}
 
 TEST_F(PictureMessageTest, ModesFourAndFiveDrawTheMessageCentredOnAClearedCanvas)
 {

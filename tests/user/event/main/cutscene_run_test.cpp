@@ -13,7 +13,10 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
+#include "platform/nitro/gfx3d/global3d.h"
 #include "sound/bridge/snd_bridge.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/dgs/message/dgs_message.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
@@ -91,6 +94,9 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(-1), 0);
+    // The pad's input-mode byte as the field leaves it (start-up set it to 1): the scene sets
+    // 1 and puts this back.
+    ds::CPad::instance().m_debugToggle = 0;
     // The town's caller asks for the cut-scene when this flag is on as the town loads.
     evt::FlagManager::set(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag);
     gmRequestPart(WorldPart::kPartId);
@@ -129,6 +135,15 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     EXPECT_TRUE(request.manager->backdrop().backgroundLoaded());
     EXPECT_TRUE(request.manager->backdrop().markerLoaded());
     EXPECT_TRUE(request.manager->promptView().cursorLoaded());
+    // The scene's settings of the input mode and the renderer, and the battle picture kept
+    // ready, hidden.
+    EXPECT_EQ(ds::CPad::instance().m_debugToggle, 1);
+    EXPECT_EQ(Emu3dGlobalGetState().translucentThreshold, 20u);
+    EXPECT_FLOAT_EQ(Emu3dGlobalGetState().depthOffset, 0.05f);
+    const evt::CutsceneBattleSprite& battle = evt::ContEventPart::instance().battleSprite();
+    ASSERT_TRUE(battle.loaded());
+    EXPECT_EQ(battle.sprite().flags & sys2d::SPRITE_HIDDEN, sys2d::SPRITE_HIDDEN);
+    EXPECT_GE(sys2d::Manager::instance().indexOfSprite(const_cast<sys2d::Sprite3d*>(&battle.sprite())), 0);
     const std::vector<u8> early = GlTestContext::Shared().Read();
     const s32 earlyX = request.manager->camera().position.x;
     // The scene's picture layer, from the files its script names, where the script placed it.
@@ -176,6 +191,9 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     EXPECT_EQ(request.manager, nullptr);
     EXPECT_EQ(WorldPart::instance().root().position.x, 4096);
     EXPECT_EQ(WorldPart::instance().root().position.z, -4096);
+    EXPECT_EQ(ds::CPad::instance().m_debugToggle, 0);
+    EXPECT_EQ(Emu3dGlobalGetState().translucentThreshold, 16u);
+    EXPECT_FALSE(evt::ContEventPart::instance().battleSprite().loaded());
 
     // Leaving the field lets go of the party's models before the program ends.
     gmRequestPart(1);

@@ -309,9 +309,11 @@ public:
     bool buttonPressed(u16 mask) override { return (buttons & mask) != 0; }
     bool flagOn(u32, u32) override { return longCredits; }
     void skipAsConfirmed() override { ++skips; }
+    void timedPictureEnded() override { ++timedEnds; }
     u16 buttons = 0;
     bool longCredits = false;
     int skips = 0;
+    int timedEnds = 0;
 };
 
 TEST(CutscenePicturesTest, FadeFromZeroToThirtyOneOverThirtyOneFrames)
@@ -422,6 +424,33 @@ TEST(CutscenePicturesTest, WaitForTheButtonEndsAsIfSkipped)
     p.step(host);
     p.step(host);
     EXPECT_EQ(host.skips, 1);
+}
+
+// The timed picture shows while its count has not passed parameter 1, then ends once and
+// asks the scene to bring its message band and canvases back.
+TEST(CutscenePicturesTest, TimedPictureEndsOnceItsCountPassesParameterOne)
+{
+    ContEventPictures p;
+    PictureHost host;
+    p.reset();
+    p.setMode(ContEventPictures::kTimedPicture);
+    p.command(0, 3, 0, 0, 0, 0);
+    p.step(host);  // the picture loaded
+    for (u32 counted = 1; counted <= 3; ++counted) {
+        p.step(host);
+        ASSERT_EQ(p.mode(), ContEventPictures::kTimedPicture) << counted;
+    }
+    EXPECT_EQ(host.timedEnds, 0);
+    p.step(host);  // 4 passes 3
+    EXPECT_EQ(p.mode(), ContEventPictures::kNoMode);
+    EXPECT_EQ(host.timedEnds, 1);
+    p.step(host);
+    EXPECT_EQ(host.timedEnds, 1);
+    // Other modes that end or stop do not ask for it.
+    p.setMode(ContEventPictures::kWaitButton);
+    host.buttons = 0x0001;
+    for (int i = 0; i < 3; ++i) p.step(host);
+    EXPECT_EQ(host.timedEnds, 1);
 }
 
 TEST(CutscenePicturesTest, FlashSceneFlashesSixTimesWhileItsPicturesMove)
