@@ -163,9 +163,17 @@ u8 ContEventPart::characterBudget(u32 group)
     }
 }
 
+void ContEventPart::checkArchives()
+{
+    // A scene cannot run without its two archives: stop here, naming the one that is missing.
+    if (ds::g_File.getFileSize(kScriptArchive) == 0) ORV_PANIC(kSrc, "Failed assertion massfile_script.isOpen()");
+    if (ds::g_File.getFileSize(kCastArchive) == 0) ORV_PANIC(kSrc, "Failed assertion massfile_hich.isOpen()");
+}
+
 void ContEventPart::loadFiles(const char* base)
 {
     char name[kFileNameBytes];
+    checkArchives();
     // The global script is entry 194; an archive without it gives the named global script.
     m_global = evtLoadArchiveEntryByIndex(kScriptArchive, kGlobalScriptEntry, &m_globalSize);
     if (m_global == nullptr) m_global = evtLoadArchiveEntry(kScriptArchive, kGlobalScriptName, &m_globalSize);

@@ -55,6 +55,8 @@ public:
     // Leaving cut-scene 1-0 on a sub screen that is neither fully white nor fully black
     // leaves both screens black.
     static void settleClosingBrightness(u32 group, u32 number);
+    // Stops the program when the script or the cast-list archive is missing.
+    static void checkArchives();
 
     u32 scriptFrames() const { return m_scriptFrames; }
     world::EndingRun* endingRun() const { return m_ending; }

@@ -200,4 +200,10 @@ TEST_F(ContEventPartTest, CharacterBudgets)
     for (const auto& [group, budget] : rows) EXPECT_EQ(ContEventPart::characterBudget(group), budget) << group;
 }
 
+TEST_F(ContEventPartTest, AMissingArchiveStopsNamingIt)
+{
+    // The test runs without a data tree: the script archive is the first one missed.
+    EXPECT_DEATH(ContEventPart::checkArchives(), "Failed assertion massfile_script\\.isOpen\\(\\)");
+}
+
 }  // namespace
