@@ -3,8 +3,6 @@
 // the effects' placement come from a recording stage.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/nitro/math/matrix.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
