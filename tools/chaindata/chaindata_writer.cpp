@@ -103,6 +103,8 @@ Bytes WriteMonsterRecord(const MonsterDesc& d)
 {
     Bytes b(152, 0);
     PutU32(b, 0, d.nameMessageId);
+    putS16(b, 4, d.modelNumber);
+    putS16(b, 6, d.textureVariant);
     putS16(b, 8, d.id);
     PutU8(b, 10, d.level);
     for (u32 i = 0; i < 3; ++i) {

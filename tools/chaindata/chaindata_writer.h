@@ -54,6 +54,8 @@ Bytes WritePlayerChainData(const PlayerChainDesc& d);
 
 struct MonsterDesc {
     u32 nameMessageId = 0;
+    s16 modelNumber = 0;     // battle model "m%03d_00" and motions "b_m%03d"
+    s16 textureVariant = 0;  // 0: the model's own texture name
     s16 id = 0;
     u8 level = 0;
     s16 pairs[3][2] = {};

@@ -14,6 +14,7 @@ namespace gameparamtool {
 inline constexpr u32 kBlockSize = 15808;
 inline constexpr u32 kPayloadSize = kBlockSize - savetool::kHeaderSize;
 inline constexpr u32 kPartyInfoOffset = 36;
+inline constexpr u32 kLocationTextOffset = kPartyInfoOffset + 108;  // i32 message number
 inline constexpr u32 kSettingsOffset = 148;
 inline constexpr u32 kRecordOffset = 156;
 inline constexpr u32 kRecordSize = 468;

@@ -60,8 +60,24 @@ void AddWalkSample(SampleTree& tree);
 u32 WalkFieldGroundWord();
 u32 WalkSaveTownGroundWord();
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
+// The monster view's battle model of the sample monster: model "m001_00" (a standing square
+// of this colour and half size, 4.12), its texture set, and the motion set "b_m001" with the
+// idle and attack motions, each this many frames long (sample_tree_viewer.cpp).
+inline constexpr const char* kSampleMonsterModel = "m001_00";
+inline constexpr const char* kSampleMonsterMotions = "b_m001";
+inline constexpr s16 kSampleMonsterNumber = 1;
+inline constexpr u16 kSampleMonsterColour = 0x001F;
+inline constexpr s16 kSampleMonsterHalf = 7 * 4096;
+inline constexpr s32 kSampleMonsterIdle = 101, kSampleMonsterAttack = 201;
+inline constexpr u16 kSampleMonsterAttackFrames = 20;
+void AddViewerSample(SampleTree& tree);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
+// The cut-scene message's background picture (sample_tree_cutmsg.h).
+void AddCutmsgSample(SampleTree& tree);
+// The ending scene's song and the event stage's files (sample_tree_cutctl.cpp; the two
+// scenes' scripts go with the events' archives).
+void AddCutctlSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

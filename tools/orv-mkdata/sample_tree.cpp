@@ -32,7 +32,10 @@ const std::vector<SamplePart>& SampleParts()
         {"field menu", AddMenuHostSample},
         {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
+        {"cut-scene message", AddCutmsgSample},
         {"vehicles", AddVehiclesSample},
+        {"monster viewer", AddViewerSample},
+        {"ending and event stage", AddCutctlSample},
     };
     return parts;
 }

@@ -5,6 +5,7 @@
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
+#include "tools/orv-mkdata/sample_tree_cutctl.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 
@@ -92,6 +93,7 @@ bool WriteEventSampleData(const std::string& files)
     fieldLogic.kind = kMapLogicKind;
     cast.add("f01.hich.lz", LzCompress(WriteCastList({fieldLogic})));
     AddCutsceneEventFiles(scripts, cast);
+    AddCutctlEventFiles(scripts, cast);
     return scripts.write(files + "CAST_SCRIPT.dat") && cast.write(files + "CAST_HICH.dat");
 }
 

@@ -36,6 +36,7 @@ Bytes SampleMonsters()
     MonsterDesc slime;
     slime.nameMessageId = 70001;
     slime.id = 1;
+    slime.modelNumber = kSampleMonsterNumber;  // its battle model: sample_tree_viewer.cpp
     slime.level = 3;
     slime.dropItems[0] = 1;
     slime.money = 12;

@@ -354,6 +354,8 @@ void WayfowlMenuHost::setCameraView(u8 view)
 {
     if (view > 1) return;
     camera.reset();
+    // The eye is given, not orbited from distance and angles: every later apply keeps it.
+    camera.locked = 1;
     camera.setNearFar(11 * kFx, 2048 * kFx);
     camera.setFovy(852, 4006);
     if (view == 0) {

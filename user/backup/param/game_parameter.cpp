@@ -80,7 +80,17 @@ void GameParameter::initialize()
         record->baseMp = 0;
     }
 
-    CustomCreatureRecord& creature = m_image.creature;
+    resetCustomCreature(&m_image.creature);
+
+    std::memset(m_image.bestiary, 0, sizeof m_image.bestiary);
+    m_image.vehiclePositionA = FixedVec3{0, 0, 0};
+    std::memset(m_image.mapName, 0, sizeof m_image.mapName);
+    std::memset(m_image.specialName, 0, sizeof m_image.specialName);
+}
+
+void GameParameter::resetCustomCreature(CustomCreatureRecord* record)
+{
+    CustomCreatureRecord& creature = *record;
     std::memset(creature.name, 0, sizeof creature.name);
     std::memcpy(creature.name, kCreatureDefaultName, sizeof kCreatureDefaultName - sizeof(char16_t));
     creature.value26 = 0;
@@ -90,11 +100,6 @@ void GameParameter::initialize()
     creature.value84 = 0;
     creature.value144 = 0;
     std::memset(creature.comment, 0, sizeof creature.comment);
-
-    std::memset(m_image.bestiary, 0, sizeof m_image.bestiary);
-    m_image.vehiclePositionA = FixedVec3{0, 0, 0};
-    std::memset(m_image.mapName, 0, sizeof m_image.mapName);
-    std::memset(m_image.specialName, 0, sizeof m_image.specialName);
 }
 
 void GameParameter::writeBlockTags()
@@ -257,28 +262,28 @@ void GameParameter::setMapName(const char* name) { copyName(m_image.mapName, nam
 void GameParameter::getPartyDirection(u16 out[3]) const { copyDirection(out, m_image.partyDirection); }
 void GameParameter::setPartyDirection(const u16 direction[3]) { copyDirection(m_image.partyDirection, direction); }
 
-FixedVec3 GameParameter::getVehiclePosition(u32 type) const
+FixedVec3 GameParameter::getVehiclePosition(u32 slot) const
 {
-    ORV_ASSERT_INDEX(kSrc, type < gp::kVehicleCount);
-    return m_image.vehiclePosition[type];
+    ORV_ASSERT_INDEX(kSrc, slot < gp::kVehicleSlotCount);
+    return m_image.vehiclePosition[slot];
 }
 
-void GameParameter::setVehiclePosition(u32 type, const FixedVec3& position)
+void GameParameter::setVehiclePosition(u32 slot, const FixedVec3& position)
 {
-    ORV_ASSERT_INDEX(kSrc, type < gp::kVehicleCount);
-    m_image.vehiclePosition[type] = position;
+    ORV_ASSERT_INDEX(kSrc, slot < gp::kVehicleSlotCount);
+    m_image.vehiclePosition[slot] = position;
 }
 
-void GameParameter::getVehicleDirection(u32 type, u16 out[3]) const
+void GameParameter::getVehicleDirection(u32 slot, u16 out[3]) const
 {
-    ORV_ASSERT_INDEX(kSrc, type < gp::kVehicleCount);
-    copyDirection(out, m_image.vehicleDirection[type]);
+    ORV_ASSERT_INDEX(kSrc, slot < gp::kVehicleSlotCount);
+    copyDirection(out, m_image.vehicleDirection[slot]);
 }
 
-void GameParameter::setVehicleDirection(u32 type, const u16 direction[3])
+void GameParameter::setVehicleDirection(u32 slot, const u16 direction[3])
 {
-    ORV_ASSERT_INDEX(kSrc, type < gp::kVehicleCount);
-    copyDirection(m_image.vehicleDirection[type], direction);
+    ORV_ASSERT_INDEX(kSrc, slot < gp::kVehicleSlotCount);
+    copyDirection(m_image.vehicleDirection[slot], direction);
 }
 
 u8 GameParameter::getVehicleField(u32 type) const

@@ -64,6 +64,10 @@ public:
     void setPlaySeconds(u32 seconds) { m_image.playSeconds = seconds; }
     u8 getSetting(u32 index) const;
     void setSetting(u32 index, u8 value);
+    // The save's location text (a message number), kept in the party summary; buildPartyInfo
+    // leaves it as the field stored it.
+    s32 getSaveLocationText() const { return m_image.partyInfo.locationText; }
+    void setSaveLocationText(s32 text) { m_image.partyInfo.locationText = text; }
     u8 getBirdFlags() const { return m_image.birdFlags; }
     void setBirdFlags(u8 flags) { m_image.birdFlags = flags; }
 
@@ -79,11 +83,13 @@ public:
     void setPartyPosition(const FixedVec3& position) { m_image.partyPosition = position; }
     void getPartyDirection(u16 out[3]) const;
     void setPartyDirection(const u16 direction[3]);
+    // Vehicle record slots 0-7: the vehicle types 0-5, then the two slots the block keeps
+    // after them (other slots stop with the fatal check).
+    FixedVec3 getVehiclePosition(u32 slot) const;
+    void setVehiclePosition(u32 slot, const FixedVec3& position);
+    void getVehicleDirection(u32 slot, u16 out[3]) const;
+    void setVehicleDirection(u32 slot, const u16 direction[3]);
     // Vehicle types 0-5 (other indexes stop with the fatal check).
-    FixedVec3 getVehiclePosition(u32 type) const;
-    void setVehiclePosition(u32 type, const FixedVec3& position);
-    void getVehicleDirection(u32 type, u16 out[3]) const;
-    void setVehicleDirection(u32 type, const u16 direction[3]);
     u8 getVehicleField(u32 type) const;
     void setVehicleField(u32 type, u8 field);
     FixedVec3 getVehiclePositionA() const { return m_image.vehiclePositionA; }
@@ -91,8 +97,9 @@ public:
     // Position B is vehicle 4's entry.
     FixedVec3 getVehiclePositionB() const { return getVehiclePosition(4); }
     void setVehiclePositionB(const FixedVec3& position) { setVehiclePosition(4, position); }
-    FixedVec3 getVehiclePositionC() const { return m_image.vehiclePositionC; }
-    void setVehiclePositionC(const FixedVec3& position) { m_image.vehiclePositionC = position; }
+    // Position C is slot 7.
+    FixedVec3 getVehiclePositionC() const { return getVehiclePosition(7); }
+    void setVehiclePositionC(const FixedVec3& position) { setVehiclePosition(7, position); }
     const char* getJumpNodeName() const { return m_image.jumpNodeName; }
     void setJumpNodeName(const char* name);
     FixedVec3 getJumpPosition() const { return m_image.jumpPosition; }
@@ -108,6 +115,28 @@ public:
     void setHiddenItemPosition(u32 index, const FixedVec3& position);
     void getHiddenItemDirection(u32 index, u16 out[3]) const;
     void setHiddenItemDirection(u32 index, const u16 direction[3]);
+
+    // The world block's records under the names the reset after the ending uses: the
+    // location is the current map and the party's place, the vehicle flags are the vehicles'
+    // staying fields, the return location is the map-jump target, the record word is vehicle
+    // context position A, the record byte is the stored-state byte (the two map-jump records'
+    // present flag), and the pairs are those two map-jump records.
+    void setLocationName(const char* name) { setMapName(name); }
+    void setLocationPosition(const FixedVec3& position) { setPartyPosition(position); }
+    void setLocationDirection(const u16 direction[3]) { setPartyDirection(direction); }
+    void setVehicleFlag(u32 index, u8 value) { setVehicleField(index, value); }
+    void setReturnName(const char* name) { setJumpNodeName(name); }
+    void setReturnPosition(const FixedVec3& position) { setJumpPosition(position); }
+    void setReturnDirection(const u16 direction[3]) { setJumpDirection(direction); }
+    void setRecordWord(const FixedVec3& value) { setVehiclePositionA(value); }
+    void setRecordByte(u8 value) { m_image.fieldStored = value; }
+    void setPairName(u32 index, const char* name) { setHiddenItemName(index, name); }
+    void setPairPosition(u32 index, const FixedVec3& position) { setHiddenItemPosition(index, position); }
+    void setPairDirection(u32 index, const u16 direction[3]) { setHiddenItemDirection(index, direction); }
+
+    // The record back to a new game's: the default name, its parameters and byte 144
+    // cleared, the comment emptied.
+    static void resetCustomCreature(CustomCreatureRecord* record);
 
     // Navigation map: row table (150 entries, 0xFFFF unset) and the field-code byte.
     u16 getNaviMapRowIndex(u32 row) const;

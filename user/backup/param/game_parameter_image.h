@@ -21,6 +21,8 @@ inline constexpr u32 kHeaderSize = 36;
 inline constexpr u32 kPayloadSize = kBlockSize - kHeaderSize;  // 15,772
 inline constexpr u32 kCharacterRecordCount = 14;               // inside the block
 inline constexpr u32 kVehicleCount = 6;
+// The world block keeps eight vehicle records: the six vehicle types, then two more.
+inline constexpr u32 kVehicleSlotCount = 8;
 inline constexpr u32 kHiddenItemCount = 2;
 inline constexpr u32 kNameBytes = 16;
 inline constexpr u32 kSpecialNameUnits = 17;
@@ -59,12 +61,10 @@ struct GameParameterImage {
     FixedVec3 partyPosition;
     u16 partyDirection[3];
     u8 unused9058[2];
-    // Vehicle context position B is written over vehicle 4's entry.
-    FixedVec3 vehiclePosition[gp::kVehicleCount];
-    u8 unused9132[12];
-    FixedVec3 vehiclePositionC;  // vehicle context position C
-    u16 vehicleDirection[gp::kVehicleCount][3];
-    u8 unused9192[12];
+    // Slots 0-5 the vehicle types; vehicle context position B is written over slot 4 and
+    // position C is slot 7.
+    FixedVec3 vehiclePosition[gp::kVehicleSlotCount];
+    u16 vehicleDirection[gp::kVehicleSlotCount][3];
     char tagVehicleStay[4];
     u8 vehicleField[gp::kVehicleCount];
     u8 unused9214[2];
@@ -121,7 +121,7 @@ static_assert(offsetof(GameParameterImage, partyPosition) == 9040);
 static_assert(offsetof(GameParameterImage, partyDirection) == 9052);
 static_assert(offsetof(GameParameterImage, vehiclePosition) == 9060);
 static_assert(offsetof(GameParameterImage, vehiclePosition) + 4 * sizeof(FixedVec3) == 9108);
-static_assert(offsetof(GameParameterImage, vehiclePositionC) == 9144);
+static_assert(offsetof(GameParameterImage, vehiclePosition) + 7 * sizeof(FixedVec3) == 9144);
 static_assert(offsetof(GameParameterImage, vehicleDirection) == 9156);
 static_assert(offsetof(GameParameterImage, tagVehicleStay) == 9204);
 static_assert(offsetof(GameParameterImage, vehicleField) == 9208);

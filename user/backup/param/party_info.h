@@ -31,7 +31,7 @@ struct PartyInfo {
     u8 minutes;  // at most 59; past 99 hours both read 99:59
     u8 formation;
     u8 saveCounter;
-    u8 unused[4];
+    s32 locationText;  // message number of the save's location (the save slot's location line)
 };
 #pragma pack(pop)
 
@@ -44,3 +44,4 @@ static_assert(offsetof(PartyInfo, money) == 100);
 static_assert(offsetof(PartyInfo, hours) == 104);
 static_assert(offsetof(PartyInfo, formation) == 106);
 static_assert(offsetof(PartyInfo, saveCounter) == 107);
+static_assert(offsetof(PartyInfo, locationText) == 108);

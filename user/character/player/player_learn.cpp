@@ -142,6 +142,11 @@ void Player::forgetUnlistedSpells()
     }
 }
 
+void plResetLearnedAbilities(Player* player)
+{
+    if (player) player->forgetUnlistedSpells();
+}
+
 void Player::setDefaultCurrentAbilities()
 {
     static constexpr u32 kCommands[] = {6, 5, 13, 18, 83, 4};

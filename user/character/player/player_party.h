@@ -120,6 +120,10 @@ private:
 u8 plToggleFormation();
 u32 plGetFormationRow(u8 position);
 
+// The reset after the ending (the load screen's save of the completed game): every spell of
+// the book ranges that the character's learning table does not name is forgotten.
+void plResetLearnedAbilities(Player* player);
+
 // Line-up save and restore for event scripts.
 void plSaveLineup(bool withFormation);
 void plRestoreLineup(bool withFormation);

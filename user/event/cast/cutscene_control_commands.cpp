@@ -15,6 +15,7 @@
 #include "user/event/cast/cutscene_hosts.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
+#include "user/event/main/cutscene_file_slots.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/script_machine.h"
 
@@ -29,6 +30,7 @@ constexpr f32 kAlternatingVoiceVolume = 1.0f;
 constexpr u32 kBgmType = 0;
 constexpr u32 kSeType = 0;
 constexpr s32 kBattlePanCentre = 128;
+constexpr u32 kNoMessageBackgroundGroup = 25;
 
 ds::snd::BgmHandle g_ownBgm[kBgmHandleCount];
 ds::snd::BgmHandle* g_bgm = g_ownBgm;
@@ -57,6 +59,8 @@ void startEvent(VMContext& c)
 {
     if (!acts(c, false)) return;
     ContEventManager& m = *manager();
+    // Group 25 shows no message window behind its text.
+    if (m.group != kNoMessageBackgroundGroup) m.loadMessageBackground();
     m.skipAllowed = 1;
     m.setMessageDefaults();
     m.finished = 0;
@@ -251,13 +255,30 @@ void changeMapAnimation(VMContext& c)
 
 void loadMapFiles(VMContext& c)
 {
-    c.readString();
-    // Event stages built from separate files are not made by this system's data; the
-    // command keeps the script in step.
-    acts(c, true);
+    const char* name = c.readString();
+    if (!acts(c, true)) return;
+    char model[kEventStagePathBytes], anim[kEventStagePathBytes];
+    if (!eventStageFilePaths(name, model, anim)) {
+        std::printf("event stage name refused\n");
+        return;
+    }
+    CutsceneFileSlots& files = manager()->files();
+    files.load(model, CutsceneFileSlots::kStageModelSlot);
+    files.load(anim, CutsceneFileSlots::kStageAnimSlot);
 }
 
-void setMapFromFiles(VMContext& c) { acts(c, true); }
+// The stage is built only once both loads have ended: a stage built on a file still being
+// read would be read while the loader writes it.
+void setMapFromFiles(VMContext& c)
+{
+    if (!acts(c, true)) return;
+    CutsceneFileSlots& files = manager()->files();
+    if (files.isLoading(CutsceneFileSlots::kStageModelSlot) || files.isLoading(CutsceneFileSlots::kStageAnimSlot)) {
+        c.yield();
+        return;
+    }
+    buildEventStageFromSlots(files);
+}
 
 // ---- pictures
 

@@ -116,6 +116,7 @@ void startCutsceneMessage(VMContext& c, ContEventManager& m, u16 kind, u32 id, u
     }
     m.showMessage(static_cast<s32>(id), kind);
     m.allowAdvance = 1;
+    m.showMarker = 1;
     const GameParameter* gp = gpGetGameParameter();
     const bool blend = gp == nullptr || (gp->getSetting(kDisplaySettings) & kNoMessageBlendBit) == 0;
     if (blend) Main2dSetBlendAlpha(kBlendFirst, kBlendSecond, kBlendOn, kBlendRest);
@@ -125,7 +126,10 @@ void startCutsceneMessage(VMContext& c, ContEventManager& m, u16 kind, u32 id, u
     m.twoPart = 0;
     switch (b) {
     case kStartTwoPart: m.twoPart = 1; return;
-    case kStartWithoutAdvance: m.allowAdvance = 0; return;
+    case kStartWithoutAdvance:
+        m.allowAdvance = 0;
+        m.showMarker = 0;
+        return;
     case kStartNoWait: return;
     default:
         g_cutsceneMessageStarted = 1;
@@ -178,8 +182,12 @@ void messagePermission(VMContext& c)
 {
     const u16 allow = c.readU16();
     if (c.faulted()) return;
-    if (ContEventManager* m = conte()) m->allowAdvance = 1;
-    else messageWindow().inputEnabled = allow != 0 ? 1 : 0;
+    if (ContEventManager* m = conte()) {
+        m->allowAdvance = 1;
+        m->showMarker = 1;
+    } else {
+        messageWindow().inputEnabled = allow != 0 ? 1 : 0;
+    }
 }
 
 // The window waits for the player once the page on show is fully typed.
@@ -188,6 +196,7 @@ void messageWait(VMContext& c)
     if (ContEventManager* m = conte()) {
         if (skipping(*m)) return;
         m->allowAdvance = 1;
+        m->showMarker = 1;
         m->autoClose = -1;
         waitWhileBusy(c, *m);
         return;

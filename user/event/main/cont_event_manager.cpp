@@ -1,12 +1,14 @@
 #include "user/event/main/cont_event_manager.h"
 
 #include "platform/base/panic.h"
+#include "platform/nitro/fs/emu_file.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/math/angle.h"
 #include "platform/nitro/math/matrix.h"
 #include "platform/port/language.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message.h"
+#include "system/ds/device/file/ds_mass_file.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/event/flag_manager.h"
@@ -18,9 +20,6 @@ namespace {
 constexpr const char* kSrc = "user/event/main/cont_event_manager";
 constexpr u16 kPadL = 0x0200;
 constexpr u16 kPadR = 0x0100;
-constexpr u16 kPadA = 0x0001;
-constexpr u16 kPadLeft = 0x0020;
-constexpr u16 kPadRight = 0x0010;
 constexpr u32 kTheaterFlag = 700;
 constexpr u16 kWindowX = 240, kWindowY = 288;
 constexpr u16 kWindowXJapanese = 24, kWindowYJapanese = 270;
@@ -66,6 +65,16 @@ bool lastPageShown(const dgs::DGSMessage& m)
     return m.dgsmGetLine() + 1 >= m.dgsmGetLineCount() && m.dgsmIsLineComplete(false);
 }
 
+// The menu archive, when the data tree has it (opening a missing archive is fatal).
+bool menuArchivePresent()
+{
+    EmuFile probe;
+    FS_InitFileHandle(&probe);
+    if (!FS_OpenFileByName(&probe, SkipPromptView::kMenuArchive)) return false;
+    FS_CloseFileHandle(&probe);
+    return true;
+}
+
 u16 degreesToStep(u8 degrees, s16 frames)
 {
     const s32 index = static_cast<s32>(degrees) * 65536 / 360;
@@ -100,6 +109,7 @@ ContEventManager::ContEventManager()
 
 ContEventManager::~ContEventManager()
 {
+    if (m_promptShown) closePrompt();
     closeMessages();
     m_camera.releaseMotionSet();
 }
@@ -113,9 +123,24 @@ void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
     for (AlphaFade& f : m_fades) f = AlphaFade();
     for (JointAttachment& j : m_attachments) j = JointAttachment();
     m_pictures.reset();
+    m_files.releaseAll();
     EffectAttachmentList::instance().create(sceneA, EffectAttachmentList::kCutsceneRecords);
     cutsceneStage().openFaceArchive();
+    loadMenuPictures();
     m_blur.keepBrightness = 0;
+}
+
+// The skip prompt's cursor and the next-page marker, out of the menu archive, which is closed
+// again at once.
+void ContEventManager::loadMenuPictures()
+{
+    if (!menuArchivePresent()) return;
+    ds::fs::CMassFile menu;
+    menu.open(SkipPromptView::kMenuArchive);
+    const u32 entries = menu.getEntryCount();
+    if (entries > SkipPromptView::kCursorCells) m_promptView.loadCursor(menu);
+    if (entries > MessageBackdrop::kMarkerBitmap) m_backdrop.loadMarker(menu);
+    menu.close();
 }
 
 void ContEventManager::teardown()
@@ -126,6 +151,10 @@ void ContEventManager::teardown()
     skipAllowed = 0;
     skipState = kSkipNone;
     closePrompt();
+    m_promptView.releaseCursor();
+    m_backdrop.releaseMarker();
+    m_backdrop.releaseBackground();
+    m_files.releaseAll();
     if (blurState == kBlurRunning) m_blur.finish();
     blurState = kBlurIdle;
     m_pictures.reset();
@@ -161,6 +190,7 @@ void ContEventManager::setMessageDefaults()
     twoPart = 0;
     allowAdvance = 0;
     fastForwardBarred = 0;
+    showMarker = 0;
     skipState = kSkipNone;
     messageFrames = 1;
     if (OS_GetLanguageCode() == kLanguageJapanese) {
@@ -210,6 +240,7 @@ void ContEventManager::showMessage(s32 id, u32 kind)
 
 void ContEventManager::closeMessages()
 {
+    m_backdrop.hideMarker();
     releaseMessage(m_primary);
     releaseMessage(m_secondary);
 }
@@ -235,6 +266,11 @@ void ContEventManager::putPrimaryAway()
 void ContEventManager::stepMessage()
 {
     if (m_primary == nullptr) return;
+    if (m_backdrop.markerHidden()) {
+        if (showMarker && isMessageComplete()) m_backdrop.showMarker();
+    } else {
+        m_backdrop.stepMarker();
+    }
     if ((m_input.trigger & kPadDecide) && allowAdvance) {
         if (messageFrames >= kMinimumShownFrames && !m_primary->dgsmIsLineComplete(false)) {
             if (!fastForwardBarred) {
@@ -379,13 +415,26 @@ void ContEventManager::skipAsConfirmed()
 void ContEventManager::openPrompt()
 {
     m_promptShown = 1;
-    m_promptYes = 0;  // the cursor starts on "no"
+    m_promptActive = 0;
+    m_promptView.open();
 }
 
 void ContEventManager::closePrompt()
 {
+    if (m_promptShown) m_promptView.close();
     m_promptShown = 0;
-    m_promptYes = 0;
+    m_promptActive = 0;
+}
+
+// "Yes": the screens fade out and the scripts then run to their end.
+void ContEventManager::confirmSkip()
+{
+    if (blurState == kBlurRunning) return;
+    if (!dgs::FadeRecord(0).isFadedOut()) dgs::FadeRecord(0).fadeOut(kSkipFadeFrames, false);
+    m_blur.keepBrightness = 1;
+    skipState = kSkipping;
+    const bool white = FlagManager::isOn(0, kTheaterFlag) && dgs::FadeRecord(1).white != 0;
+    dgs::FadeRecord(1).fadeOut(kSkipFadeFrames, white);
 }
 
 void ContEventManager::stepSkipPrompt()
@@ -396,19 +445,16 @@ void ContEventManager::stepSkipPrompt()
         return;
     }
     if (m_promptShown) {
-        if (m_input.trigger & (kPadLeft | kPadRight)) m_promptYes ^= 1;
-        if ((m_input.trigger & kPadR) || ((m_input.trigger & kPadA) && !m_promptYes)) {
-            closePrompt();
+        // The press that opened the prompt is not also an answer.
+        if (!m_promptActive) {
+            m_promptActive = 1;
             return;
         }
-        if ((m_input.trigger & kPadA) && m_promptYes) {
+        if (m_input.touchedWidget == SkipPromptView::kNoWidget || (m_input.trigger & kPadR)) {
             closePrompt();
-            if (blurState == kBlurRunning) return;
-            if (!dgs::FadeRecord(0).isFadedOut()) dgs::FadeRecord(0).fadeOut(kSkipFadeFrames, false);
-            m_blur.keepBrightness = 1;
-            skipState = kSkipping;
-            const bool white = FlagManager::isOn(0, kTheaterFlag) && dgs::FadeRecord(1).white != 0;
-            dgs::FadeRecord(1).fadeOut(kSkipFadeFrames, white);
+        } else if (m_input.touchedWidget == SkipPromptView::kYesWidget) {
+            closePrompt();
+            confirmSkip();
         }
         return;
     }

@@ -10,7 +10,10 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "user/egs/screen/egs_screen_performance.h"
 #include "user/event/main/cont_event_pictures.h"
+#include "user/event/main/cutscene_file_slots.h"
 #include "user/event/main/event_camera.h"
+#include "user/event/main/message_backdrop.h"
+#include "user/event/main/skip_prompt_view.h"
 
 namespace ds::sys3d {
 class Scene;
@@ -34,10 +37,12 @@ public:
     enum SkipState : u8 { kSkipNone = 0, kSkipOffered = 1, kSkipOfferedAlways = 2, kSkipping = 3 };
     enum BlurState : u8 { kBlurIdle = 0, kBlurRunning = 1, kBlurDone = 2 };
 
-    // The pad and touch of one frame, as the skip prompt reads them.
+    // The pad and touch of one frame, as the skip prompt reads them: the buttons pressed, a
+    // new touch, and the touch widget pressed this frame (0 none).
     struct Input {
         u16 trigger = 0;
         bool touched = false;
+        s32 touchedWidget = 0;
     };
 
     struct Rotation {
@@ -63,6 +68,8 @@ public:
     ~ContEventManager() override;
 
     void setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB);
+    // The skip prompt's cursor and the next-page marker out of the menu archive (part of setup).
+    void loadMenuPictures();
     void teardown();
 
     // Cast slots: a bad slot, a negative index or a taken slot are fatal checks.
@@ -71,6 +78,9 @@ public:
     void freeCharacterSlot(u32 slot);
 
     void setMessageDefaults();
+    // The background picture behind the message text, (re)loaded onto its plane.
+    void loadMessageBackground() { m_backdrop.loadBackground(); }
+    void releaseMessageBackground() { m_backdrop.releaseBackground(); }
     // Shows message id of the event's message file in the window (nothing for id -1); kind 1
     // centres it horizontally outside Japanese.
     void showMessage(s32 id, u32 kind);
@@ -112,10 +122,16 @@ public:
 
     EventCamera& camera() { return m_camera; }
     ContEventPictures& pictures() { return m_pictures; }
+    // The asynchronous file slots (an event stage's model and animation among them).
+    CutsceneFileSlots& files() { return m_files; }
+    bool loadFileAsync(const char* name, u32 slot) { return m_files.load(name, slot); }
     const Rotation& rotation(u32 i) const { return m_rotations[i]; }
     const AlphaFade& fade(u32 i) const { return m_fades[i]; }
     const JointAttachment& attachment(u32 i) const { return m_attachments[i]; }
     bool promptShown() const { return m_promptShown != 0; }
+    bool promptActive() const { return m_promptActive != 0; }
+    const SkipPromptView& promptView() const { return m_promptView; }
+    const MessageBackdrop& backdrop() const { return m_backdrop; }
     ds::sys3d::Scene* sceneA() const { return m_sceneA; }
     ds::sys3d::Scene* sceneB() const { return m_sceneB; }
 
@@ -144,6 +160,7 @@ public:
     u8 allowAdvance = 0;
     u8 fastForwardBarred = 0;
     u8 twoPart = 0;
+    u8 showMarker = 0;  // the next-page marker shows once the message is complete
     u8 windowBlend = 0;
     u32 windowKind = 0;
     u32 alignment = 0;
@@ -157,6 +174,7 @@ private:
     void stepSkipPrompt();
     void openPrompt();
     void closePrompt();
+    void confirmSkip();
     void stepBlur();
     void stepMessage();
     void putPrimaryAway();
@@ -173,9 +191,12 @@ private:
     dgs::DGSMessage* m_primary = nullptr;
     dgs::DGSMessage* m_secondary = nullptr;
     u8 m_promptShown = 0;
-    u8 m_promptYes = 0;  // the prompt's cursor: 0 on "no", 1 on "yes"
+    u8 m_promptActive = 0;  // from the frame after opening: the prompt takes answers
+    SkipPromptView m_promptView;
+    MessageBackdrop m_backdrop;
     SPBlurRotate m_blur;
     dgs::ScreenColorPlane m_mask;
+    CutsceneFileSlots m_files;
 };
 
 }  // namespace evt

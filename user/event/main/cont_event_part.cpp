@@ -5,21 +5,27 @@
 
 #include "platform/base/panic.h"
 #include "platform/frame/view.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/port/alloc.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/file/ds_file.h"
+#include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/backup/param/game_parameter.h"
 #include "user/battle/battle_outside_data.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/effect/effect_mng.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
+#include "user/egs/voice/egs_voice.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cast_list.h"
 #include "user/event/main/cont_event_manager.h"
@@ -27,7 +33,11 @@
 #include "user/event/main/effect_attachments.h"
 #include "user/event/main/event_manager.h"
 #include "user/event/main/script_files.h"
+#include "user/event/main/skip_prompt_view.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/menu/window_system.h"
 #include "user/part/part_api.h"
+#include "user/world/misc/ending_game_screens.h"
 
 namespace evt {
 namespace {
@@ -51,6 +61,14 @@ constexpr u32 kMsgMapName = 0, kMsgPosition = 1, kMsgDirection = 2;
 constexpr s32 kReturnDirection[3] = {0, 0, 4096};
 constexpr f32 kDepthOffset = 0.05f;
 constexpr u32 kSkipFrameLimit = 30 * 60 * 60;  // an hour of scene frames
+// The window frames' colour set: the low three bits of the settings byte.
+constexpr u32 kWindowSettingsByte = 1;
+constexpr u8 kWindowColourBits = 7;
+constexpr u32 kCommonSeGroup = 0;
+constexpr u32 kSeLoadType = 0;
+// Cut-scene 1-0 and the brightness it must leave behind when it ends half-faded.
+constexpr u32 kClosingGroup = 1, kClosingNumber = 0;
+constexpr s32 kFullBrightness = 16;
 
 void popSoundHeaps(u32 seTimes, u32 bgmTimes)
 {
@@ -85,6 +103,27 @@ void readCutsceneReturn(ContEventRequest& r)
     r.number = number;
 }
 
+// The window system's frames out of the menu archive (closed again at once); false without
+// the archive.
+bool startWindowSystem()
+{
+    if (ds::g_File.getFileSize(SkipPromptView::kMenuArchive) == 0) return false;
+    ds::fs::CMassFile menu;
+    menu.open(SkipPromptView::kMenuArchive);
+    const GameParameter* gp = gpGetGameParameter();
+    const u8 colours = gp ? static_cast<u8>(gp->getSetting(kWindowSettingsByte) & kWindowColourBits) : 0;
+    bwSystemInitialize(0, colours, &menu);
+    menu.close();
+    return true;
+}
+
+// A touch that began this frame.
+bool newTouch()
+{
+    const u8 f = ds::CTouchPanel::instance().m_flags;
+    return (f & ds::CTouchPanel::FLAG_TOUCHING) && !(f & ds::CTouchPanel::FLAG_TOUCHING_BEFORE);
+}
+
 void sendFieldReturn(const ContEventRequest& r)
 {
     static FixedVec3 position;
@@ -101,7 +140,7 @@ ContEventPart& ContEventPart::instance()
     return part;
 }
 
-ContEventPart::~ContEventPart() = default;
+ContEventPart::~ContEventPart() { delete m_ending; }
 
 u8 ContEventPart::characterBudget(u32 group)
 {
@@ -195,9 +234,63 @@ void ContEventPart::doInitialize()
     manager->setup(&m_sceneA, &m_sceneB);
     events.startMapLogic();
     msgCreateCanvases();
+    // The widgets write their labels on the message canvases, so they start after them.
+    m_windowSystem = startWindowSystem();
+    CTouchWidgetMng::instance().initialize();
+    m_voicesResumed = 0;
+    if (request.group == kEndingGroup) {
+        delete m_ending;
+        m_ending = new world::EndingRun();
+        // The ending value is the page the pages resume from; the file table stays loaded.
+        m_ending->initialize(false);
+        m_ending->setPage(request.endingValue);
+    }
+    startVoices(request.group);
     ds::CSystem::instance().setFrameRate(kFrameRate);
     if (request.group != kEndingGroup) Emu3dGlobalSetDepthOffset(kDepthOffset);
     m_scriptFrames = 0;
+}
+
+void ContEventPart::startVoices(u32 group)
+{
+    if (group != kEndingGroup) {
+        egsVoiceInitialize(0, true);
+        return;
+    }
+    egsVoiceInitialize(0, false);
+    // The bridge starts a voice at once, so the channels are paused after the start: the
+    // song waits for the scene's first frame either way.
+    egsVoiceStart(kEndingSong, 0);
+    egsVoicePause(0, true);
+    egsVoicePause(1, true);
+}
+
+void ContEventPart::stepEnding(u16 trigger, bool touched)
+{
+    // A voice is ready as soon as it is started here, so both channels are from the first
+    // frame on.
+    if (!m_voicesResumed) {
+        egsVoicePause(0, false);
+        egsVoicePause(1, false);
+        m_voicesResumed = 1;
+    }
+    if (m_ending) m_ending->update();
+    if (FlagManager::isOn(kEndingFlagBank, kEndingFlag) && ((trigger & kPadB) || touched))
+        FlagManager::clear(kEndingFlagBank, kEndingFlag);
+}
+
+void ContEventPart::reloadSoundEffects() { ds::snd::dssndLoadSe(kCommonSeGroup, kSeLoadType); }
+
+void ContEventPart::settleClosingBrightness(u32 group, u32 number)
+{
+    if (group != kClosingGroup || number != kClosingNumber) return;
+    const s32 sub = GX_GetSubBrightness();
+    if (sub == kFullBrightness || sub == -kFullBrightness) return;
+    GX_SetMainBrightness(-kFullBrightness);
+    GX_SetSubBrightness(-kFullBrightness);
+    // The fades go on from the screens as they now are.
+    DGSFadeSyncMain();
+    DGSFadeSyncSub();
 }
 
 void ContEventPart::update()
@@ -206,15 +299,19 @@ void ContEventPart::update()
     ContEventRequest& request = ContEventRequest::instance();
     ContEventManager& manager = *request.manager;
     const u16 trigger = ds::CPad::instance().getTrigger();
-    if (request.group == kEndingGroup && FlagManager::isOn(kEndingFlagBank, kEndingFlag) && (trigger & kPadB))
-        FlagManager::clear(kEndingFlagBank, kEndingFlag);
+    if (request.group == kEndingGroup)
+        stepEnding(trigger, (ds::CTouchPanel::instance().m_flags & ds::CTouchPanel::FLAG_NEW_PRESS) != 0);
 
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    widgets.update();
     CCharacterMng::instance().update();
     CStageMng::instance().update();
 
     m_scriptFrames += runScripts(manager);
     ContEventManager::Input input;
     input.trigger = trigger;
+    input.touched = newTouch();
+    input.touchedWidget = widgets.touchedId;
     manager.frame(input);
     manager.camera().update();
     if (request.group != kEndingGroup) msgTickAllWindows();
@@ -264,6 +361,7 @@ void ContEventPart::draw()
     m_sceneB.draw(false);
     dgs::ColorPlane(1).draw();
     if (manager) manager->mask().draw();
+    CTouchWidgetMng::instance().draw();
     msgUpdateAllWindows();
     sys2d::Manager::instance().draw(0);
     dgs::ColorPlane(0).draw();
@@ -280,6 +378,7 @@ void ContEventPart::chooseNextPart()
         gmRequestPart(kPartDebugLobby);
         request.returnToDebugLobby = 0;
         popSoundHeaps(2, 2);
+        reloadSoundEffects();
         request.options[ContEventRequest::kKeepHeapsAtStart] = 0;
         return;
     }
@@ -297,6 +396,7 @@ void ContEventPart::chooseNextPart()
         if (manager) manager->battleRequested = 0;
         request.options[ContEventRequest::kKeepHeapsAtStart] = 0;
         popSoundHeaps(4, 0);
+        reloadSoundEffects();
         return;
     }
     if (manager && manager->battleRequested) {
@@ -331,11 +431,25 @@ void ContEventPart::doUninitialize()
 {
     ContEventRequest& request = ContEventRequest::instance();
     ContEventManager* manager = request.manager;
+    CTouchWidgetMng::instance().terminate();
+    if (m_windowSystem) bwSystemTerminate();
+    m_windowSystem = false;
+    // The scene that ends: the request may already name the next one.
+    const u32 group = manager ? manager->group : request.group;
+    const u32 number = manager ? manager->number : request.number;
+    if (m_ending) {
+        // The page reached (0 once every page played), for a later run to resume from.
+        request.endingValue = static_cast<u8>(m_ending->end());
+        delete m_ending;
+        m_ending = nullptr;
+    }
+    settleClosingBrightness(group, number);
     sys2d::Manager::instance().terminate();
     eff::CEffectMng& effects = eff::CEffectMng::instance();
     effects.destroyAllEffects();
     effects.unloadAll();
     effects.terminate();
+    egsVoiceTerminate();
     if (manager) manager->camera().releaseMotionSet();
     CCharacterMng::instance().terminate();
     CStageMng::instance().releaseStage();
@@ -354,6 +468,8 @@ void ContEventPart::doUninitialize()
         ORV_PANIC(kSrc, "Unfree MemoryBlocks exists!!\nbefore[%d]  now[%d]\n", static_cast<int>(m_heapFreeAtStart),
                   static_cast<int>(now));
     }
+    if (!request.options[ContEventRequest::kKeepSoundEffectsAtEnd] && group != kEndingGroup)
+        reloadSoundEffects();
     request.options[ContEventRequest::kKeepSoundEffectsAtEnd] = 0;
     Emu3dGlobalSetDepthOffset(0.0f);
 }

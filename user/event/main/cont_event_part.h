@@ -9,6 +9,10 @@
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "user/part/game_part.h"
 
+namespace world {
+class EndingRun;
+}
+
 namespace evt {
 
 class ContEventManager;
@@ -20,6 +24,7 @@ public:
     static constexpr u32 kResidentEffects = 533;
     static constexpr u32 kFrameRate = 30;
     static constexpr u8 kEndingGroup = 27;
+    static constexpr const char* kEndingSong = "voice/song_edit_32k.akb";
 
     static ContEventPart& instance();
     ~ContEventPart() override;
@@ -38,7 +43,20 @@ public:
     // skipped scene runs to its end within one part frame). Answers the frames run.
     static u32 runScripts(ContEventManager& manager);
 
+    // The voice channels as the scene starts them: the ending group's song waits paused on
+    // channel 0 until the first frame; other groups start them deferred, with nothing on.
+    static void startVoices(u32 group);
+    // The ending group's frame before its scripts: the paused channels go on (once), the
+    // ending pages step, and pad B or a new touch clears the flag the ending script polls.
+    void stepEnding(u16 trigger, bool touched);
+    // The common sound effects, loaded again after the scene's sound heaps were popped.
+    static void reloadSoundEffects();
+    // Leaving cut-scene 1-0 on a sub screen that is neither fully white nor fully black
+    // leaves both screens black.
+    static void settleClosingBrightness(u32 group, u32 number);
+
     u32 scriptFrames() const { return m_scriptFrames; }
+    world::EndingRun* endingRun() const { return m_ending; }
     ds::sys3d::Scene& sceneA() { return m_sceneA; }
 
 private:
@@ -57,6 +75,9 @@ private:
     u32 m_heapFreeAtStart = 0;
     s32 m_heapBlocksAtStart = 0;
     u32 m_scriptFrames = 0;
+    bool m_windowSystem = false;
+    world::EndingRun* m_ending = nullptr;  // the ending group's pages
+    u8 m_voicesResumed = 0;
 };
 
 void registerContEventPart();

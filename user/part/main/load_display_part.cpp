@@ -49,6 +49,7 @@ constexpr u32 kTitleBgm = 1;
 constexpr s32 kTitleBgmVolume = 76;
 constexpr u32 kMenuSeArchive = 1;
 constexpr u32 kWindowColourSettings = 1;
+constexpr u32 kVehicleFlagSet = 2;  // the one vehicle flag the reset sets
 
 bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
 
@@ -145,7 +146,7 @@ void LoadDisplayPart::doInitialize()
     world::MenuSubState* page = nullptr;
     switch (m_mode) {
     case kModeSaveCleared:
-        resetPartyForNewJourney();
+        ldpResetForNewJourney();
         page = &m_menu->savePage();
         break;
     case kModeLoad:
@@ -170,32 +171,39 @@ void LoadDisplayPart::doInitialize()
     ds::CClock::instance().setPause(true);
 }
 
-void LoadDisplayPart::resetPartyForNewJourney()
+void ldpResetForNewJourney()
 {
     GameParameter& gp = *gpGetGameParameter();
     gp.setLeaderId(0);
     pl::PlayerParty& party = pl::PlayerParty::instance();
     for (u32 id = 0; id < kCharacterCount; ++id) {
         pl::Player* p = party.getPlayer(id);
+        pl::plResetLearnedAbilities(p);
         p->setLevel(1);
         p->getConditions().clearAll();
     }
+    GameParameter::resetCustomCreature(gp.getCustomCreature());
+
     const FixedVec3 origin{};
     const u16 facing[3] = {};
-    gp.setMapName("");
-    gp.setPartyPosition(origin);
-    gp.setPartyDirection(facing);
-    for (u32 type = 0; type < gp::kVehicleCount; ++type) {
-        gp.setVehiclePosition(type, origin);
-        gp.setVehicleDirection(type, facing);
+    gp.setLocationName("");
+    gp.setLocationPosition(origin);
+    gp.setLocationDirection(facing);
+    for (u32 slot = 0; slot < gp::kVehicleSlotCount; ++slot) {
+        gp.setVehiclePosition(slot, origin);
+        gp.setVehicleDirection(slot, facing);
     }
-    gp.setJumpNodeName("");
-    gp.setJumpPosition(origin);
-    gp.setJumpDirection(facing);
+    for (u32 vehicle = 0; vehicle < gp::kVehicleCount; ++vehicle)
+        gp.setVehicleFlag(vehicle, vehicle == kVehicleFlagSet ? 1 : 0);
+    gp.setReturnName("");
+    gp.setReturnPosition(origin);
+    gp.setReturnDirection(facing);
+    gp.setRecordWord(origin);
+    gp.setRecordByte(0);
     for (u32 i = 0; i < gp::kHiddenItemCount; ++i) {
-        gp.setHiddenItemName(i, "");
-        gp.setHiddenItemPosition(i, origin);
-        gp.setHiddenItemDirection(i, facing);
+        gp.setPairName(i, "");
+        gp.setPairPosition(i, origin);
+        gp.setPairDirection(i, facing);
     }
     // The party keeps its places: a save without a party could not be loaded again.
     party.resetForNewJourney(true);

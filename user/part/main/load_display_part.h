@@ -37,8 +37,6 @@ public:
 
 private:
     LoadDisplayPart() = default;
-    // The after-ending reset: everyone back to level 1 for a new journey.
-    void resetPartyForNewJourney();
 
     s32 m_mode = kModeLoad;
     ds::sys3d::Scene* m_scene = nullptr;
@@ -49,5 +47,10 @@ private:
     u32 m_sysFree = 0;
 };
 
+// The reset before the completed game is saved (mode 3): the leader, every character's
+// learned spells, level and conditions, the custom creature, the world block's location,
+// vehicle, return and map-jump records, and the party's equipment and items. Flag 987 of
+// bank 0 (the game cleared) must be on: otherwise a fatal stop.
+void ldpResetForNewJourney();
 
 }  // namespace part

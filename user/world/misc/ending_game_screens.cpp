@@ -112,6 +112,9 @@ void EndingRun::initialize(bool releaseFileTable)
         contexts[s].colour = 1;
         contexts[s].origin = EndingPlayer::kOriginCentre;
         contexts[s].canvas = msgSetup().canvases[s];
+        // No scene leaves a font in the current context (the default has none): the game's
+        // first message font then.
+        if (contexts[s].font == nullptr) contexts[s].font = msgSetup().fonts[0];
     }
 
     releaseMessages();

@@ -194,7 +194,34 @@ TEST_F(GameParameterTest, WorldFieldsLandOnTheirOffsets)
     EXPECT_EQ(gp().toggleFormation(), 1);
 }
 
+// Eight vehicle record slots: the two after the six vehicle types are the block's bytes at
+// 9132 and 9144 (position C) for positions, 9192 and 9198 for directions.
+TEST_F(GameParameterTest, VehicleSlotsSixAndSevenFollowTheSixVehicles)
+{
+    const u16 six[3] = {0x6A, 0x6B, 0x6C};
+    const u16 seven[3] = {0x7A, 0x7B, 0x7C};
+    gp().setVehiclePosition(6, {0x61, 0x62, 0x63});
+    gp().setVehiclePosition(7, {0x71, 0x72, 0x73});
+    gp().setVehicleDirection(6, six);
+    gp().setVehicleDirection(7, seven);
+    const std::vector<u8> b = blockBytes(gp());
+    EXPECT_EQ(GetU32(b, 9132), 0x61u);
+    EXPECT_EQ(GetU32(b, 9140), 0x63u);
+    EXPECT_EQ(GetU32(b, 9144), 0x71u);
+    EXPECT_EQ(gp().getVehiclePositionC().y, 0x72);
+    EXPECT_EQ(GetU16(b, 9192), 0x6A);
+    EXPECT_EQ(GetU16(b, 9196), 0x6C);
+    EXPECT_EQ(GetU16(b, 9198), 0x7A);
+    EXPECT_EQ(GetU16(b, 9202), 0x7C);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[9204]), 4), "VSTY");
+}
+
 using GameParameterDeathTest = SaveTest;
+
+TEST_F(GameParameterDeathTest, VehicleSlotEightIsFatal)
+{
+    EXPECT_EXIT(gp().setVehiclePosition(8, {}), ::testing::ExitedWithCode(1), "index over");
+}
 
 TEST_F(GameParameterDeathTest, HiddenItemIndexOutsideTwoIsFatal)
 {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
@@ -22,6 +24,7 @@
 #include "user/event/main/cont_event_part.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_manager.h"
+#include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
@@ -121,6 +124,10 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     ASSERT_TRUE(request.manager->isMessageOpen());
     EXPECT_EQ(request.manager->messageId, static_cast<s32>(orvtool::kSampleCutsceneMessage));
     EXPECT_GT(request.manager->primaryMessage()->dgsmGetShownLength(), 0u);
+    // The line lies on the message band; the prompt's cursor and the marker are at hand.
+    EXPECT_TRUE(request.manager->backdrop().backgroundLoaded());
+    EXPECT_TRUE(request.manager->backdrop().markerLoaded());
+    EXPECT_TRUE(request.manager->promptView().cursorLoaded());
     const std::vector<u8> early = GlTestContext::Shared().Read();
     const s32 earlyX = request.manager->camera().position.x;
     for (int i = 0; i < 30; ++i) step();
@@ -129,6 +136,26 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     EXPECT_GT(request.manager->camera().position.x, earlyX);
     EXPECT_NE(early, later);
     EXPECT_EQ(evt::ContEventPart::instance().sceneA().getCamera(), &request.manager->camera());
+
+    // L offers the skip: the prompt comes up with its buttons; R answers "no" and the scene
+    // goes on.
+    frame::OS_SetPadWord(0x0200);
+    step();
+    frame::OS_SetPadWord(0);
+    ASSERT_NE(request.manager, nullptr);
+    EXPECT_TRUE(request.manager->promptShown());
+    EXPECT_NE(CTouchWidgetMng::instance().findWidget(19), nullptr);
+    bool yesLabel = false;
+    for (const Emu2dTextItem* t = Emu2dFirstTextItem(); t; t = t->next) yesLabel = yesLabel || t->text == "Yes";
+    EXPECT_TRUE(yesLabel) << "the sample's common messages label the buttons";
+    step();
+    frame::OS_SetPadWord(0x0100);
+    step();
+    frame::OS_SetPadWord(0);
+    ASSERT_NE(request.manager, nullptr);
+    EXPECT_FALSE(request.manager->promptShown());
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(19), nullptr);
+    EXPECT_EQ(request.manager->skipState, evt::ContEventManager::kSkipOffered);
 
     // The scene ends and the town comes back at the return place.
     ASSERT_TRUE(runUntilWalking("t00_00", 120)) << currentState();

@@ -11,12 +11,15 @@
 #include "tests/system/ds/sys3d/camera/motion_fixture.h"
 #include "tests/user/event/main/recording_stage.h"
 #include "tools/cutscene/cutscene_writer.h"
+#include "tools/gfx2d/gfx2d_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/effect_attachments.h"
+#include "user/event/main/message_backdrop.h"
 #include "user/event/main/event_camera.h"
 #include "user/event/main/toon_tables.h"
+#include "user/menu/touch_widget_mng.h"
 
 namespace {
 
@@ -24,7 +27,8 @@ using evt::ContEventManager;
 using evt::ContEventPictures;
 using evtest::RecordingStage;
 
-constexpr u16 kPadL = 0x0200, kPadR = 0x0100, kPadA = 0x0001, kPadRight = 0x0010;
+constexpr u16 kPadL = 0x0200, kPadR = 0x0100;
+constexpr s32 kYesWidget = 19, kNoWidget = 20;
 
 class ContEventManagerTest : public ::testing::Test {
 protected:
@@ -37,6 +41,12 @@ protected:
     {
         ContEventManager::Input in;
         in.trigger = buttons;
+        manager.frame(in);
+    }
+    void touch(s32 widget)
+    {
+        ContEventManager::Input in;
+        in.touchedWidget = widget;
         manager.frame(in);
     }
     RecordingStage stage;
@@ -143,13 +153,23 @@ TEST_F(ContEventManagerTest, ConfirmedSkipWaitsForBothScreensThenRunsThrough)
     manager.skipState = 1;
     press(kPadL);
     ASSERT_TRUE(manager.promptShown());
+    press(0);  // the prompt takes answers from the frame after it opened
+    ASSERT_TRUE(manager.promptActive());
     press(kPadR);  // "no"
     EXPECT_FALSE(manager.promptShown());
     EXPECT_EQ(manager.skipState, 1);
 
+    // "No" pressed as a widget closes it the same way.
     press(kPadL);
-    press(kPadRight);  // the cursor to "yes"
-    press(kPadA);
+    press(0);
+    touch(kNoWidget);
+    EXPECT_FALSE(manager.promptShown());
+    EXPECT_EQ(manager.skipState, 1);
+
+    press(kPadL);
+    touch(kYesWidget);  // the frame it opened in: not yet an answer
+    EXPECT_TRUE(manager.promptShown());
+    touch(kYesWidget);
     EXPECT_FALSE(manager.promptShown());
     EXPECT_EQ(manager.skipState, ContEventManager::kSkipping);
     EXPECT_EQ(manager.skipRun, 0);
@@ -161,6 +181,41 @@ TEST_F(ContEventManagerTest, ConfirmedSkipWaitsForBothScreensThenRunsThrough)
     DGSFadeUpdate();
     press(0);
     EXPECT_EQ(manager.skipRun, 1);
+}
+
+TEST_F(ContEventManagerTest, PromptPutsItsWidgetsUpAndTakesThemAllDown)
+{
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    manager.skipAllowed = 1;
+    manager.skipState = 2;
+    press(kPadL);
+    ASSERT_TRUE(manager.promptShown());
+    const struct {
+        s32 id, x, y, width, height, label;
+        u32 kind;
+    } rows[] = {
+        {19, 80, 184, 120, 36, 1000115, kTwButton},
+        {20, 280, 184, 120, 36, 1000116, kTwButton},
+        {35, 90, 100, 300, 36, 0, kTwBox},
+    };
+    for (const auto& r : rows) {
+        const CTouchWidget* w = widgets.findWidget(r.id);
+        ASSERT_NE(w, nullptr) << r.id;
+        EXPECT_EQ(w->x, r.x) << r.id;
+        EXPECT_EQ(w->y, r.y) << r.id;
+        EXPECT_EQ(w->width, r.width) << r.id;
+        EXPECT_EQ(w->height, r.height) << r.id;
+        EXPECT_EQ(w->labelMsg, r.label) << r.id;
+        EXPECT_EQ(w->kind(), r.kind) << r.id;
+    }
+    // The cursor starts on "no".
+    ASSERT_NE(widgets.findWidget(1), nullptr);
+    EXPECT_EQ(widgets.getFocusedId(), 20);
+
+    press(0);
+    press(kPadR);
+    ASSERT_FALSE(manager.promptShown());
+    for (s32 id : {19, 20, 1, 35}) EXPECT_EQ(widgets.findWidget(id), nullptr) << id;
 }
 
 TEST_F(ContEventManagerTest, JointAttachmentFollowsItsParentAndHidesWithIt)
@@ -504,6 +559,41 @@ TEST(ToonTableTest, ColoursAndTheFatalIndex)
     EXPECT_EQ(evt::getToonTable(8)[0], 0x7FFF);
     EXPECT_DEATH(evt::getToonTable(9), "TOON_TABLE_NUM");
     EXPECT_DEATH(evt::getToonTable(-1), "TOON_TABLE_NUM");
+}
+
+}  // namespace
+
+namespace {
+
+// The message background's files: missing ones leave no background; a damaged one stops with
+// its name (both stop before anything reaches the screen).
+TEST(MessageBackdropFileTest, MissingFilesLeaveNoBackgroundAndDamagedOnesAreNamed)
+{
+    ds::CHeap::initialize(0x10000);
+    orvtest::ScratchDataTree tree{"orv-message-band"};
+    const std::vector<u8> screen =
+        gfx2dtool::WriteBlockFile("RCSN", {{"CEBK", gfx2dtool::WriteCellBank({{Quad2d{0, 0, 16, 16, 0, 0, 0}}})}});
+    const std::vector<u8> junk = {'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'};
+    evt::MessageBackdrop backdrop;
+    backdrop.loadBackground();
+    EXPECT_FALSE(backdrop.backgroundLoaded()) << "no files";
+    tree.put("winsample.NSCR", screen);
+    backdrop.loadBackground();
+    EXPECT_FALSE(backdrop.backgroundLoaded()) << "a screen without its picture";
+
+    const struct {
+        const char* name;
+        std::vector<u8> bytes;
+    } damaged[] = {
+        {"winsample.NSCR", junk},
+        {"winsample.NCGR", junk},
+    };
+    for (const auto& d : damaged) {
+        tree.put("winsample.NSCR", screen);
+        tree.put("winsample.NCGR", junk);
+        tree.put(d.name, d.bytes);
+        EXPECT_DEATH(backdrop.loadBackground(), d.name);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/menu/window_fixture.h"
 #include "platform/nitro/gfx2d/bg_layers.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "platform/nitro/math/matrix.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/xbn/xbn_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
@@ -117,6 +119,36 @@ TEST_F(HostTest, APerformanceSlidesTheFramePictureInAndLeavesItAsAFreeLayer)
     l.unloadAllDocuments();
     host.end();
     Emu2dReleaseAllBgScreens();
+}
+
+TEST_F(HostTest, CameraViewsKeepTheirEyeThroughEveryApply)
+{
+    struct View {
+        u8 view;
+        FixedVec3 eye;
+    };
+    constexpr s32 kFx = 4096;
+    const View views[] = {{0, {0, 5 * kFx, 21 * kFx}}, {1, {3 * kFx, 4 * kFx, 22 * kFx}}};
+    menu::WayfowlMenuHost host;
+    for (const View& v : views) {
+        host.setCameraView(v.view);
+        // The pages apply the camera every frame; the view's eye must survive that.
+        host.camera.apply();
+        host.camera.apply();
+        EXPECT_EQ(host.camera.position.x, v.eye.x) << int(v.view);
+        EXPECT_EQ(host.camera.position.y, v.eye.y) << int(v.view);
+        EXPECT_EQ(host.camera.position.z, v.eye.z) << int(v.view);
+        // The look-at puts that eye at the origin of the camera's space.
+        FixedVec3 seen{};
+        Matrix43MultVec(&v.eye, Emu3dGlobalGetCameraMtx(), &seen);
+        EXPECT_NEAR(seen.x, 0, 8) << int(v.view);
+        EXPECT_NEAR(seen.y, 0, 8) << int(v.view);
+        EXPECT_NEAR(seen.z, 0, 8) << int(v.view);
+    }
+    // A page moving the eye after the view keeps its own eye too.
+    host.camera.setPositionXYZ(0, 60 * kFx, 196 * kFx);
+    host.camera.apply();
+    EXPECT_EQ(host.camera.position.z, 196 * kFx);
 }
 
 }  // namespace

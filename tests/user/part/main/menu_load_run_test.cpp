@@ -6,15 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "platform/frame/input.h"
 #include "platform/port/data_folder.h"
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
+#include "tools/gameparam/game_param_writer.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/param/game_parameter.h"
@@ -25,8 +31,12 @@
 #include "user/part/main/world_part.h"
 #include "user/part/part_api.h"
 #include "user/egs/character_mng.h"
+#include "user/egs/message/msg_setup.h"
+#include "user/menu/layout/layout.h"
+#include "user/menu/xbn/xbn.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_context.h"
 
@@ -109,6 +119,15 @@ protected:
         ASSERT_TRUE(runUntilPart(LoadDisplayPart::kPartId, 5));
     }
 
+    // The location text the slot holds in SAVE.BIN, read with the writer's offsets.
+    static s32 slotLocationText(u32 slot)
+    {
+        std::ifstream in(tree_->root() + "/SAVE.BIN", std::ios::binary);
+        std::vector<u8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (image.size() != 65536) return -1;
+        return static_cast<s32>(gameparamtool::GetU32(gameparamtool::SlotBlock(image, slot), gameparamtool::kLocationTextOffset));
+    }
+
     static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
 };
 
@@ -154,6 +173,8 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     ASSERT_EQ(menu->currentPage(), &menu->rootPage());
     EXPECT_EQ(cuScanSaveSlots(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
+    // The slot names the town's save point as its location.
+    EXPECT_EQ(slotLocationText(0), 51000);
 
     // Closing: the menu ends, "world menu after" hands back to walking.
     menu->startClosing();
@@ -166,6 +187,7 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     CCharacterMng::instance().setPosition(pc->getModelIndex(), &origin);
     root.position = origin;
     party.leave(2);
+    gpGetGameParameter()->setSaveLocationText(0);
 
     // From the title's load choice: the load page in load mode 1 reads slot 0.
     enterLoadDisplay(LoadDisplayPart::kModeLoad, w);
@@ -182,6 +204,7 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     EXPECT_EQ(root.position.z, place.z);
     EXPECT_TRUE(party.isMember(0));
     EXPECT_TRUE(party.isMember(2));
+    EXPECT_EQ(gpGetGameParameter()->getSaveLocationText(), 51000);
     // The field runs again from the loaded place.
     ASSERT_TRUE(runUntilState("world move", 40));
 }
@@ -284,17 +307,72 @@ TEST_F(MenuLoadRunTest, WallpaperCellSpriteAndPoolComeFromTheMenuData)
         EXPECT_EQ(menu->wallpaperCell().plane, sys2d::DS2D_OBJ_PLANE_SUB2D);
         EXPECT_NE(menu->wallpaperCell().cellBank.cell(15), nullptr) << "all sixteen frame cells";
     }
-    // Fifteen pool sprites on the same cells (the cursor's two).
+    // Fifteen pool sprites on the same cells (the cursor's two), set up as the pages' pool:
+    // hidden, still, priority 32, waiting at (320, 240) on the sprite manager's list.
     const auto* bank = menu->poolSprite(0).cellBank.bank();
     ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(world::mssSpritePool(), &menu->poolSprite(0));
+    sys2d::Manager& sprites = sys2d::Manager::instance();
     for (u32 i = 0; i < WSMenu::kPoolSprites; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(menu->poolSprite(i).cellBank.bank(), bank);
-        EXPECT_NE(menu->poolSprite(i).cellBank.cell(1), nullptr);
-        EXPECT_EQ(menu->poolSprite(i).cellBank.cell(2), nullptr);
+        const sys2d::Sprite3d& sprite = menu->poolSprite(i);
+        EXPECT_EQ(sprite.cellBank.bank(), bank);
+        EXPECT_NE(sprite.cellBank.cell(1), nullptr);
+        EXPECT_EQ(sprite.cellBank.cell(2), nullptr);
+        EXPECT_NE(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+        EXPECT_NE(sprite.flags & sys2d::SPRITE_ANIM_STOPPED, 0u);
+        EXPECT_EQ(sprite.priority, 32);
+        EXPECT_EQ(sprite.position[0], 320 << 12);
+        EXPECT_EQ(sprite.position[1], 240 << 12);
+        EXPECT_GE(sprites.indexOfSprite(const_cast<sys2d::Sprite3d*>(&sprite)), 0);
     }
+    // The menu's layout document is loaded: the unit "menu_top" of entry 24.
+    layout::LayoutDocument* document = layout::Layout::instance().documents();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->next, nullptr);
+    XbnBatch units;
+    xbnGetChildren(xbnGetRoot(&document->handle), "unit", &units);
+    ASSERT_EQ(units.count, 1);
+    EXPECT_STREQ(xbnGetString(xbnFindDescendant(units.items[0], "name")), "menu_top");
+    // The menu's text: the first message font on the lower screen's canvas.
+    EXPECT_EQ(DGSCurrentTextContext().font, msgSetup().fonts[0]);
+    EXPECT_EQ(DGSCurrentTextContext().canvas, msgSetup().canvases[1]);
+    ASSERT_NE(DGSCurrentTextContext().canvas, nullptr);
     menu->startClosing();
     ASSERT_TRUE(runUntilState("world move", 40));
+}
+
+// Showing the field again after a page gives a member under "DWARF" its half-size model.
+TEST_F(MenuLoadRunTest, ShowingTheFieldAppliesTheConditionScale)
+{
+    enterTown();
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    if (!party.isMember(0)) party.join(0, 0);
+    ASSERT_TRUE(party.isMember(0));
+    pl::Player* member = party.getPlayer(0);
+    // The member is shown by the player object's model.
+    auto* pc = static_cast<object::PCObject*>(
+        object::asMapObjectOf(WorldPart::instance().root().player, object::PCObject::classTypeId(), true));
+    ASSERT_NE(pc, nullptr);
+    const s32 model = pc->getModelIndex();
+    ASSERT_GE(model, 0);
+    member->setModelIdForTests(model);
+    WSMenu* menu = openMenu();
+    ASSERT_TRUE(runUntilState("world menu", 3));
+    for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+    const FixedVec3 full{4096, 4096, 4096};
+    CCharacterMng::instance().setScale(model, &full);
+    member->getConditions().set(6);
+    menu->showField();
+    FixedVec3 scale{};
+    CCharacterMng::instance().getScale(model, &scale);
+    EXPECT_EQ(scale.x, 2048);
+    EXPECT_EQ(scale.y, 2048);
+    EXPECT_EQ(scale.z, 2048);
+    member->getConditions().clear(6);
+    member->resetModel();
+    menu->startClosing();
+    ASSERT_TRUE(runUntilState("world move", 15));
 }
 
 TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheTitle)
@@ -356,6 +434,8 @@ TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
     ASSERT_TRUE(runUntilPart(kTitlePart, 60));
     EXPECT_EQ(cuScanSaveSlots(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
+    // With the game cleared the location is the "clear" save point's.
+    EXPECT_EQ(slotLocationText(0), 51002);
 }
 
 TEST_F(MenuLoadRunTest, SaveAfterTheEndingWithoutTheClearedFlagIsFatal)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -21,14 +22,17 @@
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/part/test_part.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/character/monster/data/monster_mania.h"
+#include "user/egs/character_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/wayfowlmenu/monster/monster_reference_part.h"
+#include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 #include "user/part/main/wayfowlmenu/music/music_player_part.h"
 #include "user/part/main/wayfowlmenu/theater/event_theater_part.h"
 #include "user/part/part_api.h"
@@ -341,6 +345,113 @@ TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
     EXPECT_NEAR((name.left + name.right) / 2.0, 390, 3);
     press(cancel());
     ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
+// Where a point of the view's world lands on the 480 x 320 frame, worked out from the view's
+// camera (eye (0, 60.0, 196.0), target (0, 0, -34.0), half field of view tan = 641 / 4046,
+// the camera's aspect 5461 / 4096) as a plain perspective look-at; the frame's pixels are
+// square, the horizontal field set by the aspect.
+std::array<double, 2> ViewScreenPoint(double x, double y, double z)
+{
+    const double eye[3] = {0, 60, 196}, target[3] = {0, 0, -34};
+    double f[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+    const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (double& c : f) c /= fl;
+    // s = f x up (up = y), u = s x f.
+    double sv[3] = {-f[2], 0, f[0]};
+    const double sl = std::sqrt(sv[0] * sv[0] + sv[2] * sv[2]);
+    for (double& c : sv) c /= sl;
+    const double u[3] = {sv[1] * f[2] - sv[2] * f[1], sv[2] * f[0] - sv[0] * f[2], sv[0] * f[1] - sv[1] * f[0]};
+    const double v[3] = {x - eye[0], y - eye[1], z - eye[2]};
+    const double depth = v[0] * f[0] + v[1] * f[1] + v[2] * f[2];
+    const double cx = v[0] * sv[0] + v[1] * sv[1] + v[2] * sv[2];
+    const double cy = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
+    const double tanHalf = 641.0 / 4046.0, aspect = 5461.0 / 4096.0;
+    const double scale = 1 / (depth * tanHalf * aspect);
+    const double nx = cx * scale, ny = cy * scale * 480 / 320;
+    return {(nx + 1) / 2 * 480, (1 - ny) / 2 * 320};
+}
+
+TEST_F(WayfowlPartsRunTest, MonsterViewShowsTheBattleModelAndATapStartsItsAttack)
+{
+    MonsterMania::getEntry(1) = 0x0001 | (1 << 4);
+    ASSERT_TRUE(enter(kField));
+    ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
+    part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
+    ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(decide());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
+    const MCBattleMonster& monster = book.page()->monster();
+    EXPECT_EQ(monster.mcMonsterId(), 1);
+    const s32 index = monster.mcCharacterIndex();
+    ASSERT_GE(index, 0);
+    CCharacterMng& mng = CCharacterMng::instance();
+    EXPECT_EQ(mng.getMotionId(index), orvtool::kSampleMonsterIdle);
+    EXPECT_EQ(mr::mrDebugLocateMenu().character, index) << "the developer page moves this model";
+    step();
+
+    // The sample monster is a red square of half 7.0 standing at the record's place less 12.0
+    // in x: (-12.0, 0, 0). Its red pixels lie where the camera puts the square's corners.
+    const std::vector<u8> shown = GlTestContext::Shared().Read();
+    mng.setHidden(index, true);
+    step();
+    const std::vector<u8> hidden = GlTestContext::Shared().Read();
+    mng.setHidden(index, false);
+    Box red;
+    int changed = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const std::array<u8, 4> a = GlTestContext::At(shown, 480, x, y), b = GlTestContext::At(hidden, 480, x, y);
+            if (RgbDistance(a, b) > 16) ++changed;
+            if (a[0] < 200 || a[1] > 40 || a[2] > 40) continue;
+            red.left = std::min(red.left, x);
+            red.right = std::max(red.right, x);
+            red.top = std::min(red.top, y);
+            red.bottom = std::max(red.bottom, y);
+            ++red.count;
+        }
+    ASSERT_GT(red.count, 50) << "the model is drawn";
+    EXPECT_GE(changed, red.count) << "hiding the model takes its pixels away";
+    const std::array<double, 2> topLeft = ViewScreenPoint(-19, 7, 0), topRight = ViewScreenPoint(-5, 7, 0);
+    const std::array<double, 2> bottomLeft = ViewScreenPoint(-19, -7, 0);
+    EXPECT_NEAR(red.left, std::min(topLeft[0], bottomLeft[0]), 3);
+    EXPECT_NEAR(red.right, topRight[0], 3);
+    EXPECT_NEAR(red.top, topLeft[1], 3);
+    EXPECT_NEAR(red.bottom, bottomLeft[1], 3);
+    // Behind it the background 0 of the battle map archive: a green square of half 7.0 standing
+    // at the origin, whole once the model is hidden.
+    Box green;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const std::array<u8, 4> b = GlTestContext::At(hidden, 480, x, y);
+            if (b[1] < 200 || b[0] > 40 || b[2] > 40) continue;
+            green.left = std::min(green.left, x);
+            green.right = std::max(green.right, x);
+            green.top = std::min(green.top, y);
+            green.bottom = std::max(green.bottom, y);
+            ++green.count;
+        }
+    ASSERT_GT(green.count, 50) << "the stage is drawn";
+    EXPECT_NEAR(green.left, ViewScreenPoint(-7, 7, 0)[0], 3);
+    EXPECT_NEAR(green.right, ViewScreenPoint(7, 7, 0)[0], 3);
+    EXPECT_NEAR(green.top, ViewScreenPoint(7, 7, 0)[1], 3);
+    EXPECT_NEAR(green.bottom, ViewScreenPoint(7, -7, 0)[1], 3);
+
+    // A tap on the view (away from the panel and its arrows) attacks; the idle motion returns
+    // once the attack has played. The decide button attacks too.
+    tap(100, 150);
+    EXPECT_EQ(mng.getMotionId(index), orvtool::kSampleMonsterAttack);
+    ASSERT_TRUE(runUntil([&] { return mng.getMotionId(index) == orvtool::kSampleMonsterIdle; },
+                         orvtool::kSampleMonsterAttackFrames + 10));
+    press(decide());
+    EXPECT_EQ(mng.getMotionId(index), orvtool::kSampleMonsterAttack);
+    EXPECT_EQ(book.page()->state(), mr::MRSubState::kView);
+
+    press(cancel());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    EXPECT_EQ(monster.mcCharacterIndex(), -1) << "the model goes with the view";
     press(cancel());
     ASSERT_TRUE(runUntilPart(kField, 60));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/frame/view.h"
 #include "system/debug/dg_sub_menu.h"
+#include "platform/nitro/gfx2d/bg_layers.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/math/random.h"
@@ -13,6 +14,8 @@
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/menu/menu_data_writer.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/task/world_task.h"
 
@@ -256,6 +259,37 @@ TEST_F(WSMenuTest, OtherDirectPagesOpenBehindTheCurtainWithNoPage)
     host_->wsFinalize(&root_);
 }
 
+// The navigation map's picture (lower BG slot 4) goes when the standard opening sets up the
+// lower screen; the direct opening hides the field and takes its fog (slot 5) as well.
+TEST_F(WSMenuTest, OpeningsReleaseTheNavigationMapScreens)
+{
+    CellBank screen;
+    auto loadScreens = [&] {
+        for (int slot : {4, 5, 6}) ASSERT_EQ(Emu2dLoadBgScreen(slot, &screen, static_cast<u32>(slot)), slot);
+    };
+    auto loaded = [](int slot) { return Emu2dGetBgLayer(slot)->quads != nullptr; };
+
+    loadScreens();
+    host_->wsInitialize(&root_);
+    EXPECT_EQ(framesUntilPhase(host_, WSMenu::kPhaseApproach), 9);
+    EXPECT_FALSE(loaded(4));
+    EXPECT_TRUE(loaded(5));
+    EXPECT_TRUE(loaded(6));
+    host_->wsFinalize(&root_);
+
+    loadScreens();
+    menu_.directPage = WSMenu::kPageConfig;
+    host_->wsClearFlags();
+    host_->wsInitialize(&root_);
+    host_->wsProcess(&root_);
+    ASSERT_EQ(host_->menuPhase(), WSMenu::kPhasePages);
+    EXPECT_FALSE(loaded(4));
+    EXPECT_FALSE(loaded(5));
+    EXPECT_TRUE(loaded(6));
+    host_->wsFinalize(&root_);
+    Emu2dReleaseAllBgScreens();
+}
+
 TEST_F(WSMenuTest, ShopOpensDirectlyAndPausesTheEventTask)
 {
     // A menu before, closed by its root page.
@@ -395,6 +429,50 @@ TEST_F(WSMenuTest, MissingMenuNodeIsFatal)
 }  // namespace
 
 namespace {
+
+// The pages' sprite pool: listed once however often it is set up, a null set-up keeps the
+// pool, and a host that goes away takes its pool off the sprite manager.
+TEST(MenuSpritePool, SetUpReleasedAndForgotten)
+{
+    sys2d::Manager& manager = sys2d::Manager::instance();
+    manager.initialize(false);
+    sys2d::Sprite3d pool[world::kMssPoolSprites];
+    sys2d::Sprite3d other[world::kMssPoolSprites];
+    pool[3].position[0] = 7 << 12;
+    pool[3].priority = 5;
+    auto listed = [&](const sys2d::Sprite3d* sprites) {
+        u32 n = 0;
+        for (u32 i = 0; i < world::kMssPoolSprites; ++i)
+            n += manager.indexOfSprite(const_cast<sys2d::Sprite3d*>(&sprites[i])) >= 0 ? 1 : 0;
+        return n;
+    };
+
+    world::mssSetupSpritePool(pool);
+    world::mssSetupSpritePool(nullptr);
+    EXPECT_EQ(world::mssSpritePool(), pool);
+    EXPECT_EQ(manager.spriteCount(), world::kMssPoolSprites);
+    for (const sys2d::Sprite3d& sprite : pool) {
+        EXPECT_NE(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+        EXPECT_NE(sprite.flags & sys2d::SPRITE_ANIM_STOPPED, 0u);
+        EXPECT_EQ(sprite.priority, 32);
+        EXPECT_EQ(sprite.position[0], 320 << 12);
+        EXPECT_EQ(sprite.position[1], 240 << 12);
+    }
+
+    world::mssReleaseSpritePool();
+    EXPECT_EQ(manager.spriteCount(), 0u);
+    EXPECT_EQ(world::mssSpritePool(), pool);
+    world::mssSetupSpritePool(nullptr);
+    EXPECT_EQ(listed(pool), world::kMssPoolSprites);
+
+    world::mssForgetSpritePool(other);  // not the pool: nothing changes
+    EXPECT_EQ(listed(pool), world::kMssPoolSprites);
+    world::mssForgetSpritePool(pool);
+    EXPECT_EQ(listed(pool), 0u);
+    EXPECT_EQ(world::mssSpritePool(), nullptr);
+    for (const sys2d::Sprite3d& sprite : pool) EXPECT_EQ(sprite.flags & sys2d::SPRITE_REGISTERED, 0u);
+    manager.terminate();
+}
 
 TEST(WSMenuDebugPages, AddedUnderTheParentAndTakenAwayAgain)
 {

@@ -242,10 +242,12 @@ void MRSubState::view()
     w.navigatorArg = this;
     host->camera.apply();
     const s32 decided = w.decidedId;
-    // A tap or the decide button would start the monster's attack motion; the battle models
-    // are not built yet, so there is nothing to move.
+    const bool tapped = (ds::CTouchPanel::instance().m_flags & ds::CTouchPanel::FLAG_NEW_PRESS) != 0;
+    const bool decide = (ds::CPad::instance().getTrigger() & w.decideKeyMask) != 0;
     s32 direction = 0;
-    if (decided == kPadLeftId || decided == kPadRightId) {
+    if ((tapped || decide) && decided == 0) {
+        monster_.mcStartAttack();
+    } else if (decided == kPadLeftId || decided == kPadRightId) {
         part::wfClearArea(kNameAreaX, kNameAreaY, kNameAreaW, kNameAreaH);
         direction = decided == kPadLeftId ? -1 : 1;
     } else if (decided == kArrowLeftId || decided == kArrowRightId) {
@@ -283,6 +285,8 @@ void MRSubState::update()
     case kLoadMonster: {
         if (!part::wfBothFadedOut()) break;
         const MonsterReferenceRecord r = Reference(current_, "\nMiss! Can't Setup Stage.\n");
+        monster_.mcRelease();
+        monster_.mcCreate(current_);
         stage_.release();
         stage_.load(r.background);
         bgm_.load(r.bgm);
@@ -302,22 +306,23 @@ void MRSubState::update()
         break;
     }
     case kWaitLoaded:
-        if (!stage_.isLoaded() || !bgm_.isReady()) break;
+        if (!stage_.isLoaded() || !monster_.mcIsNotLoading() || !bgm_.isReady()) break;
         buildViewPage();
         stage_.apply();
         bgm_.play(Reference(current_, "\nMiss! Not Found MonsterID : %d\n").bgm);
+        monster_.mcStartIdle();
         FadeBoth(false, kViewFadeFrames);
         state_ = kFadeIn;
         break;
     case kFadeIn:
         if (!part::wfBothFadedIn()) break;
         state_ = kView;
-        // No battle model is made yet, so the page has no character to move.
-        mrDebugLocateMenu().bind(-1, current_);
+        mrDebugLocateMenu().bind(monster_.mcCharacterIndex(), current_);
         break;
     case kView: view(); break;
     case kBackToList:
         if (!part::wfBothFadedOut()) break;
+        monster_.mcRelease();
         stage_.release();
         bgm_.play(kMenuBgm);
         current_ = -1;
@@ -340,6 +345,7 @@ void MRSubState::update()
     }
     stage_.step();
     placeMarkers();
+    monster_.mcFrameStep();
 }
 
 void MRSubState::placeMarkers()
@@ -366,6 +372,7 @@ void MRSubState::leave()
 {
     mrRemoveDebugMenus();
     bgm_.release();
+    monster_.mcRelease();
     for (sys2d::Sprite3d& m : markers_) {
         sys2d::Manager::instance().removeSprite(&m);
         m.release();

@@ -5,6 +5,7 @@
 #include "platform/base/types.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "user/part/main/wayfowlmenu/monster/mr_battle_monster.h"
 #include "user/part/main/wayfowlmenu/monster/mr_browse.h"
 #include "user/part/main/wayfowlmenu/monster/mr_viewer.h"
 #include "user/part/main/wayfowlmenu/wms_page.h"
@@ -45,6 +46,7 @@ public:
     s32 completion() const { return completion_; }
     const MRList& list() const { return list_; }
     const MRBgmLoader& bgm() const { return bgm_; }
+    const MCBattleMonster& monster() const { return monster_; }
     // Whether "new" marker k shows, and on which list row.
     bool markerShown(u32 k) const { return markerRow_[k] >= 0; }
     s32 markerRow(u32 k) const { return markerRow_[k]; }
@@ -66,6 +68,7 @@ private:
     MRList list_{};
     MRStage stage_;
     s16 current_ = -1;
+    MCBattleMonster monster_;
     MRBgmLoader bgm_;
     s32 completion_ = 0;
     s32 selection_ = 0;

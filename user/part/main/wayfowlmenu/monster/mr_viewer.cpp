@@ -4,6 +4,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/base/panic.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "user/egs/stage_mng.h"
 
 namespace mr {
@@ -14,41 +15,57 @@ constexpr u32 kCompressed = 1;
 constexpr u32 kLoadBank = 1, kLoadWaves = 2, kLoadSequence = 4;
 constexpr u32 kWaveArchives = 4;
 
-// The entry of the archive by name, loaded whole; false when the archive lacks it.
-bool LoadEntry(ds::fs::CMassFile* archive, ds::CFileData* data, const char* format, u32 background)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, background);
-    const int index = archive->getIndex(name);
-    if (index < 0) return false;
-    data->release();
-    return data->loadFromMass(archive, index, kCompressed);
-}
 }  // namespace
 
 // ---- the stage
 
+void MRStageMngLoader::loadEntry(Slot& slot, const char* format, u32 background)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, format, background);
+    const int index = archive.getIndex(name);
+    if (index < 0) return;
+    slot.file.release();
+    // Cleared before the request: the notice may come within the call.
+    slot.loaded = 0;
+    slot.failed = 0;
+    if (!slot.file.loadFromMassAsync(&archive, index, kCompressed, &slot)) slot.loaded = 1;
+}
+
 void MRStageMngLoader::load(u32 background)
 {
-    // The archive's loads complete within the call here, so both bytes are set again at once.
-    modelLoaded_ = 0;
-    animLoaded_ = 0;
-    LoadEntry(&archive, &model_, "b%02u.nmdp.lz", background);
-    LoadEntry(&archive, &anim_, "b%02u.namp.lz", background);
-    modelLoaded_ = 1;
-    animLoaded_ = 1;
+    loadEntry(model_, "b%02u.nmdp.lz", background);
+    loadEntry(anim_, "b%02u.namp.lz", background);
 }
 
 void MRStageMngLoader::release()
 {
     CStageMng::instance().releaseStage();
-    model_.release();
-    anim_.release();
+    model_.file.release();
+    anim_.file.release();
 }
 
 void MRStageMngLoader::apply()
 {
-    if (model_.data()) CStageMng::instance().setStageFromFiles(&model_, anim_.data() ? &anim_ : nullptr, nullptr);
+    if (model_.usable())
+        CStageMng::instance().setStageFromFiles(&model_.file, anim_.usable() ? &anim_.file : nullptr, nullptr);
+}
+
+void MRLastMapLoader::load(u32)
+{
+    btl::lbmStart(&map_, true);
+    turning_ = 0;
+}
+
+void MRLastMapLoader::release() { btl::lbmRelease(&map_); }
+
+void MRLastMapLoader::step()
+{
+    btl::lbmStep(&map_);
+    if (!map_.ready) return;
+    if ((ds::CTouchPanel::instance().m_flags & ds::CTouchPanel::FLAG_NEW_PRESS) == 0) return;
+    turning_ ^= 1;
+    map_.direction = turning_ == 0 ? 1 : 0;
 }
 
 void MRStage::openArchive()

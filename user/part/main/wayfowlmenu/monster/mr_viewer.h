@@ -6,6 +6,7 @@
 #include "system/ds/device/file/ds_file_data.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/sound/ds_sound.h"
+#include "user/battle/standin/last_battle_map.h"
 
 namespace mr {
 
@@ -23,33 +24,54 @@ public:
 };
 
 // A background of the battle map archive: "b%02d.nmdp.lz" and "b%02d.namp.lz" on the stage
-// manager. A missing entry is skipped; the stage shows what was found.
+// manager, read through the divided loader. A missing entry is skipped and a failed read
+// left out; the stage shows what was read.
 class MRStageMngLoader : public MRStageLoaderImp {
 public:
     void load(u32 background) override;
     void release() override;
     void apply() override;
-    bool isLoaded() const override { return modelLoaded_ && animLoaded_; }
+    bool isLoaded() const override { return model_.loaded && anim_.loaded; }
 
     ds::fs::CMassFile archive;
 
 private:
-    ds::CFileData model_;
-    ds::CFileData anim_;
-    u8 modelLoaded_ = 1;
-    u8 animLoaded_ = 1;
+    // One file and the notice of its read.
+    struct Slot : ds::fs::RequestObject::NotifyHandler {
+        void notify(u32 failed) override
+        {
+            loaded = 1;
+            this->failed = failed != 0 ? 1 : 0;
+        }
+        bool usable() const { return loaded && !failed && file.data(); }
+
+        ds::CFileData file;
+        u8 loaded = 1;
+        u8 failed = 0;
+    };
+    void loadEntry(Slot& slot, const char* format, u32 background);
+
+    Slot model_;
+    Slot anim_;
 };
 
-// The final battle's turning background belongs to the battle, which is not built yet: the
-// view keeps its place and shows no stage for it.
+// The final battle's turning background, the battle's own object, loaded over several
+// frames. Once it stands, each new touch switches its turning between speeding up and
+// slowing down (into reverse).
 class MRLastMapLoader : public MRStageLoaderImp {
 public:
-    void load(u32) override { turning_ = 0; }
-    void release() override {}
-    bool isLoaded() const override { return true; }
+    MRLastMapLoader() { btl::lbmCreate(&map_); }
+    void load(u32 background) override;
+    void release() override;
+    void step() override;
+    bool isLoaded() const override { return map_.ready != 0; }
+
+    const btl::LastBattleMap& map() const { return map_; }
+    u32 turning() const { return turning_; }
 
 private:
-    s32 turning_ = 0;
+    btl::LastBattleMap map_;
+    u32 turning_ = 0;  // 0 speeding up, 1 slowing down
 };
 
 class MRStage {
@@ -64,6 +86,7 @@ public:
     // True without a loader.
     bool isLoaded() const;
     MRStageLoaderImp* current() const { return current_; }
+    const MRLastMapLoader& lastMap() const { return lastMap_; }
 
 private:
     MRStageLoaderImp* current_ = nullptr;

@@ -6,11 +6,13 @@
 #include "platform/base/panic.h"
 #include "platform/port/alloc.h"
 #include "platform/frame/view.h"
+#include "platform/nitro/gfx2d/bg_layers.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "system/ds/utility/ds_random.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "system/debug/dg_sub_menu.h"
@@ -40,6 +42,9 @@ constexpr const char* kMapKeepsPermissions = "t21_00";
 constexpr u32 kProhibitedItems[] = {4023, 5023};
 constexpr u16 kWallpaperWrap = 127;
 constexpr const char* kFailedBreak = nullptr;  // the node check's "Failed break" stop
+// The menu's text: the message set-up's first (12-point) font on the lower screen's canvas.
+constexpr u32 kMenuFont = 0;
+constexpr u32 kMenuCanvas = 1;
 
 pl::Player* presentMember(u32 order)
 {
@@ -83,6 +88,24 @@ void clearTextCanvas()
 }
 
 map2d::NaviMap* naviMap() { return static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap")); }
+
+// Only the font and the canvas change; without the message set-up's fonts and canvases the
+// context stays as it is.
+void setMenuTextContext()
+{
+    const MsgSetup& setup = msgSetup();
+    DGSTextContext context = DGSCurrentTextContext();
+    context.font = setup.fonts[kMenuFont];
+    context.canvas = setup.canvases[kMenuCanvas];
+    if (context.font && context.canvas) DGSSetTextContext(&context);
+}
+
+// The navigation map's picture and fog on the lower screen (BG slots 4 and 5).
+void releaseNaviMapScreens(bool withFog)
+{
+    Emu2dReleaseBgScreens(static_cast<u32>(map2d::kMapBg));
+    if (withFog) Emu2dReleaseBgScreens(static_cast<u32>(map2d::kFogBg));
+}
 }  // namespace
 
 MSSMenuStatusBGScroll& MSSMenuStatusBGScroll::instance()
@@ -156,6 +179,7 @@ void WSMenu::wsInitialize(WorldStateContext* context)
     Sub2dSetBg3Priority(1);
     GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0);
     GX_SetSubVisiblePlanes(0x1F);
+    setMenuTextContext();
 
     for (u32 order = 0; order < kPartySlots; ++order)
         if (pl::Player* p = presentMember(order)) p->refresh();
@@ -369,6 +393,7 @@ void WSMenu::clearMessageCanvas() { clearTextCanvas(); }
 
 void WSMenu::setupLowerScreen()
 {
+    releaseNaviMapScreens(false);
     Sub2dSetBg1Offset(-255, 0);
     Sub2dSetBg3Offset(-255, 0);
     mssSetLowerPriorities();
@@ -388,6 +413,7 @@ void WSMenu::setupLowerScreen()
 void WSMenu::hideField()
 {
     GX_SetSubVisiblePlanes(GX_GetSubVisiblePlanes() & ~static_cast<u32>(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG1));
+    releaseNaviMapScreens(true);
     GX_SetMainVisiblePlanes(GX_GetMainVisiblePlanes() & ~static_cast<u32>(GX_PLANEMASK_BG0));
     mssSaveEffectSlots();
     mssSavePartyPoses();
@@ -404,6 +430,7 @@ void WSMenu::hideField()
 
 void WSMenu::showField()
 {
+    releaseNaviMapScreens(false);
     CCharacterMng& characters = CCharacterMng::instance();
     for (u32 i = 0; i < kCharacterSlots; ++i)
         characters.setHidden(static_cast<s32>(i), m_savedHidden[i] != 0);
@@ -412,8 +439,12 @@ void WSMenu::showField()
     if (menu && (menu->directPage == static_cast<u32>(kPageSave) || menu->directPage == static_cast<u32>(kPageLoad))) return;
     mssRestorePartyPoses();
     mssRestoreEffectSlots();
-    for (u32 order = 0; order < kPartySlots; ++order)
-        if (pl::Player* p = presentMember(order)) p->validateItemCommands();
+    for (u32 order = 0; order < kPartySlots; ++order) {
+        if (pl::Player* p = presentMember(order)) {
+            p->validateItemCommands();
+            p->applyDwarfScale();
+        }
+    }
 }
 
 bool WSMenu::arePartyModelsReady() const

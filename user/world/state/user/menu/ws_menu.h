@@ -141,11 +141,13 @@ public:
     void releaseData();
     // Variants 0-5; other indexes change nothing.
     void loadWallpaper(u32 index);
-    // The sprite pool of the menu pages (once per load of the data).
+    // The sprite pool of the menu pages (once per load of the data), set up as the pages'
+    // shared pool.
     void loadPool();
     void setWallpaperVisible(bool visible);
     s32 getSaveLocationText() const;
-    // The location text of the save; the player's place and the field state into the game block.
+    // The save's location text into the game block (and returned); with a player, also the
+    // player's place and the field state.
     static s32 storeFieldStateForSave(WorldStateContext* context, const MenuSavePointTable& savePoints);
     void showHintBubble(bool restart) { m_hintBubble.show(restart); }
     void hideHintBubble() { m_hintBubble.hide(); }
@@ -247,6 +249,7 @@ private:
     MenuSavePointTable m_savePoints;
     s32 m_saveLocationText = 0;
     bool m_dataLoaded = false;
+    bool m_layoutPrepared = false;  // the layout is this menu's to release
 };
 
 // "world menu after": one frame that gives the field its layers and map marking back.

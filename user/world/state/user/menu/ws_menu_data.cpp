@@ -3,8 +3,12 @@
 #include "platform/base/panic.h"
 #include "platform/port/alloc.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/egs/localizer/egs_localizer.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
+#include "user/menu/layout/layout.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/flow/player_place.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_context.h"
@@ -24,6 +28,7 @@ constexpr u32 kWallpaperCells = 57, kWallpaperAnimation = 56, kWallpaperImage = 
 constexpr u32 kWallpaperSpriteCell = 14;
 constexpr s32 kWallpaperSpritePriority = 8;
 constexpr u32 kPoolCells = 22, kPoolImage = 21;
+constexpr u32 kMenuLayoutDocument = 24;
 constexpr u32 kFlagBank = 0;
 constexpr s32 kFlagGameCleared = 987;
 
@@ -46,13 +51,18 @@ void releaseMsd(DGSMsd*& msd)
 void WSMenu::wsmLoadData(u32 wallpaper)
 {
     if (m_dataLoaded) return;
+    layout::Layout::instance().init();
+    m_layoutPrepared = true;
+    if (egs::LocalizerRef* ref = egsGetLocalizer(); ref && ref->localizer) ref->localizer->selectRomRoot();
     m_menuData.open(kMenuData);
     m_menuTexts = DGSMsdLoad(kMenuTexts);
     m_itemTexts = DGSMsdLoad(kItemTexts);
     m_abilityTexts = DGSMsdLoad(kAbilityTexts);
-    m_hintBubble.load(&m_menuData);
     loadPool();
+    m_hintBubble.load(&m_menuData);
     loadWallpaper(wallpaper);
+    // A damaged document is refused by the layout and the menu runs without it.
+    layout::Layout::instance().loadDocument(kMenuLayoutDocument);
     m_savePoints.load();
     m_dataLoaded = true;
 }
@@ -62,10 +72,19 @@ void WSMenu::releaseData()
     m_savePoints.release();
     OS_Free(m_workBuffer);
     m_workBuffer = nullptr;
+    if (m_layoutPrepared) {
+        layout::Layout& menuLayout = layout::Layout::instance();
+        menuLayout.close();
+        menuLayout.unloadAllDocuments();
+        menuLayout.terminate();
+        m_layoutPrepared = false;
+    }
     m_hintBubble.release();
     m_wallpaper.release();
     m_wallpaperCell.release();
     m_wallpaperSprite.release();
+    // A released sprite stays on no list of the sprite manager.
+    mssForgetSpritePool(m_pool);
     for (sys2d::Sprite3d& sprite : m_pool) sprite.release();
     m_poolLoaded = false;
     m_wallpaperIndex = kWallpaperCount;
@@ -111,6 +130,7 @@ void WSMenu::loadPool()
     const sys2d::SpriteMassDesc desc{&m_menuData, kPoolCells, sys2d::kNoEntry, kPoolImage, sys2d::kNoEntry, 0, 0, 0};
     m_pool[0].loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
     for (u32 i = 1; i < kPoolSprites; ++i) m_pool[i].assign(m_pool[0]);
+    mssSetupSpritePool(m_pool);
     m_pool[0].releaseImage(false);  // the copies keep showing the texture
     m_poolLoaded = true;
 }
@@ -124,10 +144,10 @@ void WSMenu::storeFieldState()
     if (m_context) m_saveLocationText = storeFieldStateForSave(m_context, m_savePoints);
 }
 
-// The game block has no field for the location text yet: the caller keeps it.
 s32 WSMenu::storeFieldStateForSave(WorldStateContext* context, const MenuSavePointTable& savePoints)
 {
     const s32 text = savePoints.findLocationText(locationKey(context), chipLocationText);
+    gpGetGameParameter()->setSaveLocationText(text);
     if (!context->player) return text;
     wsStorePlayerPlace(context);
     if (!context->wscFindNode("vehicle")) ORV_PANIC(kSrc, "not find.\n");

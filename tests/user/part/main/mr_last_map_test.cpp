@@ -1,0 +1,182 @@
+// The monster view's stages: a background of the battle map archive read through the divided
+// loader, and the final battle's turning background (its divided and direct loads, the
+// turning ramps, the view's stage running it for background 24 with the touch switching the
+// turning).
+#include <gtest/gtest.h>
+
+#include "system/ds/device/pad/ds_touch_panel.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "tests/user/egs/staging_fixture.h"
+#include "tools/mass/mass_writer.h"
+#include "user/battle/standin/last_battle_map.h"
+#include "user/egs/character_mng.h"
+#include "user/egs/stage_mng.h"
+#include "user/part/main/wayfowlmenu/monster/mr_viewer.h"
+
+namespace {
+
+using btl::LastBattleMap;
+using btl::kLastBattleMapSpeeds;
+
+class LastBattleMapTest : public staging_fixture::StagingTest {
+protected:
+    void SetUp() override
+    {
+        StagingTest::SetUp();
+        for (const char* s : {"shadow01.nmdp", "shadow02.nmdp", "shadow03.nmdp"})
+            put(s, stagetool::FlatQuadModel(0x7FFF, 4096, 0));
+        for (const char* s : {"b024_01", "b024_02", "b024_03", "b024_04"}) {
+            put(std::string(s) + ".nmdp.lz", staging_fixture::Model());
+            put(std::string(s) + ".ntxp.lz", staging_fixture::Texture());
+        }
+        CCharacterMng::instance().initialize(&scene_, nullptr, 6);
+        ds::CTouchPanel::instance().m_flags = 0;
+    }
+    void TearDown() override
+    {
+        ds::CTouchPanel::instance().m_flags = 0;
+        CCharacterMng::instance().terminate();
+        StagingTest::TearDown();
+    }
+    static void frame()
+    {
+        finishLoads();
+        CCharacterMng::instance().update();
+    }
+    // The characters of the manager in use.
+    static s32 characterCount()
+    {
+        s32 n = 0;
+        for (s32 i = 0; i < CCharacterMng::instance().maximum(); ++i) {
+            const CCharacterMng::CharacterRecord* r = CCharacterMng::instance().record(i);
+            if (r && (r->recordFlags & CCharacterMng::RECORD_IN_USE)) ++n;
+        }
+        return n;
+    }
+
+    ds::sys3d::Scene scene_;
+};
+
+TEST_F(LastBattleMapTest, ADividedStartLoadsOneLayerAFrameAndShowsThemOnlyWhenAllStand)
+{
+    LastBattleMap map;
+    btl::lbmCreate(&map);
+    btl::lbmStart(&map, true);
+    EXPECT_EQ(map.ready, 0);
+    CCharacterMng& mng = CCharacterMng::instance();
+    int frames = 0;
+    for (; frames < 40 && !map.ready; ++frames) {
+        btl::lbmStep(&map);
+        for (s32 c : map.character) {
+            if (c >= 0 && !map.ready && map.loadStep < 6) {
+                EXPECT_TRUE(mng.isHidden(c)) << "frame " << frames;
+            }
+        }
+        frame();
+    }
+    ASSERT_EQ(map.ready, 1);
+    EXPECT_EQ(characterCount(), 4);
+    for (u32 i = 0; i < LastBattleMap::kLayers; ++i) {
+        const s32 c = map.character[i];
+        ASSERT_GE(c, 0);
+        EXPECT_FALSE(mng.isHidden(c));
+        FixedVec3 p{};
+        mng.getPosition(c, &p);
+        EXPECT_EQ(p.x, -886764);
+        EXPECT_EQ(p.y, 125305);
+        EXPECT_EQ(p.z, 495096);
+        EXPECT_EQ(map.speed[i], kLastBattleMapSpeeds[i]);
+    }
+    // Turning: each layer is set to its angle, then the angle moves on by its speed.
+    btl::lbmStep(&map);
+    btl::lbmStep(&map);
+    u16 x = 1, y = 0, z = 1;
+    mng.getRotation(map.character[3], &x, &y, &z);
+    EXPECT_EQ(y, static_cast<u16>(5368709 >> 12));
+    EXPECT_EQ(map.angle[3], 2 * 5368709);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(z, 0);
+
+    btl::lbmRelease(&map);
+    EXPECT_EQ(characterCount(), 0);
+    EXPECT_EQ(map.character[0], -1);
+    btl::lbmRelease(&map);  // nothing left to let go
+    EXPECT_EQ(characterCount(), 0);
+}
+
+TEST_F(LastBattleMapTest, TurningSlowsToAStopAndReversesInTwelveFrames)
+{
+    LastBattleMap map;
+    btl::lbmCreate(&map);
+    btl::lbmStart(&map, false);
+    ASSERT_EQ(map.ready, 1);
+    EXPECT_EQ(characterCount(), 4);
+    map.direction = 0;
+    for (int i = 0; i < 6; ++i) btl::lbmStep(&map);
+    // Six steps of a sixth (rounded down) leave the remainder of the division.
+    for (u32 i = 0; i < LastBattleMap::kLayers; ++i)
+        EXPECT_EQ(map.speed[i], kLastBattleMapSpeeds[i] - 6 * (kLastBattleMapSpeeds[i] / 6)) << i;
+    for (int i = 0; i < 7; ++i) btl::lbmStep(&map);
+    for (u32 i = 0; i < LastBattleMap::kLayers; ++i) EXPECT_EQ(map.speed[i], -kLastBattleMapSpeeds[i]) << "reversed " << i;
+    map.direction = 1;
+    for (int i = 0; i < 13; ++i) btl::lbmStep(&map);
+    for (u32 i = 0; i < LastBattleMap::kLayers; ++i) EXPECT_EQ(map.speed[i], kLastBattleMapSpeeds[i]) << "forward " << i;
+    btl::lbmRelease(&map);
+}
+
+TEST_F(LastBattleMapTest, TheViewsStageRunsBackground24AndATouchSwitchesTheTurning)
+{
+    mr::MRStage stage;
+    stage.load(24);
+    EXPECT_FALSE(stage.isLoaded());
+    for (int i = 0; i < 40 && !stage.isLoaded(); ++i) {
+        stage.step();
+        frame();
+    }
+    ASSERT_TRUE(stage.isLoaded());
+    const LastBattleMap& map = stage.lastMap().map();
+    EXPECT_EQ(map.direction, 1u);
+    ds::CTouchPanel::instance().m_flags = ds::CTouchPanel::FLAG_NEW_PRESS;
+    stage.step();
+    EXPECT_EQ(stage.lastMap().turning(), 1u);
+    EXPECT_EQ(map.direction, 0u) << "slowing down";
+    stage.step();
+    EXPECT_EQ(map.direction, 1u) << "the next touch speeds it up again";
+    ds::CTouchPanel::instance().m_flags = 0;
+    stage.step();
+    EXPECT_EQ(map.direction, 1u);
+    stage.release();
+    EXPECT_EQ(characterCount(), 0);
+}
+
+TEST_F(LastBattleMapTest, AnArchiveBackgroundIsReadOverFramesAndAFailedReadIsLeftOut)
+{
+    // Background 3 whole; background 5 with an animation entry that does not expand.
+    orvtool::MassWriter mass;
+    mass.add("b03.nmdp.lz", staging_fixture::Model(0x03E0));
+    mass.add("b05.nmdp.lz", staging_fixture::Model(0x03E0));
+    mass.add("b05.namp.lz", {0x10, 0xFF, 0xFF, 0x7F, 0x00});
+    put("battle_map.dat", mass.build());
+    CStageMng::instance().initialize(&scene_);
+    mr::MRStage stage;
+    stage.openArchive();
+
+    stage.load(3);
+    EXPECT_FALSE(stage.isLoaded()) << "queued on the divided loader";
+    finishLoads();
+    EXPECT_TRUE(stage.isLoaded()) << "no animation entry: nothing to wait for";
+    stage.apply();
+    EXPECT_TRUE(CStageMng::instance().isLoaded());
+    stage.release();
+    EXPECT_FALSE(CStageMng::instance().isLoaded());
+
+    stage.load(5);
+    finishLoads();
+    EXPECT_TRUE(stage.isLoaded()) << "a failed read ends the wait too";
+    stage.apply();
+    EXPECT_TRUE(CStageMng::instance().isLoaded()) << "the model alone";
+    stage.release();
+    stage.closeArchive();
+}
+
+}  // namespace
