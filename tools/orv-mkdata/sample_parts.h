@@ -79,6 +79,9 @@ void AddCutmsgSample(SampleTree& tree);
 // scenes' scripts go with the events' archives).
 void AddCutctlSample(SampleTree& tree);
 
+// The cut-scene picture packs and the sample cut-scene's picture layer (sample_tree_e2d.cpp).
+void AddEvent2dSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

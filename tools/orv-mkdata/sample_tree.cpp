@@ -36,6 +36,7 @@ const std::vector<SamplePart>& SampleParts()
         {"vehicles", AddVehiclesSample},
         {"monster viewer", AddViewerSample},
         {"ending and event stage", AddCutctlSample},
+        {"cut-scene pictures", AddEvent2dSample},
     };
     return parts;
 }

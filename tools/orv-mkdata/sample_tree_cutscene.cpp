@@ -10,6 +10,7 @@
 #include "tools/lz/lz_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_e2d.h"
 
 namespace orvtool {
 namespace {
@@ -33,6 +34,7 @@ enum : u16 {
     kOpCeSetupPicture = 436,
     kOpCeCleanupPicture = 437,
     kOpCeShowPicture = 438,
+    kOpCeSetPicturePosition = 439,
     kOpCePlayBgm1 = 421,
     kOpCeStopAllBgm = 422,
     kOpCeSetReturnMap = 378,
@@ -48,7 +50,6 @@ constexpr u32 kCutsceneEntry = 1;
 constexpr u32 kMapLogic = 1;
 constexpr u32 kMusic = 1;
 constexpr const char* kCharacter = "p001";
-constexpr const char* kPicture = "e10pic";
 // Where the town takes the player back (x, y, z as the script gives them: z is negated).
 constexpr s32 kReturn[3] = {kUnit, 0, kUnit};
 
@@ -67,7 +68,9 @@ std::vector<u8> CutsceneScript()
     }
     a.op(kOpCeSetupCameraMotion).u32v(0).str(baseName());
     a.op(kOpCePlayCameraMotion).u32v(0).u32v(kCameraMotion).u32v(0).u8v(0);
-    a.op(kOpCeSetupPicture).u16v(0).str(kPicture).str(kPicture).str(kPicture).str(kPicture);
+    a.op(kOpCeSetupPicture).u16v(0);
+    for (const char* file : kSamplePictureFiles) a.str(file);
+    a.op(kOpCeSetPicturePosition).u16v(0).u32v(static_cast<u32>(kSamplePictureX)).u32v(static_cast<u32>(kSamplePictureY));
     a.op(kOpCeShowPicture).u16v(0).u32v(1);
     a.op(kOpCePlayBgm1).u32v(kMusic);
     a.op(kOpStartMessage).u16v(0).u32v(kSampleCutsceneMessage).u8v(kMessageNoWait).u8v(kMessageCloseAfter);

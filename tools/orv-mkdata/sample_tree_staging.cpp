@@ -10,6 +10,9 @@ namespace orvtool {
 
 namespace {
 constexpr s32 kChipSize = 8 * 4096;  // the largest flat chip the model format holds
+// The field floor's collision grid reaches 16 units above and below it, as a map's grid
+// encloses the space its rays come down through: the vehicles cast theirs from up to 32 units.
+constexpr s32 kFieldGridHalfHeight = 16 * 4096;
 }  // namespace
 
 void AddStagingSample(SampleTree& tree)
@@ -40,7 +43,8 @@ void AddStagingSample(SampleTree& tree)
     profile.chipWidth = profile.chipDepth = kChipSize;
     tree.putFile("f01.stgprf", WriteStageProfile(profile));
     tree.putFile("f01_.ntxp.lz", LzCompress(SolidTextureSet(0x7FFF)));
-    tree.putFile("STAGEMNG_f01.dat", WriteFieldArchive(1, 6, 6, kChipSize, WalkFieldGroundWord()));
+    tree.putFile("STAGEMNG_f01.dat",
+                 WriteFieldArchive(1, 6, 6, kChipSize, WalkFieldGroundWord(), 0, kFieldGridHalfHeight));
 }
 
 }  // namespace orvtool

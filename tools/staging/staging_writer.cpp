@@ -168,14 +168,14 @@ std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours)
     return sys3dtool::WriteNmdp(d);
 }
 
-std::vector<u8> FlatFloorCollision(s32 half, u32 wordA, u32 wordB)
+std::vector<u8> FlatFloorCollision(s32 half, u32 wordA, u32 wordB, s32 gridHalfHeight)
 {
     orvtool::MclSet set;
     set.vertices = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
     set.triangles = {{0, 2, 1, 0, {}}, {0, 3, 2, 0, {}}};
     set.materials = {{wordA, wordB}};
     orvtool::MclComputeNormals(set);
-    orvtool::MclBuildGrid(set, {-half, -4096, -half}, {half, 4096, half}, 1, 1, 1);
+    orvtool::MclBuildGrid(set, {-half, -gridHalfHeight, -half}, {half, gridHalfHeight, half}, 1, 1, 1);
     return orvtool::MclWrite({set});
 }
 
@@ -199,11 +199,12 @@ u16 ChipColour(u8 column, u8 row)
     return static_cast<u16>((3 + column * 5) | ((3 + row * 5) << 5) | (0x14u << 10));
 }
 
-std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize, u32 wordA, u32 wordB)
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize, u32 wordA, u32 wordB,
+                                  s32 gridHalfHeight)
 {
     orvtool::MassWriter mass;
     const s16 half = static_cast<s16>(chipSize / 2);
-    const std::vector<u8> floor = FlatFloorCollision(chipSize / 2, wordA, wordB);
+    const std::vector<u8> floor = FlatFloorCollision(chipSize / 2, wordA, wordB, gridHalfHeight);
     for (u8 c = 0; c < columns; ++c) {
         for (u8 r = 0; r < rows; ++r) {
             char name[16];

@@ -49,8 +49,10 @@ std::vector<u8> TexturedQuadModel(s16 half, s16 y);
 // "tex_pl" has `paletteColours` entries (at least 2).
 std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);
 // The map collision of a flat chip floor: two triangles over [-half, half] at height 0,
-// carrying the ground attribute words A and B.
-std::vector<u8> FlatFloorCollision(s32 half, u32 wordA = 1, u32 wordB = 0);
+// carrying the ground attribute words A and B, in one grid block reaching `gridHalfHeight`
+// above and below the floor (a ray finds the floor only where one of its probe points falls
+// inside that block).
+std::vector<u8> FlatFloorCollision(s32 half, u32 wordA = 1, u32 wordB = 0, s32 gridHalfHeight = 4096);
 
 // An NCAP motion set holding one still motion (the root node at rest, `frames` frames long)
 // for each id.
@@ -62,8 +64,9 @@ u16 ChipColour(u8 column, u8 row);
 // A field chip archive "STAGEMNG_fNN.dat": one LZ-compressed chip pack per grid cell, entry
 // column × rows + row named "fNN_XY"; each chip a flat square of ChipColour over the whole
 // chip (chip size in 20.12 units, at most 8 units) with a flat floor collision carrying the
-// attribute words A and B.
-std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize, u32 wordA = 1, u32 wordB = 0);
+// attribute words A and B (and the floor's grid block `gridHalfHeight` high each way).
+std::vector<u8> WriteFieldArchive(u8 mapNumber, u8 columns, u8 rows, s32 chipSize, u32 wordA = 1, u32 wordB = 0,
+                                  s32 gridHalfHeight = 4096);
 
 // A town or dungeon archive "STAGEMNG_T.dat" / "STAGEMNG_D.dat" holding one stage's
 // "<name>.nmdp.lz", optional "<name>.namp.lz" and "<name>_col.mcl.lz".

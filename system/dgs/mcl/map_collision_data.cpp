@@ -33,8 +33,28 @@ bool Fail(std::string* why, const char* fmt, u32 a, u32 b = 0)
     return false;
 }
 
-// Reads one set record; false (with the reason) when a table or list does not fit the file.
-bool ReadSet(ByteSpan file, u32 index, u64 record, MapCollisionSet& set, std::string* why)
+// The bytes `load` writes into a file it has not loaded before: the version word and each
+// set's Y x Z field. A table over them would change under the check, so none may cover them.
+struct LoadMarks {
+    bool pending = false;
+    u64 setTable = 0;
+    u32 setCount = 0;
+
+    bool covers(u64 offset, u64 size) const
+    {
+        if (!pending || size == 0) return false;
+        const u64 end = offset + size;
+        if (offset < mcl::kHeaderVersion + 4 && end > mcl::kHeaderVersion) return true;
+        // The first Y x Z field that ends after `offset`, then whether it starts before `end`.
+        const u64 first = setTable + mcl::kSetBlockYZ;
+        const u64 i = offset < first + 2 ? 0 : (offset - first - 2) / mcl::kSetSize + 1;
+        return i < setCount && first + i * mcl::kSetSize < end;
+    }
+};
+
+// Reads one set record; false (with the reason) when a table or list does not fit the file
+// or covers bytes that loading writes.
+bool ReadSet(ByteSpan file, u32 index, u64 record, MapCollisionSet& set, std::string* why, const LoadMarks& marks = {})
 {
     file.readU32(record + mcl::kSetTriangleTable, set.triangleOffset);
     file.readU32(record + mcl::kSetTriangleCount, set.triangleCount);
@@ -50,10 +70,14 @@ bool ReadSet(ByteSpan file, u32 index, u64 record, MapCollisionSet& set, std::st
     set.gridMax = ReadVec(file, record + mcl::kSetGridMax);
     set.blockCountYZ = static_cast<u32>(set.blockCountY) * set.blockCountZ;
 
-    if (!file.contains(set.triangleOffset, static_cast<u64>(set.triangleCount) * mcl::kTriangleSize))
+    const u64 triangleBytes = static_cast<u64>(set.triangleCount) * mcl::kTriangleSize;
+    const u64 materialBytes = static_cast<u64>(set.materialCount) * mcl::kMaterialSize;
+    if (!file.contains(set.triangleOffset, triangleBytes))
         return Fail(why, "set %u: triangle table outside the file", index);
-    if (!file.contains(set.materialOffset, static_cast<u64>(set.materialCount) * mcl::kMaterialSize))
+    if (!file.contains(set.materialOffset, materialBytes))
         return Fail(why, "set %u: material table outside the file", index);
+    if (marks.covers(set.triangleOffset, triangleBytes) || marks.covers(set.materialOffset, materialBytes))
+        return Fail(why, "set %u: triangle or material table over the bytes loading writes", index);
 
     // The file gives no vertex count: the triangles' highest index sets how much must fit.
     u32 vertexCount = 0;
@@ -67,10 +91,14 @@ bool ReadSet(ByteSpan file, u32 index, u64 record, MapCollisionSet& set, std::st
     }
     if (!file.contains(set.vertexOffset, static_cast<u64>(vertexCount) * mcl::kVertexSize))
         return Fail(why, "set %u: vertex table outside the file (%u vertices used)", index, vertexCount);
+    if (marks.covers(set.vertexOffset, static_cast<u64>(vertexCount) * mcl::kVertexSize))
+        return Fail(why, "set %u: vertex table over the bytes loading writes", index);
 
     const u64 blocks = static_cast<u64>(set.blockCountX) * set.blockCountYZ;
     if (!file.contains(set.blockOffset, blocks * mcl::kBlockSize))
         return Fail(why, "set %u: block table outside the file", index);
+    if (marks.covers(set.blockOffset, blocks * mcl::kBlockSize))
+        return Fail(why, "set %u: block table over the bytes loading writes", index);
     for (u64 b = 0; b < blocks; ++b) {
         const u64 at = set.blockOffset + b * mcl::kBlockSize;
         u32 listOffset = 0;
@@ -79,6 +107,9 @@ bool ReadSet(ByteSpan file, u32 index, u64 record, MapCollisionSet& set, std::st
         file.readU16(at + 4, count);
         if (!file.contains(listOffset, static_cast<u64>(count) * 2))
             return Fail(why, "set %u: triangle list of block %u outside the file", index, static_cast<u32>(b));
+        if (marks.covers(listOffset, static_cast<u64>(count) * 2))
+            return Fail(why, "set %u: triangle list of block %u over the bytes loading writes", index,
+                        static_cast<u32>(b));
         for (u32 i = 0; i < count; ++i) {
             u16 tri = 0;
             file.readU16(listOffset + 2ull * i, tri);
@@ -134,6 +165,10 @@ MapCollisionData::Error MapCollisionData::validate(ByteSpan file, std::string* w
         Fail(why, "set table outside the file (%u sets)", setCount);
         return Error::Layout;
     }
+    LoadMarks marks;
+    marks.pending = (version & mcl::kLoadedBit) == 0;
+    marks.setTable = setTable;
+    marks.setCount = setCount;
     for (u32 i = 0; i < setCount; ++i) {
         const u64 record = setTable + static_cast<u64>(i) * mcl::kSetSize;
         u16 y = 0, z = 0;
@@ -144,7 +179,7 @@ MapCollisionData::Error MapCollisionData::validate(ByteSpan file, std::string* w
             return Error::GridTooLarge;
         }
         MapCollisionSet set;
-        if (!ReadSet(file, i, record, set, why)) return Error::Layout;
+        if (!ReadSet(file, i, record, set, why, marks)) return Error::Layout;
     }
     return Error::None;
 }

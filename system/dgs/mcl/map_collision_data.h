@@ -66,10 +66,11 @@ public:
     // Why a file cannot be used; None for a usable one.
     enum class Error {
         None,
-        FileType,       // magic is not "MCL "
-        FileVersion,    // version is not 0x500
-        GridTooLarge,   // Y count x Z count is 0xFFFF or more
-        Layout,         // an offset, count or index lies outside the file or its table
+        FileType,      // magic is not "MCL "
+        FileVersion,   // version is not 0x500
+        GridTooLarge,  // Y count x Z count is 0xFFFF or more
+        Layout,        // an offset, count or index lies outside the file or its table, or a
+                       // table covers the bytes `load` writes (version, Y x Z)
     };
 
     // Checks everything `load` relies on against the bytes, never reading outside them.

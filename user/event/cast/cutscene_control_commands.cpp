@@ -31,6 +31,7 @@ constexpr u32 kBgmType = 0;
 constexpr u32 kSeType = 0;
 constexpr s32 kBattlePanCentre = 128;
 constexpr u32 kNoMessageBackgroundGroup = 25;
+constexpr u32 kBackgroundTop = 0, kBackgroundBottom = 1, kBackgroundBoth = 2;
 
 ds::snd::BgmHandle g_ownBgm[kBgmHandleCount];
 ds::snd::BgmHandle* g_bgm = g_ownBgm;
@@ -285,14 +286,17 @@ void setMapFromFiles(VMContext& c)
 void setupPicture(VMContext& c)
 {
     const u16 layer = c.readU16();
-    for (int i = 0; i < 4; ++i) c.readString();
-    if (acts(c, false)) manager()->pictures().setupLayer(layer);
+    const char* character = c.readString();
+    const char* palette = c.readString();
+    const char* cells = c.readString();
+    const char* animation = c.readString();
+    if (acts(c, false)) manager()->setupPicture(layer, character, palette, cells, animation);
 }
 
 void cleanupPicture(VMContext& c)
 {
     const u16 layer = c.readU16();
-    if (acts(c, false)) manager()->pictures().cleanupLayer(layer);
+    if (acts(c, false)) manager()->cleanupPicture(layer);
 }
 
 void showPicture(VMContext& c)
@@ -321,10 +325,14 @@ void fadePicture(VMContext& c)
 
 void setBackground(VMContext& c)
 {
-    c.readU32();
-    c.readString();
-    c.readString();
-    acts(c, false);
+    const u32 which = c.readU32();
+    const char* top = c.readString();
+    const char* bottom = c.readString();
+    if (!acts(c, false)) return;
+    // 0 the top screen, 1 the bottom screen, 2 both; another value changes nothing.
+    const bool setTop = which == kBackgroundTop || which == kBackgroundBoth;
+    const bool setBottom = which == kBackgroundBottom || which == kBackgroundBoth;
+    if (setTop || setBottom) manager()->setBackgrounds(setTop ? top : nullptr, setBottom ? bottom : nullptr);
 }
 
 void setBlend(VMContext& c)
@@ -350,7 +358,7 @@ void pictureModeCommand(VMContext& c)
         ContEventManager::showBottomBackgroundOnly();
         return;
     }
-    manager()->pictures().command(v[0], v[1], v[2], v[3], v[4], v[5]);
+    manager()->pictureModeCommand(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 void showMessageWindow(VMContext& c)

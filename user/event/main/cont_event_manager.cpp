@@ -9,6 +9,7 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message.h"
 #include "system/ds/device/file/ds_mass_file.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/event/flag_manager.h"
@@ -46,6 +47,13 @@ constexpr u32 kShownFramesCap = 0x10000000;
 // platform has 16 entries, of which 0 is transparent, so a value without an index prints white.
 constexpr u32 kPaletteIndexMask = 0xF;
 constexpr u32 kDefaultTextColour = 1;
+// Modes 4 and 5's message: its colour value, drawn over the whole frame's canvas, centred.
+constexpr u32 kPictureTextColour = 18;
+constexpr s32 kFrameWidth = 480, kFrameHeight = 320;
+constexpr u32 kPictureTextRoom = 256;
+// The staff roll: its rows centred on their place.
+constexpr u32 kStaffTextOrigin = DGS_ORIGIN_HCENTER | DGS_ORIGIN_VCENTER;
+constexpr s32 kStaffClearWidth = 240;
 
 u32 textColour(u32 value)
 {
@@ -111,6 +119,7 @@ ContEventManager::~ContEventManager()
 {
     if (m_promptShown) closePrompt();
     closeMessages();
+    m_pictureView.release();
     m_camera.releaseMotionSet();
 }
 
@@ -122,6 +131,7 @@ void ContEventManager::setup(ds::sys3d::Scene* sceneA, ds::sys3d::Scene* sceneB)
     for (Rotation& r : m_rotations) r = Rotation();
     for (AlphaFade& f : m_fades) f = AlphaFade();
     for (JointAttachment& j : m_attachments) j = JointAttachment();
+    m_pictureView.release();
     m_pictures.reset();
     m_files.releaseAll();
     EffectAttachmentList::instance().create(sceneA, EffectAttachmentList::kCutsceneRecords);
@@ -157,6 +167,7 @@ void ContEventManager::teardown()
     m_files.releaseAll();
     if (blurState == kBlurRunning) m_blur.finish();
     blurState = kBlurIdle;
+    m_pictureView.release();
     m_pictures.reset();
     m_camera.releaseMotionSet();
     cutsceneStage().closeFaceArchive();
@@ -401,6 +412,106 @@ void ContEventManager::startMaskFadeIn(u32 frames, u32 white)
 
 void ContEventManager::startMaskFadeOut(u32 frames) { m_mask.fadeAlpha(frames, 0); }
 
+void ContEventManager::releaseStaging()
+{
+    // The cast goes with its slots, so no later command reaches a deleted character.
+    for (u32 i = 0; i < kCastSlots; ++i) {
+        const s32 character = m_slots[i];
+        if (character < 0) continue;
+        for (u32 j = i; j < kCastSlots; ++j)
+            if (m_slots[j] == character) m_slots[j] = -1;
+        cutsceneStage().deleteCharacter(character);
+    }
+    m_camera.releaseMotionSet();
+    cutsceneStage().releaseStageAndEffects();
+}
+
+void ContEventManager::pictureModeCommand(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
+{
+    const s32 mode = m_pictures.mode();
+    // The staff roll clears around where its sprite stood before the command moves it.
+    if (mode == ContEventPictures::kWaitButton) drawStaffRow(a, b, c, d, e, f);
+    m_pictures.command(a, b, c, d, e, f);
+    if (mode == ContEventPictures::kPicture || mode == ContEventPictures::kScreenSetup) drawPictureMessage(a);
+}
+
+bool ContEventManager::beginPictureText(DGSTextContext* saved, u32 origin)
+{
+    MsgSetup& setup = msgSetup();
+    DGSCanvas* canvas = setup.canvases[kMessageCanvas];
+    DGSFont* font = setup.fonts[kMessageFont];
+    if (canvas == nullptr || font == nullptr || DGSMsdList()->numObjects == 0) return false;
+    DGSGetTextContext(saved);
+    DGSTextContext context = *saved;
+    context.canvas = canvas;
+    context.font = font;
+    context.colour = textColour(kPictureTextColour);
+    context.origin = origin;
+    DGSSetTextContext(&context);
+    return true;
+}
+
+void ContEventManager::endPictureText(const DGSTextContext& saved)
+{
+    // A context never set (no canvas yet) goes back to the default one.
+    DGSSetTextContext(saved.canvas != nullptr && saved.font != nullptr ? &saved : nullptr);
+}
+
+void ContEventManager::drawPictureMessage(u32 number)
+{
+    DGSTextContext saved;
+    if (!beginPictureText(&saved, 0)) return;
+    DGSMsd* msd = DGSMsdAll();
+    const MsdElement* element = DGSFindMessageElement(number, &msd);
+    if (element != nullptr) {
+        DGSClearArea(0, 0, kFrameWidth, kFrameHeight);
+        const s32 lineHeight = Emu2dFontGetLineHeight(&msgSetup().fonts[kMessageFont]->font) + saved.vSpace;
+        s32 y = kFrameHeight / 2 - lineHeight * element->lineCount / 2;
+        for (u8 line = 0; line < element->lineCount; ++line, y += lineHeight) {
+            char16_t text[kPictureTextRoom] = {};
+            DGSGetFormattedText(text, kPictureTextRoom, number, line, msd);
+            DGSTextRect rect{};
+            DGSGetTextRect(&rect, text);
+            DGSTextDrawString(kFrameWidth / 2 - static_cast<s32>(rect.width) / 2, y, text);
+        }
+    }
+    endPictureText(saved);
+}
+
+void ContEventManager::drawStaffRow(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f)
+{
+    u32 sprite = 0, row = 0;
+    if (!ContEventPictures::staffSprite(a, b, &sprite)) return;
+    DGSTextContext saved;
+    if (!beginPictureText(&saved, kStaffTextOrigin)) return;
+    const s32 lineHeight = Emu2dFontGetLineHeight(&msgSetup().fonts[kMessageFont]->font);
+    DGSClearArea(m_pictures.staffX(sprite) >> 12, m_pictures.staffY(sprite) >> 12, kStaffClearWidth, 2 * lineHeight);
+    if (d != 0 && ContEventPictures::staffIndices(a, b, c, &sprite, &row)) {
+        const ContEventPictures::StaffRow& r = ContEventPictures::staffRow(row);
+        DGSTextContext context;
+        DGSGetTextContext(&context);
+        context.colour = textColour(r.style);
+        DGSSetTextContext(&context);
+        DGSTextDrawString(static_cast<s32>(e), static_cast<s32>(f), r.text);
+    }
+    endPictureText(saved);
+}
+
+void ContEventManager::setupPicture(u32 layer, const char* character, const char* palette, const char* cells,
+                                    const char* animation)
+{
+    if (!m_pictures.setupLayer(layer)) return;
+    if (!m_pictureView.setupLayer(layer, character, palette, cells, animation)) m_pictures.cleanupLayer(layer);
+}
+
+void ContEventManager::cleanupPicture(u32 layer)
+{
+    m_pictureView.cleanupLayer(layer);
+    m_pictures.cleanupLayer(layer);
+}
+
+void ContEventManager::setBackgrounds(const char* top, const char* bottom) { m_pictureView.setBackgrounds(top, bottom); }
+
 void ContEventManager::showBottomBackgroundOnly() { GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0); }
 
 bool ContEventManager::flagOn(u32 bank, u32 index) { return FlagManager::isOn(bank, index); }
@@ -483,6 +594,7 @@ void ContEventManager::frame(const Input& input)
     m_pictures.step(*this);
     stepBlur();
     m_pictures.stepFades();
+    m_pictureView.sync(m_pictures, group);
     m_input = Input();
 }
 

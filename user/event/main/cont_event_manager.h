@@ -9,11 +9,14 @@
 #include "platform/nitro/math/vector.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "user/egs/screen/egs_screen_performance.h"
+#include "user/event/main/cont_event_picture_view.h"
 #include "user/event/main/cont_event_pictures.h"
 #include "user/event/main/cutscene_file_slots.h"
 #include "user/event/main/event_camera.h"
 #include "user/event/main/message_backdrop.h"
 #include "user/event/main/skip_prompt_view.h"
+
+struct DGSTextContext;
 
 namespace ds::sys3d {
 class Scene;
@@ -102,6 +105,16 @@ public:
     // The message window's background blend: (24, 7) while on in the saved battle mode,
     // otherwise neutral (0, 31).
     void setMessageBlend(bool on);
+    // Picture layers with their sprites (layer 0-3; another is ignored): the four files are
+    // character, palette, cells and animation, named as the script gives them.
+    void setupPicture(u32 layer, const char* character, const char* palette, const char* cells, const char* animation);
+    void cleanupPicture(u32 layer);
+    // The top and bottom screens' backgrounds by name (null leaves one as it is).
+    void setBackgrounds(const char* top, const char* bottom);
+    // The running picture mode's command; in modes 4 and 5 it also draws message a of the
+    // event's messages, every line centred on the main screen's cleared text canvas; in mode 3
+    // it clears around the staff roll's sprite and draws the row the command names.
+    void pictureModeCommand(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f);
     // The bottom screen shows background 0 only (picture-mode command 500).
     static void showBottomBackgroundOnly();
 
@@ -125,6 +138,7 @@ public:
     // The asynchronous file slots (an event stage's model and animation among them).
     CutsceneFileSlots& files() { return m_files; }
     bool loadFileAsync(const char* name, u32 slot) { return m_files.load(name, slot); }
+    const ContEventPictureView& pictureView() const { return m_pictureView; }
     const Rotation& rotation(u32 i) const { return m_rotations[i]; }
     const AlphaFade& fade(u32 i) const { return m_fades[i]; }
     const JointAttachment& attachment(u32 i) const { return m_attachments[i]; }
@@ -170,6 +184,11 @@ private:
     bool buttonPressed(u16 mask) override { return (m_input.trigger & mask) != 0; }
     bool flagOn(u32 bank, u32 index) override;
     void skipAsConfirmed() override;
+    void releaseStaging() override;
+    bool beginPictureText(DGSTextContext* saved, u32 origin);
+    static void endPictureText(const DGSTextContext& saved);
+    void drawPictureMessage(u32 number);
+    void drawStaffRow(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f);
 
     void stepSkipPrompt();
     void openPrompt();
@@ -182,6 +201,7 @@ private:
     s32 m_slots[kCastSlots];
     EventCamera m_camera;
     ContEventPictures m_pictures;
+    ContEventPictureView m_pictureView;
     Rotation m_rotations[kRecordCount];
     AlphaFade m_fades[kRecordCount];
     JointAttachment m_attachments[kRecordCount];

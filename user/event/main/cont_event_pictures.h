@@ -43,6 +43,24 @@ public:
         Fixed32 x = 0, y = 0;
     };
 
+    // The flash scene (mode 0): two flying pictures, a scrolling main picture and six flashes,
+    // each of which blends a picture of its own in over the main one and out again.
+    static constexpr u32 kFlyingPictures = 2;
+    static constexpr u32 kFlashCount = 6;
+    struct FlashScene {
+        s32 period = 0;
+        u32 count = 0;  // flashes done
+        s32 level = 0;  // 0-31, the blend toward white
+        u8 flashing = 0;
+        u32 flashFrame = 0;
+        u8 alternate = 0;       // the flash's picture is up (blended in by level)
+        s32 scrollX = 0;        // the main picture's x, pixels
+        Fixed32 driftX = 0;     // the bottom picture drifting right
+        Fixed32 flyX[kFlyingPictures] = {};
+        Fixed32 flyY[kFlyingPictures] = {};
+        u8 flyVisible[kFlyingPictures] = {};
+    };
+
     struct CreditLine {
         u8 active = 0;
         u8 visible = 0;
@@ -51,6 +69,17 @@ public:
         s32 alpha = 0;
     };
 
+    // A row of the staff roll: style 10 a heading, 1 a name (the style is also its text colour).
+    struct StaffRow {
+        u32 style;
+        const char16_t* text;
+    };
+    static const StaffRow& staffRow(u32 row);  // row below kStaffRows
+    // The staff roll's sprite i (0..21) and the row a mode-3 command names; false when either
+    // is out of range.
+    static bool staffIndices(u32 a, u32 b, u32 c, u32* sprite, u32* row);
+    static bool staffSprite(u32 a, u32 b, u32* sprite);
+
     // What a running mode asks of the scene around it (the manager answers).
     struct Host {
         virtual ~Host() = default;
@@ -58,6 +87,8 @@ public:
         virtual bool flagOn(u32 bank, u32 index) = 0;
         // Mode 3's end: the cut-scene ends as if skipped.
         virtual void skipAsConfirmed() = 0;
+        // The flash scene's start: characters, stage, camera motions and effects go.
+        virtual void releaseStaging() {}
     };
 
     void reset();
@@ -80,13 +111,20 @@ public:
     u32 parameter(u32 i) const { return i < kParameterCount ? m_parameters[i] : 0; }
     u32 frame() const { return m_frame; }
     u32 modeStep() const { return m_step; }
+    // Counts setMode calls: a mode started again (with other parameters) is told apart.
+    u32 modeStarts() const { return m_starts; }
     const CreditLine& creditLine(u32 i) const { return m_lines[i]; }
     u32 creditLineCount() const { return m_lineCount; }
+    const FlashScene& flash() const { return m_flash; }
+    // Where the staff roll's sprite i stands (20.12), as the last command drawing with it left it.
+    Fixed32 staffX(u32 sprite) const { return sprite < kCreditSprites ? m_staffX[sprite] : 0; }
+    Fixed32 staffY(u32 sprite) const { return sprite < kCreditSprites ? m_staffY[sprite] : 0; }
     // The last staff-roll row drawn (mode 3's command), -1 none.
     s32 lastStaffRow() const { return m_lastStaffRow; }
 
 private:
     void stepCreditLines(Host& host);
+    void stepFlashScene();
 
     Layer m_layers[kLayerCount];
     u8 m_active = 0;
@@ -94,9 +132,13 @@ private:
     u32 m_parameters[kParameterCount] = {};
     u32 m_frame = 0;
     u32 m_step = 0;
+    u32 m_starts = 0;
     CreditLine m_lines[kCreditLines];
     u32 m_lineCount = 0;
     s32 m_lastStaffRow = -1;
+    FlashScene m_flash;
+    Fixed32 m_staffX[kCreditSprites] = {};
+    Fixed32 m_staffY[kCreditSprites] = {};
 };
 
 }  // namespace evt

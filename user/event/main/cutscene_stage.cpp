@@ -7,6 +7,7 @@
 #include "system/ds/vram/ds_tex_div_loader.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/effect/effect_mng.h"
+#include "user/egs/stage_mng.h"
 
 namespace evt {
 namespace {
@@ -29,6 +30,11 @@ public:
         return characters().setCharacterAsync(model, texture, anim, layer);
     }
     void deleteCharacter(s32 c) override { characters().deleteCharacter(c); }
+    void releaseStageAndEffects() override
+    {
+        CStageMng::instance().releaseStage();
+        eff::CEffectMng::instance().destroyAllEffects();
+    }
     bool anyCharacterLoading() override { return characters().isAnyLoading(); }
     bool anyMotionLoading() override { return characters().isAnyMotionLoading(); }
     void markAsyncCharacter() override { characters().eventFlags[0] |= kAsyncLoadFlag; }

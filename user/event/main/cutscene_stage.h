@@ -80,6 +80,9 @@ public:
                                 Fixed32 /*size*/)
     {}
 
+    // The stage and every running effect let go (the flash scene shows pictures only).
+    virtual void releaseStageAndEffects() {}
+
     // Effect instances of the effect manager.
     virtual bool isEffectRunning(u16 /*effect*/) { return false; }
     virtual void setEffectVisible(u16 /*effect*/, bool /*visible*/) {}

@@ -119,6 +119,37 @@ TEST(MapCollisionLoad, ValidateRejectsEveryOutOfFileReference)
     }
 }
 
+TEST(MapCollisionLoad, ATableOverTheBytesLoadingWritesIsRefusedBeforeLoading)
+{
+    // Block 0's list moved onto bytes that read as triangle 0 now, but that loading
+    // overwrites with the grid's Y x Z (8) or with the loaded bit (0x8000): both would name a
+    // triangle outside the table of 4 once the file is in use.
+    const std::vector<u8> good = RoomFile();
+    const u32 table = Read32(good, mcl::kHeaderSetTable);
+    const u32 blocks = Read32(good, table + mcl::kSetBlockTable);
+    struct Case {
+        const char* name;
+        u32 listOffset;
+    };
+    for (const Case& k : {Case{"a set's Y x Z", table + mcl::kSetBlockYZ}, Case{"the version word", 6}}) {
+        std::vector<u8> f = good;
+        ASSERT_EQ(f[k.listOffset] | (f[k.listOffset + 1] << 8), 0) << k.name;
+        PutU32(f, blocks, k.listOffset);
+        PutU16(f, blocks + 4, 1);
+        std::string why;
+        EXPECT_EQ(MapCollisionData::validate(ByteSpan(f.data(), f.size()), &why), MapCollisionData::Error::Layout)
+            << k.name;
+        EXPECT_NE(why.find("over the bytes loading writes"), std::string::npos) << k.name << ": " << why;
+    }
+    // Once loaded (nothing more is written) a list there is read as it stands.
+    std::vector<u8> loaded = good;
+    PutU32(loaded, mcl::kHeaderVersion, mcl::kVersion | mcl::kLoadedBit);
+    PutU32(loaded, blocks, table + mcl::kSetBlockYZ);
+    PutU16(loaded, blocks + 4, 1);
+    PutU16(loaded, table + mcl::kSetBlockYZ, 3);
+    EXPECT_EQ(MapCollisionData::validate(ByteSpan(loaded.data(), loaded.size())), MapCollisionData::Error::None);
+}
+
 TEST(MapCollisionLoadDeathTest, BadFilesStopNamingTheFile)
 {
     std::vector<u8> f = RoomFile();
@@ -138,6 +169,10 @@ TEST(MapCollisionLoadDeathTest, BadFilesStopNamingTheFile)
     f = RoomFile();
     PutU16(f, Read32(f, table + mcl::kSetTriangleTable), 9999);
     EXPECT_EXIT(data.load(f.data(), f.size(), "m01"), testing::ExitedWithCode(1), "m01: set 0: vertex table");
+    f = RoomFile();
+    PutU32(f, Read32(f, table + mcl::kSetBlockTable), 6);
+    EXPECT_EXIT(data.load(f.data(), f.size(), "m01"), testing::ExitedWithCode(1),
+                "m01: set 0: triangle list of block 0 over the bytes loading writes");
 }
 
 TEST(MapCollisionLoadDeathTest, IndexChecks)

@@ -19,6 +19,7 @@
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
+#include "tools/orv-mkdata/sample_tree_e2d.h"
 #include "user/event/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_part.h"
@@ -130,6 +131,19 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     EXPECT_TRUE(request.manager->promptView().cursorLoaded());
     const std::vector<u8> early = GlTestContext::Shared().Read();
     const s32 earlyX = request.manager->camera().position.x;
+    // The scene's picture layer, from the files its script names, where the script placed it.
+    ASSERT_TRUE(request.manager->pictureView().layerLoaded(0));
+    {
+        const int left = orvtool::kSamplePictureX - static_cast<int>(orvtool::kSamplePictureW) / 2;
+        const int top = orvtool::kSamplePictureY - static_cast<int>(orvtool::kSamplePictureH) / 2;
+        int bad = 0;
+        for (int y = top + 2; y < top + static_cast<int>(orvtool::kSamplePictureH) - 2; ++y)
+            for (int x = left + 2; x < left + static_cast<int>(orvtool::kSamplePictureW) - 2; ++x)
+                if (RgbDistance(GlTestContext::At(early, 480, x, y), orvtool::kSamplePictureColour) > 3) ++bad;
+        EXPECT_EQ(bad, 0) << "the picture layer is not where the scene placed it";
+        // Just outside its left edge the scene shows through.
+        EXPECT_GT(RgbDistance(GlTestContext::At(early, 480, left - 3, orvtool::kSamplePictureY), orvtool::kSamplePictureColour), 3);
+    }
     for (int i = 0; i < 30; ++i) step();
     ASSERT_NE(request.manager, nullptr);
     const std::vector<u8> later = GlTestContext::Shared().Read();

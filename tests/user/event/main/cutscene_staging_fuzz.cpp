@@ -1,6 +1,6 @@
 // Script-given values reach the cut-scene's picture layers, picture modes, rotations, fades
-// and joint attachments: arbitrary sequences of those operations never touch memory outside
-// the manager's tables.
+// and joint attachments, and the manager's frame with the pictures' view: arbitrary sequences
+// of those operations never touch memory outside the manager's tables.
 #include <cstddef>
 #include <cstdint>
 
@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (pos < size) {
         const u8 op = data[pos++];
         const u32 a = word(data, size, pos), b = word(data, size, pos), c = word(data, size, pos);
-        switch (op % 12) {
+        switch (op % 14) {
         case 0: pictures.setupLayer(a); break;
         case 1: pictures.startFade(a, static_cast<s32>(b), static_cast<s32>(c), c & 0xFF); break;
         case 2: pictures.stepFades(); break;
         case 3: pictures.setMode(static_cast<s32>(a)); break;
-        case 4: pictures.command(a, b, c, a ^ b, b ^ c, c ^ a); break;
+        case 4: manager.pictureModeCommand(a, b, c, a ^ b, b ^ c, c ^ a); break;
         case 5:
             host.buttons = static_cast<u16>(a);
             pictures.step(host);
@@ -65,7 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             pictures.showLayer(b, c != 0);
             pictures.setLayerPosition(c, a, b);
             break;
-        default: manager.freeCharacterSlot(a); break;
+        case 11: manager.freeCharacterSlot(a); break;
+        case 12: {
+            // The whole frame: the pictures' view loads what a starting mode shows (no data
+            // tree here: every pack and file is missing) and follows the layers.
+            evt::ContEventManager::Input in;
+            in.trigger = static_cast<u16>(a);
+            manager.frame(in);
+            break;
+        }
+        default:
+            if (b % 4 == 0) manager.setupPicture(a, "/p/x.ncbr", "/p/x.nclr", "/p/x.ncer", "/p/x.nanr");
+            else manager.cleanupPicture(a);
+            break;
         }
     }
     evt::setCutsceneStage(nullptr);

@@ -286,6 +286,22 @@ TEST_F(ContEventManagerTest, ColourMaskFadesInToWhiteOrBlackAndOut)
     EXPECT_EQ(manager.mask().alpha, 31);
 }
 
+TEST_F(ContEventManagerTest, FlashSceneLetsTheCastGoWithItsSlots)
+{
+    manager.setCharacterSlot(3, 7);
+    manager.setCharacterSlot(9, 2);
+    manager.setCharacterSlot(40, 7);  // a second slot of the same character
+    manager.pictures().setMode(ContEventPictures::kFlashScene);
+    press(0);
+    const auto deleted = stage.named("delete");
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deleted[0].character, 7);
+    EXPECT_EQ(deleted[1].character, 2);
+    for (s32 slot : {3, 9, 40}) EXPECT_EQ(manager.getCharacterSlot(slot), -1) << slot;
+    press(0);  // only once, at the scene's start
+    EXPECT_EQ(stage.named("delete").size(), 2u);
+}
+
 // ---- pictures
 
 class PictureHost : public ContEventPictures::Host {
@@ -406,6 +422,73 @@ TEST(CutscenePicturesTest, WaitForTheButtonEndsAsIfSkipped)
     p.step(host);
     p.step(host);
     EXPECT_EQ(host.skips, 1);
+}
+
+TEST(CutscenePicturesTest, FlashSceneFlashesSixTimesWhileItsPicturesMove)
+{
+    ContEventPictures p;
+    PictureHost host;
+    p.reset();
+    p.setMode(ContEventPictures::kFlashScene);
+    p.step(host);  // pictures loaded, flying pictures at their start
+    const ContEventPictures::FlashScene& f = p.flash();
+    EXPECT_EQ(f.flyX[0], 364 << 12);
+    EXPECT_EQ(f.flyY[1], 131 << 12);
+    p.step(host);  // screens white: the scroll starts with the next frame
+    EXPECT_EQ(p.frame(), 0u);
+    // Frame n of the scene: stepped until the mode's frame counter reads n.
+    auto until = [&](u32 n) {
+        while (p.frame() < n) p.step(host);
+    };
+    until(59);
+    EXPECT_EQ(f.flashing, 0);
+    EXPECT_EQ(f.scrollX, 5);
+    until(60);  // frame % 400 == 60: the first flash, one level up
+    EXPECT_EQ(f.flashing, 1);
+    EXPECT_EQ(f.level, 1);
+    EXPECT_EQ(f.alternate, 1);
+    until(90);
+    EXPECT_EQ(f.level, 31);
+    until(349);  // flash frame 290: still at the top
+    EXPECT_EQ(f.level, 31);
+    until(350);  // flash frame 291: falling
+    EXPECT_EQ(f.level, 30);
+    until(380);
+    EXPECT_EQ(f.level, 0);
+    EXPECT_EQ(f.flashing, 1);
+    until(381);  // below 0: the flash ends
+    EXPECT_EQ(f.flashing, 0);
+    EXPECT_EQ(f.alternate, 0);
+    EXPECT_EQ(f.count, 1u);
+    EXPECT_EQ(f.level, 0);
+    until(399);
+    EXPECT_EQ(f.flashing, 0);
+    until(400);  // 400 % 340 == 60: the second flash
+    EXPECT_EQ(f.flashing, 1);
+    EXPECT_EQ(f.scrollX, 40);
+    EXPECT_EQ(f.driftX, 16 * 400);
+    // The flying pictures: (-0x400, -0x200) and (-0x300, -0x100) per frame; the first leaves
+    // over the top after frame 960, the second over the left edge after frame 1648.
+    until(960);
+    EXPECT_EQ(f.flyVisible[0], 1);
+    EXPECT_EQ(f.flyY[0], (80 << 12) - 0x200 * 960);
+    until(961);
+    EXPECT_EQ(f.flyVisible[0], 0);
+    until(1648);
+    EXPECT_EQ(f.flyVisible[1], 1);
+    until(1649);
+    EXPECT_EQ(f.flyVisible[1], 0);
+    EXPECT_EQ(f.flyX[1], (229 << 12) - 0x300 * 1649);
+    // Flashes start at 60 + 340k; the sixth ends at 1760 + 321 and the scroll goes on alone.
+    until(2080);
+    EXPECT_EQ(f.count, 5u);
+    EXPECT_EQ(p.modeStep(), 2u);
+    until(2081);
+    EXPECT_EQ(f.count, 6u);
+    EXPECT_EQ(p.modeStep(), 3u);
+    until(2500);
+    EXPECT_EQ(f.flashing, 0);
+    EXPECT_EQ(f.scrollX, 250);
 }
 
 // ---- the event camera

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "system/ds/sound/ds_sound.h"
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
 #include "user/backup/param/custom_creature.h"
 #include "user/backup/param/game_parameter.h"
@@ -103,6 +104,8 @@ TEST_F(PartyStateTest, TheCampDarkensToMinusSixteenAtCounter144HoldsTo200AndRest
     menu_.usedItem = 5020;
     gpGetGameParameter()->setLeaderId(7);
     auto* camp = static_cast<world::WSEncampment*>(state("camp"));
+    startSoundLayer();
+    setMusicLevel(5);
     start("camp");
     scheduler_.wssAddSchedule("world move");
     ASSERT_EQ(current(), "camp");
@@ -112,6 +115,8 @@ TEST_F(PartyStateTest, TheCampDarkensToMinusSixteenAtCounter144HoldsTo200AndRest
         ++frames;
     }
     ASSERT_EQ(camp->step(), 7);
+    // The field music's two levels were given up for the camp music and taken again with it.
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 5);
     // The tent "o002" stands where the player was, faded in; the player faded out.
     EXPECT_STREQ(chartest::fakeModels().getName(camp->campModel()), "o002");
     EXPECT_EQ(chartest::fakeModels().getAlphaPercent(camp->campModel()), 100);

@@ -2,9 +2,11 @@
 // the landing refusals, holes, the moon ship, and both riding birds' exits.
 #include <gtest/gtest.h>
 
-#include "tests/user/world/state/vehicle/vehicle_fixture.h"
 #include "platform/nitro/gfx3d/global3d.h"
+#include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
+#include "tests/user/world/state/vehicle/vehicle_fixture.h"
+#include "tools/staging/staging_writer.h"
 #include "user/event/flag_manager.h"
 #include "user/menu/lower_panel/lower_screen_panel.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
@@ -26,6 +28,20 @@ protected:
         return v;
     }
     u16 yaw(const VehicleObject* v) const { return static_cast<u16>(v->rotation[1]); }
+    // A fresh schedule, no map objects, tasks or vehicles, for the next case of a table.
+    void resetField()
+    {
+        scheduler_.wssClear();
+        scheduler_.wssRegisterCommonStates();
+        for (u32 i = 0; i < world::kFieldStateCount; ++i)
+            scheduler_.wssRegisterState(world::wsFieldState(i).name, states_[i]);
+        scheduler_.wssSetContext(&root_);
+        object::deleteAllMapObjects();
+        world::finalizeAllWorldTasks();
+        vehicle_.wscResetVehicles();
+        vehicle_.wscSetRiding(false);
+        vehicle_.wscSetHoverOnboard(false);
+    }
 };
 
 TEST_F(RidingTest, TheHovercraftChainRunsFromBoardingBackToWalking)
@@ -115,16 +131,7 @@ TEST_F(RidingTest, TheActionLandsOrRefusesByTypeLandformAndCargo)
             EXPECT_EQ(runUntil("vehicle move", 40), 31);  // the 30-frame pause
         }
         // Next case on a fresh field.
-        scheduler_.wssClear();
-        scheduler_.wssRegisterCommonStates();
-        for (u32 i = 0; i < world::kFieldStateCount; ++i)
-            scheduler_.wssRegisterState(world::wsFieldState(i).name, states_[i]);
-        scheduler_.wssSetContext(&root_);
-        object::deleteAllMapObjects();
-        world::finalizeAllWorldTasks();
-        vehicle_.wscResetVehicles();
-        vehicle_.wscSetRiding(false);
-        vehicle_.wscSetHoverOnboard(false);
+        resetField();
     }
 }
 
@@ -165,6 +172,39 @@ TEST_F(RidingTest, BoardingTheMoonShipJumpsToItsTownAndKeepsTheShipsPlace)
     EXPECT_EQ(vehicle_.wscGetVehiclePosition(object::kOmbrask).x, F(5));
 }
 
+TEST_F(RidingTest, OnALoopingFieldTheMoonShipIsKeptAtItsCopyInsideTheField)
+{
+    // Six chips of 1.0 each way from the corner (-0.5, -0.5): the far corner is (5.5, 5.5)
+    // and the extent 6.0 (raw 24576).
+    open(1, 0, 0);
+    ASSERT_TRUE(CStageMng::instance().isFieldLooping());
+    struct Case {
+        FixedVec3 ship;
+        FixedVec3 kept;
+    };
+    const Case cases[] = {
+        // Past the far corner in x, before the origin in z: both brought back by the extent.
+        {{F(6), 0, F(-1)}, {0, 0, F(5)}},
+        {{F(-0.75), F(2), F(5.75)}, {F(5.25), F(2), F(-0.25)}},
+        // Inside the field: kept where it stands.
+        {{F(3), 0, F(4.5)}, {F(3), 0, F(4.5)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ship.x);
+        makePlayer(V(c.ship.x / 4096.0, 0, c.ship.z / 4096.0 + 2));
+        makeVehicle(object::kOmbrask, c.ship);
+        start("into vehicle");
+        for (int i = 0; i < 40 && current() == "into vehicle"; ++i) frame();
+        ASSERT_EQ(current(), "world mapjump direction");
+        const FixedVec3& kept = vehicle_.wscGetVehiclePosition(object::kOmbrask);
+        EXPECT_EQ(kept.x, c.kept.x);
+        EXPECT_EQ(kept.y, c.kept.y);
+        EXPECT_EQ(kept.z, c.kept.z);
+        scheduler_.wssGetCurrentState()->wsFinalize(&root_);
+        resetField();
+    }
+}
+
 TEST_F(RidingTest, OverAHoleTheAirshipsDiveOnTheSurfaceMapAndRiseElsewhere)
 {
     struct Case {
@@ -182,13 +222,7 @@ TEST_F(RidingTest, OverAHoleTheAirshipsDiveOnTheSurfaceMapAndRiseElsewhere)
         ship->groundWords[0] = 1u << 17;
         frame(world::kPadA);
         EXPECT_EQ(current(), c.next);
-        scheduler_.wssClear();
-        scheduler_.wssRegisterCommonStates();
-        for (u32 i = 0; i < world::kFieldStateCount; ++i)
-            scheduler_.wssRegisterState(world::wsFieldState(i).name, states_[i]);
-        scheduler_.wssSetContext(&root_);
-        object::deleteAllMapObjects();
-        world::finalizeAllWorldTasks();
+        resetField();
     }
 }
 
@@ -237,6 +271,88 @@ TEST_F(RidingTest, TheBlackWayfowlFliesHomeInTwoLegsAndLandsInItsTown)
     EXPECT_FALSE(vehicle_.wscIsBlackWayfowlPlaced());
 }
 
+TEST_F(RidingTest, EachRideLeavesTheMusicHeapAtTheLevelItFound)
+{
+    // Every pop of the music heap on the way is matched by a load or a push after it.
+    startSoundLayer();
+    {
+        SCOPED_TRACE("second airship: take-off, landing, getting off");
+        makePlayer(V(2, 0, 2));
+        makeVehicle(object::kTessik, V(5, 0, 4));
+        setMusicLevel(5);
+        start("into vehicle");
+        ASSERT_GT(runUntil("vehicle move", 200), 0);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 5);
+        frame(world::kPadA);
+        ASSERT_GT(runUntil("world move", 200), 0);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 5);
+        resetField();
+    }
+    {
+        SCOPED_TRACE("wayfowl: run-off");
+        makePlayer(V(2, 0, 2));
+        riding(object::kWayfowl, V(5, 0, 4));
+        setMusicLevel(4);
+        frame(world::kPadA);
+        ASSERT_GT(runUntil("world move", 100), 0);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 4);
+        resetField();
+    }
+    {
+        SCOPED_TRACE("black wayfowl: the flight home");
+        evt::FlagManager::set(0, 908);
+        makePlayer(V(2, 0, 2));
+        makeVehicle(object::kBlackWayfowl, V(5, 0, 4));
+        vehicle_.wscSetParkedPosition(V(-10, 0, 8));
+        setMusicLevel(6);
+        start("into vehicle");
+        ASSERT_GT(runUntil("landing_bw", 300), 0);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 6);
+    }
+}
+
+TEST_F(RidingTest, RidingHandsTheTypesFirstChunkSizeToTheChipStreaming)
+{
+    struct Case {
+        s32 type;
+        u32 bytes;
+    };
+    const Case cases[] = {{object::kHover, 8192},   {object::kDrennel, 14336}, {object::kTessik, 14336},
+                          {object::kOmbrask, 8192}, {object::kWayfowl, 8192},  {object::kBlackWayfowl, 8192}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CStageMng::s_firstChunkSize = 4096;
+        riding(c.type, V(5, 25, 4));
+        EXPECT_EQ(CStageMng::s_firstChunkSize, c.bytes);
+        resetField();
+    }
+    CStageMng::s_firstChunkSize = 4096;
+}
+
+TEST_F(RidingTest, TheLandingRayGoesThroughTheBuiltChipUnderTheVehicle)
+{
+    // Chips of 1.0 whose floor is ground (group 1) of area 0, in a grid block 16 units high
+    // each way; the walker opens the window on chip (2, 2), so chip (3, 1) is built but is
+    // not the current chip, and chip (5, 5) lies outside the window.
+    put("STAGEMNG_f01.dat",
+        stagetool::WriteFieldArchive(1, 6, 6, staging_fixture::kChip, (1u << 1) | (1u << 11), 0, F(16)));
+    open(0, 2, 2);
+    streamAll();
+    VehicleObject* hover = makeVehicle(object::kHover, V(3.25, 2, 1.25));
+    hover->groundPoint = V(9, 9, 9);
+    EXPECT_TRUE(world::probeLandingGround(hover, nullptr));
+    EXPECT_EQ(hover->touching, 1);
+    EXPECT_EQ(hover->areaAttribute, 0);
+    EXPECT_EQ(hover->groundWords[0], (1u << 1) | (1u << 11));
+    EXPECT_EQ(hover->groundPoint.x, F(3.25));
+    EXPECT_EQ(hover->groundPoint.y, 0);
+    EXPECT_EQ(hover->groundPoint.z, F(1.25));
+
+    hover->moSetPosition(V(5, 2, 5));
+    EXPECT_FALSE(world::probeLandingGround(hover, nullptr));
+    EXPECT_EQ(hover->groundPoint.x, F(3.25));
+}
+
 TEST_F(RidingTest, XOpensTheFieldMenuFromTheVehicleAndRidingResumesAfter)
 {
     struct Case {
@@ -259,13 +375,7 @@ TEST_F(RidingTest, XOpensTheFieldMenuFromTheVehicleAndRidingResumesAfter)
         EXPECT_TRUE(menu_.isSubMenuDisabled(7));
         EXPECT_TRUE(menu_.isSubMenuDisabled(8));
         EXPECT_EQ(root_.player->moGetPosition().x, v->moGetPosition().x);
-        scheduler_.wssClear();
-        scheduler_.wssRegisterCommonStates();
-        for (u32 i = 0; i < world::kFieldStateCount; ++i)
-            scheduler_.wssRegisterState(world::wsFieldState(i).name, states_[i]);
-        scheduler_.wssSetContext(&root_);
-        object::deleteAllMapObjects();
-        world::finalizeAllWorldTasks();
+        resetField();
         menu_.clearItemPermissions();
     }
 }

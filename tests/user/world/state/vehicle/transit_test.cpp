@@ -4,6 +4,7 @@
 
 #include "platform/nitro/math/matrix.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/sound/ds_sound.h"
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
 #include "user/event/flag_manager.h"
 #include "user/world/state/user/vehicle/transit_states.h"
@@ -145,14 +146,21 @@ TEST_F(TransitTest, LiftUpHooksTheHovercraftUnderTheAirship)
     Matrix43Identity(&joint);
     joint.m[3][1] = F(20);
     models().setJointForTest(ship->modelIndex, joint);
+    // The carrying sounds' bank is kept above a level of the effect heap of its own.
+    startSoundLayer();
+    ds::snd::dssndPopHeapSeTo(1);
+    ds::snd::dssndSeHeap().pushState();
+    ds::snd::dssndSeHeap().pushState();
     start("liftup");
     EXPECT_TRUE(vehicle_.wscIsHoverOnboard());
     EXPECT_TRUE(evt::FlagManager::isOn(0, 200));
     EXPECT_FALSE(hover->isActive());
     for (int i = 0; i < 17; ++i) frame();
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), 4);
     expectAt(ship, V(5, 25, 4));
     for (int i = 0; i < 6; ++i) frame();
     EXPECT_EQ(models().getLastStartedMotion(ship->modelIndex), 1002);
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), 5);
     models().setMotionEndForTest(ship->modelIndex, true);
     frame();
     EXPECT_EQ(models().getLastStartedMotion(ship->modelIndex), 1003);
@@ -164,6 +172,7 @@ TEST_F(TransitTest, LiftUpHooksTheHovercraftUnderTheAirship)
     EXPECT_EQ(models().getMatrix(hover->modelIndex).m[3][1], F(20));
     models().setMotionEndForTest(ship->modelIndex, true);
     ASSERT_GT(runUntil("vehicle move", 5), 0);
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), 4);  // one level popped as it ends
 }
 
 }  // namespace

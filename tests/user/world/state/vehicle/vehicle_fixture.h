@@ -50,6 +50,12 @@ protected:
     }
     void TearDown() override
     {
+        if (soundLayer_) {
+            ds::snd::dssndBgmHeap().destroy();
+            ds::snd::dssndSeHeap().destroy();
+            ds::snd::dssndDestroyLoader();
+            soundLayer_ = false;
+        }
         world::wsSetLandingRestrictor(nullptr);
         frame::OS_SetPresentedPadWord(0);
         world::MapParameter::instance().mpRelease();
@@ -57,6 +63,24 @@ protected:
         restrictor_.clear();
         object::releaseStrategyPool();
         object::setCharacterModels(nullptr);
+    }
+
+    // The engine sound layer over the game's sound memory, for tests that count heap levels
+    // (both heaps start at level 1; loads push a level).
+    void startSoundLayer()
+    {
+        static u8 memory[ds::snd::kSoundMemorySize];
+        const ds::snd::SoundConfig config{memory + ds::snd::kSeHeapSize, memory,
+                                          ds::snd::kBgmHeapSize,         ds::snd::kSeHeapSize,
+                                          "SOUND/BGM/sound_data.sdat",   "SOUND/SE/sound_data.sdat"};
+        ds::snd::dssndInit(&config);
+        soundLayer_ = true;
+    }
+    // Pops or pushes the music heap to the level.
+    static void setMusicLevel(s32 level)
+    {
+        ds::snd::dssndPopHeapBgmTo(1);
+        while (ds::snd::dssndGetHeapLevelBgm() < level) ds::snd::dssndBgmHeap().pushState();
     }
 
     // Every area of the current map has this landform.
@@ -132,6 +156,7 @@ protected:
         frame();
     }
 
+    bool soundLayer_ = false;
     std::vector<u8> mesh_;
     MapCollisionData collision_;
     dgs::CRestrictor restrictor_;

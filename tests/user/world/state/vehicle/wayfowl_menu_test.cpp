@@ -2,8 +2,11 @@
 // button, and a started part ending the field after the fade.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
 #include "user/event/flag_manager.h"
 #include "user/menu/menu_sound.h"
@@ -79,6 +82,32 @@ TEST_F(WayfowlMenuTest, TheWindowSlidesInOverElevenFramesAndOutAgain)
     frame();
     EXPECT_EQ(current(), "world move");
     EXPECT_EQ(root_.camera.enabled, 1);
+}
+
+TEST_F(WayfowlMenuTest, BothStatesLogTheApplicationHeapAroundTheMenu)
+{
+    testing::internal::CaptureStderr();
+    openMenu();
+    frame(0x0001);
+    for (int i = 0; i < 20 && current() != "world move"; ++i) frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(current(), "world move");
+    char free[64];
+    std::snprintf(free, sizeof free, "Free SIZE : %u\n", ds::CHeap::get_free_size_app());
+    const std::size_t opened = log.find("- WSWayfowlMenu::wsInitialize().\n");
+    const std::size_t closed = log.find("- WSWayfowlMenu::wsFinalize().\n");
+    const std::size_t after = log.find("- WSWayfowlMenuAfter::wsFinalize().\n");
+    ASSERT_NE(opened, std::string::npos) << log;
+    ASSERT_NE(closed, std::string::npos) << log;
+    ASSERT_NE(after, std::string::npos) << log;
+    EXPECT_LT(opened, closed);
+    EXPECT_LT(closed, after);
+    EXPECT_NE(log.find(free, opened), std::string::npos) << log;
+    EXPECT_NE(log.find("Heap SIZE : ", opened), std::string::npos) << log;
+    EXPECT_NE(log.find("Allocatable SIZE : ", after), std::string::npos) << log;
+    // Nothing was left allocated in between.
+    EXPECT_EQ(log.find("SIZE is Different"), std::string::npos) << log;
+    EXPECT_EQ(world::wsWayfowlMenuFreeAtStart(), ds::CHeap::get_free_size_app());
 }
 
 TEST_F(WayfowlMenuTest, AnUnavailableItemShowsItsMessageAndStaysOpen)

@@ -115,6 +115,7 @@ u32 WSEncampment::wsProcess(WorldStateContext* context)
         break;
     case 3:
         if (!wsSoundLoadIdle()) break;
+        wsPushMusicHeap(2);
         wsPlayFieldMusic(sound, kCampMusic);
         wsFadeCharacter(pc, 0, 0, kCampFadeFrames, "Failed assertion NULL != alphaFader_",
                         "Failed assertion NULL != shadowTransparencyFader_");

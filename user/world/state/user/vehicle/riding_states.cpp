@@ -1,11 +1,12 @@
 #include "user/world/state/user/vehicle/riding_states.h"
 
+#include "platform/base/debug_output.h"
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "platform/nitro/math/angle.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/sound/ds_sound.h"
-#include "platform/nitro/gfx3d/global3d.h"
-#include "platform/nitro/math/angle.h"
 #include "user/achievement/manager/achievement_manager.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
@@ -20,9 +21,10 @@
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/common_states.h"
 #include "user/world/state/user/flow/field_windows.h"
-#include "user/world/state/user/walk/walk_state.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
 #include "user/world/state/user/vehicle/vehicle_state_support.h"
+#include "user/world/state/user/walk/walk_math.h"
+#include "user/world/state/user/walk/walk_state.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
@@ -145,6 +147,7 @@ void wsSetLandingRestrictor(dgs::CRestrictor* restrictor) { g_landingRestrictor 
 
 void clearRiddenVehicleGround()
 {
+    OS_OutputDebugString("chip change!! clear vehicle landform attribute!!\n");
     if (!g_ridden) return;
     g_ridden->groundWords[0] = g_ridden->groundWords[1] = 0;
 }
@@ -193,7 +196,11 @@ u32 WSIntoVehicle::wsProcess(WorldStateContext* context)
         break;
     case 2:
         if (v->type == object::kOmbrask) {
-            FixedVec3 stay = v->moGetPosition();
+            // On a looping field the ship may stand past the seam: it is kept at its copy
+            // inside the field, where the field is entered again.
+            const FixedVec3 at = v->moGetPosition();
+            FixedVec3 stay = at;
+            if (CStageMng::instance().isFieldLooping()) addFieldWrapOffset(at, &stay);
             m_vehicles->wscSetVehiclePosition(object::kOmbrask, stay);
             if (!wsFlag0(kFlagMoonMusic)) {
                 wsStopFieldMusic(m_sound, kMusicFade);
@@ -262,6 +269,7 @@ u32 WSVehicleTakeOff::wsProcess(WorldStateContext* context)
     case 1:
         --m_counter;
         if (!wsSoundLoadIdle()) break;
+        wsPushMusicHeap(1);
         if (isAirship(type)) wsPlayFieldMusic(m_sound, kAirshipMusic);
         m_step = 2;
         break;
@@ -317,6 +325,9 @@ void WSVehicleMove::wsInitialize(WorldStateContext* context)
         ds::snd::dssndPlaySE(engine, static_cast<u32>(info.engineLoop.bank), static_cast<u32>(info.engineLoop.index), kVolume);
     g_ridden = m_vehicle;
     CStageMng::instance().onCurrentChipChanged = &chipChanged;
+    // Faster vehicles cross chips sooner: the next chip starts decompressing with a larger
+    // first chunk ("world move" puts the walking size back).
+    CStageMng::s_firstChunkSize = static_cast<u32>(info.streamingValue);
     if (type == object::kBlackWayfowl) m_vehicles->wscSetBlackWayfowlPlaced(true);
     g_heading = static_cast<u16>(m_vehicle->rotation[1]);
     g_turnSpeed = kTurnSpeedStart;
@@ -642,6 +653,7 @@ void WSVehicleLanding::startMusic(WorldStateContext* context)
 {
     if (!wsSoundLoadIdle() || ds::snd::dssndIsPlayingSe(&m_sound->se[0])) return;
     if (m_vehicle->type != object::kHover) {
+        wsPushMusicHeap(1);
         const s32 music = landingMusic(context);
         if (music >= 0) wsPlayFieldMusic(m_sound, static_cast<u32>(music));
     }
@@ -777,9 +789,13 @@ u32 WSWayfowlEscape::wsProcess(WorldStateContext* context)
         }
         break;
     case 2:
-        if (wsSoundLoadIdle()) m_step = 3;
+        if (wsSoundLoadIdle()) {
+            wsPushMusicHeap(1);
+            m_step = 3;
+        }
         break;
     case 3:
+        ds::snd::dssndPopHeapSe();
         wsPlayFieldMusic(m_sound, 7);
         schedule(context, {"world move"});
         wsSetFinished();
@@ -837,6 +853,7 @@ u32 WSBWHomeComming::wsProcess(WorldStateContext* context)
     case 1: {
         if (!wsSoundLoadIdle()) break;
         wsPlayFieldMusic(static_cast<WSCSound*>(context->wscFindNode("sound")), kHomeFlightMusic);
+        wsPushMusicHeap(2);
         FixedVec3 home{};
         m_vehicles->wscGetParkedPosition(&home);
         nearestWrappedPoint(m_vehicle->moGetPosition(), home, &m_target);

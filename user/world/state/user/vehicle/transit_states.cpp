@@ -86,7 +86,10 @@ u32 WSHoverLiftUp::wsProcess(WorldStateContext* context)
     object::updateAllMapObjects();
     switch (m_step) {
     case 0:
-        if (wsSoundLoadIdle()) m_step = 1;
+        if (wsSoundLoadIdle()) {
+            wsPushEffectHeap();
+            m_step = 1;
+        }
         break;
     case 1: {
         FixedVec3 above = m_hover->moGetPosition();
@@ -107,6 +110,7 @@ u32 WSHoverLiftUp::wsProcess(WorldStateContext* context)
     case 3:
         if (--m_counter < 1 && wsSoundLoadIdle()) {
             wsStartMotion(m_airship, kMotionLower, false, 0);
+            wsPushEffectHeap();
             ds::snd::dssndPlaySE(&m_sound->se[0], kCarryBank, 3, kVolume);
             m_step = 4;
         }

@@ -1,7 +1,7 @@
 #include "user/world/state/user/vehicle/vehicle_rules.h"
 
+#include "platform/base/debug_output.h"
 #include "platform/base/panic.h"
-#include "platform/nitro/math/matrix.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
@@ -32,12 +32,6 @@ const VehicleTypeInfo kTypes[object::kVehicleTypes] = {
 
 bool flag0(s32 index) { return evt::FlagManager::isValid(0, index) && evt::FlagManager::isOn(0, index); }
 
-void applyMatrix(const FixedMatrix43& m, FixedVec3* p)
-{
-    FixedVec3 out;
-    Matrix43MultVec(p, &m, &out);
-    *p = out;
-}
 }  // namespace
 
 const VehicleTypeInfo& vehicleTypeInfo(s32 type)
@@ -172,15 +166,24 @@ bool probeLandingGround(object::VehicleObject* vehicle, dgs::CRestrictor* restri
 {
     if (!vehicle) return false;
     FixedVec3 p = vehicle->moGetPosition();
-    CStageMng& stage = CStageMng::instance();
-    const bool chip = restrictor == nullptr;
-    if (chip) {
-        const s8 current = stage.currentChip();
-        if (!stage.isFieldStage() || current < 0) return false;  // "not found chip!!"
-        restrictor = &stage.chip(static_cast<u32>(current)).collision;
-        FixedMatrix43 inv;
-        stage.getCurrentChipInverseMatrix(&inv);
-        applyMatrix(inv, &p);
+    // A field map: the ray goes through the built chip under the vehicle, in that chip's space.
+    FixedVec3 centre{};
+    if (!restrictor) {
+        CStageMng& stage = CStageMng::instance();
+        CStageMng::Chip* under = nullptr;
+        if (stage.isFieldStage()) {
+            for (u32 i = 0; i < CStageMng::kChipCount && !under; ++i) {
+                CStageMng::Chip& c = stage.chip(i);
+                if (c.state == CStageMng::CHIP_BUILT && c.contains(&p)) under = &c;
+            }
+        }
+        if (!under) {
+            OS_OutputDebugString("not found chip!!\n");
+            return false;
+        }
+        restrictor = &under->collision;
+        under->getPosition(&centre);
+        p = {p.x - centre.x, p.y - centre.y, p.z - centre.z};
     }
     vehicle->touching = 0;
     vehicle->areaAttribute = -1;
@@ -193,13 +196,7 @@ bool probeLandingGround(object::VehicleObject* vehicle, dgs::CRestrictor* restri
     vehicle->areaAttribute = object::decodeAreaAttribute(hit);
     vehicle->groundWords[0] = hit.attribute.flags[0];
     vehicle->groundWords[1] = hit.attribute.flags[1];
-    FixedVec3 point = hit.point;
-    if (chip) {
-        FixedMatrix43 m;
-        stage.getCurrentChipMatrix(&m);
-        applyMatrix(m, &point);
-    }
-    vehicle->groundPoint = point;
+    vehicle->groundPoint = {hit.point.x + centre.x, hit.point.y + centre.y, hit.point.z + centre.z};
     return canLandHere(vehicle);
 }
 

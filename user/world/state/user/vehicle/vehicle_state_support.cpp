@@ -94,6 +94,13 @@ void wsPopMusicHeap(u32 levels)
     for (u32 i = 0; i < levels; ++i) ds::snd::dssndPopHeapBgm();
 }
 
+void wsPushMusicHeap(u32 levels)
+{
+    for (u32 i = 0; i < levels; ++i) ds::snd::dssndBgmHeap().pushState();
+}
+
+void wsPushEffectHeap() { ds::snd::dssndSeHeap().pushState(); }
+
 bool wsSoundLoadIdle() { return !ds::snd::dssndIsLoaderIdle(); }
 
 void wsLoadMusic(u32 music, bool async)

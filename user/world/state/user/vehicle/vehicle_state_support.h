@@ -40,6 +40,11 @@ bool wsFlag0(s32 index);
 void wsStopFieldMusic(WSCSound* sound, u32 frames);
 bool wsAnyFieldMusicPlaying(WSCSound* sound);
 void wsPopMusicHeap(u32 levels);
+// Keeps the music just loaded (and what plays from it) above a new music heap level, so
+// that the next "pop the music heap" releases and stops it.
+void wsPushMusicHeap(u32 levels);
+// The same for a sound-effect bank: one level on the effect heap, popped with the bank.
+void wsPushEffectHeap();
 // No music or sound bank load is running (the loader's query answers busy).
 bool wsSoundLoadIdle();
 // Loads music (both parts) and plays it on the first field handle.

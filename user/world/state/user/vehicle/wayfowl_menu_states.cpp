@@ -1,9 +1,11 @@
 #include "user/world/state/user/vehicle/wayfowl_menu_states.h"
 
+#include "platform/base/debug_output.h"
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_window.h"
 #include "user/event/flag_manager.h"
@@ -35,7 +37,31 @@ constexpr s32 kFlagWorldEnded = 2;
 constexpr u32 kMusicFade = 15;
 
 u8 g_partPending = 0;
+u32 g_freeAtStart = 0;
+
+void logHeapAtStart()
+{
+    ds::CHeap* app = ds::CHeap::get_app();
+    g_freeAtStart = ds::CHeap::get_free_size_app();
+    OS_OutputDebugFormat("- WSWayfowlMenu::wsInitialize().\n");
+    OS_OutputDebugFormat("-   Free SIZE : %u\n", g_freeAtStart);
+    OS_OutputDebugFormat("-   Allocatable SIZE : %u\n", app->get_allocatable_size());
+    OS_OutputDebugFormat("-   Heap SIZE : %u\n", app->size());
+}
+
+void logHeapChange(const char* who)
+{
+    ds::CHeap* app = ds::CHeap::get_app();
+    const u32 now = ds::CHeap::get_free_size_app();
+    OS_OutputDebugFormat("- %s::wsFinalize().\n", who);
+    if (now != g_freeAtStart) OS_OutputDebugFormat(" SIZE is Different.\n");
+    OS_OutputDebugFormat("-   Prev Free SIZE : %u\n", g_freeAtStart);
+    OS_OutputDebugFormat("-   Now  Free SIZE : %u\n", now);
+    OS_OutputDebugFormat("-   Allocatable SIZE : %u\n", app->get_allocatable_size());
+}
 }  // namespace
+
+u32 wsWayfowlMenuFreeAtStart() { return g_freeAtStart; }
 
 bool wsWayfowlPartPending() { return g_partPending != 0; }
 void wsSetWayfowlPartPending(bool on) { g_partPending = on ? 1 : 0; }
@@ -181,6 +207,7 @@ void WSCMWindow::windowUpdate()
 
 void WSWayfowlMenu::wsInitialize(WorldStateContext* context)
 {
+    logHeapAtStart();
     context->camera.enabled = 0;
     WSCMWindow& w = WSCMWindow::instance();
     w.clearState();
@@ -217,6 +244,7 @@ void WSWayfowlMenu::wsFinalize(WorldStateContext* context)
         }
     }
     if (context->scheduler) context->scheduler->wssAddSchedule("wayfowl menu after");
+    logHeapChange("WSWayfowlMenu");
 }
 
 // ---- after the menu
@@ -249,5 +277,7 @@ u32 WSWayfowlMenuAfter::wsProcess(WorldStateContext* context)
     ds::snd::dssndPopHeapBgmTo(1);
     return 1;
 }
+
+void WSWayfowlMenuAfter::wsFinalize(WorldStateContext*) { logHeapChange("WSWayfowlMenuAfter"); }
 
 }  // namespace world

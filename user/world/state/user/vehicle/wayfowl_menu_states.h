@@ -71,10 +71,14 @@ class WSWayfowlMenuAfter : public WorldState {
 public:
     void wsInitialize(WorldStateContext* context) override;
     u32 wsProcess(WorldStateContext* context) override;
+    void wsFinalize(WorldStateContext* context) override;
 };
 
 // Set when the wayfowl menu ended by starting a part: the field ends after the fade.
 bool wsWayfowlPartPending();
 void wsSetWayfowlPartPending(bool on);
+// The application heap's free size when the wayfowl menu last opened (its finishes log the
+// change, so a side screen that leaks shows in the debug output).
+u32 wsWayfowlMenuFreeAtStart();
 
 }  // namespace world
