@@ -93,6 +93,28 @@ efptool::RecordDesc Swirl(u32 id)
     return Particle(id, p, Fading(20, 28, 31));
 }
 
+// A looping fan of pale drops thrown up and back (the hovercraft's spray while it moves).
+efptool::RecordDesc Spray(u32 id)
+{
+    efptool::ParticleParams p;
+    p.flags = 1 | 4;  // loop, ramp
+    p.groups = 2;
+    p.heads = 6;
+    p.duration = 4;
+    p.life = 8;
+    p.interval = 1;
+    p.direction[1] = 4096;
+    p.speedBase = 900;
+    p.speedRange = 300;
+    p.angleSpread[0] = p.angleSpread[2] = 12288;
+    p.accelDirection[1] = -4096;
+    p.accelBase = 16;
+    p.rampStart = 4;
+    p.rampDuration = 4;
+    p.rampEnd[3] = -31;
+    return Particle(id, p, Fading(24, 28, 31));
+}
+
 efptool::RecordDesc Gather(u32 id)
 {
     efptool::GatherParams p;
@@ -141,8 +163,14 @@ bool WriteEffectSampleData(const std::string& files)
 {
     // Effect ids of the resident table: 0 red burst, 1 blue burst, 2 swirl, 3 gathering
     // light, 4 the rising sequence, 5 green burst (towns), 6 white burst (map jumps),
-    // 7 golden burst (menus).
-    const std::vector<std::vector<u32>> table = {{101}, {102}, {103}, {104}, {105}, {201}, {301}, {401, 402}};
+    // 7 golden burst (menus). The ids the field itself starts, each in the package loaded
+    // where it plays: the warp (white, jump package), a box opening (yellow, towns), and the
+    // hovercraft's dust and spray (field maps).
+    std::vector<std::vector<u32>> table = {{101}, {102}, {103}, {104}, {105}, {201}, {301}, {401, 402}};
+    table.resize(kSampleHovercraftEffect + 1);
+    table[kSampleWarpEffect] = {301, 301};
+    table[kSampleBoxEffect] = {202, 202};
+    table[kSampleHovercraftEffect] = {106, 106, 107};
     MassWriter mass;
     int index = 0;
     auto pad = [&](int upTo) {
@@ -156,10 +184,11 @@ bool WriteEffectSampleData(const std::string& files)
     mass.add("jump.efp.lz", Packed({Burst(301, 31, 31, 31)}));
     ++index;
     pad(kSampleTownPackage);
-    mass.add("town.efp.lz", Packed({Burst(201, 8, 31, 8)}));
+    mass.add("town.efp.lz", Packed({Burst(201, 8, 31, 8), Burst(202, 31, 31, 4)}));
     ++index;
     pad(kSampleFieldPackages[0]);
-    mass.add("field_a.efp.lz", Packed({Burst(101, 31, 8, 8), Burst(102, 8, 8, 31), Swirl(103)}));
+    mass.add("field_a.efp.lz",
+             Packed({Burst(101, 31, 8, 8), Burst(102, 8, 8, 31), Swirl(103), Burst(106, 24, 20, 12), Spray(107)}));
     ++index;
     mass.add("field_b.efp.lz", Packed({Gather(104), Rise(105, 2, 0)}));
     ++index;

@@ -16,5 +16,10 @@ inline constexpr int kSampleResidentTable = 533;
 inline constexpr int kSampleJumpPackage = 350;
 inline constexpr int kSampleTownPackage = 518;
 inline constexpr int kSampleFieldPackages[2] = {521, 522};
+// Ids the field starts by itself: the map jump's warp (variant 1), a treasure box opening
+// (variant 1), the hovercraft's dust (variant 1) and spray (variant 2).
+inline constexpr int kSampleWarpEffect = 489;
+inline constexpr int kSampleBoxEffect = 804;
+inline constexpr int kSampleHovercraftEffect = 807;
 
 }  // namespace orvtool

@@ -8,6 +8,11 @@
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/cast_objects.h"
+#include "user/battle/standin/battle_cast.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
+#include "user/event/main/event_camera.h"
+#include "user/event/standin/presentation_hosts.h"
 #include "user/world/misc/camera_tasks.h"
 #include "user/world/misc/event_camera.h"
 #include "user/world/misc/world_camera.h"
@@ -248,12 +253,22 @@ void startCameraPolarPan(VMContext& c)
     ORV_ASSERT_PTR(kSrc, task);
 }
 
+// Only the cut-scene and battle-event cameras animate their lens; in the field the command
+// does nothing.
+EventCamera* lensCamera()
+{
+    ContEventRequest& r = ContEventRequest::instance();
+    if (r.isContEventActive()) return &r.manager->camera();
+    if (PresentationHosts::instance().battleEventCamera != 0) return btl::btlGetEventCamera();
+    return nullptr;
+}
+
 void setCameraFovMove(VMContext& c)
 {
-    // Only the cut-scene and battle-event cameras animate their lens; the field has nothing
-    // to move.
-    c.readU32();
-    c.readU32();
+    const u32 degrees = c.readU32();
+    const u32 frames = c.readU32();
+    if (c.faulted()) return;
+    if (EventCamera* camera = lensCamera()) camera->startFieldOfViewTransition(degrees, frames);
 }
 
 }  // namespace

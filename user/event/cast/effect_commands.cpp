@@ -9,8 +9,8 @@
 #include "user/event/cast/cutscene_hosts.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/cast_objects.h"
+#include "user/event/main/effect_attachments.h"
 #include "user/event/main/event_manager.h"
-#include "user/event/standin/effect_attachments.h"
 #include "user/event/standin/presentation_hosts.h"
 #include "user/world/object/character_object.h"
 #include "user/world/task/user/chr/character_tasks.h"
@@ -172,7 +172,9 @@ void bootEffectAttachNamed(VMContext& c)
     if (c.faulted() || cutsceneSkipping()) return;
     const s32 inst = createAttached(category, number);
     remember(slot, inst, false);
-    EffectAttachmentStandin::instance().attachNamed(inst, mode, offset, name);
+    // The mode operand is the character-manager index whose joint `name` carries the effect.
+    // Only a cut-scene keeps attachment records; elsewhere the list has none free.
+    EffectAttachmentList::instance().attachToJoint(static_cast<u16>(inst), mode, offset, name);
 }
 
 void bootEffectAttachPosition(VMContext& c)
@@ -184,7 +186,8 @@ void bootEffectAttachPosition(VMContext& c)
     if (c.faulted() || cutsceneSkipping()) return;
     const s32 inst = createAttached(category, number);
     remember(slot, inst, false);
-    EffectAttachmentStandin::instance().attachPosition(inst, p);
+    // Fixed in the cut-scene camera's frame: x right, y up, z along the view.
+    EffectAttachmentList::instance().attachToCamera(static_cast<u16>(inst), p);
 }
 
 void bootFollowCharacterEffect(VMContext& c)

@@ -2,6 +2,8 @@
 // and their handles, effects that end by themselves, and packages unloaded under live effects.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "efcfords/eld_manager.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
@@ -210,6 +212,45 @@ TEST(SampleEffects, EveryResidentEffectOfTheSampleTreeRuns)
     mng.destroyAllEffects();
     mng.unloadAll();
     mng.terminate();
+}
+
+// The effects the field starts by itself play from the one package the scene has loaded.
+TEST(SampleEffects, TheFieldsOwnEffectsPlayFromTheirScenesPackage)
+{
+    const orvtest::ScratchDataTree tree("orv-sample-field-effects");
+    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    FS_ReleaseFileCache();
+    ds::CHeap::initialize(0x10000);
+    ds::sys3d::Scene scene;
+    struct Case {
+        s16 id, variant;
+        std::vector<int> packages;
+        const char* what;
+    };
+    const Case cases[] = {
+        {orvtool::kSampleWarpEffect, 1, {orvtool::kSampleJumpPackage}, "map jump"},
+        {orvtool::kSampleBoxEffect, 1, {orvtool::kSampleTownPackage}, "box opening in a town"},
+        {orvtool::kSampleHovercraftEffect, 1, {orvtool::kSampleFieldPackages[0], orvtool::kSampleFieldPackages[1]},
+         "hovercraft dust"},
+        {orvtool::kSampleHovercraftEffect, 2, {orvtool::kSampleFieldPackages[0], orvtool::kSampleFieldPackages[1]},
+         "hovercraft spray"},
+    };
+    for (const Case& c : cases) {
+        eff::CEffectMng mng;
+        mng.initialize(&scene);
+        mng.loadResident(orvtool::kSampleResidentTable);
+        EXPECT_LT(mng.createEffect(c.id, c.variant), 0) << c.what << ": nothing loaded yet";
+        for (int index : c.packages) ASSERT_NE(mng.loadEfpByIndex(static_cast<u32>(index)), nullptr) << c.what;
+        EXPECT_EQ(mng.createEffect(c.id, c.variant), 0) << c.what;
+        for (int i = 0; i < 4; ++i) {
+            mng.update();
+            mng.flush();
+        }
+        EXPECT_TRUE(mng.isEffectActive(0)) << c.what;
+        mng.destroyAllEffects();
+        mng.unloadAll();
+        mng.terminate();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
@@ -10,12 +12,14 @@
 #include "tests/user/event/script_rig.h"
 #include "user/battle/battle_outside_data.h"
 #include "user/battle/standin/battle_cast.h"
+#include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/cast/fade_layer_commands.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
+#include "user/event/standin/presentation_hosts.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ protected:
     {
         ContEventRequest::instance().destroyContEventManager();
         btl::btlSetEventCamera(nullptr);
+        evt::PresentationHosts::instance() = evt::PresentationHosts();
     }
 
     template <typename Body>
@@ -439,6 +444,72 @@ TEST_F(BattleEventCommandsTest, EventBytesSkipAndSound)
     EXPECT_EQ(evt::EventManager::instance().eventRunning, 0);
     EXPECT_EQ(cast.eventActive, 0);
     EXPECT_EQ(cast.skipState, 0);
+}
+
+// ---- the lens animation (opcode 480) in each host
+
+// (sine, cosine) of the lens after each update.
+using Lens = std::vector<std::pair<s32, s32>>;
+
+Lens StepLens(evt::EventCamera& camera, int frames)
+{
+    Lens out;
+    for (int i = 0; i < frames; ++i) {
+        camera.update();
+        out.emplace_back(camera.fovySin, camera.fovyCos);
+    }
+    return out;
+}
+
+// From 30 degrees (1060, 3956) to 60 degrees (2048, 3547) over 4 frames: steps of 247 and
+// -102.25, the cosine truncated, the last frame exactly on the target.
+const Lens kThirtyToSixtyOverFour = {{1307, 3853}, {1554, 3751}, {1801, 3649}, {2048, 3547}, {2048, 3547}};
+
+void FovMove(ScriptAssembler& a, u32 degrees, u32 frames)
+{
+    a.op(evt::kOpSetCameraFovMove).u32v(degrees).u32v(frames);
+    Mark(a, 1);
+    End(a);
+}
+
+TEST_F(CutsceneCommandsTest, LensMovesOnTheCutsceneCameraFrameByFrame)
+{
+    manager->skipAllowed = 1;  // the cut-scene counts as running
+    evt::EventCamera& camera = manager->camera();
+    camera.setFovy(1060, 3956);
+    EXPECT_EQ(Run([](ScriptAssembler& a) { FovMove(a, 60, 4); }), Marks{1});  // it does not wait
+    EXPECT_EQ(StepLens(camera, 5), kThirtyToSixtyOverFour);
+    EXPECT_FALSE(camera.transitionActive());
+
+    // 0 frames: at once, 90 degrees -> index 8192.
+    Run([](ScriptAssembler& a) { FovMove(a, 90, 0); });
+    EXPECT_EQ(camera.fovySin, 2896);
+    EXPECT_EQ(camera.fovyCos, 2896);
+    EXPECT_FALSE(camera.transitionActive());
+}
+
+TEST_F(CutsceneCommandsTest, LensOutsideACutsceneNeedsTheBattleFlagAndCamera)
+{
+    ContEventRequest::instance().destroyContEventManager();
+    evt::PresentationHosts& hosts = evt::PresentationHosts::instance();
+    evt::EventCamera battleCamera;
+    battleCamera.setFovy(1060, 3956);
+
+    // The field: the camera exists but the flag is clear; the operands are still read.
+    btl::btlSetEventCamera(&battleCamera);
+    hosts.battleEventCamera = 0;
+    EXPECT_EQ(Run([](ScriptAssembler& a) { FovMove(a, 60, 4); }), Marks{1});
+    EXPECT_FALSE(battleCamera.transitionActive());
+
+    // The flag without a camera: nothing to move.
+    btl::btlSetEventCamera(nullptr);
+    hosts.battleEventCamera = 1;
+    EXPECT_EQ(Run([](ScriptAssembler& a) { FovMove(a, 60, 4); }), Marks{1});
+    EXPECT_FALSE(battleCamera.transitionActive());
+
+    btl::btlSetEventCamera(&battleCamera);
+    Run([](ScriptAssembler& a) { FovMove(a, 60, 4); });
+    EXPECT_EQ(StepLens(battleCamera, 5), kThirtyToSixtyOverFour);
 }
 
 }  // namespace

@@ -176,6 +176,41 @@ TEST_F(MessageCommandsTest, TheChoiceJumpsInTheFrameItIsMade)
     }
 }
 
+// The yes/no window opens around (420, 202), 112 x 84, so that its frame holds its own texts
+// and buttons; a frame around (164, 202) would leave them outside.
+TEST_F(MessageCommandsTest, TheChoiceWindowFrameHoldsItsButtons)
+{
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpConfirm).u32v(0).u32v(0);
+        End(a);
+    });
+    for (int i = 0; i < 8; ++i) frame();
+    ASSERT_EQ(confirm.state(), menu::kBwcOpen);
+    EXPECT_EQ(confirm.targetSize().w, 112);
+    EXPECT_EQ(confirm.targetSize().h, 84);
+    constexpr int kLeft = 364, kTop = 160, kRight = 476, kBottom = 244;
+    for (const s32 id : {kTwYes, kTwNo}) {
+        const CTouchWidget* w = CTouchWidgetMng::instance().findWidget(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_GE(w->x, kLeft) << id;
+        EXPECT_GE(w->y, kTop) << id;
+        EXPECT_LE(w->x + w->width, kRight) << id;
+        EXPECT_LE(w->y + w->height, kBottom) << id;
+    }
+    GlTestContext& gl = GlTestContext::Shared();
+    gl.BeginFrame();
+    sys2d::Manager::instance().draw(0);
+    const std::vector<u8> img = gl.Read();
+    auto at = [&](int x, int y) { return GlTestContext::At(img, 480, x, y); };
+    // Corner cells of the frame at its corners, colour set 0.
+    EXPECT_LE(RgbDistance(at(kLeft + 3, kTop + 3), menutool::CellColour(menutool::kSetWindow, 0, 0)), 3);
+    EXPECT_LE(RgbDistance(at(kRight - 4, kBottom - 4), menutool::CellColour(menutool::kSetWindow, 0, 6)), 3);
+    // Nothing where the other corner would be.
+    EXPECT_EQ(RgbDistance(at(164 - 56 + 3, kTop + 3), {0, 0, 0, 255}), 0);
+    for (int i = 0; i < 30 && confirm.state() != menu::kBwcClosed; ++i) frame(i % 2 == 0 ? kDecide : 0);
+    EXPECT_EQ(confirm.state(), menu::kBwcClosed);
+}
+
 TEST_F(MessageCommandsTest, LayoutPositionAndSmallSettings)
 {
     message.originParts[0] = 99;
