@@ -73,7 +73,7 @@ TEST_F(FrontPartTest, LogoSequenceHoldsEachLogo120FramesThenRequestsTheMovieAndP
         const LogoSequence* seq = part::CompanyLogoPart::instance().sequence();
         if (requestedAt < 0 && gmGetNextPartId() == 2) requestedAt = frames;
         // The player starts only once, at the very end, after the second logo faded out.
-        if (seq && seq->state() != LogoSequence::kMovie) EXPECT_TRUE(g_calls.empty()) << frames;
+        if (seq && seq->state() != LogoSequence::kMovie) { EXPECT_TRUE(g_calls.empty()) << frames; }
         const u8 before = seq ? seq->state() : 0;
         system().update(23);
         seq = part::CompanyLogoPart::instance().sequence();

@@ -349,11 +349,11 @@ TEST_F(CutsceneCommandsTest, FadesRunOnTheMaskWhenAskedAndNotWhileSkipping)
         EXPECT_EQ(probeLog().marks, Marks{1}) << k.what;
         EXPECT_EQ(dgs::FadeRecord(0).active, k.mainActive) << k.what;
         EXPECT_EQ(dgs::FadeRecord(1).active, k.subActive) << k.what;
-        if (k.mainActive) EXPECT_EQ(dgs::FadeRecord(0).frameCount, k.mainFrames) << k.what;
-        if (k.conteFade && !k.skipState) EXPECT_EQ(dgs::FadeRecord(0).mode, 1u) << "the main screen comes back";
+        if (k.mainActive) { EXPECT_EQ(dgs::FadeRecord(0).frameCount, k.mainFrames) << k.what; }
+        if (k.conteFade && !k.skipState) { EXPECT_EQ(dgs::FadeRecord(0).mode, 1u) << "the main screen comes back"; }
         EXPECT_EQ(manager->mask().targetAlpha, k.maskTarget) << k.what;
         EXPECT_EQ(manager->mask().alphaFrames, k.maskFrames) << k.what;
-        if (k.maskTarget) EXPECT_EQ(manager->mask().targetColors[2], k.maskColour) << k.what;
+        if (k.maskTarget) { EXPECT_EQ(manager->mask().targetColors[2], k.maskColour) << k.what; }
     }
     ContEventRequest::instance().conteFade = 0;
 }

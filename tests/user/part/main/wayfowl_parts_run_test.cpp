@@ -59,7 +59,7 @@ protected:
     {
         if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
         // Start-up, the backup check, then the logo: the game is up.
-        if (!started_) ASSERT_TRUE(runUntilPart(1, 600));
+        if (!started_) { ASSERT_TRUE(runUntilPart(1, 600)); }
         started_ = true;
         // The parts the side screens hand over to only log here.
         gmRegisterPart(kField, &field_);

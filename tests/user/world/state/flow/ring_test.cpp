@@ -42,7 +42,7 @@ TEST_F(RingTest, PhasesFollowTheirFrameCountsAndTheWhiteFade)
         ring.update();
         ++framesInPhase[before];
         ++frames;
-        if (before == 2 && ring.phase == 2 && ring.counter == 5) EXPECT_EQ(ring.speed, -174 - 8);
+        if (before == 2 && ring.phase == 2 && ring.counter == 5) { EXPECT_EQ(ring.speed, -174 - 8); }
     }
     EXPECT_EQ(framesInPhase[1], 2);
     EXPECT_EQ(framesInPhase[2], 12);
