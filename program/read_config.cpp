@@ -1,14 +1,16 @@
 #include "program/read_config.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/frame/config.h"
 #include "platform/frame/input.h"
 #include "platform/overlay/menu_strings.h"
 #include "platform/port/language.h"
+#include "platform/port/regular_file.h"
+#include "platform/port/user_file.h"
 
 namespace frame {
 namespace {
@@ -20,15 +22,15 @@ bool OS_ReadConfig()
 {
     const std::string path = OS_GetConfigPath();
     std::printf("%s", path.c_str());
-    std::ifstream file(path, std::ios::binary);
+    // Never waits on a FIFO or device put in its place: anything but a regular file is
+    // reported and the defaults stay.
+    std::vector<unsigned char> bytes;
     bool read = false;
-    if (file) {
-        std::string text;
-        text.resize(kMaxConfigBytes);
-        file.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(file.gcount()));
-        ParseConfig(text, OS_Config());
+    if (OS_ReadUserFile(path.c_str(), kMaxConfigBytes, bytes)) {
+        ParseConfig(std::string(bytes.begin(), bytes.end()), OS_Config());
         read = true;
+    } else if (errno != ENOENT) {
+        std::fprintf(stderr, "ORV.ini not read: %s: %s\n", path.c_str(), OS_OpenFailureText(errno));
     }
     ApplyConfigToTables(OS_Config());
     OS_SetConfiguredLanguage(OS_Config().language);

@@ -104,14 +104,15 @@ void FailOpen()
     P().frameCounter = 0;
 }
 
-// The movie's name in the data tree: at its root, else among the data files.
-bool ResolveMovie(const char* name, std::string& path)
+// Opens the movie in the data tree, at its root, else among the data files: without blocking,
+// a regular file only, checked on its descriptor to lie inside the tree. -1 when none opens.
+int OpenMovie(const char* name)
 {
     if (!name) {
-        return false;
+        return -1;
     }
-    return OS_ResolveDataPath(name, path) ||
-           OS_ResolveDataPath((std::string("files/") + name).c_str(), path);
+    const int fd = OS_OpenDataFile(name);
+    return fd >= 0 ? fd : OS_OpenDataFile((std::string("files/") + name).c_str());
 }
 
 void OpenMovieAudio()
@@ -194,13 +195,13 @@ void MoviePlayerOpen(const char* name)
     if (p.frequency == 0) {
         p.frequency = Frequency();
     }
-    std::string path;
-    if (!ResolveMovie(name, path)) {
+    const int fd = OpenMovie(name);
+    if (fd < 0) {
         std::printf("couldn't open movie file: %s\n", name ? name : "(null)");
         FailOpen();
         return;
     }
-    if (!p.source.openFile(path.c_str())) {
+    if (!p.source.openDescriptor(fd, name)) {
         FailOpen();
         return;
     }

@@ -8,8 +8,12 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/port/regular_file.h"
 
 namespace movie {
 namespace {
@@ -90,16 +94,27 @@ s64 MovieSource::seek(void* opaque, s64 offset, int whence)
 
 bool MovieSource::openFile(const char* path)
 {
+    // Opened without blocking and only when it is a regular file: a FIFO or device in the
+    // movie's place is refused at once instead of waiting for a writer for ever.
+    const int fd = path ? OS_OpenRegularFile(path) : -1;
+    return openDescriptor(fd, path);
+}
+
+bool MovieSource::openDescriptor(int fd, const char* name)
+{
     close();
-    m_name = path ? path : "(null)";
-    m_reader.file = path ? std::fopen(path, "rb") : nullptr;
+    m_name = name ? name : "(null)";
+    m_reader.file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!m_reader.file) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         std::printf("couldn't open movie file: %s\n", m_name.c_str());
         return false;
     }
     if (fseeko(m_reader.file, 0, SEEK_END) != 0 || (m_reader.size = ftello(m_reader.file)) < 0 ||
         fseeko(m_reader.file, 0, SEEK_SET) != 0) {
-        std::printf("couldn't open movie file: %s\n", path);
+        std::printf("couldn't open movie file: %s\n", m_name.c_str());
         close();
         return false;
     }

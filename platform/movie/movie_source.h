@@ -32,7 +32,10 @@ public:
 
     // Open the container, read its stream information and open the decoders, printing the
     // player's console line for each failure. False leaves the source closed.
+    // openFile opens `path` without blocking and takes only a regular file; openDescriptor
+    // takes over an open descriptor (closed by the source, also on failure), named `name`.
     bool openFile(const char* path);
+    bool openDescriptor(int fd, const char* name);
     bool openMemory(const u8* data, std::size_t size);
     void close();
     bool isOpen() const { return m_format != nullptr; }

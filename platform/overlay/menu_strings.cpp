@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <iconv.h>
 
 #include "platform/port/alloc.h"
 #include "platform/port/data_folder.h"
+#include "platform/port/user_file.h"
 
 namespace {
 
@@ -85,15 +87,9 @@ bool OS_ReadMenuStrings(s32 language)
 {
     overlay::ClearMenuStrings();
     const std::string path = OS_GetProgramDirectory() + "menu.txt";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::string text;
-    char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() < kMaxMenuFileBytes) {
-        text.append(chunk, std::min(n, kMaxMenuFileBytes - text.size()));
-    }
-    std::fclose(f);
+    std::vector<unsigned char> bytes;
+    if (!OS_ReadUserFile(path.c_str(), kMaxMenuFileBytes, bytes)) return false;  // never waits on a FIFO
+    const std::string text(bytes.begin(), bytes.end());
     overlay::ParseMenuStrings(text, language);
     return true;
 }

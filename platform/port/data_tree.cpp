@@ -17,6 +17,7 @@
 #include "platform/port/alloc.h"
 #include "platform/port/data_folder.h"
 #include "platform/port/language.h"
+#include "platform/port/regular_file.h"
 
 namespace {
 
@@ -72,15 +73,32 @@ bool insideRoot(const std::string& path)
     return std::strncmp(real, root, n) == 0 && (real[n] == '/' || real[n] == '\0');
 }
 
-// Opens a regular file for reading, or gives -1. The open never blocks (a FIFO in the tree
-// would wait for a writer for ever), and only then is the type looked at: FIFOs, devices,
-// sockets and folders are not files of the tree.
+// True when the open descriptor `fd` names a file inside the data tree's root. The file the
+// descriptor holds is checked, not the path again: a link changed between the lookup and the
+// open cannot lead the read out of the tree.
+bool descriptorInsideRoot(int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char real[PATH_MAX];
+    const ssize_t n = ::readlink(link, real, sizeof real - 1);
+    if (n < 0) return errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0;  // no /proc: the lookup's check stands
+    real[n] = '\0';
+    char root[PATH_MAX];
+    if (!::realpath(OS_GetDataRoot().c_str(), root)) return false;
+    const std::size_t len = std::strlen(root);
+    if (len == 1) return true;  // the tree is "/" itself
+    return std::strncmp(real, root, len) == 0 && (real[len] == '/' || real[len] == '\0');
+}
+
+// Opens a file of the tree for reading, or gives -1. The open never blocks (a FIFO in the tree
+// would wait for a writer for ever), only regular files are taken (FIFOs, devices, sockets and
+// folders are not files of the tree), and the opened file must lie inside the tree.
 int openRegular(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OS_OpenRegularFile(path.c_str());
     if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!descriptorInsideRoot(fd)) {
         ::close(fd);
         return -1;
     }
@@ -215,6 +233,15 @@ void* OS_LoadDataFile(const char* name, s32* size)
     }
     std::printf("\nWARNING FILE %s NOT FOUND", name ? name : "(null)");
     return nullptr;
+}
+
+int OS_OpenDataPath(const char* path) { return path ? openRegular(path) : -1; }
+
+int OS_OpenDataFile(const char* name)
+{
+    std::string path;
+    if (!OS_ResolveDataPath(name, path)) return -1;
+    return openRegular(path);
 }
 
 bool OS_DataFileExists(const char* path)

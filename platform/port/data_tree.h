@@ -3,8 +3,9 @@
 // names with a ".." component or a leading '/' are refused (treated as missing), and a
 // name whose exact case is not on disk is found when it differs only in case. Links inside
 // the tree are followed while they stay in it; one that leads out of the tree's root is
-// treated as missing. Only regular files are read: a FIFO, device or socket is missing too,
-// and looking at one never blocks.
+// treated as missing; that is checked again on the opened descriptor, so a link changed after
+// the lookup cannot lead a read out of the tree. Only regular files are read: a FIFO, device,
+// socket or folder is missing too, and looking at one never blocks.
 #pragma once
 
 #include <string>
@@ -33,6 +34,15 @@ void* OS_LoadFile(const char* name, u32* size);
 // folder "<code>.lproj/". When none opens prints "\nWARNING FILE %s NOT FOUND" and returns
 // null, leaving *size untouched.
 void* OS_LoadDataFile(const char* name, s32* size);
+
+// Opens tree-relative `name` for reading: found as OS_ResolveDataPath finds it, opened without
+// blocking, a regular file, and (checked on the descriptor) inside the tree. The descriptor
+// (close-on-exec, blocking reads) is the caller's to close; -1 when any of that fails.
+int OS_OpenDataFile(const char* name);
+
+// The open step alone, for a path OS_ResolveDataPath gave: -1 when the file it opens now is
+// not a regular file inside the tree (whatever the path named at the lookup).
+int OS_OpenDataPath(const char* path);
 
 // True when tree + path opens for reading.
 bool OS_DataFileExists(const char* path);

@@ -10,9 +10,12 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/port/regular_file.h"
+
 namespace {
 
 AtomicWriteProbe g_probe = nullptr;
+AtomicWriteFault g_fault = nullptr;
 
 // Copies larger than this are not made by reading the file whole (a hard link is tried
 // first and needs no reading at all).
@@ -24,11 +27,22 @@ void probe(AtomicWriteStep step)
     if (AtomicWriteProbe p = g_probe) p(step);
 }
 
+// The injected failure of a step (tests), 0 when it goes on.
+int injectedFault(AtomicWriteStep step)
+{
+    AtomicWriteFault f = g_fault;
+    return f ? f(step) : 0;
+}
+
 bool writeAll(int fd, const unsigned char* bytes, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
         const std::size_t chunk = size - done < kAtomicWriteChunk ? size - done : kAtomicWriteChunk;
+        if (const int error = injectedFault(AtomicWriteStep::kChunkWritten)) {
+            errno = error;
+            return false;
+        }
         const ssize_t n = ::write(fd, bytes + done, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -86,27 +100,12 @@ std::string copyName(const char* path, int attempt)
 // The whole file, when it is a regular file of at most kMaxCopyBytes.
 bool readWhole(const char* path, std::vector<unsigned char>& out)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = OS_OpenRegularFile(path);
     if (fd < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && static_cast<unsigned long long>(st.st_size) > kMaxCopyBytes) {
+    bool ok = OS_ReadRegularFile(fd, kMaxCopyBytes + 1, out);
+    if (ok && out.size() > kMaxCopyBytes) {
         errno = EFBIG;
         ok = false;
-    }
-    out.clear();
-    unsigned char chunk[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > kMaxCopyBytes) {
-            errno = EFBIG;
-            ok = false;
-            break;
-        }
-        out.insert(out.end(), chunk, chunk + n);
     }
     const int saved = errno;
     ::close(fd);
@@ -119,13 +118,12 @@ bool readWhole(const char* path, std::vector<unsigned char>& out)
 bool OS_ReadUserFile(const char* path, std::size_t maxBytes, std::vector<unsigned char>& out)
 {
     out.clear();
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return false;
-    out.resize(maxBytes);
-    out.resize(std::fread(out.data(), 1, out.size(), f));
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) out.clear();
+    const int fd = OS_OpenRegularFile(path);
+    if (fd < 0) return false;
+    const bool ok = OS_ReadRegularFile(fd, maxBytes, out);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
     return ok;
 }
 
@@ -160,6 +158,10 @@ bool OS_WriteUserFileAtomic(const char* linkOrPath, const void* bytes, std::size
     const std::string tmp = std::string(path) + ".tmp";
     // A temporary file left by an earlier kill is simply replaced; the folder's lock keeps a
     // second copy of the program from writing the same one.
+    if (const int error = injectedFault(AtomicWriteStep::kTempOpened)) {
+        errno = error;
+        return false;
+    }
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     probe(AtomicWriteStep::kTempOpened);
@@ -208,3 +210,5 @@ std::string OS_KeepUserFileCopy(const char* path)
 }
 
 void OS_SetAtomicWriteProbe(AtomicWriteProbe probe) { g_probe = probe; }
+
+void OS_SetAtomicWriteFault(AtomicWriteFault fault) { g_fault = fault; }

@@ -19,8 +19,9 @@ bool OS_WriteUserFileAtomic(const char* path, const void* bytes, std::size_t siz
 // path, or "" when no copy could be made (errno tells why). The original is not changed.
 std::string OS_KeepUserFileCopy(const char* path);
 
-// Reads the file at `path` into `out`, at most `maxBytes` of it. False when it does not open
-// or a read fails (`out` is then empty).
+// Reads the file at `path` into `out`, at most `maxBytes` of it. False when it does not open,
+// is not a regular file (a FIFO or device is never waited on) or a read fails (`out` is then
+// empty; errno tells why, see OS_OpenRegularFile).
 bool OS_ReadUserFile(const char* path, std::size_t maxBytes, std::vector<unsigned char>& out);
 
 // The folder part of `path` ("." when it has none), for messages.
@@ -38,3 +39,9 @@ enum class AtomicWriteStep {
 inline constexpr std::size_t kAtomicWriteChunk = 4096;
 using AtomicWriteProbe = void (*)(AtomicWriteStep step);
 void OS_SetAtomicWriteProbe(AtomicWriteProbe probe);
+
+// Fault injection for tests only: asked before the temporary file is opened (kTempOpened) and
+// before each chunk is written (kChunkWritten); a non-zero errno makes that step fail with it,
+// as a full disk (ENOSPC) or a read-only folder (EROFS) would. Null (the default) removes it.
+using AtomicWriteFault = int (*)(AtomicWriteStep step);
+void OS_SetAtomicWriteFault(AtomicWriteFault fault);

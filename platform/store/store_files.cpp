@@ -1,6 +1,7 @@
 #include "platform/store/store_files.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/port/user_file.h"
 
@@ -8,25 +9,12 @@ namespace store {
 
 bool ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& out)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
     out.clear();
-    char chunk[4096];
-    bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        if (n == 0) {
-            ok = !std::ferror(f);
-            break;
-        }
-        if (out.size() + n > maxBytes) {
-            ok = false;
-            break;
-        }
-        out.append(chunk, n);
-    }
-    std::fclose(f);
-    return ok;
+    std::vector<unsigned char> bytes;
+    // One byte more than allowed tells a file that is too large; a FIFO is never waited on.
+    if (!OS_ReadUserFile(path.c_str(), maxBytes + 1, bytes) || bytes.size() > maxBytes) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& text)

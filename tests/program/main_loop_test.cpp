@@ -9,8 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/frame/config.h"
 #include "program/read_config.h"
@@ -498,6 +504,42 @@ TEST(MainLoopConfigTest, ReadConfigUsesIniInTheUserFolderAndClampsSizes)
     OS_ReadMenuStrings(0);
     OS_SetConfiguredLanguage(0);
     ResetInput();
+    OS_Config() = Config();
+    fs::remove_all(home);
+}
+
+// A FIFO (no writer), a link to one, or a folder in ORV.ini's place: the start-up goes on at
+// once with the defaults and one line that says why (a blocking read of the FIFO waited for
+// ever, before the window).
+TEST(MainLoopConfigTest, SpecialFileInPlaceOfTheIniIsReportedAndTheDefaultsStay)
+{
+    const fs::path home = fs::temp_directory_path() / ("orv-frame-ini-special-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "orvane");
+    fs::create_directories(home / "elsewhere");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const fs::path ini = home / "orvane" / "ORV.ini";
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); }},
+        {"link to a fifo", [&] {
+             ASSERT_EQ(::mkfifo((home / "elsewhere" / "pipe").c_str(), 0600), 0);
+             ASSERT_EQ(::symlink((home / "elsewhere" / "pipe").c_str(), ini.c_str()), 0);
+         }},
+        {"folder", [&] { fs::create_directories(ini); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        make();
+        OS_Config() = Config();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(OS_ReadConfig());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "ORV.ini not read: " + ini.string() + ": not a regular file\n");
+        EXPECT_EQ(OS_Config().width, 800);
+        fs::remove_all(ini);
+        fs::remove_all(home / "elsewhere" / "pipe");
+    }
     OS_Config() = Config();
     fs::remove_all(home);
 }

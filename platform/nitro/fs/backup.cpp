@@ -1,6 +1,7 @@
 #include "platform/nitro/fs/backup.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/port/data_folder.h"
+#include "platform/port/regular_file.h"
 #include "platform/port/user_file.h"
 
 namespace {
@@ -31,7 +33,14 @@ bool allZero(const u8* bytes, std::size_t size)
 void reportNotSaved(const char* path, const char* what, int error)
 {
     std::fprintf(stderr, "SAVE.BIN not saved: %s in %s: %s\n", what, OS_FolderOf(path).c_str(),
-                 std::strerror(error));
+                 OS_OpenFailureText(error));
+}
+
+void reportNotRead(const char* path, int error)
+{
+    static int reported = 0;  // once per start is enough: every access would say the same
+    if (reported++) return;
+    std::fprintf(stderr, "SAVE.BIN not read: %s: %s\n", path, OS_OpenFailureText(error));
 }
 
 // Keeps the file as it is under a new name before it is replaced, and says so. False (and
@@ -53,27 +62,22 @@ bool keepCopy(const char* path, const char* why)
 // over a file with content keeps a copy too. False when the file cannot be read or copied.
 bool takeFileIntoImage(const char* path, u32 offset, const void* src, u32 size)
 {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
+    // Opened without blocking: a FIFO or device put in the save's place is refused at once.
+    const int fd = OS_OpenRegularFile(path);
+    if (fd < 0) {
         if (errno == ENOENT) return true;
         reportNotSaved(path, "the old file cannot be read", errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        std::fclose(f);
-        reportNotSaved(path, "the old file is not a plain file", error);
-        return false;
-    }
-    std::vector<u8> held(kBackupImageSize, 0);
-    std::fread(held.data(), 1, held.size(), f);  // a short file leaves the rest zero
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
+    std::vector<u8> held;
+    const bool read = ::fstat(fd, &st) == 0 && OS_ReadRegularFile(fd, kBackupImageSize, held);
+    ::close(fd);
+    if (!read) {
         reportNotSaved(path, "the old file cannot be read", EIO);
         return false;
     }
+    held.resize(kBackupImageSize, 0);  // a short file leaves the rest zero
     const bool wrongSize = st.st_size != static_cast<off_t>(kBackupImageSize) && st.st_size > 0;
     const bool format = offset == 0 && size == kBackupImageSize;
     char why[96] = "";
@@ -95,18 +99,25 @@ s32 CARD_ReadSaveFile(u32 offset, void* dst, u32 size)
     if (size) std::memset(dst, 0, size);
     const char* path = OS_GetSaveFilePath();
     if (!*path) return 0;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        if (std::FILE* created = std::fopen(path, "wb")) std::fclose(created);
-        f = std::fopen(path, "rb");
-        if (!f) return 0;
+    const int fd = OS_OpenRegularFile(path);
+    if (fd < 0) {
+        // A missing file reads as zeros, as long as one could be made in its folder; no
+        // empty file is left behind, so a start that cannot write (a full disk) leaves the
+        // folder as it found it. A folder, FIFO or device in its place is a failed read.
+        if (errno == ENOENT) return ::access(OS_FolderOf(path).c_str(), W_OK | X_OK) == 0 ? 1 : 0;
+        reportNotRead(path, errno);
+        return 0;
     }
-    bool ok = std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
-    if (ok && size) {
-        std::fread(dst, 1, size, f);  // a short file leaves the rest zero
-        ok = !std::ferror(f);
+    bool ok = true;
+    u32 got = 0;
+    while (ok && got < size) {
+        const ssize_t n = ::pread(fd, static_cast<u8*>(dst) + got, size - got, static_cast<off_t>(offset) + got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;  // a short file leaves the rest zero
+        got += static_cast<u32>(n);
     }
-    std::fclose(f);
+    ::close(fd);
     return ok ? 1 : 0;
 }
 

@@ -1,7 +1,11 @@
 // The player on real movies made by ffmpeg: pictures read back from the renderer's surface
 // at paced times, the end of the input, skip, pause and resume, and the window fit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "platform/movie/audio_ring.h"
 #include "platform/movie/movie_player.h"
 #include "platform/movie/movie_player_status.h"
+#include "platform/movie/movie_source.h"
 #include "tests/platform/movie/player_fixture.h"
 
 using namespace movie_test;
@@ -277,6 +282,58 @@ TEST_F(MoviePlayerTest, TheMovieIsFoundInTheDataTreeIgnoringCase)
     MoviePlayerOpen("../opening.mkv");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open movie file: ../opening.mkv\n");
     EXPECT_FALSE(MoviePlayerGetStatus().hasInput);
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO with no writer, a folder, or a link out of the data tree in the movie's place: the
+// open fails at once with the player's line (a blocking open of the FIFO waited for ever),
+// and the player stops at its first step.
+TEST_F(MoviePlayerTest, ASpecialFileInTheMoviesPlaceFailsAtOnce)
+{
+    ScratchDir outside;
+    WriteBytes(outside.file("opening.mkv"), {1, 2, 3});
+    ASSERT_EQ(::mkdir(m_dir.file("files").c_str(), 0700), 0);
+    const struct {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    } cases[] = {
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }},
+        {"link out", [&](const std::string& p) { return ::symlink(outside.file("opening.mkv").c_str(), p.c_str()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& place : {m_dir.file("opening.mkv"), m_dir.file("files/opening.mkv")}) {
+            ASSERT_TRUE(c.make(place));
+            testing::internal::CaptureStdout();
+            MoviePlayerOpen("opening.mkv");
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open movie file: opening.mkv\n");
+            EXPECT_FALSE(MoviePlayerGetStatus().hasInput);
+            testing::internal::CaptureStdout();
+            MoviePlayerResume();
+            EXPECT_FALSE(MoviePlayerStep());
+            testing::internal::GetCapturedStdout();
+            std::error_code ec;
+            std::filesystem::remove(place, ec);
+        }
+    }
+}
+
+// The source's own opening of a path takes only a regular file, without waiting.
+TEST(MovieSourceOpen, OpenFileRefusesSpecialFilesAtOnce)
+{
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.mkv").c_str(), 0600), 0);
+    movie::MovieSource source;
+    for (const std::string& path : {dir.file("pipe.mkv"), dir.path(), std::string("/dev/zero")}) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(source.openFile(path.c_str())) << path;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open movie file: " + path + "\n");
+        EXPECT_FALSE(source.isOpen());
+    }
 }
 
 }  // namespace

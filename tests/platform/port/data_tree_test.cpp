@@ -260,3 +260,48 @@ TEST_F(DataTreeLinks, LinksOutOfTheTreeAreRefusedAndLinksInsideItWork)
         EXPECT_TRUE(OS_DataFileExists((std::string("files/") + name).c_str())) << name;
     }
 }
+
+// The file read is the one the descriptor holds: a link that led inside the tree at the lookup
+// and was turned out of it before the open is refused on the opened file, not on the path.
+TEST_F(DataTreeLinks, TheOpenedFileIsCheckedNotTheLookedUpPath)
+{
+    TempDir outside;
+    outside.write("secret.bin", "secret");
+    tree.write("sound/real.bin", "inside");
+    link("../sound/real.bin", "files/moving.bin");
+    std::string resolved;
+    ASSERT_TRUE(OS_ResolveDataPath("files/moving.bin", resolved));
+
+    int fd = OS_OpenDataPath(resolved.c_str());
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) ::close(fd);
+
+    ASSERT_EQ(::unlink((tmp / "files/moving.bin").c_str()), 0);
+    link(outside / "secret.bin", "files/moving.bin");
+    fd = OS_OpenDataPath(resolved.c_str());
+    EXPECT_EQ(fd, -1);
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(OS_OpenDataFile("files/moving.bin"), -1);
+}
+
+// The descriptor the movie and other streaming readers take: regular files inside the tree only.
+TEST_F(DataTreeLinks, OpenDataFileTakesOnlyRegularFilesOfTheTree)
+{
+    TempDir outside;
+    outside.write("secret.bin", "secret");
+    tree.write("files/movie.mkv", "movie");
+    tree.write("files/dir.mkv/inner", "x");
+    ASSERT_EQ(::mkfifo((tmp / "files/pipe.mkv").c_str(), 0600), 0);
+    link(outside / "secret.bin", "files/out.mkv");
+    for (const char* name : {"files/pipe.mkv", "files/dir.mkv", "files/out.mkv", "files/none.mkv", "../x"}) {
+        const int fd = OS_OpenDataFile(name);
+        EXPECT_EQ(fd, -1) << name;
+        if (fd >= 0) ::close(fd);
+    }
+    const int fd = OS_OpenDataFile("FILES/Movie.MKV");
+    ASSERT_GE(fd, 0);
+    char bytes[8] = {};
+    EXPECT_EQ(::read(fd, bytes, sizeof bytes), 5);  // reads block as usual
+    EXPECT_STREQ(bytes, "movie");
+    ::close(fd);
+}

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/port/regular_file.h"
 #include "platform/port/user_folder_lock.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/temp_dir.h"
@@ -49,6 +51,57 @@ TEST(UserFileRead, ReadsAtMostTheLimitAndNothingOfAMissingFile)
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(OS_ReadUserFile(tmp.path().c_str(), 10, out));  // a folder cannot be read
     EXPECT_TRUE(out.empty());
+}
+
+// A FIFO with no writer, a device or a folder in a user file's place is refused at once (a
+// blocking open of the FIFO would wait for ever), with the cause in errno.
+TEST(UserFileRead, SpecialFilesAreRefusedWithoutWaiting)
+{
+    TempDir tmp;
+    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((tmp / "pipe").c_str(), (tmp / "pipe_link").c_str()), 0);
+    std::filesystem::create_directory(tmp / "dir");
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {{tmp / "pipe", EINVAL}, {tmp / "pipe_link", EINVAL}, {tmp / "dir", EISDIR},
+                 {"/dev/null", EINVAL}, {tmp / "missing", ENOENT}};
+    std::vector<unsigned char> out{1, 2};
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_FALSE(OS_ReadUserFile(c.path.c_str(), 10, out)) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+        EXPECT_TRUE(out.empty()) << c.path;
+    }
+    EXPECT_STREQ(OS_OpenFailureText(EINVAL), "not a regular file");
+    EXPECT_STREQ(OS_OpenFailureText(EISDIR), "not a regular file");
+    EXPECT_STREQ(OS_OpenFailureText(ENOENT), std::strerror(ENOENT));
+}
+
+int g_faultCalls = 0;
+int fullDiskAtSecondChunk(AtomicWriteStep step)
+{
+    return step == AtomicWriteStep::kChunkWritten && ++g_faultCalls == 2 ? ENOSPC : 0;
+}
+
+// The test seam for a full disk: the write fails at the chosen step with the chosen cause, the
+// temporary file goes and the old file stays.
+TEST(AtomicUserFile, InjectedFullDiskFailsTheWriteAndKeepsTheOldFile)
+{
+    TempDir dir;
+    dir.write("f.bin", "old");
+    g_faultCalls = 0;
+    OS_SetAtomicWriteFault(&fullDiskAtSecondChunk);
+    const std::string bytes = pattern(kAtomicWriteChunk * 3, 5);
+    errno = 0;
+    EXPECT_FALSE(OS_WriteUserFileAtomic((dir / "f.bin").c_str(), bytes.data(), bytes.size()));
+    EXPECT_EQ(errno, ENOSPC);
+    OS_SetAtomicWriteFault(nullptr);
+    EXPECT_EQ(g_faultCalls, 2);
+    EXPECT_EQ(dir.read("f.bin"), "old");
+    EXPECT_FALSE(dir.exists("f.bin.tmp"));
+    EXPECT_TRUE(OS_WriteUserFileAtomic((dir / "f.bin").c_str(), bytes.data(), bytes.size()));
+    EXPECT_EQ(dir.read("f.bin"), bytes);
 }
 
 TEST(AtomicUserFile, ReplacesTheWholeFileInChunksThenSyncsRenamesAndSyncsTheFolder)

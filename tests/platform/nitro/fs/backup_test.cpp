@@ -1,6 +1,10 @@
 #include "platform/nitro/fs/backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include <vector>
 
 #include "platform/port/data_folder.h"
+#include "platform/port/user_file.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,13 +54,56 @@ std::string pattern(std::size_t n)
     return bytes;
 }
 
-TEST_F(BackupImage, FirstReadCreatesAnEmptyFileAndGivesZeros)
+// A missing file reads as zeros and is not created: only a write makes SAVE.BIN, so a start
+// that cannot write (a full disk) leaves no empty file behind.
+TEST_F(BackupImage, FirstReadGivesZerosAndLeavesNoFile)
 {
     std::vector<u8> buf(64, 0xCC);
     EXPECT_EQ(CARD_ReadSaveFile(15808, buf.data(), 64), 1);
     EXPECT_EQ(buf, std::vector<u8>(64, 0));
-    EXPECT_TRUE(dir.exists("SAVE.BIN"));
-    EXPECT_EQ(file().size(), 0u);
+    EXPECT_FALSE(dir.exists("SAVE.BIN"));
+}
+
+int fullDisk(AtomicWriteStep step) { return step == AtomicWriteStep::kChunkWritten ? ENOSPC : 0; }
+
+// A full disk: the write fails, says so naming the folder, and leaves no file at all.
+TEST_F(BackupImage, FullDiskFailsTheFirstWriteAndLeavesNoFile)
+{
+    std::vector<u8> buf(8, 0xCC);
+    EXPECT_EQ(CARD_ReadSaveFile(0, buf.data(), 8), 1);
+    OS_SetAtomicWriteFault(&fullDisk);
+    testing::internal::CaptureStderr();
+    const std::vector<u8> image(kBackupImageSize, 0);
+    EXPECT_EQ(CARD_WriteBackupData(0, image.data(), kBackupImageSize), 0);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    OS_SetAtomicWriteFault(nullptr);
+    EXPECT_EQ(printed, "SAVE.BIN not saved: the file cannot be written in " + dir.path() + ": " +
+                           std::strerror(ENOSPC) + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A FIFO (with no writer), a link to one, a device or a folder in SAVE.BIN's place: every
+// access fails at once (a blocking open would wait for ever), the read says why once, and the
+// special file stays as it is.
+TEST_F(BackupImage, SpecialFileInTheSavesPlaceFailsAtOnce)
+{
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((dir / "pipe").c_str(), (dir / "pipe_link").c_str()), 0);
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string& path : {dir / "pipe", dir / "pipe_link", dir / "folder", std::string("/dev/zero")}) {
+        OS_SetSaveFilePath(path.c_str());
+        std::vector<u8> buf(8, 0xCC);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CARD_ReadSaveFile(0, buf.data(), 8), 0) << path;
+        EXPECT_EQ(buf, std::vector<u8>(8, 0)) << path;
+        EXPECT_EQ(CARD_WriteSaveFile(0, "slot", 4), 0) << path;
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("not a regular file"), std::string::npos) << path << ": " << printed;
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
 
 TEST_F(BackupImage, FirstWriteCreatesTheWholeImage)
@@ -118,7 +166,8 @@ TEST_F(BackupImage, WrongSizedFileKeepsWhatItHoldsAndACopyNamedOnTheConsole)
 TEST_F(BackupImage, EmptyFileNeedsNoCopy)
 {
     std::vector<u8> buf(8);
-    EXPECT_EQ(CARD_ReadSaveFile(0, buf.data(), 8), 1);  // creates the empty file
+    dir.write("SAVE.BIN", "");
+    EXPECT_EQ(CARD_ReadSaveFile(0, buf.data(), 8), 1);
     EXPECT_EQ(CARD_WriteSaveFile(0, "first", 5), 1);
     EXPECT_TRUE(file() == "first" + zeros(kBackupImageSize - 5));
     EXPECT_EQ(copies(), std::vector<std::string>());

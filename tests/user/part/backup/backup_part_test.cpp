@@ -2,10 +2,12 @@
 // in SAVE.BIN, the error texts, the soft reset.
 #include "tests/user/part/backup/backup_part_fixture.h"
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/port/user_file.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/ds/device/pad/ds_overlay_table.h"
 #include "system/ds/device/system/ds_system.h"
@@ -303,6 +305,33 @@ TEST_F(BackupPartTest, WriteFailureEndsInTheFormattingError)
         EXPECT_FALSE(CVram::instance().isTexSetUp());
         EXPECT_EXIT(runUntilPart(1, 40, 0x0001), testing::ExitedWithCode(1), "error message " + std::to_string(c.text));
     }
+}
+
+namespace {
+int fullDisk(AtomicWriteStep step) { return step == AtomicWriteStep::kChunkWritten ? ENOSPC : 0; }
+}  // namespace
+
+// The first start on a full disk: no SAVE.BIN, the format's writes all fail, the screen fades
+// out and the error part shows the formatting failure for good; no empty SAVE.BIN is left.
+TEST_F(BackupPartTest, FirstStartOnAFullDiskEndsInTheFormattingErrorAndLeavesNoFile)
+{
+    OS_SetAtomicWriteFault(&fullDisk);
+    testing::internal::CaptureStderr();
+    startCheck();
+    ASSERT_NE(sequence(), nullptr);
+    const int frames = runUntilPart(25, 60);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    OS_SetAtomicWriteFault(nullptr);
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(ErrMessagePart::instance().textNumber(), 50834u);
+    EXPECT_EQ(ErrMessagePart::instance().nextPart(), ErrMessagePart::kNoNextPart);
+    EXPECT_NE(printed.find(std::string("SAVE.BIN not saved: the file cannot be written in ") + s_dir + ": " +
+                           std::strerror(ENOSPC)),
+              std::string::npos)
+        << printed;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EXIT(runUntilPart(1, 40), testing::ExitedWithCode(1), "error message 50834");
 }
 
 // The reset chord held during a format waits until the writes are done (the backup is busy
