@@ -92,6 +92,11 @@ function(orv_test name)
   if(A_LABELS)
     list(GET A_LABELS 0 label)
   endif()
+  # Programs with a display check for leaks after their tests rather than at exit, where the
+  # display libraries' threads can crash LeakSanitizer's tracer.
+  if(label STREQUAL "gl" OR label STREQUAL "display")
+    target_sources(${name} PRIVATE ${ORV_ROOT}/tests/support/gl_leak_check.cpp)
+  endif()
   # One label through PROPERTIES (a list there would be split into property names); the
   # second is set by a file ctest reads after the discovered tests.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -108,7 +113,8 @@ function(orv_test name)
 endfunction()
 
 # orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>])
-# A libFuzzer target; ctest runs it for ORV_FUZZ_SECONDS on a scratch corpus seeded from SEEDS.
+# A libFuzzer target; ctest replays SEEDS and then runs ORV_FUZZ_RUNS mutations from the fixed
+# random seed ORV_FUZZ_SEED on a scratch corpus (ORV_FUZZ_SECONDS is only a guard).
 function(orv_fuzzer name)
   cmake_parse_arguments(A "" "SEEDS" "SOURCES;DEPS" ${ARGN})
   if(NOT ORV_FUZZ)
@@ -127,7 +133,8 @@ function(orv_fuzzer name)
   add_test(NAME fuzz.${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 ${ORV_TEST_ENV}
             ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
-            -DSEEDS=${seed_args} -DSECONDS=${ORV_FUZZ_SECONDS}
+            -DSEEDS=${seed_args} -DSECONDS=${ORV_FUZZ_SECONDS} -DRUNS=${ORV_FUZZ_RUNS}
+            -DSEED=${ORV_FUZZ_SEED}
             -P ${ORV_ROOT}/cmake/RunFuzzer.cmake)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

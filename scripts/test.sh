@@ -16,9 +16,11 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# Mesa's helper threads (the software rasterizer's workers, the shader cache's writer) can
-# end while LeakSanitizer stops the world at exit, which crashes its tracer; the pictures the
-# tests draw are small, so everything is drawn on the calling thread and nothing is cached.
+# Mesa's helper threads (the software rasterizer's workers, the shader cache's writer) are
+# kept out: the pictures the tests draw are small, so everything is drawn on the calling thread
+# and nothing is cached. Programs with a display check for leaks after their last test instead
+# of at exit, where LeakSanitizer's tracer could crash on a thread being torn down
+# (tests/support/gl_leak_check.cpp).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0} MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 status=0

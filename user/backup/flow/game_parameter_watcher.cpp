@@ -161,6 +161,7 @@ void GameParameterWatcher::finishLoad()
     }
     GameParameterImage& image = gpGetGameParameter()->image();
     std::memcpy(static_cast<void*>(&image), m_loadBuffer, sizeof image);
+    image.itemBag.makeWhole();  // a saved bag may hold an item twice or an empty entry
     terminate(image.mapName);
     terminate(image.jumpNodeName);
     terminate(image.hiddenItemName[0]);

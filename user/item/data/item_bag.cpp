@@ -93,6 +93,38 @@ void compactList(ItemBagList<N>& list)
     list.count = kept;
 }
 
+template <s32 N>
+void makeListWhole(ItemBagList<N>& list)
+{
+    const s32 count = countOf(list);
+    s32 kept = 0;
+    for (s32 i = 0; i < count; ++i) {
+        const ItemBagEntry e = list.entries[i];
+        ItemBagEntry* first = nullptr;
+        for (s32 k = 0; k < kept; ++k) {
+            if (list.entries[k].id == e.id) {
+                first = &list.entries[k];
+                break;
+            }
+        }
+        if (first) {
+            first->count = clampCount(first->count + e.count);
+            first->reserved = static_cast<u8>(std::min(first->reserved + e.reserved, 255));
+        } else {
+            list.entries[kept] = e;
+            list.entries[kept].count = clampCount(e.count);
+            ++kept;
+        }
+    }
+    s32 whole = 0;
+    for (s32 i = 0; i < kept; ++i) {
+        const ItemBagEntry& e = list.entries[i];
+        if (e.count == 0 && e.reserved == 0) continue;
+        list.entries[whole++] = e;
+    }
+    list.count = whole;
+}
+
 }  // namespace
 
 void ItemBagEntry::reserve(s32 n)
@@ -138,6 +170,12 @@ void ItemBag::remove(s32 id, s32 n)
 
 void ItemBag::compact() { compactList(m_normal); }
 void ItemBag::compactImportant() { compactList(m_important); }
+
+void ItemBag::makeWhole()
+{
+    makeListWhole(m_normal);
+    makeListWhole(m_important);
+}
 
 void ItemBag::releaseAllReserved()
 {

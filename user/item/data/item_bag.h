@@ -64,6 +64,12 @@ public:
     void compactImportant();
     // Every normal entry: count = min(count + reserved, 99), reserved = 0.
     void releaseAllReserved();
+    // Makes a bag read from a save whole, so that no rule above can be broken by its bytes:
+    // in each list the count is held to the capacity, entries of one id are merged into the
+    // first (counts added and held to 99, reservations added and held to 255), every count is
+    // held to 99, and entries left with count 0 and nothing reserved are erased. The order of
+    // the entries kept stays.
+    void makeWhole();
 
     ItemBagList<kCapacity> m_normal;
     ItemBagList<kImportantCapacity> m_important;

@@ -1,5 +1,7 @@
-// The item bag as read from a save, over arbitrary bytes: every operation that is not a
-// fatal check by design stays inside the bag, and counts stay within 0-99.
+// The item bag as read from a save (made whole as the load does), over arbitrary bytes: every
+// operation that is not a fatal check by design stays inside the bag, and counts stay within
+// 0-99. The seed duplicate_entry_add holds one item twice (counts 0 and 253), which broke the
+// add's hold to 99 before the load made the bag whole.
 #include <cstring>
 
 #include "tests/support/scratch_data_tree.h"
@@ -30,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
     static ItemBag bag;
     std::memset(&bag, 0, sizeof bag);
     std::memcpy(&bag, data, std::min(size, sizeof bag));
+    bag.makeWhole();  // as the load of a save does
     const u8* ops = size > sizeof bag ? data + sizeof bag : nullptr;
     const std::size_t opCount = ops ? size - sizeof bag : 0;
     const u16 ids[] = {0, 1, 2, 3, 4, 6020, 1001, 8013, 8321, 9001, 9005};

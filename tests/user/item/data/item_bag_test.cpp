@@ -203,6 +203,44 @@ TEST_F(ItemBagTest, CountsOfADamagedSaveAreHeldToTheCapacity)
     EXPECT_EQ(bag->getCount(), 0);
 }
 
+// A bag as a damaged save holds it: one item twice (counts 0 and 253, the fuzz finding), a
+// count above 99, empty entries and a list count beyond the capacity. Made whole, each id
+// appears once with its counts added and held to 99, and the add's rules hold again.
+TEST_F(ItemBagTest, BagFromASaveIsMadeWhole)
+{
+    const ItemBagEntry normal[] = {{1, 0, 0}, {2, 5, 0}, {1, 253, 0}, {3, 0, 0}, {2, 7, 2}, {6020, 0, 3}, {1001, 150, 0}};
+    std::memcpy(bag->m_normal.entries, normal, sizeof normal);
+    bag->m_normal.count = 7;
+    const ItemBagEntry important[] = {{9001, 1, 0}, {9001, 1, 0}, {9005, 0, 0}};
+    std::memcpy(bag->m_important.entries, important, sizeof important);
+    bag->m_important.count = 3;
+    bag->makeWhole();
+
+    const struct {
+        u16 id;
+        u8 count, reserved;
+    } expected[] = {{1, 99, 0}, {2, 12, 2}, {6020, 0, 3}, {1001, 99, 0}};
+    ASSERT_EQ(bag->getCount(), 4);
+    for (s32 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bag->getEntry(i).id, expected[i].id);
+        EXPECT_EQ(bag->getEntry(i).count, expected[i].count);
+        EXPECT_EQ(bag->getEntry(i).reserved, expected[i].reserved);
+    }
+    ASSERT_EQ(bag->getImportantCount(), 1);
+    EXPECT_EQ(bag->getImportantEntry(0).count, 2);
+
+    bag->add(1, 0);  // the finding: an add left the duplicate at 253
+    EXPECT_EQ(countOf(1), 99u);
+    bag->remove(1, 99);
+    EXPECT_EQ(bag->find(1), nullptr);
+
+    std::memset(bag.get(), 0, sizeof(ItemBag));
+    bag->m_normal.count = 100000;  // every entry id 0, count 0: nothing is left
+    bag->makeWhole();
+    EXPECT_EQ(bag->getCount(), 0);
+}
+
 using ItemBagDeathTest = ItemBagTest;
 
 TEST_F(ItemBagDeathTest, ViolationsStopWithTheirMessages)
