@@ -40,6 +40,16 @@ void OS_PanicHalt(const char* file, int line, const char* fmt, ...)
     else
         message[0] = 0;
     va_end(args);
+    // The reason is one line: messages written with line breaks around their text (the
+    // handheld's console style) would otherwise leave the line itself empty.
+    std::size_t out = 0;
+    for (std::size_t in = 0; message[in]; ++in) {
+        const bool space = message[in] == '\n' || message[in] == '\r';
+        if (space && (out == 0 || message[out - 1] == ' ')) continue;
+        message[out++] = space ? ' ' : message[in];
+    }
+    while (out > 0 && message[out - 1] == ' ') --out;
+    message[out] = '\0';
     char reason[1200];
     std::snprintf(reason, sizeof reason, "OS_PanicHalt: %s, line: %d: %s", file ? file : "?", line, message);
     finish(reason);

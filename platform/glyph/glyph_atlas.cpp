@@ -409,7 +409,15 @@ void OS_LoadGlyphSheet(const char* path, u32 size)
     u32 w = 0, h = 0;
     u32* argb = bytes > 0 ? OS_DecodeImage(data, bytes, &w, &h) : nullptr;
     OS_Free(data);
-    if (!argb) return;
+    if (!argb) {
+        // The symbols are then drawn as missing glyphs; the damage is named once per sheet load.
+        std::fprintf(stderr, "%s: the glyph sheet's picture cannot be decoded; its symbols are not shown\n",
+                     path ? path : "(null)");
+        return;
+    }
+    if (w < static_cast<u32>(kSheetSource) || h < static_cast<u32>(kSheetSource))
+        std::fprintf(stderr, "%s: the glyph sheet's picture (%ux%u) holds no %d-pixel cell; its symbols are not shown\n",
+                     path ? path : "(null)", w, h, kSheetSource);
     ConvertSheet(a, argb, w, h);
     OS_ReleaseImage(argb);
 }

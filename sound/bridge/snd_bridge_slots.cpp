@@ -108,12 +108,15 @@ bool StartSound(SndBridgeSlot& slot, const char* name)
     u32 size = 0;
     void* image = OS_LoadSoundFile(slot.name, &size);
     if (!image || size == 0) {
+        // A missing file is passed over in silence; an empty one is damage and says so.
+        if (image) std::fprintf(stderr, "sound file of %s is empty, not played\n", slot.name);
         OS_Free(image);
         return false;
     }
     u32 id = 0;
     if (fenlibCreateSound(&id, image, size) != 0 || id == 0) {
         // The library refused the image and holds nothing of it.
+        std::fprintf(stderr, "sound file of %s is damaged, not played\n", slot.name);
         OS_Free(image);
         return false;
     }

@@ -27,12 +27,12 @@ void CStageMng::Chip::load(ds::sys3d::Scene* toScene, ds::sys3d::CModelTexture* 
     if (state == CHIP_BUILT) return;
     const s32 index = entryIndex(profile);
     if (!mass->isOpen() || index < 0 || static_cast<u32>(index) >= mass->getEntryCount())
-        ORV_PANIC(kSrc, "massfile analysis failed!! (%s)", name);
+        ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s)", name, mass->baseName());
     ds::MassArchiver archiver;
     ds::CompressInfo info = {};
-    if (archiver.prepare(&info, mass, index) != ds::ARCHIVER_OK) ORV_PANIC(kSrc, "massfile analysis failed!! (%s)", name);
-    if (info.size > bufferSize) ORV_PANIC(kSrc, "chip memory over!! (%s)", name);
-    if (archiver.extract(buffer, bufferSize) != ds::ARCHIVER_FINISHED) ORV_PANIC(kSrc, "massfile analysis failed!! (%s)", name);
+    if (archiver.prepare(&info, mass, index) != ds::ARCHIVER_OK) ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s)", name, mass->baseName());
+    if (info.size > bufferSize) ORV_PANIC(kSrc, "chip memory over!! (%s in %s)", name, mass->baseName());
+    if (archiver.extract(buffer, bufferSize) != ds::ARCHIVER_FINISHED) ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s)", name, mass->baseName());
     archiver.close();
     dataSize = info.size;
     state = CHIP_READ;
@@ -53,8 +53,8 @@ void CStageMng::Chip::loadAsync(ds::DivideArchiver* divide, ds::fs::CMassFile* m
     ds::CompressInfo info = {};
     if (!mass->isOpen() || index < 0 || static_cast<u32>(index) >= mass->getEntryCount() ||
         divide->prepareMass(&info, mass, index) != ds::ARCHIVER_OK)
-        ORV_PANIC(kSrc, "massfile analysis failed!! (%s)", name);
-    if (info.size > bufferSize) ORV_PANIC(kSrc, "chip memory over!! (%s)", name);
+        ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s)", name, mass->baseName());
+    if (info.size > bufferSize) ORV_PANIC(kSrc, "chip memory over!! (%s in %s)", name, mass->baseName());
     dataSize = info.size;
 }
 

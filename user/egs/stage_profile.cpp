@@ -49,9 +49,9 @@ void StageProfile::load(const char* path)
 {
     if (m_data) return;
     const u32 size = ds::g_File.getFileSize(path);
-    if (size == 0) ORV_PANIC(kSrc, "stgprf file size invalid");
+    if (size == 0) ORV_PANIC(kSrc, "stgprf file size invalid (%s)", path);
     m_data = static_cast<u8*>(ds::CHeap::alloc_app(size));
-    if (!m_data) ORV_PANIC(kSrc, "stgprf memory allocation failed");
+    if (!m_data) ORV_PANIC(kSrc, "stgprf memory allocation failed (%s)", path);
     m_dataSize = size;
     ds::g_File.load(m_data, path);
     if (!parse(ByteSpan(m_data, m_dataSize), &m_header)) ORV_PANIC(kSrc, "stgprf file broken (%s)", path);

@@ -12,6 +12,15 @@ TEST(PanicDeathTest, PanicHaltReportsFileLineAndMessageAndExitsWithOne)
                 testing::ExitedWithCode(1), "ds_card.*42.*\\[ SLOT \\] not found!!");
 }
 
+// A message with line breaks around and inside its text (the item table's "\nMiss! Can't
+// Uncompress.!!\n[ name ]") still gives one reason line that holds the text and the file.
+TEST(PanicDeathTest, MessageWithLineBreaksGivesOneLine)
+{
+    EXPECT_EXIT(OS_PanicHalt("user/item/item_manager", 955, "\nMiss! Can't Uncompress.!!\n[ %s ]\n", "item_parameter.pak.lz"),
+                testing::ExitedWithCode(1),
+                "OS_PanicHalt: user/item/item_manager, line: 955: Miss! Can't Uncompress\\.!! \\[ item_parameter\\.pak\\.lz \\]\n");
+}
+
 TEST(PanicDeathTest, VeltraAssertNamesExpressionAndFrameSource)
 {
     EXPECT_EXIT(VELTRA_ASSERT(1 + 1 == 3), testing::ExitedWithCode(1),

@@ -162,7 +162,7 @@ TEST_F(StageProfileTest, ShortOrEmptyFilesAreRefused)
 
     put("f07.stgprf", std::vector<u8>(good.begin(), good.end() - 1));
     EXPECT_DEATH(profile.load("/MAP/STAGEPROFILE/f07.stgprf"), "stgprf file broken");
-    EXPECT_DEATH(profile.load("/MAP/STAGEPROFILE/f08.stgprf"), "stgprf file size invalid");
+    EXPECT_DEATH(profile.load("/MAP/STAGEPROFILE/f08.stgprf"), "stgprf file size invalid \\(/MAP/STAGEPROFILE/f08.stgprf\\)");
     put("f09.stgprf", good);
     profile.load("/MAP/STAGEPROFILE/f09.stgprf");
     EXPECT_EQ(profile.header().mapNumber, 7);

@@ -81,7 +81,7 @@ bool Player::buildModel()
     } else {
         m_modelId = mng().setCharacterSameName(name, 0);
     }
-    if (m_modelId == -1) OS_PanicHalt(kSrc, __LINE__, "invalid character manager ID!!");
+    if (m_modelId == -1) OS_PanicHalt(kSrc, __LINE__, "invalid character manager ID!! (%s)", name);
 
     FixedVec3 v;
     mng().setShadowType(m_modelId, 0);

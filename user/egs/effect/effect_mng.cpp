@@ -99,6 +99,10 @@ void CEffectMng::loadResident(u32 entryIndex)
         ds::CHeap::free_app(resident_);
         resident_ = nullptr;
     }
+    // A table that is there but cannot be read or used is damage: the effects it lists are
+    // then not shown, and one line says which entry.
+    if (!resident_ && archive_.isOpen() && entryIndex < archive_.getEntryCount())
+        std::fprintf(stderr, "%s entry %u: damaged resident effect table, not used\n", archive_.baseName(), entryIndex);
 }
 
 s32 CEffectMng::freePackageSlot() const

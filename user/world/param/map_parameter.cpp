@@ -64,6 +64,12 @@ bool MapParameter::mpLoad(const char* name, ds::fs::CMassFile* mass)
     m_field = field;
     if (field) mpSelectChip(nullptr);
     else selectPack(0, m_size);
+    // A town's record names its damage when it is read: a table that is missing or holds no
+    // whole row would otherwise stop the game only at its first step.
+    for (u32 i = 0; !field && i < kTableCount; ++i) {
+        if (m_tables[i].size < kMapParamRowSize[i])
+            std::fprintf(stderr, "%s (%s): map parameter table %u is missing or cut short\n", mass->baseName(), entry, i);
+    }
     return true;
 }
 

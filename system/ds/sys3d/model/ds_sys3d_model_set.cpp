@@ -19,8 +19,8 @@ void CModelSet::load(void* data, std::size_t size, const char* name)
     m_file = static_cast<u8*>(data);
     m_fileSize = data ? size : 0;
     const ByteSpan file(m_file, m_fileSize);
-    if (!nmdp::HasSignature(file)) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelCode NMDP!!");
-    if (nmdp::Version(file) != nmdp::kVersion) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelSet Version!!");
+    if (!nmdp::HasSignature(file)) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelCode NMDP!! (%s)", name ? name : "?");
+    if (nmdp::Version(file) != nmdp::kVersion) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelSet Version!! (%s)", name ? name : "?");
     const u32 count = nmdp::ModelCount(file);
     if (count > kMaxModels) OS_PanicHalt(kSource, __LINE__, "Registered Model MAX!!");
     nmdp::MarkRelocated(m_file, m_fileSize);

@@ -29,9 +29,9 @@ void CModelTexture::setup(void* data, std::size_t size, bool divided, const char
     m_file = static_cast<u8*>(data);
     m_fileSize = data ? size : 0;
     const ByteSpan file(m_file, m_fileSize);
-    if (!nmdp::HasSignature(file)) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelCode NMDP!!");
-    if (nmdp::Version(file) != nmdp::kVersion) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelSet Version!!");
-    if (!(nmdp::Flags(file) & nmdp::FLAG_TEXTURE_SET)) OS_PanicHalt(kSource, __LINE__, "Invalidate Texture Data!!");
+    if (!nmdp::HasSignature(file)) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelCode NMDP!! (%s)", name ? name : "?");
+    if (nmdp::Version(file) != nmdp::kVersion) OS_PanicHalt(kSource, __LINE__, "Invalidate ModelSet Version!! (%s)", name ? name : "?");
+    if (!(nmdp::Flags(file) & nmdp::FLAG_TEXTURE_SET)) OS_PanicHalt(kSource, __LINE__, "Invalidate Texture Data!! (%s)", name ? name : "?");
     nmdp::MarkRelocated(m_file, m_fileSize);
     const ByteSpan res = nmdp::Resource(file);
     m_resourceFile = Emu3dOpenFile(const_cast<u8*>(res.data), res.size, name);

@@ -221,12 +221,12 @@ using ItemManagerDeathTest = ItemManagerTest;
 TEST_F(ItemManagerDeathTest, DamagedTablesStopNamingTheFile)
 {
     EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1),
-                "item_manager, line: 955: \nMiss! Can't Uncompress\\.!!\n\\[ item_parameter\\.pak\\.lz \\]");
+                "item_manager, line: 955: Miss! Can't Uncompress\\.!! \\[ item_parameter\\.pak\\.lz \\]");
 
     tabletest::Bytes cut = orvtool::WriteItemFile(categories);
     cut.resize(cut.size() - 9);
     put("item_parameter.pak.lz", cut);
-    EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1), "line: 955: \nMiss! Can't Uncompress");
+    EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1), "line: 955: Miss! Can't Uncompress");
 
     put("item_parameter.pak.lz", orvtool::LzCompress(orvtool::WriteItemPackRaw({{}, {}, {}})));
     EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1),
@@ -240,11 +240,11 @@ TEST_F(ItemManagerDeathTest, DamagedTablesStopNamingTheFile)
     std::vector<ItemDesc> many[4];
     many[1].resize(384);
     put("item_parameter.pak.lz", orvtool::WriteItemFile(many));
-    EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1), "line: 1014: \nMiss! Item Num Over\\.");
+    EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1), "line: 1014: Miss! Item Num Over\\.");
     std::vector<ItemDesc> important[4];
     important[3].resize(128);
     put("item_parameter.pak.lz", orvtool::WriteItemFile(important));
-    EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1), "line: 1017: \nMiss! Item Num Over\\.");
+    EXPECT_EXIT(ItemManager::instance().load(), testing::ExitedWithCode(1), "line: 1017: Miss! Item Num Over\\.");
 }
 
 }  // namespace

@@ -274,8 +274,8 @@ TEST(ModelSetDeathTest, BadSetFilesStop)
         u32 value;
         const char* message;
     } cases[] = {
-        {"signature", 0, 0x50444D4F, "Invalidate ModelCode NMDP!!"},
-        {"version", 4, 0x1001, "Invalidate ModelSet Version!!"},
+        {"signature", 0, 0x50444D4F, "Invalidate ModelCode NMDP!! \\(bad.nmdp\\)"},
+        {"version", 4, 0x1001, "Invalidate ModelSet Version!! \\(bad.nmdp\\)"},
         {"count", 16, 2, "Registered Model MAX!!"},
         {"resource offset", 28, 0x7FFFFFFF, "bad 3D resource file in bad.nmdp"},
         {"resource bytes", 28, 36, "model not found|bad 3D resource file in bad.nmdp"},

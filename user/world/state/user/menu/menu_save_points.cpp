@@ -1,5 +1,6 @@
 #include "user/world/state/user/menu/menu_save_points.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/base/panic.h"
@@ -29,6 +30,9 @@ void MenuSavePointTable::load()
 void MenuSavePointTable::setBytes(const u8* bytes, u32 size)
 {
     const u32 whole = size / kSavePointRecordSize * kSavePointRecordSize;
+    if (whole != size)
+        std::fprintf(stderr, "%s: %u bytes are not whole %u-byte records; the last %u are skipped\n", kSavePointFile,
+                     size, kSavePointRecordSize, size - whole);
     m_bytes.assign(bytes, bytes + whole);
     m_loaded = true;
 }

@@ -50,6 +50,12 @@ std::vector<u8> readEntry(const char* name)
 
 bool hasEntry(const char* name) { return g_archive.isOpen() && g_archive.getIndex(name) >= 0; }
 
+// One line for a placement entry that is there but cannot be read; the map then shows no icons.
+void reportDamagedPlacement(const char* entry)
+{
+    if (hasEntry(entry)) std::fprintf(stderr, "%s (%s): damaged icon placement, skipped\n", g_archive.baseName(), entry);
+}
+
 u32 registeredMaps()
 {
     // The count comes from the save: never trust it beyond the table.
@@ -352,7 +358,10 @@ void NaviMap::loadTown(const char* name)
     std::snprintf(entry, sizeof entry, "%s.nmi", name);
     const std::vector<u8> bytes = readEntry(entry);
     NaviTownPlacement p;
-    if (!readNaviTownPlacement(ByteSpan(bytes.data(), bytes.size()), &p)) return;
+    if (!readNaviTownPlacement(ByteSpan(bytes.data(), bytes.size()), &p)) {
+        reportDamagedPlacement(entry);
+        return;
+    }
     setArea(p.area);
     createTownIcons(p);
     wraps = 0;
@@ -364,7 +373,10 @@ void NaviMap::loadWorld(const char* name)
     std::snprintf(entry, sizeof entry, "%s.nmi", name);
     const std::vector<u8> bytes = readEntry(entry);
     NaviWorldPlacement p;
-    if (!readNaviWorldPlacement(ByteSpan(bytes.data(), bytes.size()), &p)) return;
+    if (!readNaviWorldPlacement(ByteSpan(bytes.data(), bytes.size()), &p)) {
+        reportDamagedPlacement(entry);
+        return;
+    }
     setArea(p.area);
     createWorldIcons(p);
     readCells(name);
@@ -385,7 +397,10 @@ void NaviMap::loadDungeon(const char* name, bool gatedAllowed)
     std::snprintf(entry, sizeof entry, "%s.nmi", name);
     const std::vector<u8> bytes = readEntry(entry);
     NaviDungeonPlacement p;
-    if (!readNaviDungeonPlacement(ByteSpan(bytes.data(), bytes.size()), &p)) return;
+    if (!readNaviDungeonPlacement(ByteSpan(bytes.data(), bytes.size()), &p)) {
+        reportDamagedPlacement(entry);
+        return;
+    }
     setArea(p.area);
     createDungeonIcons(p, gatedAllowed);
     readCells(name);

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs the real program on a fresh sample data tree with one file damaged or replaced, and
+# checks that it never hangs: within the time limit the program prints the line that names
+# the file and either stops by itself (exit code 1) or goes on past it (then it is ended here).
+#
+#   damaged_tree.sh ORVANE ORV_MKDATA CASE [SECONDS]
+#
+# Cases: ini_fifo, ini_folder, save_fifo, save_folder, movie_fifo, movie_folder,
+# movie_link_out, item_table_cut. Needs xvfb-run; SDL's dummy audio and Mesa's software GL are
+# used. SECONDS (default 120) is generous for a loaded machine; on an idle one each case ends
+# within a few seconds of the window opening.
+set -euo pipefail
+orvane=$1
+mkdata=$2
+case_name=$3
+limit=${4:-120}
+
+work=$(mktemp -d /tmp/orv-damaged-XXXXXX)
+cleanup() {
+  if [ -n "${group:-}" ]; then kill -KILL -- "-$group" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+tree=$work/data
+home=$work/home
+user=$home/orvane
+"$mkdata" sample "$tree" > "$work/mkdata.log" 2>&1 || { cat "$work/mkdata.log"; exit 1; }
+mkdir -p "$user/store" "$user/12345"
+echo 12345 > "$user/store/user.id"  # the save then lives in $user/12345/SAVE.BIN
+
+ends=no  # yes: the program must stop by itself after the line
+case $case_name in
+  ini_fifo) mkfifo "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
+  ini_folder) mkdir "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
+  # The backup counts as unavailable: the game goes on without saving.
+  save_fifo) mkfifo "$user/12345/SAVE.BIN"; expect='SAVE\.BIN not read: .*SAVE\.BIN: not a regular file' ;;
+  save_folder) mkdir "$user/12345/SAVE.BIN"; expect='SAVE\.BIN not read: .*SAVE\.BIN: not a regular file' ;;
+  movie_fifo) rm -f "$tree/files/opening.mkv"; mkfifo "$tree/files/opening.mkv"; expect="couldn't open movie file: opening\.mkv" ;;
+  movie_folder) rm -f "$tree/files/opening.mkv"; mkdir "$tree/files/opening.mkv"; expect="couldn't open movie file: opening\.mkv" ;;
+  movie_link_out)
+    mv "$tree/files/opening.mkv" "$work/outside.mkv"; ln -s "$work/outside.mkv" "$tree/files/opening.mkv"
+    expect="couldn't open movie file: opening\.mkv" ;;
+  item_table_cut)
+    f=$tree/files/item_parameter.pak.lz; size=$(stat -c %s "$f"); truncate -s $((size / 2)) "$f"
+    expect='OS_PanicHalt: .*item_parameter\.pak\.lz'; ends=yes; last=$expect ;;
+  *) echo "unknown case $case_name"; exit 2 ;;
+esac
+
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=0
+export MESA_SHADER_CACHE_DISABLE=true ORV_NO_MESSAGE_BOX=1 ORV_DATA_DIR=$tree XDG_DATA_HOME=$home
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+log=$work/run.log
+# A process group of its own, so that the program and its display are ended together.
+setsid xvfb-run -a -s "-screen 0 640x480x24" stdbuf -oL -eL "$orvane" > "$log" 2>&1 < /dev/null &
+group=$!
+
+status=running
+for ((tenth = 0; tenth < limit * 10; ++tenth)); do
+  if ! kill -0 "$group" 2>/dev/null; then status=ended; break; fi
+  if [ "$ends" = no ] && grep -Eq "$expect" "$log"; then status=seen; break; fi
+  sleep 0.1
+done
+if [ "$status" = ended ]; then wait "$group" && code=0 || code=$?; else code=none; fi
+{ kill -KILL -- "-$group"; wait "$group"; } 2>/dev/null || true
+group=
+
+fail() {
+  echo "FAIL $case_name: $1"
+  echo "---- last lines of the program's output"
+  tail -n 30 "$log"
+  exit 1
+}
+grep -Eq "$expect" "$log" || fail "no line matching: $expect (status $status)"
+if [ "$ends" = yes ]; then
+  [ "$status" = ended ] || fail "the program did not stop within $limit s"
+  [ "$code" = 1 ] || fail "the program stopped with code $code, not 1"
+  tail -n 5 "$log" | grep -Eq "$last" || fail "its last lines do not name the cause: $last"
+fi
+echo "ok $case_name: $(grep -Em1 "$expect" "$log")"
