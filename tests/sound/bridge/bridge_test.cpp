@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/port/alloc.h"
@@ -202,6 +203,27 @@ TEST_F(BridgeTest, MissingFileLeavesTheSlotIdle)
     Frame();
     EXPECT_FALSE(EmuSndHandleIsValid(&h));
     EXPECT_EQ(PlayingSlots(), 0);
+}
+
+// A missing file is passed over in silence; an empty or damaged one names the sound.
+TEST_F(BridgeTest, EmptyOrDamagedFileLeavesTheSlotIdleWithOneLine)
+{
+    bridgetest::WriteFile(root / "files" / "SOUND" / "SE" / "SE007_07.akb", {});
+    bridgetest::WriteFile(root / "files" / "SOUND" / "SE" / "SE008_08.akb", {'n', 'o', 't', ' ', 'a', 'k', 'b'});
+    const struct {
+        u32 archive;
+        const char* line;
+    } cases[] = {{7, "sound file of SE007_07 is empty, not played\n"}, {8, "sound file of SE008_08 is damaged, not played\n"}};
+    for (const auto& c : cases) {
+        EmuSndHandle h;
+        EmuSndHandleInit(&h);
+        testing::internal::CaptureStderr();
+        EmuSndArcPlayerStartSeqArc(&h, c.archive, c.archive);
+        Frame();
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::EndsWith(c.line));
+        EXPECT_FALSE(EmuSndHandleIsValid(&h));
+        EXPECT_EQ(PlayingSlots(), 0);
+    }
 }
 
 TEST_F(BridgeTest, FinishedSoundFreesItsSlotAndItsImage)

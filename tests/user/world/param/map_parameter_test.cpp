@@ -153,7 +153,11 @@ TEST_F(MapParameterTest, MissingEmptyOrShortEntriesLeaveNoTables)
     EXPECT_EQ(params().mpGetBattleMapRow(0), nullptr);
     EXPECT_FALSE(params().mpLoad("t09_00", &mass_));
     EXPECT_FALSE(params().mpLoad(nullptr, &mass_));
+    // The short record is named when it is read, not only when a step needs its row.
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(params().mpLoad("d02_01", &mass_));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MAPPARAMETER.dat (d02_01.pak): map parameter table 2 is missing or cut short\n");
     EXPECT_EQ(params().mpGetEncountRow(0), nullptr);
     EXPECT_NE(params().mpGetEnvEffectRow(0), nullptr);
     ds::fs::CMassFile closed;

@@ -68,14 +68,19 @@ TEST(MenuSavePoints, PartialRecordAndUnterminatedNamesStayInsideTheFile)
     usertest::Bytes bytes = menutool::WriteSavePointTable({{"t00", 50100}, {"abcdefghijkl", 50700}});
     bytes.resize(bytes.size() + 10, 'x');  // a partial third record
     MenuSavePointTable table;
+    testing::internal::CaptureStderr();
     table.setBytes(bytes.data(), static_cast<u32>(bytes.size()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MENU/morvo_savepoint.bbd: 42 bytes are not whole 16-byte records; the last 10 are skipped\n");
     EXPECT_EQ(table.count(), 2u);
     // A name filling all 12 bytes has no terminator: no key matches it, nothing is read past it.
     EXPECT_EQ(table.find("abcdefghijkl"), -1);
     EXPECT_EQ(table.find("abcdefghijk"), -1);
     // An empty file: no record 0 to fall back on.
     MenuSavePointTable empty;
+    testing::internal::CaptureStderr();
     empty.setBytes(bytes.data(), 15);
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(empty.count(), 0u);
     EXPECT_EQ(empty.findLocationText("t00_00"), 0);
 }
