@@ -112,11 +112,12 @@ function(orv_test name)
   endif()
 endfunction()
 
-# orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>])
+# orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>] [RUNS <n>])
 # A libFuzzer target; ctest replays SEEDS and then runs ORV_FUZZ_RUNS mutations from the fixed
-# random seed ORV_FUZZ_SEED on a scratch corpus (ORV_FUZZ_SECONDS is only a guard).
+# random seed ORV_FUZZ_SEED on a scratch corpus (ORV_FUZZ_SECONDS is only a guard); RUNS
+# lowers the count for a target whose inputs are slow to run.
 function(orv_fuzzer name)
-  cmake_parse_arguments(A "" "SEEDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "SEEDS;RUNS" "SOURCES;DEPS" ${ARGN})
   if(NOT ORV_FUZZ)
     return()
   endif()
@@ -126,6 +127,10 @@ function(orv_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  set(runs ${ORV_FUZZ_RUNS})
+  if(A_RUNS AND A_RUNS LESS runs)
+    set(runs ${A_RUNS})
+  endif()
   set(seed_args "")
   if(A_SEEDS)
     set(seed_args ${A_SEEDS})
@@ -133,7 +138,7 @@ function(orv_fuzzer name)
   add_test(NAME fuzz.${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 ${ORV_TEST_ENV}
             ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
-            -DSEEDS=${seed_args} -DSECONDS=${ORV_FUZZ_SECONDS} -DRUNS=${ORV_FUZZ_RUNS}
+            -DSEEDS=${seed_args} -DSECONDS=${ORV_FUZZ_SECONDS} -DRUNS=${runs}
             -DSEED=${ORV_FUZZ_SEED}
             -P ${ORV_ROOT}/cmake/RunFuzzer.cmake)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)

@@ -14,7 +14,10 @@ u32* OS_DecodeImage(const void* data, s32 size, u32* width, u32* height)
     if (!data || size <= 0) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, size);
     if (!rw) return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // Only PNG, the format of every picture the data and the overlay hold: the other
+    // decoders SDL_image carries (SVG among them) are never reached by outside bytes.
+    SDL_Surface* loaded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : nullptr;
+    SDL_RWclose(rw);
     if (!loaded) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
