@@ -6,9 +6,9 @@
 #   damaged_tree.sh ORVANE ORV_MKDATA CASE [SECONDS]
 #
 # Cases: ini_fifo, ini_folder, save_fifo, save_folder, movie_fifo, movie_folder,
-# movie_link_out, item_table_cut. Needs xvfb-run; SDL's dummy audio and Mesa's software GL are
-# used. SECONDS (default 120) is generous for a loaded machine; on an idle one each case ends
-# within a few seconds of the window opening.
+# movie_link_out, item_table_cut, symbol_sheet_cut, music_empty. Needs xvfb-run; SDL's dummy
+# audio and Mesa's software GL are used. SECONDS (default 120) is generous for a loaded
+# machine; on an idle one each case ends within a few seconds of the window opening.
 set -euo pipefail
 orvane=$1
 mkdata=$2
@@ -44,6 +44,14 @@ case $case_name in
   item_table_cut)
     f=$tree/files/item_parameter.pak.lz; size=$(stat -c %s "$f"); truncate -s $((size / 2)) "$f"
     expect='OS_PanicHalt: .*item_parameter\.pak\.lz'; ends=yes; last=$expect ;;
+  symbol_sheet_cut)
+    f=$tree/files/MORVO_SYMBOL.NFTR; size=$(stat -c %s "$f"); truncate -s $((size / 2)) "$f"
+    expect="MORVO_SYMBOL\.NFTR: the glyph sheet's picture cannot be decoded" ;;
+  music_empty)
+    # Every music number as an empty file: the first music the game plays names its file.
+    mkdir -p "$tree/files/SOUND/BGM"
+    for n in $(seq -w 0 99); do : > "$tree/files/SOUND/BGM/BGM$n.akb"; done
+    expect='sound file of BGM[0-9]+ is empty, not played' ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 
