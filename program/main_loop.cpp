@@ -212,6 +212,7 @@ void RunFrameStep()
     FrameState& s = State();
     if (s.running) {
         if (MoviePlayerIsPlaying()) {
+            OS_CoverShownFrame();
             MakeRendererContextCurrent();
             MoviePlayerStep();
         } else {
@@ -237,6 +238,7 @@ void WindowSizeForOverlay(s32* w, s32* h)
 void DeleteGameContext()
 {
     FrameState& s = State();
+    OS_CoverShownFrame();
     MakeGameContextCurrent();
     overlay::ForgetFrame();
     SDL_GL_DeleteContext(s.gameContext);
@@ -334,6 +336,7 @@ void OS_CreateWindow()
     MoviePlayerSetRenderer(s.window, s.renderer, s.rendererContext, s.gameContext);
     MoviePlayerSetWindowSize(config.width, config.height);
     ApplyLetterbox();
+    OS_ProbeShownFrameKept();
     MakeRendererContextCurrent();
     if (s.overlayOpen) {
         OS_ShowPauseMenu();
@@ -347,6 +350,7 @@ void OS_ToggleFullscreen()
     Config& config = OS_Config();
     // Idle after a focus loss the game is suspended already; it stays so.
     const bool gameStepping = s.running && !s.overlayOpen && !MoviePlayerIsPlaying();
+    OS_CoverShownFrame();  // the new size leaves the back buffer undefined
     if (gameStepping) {
         MakeGameContextCurrent();
         OS_SuspendGame();
@@ -368,6 +372,7 @@ void OS_ToggleFullscreen()
     SDL_SetWindowSize(s.window, width, height);
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     ApplyLetterbox();
+    OS_ProbeShownFrameKept();
     if (gameStepping) {
         OS_ResumeGame();
         return;

@@ -16,9 +16,56 @@ struct Kept {
     s32 textureWidth = 0;     // the texture's own size
     s32 textureHeight = 0;
     bool valid = false;
+    bool inBackBuffer = false;  // the frame is the back buffer's (no texture)
 } g_kept;
 
+// The context whose back buffer was found to keep its content across swaps.
+void* g_keptBackContext = nullptr;
+
 u32 g_readBacks = 0;
+u32 g_copies = 0;
+
+// Saves and restores the pack state: the game may leave any behind, and a read needs tight
+// rows to stay inside the buffer.
+class PackScope {
+public:
+    PackScope()
+    {
+        for (int i = 0; i < kCount; ++i) {
+            glGetIntegerv(kPack[i], &saved_[i]);
+            glPixelStorei(kPack[i], kTight[i]);
+        }
+    }
+    ~PackScope()
+    {
+        for (int i = 0; i < kCount; ++i) glPixelStorei(kPack[i], saved_[i]);
+    }
+    PackScope(const PackScope&) = delete;
+    PackScope& operator=(const PackScope&) = delete;
+
+private:
+    static constexpr int kCount = 4;
+    static constexpr GLenum kPack[kCount] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS,
+                                             GL_PACK_SKIP_PIXELS};
+    static constexpr GLint kTight[kCount] = {4, 0, 0, 0};
+    GLint saved_[kCount] = {};
+};
+
+// Saves and restores the read buffer, reading from the back buffer meanwhile.
+class ReadBackScope {
+public:
+    ReadBackScope()
+    {
+        glGetIntegerv(GL_READ_BUFFER, &saved_);
+        glReadBuffer(GL_BACK);
+    }
+    ~ReadBackScope() { glReadBuffer(static_cast<GLenum>(saved_)); }
+    ReadBackScope(const ReadBackScope&) = delete;
+    ReadBackScope& operator=(const ReadBackScope&) = delete;
+
+private:
+    GLint saved_ = GL_BACK;
+};
 
 // Without non-power-of-two textures the frame sits in the lower-left of a larger texture.
 bool NonPowerOfTwoTextures()
@@ -51,12 +98,53 @@ private:
 
 }  // namespace
 
+bool ProbeBackBufferKept()
+{
+    void* context = SDL_GL_GetCurrentContext();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!context || !window) return false;
+    if (g_keptBackContext == context) g_keptBackContext = nullptr;
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    PackScope pack;
+    ReadBackScope read;
+    bool kept = true;
+    for (int round = 1; round <= 3 && kept; ++round) {
+        glClearColor(0, 0, static_cast<GLfloat>(round) / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        u8 pixel[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        kept = pixel[0] == 0 && pixel[1] == 0 && pixel[2] == round;
+    }
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    if (kept) g_keptBackContext = context;
+    return kept;
+}
+
+bool BackBufferKept() { return g_keptBackContext && g_keptBackContext == SDL_GL_GetCurrentContext(); }
+
 void KeepFrame(s32 width, s32 height)
 {
     void* context = SDL_GL_GetCurrentContext();
     if (width <= 0 || height <= 0 || !context) return;
+    if (BackBufferKept()) {
+        if (g_kept.texture != 0 && g_kept.context == context) glDeleteTextures(1, &g_kept.texture);
+        g_kept = Kept{};
+        g_kept.context = context;
+        g_kept.width = width;
+        g_kept.height = height;
+        g_kept.valid = true;
+        g_kept.inBackBuffer = true;
+        return;
+    }
+    ++g_copies;
     BindingScope binding;
-    if (g_kept.texture == 0 || g_kept.context != context || g_kept.width != width || g_kept.height != height) {
+    if (g_kept.texture == 0 || g_kept.context != context || g_kept.width != width || g_kept.height != height ||
+        g_kept.inBackBuffer) {
         if (g_kept.texture != 0 && g_kept.context == context) glDeleteTextures(1, &g_kept.texture);
         const bool anySize = NonPowerOfTwoTextures();
         g_kept = Kept{};
@@ -86,18 +174,18 @@ bool ReadKeptFrame(std::vector<u8>* pixels, s32* width, s32* height)
 {
     if (!g_kept.valid || g_kept.context != SDL_GL_GetCurrentContext()) return false;
     ++g_readBacks;
-    // The game may leave any pack state behind; the read needs tight rows to stay inside the
-    // buffer.
-    static constexpr GLenum kPack[] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS};
-    static constexpr GLint kTight[] = {4, 0, 0, 0};
-    GLint saved[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        glGetIntegerv(kPack[i], &saved[i]);
-        glPixelStorei(kPack[i], kTight[i]);
+    PackScope pack;
+    const std::size_t rowBytes = static_cast<std::size_t>(g_kept.width) * 4;
+    *width = g_kept.width;
+    *height = g_kept.height;
+    if (g_kept.inBackBuffer) {
+        ReadBackScope read;
+        pixels->resize(rowBytes * static_cast<std::size_t>(g_kept.height));
+        glReadPixels(0, 0, g_kept.width, g_kept.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+        return true;
     }
     BindingScope binding;
     glBindTexture(GL_TEXTURE_2D, g_kept.texture);
-    const std::size_t rowBytes = static_cast<std::size_t>(g_kept.width) * 4;
     if (g_kept.textureWidth == g_kept.width && g_kept.textureHeight == g_kept.height) {
         pixels->resize(rowBytes * static_cast<std::size_t>(g_kept.height));
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
@@ -113,9 +201,6 @@ bool ReadKeptFrame(std::vector<u8>* pixels, s32* width, s32* height)
                         rowBytes);
         }
     }
-    for (int i = 0; i < 4; ++i) glPixelStorei(kPack[i], saved[i]);
-    *width = g_kept.width;
-    *height = g_kept.height;
     return true;
 }
 
@@ -124,9 +209,11 @@ void ForgetFrame()
     if (g_kept.texture != 0 && g_kept.context && g_kept.context == SDL_GL_GetCurrentContext()) {
         glDeleteTextures(1, &g_kept.texture);
     }
+    if (g_keptBackContext == SDL_GL_GetCurrentContext()) g_keptBackContext = nullptr;
     g_kept = Kept{};
 }
 
 u32 ReadBackCount() { return g_readBacks; }
+u32 CopyCount() { return g_copies; }
 
 }  // namespace overlay

@@ -14,8 +14,9 @@ namespace {
 OverlayHost g_host;
 
 // The frozen frame of the overlay being shown, read back from the kept frame when it
-// opened (bottom-up rows, as GL reads them). Rebuilds of the overlay (selection changes, a
-// new window mode) use it again; the next game frame makes it stale.
+// opened, or when something was about to draw over a frame kept in the back buffer
+// (bottom-up rows, as GL reads them). Rebuilds of the overlay (selection changes, a new
+// window mode) use it again; the next game frame makes it stale.
 struct FrozenFrame {
     std::vector<u8> pixels;
     s32 width = 0;
@@ -161,6 +162,22 @@ void OS_KeepShownFrame()
     if (!g_frozen.pixels.empty()) DropFrozen();
 }
 
+void OS_CoverShownFrame()
+{
+    frame::FrameState* s = g_host.state;
+    if (!s || !s->gameContext) return;
+    MakeCurrent(s->gameContext);
+    if (overlay::BackBufferKept()) FreezeShownFrame(*s);
+}
+
+bool OS_ProbeShownFrameKept()
+{
+    frame::FrameState* s = g_host.state;
+    if (!s || !s->gameContext) return false;
+    MakeCurrent(s->gameContext);
+    return overlay::ProbeBackBufferKept();
+}
+
 void OS_ForgetShownFrame()
 {
     overlay::ForgetFrame();
@@ -168,3 +185,4 @@ void OS_ForgetShownFrame()
 }
 
 u32 OS_ShownFrameReadBacks() { return overlay::ReadBackCount(); }
+u32 OS_ShownFrameCopies() { return overlay::CopyCount(); }

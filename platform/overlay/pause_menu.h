@@ -3,10 +3,13 @@
 //
 // The frame installs an OverlayHost at start-up (before the first OS_TogglePauseMenu) that
 // gives the main loop's shared state and its suspend, resume and movie queries. It calls
+// OS_ProbeShownFrameKept once a new window (or window mode) has its game context, and
 // OS_KeepShownFrame right before every SDL_GL_SwapWindow of a game frame, with gameContext
-// current: the frame is kept on the GPU side (the back buffer's content after a swap is
-// undefined) and read back only when an overlay opens, as its frozen frame. The frozen
-// pixels are bottom-up, as GL reads them; the presentation flips them vertically.
+// current. Where the back buffer keeps its content across swaps the shown frame stays there
+// and nothing is done per frame (the loop calls OS_CoverShownFrame before anything else
+// draws into the window); elsewhere it is copied on the GPU side. Either way it is read back
+// only when an overlay opens, as its frozen frame. The frozen pixels are bottom-up, as GL
+// reads them; the presentation flips them vertically.
 #pragma once
 
 #include "platform/base/types.h"
@@ -41,5 +44,15 @@ void OS_KeepShownFrame();
 // Forgets the kept frame (the overlay then freezes a black frame). Called with the game
 // context current before that context is deleted.
 void OS_ForgetShownFrame();
-// Whole-frame read-backs so far: one per overlay opening that follows a game frame.
+// Finds out (three nearly black swaps) whether the game context's back buffer keeps its
+// content across a swap; true when it does.
+bool OS_ProbeShownFrameKept();
+// Something other than a game frame is about to draw into the window (a movie, a new window
+// size): a game frame kept in the back buffer is read back now, once, for the next overlay.
+void OS_CoverShownFrame();
+// Whole-frame read-backs so far: one per overlay opening that follows a game frame (and one
+// per cover of a frame kept in the back buffer).
 u32 OS_ShownFrameReadBacks();
+// Whole-frame copies so far: one per game frame where the back buffer does not keep its
+// content, none elsewhere.
+u32 OS_ShownFrameCopies();

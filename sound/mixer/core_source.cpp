@@ -24,6 +24,44 @@ inline f32 Sample(const s16* at)
     return v;
 }
 
+// The steps up to which a mono run goes through the staged mix below: each block of
+// kStageFrames output frames then reads at most kStageFrames * 8 + 2 source frames.
+constexpr u64 kMaxStagedStep = 8ull << 32;
+constexpr u32 kStageFrames = 64;
+constexpr u32 kStageSpan = kStageFrames * 8 + 2;
+
+// The body of a mono run, once the read position is two frames in: the output frame at
+// `position` lies between read[a - 2] and read[a - 1], a being its whole frames. Block by
+// block the source frames are turned to floats in one pass, interpolated in a second and
+// spread over the outputs in a third, each a straight loop the compiler vectorises where it
+// can; the sums are the frame-by-frame mix's, in the same order, so the output is the same.
+template <s32 O>
+void MixMonoStaged(f32*& out, u32 n, const s16* read, const f32* gain, u64& position, u64 step)
+{
+    f32 source[kStageSpan];
+    f32 value[kStageFrames];
+    while (n > 0) {
+        const u32 count = std::min(n, kStageFrames);
+        const u64 base = (position >> 32) - 2;
+        const u64 span = ((position + (count - 1) * step) >> 32) - base;
+        for (u64 j = 0; j < span; ++j) source[j] = Sample(read + base + j);
+        u64 p = position - (base << 32);
+        for (u32 k = 0; k < count; ++k) {
+            const u64 a = p >> 32;
+            const f32 x0 = source[a - 2];
+            const f32 x1 = source[a - 1];
+            value[k] = x0 + (x1 - x0) * (static_cast<f32>(static_cast<u32>(p)) * kFixedToWeight);
+            p += step;
+        }
+        for (u32 k = 0; k < count; ++k) {
+            for (s32 o = 0; o < O; ++o) out[k * O + o] += value[k] * gain[o];
+        }
+        out += count * O;
+        position = p + (base << 32);
+        n -= count;
+    }
+}
+
 }  // namespace
 
 s8 CoreSource::Initialize(u32 rate, s32 channels, ICoreSourceCallback* callback)
@@ -304,6 +342,12 @@ void CoreSource::MixRun(f32* out, u32 n, const s16*& read, const f32* g, u64 ste
         if (moved) frame(next, 0);
         emit(history[moved ? 1 : 0], moved ? next : history[1], static_cast<f32>(static_cast<u32>(position)) * kFixedToWeight);
         position += step;
+    }
+    if constexpr (C == 1) {
+        if (i < n && step <= kMaxStagedStep) {
+            MixMonoStaged<O>(out, n - i, read, gain, position, step);
+            i = n;
+        }
     }
     for (; i < n; ++i) {
         const u64 a = position >> 32;

@@ -206,6 +206,20 @@ TEST_F(ServerTest, AnExhaustedNodePoolMakesCreationFailWithoutKeepingTheObject)
     for (void* n : taken) alloc.freeNode(n);
 }
 
+// The 512 nodes are the library's for every list: once the 16 load handlers, the factory
+// and the package have taken theirs, exactly the rest are left for objects.
+TEST_F(ServerTest, ObjectsGetTheNodesTheLibrarysOwnListsLeave)
+{
+    add({TestRecord(0)});
+    EXPECT_EQ(alloc.freeCount(), 512u - 16u - 1u - 1u);
+    u32 made = 0;
+    while (server.createObject(0, 0)) ++made;
+    EXPECT_EQ(made, 512u - 16u - 1u - 1u);
+    EXPECT_EQ(server.getObjectCount(), made);
+    server.destroyAllObjects();
+    EXPECT_EQ(alloc.freeCount(), 512u - 16u - 1u - 1u);
+}
+
 TEST_F(ServerTest, TheResidentTableMapsIdAndVariantAndIdsBeyondItAskForRecordZero)
 {
     add({TestRecord(0), TestRecord(70), TestRecord(71), TestRecord(90)});

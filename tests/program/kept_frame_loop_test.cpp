@@ -10,6 +10,7 @@
 #include "platform/frame/frame_state.h"
 #include "program/main_loop.h"
 #include "platform/frame/view.h"
+#include "platform/overlay/kept_frame.h"
 #include "platform/overlay/pause_menu.h"
 #include "tests/program/loop_fixture.h"
 #include "user/main/standin/game_main.h"
@@ -104,8 +105,13 @@ TEST_F(KeptFrameLoopTest, PauseMenuFreezesTheLastGameFrameReadOnlyOnOpening)
     FrameState& s = State();
     standinSetFrameHook(DrawNumberedBand);
     const u32 atStart = OS_ShownFrameReadBacks();
+    const u32 copiesAtStart = OS_ShownFrameCopies();
     Run(12);
     EXPECT_EQ(OS_ShownFrameReadBacks(), atStart) << "game frames read nothing back";
+    // Mesa's software rasteriser keeps the back buffer across swaps: nothing is copied.
+    MakeGameContextCurrent();
+    if (overlay::BackBufferKept()) EXPECT_EQ(OS_ShownFrameCopies(), copiesAtStart) << "game frames copy nothing";
+    else EXPECT_EQ(OS_ShownFrameCopies(), copiesAtStart + 12);
     const std::vector<u8> last = g_lastDrawn;
     const int framesDrawn = g_hookFrames;
 

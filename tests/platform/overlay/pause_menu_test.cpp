@@ -60,7 +60,8 @@ protected:
     void TearDown() override
     {
         OS_SetOverlayHost(OverlayHost{});
-        OS_ForgetShownFrame();
+        if (state.gameContext) SDL_GL_MakeCurrent(state.window, state.gameContext);
+        OS_ForgetShownFrame();  // also what a probe found for this context
         if (state.menuTexture) SDL_DestroyTexture(state.menuTexture);
         if (state.inGameTexture) SDL_DestroyTexture(state.inGameTexture);
         if (state.gameContext) SDL_GL_DeleteContext(state.gameContext);
@@ -72,8 +73,9 @@ protected:
         SDL_Quit();
     }
 
-    // A game frame: top half red, bottom half blue, kept and swapped as the frame does.
-    void ShowGameFrame()
+    // A game frame: top half red, bottom half blue, kept and swapped as the frame does. Unless
+    // the back buffer is known to keep its content, it is spoilt after the swap.
+    void ShowGameFrame(bool spoil = true)
     {
         SDL_GL_MakeCurrent(state.window, state.gameContext);
         glViewport(0, 0, 800, 480);
@@ -87,6 +89,7 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         OS_KeepShownFrame();
         SDL_GL_SwapWindow(state.window);
+        if (!spoil) return;
         // Whatever the back buffer holds now must not reach the overlay.
         glClearColor(0, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -225,6 +228,42 @@ TEST_F(PauseMenuTest, ReadsTheKeptFrameBackOncePerOpening)
     EXPECT_EQ(OS_ShownFrameReadBacks(), start + 2);
     ExpectNear(Present(), 10, 470, kDimBlue);
     OS_TogglePauseMenu(false);
+}
+
+// Where the back buffer keeps its content across swaps (Mesa's software rasteriser), game
+// frames copy nothing; the overlay reads the frame from the back buffer once, and a movie
+// about to draw over it has it read first.
+TEST_F(PauseMenuTest, AKeptBackBufferIsReadOnlyWhenCoveredOrOpened)
+{
+    if (!OS_ProbeShownFrameKept()) GTEST_SKIP() << "this renderer's back buffer does not keep its content";
+    const u32 copies = OS_ShownFrameCopies();
+    const u32 reads = OS_ShownFrameReadBacks();
+    for (int i = 0; i < 3; ++i) ShowGameFrame(false);
+    EXPECT_EQ(OS_ShownFrameCopies(), copies);
+    EXPECT_EQ(OS_ShownFrameReadBacks(), reads);
+    OS_TogglePauseMenu(true);
+    EXPECT_EQ(OS_ShownFrameReadBacks(), reads + 1);
+    auto pic = Present();
+    ExpectNear(pic, 10, 10, kDimRed);
+    ExpectNear(pic, 10, 470, kDimBlue);
+    OS_TogglePauseMenu(false);
+
+    // A movie: the frame is read before the movie's pictures (all green) replace it, once.
+    ShowGameFrame(false);
+    OS_CoverShownFrame();
+    OS_CoverShownFrame();
+    EXPECT_EQ(OS_ShownFrameReadBacks(), reads + 2);
+    SDL_GL_MakeCurrent(state.window, state.gameContext);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(state.window);
+    OS_TogglePauseMenu(true);
+    EXPECT_EQ(OS_ShownFrameReadBacks(), reads + 2);
+    pic = Present();
+    ExpectNear(pic, 10, 10, kDimRed);
+    ExpectNear(pic, 10, 470, kDimBlue);
+    OS_TogglePauseMenu(false);
+    EXPECT_EQ(OS_ShownFrameCopies(), copies);
 }
 
 TEST_F(PauseMenuTest, ReadingBackIgnoresThePackStateTheGameLeaves)

@@ -87,7 +87,7 @@ void BaselineBlock(std::vector<BaselineVoice>& voices, const std::vector<s16>& d
 
 // 32 mono sources at pitches 0.5-2.0 through the library's mixer and through the baseline
 // above, timed block by block in the same run; "ratio" is library time over baseline time.
-// The first blocks of the two must agree within one unit of the last place ("max_lsb").
+// The first blocks of the two must be identical ("max_lsb", the largest difference, is 0).
 static void BM_Mix32AgainstBaseline(benchmark::State& state)
 {
     CoreSystem::Initialize(2, CORE_OUTPUT_NONE);
@@ -122,7 +122,7 @@ static void BM_Mix32AgainstBaseline(benchmark::State& state)
         const s16* lib = CoreSystem::OutputBuffer(index);
         for (std::size_t i = 0; i < base.size(); ++i) maxLsb = std::max(maxLsb, std::abs(lib[i] - base[i]));
     }
-    if (maxLsb > 1) state.SkipWithError("the library's mix and the baseline differ by more than 1 LSB");
+    if (maxLsb != 0) state.SkipWithError("the library's mix and the baseline differ");
 
     using Clock = std::chrono::steady_clock;
     Clock::duration library{}, baseline{};
