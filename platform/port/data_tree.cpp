@@ -16,6 +16,7 @@
 
 #include "platform/port/alloc.h"
 #include "platform/port/data_folder.h"
+#include "platform/port/data_folder_index.h"
 #include "platform/port/language.h"
 #include "platform/port/regular_file.h"
 
@@ -43,22 +44,11 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// The entry of `folder` whose name equals `component` ignoring case, if any.
+// The entry of `folder` whose name equals `component` ignoring case, if any (from the
+// folder's index, not a scan per lookup).
 bool findIgnoringCase(const std::string& folder, const std::string& component, std::string& found)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return false;
-    bool ok = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, component.c_str()) == 0 && std::strcmp(entry->d_name, ".") != 0 &&
-            std::strcmp(entry->d_name, "..") != 0) {
-            found = entry->d_name;
-            ok = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return ok;
+    return OS_FindInDataFolder(folder, component, found);
 }
 
 // True when `path`, with every link in it resolved, lies inside the data tree's root (also

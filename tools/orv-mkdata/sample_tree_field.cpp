@@ -11,21 +11,23 @@
 namespace orvtool {
 
 namespace {
-// Area level `level`, no corrections; battle map 1 on every ground attribute.
-MapParamTables SampleTables(s16 level)
+// Area level `level`, the three step corrections `steps`; battle map 1 on every ground
+// attribute.
+MapParamTables SampleTables(s16 level, float steps)
 {
     MapParamTables t;
     for (s16& map : t.battleMap[0].battleMap) map = 1;
     t.enemyParty[0].groups[0][0] = 1;
     t.encount[0].areaLevel = level;
-    t.encount[0].revise[0] = t.encount[0].revise[1] = t.encount[0].revise[2] = 1.0f;
+    t.encount[0].revise[0] = t.encount[0].revise[1] = t.encount[0].revise[2] = steps;
     return t;
 }
 
-// The field f01: encounter group 0 holds parties 12 and 14, battle map 5 on every ground.
+// The field f01: encounter group 0 holds parties 12 and 14, battle map 5 on every ground; a
+// roll every 31st step (a battle every few seconds of walking).
 MapParamTables FieldTables(s16 level)
 {
-    MapParamTables t = SampleTables(level);
+    MapParamTables t = SampleTables(level, 30.0f);
     for (s16& map : t.battleMap[0].battleMap) map = 5;
     t.enemyParty[0].groups[0][0] = 12;
     t.enemyParty[0].groups[0][1] = 14;
@@ -36,7 +38,8 @@ MapParamTables FieldTables(s16 level)
 void AddFieldSample(SampleTree& tree)
 {
     std::map<std::string, std::vector<u8>> entries;
-    entries["t00_00.pak"] = WriteMapParamPack(SampleTables(1));
+    // A town meets no random battles: its step corrections are below 0.
+    entries["t00_00.pak"] = WriteMapParamPack(SampleTables(1, -1.0f));
     // Every chip of the 6 × 6 field has its tables (area levels 2, 3, 4, 5 repeating).
     std::vector<std::optional<MapParamTables>> chips;
     for (s16 i = 0; i < 36; ++i) chips.push_back(FieldTables(static_cast<s16>(2 + i % 4)));

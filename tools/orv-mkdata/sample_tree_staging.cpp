@@ -33,9 +33,11 @@ void AddStagingSample(SampleTree& tree)
                      {"t00_00", FlatQuadModel(0x2108, 16384, 0), {}, FlatFloorCollision(16384)}}));
     // The ring of the treasure-box battle's opening.
     tree.putFile("ring.ntxp", SolidTextureSet(0x7FFF));
-    // Field f01: 6 × 6 chips of 8 units, the walker starting on chip (2, 2) at the origin.
+    // Field f01: 6 × 6 chips of 8 units, the walker starting on chip (2, 2) at the origin. It
+    // wraps at its borders, as a world map does, so a walker never leaves its chips.
     StageProfileDesc profile;
     profile.mapNumber = 1;
+    profile.wrap = 1;
     profile.columns = 6;
     profile.rows = 6;
     profile.originColumn = 2;

@@ -122,6 +122,9 @@ void CStageMng::Chip::releaseBuilt()
 
 bool CStageMng::Chip::contains(const FixedVec3* p) const
 {
+    // Halves by shifting; the far edge lies a whole chip past the near one, so chips of an
+    // odd size still meet with no seam between them.
     const Fixed32 hw = size.x >> 1, hd = size.z >> 1;
-    return centre.x - hw <= p->x && p->x < centre.x + hw && centre.z - hd <= p->z && p->z < centre.z + hd;
+    const Fixed32 x0 = centre.x - hw, z0 = centre.z - hd;
+    return x0 <= p->x && p->x < x0 + size.x && z0 <= p->z && p->z < z0 + size.z;
 }

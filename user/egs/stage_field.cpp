@@ -169,8 +169,8 @@ void CStageMng::setupField(const stg::FieldDesc* desc)
     m_streamState = 0;
     loadFieldTexture(desc->texturePath);
     m_profile.load(desc->profilePath);
-    u8 column = 0, row = 0;
-    m_profile.cellAt(&m_position, &column, &row);
+    s32 column = 0, row = 0;
+    cellUnderPosition(&column, &row);
     std::printf("m_FootPos \n  x = %f  \n  y = %f  \n  z = %f  \n", m_position.x / 4096.0, m_position.y / 4096.0,
                 m_position.z / 4096.0);
     egs::Log("midfnoX = %d\n", column);
@@ -190,6 +190,7 @@ void CStageMng::loadAllChips()
 {
     egs::Log("#################################################\n");
     egs::Log("Load All Chips!!                                 \n");
+    ++m_reloads;
     if (m_reader.isStreaming()) m_reader.close();
     m_streamedChip = -1;
     for (Chip& c : m_chips) {
@@ -199,16 +200,40 @@ void CStageMng::loadAllChips()
             c.release();
         c.state = CHIP_EMPTY;
     }
-    u8 column = 0, row = 0;
-    m_profile.cellAt(&m_position, &column, &row);
+    s32 column = 0, row = 0;
+    cellUnderPosition(&column, &row);
     m_centreChip = 0;
-    m_currentChip = -1;
     m_profile.chipNameAt(column, row, &m_chips[0]);
     m_chips[0].load(m_scene, &m_texture, m_kind, &m_archive, &m_profile);
     std::memset(m_grid, 0, sizeof m_grid);
     fillWindow();
+    // The current chip stays: the walker's chip is looked for again after the reload, and
+    // only a different one counts as a change. When the walker is still on the current
+    // chip, its collision (switched off by the rebuild) is switched on again.
+    if (m_currentChip >= 0) {
+        Chip& current = m_chips[m_currentChip];
+        if (current.state == CHIP_BUILT && current.contains(&m_position)) current.collision.setActive(true);
+    }
     resortChips();
     m_streamState = 1;
+}
+
+void CStageMng::cellUnderPosition(s32* column, s32* row) const
+{
+    u8 c = 0, r = 0;
+    m_profile.cellAt(&m_position, &c, &r);
+    *column = c;
+    *row = r;
+    if (c != 255 && r != 255) return;
+    // Off the map: the cell is counted on past the grid's edge, so the chip placed there
+    // (the outside chip, or the far side of a wrapping map) lies under the walker. A cell
+    // of 255 would put every chip away from it, and the window would be reloaded again on
+    // every update.
+    const stg::StageProfileHeader& h = m_profile.header();
+    const FixedVec3& min = m_profile.minCorner();
+    auto floorDiv = [](s64 a, s64 b) { return static_cast<s32>(a >= 0 ? a / b : -((-a + b - 1) / b)); };
+    *column = floorDiv(static_cast<s64>(m_position.x) - min.x, h.chipWidth);
+    *row = floorDiv(static_cast<s64>(m_position.z) - min.z, h.chipDepth);
 }
 
 s32 CStageMng::trackPosition(const FixedVec3* position)

@@ -159,6 +159,8 @@ public:
     s8 centreChip() const { return m_centreChip; }
     s8 currentChip() const { return m_currentChip; }
     s8 streamedChip() const { return m_streamedChip; }
+    // Whole-window reloads since the program started.
+    u32 reloadCount() const { return m_reloads; }
     Chip& chip(u32 i) { return m_chips[i < kChipCount ? i : 0]; }
     const StageProfile& profile() const { return m_profile; }
     ds::sys3d::CRenderObject& renderObject() { return m_renderObj; }
@@ -175,6 +177,8 @@ private:
     void stream();
     void fillWindow();
     void loadFieldTexture(const char* path);
+    // The grid cell under the tracked position, also off the map (past the grid's edges).
+    void cellUnderPosition(s32* column, s32* row) const;
     void setChipFramesFromCentre(Chip& chip);
     void addSingleModel();
     void loadSingleAnim(ds::CFileData& file);
@@ -219,4 +223,5 @@ private:
     u16 m_toonStart = kToonWhite, m_toonCurrent = kToonWhite, m_toonTarget = kToonWhite;
     u32 m_toonCounter = 0, m_toonCount = 0;
     u32 m_streamStep = kStreamStep;
+    u32 m_reloads = 0;
 };

@@ -167,6 +167,117 @@ TEST_F(FieldTest, OnlyTheCurrentChipsCollisionIsActive)
     EXPECT_FALSE(stage->chip(0).collision.isRegistered());
 }
 
+int g_chipChanges = 0;
+s32 CountChipChange(CStageMng::Chip*)
+{
+    ++g_chipChanges;
+    return 1;
+}
+
+std::vector<u32> ActiveCollisions(CStageMng* stage)
+{
+    std::vector<u32> on;
+    for (u32 i = 0; i < CStageMng::kChipCount; ++i)
+        if (stage->chip(i).collision.isRegistered()) on.push_back(i);
+    return on;
+}
+
+TEST_F(FieldTest, AReloadCountsAsAChipChangeOnlyWhenTheWalkersChipDiffers)
+{
+    open(0, 1, 1);
+    g_chipChanges = 0;
+    stage->onCurrentChipChanged = CountChipChange;
+    // The walker was on chip 0 and the reload puts chip 0 under it again: no change, no
+    // callback, and its rebuilt collision is switched on.
+    FixedVec3 p{4 * kChip, 0, 4 * kChip};
+    EXPECT_EQ(stage->trackPosition(&p), 0);
+    EXPECT_EQ(stage->reloadCount(), 1u);
+    EXPECT_EQ(stage->currentChip(), 0);
+    EXPECT_STREQ(stage->chip(0).name, "f01_44");
+    EXPECT_EQ(g_chipChanges, 0);
+    EXPECT_EQ(ActiveCollisions(stage), std::vector<u32>{0});
+    // On a neighbour first (one change), then a teleport: chip 0 becomes current again.
+    p.x = 4 * kChip + kChip / 2;
+    EXPECT_EQ(stage->trackPosition(&p), 1);
+    const s8 neighbour = stage->currentChip();
+    ASSERT_NE(neighbour, 0);
+    EXPECT_EQ(g_chipChanges, 1);
+    p = {1 * kChip, 0, 1 * kChip};
+    EXPECT_EQ(stage->trackPosition(&p), 1);
+    EXPECT_EQ(stage->reloadCount(), 2u);
+    EXPECT_EQ(stage->currentChip(), 0);
+    EXPECT_EQ(g_chipChanges, 2);
+    EXPECT_EQ(ActiveCollisions(stage), std::vector<u32>{0});
+    stage->onCurrentChipChanged = nullptr;
+}
+
+TEST_F(FieldTest, AWalkerOffTheMapStandsOnTheOutsideChipAndIsNotReloadedAgain)
+{
+    // Past the east edge (5.5 chips) by one and a half chips, and past the north edge.
+    const struct {
+        FixedVec3 at;
+        Fixed32 centreX, centreZ;
+    } cases[] = {
+        {{7 * kChip, 0, 2 * kChip}, 7 * kChip, 2 * kChip},
+        {{-kChip / 2 - 1, 0, -kChip / 2 - 1}, -kChip, -kChip},
+        {{-kChip / 2, 0, -kChip / 2}, 0, 0},  // the minimum corner is on the map
+    };
+    u32 reloads = stage->reloadCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.z));
+        stage->releaseStage();
+        open(0, 4, 2);
+        FixedVec3 p = c.at;
+        stage->trackPosition(&p);
+        EXPECT_EQ(stage->reloadCount(), ++reloads);
+        const s8 current = stage->currentChip();
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(stage->chip(current).centre.x, c.centreX);
+        EXPECT_EQ(stage->chip(current).centre.z, c.centreZ);
+        EXPECT_EQ(current, stage->centreChip());
+        EXPECT_TRUE(stage->chip(current).contains(&p));
+        // Standing and stepping about on it reloads nothing more.
+        for (int i = 0; i < 5; ++i) {
+            p.x += 256;
+            stage->trackPosition(&p);
+            stage->update();
+        }
+        EXPECT_EQ(stage->reloadCount(), reloads);
+    }
+    FixedVec3 p = cases[0].at;
+    stage->trackPosition(&p);
+    EXPECT_STREQ(at(0, 0)->name, "f01_00");  // the outside chip
+}
+
+TEST(ChipContainsTest, ChipsOfEitherSizeMeetWithoutASeam)
+{
+    // Widths even and odd: [centre - w/2, centre - w/2 + w), halves by shifting right.
+    for (const Fixed32 w : {4096, 4097, 3}) {
+        SCOPED_TRACE(w);
+        CStageMng::Chip a, b;
+        a.size = b.size = {w, 0, w};
+        a.centre = {0, 0, 0};
+        b.centre = {w, 0, 0};
+        const Fixed32 west = -(w >> 1), seam = west + w;
+        const struct {
+            Fixed32 x;
+            bool inA, inB;
+        } cases[] = {
+            {west - 1, false, false}, {west, true, false}, {seam - 1, true, false},
+            {seam, false, true},      {seam + w - 1, false, true}, {seam + w, false, false},
+        };
+        for (const auto& c : cases) {
+            const FixedVec3 p{c.x, 0, 0};
+            EXPECT_EQ(a.contains(&p), c.inA) << c.x;
+            EXPECT_EQ(b.contains(&p), c.inB) << c.x;
+        }
+        const FixedVec3 north{0, 0, west - 1}, south{0, 0, seam}, inside{0, 0, seam - 1};
+        EXPECT_FALSE(a.contains(&north));
+        EXPECT_FALSE(a.contains(&south));
+        EXPECT_TRUE(a.contains(&inside));
+    }
+}
+
 TEST_F(FieldTest, ChipIndicesFromNames)
 {
     stagetool::StageProfileDesc d = staging_fixture::SixBySix(0);

@@ -215,6 +215,7 @@ void CMassFileEx::close()
 {
     if (FS_IsFileOpened(&m_override)) FS_CloseFileHandle(&m_override);
     FS_InitFileHandle(&m_override);
+    m_withoutOverride.clear();
     CMassFile::close();
 }
 
@@ -226,7 +227,10 @@ bool CMassFileEx::openOverride(const MassEntry& entry)
     MassEntryName(entry, name);
     // The name comes from the archive: it may only name a file, never a path.
     if (!OS_IsSafeDataName(name) || std::strpbrk(name, "/\\") != nullptr) return false;
-    return FS_OpenFileByName(&m_override, name) != 0;
+    if (m_withoutOverride.count(name) != 0) return false;
+    if (FS_OpenFileByName(&m_override, name) != 0) return true;
+    m_withoutOverride.insert(name);
+    return false;
 }
 
 bool CMassFileEx::readOverride(void* dst, const MassEntry& entry, u32 offset, s32 size, u32* outSize)

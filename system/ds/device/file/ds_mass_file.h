@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <unordered_set>
 
 #include "platform/base/types.h"
 #include "platform/nitro/fs/emu_file.h"
@@ -97,10 +99,13 @@ public:
 
 private:
     // Opens the loose file named like the entry; false when none (or the name is unsafe).
+    // An entry found without a loose file is remembered until the archive is closed, so
+    // the pieces and later reads of it (a chip read again and again) look for none.
     bool openOverride(const MassEntry& entry);
     bool readOverride(void* dst, const MassEntry& entry, u32 offset, s32 size, u32* outSize);
 
     EmuFile m_override = {};
+    std::unordered_set<std::string> m_withoutOverride;
 };
 
 }  // namespace ds::fs

@@ -197,6 +197,28 @@ TEST_F(MassFileTest, LooseFileOverridesTheEntry)
     EXPECT_EQ(std::string(buf, 4), "BETA");
 }
 
+TEST_F(MassFileTest, AnEntryWithoutALooseFileIsNotLookedUpAgainUntilTheArchiveCloses)
+{
+    ds::fs::CMassFileEx mass;
+    mass.open("ARC.dat");
+    char buf[4] = {};
+    ASSERT_TRUE(mass.readByIndex(buf, 0, 0, 3, nullptr));
+    EXPECT_EQ(std::string(buf, 3), "abc");
+    // Found missing once: the pieces and reads that follow take the archive's data.
+    put("alpha.bin", Bytes{'x', 'y', 'z', 'w', 'v', 'u', 't', 's', 'r', 'q'});
+    ds::fs::MassEntry e;
+    mass.getEntry(0, &e);
+    ASSERT_TRUE(mass.readEntry(buf, &e, 3, 3, nullptr));
+    EXPECT_EQ(std::string(buf, 3), "def");
+    ASSERT_TRUE(mass.readByIndex(buf, 0, 0, 3, nullptr));
+    EXPECT_EQ(std::string(buf, 3), "abc");
+    // Opened again, the archive looks again.
+    mass.close();
+    mass.open("ARC.dat");
+    ASSERT_TRUE(mass.readByIndex(buf, 0, 0, 3, nullptr));
+    EXPECT_EQ(std::string(buf, 3), "xyz");
+}
+
 TEST_F(MassFileTest, EntryNamesThatArePathsNeverOverride)
 {
     std::filesystem::create_directories(tree().files() / "sub");

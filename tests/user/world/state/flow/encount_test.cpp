@@ -279,6 +279,30 @@ TEST_F(EncountSettingTest, AnEventBattleKeepsItsRecord)
     EXPECT_TRUE(evt::FlagManager::isOn(0, 2));
 }
 
+TEST_F(EncountSettingTest, EachMissingMapParameterRowIsFatal)
+{
+    const struct {
+        const char* table;
+        void (*drop)(orvtool::MapParamTables&);
+    } cases[] = {
+        {"battle map", [](orvtool::MapParamTables& t) { t.battleMap.clear(); }},
+        {"enemy parties", [](orvtool::MapParamTables& t) { t.enemyParty.clear(); }},
+        {"encounter", [](orvtool::MapParamTables& t) { t.encount.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        orvtool::MapParamTables t = Tables({3}, {21}, -1);
+        c.drop(t);
+        load(t);
+        g_draws = {50, 70, 0, 99, 99, 99};
+        EXPECT_DEATH(runAlone(state("world encount set"), 1), "Pointer must not be NULL \\(p\\)");
+    }
+    // Every row there: the battle is set up.
+    load(Tables({3}, {21}, -1));
+    g_draws = {50, 70, 0, 99, 99, 99};
+    EXPECT_EQ(run().encounterId, 21);
+}
+
 TEST_F(EncountSettingTest, MissingNodesAreFatal)
 {
     root_.wscRemoveNode("encount");

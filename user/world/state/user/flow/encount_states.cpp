@@ -211,12 +211,9 @@ u32 WSEncountSetting::wsProcess(WorldStateContext* context)
     if (battleMap < 0 || battleMap > kMaxBattleMap) battleMap = 0;
 
     EnemyPartyRow partyRow{};
-    const bool haveParties = parameters.mpReadEnemyPartyRow(0, &partyRow);
-    if (!haveParties)
-        for (auto& g : partyRow.groups)
-            for (u16& id : g) id = kNoEnemyParty;
+    if (!parameters.mpReadEnemyPartyRow(0, &partyRow)) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");
     s32 party = -1;
-    const s16 special = haveParties ? partyRow.rare : -1;
+    const s16 special = partyRow.rare;
     if (debug->encounterMode == kDebugModeSpecialParty) {
         party = special;
     } else if (menu->usedItem == kSpecialPartyItem) {
@@ -243,7 +240,7 @@ u32 WSEncountSetting::wsProcess(WorldStateContext* context)
     const u32 situation = evt::FlagManager::isOn(0, kFlagBattleSituation) ? 1 : 0;
     const s32 partyLevel = static_cast<s8>(pl::PlayerParty::instance().getAverageLevel(-1));
     EncountRow encountRow{};
-    parameters.mpReadEncountRow(0, &encountRow);
+    if (!parameters.mpReadEncountRow(0, &encountRow)) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");
     s32 kind = chooseBattleKind(encount->flag, partyLevel, encountRow.areaLevel);
     auto* debugAgain = findNode<WSCDebug>(context, "debug");
     if (!debugAgain) ORV_PANIC(kSrc, "Pointer must not be NULL (d)");
