@@ -179,7 +179,11 @@ bool EmuSndHandleIsValid(const EmuSndHandle* handle)
 
 void EmuSndHandleReleaseSeq(EmuSndHandle* handle)
 {
-    if (SndBridgeSlot* slot = OwnedSlot(handle)) SlotStopNow(*slot);
+    SndBridgeSlot* slot = OwnedSlot(handle);
+    if (!slot) return;
+    SlotStopNow(*slot);
+    // A start not yet taken up by the sound thread goes too: released means silent.
+    slot->request = 0;
 }
 
 void EmuSndPlayerSetVolume(EmuSndHandle* handle, u32 volume)

@@ -122,6 +122,9 @@ void ItemWindow::Navigate(CTouchWidgetMng* mng, void*)
 void ItemWindow::update()
 {
     BWContainWindow::update();
+    // The window lives with the field and is stepped every frame of an event: only an open
+    // list answers, so a cancel tapped elsewhere keeps the choice the event reads afterwards.
+    if (state() != kBwcOpen) return;
     CTouchWidgetMng& w = CTouchWidgetMng::instance();
     const s32 d = w.decidedId;
     if (d == kTwCancel) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,9 +135,12 @@ protected:
         frame::OS_SetPresentedPadWord(pad);
         system().update(23);
     }
-    void enter(char16_t* destination, s32 mode)
+    // The name lives in the fixture: the part writes it back when it ends, which for a test
+    // that leaves the part running is the teardown, after the test body's locals are gone.
+    void enter(const char16_t* name, s32 mode)
     {
-        nepRequestNameEntry(5, destination, mode);
+        std::u16string(name).copy(name_, std::size(name_) - 1);
+        nepRequestNameEntry(5, name_, mode);
         gmRequestPart(kNameEntryPartId);
         field_->setFinished(true);
         for (int i = 0; i < 5 && gmGetCurrentPartId() != kNameEntryPartId; ++i) frame();
@@ -153,12 +157,12 @@ protected:
     std::optional<orvtest::ScratchDataTree> tree_;
     std::vector<std::string> log_;
     std::unique_ptr<parttest::TestPart> field_;
+    char16_t name_[13] = {};
 };
 
 TEST_F(NameEntryPictureTest, TheTypedNameStandsCentredInTheField)
 {
-    char16_t name[13] = u"Kell";
-    enter(name, kNameEntryModePlayer);
+    enter(u"Kell", kNameEntryModePlayer);
     // Before the first update: the prompt and the name, no hint yet.
     EXPECT_EQ(TextsOfEngine(0), "Who is it?Kell");
     frame();
@@ -196,8 +200,7 @@ TEST_F(NameEntryPictureTest, TheTypedNameStandsCentredInTheField)
 
 TEST_F(NameEntryPictureTest, ThePromptAndTheHintStandCentredUnderTheName)
 {
-    char16_t name[13] = u"Io";
-    enter(name, kNameEntryModeCreature);
+    enter(u"Io", kNameEntryModeCreature);
     // The hint: what the first update adds.
     const std::vector<u8> first = picture();
     frame();
@@ -242,8 +245,7 @@ TEST_F(NameEntryPictureTest, TheCameraViewFollowsTheMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        char16_t name[13] = u"Io";
-        enter(name, c.mode);
+        enter(u"Io", c.mode);
         const ds::sys3d::CCamera& cam = part::NameEntryPart::instance().camera();
         EXPECT_EQ(cam.position.x, c.position[0]);
         EXPECT_EQ(cam.position.y, c.position[1]);

@@ -15,6 +15,9 @@
 #include "platform/port/data_folder.h"
 #include "system/ds/device/card/ds_card.h"
 #include "tests/support/scratch_data_tree.h"
+#include "tools/msd/msd_writer.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "user/egs/message/msg_setup.h"
 #include "tests/user/part/test_part.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/character/player/player_party.h"
@@ -244,6 +247,34 @@ TEST_F(DifficultyTest, TheSecondButtonSetsTheBitAndGoesToTheField)
     EXPECT_EQ(dgs::FadeRecord(0).frameCount, 30u);
     EXPECT_EQ(dgs::FadeRecord(0).white, 1u);
     ASSERT_TRUE(runUntil(6, 60));
+}
+
+// The question and the hint stand centred above and below the buttons; Right moves the
+// cursor with the highlight to the second button.
+TEST_F(DifficultyTest, TheQuestionAndTheHintAreDrawnAndRightMovesTheCursor)
+{
+    tree_->put("morvo_menu.msd", msdtool::WriteMsd({{50765, {u"How hard?"}}, {50768, {u"Pick one."}}}));
+    msgLoadFonts();
+    Emu2dFreeAllTextItems();
+    startChoosing();
+    std::vector<std::string> texts;
+    std::vector<std::pair<int, int>> places;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) texts.push_back(it->text);
+    std::string all;
+    for (const std::string& t : texts) all += t;
+    EXPECT_NE(all.find("How hard?"), std::string::npos) << all;
+    EXPECT_NE(all.find("Pick one."), std::string::npos) << all;
+    EXPECT_LT(all.find("How hard?"), all.find("Pick one.")) << "the question first, then the hint";
+
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), part::DifficultyPart::kNormalButton);
+    frame(0x0010);  // RIGHT
+    frame();
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), part::DifficultyPart::kHardButton);
+    frame(0x0002);
+    frame();
+    EXPECT_EQ(gpGetGameParameter()->getSetting(1) & 0x10, 0x10) << "decide takes the button under the cursor";
+    ASSERT_TRUE(runUntil(6, 60));
+    Emu2dFreeAllTextItems();
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ void bootInn(VMContext& c)
         c.yield();
         return;
     }
-    if (main->text() == nullptr) main->startMessage(kInnOfferMessage, 0);
+    if (main->text() == nullptr) {
+        main->startMessage(kInnOfferMessage, 0);
+        main->openedByEvent = 0;
+    }
     if (!main->isMessageEnd()) {
         c.yield();
         return;
@@ -94,6 +97,8 @@ void bootInn(VMContext& c)
     if (choice != nullptr && choice->isActive() == 0) {
         choice->open();
         if (auto* money = eventWindow<menu::MurnelWindow>(kEventWindowMoney)) money->open();
+        // The answer is the choice window's: the offer stays on screen without taking presses.
+        main->inputEnabled = 0;
     }
 }
 
@@ -117,6 +122,7 @@ void selectEndWait(VMContext& c)
         std::printf("inn: no choice window, taken as yes\n");
     }
     if (auto* money = eventWindow<menu::MurnelWindow>(kEventWindowMoney)) money->close();
+    if (auto* main = eventWindow<menu::MessageWindow>(kEventWindowMessage)) main->inputEnabled = 1;
     if (answer != kAnswerYes) {
         c.jump(refuse);
         return;

@@ -20,7 +20,10 @@ constexpr u32 kCursorCells = 18, kCursorAnim = 16, kCursorBitmap = 17;
 bool BothFadedIn() { return dgs::FadeRecord(0).isFadedIn() && dgs::FadeRecord(1).isFadedIn(); }
 bool BothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
 
-void Navigate(CTouchWidgetMng* mng, void*) { mng->navigateList(0, true, 0); }
+// The two buttons stand side by side: Left and Right move the cursor and the highlight.
+constexpr s32 kAcross = 1;
+constexpr s32 kButtonCount = 2;
+void Navigate(CTouchWidgetMng* mng, void*) { mng->navigateList(0, true, kAcross); }
 
 }  // namespace
 
@@ -33,6 +36,7 @@ DifficultyPart& DifficultyPart::instance()
 void DifficultyPart::doInitialize()
 {
     sys2d::Manager::instance().initialize(false);
+    m_text.begin();
     if (part::FrontFileExists(kMenuCommon)) m_menu.open(kMenuCommon);
     if (m_menu.isOpen()) {
         bwSystemInitialize(0, gpGetGameParameter()->getSetting(kSettingsByte) & 7, &m_menu);
@@ -54,6 +58,7 @@ void DifficultyPart::doInitialize()
 void DifficultyPart::leave(u32 step, u32 frames)
 {
     CTouchWidgetMng::instance().clear();
+    m_text.clear();
     m_window->close(8);
     dgs::FadeRecord(0).fadeOut(frames, true);
     dgs::FadeRecord(1).fadeOut(frames, true);
@@ -82,9 +87,12 @@ void DifficultyPart::update()
         break;
     case kOpening:
         if (m_window->state() != menu::kBwcOpen && m_windowSystem) break;
+        m_text.drawCentred(kTitleMessage, kTextX, kQuestionY);
         widgets.createWidget(kNormalButton, 100, 160, 120, 36, 0, static_cast<s32>(kNormalLabel), 1);
         widgets.createWidget(kHardButton, 260, 160, 120, 36, 0, static_cast<s32>(kHardLabel), 1);
+        widgets.setItemCount(0, kButtonCount);
         widgets.setCursor(1, kNormalButton, 0, 0);
+        m_text.drawCentred(kHintMessage, kTextX, kHintY);
         m_step = kChoosing;
         break;
     case kChoosing: {
@@ -133,6 +141,7 @@ void DifficultyPart::doUninitialize()
     m_windowSystem = false;
     m_sprite.release();
     if (m_menu.isOpen()) m_menu.close();
+    m_text.end();
     sys2d::Manager::instance().terminate();
 }
 

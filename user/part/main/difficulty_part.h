@@ -7,6 +7,7 @@
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "user/menu/basic_window.h"
 #include "user/part/game_part.h"
+#include "user/part/main/front_text.h"
 
 namespace part {
 
@@ -20,6 +21,8 @@ public:
     static constexpr u8 kDifficultyBit = 0x10;
     static constexpr u32 kCancelFadeFrames = 15, kDecideFadeFrames = 30;
     static constexpr u32 kTitleMessage = 50765, kNormalLabel = 50766, kHardLabel = 50767, kHintMessage = 50768;
+    // The question above the buttons and the hint below them, centred across the screen.
+    static constexpr s32 kTextX = 240, kQuestionY = 112, kHintY = 224;
     static constexpr const char* kMenuCommon = "./MENU_Common.dat";
 
     static DifficultyPart& instance();
@@ -38,6 +41,7 @@ private:
     menu::BWContainWindow* m_window = nullptr;
     sys2d::Sprite3d m_sprite;
     bool m_windowSystem = false;
+    FrontText m_text;
     ds::fs::CMassFile m_menu;
 };
 

@@ -4,7 +4,10 @@
 #include "platform/base/panic.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/heap/ds_heap.h"
+#include "system/ds/vram/ds_vram.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "user/part/main/front_display.h"
 #include "user/part/part_api.h"
 
 namespace part {
@@ -38,11 +41,22 @@ void ErrMessagePart::doInitialize()
     OS_OutputDebugFormat(" ErrMessagePart doInitialize().\n");
     OS_OutputDebugFormat("  App Free Size : %u\n", m_appFreeAtStart);
     OS_OutputDebugFormat("%s", kRule);
+    SetupFrontDisplay();
+    m_screen.begin();
+    m_screen.drawCentred(m_text, kTextX, kTextY);
+    Main2dSetBg0Priority(3);
+    Main2dSetBg1Priority(2);
+    Main2dSetBg2Priority(1);
+    Main2dSetBg3Priority(0);
+    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG3);
     dgs::FadeRecord(0).fadeIn(kFadeFrames);
 }
 
 void ErrMessagePart::doUninitialize()
 {
+    m_screen.end();
+    CVram::instance().releaseTexVramMng();
+    CVram::instance().releasePlttVramMng();
     m_next = kNoNextPart;
     const u32 after = ds::CHeap::get_free_size_app();
     OS_OutputDebugFormat("%s", kRule);

@@ -3,7 +3,9 @@
 // Other parts set it up with part message 0 before they request it.
 #pragma once
 
+#include "user/egs/message/msg_setup.h"
 #include "user/part/game_part.h"
+#include "user/part/main/front_text.h"
 
 namespace part {
 
@@ -14,6 +16,8 @@ public:
     static constexpr u16 kContinueButton = 0x0001;
     // The length of the screen fade before the next part is requested.
     static constexpr u32 kFadeFrames = 15;
+    // The text stands centred on the screen.
+    static constexpr s32 kTextX = 240, kTextY = 152;
 
     static ErrMessagePart& instance();
 
@@ -21,7 +25,7 @@ public:
     void doInitialize() override;
     // Forgets the next part and prints the heap report.
     void doUninitialize() override;
-    void draw() override {}
+    void draw() override { msgUpdateAllWindows(); }
     // The three permanent texts stop the program once the main screen has faded in (the
     // fatal stop names the text). Other texts continue when allowed and the button is
     // pressed: the screen fades out, then the next part is requested and this part finishes.
@@ -42,6 +46,7 @@ private:
     u32 m_next = kNoNextPart;
     u32 m_fadeLeft = 0;  // frames of the fade still to run; 0 while not fading
     u32 m_appFreeAtStart = 0;
+    FrontText m_screen;
 };
 
 }  // namespace part

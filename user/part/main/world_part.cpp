@@ -1,6 +1,7 @@
 #include "user/part/main/world_part.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "platform/base/panic.h"
@@ -25,6 +26,8 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
+#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/menu/touch_widget_mng.h"
 #include "user/part/part_api.h"
 #include "user/world/debug/world_debug_menus.h"
 #include "user/world/misc/event_windows.h"
@@ -214,8 +217,35 @@ void WorldPart::wpSetupScheduler()
     m_scheduler.wssSetContext(&m_root);
 }
 
-// The touch widgets, the layout system and the menu host state are not built yet.
-void WorldPart::wpSetupWidgets() {}
+// The touch widgets; the layout system and the menu host state's language are not built yet.
+void WorldPart::wpSetupWidgets() { CTouchWidgetMng::instance().initialize(); }
+
+namespace {
+// The field's two lower-screen buttons while the party walks or rides: the menu and the map.
+// Opening the map clears every widget (the panel covers the screen), closing it brings the
+// buttons back; other states (the menu, events, battles' openings) run without them.
+constexpr s32 kMenuButton = 23, kMapButton = 24;
+constexpr s32 kButtonY = 236, kButtonWidth = 104, kButtonHeight = 40;
+constexpr s32 kMapButtonX = 8, kMenuButtonX = 368;
+
+void placeFieldButtons(world::WorldStateScheduler& scheduler, world::WSCEvent& event)
+{
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    const world::WorldState* state = scheduler.wssGetCurrentState();
+    const char* name = state ? state->wsGetString() : "";
+    const bool moving = std::strcmp(name, "world move") == 0 || std::strcmp(name, "vehicle move") == 0;
+    const auto* panel = static_cast<const menu::LowerScreenPanel*>(event.panel);
+    const bool wanted = moving && !(panel && panel->isMapShown());
+    const bool placed = widgets.findWidget(kMenuButton) != nullptr;
+    if (wanted && !placed) {
+        widgets.createWidget(kMapButton, kMapButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, 0, kTwButton);
+        widgets.createWidget(kMenuButton, kMenuButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, 0, kTwButton);
+    } else if (!wanted && placed) {
+        widgets.deleteWidget(kMapButton, 1);
+        widgets.deleteWidget(kMenuButton, 1);
+    }
+}
+}  // namespace
 
 void WorldPart::wpRegisterStates()
 {
@@ -295,6 +325,7 @@ void WorldPart::wpLoadMenuData()
 void WorldPart::wpReleaseMenuData()
 {
     if (auto* menu = static_cast<world::WSMenu*>(m_scheduler.wssFindState("world menu"))) menu->releaseData();
+    CTouchWidgetMng::instance().terminate();
 }
 
 // ---- the tree
@@ -333,6 +364,7 @@ void WorldPart::wpTearDownTree()
 void WorldPart::draw()
 {
     world::wtProfileStart(kLineDrawToUpdate);
+    CTouchWidgetMng::instance().draw();
     dgs::ColorPlane(2).draw();
     sys2d::Manager& sprites = sys2d::Manager::instance();
     const bool spritesFirst = GetDrawSceneFirst();
@@ -359,6 +391,8 @@ void WorldPart::update()
     eff::CEffectMng::instance().flush();
     eff::CEffectMng::instance().update();
     world::wtProfileStop(kLineEffects);
+    placeFieldButtons(m_scheduler, m_event);
+    CTouchWidgetMng::instance().update();
     if (m_scheduler.wssUpdate() == world::WorldStateScheduler::kEndPart) setFinished(true);
     world::WorldBgControl::instance().update();
     world::updateAllWorldTasks();

@@ -73,7 +73,7 @@ public:
     void tearDownContextTree() { wpTearDownTree(); }
 
 protected:
-    // The steps of doInitialize and doUninitialize, in the order of the Part's table.
+    // The steps of doInitialize and doUninitialize, in the order the part's start runs them.
     virtual void wpBuildTree();
     virtual void wpTearDownTree();
     virtual void wpResetModels();

@@ -3,9 +3,11 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "user/backup/param/game_parameter.h"
 #include "user/menu/confirm_window.h"
+#include "user/menu/item_window.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/menu_resources.h"
 #include "user/menu/message_window.h"
+#include "user/menu/murnel_window.h"
 #include "user/menu/name_window.h"
 #include "user/menu/reward_window.h"
 #include "user/menu/window_system.h"
@@ -16,6 +18,10 @@ namespace {
 
 constexpr u32 kWindowColourSettingsByte = 1;
 constexpr u8 kWindowColourMask = 7;
+// What an event may ask the player to hand over: every item of the bag, the important ones
+// after the others.
+constexpr u8 kItemUseFilter = menu::kItemFilterConsumable | menu::kItemFilterWeapon | menu::kItemFilterProtection |
+                              menu::kItemFilterImportantAfter;
 
 // The menu resource file the windows draw their frames, marker and cursor from; open while
 // the windows live.
@@ -55,12 +61,18 @@ void wscCreateEventWindows(WSCEvent& event)
     confirm->setup(&r.archive);
     auto* mapName = new menu::MapNameWindow;
     mapName->setup();
+    auto* money = new menu::MurnelWindow;
+    money->setup();
+    auto* item = new menu::ItemWindow;
+    item->setup(kItemUseFilter);
     auto* reward = new menu::RewardWindow;
     reward->setup(mapName);
     event.windows[kWindowMessage] = message;
     event.windows[kWindowName] = name;
     event.windows[kWindowConfirm] = confirm;
+    event.windows[kWindowMoney] = money;
     event.windows[kWindowMapName] = mapName;
+    event.windows[kWindowItem] = item;
     event.windows[kWindowReward] = reward;
 }
 
@@ -74,6 +86,14 @@ void wscReleaseEventWindows(WSCEvent& event)
         w->release();
         delete w;
     }
+    if (auto* w = slot<menu::ItemWindow>(event, kWindowItem)) {
+        w->release();
+        delete w;
+    }
+    if (auto* w = slot<menu::MurnelWindow>(event, kWindowMoney)) {
+        w->release();
+        delete w;
+    }
     if (auto* w = slot<menu::ConfirmWindow>(event, kWindowConfirm)) {
         w->release();
         delete w;
@@ -84,7 +104,8 @@ void wscReleaseEventWindows(WSCEvent& event)
         delete w;
     }
     delete slot<menu::MessageWindow>(event, kWindowMessage);  // terminates itself
-    for (EventWindowSlot s : {kWindowMessage, kWindowName, kWindowConfirm, kWindowMapName, kWindowReward})
+    for (EventWindowSlot s :
+         {kWindowMessage, kWindowName, kWindowConfirm, kWindowMoney, kWindowMapName, kWindowItem, kWindowReward})
         event.windows[s] = nullptr;
     WindowResources& r = resources();
     if (r.frames) bwSystemTerminate();
@@ -97,12 +118,23 @@ void wscReleaseEventWindows(WSCEvent& event)
 
 void wscUpdateEventWindows(WSCEvent& event, bool eventRunning)
 {
+    wscUpdateFieldWindows(event);
+    if (eventRunning) wscUpdateTalkWindows(event);
+}
+
+void wscUpdateFieldWindows(WSCEvent& event)
+{
     if (auto* w = wscMapNameWindow(event)) w->update();
     if (auto* w = wscRewardWindow(event)) w->update();
-    if (!eventRunning) return;
+}
+
+void wscUpdateTalkWindows(WSCEvent& event)
+{
     if (auto* w = wscMessageWindow(event)) w->update();
     if (auto* w = wscNameWindow(event)) w->update();
     if (auto* w = wscConfirmWindow(event)) w->update();
+    if (auto* w = slot<menu::MurnelWindow>(event, kWindowMoney)) w->update();
+    if (auto* w = slot<menu::ItemWindow>(event, kWindowItem)) w->update();
 }
 
 menu::MessageWindow* wscMessageWindow(WSCEvent& event) { return slot<menu::MessageWindow>(event, kWindowMessage); }

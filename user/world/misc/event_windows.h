@@ -1,6 +1,6 @@
-// The event node's windows: the message, name, confirm, map-name and reward windows the
-// field's events and states show. The world part creates them with the context tree and
-// releases them with it; the event-execution task steps them every frame.
+// The event node's windows: the message, name, confirm, money, map-name, item-use and reward
+// windows the field's events and states show. The world part creates them with the context
+// tree and releases them with it; the event-execution task steps them every frame.
 #pragma once
 
 #include "platform/base/types.h"
@@ -28,14 +28,17 @@ enum EventWindowSlot : u32 {
     kWindowReward = 6,
 };
 
-// Opens the menu resource file, starts the window frames and sets up the five windows
-// (money and item windows are made by the states that use them). Without the menu
-// resource file nothing is created and the windows stay absent.
+// Opens the menu resource file, starts the window frames and sets up the seven windows.
+// Without the menu resource file nothing is created and the windows stay absent.
 void wscCreateEventWindows(WSCEvent& event);
 // Every window released and freed; the window frames stopped.
 void wscReleaseEventWindows(WSCEvent& event);
 // The map-name and reward windows every frame; the others while an event runs.
 void wscUpdateEventWindows(WSCEvent& event, bool eventRunning);
+// The two halves of it: the map-name and reward windows; the message, name, confirm, money
+// and item windows an event talks and asks through.
+void wscUpdateFieldWindows(WSCEvent& event);
+void wscUpdateTalkWindows(WSCEvent& event);
 
 // The windows, or null when absent.
 menu::MessageWindow* wscMessageWindow(WSCEvent& event);

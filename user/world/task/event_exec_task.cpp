@@ -2,6 +2,8 @@
 
 #include "platform/base/panic.h"
 #include "user/event/main/event_manager.h"
+#include "user/world/object/character_object.h"
+#include "user/world/object/vehicle_object.h"
 #include "user/world/misc/event_windows.h"
 #include "user/world/state/wsc_nodes.h"
 
@@ -18,10 +20,19 @@ void WTEventExec::wtUpdateTask()
         manager.startMapLogic();
     }
     wtProfileStart(kProfileLine);
-    // The event's windows take their input before the scripts read their state.
-    if (WorldStateContext* root = wscGetRoot()) {
-        if (auto* event = static_cast<WSCEvent*>(root->wscFindNode("event")))
-            wscUpdateEventWindows(*event, manager.eventRunning != 0);
+    WSCEvent* event = nullptr;
+    if (WorldStateContext* root = wscGetRoot()) event = static_cast<WSCEvent*>(root->wscFindNode("event"));
+    if (event) wscUpdateFieldWindows(*event);
+    if (manager.eventRunning != 0) {
+        // Walking's map-object task is gone while an event runs: the people, the player, the
+        // structures, the bound objects and the vehicles move, turn and fade here instead.
+        object::updateMapObjectsOfType(object::NPCObject::classTypeId(), false);
+        object::updateMapObjectsOfType(object::PCObject::classTypeId(), false);
+        object::updateMapObjectsOfType(object::StructureObject::classTypeId(), false);
+        object::updateMapObjectsOfType(object::BindObject::classTypeId(), false);
+        object::updateMapObjectsOfType(object::VehicleObject::classTypeId(), true);
+        // The event's windows take their input before the scripts read their state.
+        if (event) wscUpdateTalkWindows(*event);
     }
     manager.update();
     wtProfileStop(kProfileLine);

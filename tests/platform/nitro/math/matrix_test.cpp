@@ -158,7 +158,7 @@ TEST(Matrix, InverseOfDiagonalAndSingular)
     EXPECT_EQ(tr.m[0][0], 4096);
 }
 
-// The Part's steps with the reference product, to pin pairing and rounding of each term.
+// The inverse worked out step by step with the reference product, to pin pairing and rounding of each term.
 FixedMatrix33 RefInverse(const FixedMatrix33& m)
 {
     const s32 a = m.m[0][0], b = m.m[0][1], c = m.m[0][2], d = m.m[1][0], e = m.m[1][1], f = m.m[1][2], g = m.m[2][0],

@@ -118,4 +118,24 @@ TEST_F(InnWindowsTest, RefusingKeepsTheMoney)
     EXPECT_EQ(gpGetGameParameter()->getMurnel(), 500u);
 }
 
+// While the choice is asked, the offer's window takes no presses: the press that answers
+// leaves the offer as it is; the window listens again once the choice has ended.
+TEST_F(InnWindowsTest, TheOfferTakesNoPressesWhileTheChoiceIsAsked)
+{
+    gpGetGameParameter()->setMurnel(500);
+    message().openedByEvent = 1;
+    field->run(Inn);
+    ASSERT_TRUE(RunUntilMarks(1));
+    EXPECT_EQ(message().openedByEvent, 0);
+    EXPECT_EQ(message().inputEnabled, 0);
+    const void* offer = message().text();
+    ASSERT_NE(offer, nullptr);
+    for (int i = 0; i < 15; ++i) Step();
+    Step(kDecide);  // yes
+    EXPECT_EQ(message().text(), offer) << "the answering press also ended the offer";
+    ASSERT_TRUE(RunUntilMarks(2));
+    EXPECT_EQ(evtest::probeLog().marks, (Marks{1, 10}));
+    EXPECT_EQ(message().inputEnabled, 1);
+}
+
 }  // namespace

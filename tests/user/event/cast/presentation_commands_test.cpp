@@ -69,6 +69,10 @@ protected:
     }
     void TearDown() override
     {
+        // The sound node goes with the test; what it still plays would keep the sound player's
+        // slots from the next test.
+        for (ds::snd::BgmHandle& h : sound.bgm) ds::snd::dssndStopNow(&h);
+        for (ds::snd::SeHandle& h : sound.se) ds::snd::dssndStopNowSe(&h);
         world::finalizeAllWorldTasks();
         world::wtPool().release();
         world::wscSetRoot(nullptr);

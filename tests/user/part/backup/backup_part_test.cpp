@@ -387,7 +387,7 @@ std::vector<std::string> KeptCopies(const std::string& folder)
 
 // A SAVE.BIN one byte short, one byte long or cut in half: no slot it still holds is lost.
 // With the marker still in place the check goes on to the logo and the next slot save keeps
-// the other slots; cut in half, the marker is gone and the Part's format runs, after a copy
+// the other slots; cut in half, the marker is gone and the part's format runs, after a copy
 // of the whole original has been kept. Either way a line names the copy.
 TEST_F(BackupPartTest, WrongSizedBackupLosesNoReadableSlot)
 {

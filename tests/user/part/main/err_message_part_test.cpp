@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "system/ds/heap/ds_heap.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tools/msd/msd_writer.h"
+#include "user/egs/message/msg_setup.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/user/part/test_part.h"
@@ -91,4 +97,25 @@ TEST(ErrMessagePartDeathTest, PermanentTextsStopOnceTheScreenHasFadedIn)
             },
             testing::ExitedWithCode(1), "error message " + std::to_string(text));
     }
+}
+
+// The message stands on the screen while the part waits for the button, and goes with it.
+TEST(ErrMessagePartTest, TheMessageIsDrawnCentredAndLeavesWithThePart)
+{
+    orvtest::ScratchDataTree tree("orv-err-message");
+    tree.put("morvo_menu.msd", msdtool::WriteMsd({{50839, {u"The data could not be read."}}}));
+    ds::CHeap::initialize(0x10000);
+    msgLoadFonts();
+    Emu2dFreeAllTextItems();
+    ErrMessagePart& part = ErrMessagePart::instance();
+    part.receiveMessage(ErrMessagePart::kMessageSetText, 50839, 3);
+    part.doInitialize();
+    std::string shown;
+    const Emu2dTextItem* first = Emu2dFirstTextItem();
+    for (const Emu2dTextItem* it = first; it; it = it->next) shown += it->text;
+    EXPECT_EQ(shown, "The data could not be read.");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), static_cast<u32>(GX_PLANEMASK_BG3));
+    part.doUninitialize();
+    EXPECT_EQ(Emu2dFirstTextItem(), nullptr) << "the text leaves with the part";
 }

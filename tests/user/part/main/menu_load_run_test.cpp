@@ -18,6 +18,7 @@
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "tests/support/game_process.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tools/gameparam/game_param_writer.h"
@@ -64,6 +65,7 @@ protected:
     void SetUp() override
     {
         if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+        ORV_ONE_GAME_PER_PROCESS();
     }
 
     static void step()

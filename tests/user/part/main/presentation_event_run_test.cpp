@@ -14,6 +14,7 @@
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "tests/support/game_process.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/playthrough/picture.h"
 #include "tests/support/scratch_data_tree.h"
@@ -52,6 +53,7 @@ protected:
     void SetUp() override
     {
         if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+        ORV_ONE_GAME_PER_PROCESS();
     }
     static void step(u16 pad = 0)
     {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/port/alloc.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/part/test_part.h"
@@ -48,6 +49,8 @@ protected:
         // The preparation starts the event-execution task.
         world::wtPool().setup();
         resetParts();
+        // Brightness and masks as a fresh screen has them (a test before may end faded out).
+        GxResetAllState();
         DGSFadeReset();
         evt::FlagManager::clearAll();
         evt::EventManager& events = evt::EventManager::instance();

@@ -146,7 +146,7 @@ TEST_F(PartyStateTest, TheCampDarkensToMinusSixteenAtCounter144HoldsTo200AndRest
     EXPECT_EQ(GX_GetMainBrightness(), 0);
 }
 
-// Part 20 as the naming states see it: the three messages, with the destination intact.
+// The name entry part (20) as the naming states see it: the three messages, with the destination intact.
 class NameEntryRecorder : public sys::MorvoGamePart {
 public:
     u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t) override

@@ -6,6 +6,7 @@
 #include "user/world/state/wsc_menu.h"
 #include "user/menu/lower_panel/lower_screen_panel.h"
 #include "user/world/object/tresure/tresure_object.h"
+#include "user/world/object/vehicle_object.h"
 #include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
@@ -258,6 +259,33 @@ TEST_F(WalkCheckTest, APartnerBehindThePlayerIsIgnored)
     }
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"field event prepare", "field event"}));
     EXPECT_EQ(event_.partnerTurned, 1);
+}
+
+// Decide while a character touches the player from behind: nobody talks, and the vehicle
+// in reach is not boarded either; without the character the same press boards it.
+TEST_F(WalkCheckTest, DecideWithACharacterBehindBoardsNoVehicle)
+{
+    root_.wscSetMapName("f01_00");
+    auto* hover = new object::VOHover("hover", 30);
+    vehicle_.wscSetVehicleStayingMap(hover->type, 1);
+    auto* npc = new object::NPCObject("n021", 21);
+    npc->moSetPosition({0, 0, -3 * 4096});
+    for (const bool touched : {true, false}) {
+        SCOPED_TRACE(touched);
+        event_.eventEntry = touched ? 21 : -1;
+        event_.partnerId = 21;
+        event_.partner = npc;
+        vehicle_.wscSetRidingVehicle(hover);
+        walk_->wsClearFlags();
+        walk_->vehicleStarted = 0;
+        input_.hold = 0;
+        input_.trigger = world::kKeyDecide;
+        walk_->checkInteraction();
+        EXPECT_EQ(walk_->talkStarted, 0);
+        EXPECT_EQ(walk_->vehicleStarted, touched ? 0 : 1);
+        EXPECT_EQ(walk_->wsIsFinished(), !touched);
+    }
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"into vehicle"}));
 }
 
 // The menu key after its two-frame cooldown, unless flag 4 of bank 0 forbids; the suspend

@@ -254,6 +254,9 @@ void WSMove::checkInteraction()
             p->strategies.resume(object::StrategyHolder::kAllSlots);
             talkStarted = 1;
             wsSetFinished();
+        } else if (eventNode->eventEntry != -1) {
+            // A character touches the player without being faced (from behind): the press
+            // is its, and nothing else answers it this frame.
         } else if (target != Target::Box && !boxTouched && vehicleHere) {
             schedule(context, "into vehicle");
             wsSetFinished();
