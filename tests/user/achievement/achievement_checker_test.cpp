@@ -126,6 +126,10 @@ TEST_F(AchievementCheckTest, PartyAndItemChecks)
         {"summon count short (1518 is not counted)",
          Rec(kAchCheckLearnSummonCount, {0, 4, 1, -1, 0, 0, 0, 0, 0, 5, 2}),
          [] { Flag(0, 4), learn(5, 1500), learn(5, 1518); }, false},
+        {"summon count, second triple decides", Rec(kAchCheckLearnSummonCount, {0, 4, 1, 0, 6, 1, 0, 0, 0, 5, 0}),
+         [] { Flag(0, 4); }, false},
+        {"summon count, third triple not read", Rec(kAchCheckLearnSummonCount, {0, 4, 1, 0, 6, 1, 0, 7, 1, 5, 1}),
+         [] { Flag(0, 4), Flag(0, 6), learn(5, 1509); }, true},
         {"summon count, flag off", Rec(kAchCheckLearnSummonCount, {0, 4, 1, -1, 0, 0, 0, 0, 0, 5, 0}), Nothing,
          false},
         {"levels reached", Rec(kAchCheckOverPlayerLevel, {0, 5, 1, 7}), [&] { level(0, 5), level(1, 9); }, true},
@@ -159,6 +163,8 @@ TEST_F(AchievementCheckTest, DecantChecks)
              learn(1, kAbilityB);  // in the learn table
          },
          true},
+        {"character 4 is left out of the total", Rec(kAchCheckGetDecantCount, {5}),
+         [] { bag()->addImportant(kDecantA, 3), learn(2, kAbilityA), learn(4, kAbilityA); }, false},
         {"decant total short", Rec(kAchCheckGetDecantCount, {5}),
          [] { bag()->addImportant(kDecantA, 3), learn(2, kAbilityA), learn(0, kAbilityA); }, false},
     });

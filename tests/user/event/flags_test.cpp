@@ -68,6 +68,26 @@ TEST_F(FlagTest, CountersHoldSignedValuesAndCheckTheirIndex)
     EXPECT_EXIT(CounterManager::get(100), ::testing::ExitedWithCode(1), "index over");
 }
 
+TEST_F(FlagTest, CounterBanksOverlapInStepsOfThree)
+{
+    const struct {
+        u32 bank;
+        u32 index;
+        s32 slot;  // -1: outside the store
+    } cases[] = {{0, 0, 0},  {0, 3, 3},   {1, 0, 3},    {2, 1, 7},           {32, 3, 99},
+                 {33, 0, 99}, {0, 99, 99}, {33, 1, -1}, {0, 100, -1}, {0xFFFFFFFFu, 0, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CounterManager::isValid(c.bank, c.index), c.slot >= 0) << c.bank << "," << c.index;
+        if (c.slot >= 0) {
+            EXPECT_EQ(CounterManager::slotOf(c.bank, c.index), c.slot) << c.bank << "," << c.index;
+        }
+    }
+    CounterManager::set(2u, 1u, -40);
+    EXPECT_EQ(CounterManager::get(7), -40);
+    EXPECT_EQ(CounterManager::increment(0u, 7u), -39);
+    EXPECT_EQ(CounterManager::decrement(1u, 4u), -40);
+}
+
 TEST_F(FlagTest, BlockedIdsHoldAtMostNine)
 {
     EXPECT_FALSE(blockedIdListContains(0));  // empty list, even for id 0

@@ -33,13 +33,25 @@ constexpr u32 kSet0Colour0 = 0x2A2B66, kSet0Colour1 = 0x505483;
 
 Rgba Hex(u32 v) { return {u8(v >> 16), u8(v >> 8), u8(v), 255}; }
 
-// a .. b at t along the band, as Gouraud shading gives it.
-Rgba Mix(Rgba a, Rgba b, double t)
+// An expected colour, channel by channel lo .. hi. The two differ only where the exact value
+// is a half, which the rasterizer may round either way; everywhere else the match is exact.
+struct Want {
+    Rgba lo, hi;
+    Want(Rgba c) : lo(c), hi(c) {}  // a plain colour, matched exactly
+    Want(Rgba l, Rgba h) : lo(l), hi(h) {}
+};
+
+// a .. b at t along the band, as Gouraud shading gives it: the nearest value.
+Want Mix(Rgba a, Rgba b, double t)
 {
-    Rgba o{};
-    for (int i = 0; i < 3; ++i) o[i] = u8(std::lround(a[i] + (b[i] - a[i]) * t));
-    o[3] = 255;
-    return o;
+    Rgba lo{}, hi{};
+    for (int i = 0; i < 3; ++i) {
+        const double v = a[i] + (b[i] - a[i]) * t;
+        lo[i] = u8(std::ceil(v - 0.5 - 1e-6));
+        hi[i] = u8(std::floor(v + 0.5 + 1e-6));
+    }
+    lo[3] = hi[3] = 255;
+    return {lo, hi};
 }
 
 Rgba Scaled(Rgba c, u32 alpha)
@@ -47,10 +59,11 @@ Rgba Scaled(Rgba c, u32 alpha)
     for (int i = 0; i < 3; ++i) c[i] = u8(std::lround(c[i] * (alpha / 255.0)));
     return c;
 }
+Want Scaled(const Want& c, u32 alpha) { return {Scaled(c.lo, alpha), Scaled(c.hi, alpha)}; }
 
 struct Sample {
     s32 x, y;
-    Rgba colour;
+    Want colour;
 };
 
 class FramePainterTest : public sys2dtest::Sys2dTest {
@@ -94,10 +107,23 @@ protected:
     {
         for (const Sample& s : samples) {
             const Rgba got = GlTestContext::At(img, 480, s.x, s.y);
-            EXPECT_LE(RgbDistance(got, s.colour), 3)
-                << what << " at " << s.x << "," << s.y << ": got " << int(got[0]) << " " << int(got[1]) << " " << int(got[2])
-                << " want " << int(s.colour[0]) << " " << int(s.colour[1]) << " " << int(s.colour[2]);
+            bool match = true;
+            for (int i = 0; i < 3; ++i) match = match && got[i] >= s.colour.lo[i] && got[i] <= s.colour.hi[i];
+            EXPECT_TRUE(match) << what << " at " << s.x << "," << s.y << ": got " << int(got[0]) << " " << int(got[1])
+                               << " " << int(got[2]) << " want " << int(s.colour.lo[0]) << " " << int(s.colour.lo[1])
+                               << " " << int(s.colour.lo[2]);
         }
+    }
+
+    // Every pixel of a line against the colour want gives it: the column x = at for rows from ..
+    // to - 1, or (across) the row y = at for columns from .. to - 1.
+    template <typename Want>
+    void expectLine(const std::vector<u8>& img, bool across, s32 at, s32 from, s32 to, Want want,
+                    const std::string& what)
+    {
+        std::vector<Sample> samples;
+        for (s32 i = from; i < to; ++i) samples.push_back(across ? Sample{i, at, want(i)} : Sample{at, i, want(i)});
+        expectSamples(img, samples, what);
     }
 
     // Samples of the standard border (cells base .. base + 7 of the window set).
@@ -117,7 +143,51 @@ protected:
 const Rgba kBlack{0, 0, 0, 255};
 
 // Row py's centre within a band from y0 (colour a) to y1 (colour b).
-Rgba Band(s32 py, s32 y0, s32 y1, u32 a, u32 b) { return Mix(Hex(a), Hex(b), (py + 0.5 - y0) / double(y1 - y0)); }
+Want Band(s32 py, s32 y0, s32 y1, u32 a, u32 b) { return Mix(Hex(a), Hex(b), (py + 0.5 - y0) / double(y1 - y0)); }
+
+// Position p along bands whose stops are at pos[0] < pos[1] < ... with the given colours.
+template <size_t N>
+Want Bands(s32 p, const s32 (&pos)[N], const u32 (&colour)[N])
+{
+    size_t i = 0;
+    while (i + 2 < N && p >= pos[i + 1]) ++i;
+    return Band(p, pos[i], pos[i + 1], colour[i], colour[i + 1]);
+}
+
+// Every row and column of the gradient is exact: a stop moved by a point changes rows on both
+// sides of it.
+TEST_F(FramePainterTest, GradientBandsAreExactOverTheirWholeLength)
+{
+    const s32 y42 = kY + kH * 42 / 100, y65 = kY + kH * 65 / 100, mid = kX + kW / 2;
+    {
+        const s32 pos[] = {kY, kY + 8, kB};
+        const u32 col[] = {kSet1[1], kSet1[0], kSet1[1]};
+        expectLine(paint({10}), false, kX + 37, kY, kB, [&](s32 p) { return Bands(p, pos, col); }, "style 10");
+    }
+    for (s32 style : {7, 8}) {
+        const s32 pos[] = {kY, y42, y65, kB};
+        const u32 col7[] = {kSet1[7], kSet1[6], kSet1[5], kSet1[4]};
+        const u32 col8[] = {kSet1[11], kSet1[10], kSet1[9], kSet1[8]};
+        expectLine(paint({style}), false, kR - 1, kY, kB,
+                   [&](s32 p) { return Bands(p, pos, style == 7 ? col7 : col8); }, "style " + std::to_string(style));
+    }
+    {
+        // Inset by 2 under the border: the rows between the top and bottom border cells.
+        const s32 pos[] = {kY + 2, kY + 8, kB - 2};
+        const u32 col[] = {kSet1[1], kSet1[0], kSet1[1]};
+        expectLine(paint({0}), false, kX + 61, kY + 8, kB - 8, [&](s32 p) { return Bands(p, pos, col); }, "style 0");
+    }
+    {
+        const s32 pos[] = {kX, mid, kR};
+        const u32 col[] = {kSet1[3], kSet1[2], kSet1[3]};
+        expectLine(paint({12}), true, kY + 3, kX, kR, [&](s32 p) { return Bands(p, pos, col); }, "style 12");
+    }
+    {
+        const s32 pos[] = {kX + 2, mid, kR - 2};
+        const u32 col[] = {kSet1[3], kSet1[2], kSet1[3]};
+        expectLine(paint({11}), true, kY + 47, kX + 8, kR - 8, [&](s32 p) { return Bands(p, pos, col); }, "style 11");
+    }
+}
 
 TEST_F(FramePainterTest, GradientStylesFollowTheColourTable)
 {
@@ -226,7 +296,7 @@ TEST_F(FramePainterTest, BarPartAndMarkerStylesPlaceTheirCells)
 TEST_F(FramePainterTest, WindowAlphaAppliesToAllButTheShade)
 {
     bwSetWindowAlpha(15);  // 123
-    const Rgba grad = Band(kY + 60, kY + 8, kB, kSet1[0], kSet1[1]);
+    const Want grad = Band(kY + 60, kY + 8, kB, kSet1[0], kSet1[1]);
     expectSamples(paint({10}), {{kX + 50, kY + 60, Scaled(grad, 123)}}, "style 10 at alpha 123");
     expectSamples(paint({1}), {{kX + 3, kY + 3, Scaled(Cell(menutool::kSetWindow, 0), 123)}}, "style 1 at alpha 123");
     // The shade is black at alpha 128 whatever the window alpha: over style 10 at full alpha.

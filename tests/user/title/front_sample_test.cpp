@@ -97,12 +97,36 @@ TEST(FrontSample, BattleArchiveGivesThePopUpsTheirDigitCells)
         EXPECT_EQ(shown->quads[0].width, 2 * orvtool::kDigitWidth);
         EXPECT_EQ(shown->quads[0].v, static_cast<s16>(cells[p - 2] * 2 * orvtool::kDigitHeight));
     }
+    // The update shows the digits one every second frame from the left.
+    const auto hidden = [&](u32 p) { return (damage.digit(p).flags & sys2d::SPRITE_HIDDEN) != 0; };
+    damage.update();  // counter 0
+    EXPECT_FALSE(hidden(2));
+    EXPECT_TRUE(hidden(3));
+    damage.update();  // counter 1: nothing starts
+    EXPECT_TRUE(hidden(3));
+    damage.update();  // counter 2
+    EXPECT_FALSE(hidden(3));
+    EXPECT_TRUE(hidden(4));
+    damage.update();
+    EXPECT_TRUE(hidden(4));
+    damage.update();  // counter 4
+    EXPECT_FALSE(hidden(4));
     u2d::PopUpHitNumber hit;
     ASSERT_TRUE(hit.showAt(3, &at, 0));
     ASSERT_NE(hit.word().currentCell, nullptr);
     EXPECT_EQ(hit.word().currentCell, &bank->cells[10]);
     EXPECT_EQ(hit.word().currentCell->quads[0].width, 2 * orvtool::kWordWidth);
     hit.release();
+    // Two digits: tens, units, then the word, 10 points apart.
+    u2d::PopUpHitNumber twoDigits;
+    ASSERT_TRUE(twoDigits.showAt(-47, &at, 0));
+    EXPECT_EQ(twoDigits.digit(0).currentCell, &bank->cells[4]);
+    EXPECT_EQ(twoDigits.digit(1).currentCell, &bank->cells[7]);
+    EXPECT_EQ(twoDigits.word().currentCell, &bank->cells[10]);
+    EXPECT_EQ(twoDigits.digit(0).position[0], 40 * 4096);
+    EXPECT_EQ(twoDigits.digit(1).position[0], 50 * 4096);
+    EXPECT_EQ(twoDigits.word().position[0], 60 * 4096);
+    twoDigits.release();
     damage.release();
     u2d::popUpReleaseSprites();
     mass.close();

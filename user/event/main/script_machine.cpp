@@ -87,8 +87,7 @@ void VMContext::ret()
 void VMContext::endSection()
 {
     // Section offsets belong to the thread's own script, also when it ends a section
-    // inside a routine it called.
-    m_thread->depth = 0;
+    // inside a routine it called; the call stack stays as it is.
     m_base = m_thread->home;
     if (ScriptThreadManager::advanceSection(m_thread)) m_pc = m_thread->pc;
     else yield();
@@ -224,11 +223,10 @@ u32 ScriptThreadManager::startThread(u32 scriptId, u32 entryId)
 
 void ScriptThreadManager::enterSectionC(ScriptThread* t)
 {
-    // Back in its own script with an empty call stack and no wait, so section C runs from
-    // its start wherever the thread was.
+    // Section C's offset is in the thread's own script, also when the thread is inside a
+    // routine of the global script. The call stack and a frame wait stay: a waiting thread
+    // counts its wait down before section C starts.
     t->base = t->home;
-    t->depth = 0;
-    t->wait = 0;
     t->pc = t->entry.section[2];
     t->state = t->pc == ScriptEntry::kNoSection ? kThreadDead : kThreadSectionC;
 }

@@ -193,6 +193,17 @@ TEST(DsMathRotation, CameraAnglesRecoverPitchYawAndUnsignedRoll)
         // And the angles are those the pose was made from (the roll without its sign).
         EXPECT_LE(AngleDiff(ox >> 12, k.pitch), 8) << k.pitch;
         EXPECT_LE(AngleDiff(oy >> 12, k.yaw), 8) << k.yaw;
+        // A scaled pose (each axis its own length) gives the angles of its normalised axes.
+        FixedMatrix43 scaled = pose;
+        const Fixed32 factor[3] = {3 * 4096, 2 * 4096, 2048};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) scaled.m[r][c] = FixedMul(pose.m[r][c], factor[r]);
+        calcCameraAngles(&ox, &oy, &oz, &scaled);
+        exact::CameraAngles(exact::FromMatrix(scaled), want);
+        EXPECT_EQ(ox, static_cast<Fixed32>(u32{want[0]} << 12)) << "scaled " << k.pitch;
+        EXPECT_EQ(oy, static_cast<Fixed32>(u32{want[1]} << 12)) << "scaled " << k.yaw;
+        EXPECT_EQ(oz, static_cast<Fixed32>(u32{want[2]} << 12)) << "scaled " << k.roll;
+        EXPECT_LE(AngleDiff(oz >> 12, k.roll > 32768 ? 65536 - k.roll : k.roll), 16) << "scaled " << k.roll;
     }
     // Quarter turns come out exact.
     FixedMatrix43 pose;

@@ -107,7 +107,7 @@ TEST_F(GameParameterTest, PlayTimeShowsHoursAndMinutesUpTo99_59)
     };
     const Case cases[] = {
         {3599, 0, 0, 59}, {3000, 600, 1, 0}, {99 * 3600 + 59 * 60 + 59, 0, 99, 59}, {100 * 3600, 0, 99, 59},
-        {0, 360000, 99, 59}, {7260, 0, 2, 1},
+        {0, 360000, 99, 59}, {7260, 0, 2, 1}, {99 * 3600 + 25 * 60 + 7, 0, 99, 25}, {98 * 3600 + 59 * 60, 0, 98, 59},
     };
     for (const Case& c : cases) {
         gp().setPlaySeconds(c.saved);

@@ -222,8 +222,7 @@ protected:
     void customise() override
     {
         items[0].push_back(Item(0, 5026));
-        items[3].push_back(Item(28, 9005));
-        items[3].push_back(Item(28, 9105));
+        for (s16 id : {9005, 9010, 9099, 9100, 9105}) items[3].push_back(Item(28, id));
     }
 };
 
@@ -231,12 +230,16 @@ TEST_F(KeepItemsTest, NewGameWithItemsKeepsTheListedOnes)
 {
     bag()->add(5026, 3);
     bag()->add(kPotion, 4);
-    for (s32 id : {9001, 9005, 9105}) bag()->addImportant(id, 1);
+    for (s32 id : {9001, 9005, 9010, 9099, 9100, 9105}) bag()->addImportant(id, 1);
     party().setupNewGame(true);
     EXPECT_EQ(countOf(5026), 3);
     EXPECT_EQ(bag()->find(kPotion), nullptr);
+    // Of the important items below 9100 only 9005 and 9010 stay.
     EXPECT_EQ(bag()->findImportant(9001), nullptr);
     EXPECT_NE(bag()->findImportant(9005), nullptr);
+    EXPECT_NE(bag()->findImportant(9010), nullptr);
+    EXPECT_EQ(bag()->findImportant(9099), nullptr);
+    EXPECT_NE(bag()->findImportant(9100), nullptr);
     EXPECT_NE(bag()->findImportant(9105), nullptr);
 }
 

@@ -66,6 +66,19 @@ TEST_F(PlayerGrowthTest, LoseExpLowersTheLevelAndKeepsTheReducedExperience)
     EXPECT_EQ(p->getExp(), 40);
 }
 
+TEST_F(PlayerGrowthTest, LoseExpToExactlyALevelsRequirementKeepsThatLevel)
+{
+    pl::Player* p = player(0);
+    p->addExp(150);
+    ASSERT_EQ(p->getLevel(), 4);
+    EXPECT_TRUE(p->loseExp(70));  // 80: exactly what level 3 needs
+    EXPECT_EQ(p->getLevel(), 3);
+    EXPECT_EQ(p->getExp(), 80);
+    EXPECT_TRUE(p->loseExp(1));  // 79
+    EXPECT_EQ(p->getLevel(), 2);
+    EXPECT_EQ(p->getExp(), 79);
+}
+
 TEST_F(PlayerGrowthTest, SetLevelDownRerollsHpAndForgetsSpells)
 {
     pl::Player* p = player(0);
@@ -138,6 +151,61 @@ TEST_F(PlayerGrowthTest, SpellSchoolsGiveTheirCommandsBonus)
     pl::AbilityBonusSum sum;
     p->sumAbilityBonus(&sum);
     EXPECT_EQ(sum.mnd, 3);
+}
+
+// A spell set as a command counts with the bonus of its school's command ability: white 6,
+// black 5, summon 13, songs 18, ninjutsu 83; schools 4 and 5 have none.
+class SchoolBonusTest : public PartyTest {
+protected:
+    void customise() override
+    {
+        const u8 schools[7] = {0, 1, 2, 3, 6, 4, 5};
+        magic.clear();
+        for (u8 i = 0; i < 7; ++i) {
+            orvtool::MagicDesc m;
+            m.id = static_cast<s16>(4001 + i);
+            m.school = schools[i];
+            magic.push_back(m);
+        }
+        chain.bonuses = {{6, 0, 0, 0, 0, 0, 0, 1},  {5, 0, 0, 0, 0, 0, 0, 2},  {13, 0, 0, 0, 0, 0, 0, 4},
+                         {18, 0, 0, 0, 0, 0, 0, 8}, {83, 0, 0, 0, 0, 0, 0, 16}, {4, 0, 0, 0, 0, 0, 0, 32},
+                         {0, 0, 0, 0, 0, 0, 0, 64}};
+    }
+};
+
+TEST_F(SchoolBonusTest, EverySchoolCountsItsCommandsBonus)
+{
+    pl::Player* p = player(0);
+    for (u32 slot = 0; slot < 7; ++slot) p->getPlayerAbility().current().assign(slot, 4001 + slot);
+    pl::AbilityBonusSum sum;
+    p->sumAbilityBonus(&sum);
+    EXPECT_EQ(sum.mnd, 1 + 2 + 4 + 8 + 16);
+}
+
+// Character 0's base MP column leaves 0-999 at levels 3 (below) and 6 (above); 5 is at 999.
+class BaseMpRangeTest : public PartyTest {
+protected:
+    void customise() override
+    {
+        chain.levels[0][2].baseMp = -20;
+        chain.levels[0][4].baseMp = 999;
+        chain.levels[0][5].baseMp = 1000;
+    }
+};
+
+TEST_F(BaseMpRangeTest, BaseMpStaysWithinZeroTo999)
+{
+    pl::Player* p = player(0);
+    p->setLevel(5);
+    EXPECT_EQ(p->getBaseMp(), 999);
+    EXPECT_EQ(p->getMp().maximum, 999);
+    p->setLevel(6);  // + 1 over 999
+    EXPECT_EQ(p->getBaseMp(), 999);
+    p->setLevel(3);  // down: the table's value, clamped
+    EXPECT_EQ(p->getBaseMp(), 0);
+    EXPECT_EQ(p->getMp().maximum, 0);
+    p->setLevel(4);  // up: + 40 - (-20)
+    EXPECT_EQ(p->getBaseMp(), 60);
 }
 
 // Character 2's level table gives every column its own value and its own step per level, so

@@ -58,6 +58,49 @@ TEST_F(PlayerParameterTest, AttackPairsTheHands)
     EXPECT_EQ(p->getAttack().getHand(1).value, 0);
 }
 
+// Each counted weapon brings its element bits, its trailing bits and its hand entry; a
+// dropped one brings nothing.
+class HandBitsTest : public PlayerParameterTest {
+protected:
+    void customise() override
+    {
+        for (ItemDesc& d : items[1]) {
+            if (d.id == kSword) d.parameterBits = 0x2;
+            if (d.id == kDagger) {
+                d.elementBits = 0x4;
+                d.parameterBits = 0x40;
+                d.handValue = 3;
+                d.conditions = u64{1} << 9;
+            }
+        }
+    }
+};
+
+TEST_F(HandBitsTest, EachCountedHandAddsItsBits)
+{
+    const struct {
+        const char* name;
+        s16 right, left;
+        u16 elements, bits, rightValue, leftValue;
+        bool leftAdds;
+    } cases[] = {
+        {"both hands", kSword, kDagger, 0x14, 0x42, 7, 3, true},
+        {"left hand alone", -99, kDagger, 0x4, 0x40, 0, 3, true},
+        {"right hand alone", kDagger, -99, 0x4, 0x40, 3, 0, false},
+        {"bow drops the left weapon", kBow, kDagger, 0, 0, 0, 0, false},
+    };
+    pl::Player* p = player(3);
+    for (const auto& c : cases) {
+        wear(p, c.right, c.left);
+        const PhysicsAttackParameter& a = p->getAttack();
+        EXPECT_EQ(a.elementBits, c.elements) << c.name;
+        EXPECT_EQ(a.bits, c.bits) << c.name;
+        EXPECT_EQ(a.getHand(0).value, c.rightValue) << c.name;
+        EXPECT_EQ(a.getHand(1).value, c.leftValue) << c.name;
+        EXPECT_EQ(a.getHand(1).added.test(9), c.leftAdds) << c.name;
+    }
+}
+
 TEST_F(PlayerParameterTest, FullRateAbilityAndCharacterTenBonus)
 {
     pl::Player* p = player(3);
@@ -281,6 +324,34 @@ TEST_F(PlayerParameterTest, MagicNeedsTheSpellMpAndField)
     EXPECT_EQ(p->getMagicMpCost(common::AbilityData::instance().findMagic(4001)), 2);
     EXPECT_TRUE(p->canUseMagic(4001, 0, 0));
     EXPECT_FALSE(p->canUseMagic(4999, 0, 0));  // no magic record
+}
+
+// The field asks for bit 5 of the spell's flags, the battle for bit 4.
+class FieldOrBattleMagicTest : public PlayerParameterTest {
+protected:
+    void customise() override
+    {
+        orvtool::MagicDesc fieldOnly = magic[0];
+        fieldOnly.id = 4002;
+        fieldOnly.flags = 0x20;
+        orvtool::MagicDesc battleOnly = magic[0];
+        battleOnly.id = 4003;
+        battleOnly.flags = 0x10;
+        magic.push_back(fieldOnly);
+        magic.push_back(battleOnly);
+    }
+};
+
+TEST_F(FieldOrBattleMagicTest, EachSpellOnlyWhereItsBitAllows)
+{
+    pl::Player* p = player(0);
+    p->learnMagic(4002);
+    p->learnMagic(4003);
+    p->getMp().current = 4;  // exactly the cost
+    EXPECT_TRUE(p->canUseMagic(4002, 0, 0));
+    EXPECT_FALSE(p->canUseMagic(4002, 1, 0));
+    EXPECT_FALSE(p->canUseMagic(4003, 0, 0));
+    EXPECT_TRUE(p->canUseMagic(4003, 1, 0));
 }
 
 TEST_F(PlayerParameterTest, NullPlayerWorksOnTheDummyRecord)

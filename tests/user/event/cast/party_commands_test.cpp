@@ -142,6 +142,20 @@ TEST_F(PartyCommandsTest, RemovingTheLeaderElectsTheLastPresentMember)
     EXPECT_EQ(party().getMemberCount(), 1u);
 }
 
+TEST_F(PartyCommandsTest, TheLastOfSeveralPresentMembersBecomesLeader)
+{
+    Join(2, 0);
+    Join(4, 1);
+    Join(6, 2);
+    Join(7, 3);
+    gp().setLeaderId(2);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSubPartyPC).u32v(2).u8v(0);
+        End(a);
+    });
+    EXPECT_EQ(gp().getLeaderId(), 7u);
+}
+
 TEST_F(PartyCommandsTest, JoiningOrderingTheLeaderAndTheFormation)
 {
     Run([](ScriptAssembler& a) {
@@ -200,6 +214,33 @@ TEST_F(PartyCommandsTest, SetLevelNeverLowersAndCopyLevelFollowsTheRelation)
     });
     EXPECT_EQ(player(4)->getLevel(), 20);
     EXPECT_EQ(player(5)->getLevel(), 3);
+}
+
+// Characters 1 and 2 compared at equal and at neighbouring levels, one relation each; the
+// character given as c takes character 3's level when the relation holds.
+TEST_F(PartyCommandsTest, CopyLevelComparesWithEachRelation)
+{
+    const struct {
+        u8 a, b;
+        u32 relation;
+        bool copies;
+    } cases[] = {
+        {10, 10, 0, false}, {10, 10, 1, true},  {10, 10, 2, false}, {10, 10, 3, true},  {10, 10, 4, true},
+        {10, 10, 5, false}, {11, 10, 0, true},  {10, 11, 1, false}, {10, 11, 2, true},  {11, 10, 3, false},
+        {10, 11, 4, false},
+    };
+    player(3)->setLevel(30);
+    for (const auto& c : cases) {
+        player(1)->setLevel(c.a);
+        player(2)->setLevel(c.b);
+        player(4)->setLevel(3);
+        const u32 relation = c.relation;
+        Run([relation](ScriptAssembler& a) {
+            a.op(evt::kOpCopyLevelIf).u32v(1).u32v(2).u32v(4).u32v(3).u32v(relation).u32v(0);
+            End(a);
+        });
+        EXPECT_EQ(player(4)->getLevel(), c.copies ? 30 : 3) << int(c.a) << " " << int(c.b) << " " << c.relation;
+    }
 }
 
 TEST_F(PartyCommandsTest, ForcedEquipmentKeepsOnlyTheListedItems)
@@ -277,6 +318,48 @@ TEST_F(PartyCommandsTest, MagicIsTaughtForgottenAndCopiedButNotToOutsiders)
     });
     EXPECT_FALSE(player(1)->getAbilityFlags().test(4001));
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpLearnMagic).u32v(2).u32v(4001); }), "invalid player");
+}
+
+// Every id next to the ends of the copied ranges is learnable here.
+class MagicCopyTest : public PartyCommandsTest {
+protected:
+    static constexpr s32 kEdges[] = {0,    255,  1500, 1501, 1517, 1518, 4000, 4001, 4027, 4028,
+                                     4500, 4501, 4529, 4530, 4801, 4900, 4901, 4909, 4910};
+    void customise() override
+    {
+        PartyCommandsTest::customise();
+        for (s32 id : kEdges) {
+            bool listed = false;
+            for (const orvtool::AbilityDesc& d : abilities) listed = listed || d.id == static_cast<u32>(id);
+            if (listed) continue;
+            orvtool::AbilityDesc d;
+            d.id = static_cast<u32>(id);
+            d.flags = 0x3 | 0x200;
+            d.allowed = ~u64{0};
+            abilities.push_back(d);
+        }
+    }
+};
+
+TEST_F(MagicCopyTest, TheRangesEndWhereTheBooksDo)
+{
+    for (s32 id : kEdges) {
+        player(1)->getAbilityFlags().learnForced(id);
+        ASSERT_TRUE(player(1)->getAbilityFlags().test(id)) << id;
+    }
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCopyLearnedMagic).u32v(1).u32v(9).u32v(7).u32v(7).u32v(7).u32v(7);
+        a.op(evt::kOpCopyLearnedMagic).u32v(1).u32v(8).u32v(255).u32v(4001).u32v(1517).u32v(4909);
+        End(a);
+    });
+    const s32 copied[] = {0, 255, 1501, 1517, 4001, 4027, 4501, 4529, 4901, 4909};
+    for (s32 id : kEdges) {
+        bool want = false;
+        for (s32 c : copied) want = want || c == id;
+        EXPECT_EQ(player(9)->getAbilityFlags().test(id), want) << id;
+        const bool excepted = id == 255 || id == 4001 || id == 1517 || id == 4909;
+        EXPECT_EQ(player(8)->getAbilityFlags().test(id), want && !excepted) << id;
+    }
 }
 
 TEST_F(PartyCommandsTest, RecordByteGameCounterAndItemUseChoiceTests)

@@ -335,6 +335,8 @@ TEST_F(WorldCommandsTest, ShopsOpenTheMenuOnTheShopPage)
     EXPECT_EQ(field.menu.directPage, evt::kMenuPageShop);
     EXPECT_EQ(field.menu.value, 6u);
     EXPECT_EQ(field.scheduled(), (Names{"world menu", "world menu after"}));
+    // The menu runs instead of free movement when the event ends.
+    EXPECT_EQ(field.event.leavesField, 1);
 }
 
 TEST_F(WorldCommandsTest, InnTargets)

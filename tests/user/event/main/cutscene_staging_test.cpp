@@ -89,13 +89,17 @@ TEST_F(ContEventManagerTest, AlphaFadeStepsTowardItsTargetAndFreesItsRecord)
     stage.alpha[4] = 100;
     manager.addAlphaFade(4, 4, 3);
     std::vector<s32> seen;
+    std::vector<s32> holder;  // the record's character after each frame
     for (int f = 0; f < 5; ++f) {
         manager.drawFades();
         seen.push_back(stage.alpha[4]);
+        holder.push_back(manager.fade(0).character);
     }
-    // start + (target - start) x frame / frames, truncated; the last frame lands on 3.
+    // start + (target - start) x frame / frames, truncated; the last frame lands on 3 and
+    // frees the record at once.
     EXPECT_EQ(seen, (std::vector<s32>{76, 52, 28, 3, 3}));
-    EXPECT_EQ(manager.fade(0).character, ContEventManager::kFreeRecord);
+    const s32 kFree = ContEventManager::kFreeRecord;
+    EXPECT_EQ(holder, (std::vector<s32>{4, 4, 4, kFree, kFree}));
 
     // Zero frames: at once, no record.
     manager.addAlphaFade(6, 0, 40);

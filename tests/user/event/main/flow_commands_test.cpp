@@ -192,6 +192,37 @@ TEST(FlowCommandsTest, ThreadCommandsAndTheTestIdForm)
     EXPECT_EQ(probeLog().marks, (Marks{1, 2, 3, 40}));
 }
 
+// The thread tests read ids of 0x4000 and above as entry 4; starts and ends take ids as
+// they are.
+TEST(FlowCommandsTest, ThreadTestIdsFromTheAliasBaseMeanEntryFour)
+{
+    ScriptRig rig;
+    ScriptAssembler a(3, 4);
+    const u32 waits = a.here();
+    a.op(evt::kOpWaitFrame).u16v(10);
+    End(a);
+    const u32 tester = a.here();
+    a.op(evt::kOpStartThread).u16v(0x4001);
+    const u16 ids[] = {0x3FFF, 0x4000, 0x4001, 0x8000, 0xFFFF, 4, 5};
+    for (u16 i = 0; i < 7; ++i) {
+        a.op(evt::kOpJumpIfThreadRunning).u16v(ids[i]);
+        const u32 skip = a.hole();
+        Mark(a, i);  // marked when the test finds the thread stopped
+        a.patch(skip, a.here());
+    }
+    End(a);
+    a.setEntry(0, 4, kNone, waits, kNone);
+    a.setEntry(1, 0x3FFF, kNone, waits, kNone);  // never started
+    a.setEntry(2, 0x4001, kNone, waits, kNone);
+    a.setEntry(3, 1, kNone, tester, kNone);
+    rig.setup(a.build());
+    rig.start(4);
+    rig.start(1);
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{0, 6}));
+    EXPECT_TRUE(rig.threads().isThreadRunning(3, 0x4001));
+}
+
 TEST(FlowCommandsTest, EmptyRowsAreTwoByteCommands)
 {
     ScriptRig rig;

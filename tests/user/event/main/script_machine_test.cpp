@@ -170,7 +170,7 @@ TEST(ScriptMachineTest, EndingAThreadInsideAGlobalRoutineRunsItsOwnSectionC)
     ScriptRig rig;
     ScriptAssembler g(900, 0);
     g.label(7);
-    g.op(evt::kOpWaitFrame).u16v(50);
+    g.op(evt::kOpWaitFlagOn).u16v(2).u16v(9);  // never set: blocked until ended
     g.op(evt::kOpReturn);
     ScriptAssembler a(3, 2);
     const u32 waiter = a.here();
@@ -193,9 +193,136 @@ TEST(ScriptMachineTest, EndingAThreadInsideAGlobalRoutineRunsItsOwnSectionC)
     rig.frame();
     rig.frame();
     EXPECT_EQ(probeLog().marks, (Marks{4, 3}));
+    // Ended from outside: section C of its own script, the call stack left as it was.
+    const evt::ScriptThread* ended = rig.threads().liveThread(0);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(ended->state, evt::kThreadSectionC);
+    EXPECT_EQ(ended->base, rig.manager().localScript());
+    EXPECT_EQ(ended->depth, 1u);
     rig.frame();
     EXPECT_EQ(probeLog().marks, (Marks{4, 3, 3}));
     EXPECT_EQ(rig.threads().liveCount(), 0u);
+}
+
+TEST(ScriptMachineTest, AnEndedThreadLetsItsFrameWaitRunOutBeforeSectionC)
+{
+    ScriptRig rig;
+    ScriptAssembler a(3, 2);
+    const u32 waiter = a.here();
+    a.op(evt::kOpWaitFrame).u16v(5);
+    Mark(a, 9);  // never: the thread is ended while it waits
+    End(a);
+    const u32 section = a.here();
+    Mark(a, 3);
+    End(a);
+    const u32 ender = a.here();
+    a.op(evt::kOpWaitFrame).u16v(1);
+    a.op(evt::kOpEndThread).u16v(1);
+    End(a);
+    a.setEntry(0, 1, kNone, waiter, section);
+    a.setEntry(1, 2, kNone, ender, kNone);
+    rig.setup(a.build());
+    rig.start(1);
+    rig.start(2);
+    std::vector<Marks> perFrame;
+    for (int frame = 1; frame <= 7; ++frame) {
+        probeLog().marks.clear();
+        rig.frame();
+        perFrame.push_back(probeLog().marks);
+    }
+    // Ended on frame 2; the wait of 5 frames still ends on frame 6, which runs section C.
+    EXPECT_EQ(perFrame, (std::vector<Marks>{{}, {}, {}, {}, {}, {3}, {}}));
+}
+
+TEST(ScriptMachineTest, EndingASectionInsideARoutineKeepsTheCallStack)
+{
+    ScriptRig rig;
+    ScriptAssembler a(3, 1);
+    const u32 sectionA = a.here();
+    a.op(evt::kOpCall).u32v(0).u32v(5);
+    Mark(a, 1);
+    End(a);
+    a.label(5);
+    Mark(a, 50);
+    End(a);  // inside the routine: on into section B
+    const u32 sectionB = a.here();
+    Mark(a, 20);
+    a.op(evt::kOpReturn);  // back behind the call in section A
+    a.setEntry(0, 1, sectionA, sectionB, kNone);
+    rig.setup(a.build());
+    rig.start(1);
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{50, 20, 1}));
+    EXPECT_EQ(rig.threads().liveCount(), 0u);
+}
+
+// Records that died earlier in the frame stay listed until its end: the lookups find them
+// first, a start takes a fresh record and an end sends the dead one to its section C again.
+TEST(ScriptMachineTest, ThreadsThatDiedThisFrameAreStillFoundUntilItsEnd)
+{
+    ScriptRig rig;
+    ScriptAssembler a(3, 2);
+    const u32 sectionA = a.here();
+    Mark(a, 10);
+    End(a);
+    const u32 sectionB = a.here();
+    End(a);
+    const u32 sectionC = a.here();
+    Mark(a, 30);
+    End(a);
+    const u32 other = a.here();
+    a.op(evt::kOpJumpIfThreadStopped).u16v(1);
+    const u32 stopped = a.hole();
+    Mark(a, 98);
+    End(a);
+    a.patch(stopped, a.here());
+    Mark(a, 21);
+    a.op(evt::kOpStartThread).u16v(1);  // the dead record does not count as running
+    a.op(evt::kOpJumpIfThreadRunning).u16v(1);  // finds the dead record, not the new one
+    const u32 running = a.hole();
+    Mark(a, 23);
+    a.op(evt::kOpEndThread).u16v(1);  // the dead record again
+    Mark(a, 24);
+    End(a);
+    a.patch(running, a.here());
+    Mark(a, 99);
+    End(a);
+    a.setEntry(0, 1, sectionA, sectionB, sectionC);
+    a.setEntry(1, 2, kNone, other, kNone);
+    rig.setup(a.build());
+    rig.start(1);
+    rig.start(2);
+    evt::ScriptThread* firstRecord = rig.threads().liveThread(0);
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{10, 30, 21, 23, 24, 10, 30}));
+    ASSERT_EQ(rig.threads().liveCount(), 1u);
+    EXPECT_EQ(rig.threads().liveThread(0), firstRecord);
+    EXPECT_EQ(firstRecord->state, evt::kThreadSectionC);
+    probeLog().marks.clear();
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{30}));
+    EXPECT_EQ(rig.threads().liveCount(), 0u);
+}
+
+TEST(ScriptMachineTest, OnlyScopeTwoCallsIntoTheGlobalScript)
+{
+    ScriptRig rig;
+    ScriptAssembler g(900, 0);
+    g.label(7);
+    Mark(g, 2);
+    g.op(evt::kOpReturn);
+    ScriptAssembler a(3, 1);
+    const u32 code = a.here();
+    for (u32 scope : {0u, 1u, 2u, 3u, 0x102u, 0x10002u, 0xFFFFFFFFu}) a.op(evt::kOpCall).u32v(scope).u32v(7);
+    End(a);
+    a.label(7);
+    Mark(a, 1);
+    a.op(evt::kOpReturn);
+    a.setEntry(0, 1, kNone, code, kNone);
+    rig.setup(a.build(), g.build());
+    rig.start(1);
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{1, 1, 2, 1, 1, 1, 1}));
 }
 
 // Each case breaks one limit in the thread of entry 1; entry 2 runs beside it.

@@ -76,4 +76,40 @@ TEST(LowerScreenPanelTest, TheOpenMapFadesWhileThePlayerMoves)
     CTouchWidgetMng::instance().clear();
 }
 
+// Only the four direction keys (held mask 0xF0) count as moving.
+TEST(LowerScreenPanelTest, EachDirectionKeyAloneCountsAsMoving)
+{
+    const struct {
+        u16 held;
+        s32 alpha;
+    } cases[] = {{0x0010, 22}, {0x0020, 22}, {0x0040, 22}, {0x0080, 22}, {0x000F, 24}, {0x0100, 24}, {0xFF0F, 24}};
+    for (const auto& c : cases) {
+        menu::LowerScreenPanel panel;
+        panel.setMapShown(true);
+        panel.update(TouchState{}, c.held);
+        EXPECT_EQ(panel.mapAlpha(), c.alpha) << c.held;
+    }
+    CTouchWidgetMng::instance().clear();
+}
+
+TEST(LowerScreenPanelTest, TheOpenMapCoversTheLowerScreenWithWidgetSeven)
+{
+    menu::LowerScreenPanel panel;
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    widgets.createWidget(3, 10, 10, 40, 40, 1, 0, 0);
+    panel.setMapShown(true);
+    EXPECT_EQ(widgets.findWidget(3), nullptr);  // every widget goes first
+    const CTouchWidget* w = widgets.findWidget(7);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->x, 0);
+    EXPECT_EQ(w->y, 0);
+    EXPECT_EQ(w->width, 480);
+    EXPECT_EQ(w->height, 284);
+    EXPECT_EQ(w->bgPriority, 3);
+    EXPECT_EQ(w->labelMsg, 0);
+    EXPECT_EQ(w->flags, 10u);
+    panel.setMapShown(false);
+    EXPECT_EQ(widgets.findWidget(7), nullptr);
+}
+
 }  // namespace

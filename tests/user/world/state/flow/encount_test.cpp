@@ -218,6 +218,28 @@ TEST_F(EncountSettingTest, TheRepeatAvoidingDrawStoresTheNewParty)
     EXPECT_EQ(encount_.lastParty, 22);
 }
 
+// The special party below 5 of 100; the repeat-avoiding draw at 50 or less of 100.
+TEST_F(EncountSettingTest, TheSpecialAndRepeatChancesAtTheirBoundaries)
+{
+    load(Tables({3}, {21, 22, -1, -1}, 88));
+    const struct {
+        u32 special, repeat;
+        s32 party, lastAfter;
+    } cases[] = {
+        {4, 99, 88, 21},   // the special party, no further party draw
+        {5, 50, 22, 22},   // ordinary: picks 21 (the last party) and then 22
+        {5, 51, 21, 21},   // one pick, the last party left alone
+        {6, 0, 22, 22},
+    };
+    for (const auto& c : cases) {
+        encount_.lastParty = 21;
+        g_draws = {c.special, c.repeat, 0, 1};
+        if (c.special < 5) g_draws = {c.special};
+        EXPECT_EQ(run().encounterId, c.party) << c.special << " " << c.repeat;
+        EXPECT_EQ(encount_.lastParty, c.lastAfter) << c.special << " " << c.repeat;
+    }
+}
+
 // The special-party item on a map without a special party: the mark is reset and the
 // ordinary draw used; with one, the special party fights.
 TEST_F(EncountSettingTest, TheSpecialPartyItem)

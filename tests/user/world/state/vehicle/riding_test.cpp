@@ -251,6 +251,29 @@ TEST_F(RidingTest, TheWayfowlTakesOffRidesAndRunsOff)
     EXPECT_FALSE(chartest::fakeModels().isHidden(pc->modelIndex));
 }
 
+// The wayfowl runs (1002) on the frame it starts to move and idles (1001) once it has stood
+// still for two frames.
+TEST_F(RidingTest, TheWayfowlRunsWhenItStartsAndIdlesAfterTwoStillFrames)
+{
+    evt::FlagManager::set(0, 907);
+    makePlayer(V(2, 0, 2));
+    VehicleObject* bird = makeVehicle(object::kWayfowl, V(5, 0, 4));
+    start("into vehicle");
+    ASSERT_GT(runUntil("vehicle move", 200), 0);
+    for (int i = 0; i < 3; ++i) frame();
+    const auto last = [&] { return chartest::fakeModels().getLastStartedMotion(bird->modelIndex); };
+    EXPECT_EQ(last(), 1001);
+    frame(world::kPadUp);
+    EXPECT_EQ(last(), 1002);
+    frame(world::kPadUp);
+    frame();  // moved last frame: no change yet
+    EXPECT_EQ(last(), 1002);
+    frame();  // the second still frame
+    EXPECT_EQ(last(), 1001);
+    frame(world::kPadUp);
+    EXPECT_EQ(last(), 1002);
+}
+
 TEST_F(RidingTest, TheBlackWayfowlFliesHomeInTwoLegsAndLandsInItsTown)
 {
     evt::FlagManager::set(0, 908);

@@ -2,6 +2,7 @@
 // suspend-save request.
 #include "tests/user/world/state/walk/walk_fixture.h"
 
+#include "platform/nitro/gfx3d/global3d.h"
 #include "user/character/player/player.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/menu/lower_panel/lower_screen_panel.h"
@@ -174,6 +175,16 @@ TEST_F(WalkCheckTest, FloorDamageLeavesEveryoneStanding)
     walk_->checkFloorDamage();
     for (const Member& m : members) EXPECT_EQ(party.findMemberById(m.id)->getHp().current, m.after) << m.id;
     EXPECT_EQ(walk_->floorDistance, world::WSMove::kFloorDistance);
+    // The next tick at the boundaries: 50 HP becomes 1, 52 loses 50, 1 stays.
+    party.findMemberById(0)->getHp().current = 50;
+    party.findMemberById(1)->getHp().current = 52;
+    party.findMemberById(2)->getHp().current = 1;
+    player_->previousPosition = {0, 0, 0};
+    player_->moSetPosition({15 * 4096, 0, 0});
+    walk_->checkFloorDamage();
+    EXPECT_EQ(party.findMemberById(0)->getHp().current, 1);
+    EXPECT_EQ(party.findMemberById(1)->getHp().current, 2);
+    EXPECT_EQ(party.findMemberById(2)->getHp().current, 1);
     EXPECT_NE(walk_->flashTask, nullptr);
     EXPECT_EQ(walktest::menuSounds().back(), 18u);
 }
@@ -403,6 +414,31 @@ TEST_F(WalkCheckTest, YChangesTheSymbolOnlyWithTwoAbleMembers)
     EXPECT_EQ(walk_->symbolStarted, 1);
     EXPECT_EQ(root_.index, 0);
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"chgsym", "world move"}));
+}
+
+// A tap asks for the change within 64 points (squared distance 4096 or less) of the player's
+// screen point, its position raised by 8.0.
+TEST_F(WalkCheckTest, ATapNearThePlayerChangesTheSymbol)
+{
+    pl::PlayerParty::instance().join(4, 1);
+    FixedVec3 raised = player_->moGetPosition();
+    raised.y += 8 * 4096;
+    int sx = 0, sy = 0;
+    Emu3dWorldPosToScrPos(&raised, &sx, &sy);
+    const struct {
+        s32 dx, dy;
+        bool changes;
+    } cases[] = {{64, 0, true}, {0, -64, true}, {64, 1, false}, {-65, 0, false}, {45, 45, true}, {46, 45, false}};
+    for (const auto& c : cases) {
+        walk_->wsClearFlags();
+        walk_->symbolStarted = 0;
+        input_.tap = true;
+        input_.x = static_cast<s16>(sx + c.dx);
+        input_.y = static_cast<s16>(sy + c.dy);
+        walk_->checkSymbolChange();
+        EXPECT_EQ(walk_->wsIsFinished(), c.changes) << c.dx << "," << c.dy;
+        EXPECT_EQ(walk_->symbolStarted, c.changes ? 1 : 0) << c.dx << "," << c.dy;
+    }
 }
 
 // A closed box in front opens with the decide key; one behind, or an opened one, does not.

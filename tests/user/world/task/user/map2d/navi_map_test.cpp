@@ -199,6 +199,22 @@ TEST_F(NaviFixture, NamesKindsAndWrapping)
         {"t04_02", "t04_02", map2d::kTown, 0, true, '0', 0},
         {"t14_07", "t14_02", map2d::kTown, 0, false, '0', 0},
         {"t14_01", "t14_01", map2d::kTown, 0, true, '0', 0},
+        {"t14_02", "t14_02", map2d::kTown, 0, true, '0', 0},
+        {"t14_03", "t14_02", map2d::kTown, 0, false, '0', 0},
+        // The towns whose buildings have maps of their own, and their neighbours that do not.
+        {"t00_31", "t00_31", map2d::kTown, 0, true, '0', 0},
+        {"t01_31", "t01_00", map2d::kTown, 0, false, '3', 1},
+        {"t05_42", "t05_42", map2d::kTown, 0, true, '0', 0},
+        {"t06_42", "t06_00", map2d::kTown, 0, false, '4', 1},
+        {"t08_51", "t08_00", map2d::kTown, 0, false, '5', 1},
+        {"t09_51", "t09_51", map2d::kTown, 0, true, '0', 0},
+        {"t10_61", "t10_00", map2d::kTown, 0, false, '6', 1},
+        {"t11_61", "t11_61", map2d::kTown, 0, true, '0', 0},
+        {"t12_71", "t12_71", map2d::kTown, 0, true, '0', 0},
+        {"t13_71", "t13_00", map2d::kTown, 0, false, '7', 1},
+        {"t15_81", "t15_00", map2d::kTown, 0, false, '8', 1},
+        {"t16_81", "t16_81", map2d::kTown, 0, true, '0', 0},
+        {"t17_91", "t17_00", map2d::kTown, 0, false, '9', 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -310,6 +326,34 @@ TEST_F(NaviFixture, PercentAndCompletion)
     EXPECT_EQ(dungeon->percentDigits[0].cell, map2d::NaviMap::kDigitCellOne);
     EXPECT_EQ(dungeon->visited[0][0], 1);
     world::WorldTask::wtDeleteTask(dungeon);
+}
+
+// One visit marks 31 cells. The digits stand at x 326, 334, 342 and the sign at 353, y 224;
+// the tens digit is blank below 10 %.
+TEST_F(NaviFixture, DungeonPercentDigitsAndTheTensRule)
+{
+    const struct {
+        s16 chips;
+        s32 percent, hundreds, tens, ones;
+    } cases[] = {{320, 9, 2, 2, 12}, {310, 10, 2, 4, 3}, {32, 96, 2, 12, 9}, {31, 100, 4, 3, 3}};
+    open(standardArchive(0, 62, 77));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chips);
+        map2d::NaviMap* dungeon = prepare("d05_00");
+        dungeon->cells.chipCount = c.chips;
+        const s32 xs[4] = {326, 334, 342, 353};
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(dungeon->percentDigits[i].x, xs[i]) << i;
+            EXPECT_EQ(dungeon->percentDigits[i].y, 224) << i;
+        }
+        dungeon->visit(10, 10);
+        EXPECT_EQ(dungeon->percent, c.percent);
+        EXPECT_EQ(dungeon->percentDigits[0].cell, c.hundreds);
+        EXPECT_EQ(dungeon->percentDigits[1].cell, c.tens);
+        EXPECT_EQ(dungeon->percentDigits[2].cell, c.ones);
+        EXPECT_EQ(dungeon->percentDigits[3].cell, 13);
+        world::WorldTask::wtDeleteTask(dungeon);
+    }
 }
 
 TEST_F(NaviFixture, FullDungeonWithoutCompletionFlagIsNotComplete)
