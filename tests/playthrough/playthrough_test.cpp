@@ -131,18 +131,17 @@ TEST(Playthrough, StartUpFormatsTheBackupAndGoesOnToTheLogo)
     ASSERT_TRUE(session.stepUntilPart(kLogoPart, 5));
     EXPECT_EQ(session.frame(), 64u);
     ASSERT_TRUE(session.step(6));
-    // Six frames into the fade-in the first logo screen shows its two bands at 3/16 of their
-    // brightness.
-    const orvtool::CommonScreenSpec& logo = orvtool::kCommonScreens[1];
-    auto faded = [](const u8* c) {
-        u32 colour = 0xFF;
-        for (int i = 0; i < 3; ++i) colour |= static_cast<u32>((c[i] * 3 + 8) / 16) << (24 - 8 * i);
-        return colour;
-    };
-    Picture logoFading = Picture::Filled(480, 320, faded(logo.top));
-    logoFading.fill(0, 160, 480, 160, faded(logo.bottom));
-    EXPECT_TRUE(
-        playthrough::CheckpointMatches("logo-after-reset", run.checkpoint("logo-after-reset"), logoFading));
+    // Six frames into the fade-in the first logo screen shows at 3/16 of its brightness: its
+    // picture (the writer's 480 x 320 picture, written with every pixel doubled, so the frame
+    // shows it pixel for pixel) with every channel scaled, give or take the blend's rounding.
+    error.clear();
+    const lettering::Picture logo = orvtool::ScreenPicture(1, &error);
+    ASSERT_EQ(logo.width(), 480) << error;
+    Picture logoFading = Picture::Filled(480, 320, kOpaqueBlack);
+    for (std::size_t i = 0; i < logoFading.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c) logoFading.rgba[i + c] = static_cast<u8>((logo.bytes()[i + c] * 3 + 8) / 16);
+    EXPECT_TRUE(playthrough::CheckpointMatches("logo-after-reset", run.checkpoint("logo-after-reset"), logoFading,
+                                               {1, 0}));
     EXPECT_EQ(ReadFile(save), formatted);
     // 70 frames of 33 ms on the fixed clock.
     EXPECT_EQ(session.playSeconds(), 2u);

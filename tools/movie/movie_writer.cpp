@@ -1,5 +1,6 @@
 #include "tools/movie/movie_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -71,22 +72,43 @@ int Encode(AVFormatContext* format, Stream& s, AVFrame* frame, AVPacket* packet)
 
 u8 Clamp(double v) { return static_cast<u8>(v < 0 ? 0 : v > 255 ? 255 : std::lround(v)); }
 
-void FillPicture(AVFrame* f, int n, const MovieWriteSpec& spec)
+// The test pattern: the frame's colour with a light bar four pixels a frame to the right.
+void PatternPicture(int n, const MovieWriteSpec& spec, std::vector<u8>& rgb)
 {
     u8 r = 0, g = 0, b = 0;
     MovieFrameColour(n, spec.framesPerSecond, &r, &g, &b);
-    // BT.601 studio range, as the decoders assume for untagged streams.
-    const double y = 16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256;
-    const double u = 128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256;
-    const double v = 128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256;
-    const int band = (n * 4) % spec.width;  // a light bar four pixels a frame to the right
+    const int band = (n * 4) % spec.width;
     for (int row = 0; row < spec.height; ++row)
-        for (int col = 0; col < spec.width; ++col)
-            f->data[0][row * f->linesize[0] + col] = (col >= band && col < band + 4) ? 235 : Clamp(y);
+        for (int col = 0; col < spec.width; ++col) {
+            u8* p = &rgb[(static_cast<std::size_t>(row) * spec.width + col) * 3];
+            const bool bar = col >= band && col < band + 4;
+            p[0] = bar ? 255 : r;
+            p[1] = bar ? 255 : g;
+            p[2] = bar ? 255 : b;
+        }
+}
+
+// RGB to BT.601 studio-range YUV 4:2:0 (as the decoders assume for untagged streams); each
+// chroma sample is the mean of its 2 x 2 pixels.
+void FillPicture(AVFrame* f, const std::vector<u8>& rgb, const MovieWriteSpec& spec)
+{
+    auto px = [&](int col, int row) { return &rgb[(static_cast<std::size_t>(row) * spec.width + col) * 3]; };
+    for (int row = 0; row < spec.height; ++row)
+        for (int col = 0; col < spec.width; ++col) {
+            const u8* p = px(col, row);
+            f->data[0][row * f->linesize[0] + col] = Clamp(16 + (65.738 * p[0] + 129.057 * p[1] + 25.064 * p[2]) / 256);
+        }
     for (int row = 0; row < spec.height / 2; ++row)
         for (int col = 0; col < spec.width / 2; ++col) {
-            f->data[1][row * f->linesize[1] + col] = Clamp(u);
-            f->data[2][row * f->linesize[2] + col] = Clamp(v);
+            double r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const u8* p = px(col * 2 + k % 2, row * 2 + k / 2);
+                r += p[0] / 4.0;
+                g += p[1] / 4.0;
+                b += p[2] / 4.0;
+            }
+            f->data[1][row * f->linesize[1] + col] = Clamp(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
+            f->data[2][row * f->linesize[2] + col] = Clamp(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
         }
 }
 
@@ -105,6 +127,7 @@ bool OpenVideo(AVFormatContext* format, const MovieWriteSpec& spec, Stream* out,
     c->framerate = AVRational{spec.framesPerSecond, 1};
     c->gop_size = spec.framesPerSecond;
     c->bit_rate = 400000;
+    c->flags |= AV_CODEC_FLAG_BITEXACT;  // no encoder version in the stream: same input, same bytes
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int rc = avcodec_open2(c, codec, nullptr);
     if (rc < 0) return Fail(error, "cannot open the picture encoder", rc);
@@ -126,6 +149,7 @@ bool OpenAudio(AVFormatContext* format, const MovieWriteSpec& spec, Stream* out,
     c->sample_rate = spec.sampleRate;
     av_channel_layout_default(&c->ch_layout, 2);
     c->time_base = AVRational{1, spec.sampleRate};
+    c->flags |= AV_CODEC_FLAG_BITEXACT;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int rc = avcodec_open2(c, codec, nullptr);
     if (rc < 0) return Fail(error, "cannot open the sound encoder", rc);
@@ -147,6 +171,21 @@ void MovieFrameColour(int frame, int framesPerSecond, u8* r, u8* g, u8* b)
 
 bool WriteMovie(const std::string& path, const MovieWriteSpec& spec, std::string* error)
 {
+    std::vector<s16> tone;
+    if (spec.framesPerSecond > 0 && spec.frames > 0 && spec.sampleRate > 0) {
+        tone.resize(static_cast<std::size_t>(static_cast<s64>(spec.frames) * spec.sampleRate / spec.framesPerSecond));
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            const double t = static_cast<double>(i) / spec.sampleRate;
+            tone[i] = static_cast<s16>(std::lround(8000.0 * std::sin(2 * M_PI * spec.toneHz * t)));
+        }
+    }
+    return WriteMovie(
+        path, spec, [&spec](int n, std::vector<u8>& rgb) { PatternPicture(n, spec, rgb); }, tone, error);
+}
+
+bool WriteMovie(const std::string& path, const MovieWriteSpec& spec, const PictureSource& pictures,
+                const std::vector<s16>& samples, std::string* error)
+{
     if (spec.width <= 0 || spec.height <= 0 || (spec.width | spec.height) & 1 || spec.framesPerSecond <= 0 ||
         spec.frames <= 0 || spec.sampleRate < 0)
         return Fail(error, "bad movie size, rate or length");
@@ -154,6 +193,7 @@ bool WriteMovie(const std::string& path, const MovieWriteSpec& spec, std::string
     int rc = avformat_alloc_output_context2(&raw, nullptr, "matroska", path.c_str());
     if (rc < 0 || !raw) return Fail(error, "no Matroska muxer", rc);
     Format format(raw);
+    format->flags |= AVFMT_FLAG_BITEXACT;  // no random segment id, no date
 
     Stream video, audio;
     if (!OpenVideo(format.get(), spec, &video, error)) return false;
@@ -184,9 +224,12 @@ bool WriteMovie(const std::string& path, const MovieWriteSpec& spec, std::string
     }
     const s64 totalSamples = static_cast<s64>(spec.frames) * spec.sampleRate / spec.framesPerSecond;
 
+    std::vector<u8> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3);
     for (int n = 0; n < spec.frames; ++n) {
         if ((rc = av_frame_make_writable(picture.get())) < 0) return Fail(error, "picture buffer", rc);
-        FillPicture(picture.get(), n, spec);
+        std::fill(rgb.begin(), rgb.end(), 0);
+        if (pictures) pictures(n, rgb);
+        FillPicture(picture.get(), rgb, spec);
         picture->pts = n;
         if ((rc = Encode(format.get(), video, picture.get(), packet.get())) < 0) return Fail(error, "picture", rc);
         // Sound up to the end of this picture, in whole encoder frames (the last one short).
@@ -200,9 +243,8 @@ bool WriteMovie(const std::string& path, const MovieWriteSpec& spec, std::string
             sound->nb_samples = count;
             auto* out = reinterpret_cast<s16*>(sound->data[0]);
             for (int i = 0; i < count; ++i) {
-                const double t = static_cast<double>(samplesWritten + i) / spec.sampleRate;
-                const s16 s = static_cast<s16>(std::lround(8000.0 * std::sin(2 * M_PI * spec.toneHz * t)));
-                out[i * 2] = out[i * 2 + 1] = s;
+                const std::size_t at = static_cast<std::size_t>(samplesWritten + i);
+                out[i * 2] = out[i * 2 + 1] = at < samples.size() ? samples[at] : 0;
             }
             sound->pts = samplesWritten;
             samplesWritten += count;

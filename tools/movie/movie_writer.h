@@ -3,7 +3,9 @@
 // external command is needed.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/types.h"
 
@@ -21,7 +23,16 @@ struct MovieWriteSpec {
 // reader can tell frames apart. Returns the RGB colour of the frame's background.
 void MovieFrameColour(int frame, int framesPerSecond, u8* r, u8* g, u8* b);
 
-// Writes the movie to `path`; false with the reason in `error` when FFmpeg refuses.
+// Writes the movie to `path`; false with the reason in `error` when FFmpeg refuses. The
+// pictures are the test pattern above, the sound a sine tone of spec.toneHz.
 bool WriteMovie(const std::string& path, const MovieWriteSpec& spec, std::string* error = nullptr);
+
+// Fills `rgb` (width * height * 3 bytes: R, G, B per pixel, rows from the top) with picture n.
+using PictureSource = std::function<void(int n, std::vector<u8>& rgb)>;
+// The same with the caller's pictures and sound: `samples` holds mono sound at
+// spec.sampleRate (silence where it ends; spec.toneHz is not used). The file is the same
+// bytes for the same input.
+bool WriteMovie(const std::string& path, const MovieWriteSpec& spec, const PictureSource& pictures,
+                const std::vector<s16>& samples, std::string* error = nullptr);
 
 }  // namespace movietool

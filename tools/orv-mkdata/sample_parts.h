@@ -82,6 +82,9 @@ void AddCutctlSample(SampleTree& tree);
 // The cut-scene picture packs and the sample cut-scene's picture layer (sample_tree_e2d.cpp).
 void AddEvent2dSample(SampleTree& tree);
 
+// Music and sound effects: AKB files under files/SOUND/ (sample_tree_music.cpp).
+void AddMusicSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

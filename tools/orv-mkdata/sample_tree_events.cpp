@@ -6,6 +6,7 @@
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 #include "tools/orv-mkdata/sample_tree_cutctl.h"
+#include "tools/orv-mkdata/sample_tree_music.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 
@@ -47,6 +48,7 @@ std::vector<u8> TownScript()
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
+    AddMapMusic(a, kSampleTownMusic);
     a.op(kOpEndSection);
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
     AddCutsceneCallerEntries(a, 1);
@@ -64,6 +66,7 @@ std::vector<u8> FieldScript()
     a.op(kOpAttrSEPresetting).u8v(kSampleFootstepVolume).u8v(static_cast<u8>(kSampleFootstepPan));
     a.op(kOpBootActionMovingAttrSE).u16v(kPlayerCast).u16v(kSampleFootstepArchive).u16v(kSampleFootstepIndex);
     a.u16v(kFootstepGround).u16v(kSampleFootstepInterval);
+    AddMapMusic(a, kSampleFieldMusic);
     a.op(kOpEndSection);
     a.setEntry(0, kFieldLogic, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
     return a.build();

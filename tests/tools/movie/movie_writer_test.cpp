@@ -2,6 +2,7 @@
 // the writer's refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/movie/movie_player.h"
@@ -26,10 +27,11 @@ std::string Runs(const std::string& colours)
     return runs;
 }
 
-TEST_F(MovieWriterTest, SampleTreeOpeningPlaysItsColoursWithSound)
+TEST_F(MovieWriterTest, TestPatternPlaysItsColoursWithSound)
 {
+    const movietool::MovieWriteSpec spec{128, 96, 15, 45, 22050, 440};
     std::string error;
-    ASSERT_TRUE(orvtool::MakeSampleTree(m_dir.path(), &error)) << error;
+    ASSERT_TRUE(movietool::WriteMovie(m_dir.file("opening.mkv"), spec, &error)) << error;
     testing::internal::CaptureStdout();
     MoviePlayerOpen("opening.mkv");
     const std::string opened = testing::internal::GetCapturedStdout();
@@ -38,7 +40,7 @@ TEST_F(MovieWriterTest, SampleTreeOpeningPlaysItsColoursWithSound)
     const MoviePlayerStatus st = MoviePlayerGetStatus();
     ASSERT_TRUE(st.hasInput);
     EXPECT_TRUE(st.hasAudio);
-    EXPECT_EQ(st.frameCount, orvtool::kOpeningMovie.frames);
+    EXPECT_EQ(st.frameCount, spec.frames);
 
     MoviePlayerResume();
     std::string colours;
@@ -49,6 +51,58 @@ TEST_F(MovieWriterTest, SampleTreeOpeningPlaysItsColoursWithSound)
     }
     // A colour a second (the resumed player shows the first picture again as it stops).
     EXPECT_EQ(Runs(colours), "RGBR") << colours;
+    EXPECT_FALSE(MoviePlayerIsPlaying());
+}
+
+// The sample tree's opening pans over the title's landscape under a still sky, and the game's
+// name (gold letters) appears in its second half.
+TEST_F(MovieWriterTest, SampleTreeOpeningPansAndShowsTheName)
+{
+    std::string error;
+    ASSERT_TRUE(orvtool::MakeSampleTree(m_dir.path(), &error)) << error;
+    const movietool::MovieWriteSpec& spec = orvtool::kOpeningMovie;
+    SetWindow(spec.width, spec.height);
+    MoviePlayerOpen("opening.mkv");
+    const MoviePlayerStatus st = MoviePlayerGetStatus();
+    ASSERT_TRUE(st.hasInput);
+    EXPECT_TRUE(st.hasAudio);
+    EXPECT_EQ(st.frameCount, spec.frames);
+
+    const lettering::Picture first = orvtool::OpeningMoviePicture(0, &error);
+    ASSERT_FALSE(first.empty()) << error;
+    const lettering::Picture last = orvtool::OpeningMoviePicture(spec.frames - 1, &error);
+    const lettering::Rgba sky = first.at(spec.width / 2, 8);
+    auto near = [](const Rgb& p, const lettering::Rgba& c, int by) {
+        return std::abs(p.r - c.r) <= by && std::abs(p.g - c.g) <= by && std::abs(p.b - c.b) <= by;
+    };
+    // Gold pixels where the name stands (the upper third, centred).
+    auto gold = [&]() {
+        int count = 0;
+        for (int y = spec.height / 3 - 14; y < spec.height / 3 + 14; ++y)
+            for (int x = spec.width / 2 - 60; x < spec.width / 2 + 60; ++x)
+                if (near(Pixel(x, y), {240, 200, 90, 255}, 30)) ++count;
+        return count;
+    };
+    int goldInSource = 0;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x) goldInSource += last.at(x, y).r == 240 && last.at(x, y).b == 90;
+    ASSERT_GT(goldInSource, 200) << "the last picture shows the name";
+
+    MoviePlayerResume();
+    int steps = 0, withName = 0, goldAtStart = -1;
+    bool skyStill = true;
+    for (int guard = 0; guard < 120 && MoviePlayerIsPlaying(); ++guard) {
+        const bool going = MoviePlayerStep();
+        ++steps;
+        if (goldAtStart < 0) goldAtStart = gold();
+        if (gold() > 100) ++withName;
+        skyStill = skyStill && near(Pixel(spec.width / 2, 8), sky, 12);
+        if (!going) break;
+    }
+    EXPECT_GE(steps, spec.frames / 2);
+    EXPECT_EQ(goldAtStart, 0);
+    EXPECT_GT(withName, 0) << "the name never showed";
+    EXPECT_TRUE(skyStill);
     EXPECT_FALSE(MoviePlayerIsPlaying());
 }
 

@@ -62,20 +62,22 @@ protected:
         for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
         return gmGetCurrentPartId() == id;
     }
-    // The vertical centre (frame rows) of the pixels close to a colour; -1 when none.
+    // The vertical centre (frame rows) of the box around the pixels close to a colour (a label's
+    // plate, its text cut out); -1 when none.
     static double RowCentre(const std::vector<u8>& image, int width, int height, const orvtool::TitleCellSpec& c)
     {
-        double sum = 0;
+        int first = height, last = -1;
         long count = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const std::array<u8, 4> p = GlTestContext::At(image, width, x, y);
                 if (RgbDistance(p, {c.r, c.g, c.b, 255}) < 12) {
-                    sum += y;
+                    first = std::min(first, y);
+                    last = std::max(last, y);
                     ++count;
                 }
             }
-        return count > 200 ? sum / static_cast<double>(count) : -1.0;
+        return count > 200 ? (first + last) / 2.0 : -1.0;
     }
 
     static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
@@ -103,15 +105,25 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
     EXPECT_NEAR(newGame, top + (155 + 40) * scale, 2);
     EXPECT_NEAR(quit, top + (155 + 80) * scale, 2);
     EXPECT_LT(RowCentre(title, gl.width(), gl.height(), orvtool::kTitleCells[3]), 0.0) << "no Continue row";
-    // Behind the menu the background screen of the common archive: its two bands at the frame's
-    // left edge, clear of the centred cells (frame rows 120 and 300).
-    const orvtool::CommonScreenSpec& back = orvtool::kCommonScreens[2];
+    // Behind the menu the background screen of the common archive: its sky and its ground at the
+    // frame's left edge, clear of the centred cells (frame rows 120 and 300).
+    std::string error;
+    const lettering::Picture back = orvtool::ScreenPicture(2, &error);
+    ASSERT_FALSE(back.empty()) << error;
     const int left = vp[0] + 3, upper = static_cast<int>(top + 120 * scale),
               lower = static_cast<int>(top + 300 * scale);
-    EXPECT_LT(RgbDistance(GlTestContext::At(title, gl.width(), left, upper),
-                          {back.top[0], back.top[1], back.top[2], 255}), 12);
-    EXPECT_LT(RgbDistance(GlTestContext::At(title, gl.width(), left, lower),
-                          {back.bottom[0], back.bottom[1], back.bottom[2], 255}), 12);
+    for (const auto& [row, frameRow] : {std::pair{upper, 120}, std::pair{lower, 300}}) {
+        const lettering::Rgba want = back.at(1, frameRow);
+        EXPECT_LT(RgbDistance(GlTestContext::At(title, gl.width(), left, row), {want.r, want.g, want.b, 255}), 12)
+            << "frame row " << frameRow;
+    }
+    // The labels are text on their plates: inside New game's plate, pixels of the text's dark
+    // colour.
+    long letters = 0;
+    const int rowNewGame = static_cast<int>(newGame);
+    for (int x = vp[0] + static_cast<int>(170 * scale); x < vp[0] + static_cast<int>(310 * scale); ++x)
+        if (RgbDistance(GlTestContext::At(title, gl.width(), x, rowNewGame), {24, 24, 32, 255}) < 40) ++letters;
+    EXPECT_GT(letters, 4) << "no text on the New game label";
 
     step(0x0002);
     step();

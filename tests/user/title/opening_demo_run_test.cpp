@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,25 +35,34 @@ std::array<u8, 4> Rgb555(u16 c)
     return {channel(c), channel(c >> 5), channel(c >> 10), 255};
 }
 
-// Pixels near a colour inside a window rectangle: their count and centre.
+// Pixels near a colour inside a window rectangle: their count, their centre and the centre of
+// the box around them (for plates whose text cuts pixels out).
 struct Blob {
     long count = 0;
     double x = -1, y = -1;
+    double boxX = -1, boxY = -1;
 };
 Blob Find(const std::vector<u8>& image, int width, int x0, int y0, int x1, int y1, const std::array<u8, 4>& colour)
 {
     Blob b;
     double sx = 0, sy = 0;
+    int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             if (RgbDistance(GlTestContext::At(image, width, x, y), colour) < 12) {
                 sx += x;
                 sy += y;
                 ++b.count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
     if (b.count > 0) {
         b.x = sx / static_cast<double>(b.count);
         b.y = sy / static_cast<double>(b.count);
+        b.boxX = (left + right) / 2.0;
+        b.boxY = (top + bottom) / 2.0;
     }
     return b;
 }
@@ -101,18 +111,19 @@ TEST(OpeningDemoRun, TheWalkIsDrawnUnderTheMenuAndTheLogo)
     const Blob qu = findIn(140, 0, 340, 320, {quit.r, quit.g, quit.b, 255});
     ASSERT_GT(ng.count, 200);
     ASSERT_GT(qu.count, 200);
-    EXPECT_NEAR(ng.y, frameY(155 + 40), 2);
-    EXPECT_NEAR(qu.x, frameX(240), 2);  // (the cursor covers the left end of New game)
-    EXPECT_NEAR(qu.y, frameY(155 + 80), 2);
+    EXPECT_NEAR(ng.boxY, frameY(155 + 40), 2);
+    EXPECT_NEAR(qu.boxX, frameX(240), 2);  // (the cursor covers the left end of New game)
+    EXPECT_NEAR(qu.boxY, frameY(155 + 80), 2);
     const orvtool::TitleCellSpec& bottomCell = orvtool::kTitleCells[4];
     EXPECT_LT(Find(image, gl.width(), left, top, right, bottom, {bottomCell.r, bottomCell.g, bottomCell.b, 255}).count, 20)
         << "the bottom picture belongs to the ahead view";
-    // The logo, centred at (128, 98) of the frame (its lower edge meets the top label's box).
+    // The logo (the game's name on a plate with a rim of the cell's colour), centred at
+    // (128, 98) of the frame (its lower edge meets the top label's box).
     const orvtool::TitleCellSpec& logo = orvtool::kTitleCells[2];
     const Blob lg = findIn(0, 40, 236, 130, {logo.r, logo.g, logo.b, 255});
     ASSERT_GT(lg.count, 200);
-    EXPECT_NEAR(lg.x, frameX(128 + logo.x + logo.w / 2.0), 2);
-    EXPECT_NEAR(lg.y, frameY(98 + logo.y + logo.h / 2.0), 2);
+    EXPECT_NEAR(lg.boxX, frameX(128 + logo.x + logo.w / 2.0), 2);
+    EXPECT_NEAR(lg.boxY, frameY(98 + logo.y + logo.h / 2.0), 2);
 
     // The 3D scene: both stripes of the ground fill much of the frame, and the walker stands
     // in the middle column above the centre: it walks beyond the point the camera looks at.
