@@ -82,6 +82,11 @@ void AddCutctlSample(SampleTree& tree);
 // The cut-scene picture packs and the sample cut-scene's picture layer (sample_tree_e2d.cpp).
 void AddEvent2dSample(SampleTree& tree);
 
+// The battle parameter pack (sample_tree_battle_param.cpp).
+struct BattleParamDesc;
+BattleParamDesc SampleBattleParamDesc();
+void AddBattleParamSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

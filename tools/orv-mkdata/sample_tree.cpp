@@ -37,6 +37,7 @@ const std::vector<SamplePart>& SampleParts()
         {"monster viewer", AddViewerSample},
         {"ending and event stage", AddCutctlSample},
         {"cut-scene pictures", AddEvent2dSample},
+        {"battle parameters", AddBattleParamSample},
     };
     return parts;
 }
