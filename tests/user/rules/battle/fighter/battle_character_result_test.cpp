@@ -296,6 +296,26 @@ TEST_F(FighterTest, EffectReservationsFollowTheLiveEffects)
     EXPECT_EXIT(f.setId(11), testing::ExitedWithCode(1), "id is illegal param\\[ 11 \\]\\.");
 }
 
+TEST_F(FighterTest, HitPointMovesTowardTheCamera)
+{
+    TestFighter f(0, 0);
+    f.position = {4096, 3 * 4096, 0};
+    view.camera = {4096, 0, 20 * 4096};
+    FixedVec3 p{};
+    f.getHitPoint(&p, false);
+    EXPECT_EQ(p.x, 4096);
+    EXPECT_EQ(p.y, 5 * 4096);       // grounded, then raised 5.0
+    EXPECT_EQ(p.z, 9 * 4096);       // 9 units toward the camera
+    s16 x = 0, y = 0;
+    f.getScreenPosition(&x, &y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, static_cast<s16>(0x2345 + 5));
+    f.modelIndex = -1;              // no model and no home: from the origin
+    f.getHitPoint(&p, false);
+    EXPECT_LT(p.x, 4096);
+    EXPECT_GT(p.z, 8 * 4096);
+}
+
 TEST_F(FighterTest, ValueSetters)
 {
     TestFighter f(0, 0);

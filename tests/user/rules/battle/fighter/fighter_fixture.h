@@ -15,6 +15,7 @@
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/item/data/item_bag.h"
+#include "user/character/monster/data/monster_parameter.h"
 #include "user/item/data/item_manager.h"
 #include "user/rules/battle/fighter/battle_character.h"
 #include "user/rules/battle/fighter/fighter_services.h"
@@ -60,6 +61,7 @@ public:
         BaseBattleCharacter::die();
     }
     u8 recordLevel() const override { return level; }
+    const MonsterParameter* monsterRecord() const override { return record; }
     void afterResultsApplied() override { ++refreshes; }
 
     common::ConditionSet conditions;
@@ -72,6 +74,7 @@ public:
     s32 shownCondition = 0;
     s32 colourIndex = 0;
     u8 level = 0;
+    const MonsterParameter* record = nullptr;
     int deaths = 0;
     int refreshes = 0;
     int modelStateRequests = 0;
@@ -134,6 +137,17 @@ public:
     s32 partId = 8;
 };
 
+class FixedView : public btl::BattleView {
+public:
+    FixedVec3 cameraPosition() const override { return camera; }
+    void worldToScreen(const FixedVec3& p, s32* x, s32* y) const override
+    {
+        *x = p.x >> 12;
+        *y = 0x12345 + (p.y >> 12);  // the caller keeps the low 16 bits
+    }
+    FixedVec3 camera{0, 0, 0};
+};
+
 class RecordingSounds : public btl::BattleSounds {
 public:
     void playSE(s32 group, s32 id) override { played.push_back(group * 1000 + id); }
@@ -173,15 +187,31 @@ protected:
         orvtool::MagicDesc plain;  // condition 9 but kind bit 0 clear
         plain.id = 23;
         plain.conditions = 1ull << 9;
-        std::vector<orvtool::MagicDesc> magic = {raise, soft, life, plain};
+        orvtool::MagicDesc fire;  // uses intellect, fire, adds condition 5
+        fire.id = 30;
+        fire.power = 20;
+        fire.school = 1;
+        fire.fieldBits = 0x0010;
+        fire.conditions = 1ull << 5;
+        orvtool::MagicDesc toad;  // splits among its targets, adds condition 4
+        toad.id = 31;
+        toad.power = 10;
+        toad.flags = 0x40;
+        toad.conditions = 1ull << 4;
+        orvtool::MagicDesc death;
+        death.id = 74;
+        death.conditions = 1ull << 9;
+        std::vector<orvtool::MagicDesc> magic = {raise, soft, life, plain, fire, toad, death};
         orvtool::Bytes magicTable = orvtool::WriteMagicTable(magic);
         for (u32 i = 0; i < 3; ++i) magicTable[36 * i + 20] = 1;  // the kind byte
+        for (u32 i = 4; i < 6; ++i) magicTable[36 * i + 6] = 80;  // the magic hit
         put("magic_parameter.bbd", magicTable);
         std::vector<orvtool::ConditionDesc> conditions;
         for (s16 n = 0; n <= 38; ++n) {
             orvtool::ConditionDesc c;
             c.number = n;
             c.duration = n == 2 ? 10 : (n == 16 ? 4 : (n == 5 ? 3 : 0));
+            if (n == 4 || n == 5) c.flags = 1u << 9;  // infliction rolls the status rate
             if (n == 9) c.removal = (1ull << 8) | (1ull << 15) | (1ull << 10);
             if (n == 3) c.removal = (1ull << 11) | (1ull << 8);
             conditions.push_back(c);
@@ -212,6 +242,7 @@ protected:
         s.hud = &hud;
         s.rules = &rules;
         s.sounds = &sounds;
+        s.view = &view;
         s.bag = &bag;
         bag.clear();
     }
@@ -232,6 +263,7 @@ protected:
     CountingHud hud;
     RecordingRules rules;
     RecordingSounds sounds;
+    FixedView view;
     ItemBag bag{};
 };
 
