@@ -201,7 +201,12 @@ protected:
         orvtool::MagicDesc death;
         death.id = 74;
         death.conditions = 1ull << 9;
-        std::vector<orvtool::MagicDesc> magic = {raise, soft, life, plain, fire, toad, death};
+        orvtool::MagicDesc bolt;  // reflectable damage, uses intellect
+        bolt.id = 32;
+        bolt.power = 20;
+        bolt.school = 1;
+        bolt.flags = 0x02;
+        std::vector<orvtool::MagicDesc> magic = {raise, soft, life, plain, fire, toad, death, bolt};
         orvtool::Bytes magicTable = orvtool::WriteMagicTable(magic);
         for (u32 i = 0; i < 3; ++i) magicTable[36 * i + 20] = 1;  // the kind byte
         for (u32 i = 4; i < 6; ++i) magicTable[36 * i + 6] = 80;  // the magic hit
