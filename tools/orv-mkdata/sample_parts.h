@@ -84,6 +84,10 @@ void AddEvent2dSample(SampleTree& tree);
 
 // Music and sound effects: AKB files under files/SOUND/ (sample_tree_music.cpp).
 void AddMusicSample(SampleTree& tree);
+// The battle parameter pack (sample_tree_battle_param.cpp).
+struct BattleParamDesc;
+BattleParamDesc SampleBattleParamDesc();
+void AddBattleParamSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();

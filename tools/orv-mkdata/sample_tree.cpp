@@ -38,6 +38,7 @@ const std::vector<SamplePart>& SampleParts()
         {"ending and event stage", AddCutctlSample},
         {"cut-scene pictures", AddEvent2dSample},
         {"music and sound effects", AddMusicSample},
+        {"battle parameters", AddBattleParamSample},
     };
     return parts;
 }

@@ -27,6 +27,8 @@ Bytes WriteCondition(const ConditionDesc& d)
     Bytes b(24, d.filler);
     PutU16(b, 0, static_cast<u16>(d.number));
     PutU16(b, 4, d.flags);
+    if (d.duration != 0) PutU16(b, 2, static_cast<u16>(d.duration));
+    if (d.removal != 0) PutSet(b, 8, d.removal);
     PutSet(b, 16, d.blocking);
     return b;
 }

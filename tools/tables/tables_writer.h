@@ -50,6 +50,10 @@ struct ConditionDesc {
     u16 flags = 0;
     u64 blocking = 0;
     u8 filler = 0;
+    // The battle's fields: duration in whole time units (i16 at +2) and the conditions it
+    // removes (u64 at +8); 0 leaves the filler there.
+    s16 duration = 0;
+    u64 removal = 0;
 };
 Bytes WriteConditionTable(const std::vector<ConditionDesc>& records);  // 24 bytes each
 // One record for each condition 0-38, flags from flagsOf(n) (null: 0), blocking 0.

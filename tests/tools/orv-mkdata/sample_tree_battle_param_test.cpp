@@ -1,0 +1,32 @@
+// The sample tree's battle parameter pack reads back whole through the battle's reader.
+#include <gtest/gtest.h>
+
+#include "system/ds/heap/ds_heap.h"
+#include "tools/battle/battle_param_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
+#include "user/rules/battle/param/battle_parameter.h"
+
+namespace {
+
+TEST(SampleTreeBattleParam, LayoutsAndWeaponTablesAreComplete)
+{
+    ds::CHeap::initialize(0x10000);
+    const orvtool::Bytes pack = orvtool::WriteBattleParamPack(orvtool::SampleBattleParamDesc());
+    btl::BattleParameter& p = btl::BattleParameter::instance();
+    ASSERT_TRUE(p.parse(ByteSpan(pack.data(), pack.size())));
+    for (s16 layout = 0; layout < 3; ++layout) {
+        p.setPartyLayoutId(layout);
+        btl::HomeEntry front{}, back{};
+        ASSERT_TRUE(p.getHome(0, 0, &front)) << layout;
+        ASSERT_TRUE(p.getHome(1, 0, &back)) << layout;
+        EXPECT_GT(back.position.z, front.position.z);  // the back row stands behind
+    }
+    for (s32 c = 0; c < 15; ++c) {
+        EXPECT_NE(p.getCharacterRow(c), nullptr);
+        EXPECT_NE(p.getWeaponRow(c, 22), nullptr);
+    }
+    EXPECT_NE(p.findPair(1, 0), nullptr);
+    p.clear();
+}
+
+}  // namespace

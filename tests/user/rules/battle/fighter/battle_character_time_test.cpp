@@ -1,0 +1,449 @@
+// Battle flags, condition timers, the gauge and the action wait of a fighter.
+#include "tests/user/rules/battle/fighter/fighter_fixture.h"
+
+namespace fightertest {
+namespace {
+
+using btl::BattleAction;
+using btl::FlagBits32;
+
+TEST_F(FighterTest, FlagsMapToTwoWords)
+{
+    TestFighter f(0, 0);
+    f.setBattleFlag(32);
+    EXPECT_EQ(f.battleFlags[0], 0u);
+    EXPECT_EQ(f.battleFlags[1], 1u);
+    EXPECT_TRUE(f.isBattleFlag(32));
+    f.setBattleFlag(31);
+    EXPECT_EQ(f.battleFlags[0], 0x80000000u);
+    f.setBattleFlag(64);
+    f.setBattleFlag(-1);
+    EXPECT_EQ(f.battleFlags[0], 0x80000000u);
+    EXPECT_EQ(f.battleFlags[1], 1u);
+    EXPECT_FALSE(f.isBattleFlag(64));
+    f.clearBattleFlag(64);
+    f.clearBattleFlag(32);
+    EXPECT_EQ(f.battleFlags[1], 0u);
+    f.setBattleFlag(63);
+    f.clearAllBattleFlags();
+    EXPECT_EQ(f.battleFlags[0] | f.battleFlags[1], 0u);
+}
+
+TEST_F(FighterTest, ActionStartClearsOnlyThePerActionFlags)
+{
+    TestFighter f(0, 0);
+    for (s32 n = 0; n < 64; ++n) f.setBattleFlag(n);
+    f.actionConditions.set(4);
+    f.resetActionFlags();
+    const std::set<s32> perAction = {0,  1,  2,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 19, 23, 24,
+                                     26, 27, 28, 31, 33, 35, 36, 37, 47, 52, 53, 56, 57, 58, 59, 60};
+    for (s32 n = 0; n < 64; ++n) EXPECT_EQ(f.isBattleFlag(n), perAction.count(n) == 0) << "flag " << n;
+    EXPECT_EQ(f.actionCounter, 0xFFFFFFFFu);
+    EXPECT_FALSE(f.actionConditions.any());
+    EXPECT_EQ(f.actionBlocked, 0);
+}
+
+TEST_F(FighterTest, GaugeStepOverAgilitySpeedAndConditions)
+{
+    struct Case {
+        u8 agility;
+        Fixed32 step;
+        std::vector<s32> conditions;
+        Fixed32 expected;
+    };
+    const Case cases[] = {
+        {32, 4096, {}, 8192},          // fills 409,600 in 50 frames
+        {32, 4096, {18}, 12288},       // haste
+        {32, 4096, {17}, 4096},        // slow
+        {0, 6144, {}, 6144},
+        {10, 1024, {27}, 2624},        // rate 4096 + 1280 + 5 x 1024
+        {10, 1024, {27, 17, 18}, 1968}, // 10496, halved to 5248, then x 1.5
+        {99, 3072, {}, 12576},
+        {1, 1000, {}, 1031},           // 1000 x 4224 / 4096 = 1031.25, toward zero
+    };
+    for (const Case& c : cases) {
+        TestFighter f(5, 1);
+        f.baseStats.agility = c.agility;
+        for (s32 n : c.conditions) f.conditions.set(n);
+        EXPECT_EQ(f.calcGaugeStep(c.step), c.expected) << int(c.agility) << " " << c.step;
+    }
+    TestFighter member(0, 0), monster(5, 1);
+    FlagBits32::instance().set(FlagBits32::kQuickTurn);
+    EXPECT_EQ(member.calcGaugeStep(1024), 409600);
+    EXPECT_EQ(monster.calcGaugeStep(1024), 1024);
+}
+
+TEST_F(FighterTest, ActionWaitByCommand)
+{
+    struct Case {
+        u32 command, item, ability, second;
+        bool quickSet;  // set ability 53
+        s32 side;
+        Fixed32 expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, false, 0, 0},
+        {4, kPotion, 0, 0, true, 0, 5 * 4096},     // the item's spell, never halved
+        {4, kEther, 0, 0, false, 0, 7 * 4096},     // no spell: the item id's own wait
+        {5, 0, 10, 0, false, 0, 3 * 4096},
+        {5, 0, 10, 0, true, 0, 3 * 2048},          // halved for a party member
+        {5, 0, 10, 0, true, 1, 3 * 4096},          // not for a monster
+        {83, 0, 11, 0, true, 0, 4 * 2048},
+        {17, 0, 10, 11, false, 0, 14336},          // (3 + 4) / 2
+        {17, 0, 10, 11, true, 0, 7168},
+        {65, 0, 1, 0, false, 0, 6 * 4096},
+        {65, 0, 1, 0, true, 0, 3 * 4096},
+        {42, 0, 10, 0, true, 0, 8 * 4096},         // any other command: its own wait, not halved
+        {7, 0, 10, 0, false, 0, 0},                // no such ability
+    };
+    for (const Case& c : cases) {
+        TestFighter f(c.side == 0 ? 0 : 5, c.side);
+        if (c.quickSet) f.setAbilities.insert(53);
+        f.actions[0].command = c.command;
+        f.actions[0].item = c.item;
+        f.actions[0].ability = c.ability;
+        f.actions[1].ability = c.second;
+        EXPECT_EQ(f.calcActionWait(), c.expected) << c.command << " " << c.ability << " " << c.quickSet;
+    }
+    TestFighter f(0, 0);
+    f.actions[0].command = 5;
+    f.actions[0].ability = 10;
+    btl::BattleParameter::instance().setEventMode(1);
+    EXPECT_EQ(f.calcActionWait(), 409600);
+    FlagBits32::instance().set(FlagBits32::kQuickWait);
+    EXPECT_EQ(f.calcActionWait(), 0);
+}
+
+TEST_F(FighterTest, CommitAndPairWait)
+{
+    TestFighter a(0, 0), b(1, 0);
+    a.actions[0].command = 5;
+    a.actions[0].ability = 10;
+    a.waitProgress = 99;
+    a.commitCommand();
+    EXPECT_EQ(a.actionState, BaseBattleCharacter::kWaiting);
+    EXPECT_EQ(a.waitProgress, 0);
+    EXPECT_FALSE(a.isWaitOver());
+    a.setWaitProgress(3 * 4096 - 1);
+    EXPECT_FALSE(a.isWaitOver());
+    a.setWaitProgress(3 * 4096);
+    EXPECT_TRUE(a.isWaitOver());
+    a.setWaitProgress(-5);
+    EXPECT_EQ(a.waitProgress, 0);
+
+    a.actions[0].command = 7;  // no wait: ready at once
+    a.commitCommand();
+    EXPECT_EQ(a.actionState, BaseBattleCharacter::kReady);
+
+    a.actions[0].command = 65;
+    a.actions[0].partner = &b;
+    a.commitCommand();
+    EXPECT_EQ(a.actionState, BaseBattleCharacter::kPairWait);
+    EXPECT_EQ(a.pairWaitTime, 614400);
+    EXPECT_EQ(a.actions[0].partner, nullptr);
+    a.joinPairPartner(&b);
+    EXPECT_EQ(a.actions[0].partner, &b);
+    EXPECT_EQ(a.actionState, BaseBattleCharacter::kWaiting);
+    EXPECT_EXIT(a.joinPairPartner(&b), testing::ExitedWithCode(1), "this character is not PAIR_MAGIC_WAIT\\.");
+}
+
+TEST_F(FighterTest, ResetActionAsksTheManagerOutsidePart14)
+{
+    TestFighter f(2, 0);
+    f.gauge = 5000;
+    f.waitProgress = 7;
+    f.holding = 4804;
+    f.actionState = BaseBattleCharacter::kActing;
+    f.resetAction();
+    EXPECT_EQ(f.gauge, 0);
+    EXPECT_EQ(f.waitProgress, 0);
+    EXPECT_EQ(f.holding, 0);
+    EXPECT_EQ(f.actionState, 0);
+    EXPECT_EQ(rules.removed, std::vector<s16>{2});
+    rules.partId = 14;
+    f.resetAction();
+    EXPECT_EQ(rules.removed.size(), 1u);
+}
+
+TEST_F(FighterTest, GaugeSetters)
+{
+    TestFighter f(0, 0);
+    f.setGauge(500000);
+    EXPECT_EQ(f.gauge, 409600);
+    EXPECT_TRUE(f.isGaugeFull());
+    f.setGauge(-1);
+    EXPECT_EQ(f.gauge, 0);
+    f.setGaugeRaw(500000);
+    EXPECT_EQ(f.gauge, 500000);
+    EXPECT_FALSE(f.isGaugeFull());
+    f.setGaugeRaw(1000000);
+    EXPECT_EQ(f.gauge, 999999);
+}
+
+TEST_F(FighterTest, ScriptedGaugeFillRisesFromWhereItStood)
+{
+    TestFighter f(0, 0);
+    f.gauge = 0;
+    f.startGaugeFill(4);
+    EXPECT_FALSE(f.stepGaugeFill());
+    EXPECT_EQ(f.gauge, 102400);
+    f.stepGaugeFill();
+    f.stepGaugeFill();
+    EXPECT_EQ(f.gauge, 307200);
+    EXPECT_TRUE(f.stepGaugeFill());
+    EXPECT_EQ(f.gauge, 409600);
+    EXPECT_FALSE(f.stepGaugeFill());  // done: nothing more
+
+    f.gauge = 300000;
+    f.startGaugeFill(3);
+    f.stepGaugeFill();
+    EXPECT_EQ(f.gauge, 300000 + 36533);  // never below where it started
+}
+
+TEST_F(FighterTest, ConditionTimersRunOutAndClear)
+{
+    TestFighter f(0, 0);
+    f.conditions.set(2);  // duration 10
+    f.setConditionTimer(2, 0);
+    EXPECT_EQ(f.conditionTimers[2], 10 * 4096);
+    for (int frame = 0; frame < 9; ++frame) {
+        f.updateTimers(4096);
+        f.updateConditions();
+    }
+    EXPECT_TRUE(f.conditions.test(2));
+    f.updateTimers(4096);
+    f.updateConditions();
+    EXPECT_FALSE(f.conditions.test(2));
+
+    f.setConditionTimer(16, 5054);
+    EXPECT_EQ(f.conditionTimers[16], 4 * 8192);
+    f.setConditionTimer(16, 5055);
+    EXPECT_EQ(f.conditionTimers[16], 4 * 12288);
+    f.setConditionTimer(16, 1);
+    EXPECT_EQ(f.conditionTimers[16], 4 * 4096);
+
+    // A timer whose condition the fighter lacks is dropped; one without a duration stays.
+    f.conditionTimers[5] = 999;
+    f.conditionTimers[7] = 999;
+    f.updateConditions();
+    EXPECT_EQ(f.conditionTimers[5], 0);
+    EXPECT_EQ(f.conditionTimers[7], 999);
+}
+
+TEST_F(FighterTest, TimersStopWhileFrozenAndSkipGradualStone)
+{
+    TestFighter f(0, 0);
+    f.conditions.set(2);
+    f.setConditionTimer(2, 0);
+    f.conditionTimers[11] = 500;
+    f.conditionTimers[26] = 600;
+    f.holding = 4804;
+    f.holdTimer = 4097;
+    f.updateTimers(4096);
+    EXPECT_EQ(f.conditionTimers[2], 9 * 4096);
+    EXPECT_EQ(f.conditionTimers[11], 500);
+    EXPECT_EQ(f.conditionTimers[26], 600);
+    EXPECT_EQ(f.holdTimer, 1);
+    f.updateTimers(4096);
+    EXPECT_EQ(f.holdTimer, 0);
+    f.conditions.set(25);  // stop
+    f.updateTimers(4096);
+    EXPECT_EQ(f.conditionTimers[2], 8 * 4096);
+    f.conditions.clear(25);
+    f.setBattleFlag(21);  // jumping
+    f.updateTimers(4096);
+    EXPECT_EQ(f.conditionTimers[2], 8 * 4096);
+}
+
+TEST_F(FighterTest, GradualStoneTurnsToStoneAtExactly300)
+{
+    TestFighter f(0, 0), partner(1, 0);
+    f.conditions.set(11);
+    f.conditions.set(8);
+    f.actions[0].partner = &partner;
+    f.tickPetrify(1228799);
+    f.updateConditions();
+    EXPECT_FALSE(f.conditions.test(3));
+    f.tickPetrify(1);
+    f.updateConditions();
+    EXPECT_TRUE(f.conditions.test(3));
+    EXPECT_FALSE(f.conditions.test(11));  // condition 3's removal mask
+    EXPECT_FALSE(f.conditions.test(8));
+    EXPECT_TRUE(f.isBattleFlag(34));
+    EXPECT_TRUE(partner.isBattleFlag(34));
+    EXPECT_EQ(f.actions[0].partner, nullptr);
+}
+
+TEST_F(FighterTest, DrainTakesOneHpEveryTwoFrames)
+{
+    TestFighter f(5, 1);
+    f.setHpAll(10);
+    f.conditions.set(32);
+    f.conditions.set(1);
+    f.tickDrain(4096);
+    EXPECT_EQ(f.hp.current, 10);
+    EXPECT_EQ(f.drainAccumulator, 2048);
+    EXPECT_TRUE(f.conditions.test(1));
+    f.tickDrain(4096);
+    EXPECT_EQ(f.hp.current, 9);
+    EXPECT_EQ(f.drainAccumulator, 0);
+    EXPECT_FALSE(f.conditions.test(1));  // a drain tick wakes
+    EXPECT_EQ(hud.refreshed, std::vector<s16>{5});
+    for (int i = 0; i < 4; ++i) f.tickDrain(4096);
+    EXPECT_EQ(f.hp.current, 7);
+    f.tickDrain(6144);
+    f.tickDrain(6144);
+    EXPECT_EQ(f.hp.current, 6);
+    EXPECT_EQ(f.drainAccumulator, 2048);  // 3072 + 3072: one unit, the remainder kept
+
+    f.conditions.set(38);  // drain heals
+    f.tickDrain(4096);
+    EXPECT_EQ(f.hp.current, 7);
+
+    f.conditions.clear(32);
+    f.tickDrain(4096);
+    EXPECT_EQ(f.drainAccumulator, 0);
+}
+
+TEST_F(FighterTest, DrainAtOneHpKillsUnlessFlag12)
+{
+    TestFighter victim(5, 1), keeper(6, 1);
+    keeper.setBattleFlag(12);
+    for (TestFighter* f : {&victim, &keeper}) {
+        f->setHpAll(1);
+        f->conditions.set(32);
+        f->tickDrain(4096);
+        f->tickDrain(4096);
+    }
+    EXPECT_EQ(victim.deaths, 1);
+    EXPECT_TRUE(victim.conditions.test(9));
+    EXPECT_EQ(keeper.hp.current, 1);
+    EXPECT_EQ(keeper.deaths, 0);
+}
+
+TEST_F(FighterTest, DrainEndsAHold)
+{
+    TestFighter f(0, 0);
+    f.setHpAll(50);
+    f.conditions.set(32);
+    f.holding = 4805;
+    f.actionState = BaseBattleCharacter::kReady;
+    f.tickDrain(8192);
+    EXPECT_EQ(f.holding, 0);
+    EXPECT_EQ(f.actionState, 0);
+    EXPECT_EQ(f.standby, std::vector<s32>{3});
+    f.holding = 4805;
+    f.setBattleFlag(32);
+    f.tickDrain(8192);
+    EXPECT_EQ(f.standby.size(), 1u);  // the playback runs: no standby motion
+}
+
+TEST_F(FighterTest, CountdownFallsByStepOver15)
+{
+    struct Case {
+        std::vector<s32> conditions;
+        Fixed32 fall;
+    };
+    const Case cases[] = {{{}, 68}, {{27}, 68 + 341}, {{17}, 34}, {{18}, 102}, {{27, 17, 18}, 204 + 102}};
+    for (const Case& c : cases) {
+        TestFighter f(0, 0);
+        f.setHpAll(100);
+        f.conditions.set(37);
+        for (s32 n : c.conditions) f.conditions.set(n);
+        f.countdown = 10000;
+        f.tickCountdown(1024);
+        EXPECT_EQ(f.countdown, 10000 - c.fall);
+    }
+    TestFighter f(0, 0);
+    f.setHpAll(100);
+    f.conditions.set(37);
+    f.countdown = 69;
+    f.tickCountdown(1024);
+    EXPECT_EQ(f.deaths, 0);
+    f.tickCountdown(1024);
+    EXPECT_EQ(f.deaths, 1);
+    EXPECT_EQ(hud.refreshed, std::vector<s16>{0});
+}
+
+TEST_F(FighterTest, PoisonAndSpecialTicks)
+{
+    TestFighter f(0, 0);
+    f.conditions.set(8);
+    for (int i = 0; i < 59; ++i) EXPECT_FALSE(f.tickPoison(4096));
+    EXPECT_FALSE(f.tickPoison(4095));  // 245,759: not yet past 60.0
+    EXPECT_TRUE(f.tickPoison(1));
+    EXPECT_EQ(f.poisonTimer, 0);
+
+    f.holding = 4804;
+    for (int i = 0; i < 14; ++i) EXPECT_FALSE(f.tickSpecialTimer(4096));
+    EXPECT_FALSE(f.tickSpecialTimer(4095));
+    EXPECT_TRUE(f.tickSpecialTimer(1));
+    TestFighter monster(5, 1);
+    monster.holding = 4804;
+    EXPECT_FALSE(monster.tickSpecialTimer(100000));
+}
+
+TEST_F(FighterTest, TimeRunningAndStopMark)
+{
+    TestFighter f(0, 0);
+    EXPECT_TRUE(f.isTimeRunning(0));
+    f.conditions.set(25);
+    EXPECT_FALSE(f.isTimeRunning(0));
+    EXPECT_TRUE(f.isTimeRunning(0x200));
+    f.setBattleFlag(54);
+    EXPECT_FALSE(f.isTimeRunning(0x200));
+    f.clearBattleFlag(54);
+    f.setBattleFlag(21);
+    EXPECT_FALSE(f.isTimeRunning(0x200));
+    f.conditions.clear(25);
+    f.setBattleFlag(51);
+    f.rollStopMark();
+    EXPECT_FALSE(f.isBattleFlag(51));  // not stopped: always cleared
+}
+
+TEST_F(FighterTest, HoldEndsWhenItsTimerRunsOut)
+{
+    TestFighter f(0, 0), partner(1, 0);
+    f.holding = 4804;
+    f.holdTimer = 0;
+    f.pairAbility = 1;
+    f.actionState = BaseBattleCharacter::kActing;
+    f.currentAction.command = 65;
+    f.currentAction.partner = &partner;
+    partner.actionState = BaseBattleCharacter::kReady;
+    partner.gauge = 1234;
+    f.updateConditions();
+    EXPECT_EQ(f.holding, 0);
+    EXPECT_EQ(f.pairAbility, 0u);
+    EXPECT_EQ(f.actionState, 0);
+    EXPECT_EQ(partner.actionState, 0);
+    EXPECT_EQ(partner.gauge, 0);
+    EXPECT_EQ(f.currentAction.partner, nullptr);
+    EXPECT_EQ(f.standby, std::vector<s32>{3});
+}
+
+TEST_F(FighterTest, DebugModelChangeCycles)
+{
+    FlagBits32::instance().set(FlagBits32::kModelChangeCheck);
+    FlagBits32::instance().set(FlagBits32::kModelChangeSound);
+    TestFighter f(0, 0);
+    f.gauge = 409600;
+    f.updateConditions();
+    EXPECT_TRUE(f.conditions.test(4));
+    EXPECT_TRUE(f.isBattleFlag(34));
+    EXPECT_EQ(f.gauge, 0);
+    f.gauge = 409600;
+    f.updateConditions();
+    EXPECT_FALSE(f.conditions.test(4));
+    EXPECT_TRUE(f.conditions.test(12));
+    f.gauge = 409600;
+    f.updateConditions();
+    EXPECT_TRUE(f.actionConditions.test(12));
+    EXPECT_EQ(sounds.played, (std::vector<s32>{101000, 101000, 101000}));
+    TestFighter waiting(1, 0);
+    waiting.updateConditions();  // the gauge is not full
+    EXPECT_FALSE(waiting.conditions.test(4));
+}
+
+}  // namespace
+}  // namespace fightertest

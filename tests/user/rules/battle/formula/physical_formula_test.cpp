@@ -1,0 +1,211 @@
+// Physical damage formulas and condition infliction, with hand-computed values and random
+// draws replayed from a fixed seed.
+#include "platform/nitro/math/random.h"
+#include "system/ds/utility/ds_random.h"
+#include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "user/backup/param/game_parameter.h"
+#include "user/rules/battle/formula/condition_formula.h"
+#include "user/rules/battle/formula/physical_formula.h"
+
+namespace fightertest {
+namespace {
+
+using btl::FlagBits32;
+
+// A seed whose first rand32(max) draw is `wanted`.
+u32 SeedDrawing(u32 max, u32 wanted)
+{
+    for (u32 seed = 1; seed < 200000; ++seed) {
+        RandomSeed(seed);
+        if (ds::rand32(max) == wanted) return seed;
+    }
+    ADD_FAILURE() << "no seed draws " << wanted << " of " << max;
+    return 0;
+}
+
+class FormulaTest : public FighterTest {
+protected:
+    void SetUp() override
+    {
+        FighterTest::SetUp();
+        gpGetGameParameter()->setSetting(1, 0x28);  // normal difficulty
+    }
+    void TearDown() override
+    {
+        gpGetGameParameter()->setSetting(1, 0x28);
+        FighterTest::TearDown();
+    }
+
+    // Level 50, strength 60, attack 100 against vitality 40, defence 60, level 50.
+    void reference(TestFighter& a, TestFighter& t)
+    {
+        a.level = 50;
+        a.baseStats.strength = 60;
+        a.baseAttack.attack = 100;
+        t.level = 50;
+        t.baseStats.vitality = 40;
+        t.baseDefence.defence = 60;
+    }
+};
+
+TEST_F(FormulaTest, HitRate)
+{
+    struct Row {
+        s16 hitRate;
+        u8 agility, targetAgility;
+        s32 evade;
+        bool blind;
+        s32 expected;
+    };
+    const Row rows[] = {
+        {90, 30, 40, 10, false, 90}, {90, 30, 40, 10, true, 9},  {200, 30, 40, 10, false, 100},
+        {90, 30, 40, 500, false, 0}, {-50, 10, 0, 0, false, 0},  {15, 3, 7, 2, true, 2},  // 29 / 10
+    };
+    for (const Row& r : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        a.baseAttack.hitRate = static_cast<u16>(r.hitRate);
+        a.baseStats.agility = r.agility;
+        t.baseStats.agility = r.targetAgility;
+        t.baseDefence.evade = r.evade;
+        if (r.blind) a.conditions.set(7);
+        EXPECT_EQ(btl::calcHitRate(a, t), r.expected) << r.hitRate << " " << r.evade;
+    }
+    TestFighter a(0, 0), t(5, 1);
+    a.baseAttack.hitRate = 50;
+    FlagBits32::instance().set(FlagBits32::kSurelyMiss);
+    EXPECT_EQ(btl::calcHitRate(a, t), 0);
+    FlagBits32::instance().set(FlagBits32::kSurelyHit);
+    EXPECT_EQ(btl::calcHitRate(a, t), 100);
+}
+
+TEST_F(FormulaTest, PhysicalBaseAndDifficulty)
+{
+    TestFighter a(0, 0), t(5, 1);
+    reference(a, t);
+    RandomSeed(SeedDrawing(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 2400);  // 300,000 / 150 = 2000, x 12/10
+    gpGetGameParameter()->setSetting(1, 0x38);      // hard: unchanged
+    RandomSeed(SeedDrawing(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 2000);
+    RandomSeed(SeedDrawing(301, 300));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 2599);  // Rm 5324
+    RandomSeed(SeedDrawing(301, 150));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 2000 * (614 + 4096) / 4096);
+    FlagBits32::instance().set(FlagBits32::kPhysicsRandomMax);
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 2599);
+    FlagBits32::instance().clear(FlagBits32::kPhysicsRandomMax);
+
+    // A monster hitting a party member: x 7/10 outside hard difficulty.
+    gpGetGameParameter()->setSetting(1, 0x28);
+    TestFighter m(6, 1), p(1, 0);
+    reference(m, p);
+    RandomSeed(SeedDrawing(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(m, p), 1400);
+
+    // No vitality, defence or level: the divisor is taken as 1.
+    TestFighter z(7, 1);
+    RandomSeed(SeedDrawing(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, z), 50 * 60 * 100 * 12 / 10);
+}
+
+TEST_F(FormulaTest, DifficultyPairs)
+{
+    EXPECT_EQ(btl::applyDifficulty(1001, 0, 1), 1201);
+    EXPECT_EQ(btl::applyDifficulty(1001, 1, 0), 700);
+    EXPECT_EQ(btl::applyDifficulty(1001, 1, 1), 1001);
+    EXPECT_EQ(btl::applyDifficulty(1001, 0, 0), 1001);
+    gpGetGameParameter()->setSetting(1, 0x10);
+    EXPECT_EQ(btl::applyDifficulty(1001, 0, 1), 1001);
+}
+
+TEST_F(FormulaTest, AttributeMultipliers)
+{
+    EXPECT_EQ(btl::calcAttributeMultiplier(0x0010, 0x0010, 0, 6144, 2048, false), 6144);
+    EXPECT_EQ(btl::calcAttributeMultiplier(0x0030, 0x0030, 0, 6144, 2048, false), 9216);
+    EXPECT_EQ(btl::calcAttributeMultiplier(0x0010, 0, 0x0010, 6144, 2048, false), 2048);
+    EXPECT_EQ(btl::calcAttributeMultiplier(0x0010, 0x0010, 0, 6144, 2048, true), 3072);  // 1.5 x 0.5
+    EXPECT_EQ(btl::calcAttributeMultiplier(0x0010, 0x0010, 0, 8192, 1024, true), 2048);  // 2.0 x 0.25
+    EXPECT_EQ(btl::calcAttributeMultiplier(0x0010, 0, 0x0010, 6144, 2048, true), 4096);  // resist unread
+    EXPECT_EQ(btl::calcAttributeMultiplier(0x0040, 0x0010, 0x0020, 6144, 2048, false), 4096);
+    // Sixteen weak factors of 2.0: 2^28, past 32-bit products from the seventh factor on.
+    EXPECT_EQ(btl::calcAttributeMultiplier(0xFFFF, 0xFFFF, 0, 8192, 2048, false), 1 << 28);
+    EXPECT_EQ(btl::calcAttributeMultiplier(0xFFFF, 0xFFFF, 0, 65536, 4096, false), 0x7FFFFFFF);  // saturates
+
+    // The weakness of a physical attack sets the target's flag 28.
+    TestFighter a(0, 0), t(5, 1);
+    reference(a, t);
+    a.baseAttack.elements = 0x0010;
+    t.baseMagic.weakElements = 0x0010;
+    RandomSeed(SeedDrawing(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 3600);
+    EXPECT_TRUE(t.isBattleFlag(28));
+    t.baseDefence.resistElements = 0x1000;  // the strong multipliers
+    RandomSeed(SeedDrawing(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 4800);
+}
+
+TEST_F(FormulaTest, CriticalThreshold)
+{
+    TestFighter a(0, 0), t(5, 1);
+    a.baseStats.agility = 50;
+    t.baseStats.agility = 20;  // 35, clamped to 25
+    RandomSeed(SeedDrawing(100, 24));
+    EXPECT_TRUE(btl::rollCritical(a, t));
+    RandomSeed(SeedDrawing(100, 25));
+    EXPECT_FALSE(btl::rollCritical(a, t));
+    a.baseStats.agility = 20;
+    t.baseStats.agility = 30;  // -5: never
+    RandomSeed(SeedDrawing(100, 0));
+    EXPECT_FALSE(btl::rollCritical(a, t));
+    a.baseStats.agility = 15;  // 10, doubled by reversal at low HP
+    t.baseStats.agility = 10;
+    a.setAbilities.insert(167);
+    a.setHpAll(100);
+    a.hp.current = 25;
+    RandomSeed(SeedDrawing(100, 19));
+    EXPECT_TRUE(btl::rollCritical(a, t));
+    RandomSeed(SeedDrawing(100, 20));
+    EXPECT_FALSE(btl::rollCritical(a, t));
+}
+
+TEST_F(FormulaTest, PhysicalDamageMissesAndCriticals)
+{
+    TestFighter a(0, 0), t(5, 1);
+    reference(a, t);
+    a.baseAttack.hitRate = 0;
+    t.baseStats.agility = 100;  // hit 0: every roll misses
+    RandomSeed(1);
+    EXPECT_EQ(btl::calcPhysicalDamage(a, t), 0);
+    EXPECT_TRUE(t.isBattleFlag(8));
+
+    a.currentAction.command = 25;  // always hits
+    FlagBits32::instance().set(FlagBits32::kSurelyCritical);
+    RandomSeed(SeedDrawing(301, 0));
+    EXPECT_EQ(btl::calcPhysicalDamage(a, t), 2880);  // 2400 x 120 / 100
+    EXPECT_TRUE(a.isBattleFlag(15));
+    EXPECT_TRUE(t.isBattleFlag(31));
+
+    TestFighter weak(1, 0), strong(6, 1);  // base 0 still deals 1
+    weak.currentAction.command = 25;
+    RandomSeed(3);
+    EXPECT_EQ(btl::calcPhysicalDamage(weak, strong), 1);
+}
+
+TEST_F(FormulaTest, ConditionInfliction)
+{
+    TestFighter t(5, 1);
+    t.baseDefence.immunities = 1ull << 1;
+    EXPECT_FALSE(btl::inflictCondition(1, t));
+    EXPECT_TRUE(t.isBattleFlag(60));
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kSureCondition);
+    EXPECT_TRUE(btl::canInflictCondition(1, t));
+    btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kSureCondition);
+    EXPECT_TRUE(btl::inflictConditionMask(t, (1ull << 1) | (1ull << 2) | (1ull << 36)));
+    EXPECT_FALSE(t.actionConditions.test(1));
+    EXPECT_TRUE(t.actionConditions.test(2));
+    EXPECT_TRUE(t.actionConditions.test(36));
+    EXPECT_FALSE(btl::inflictConditionMask(t, 1ull << 40));  // past the timed conditions
+}
+
+}  // namespace
+}  // namespace fightertest

@@ -1,0 +1,83 @@
+// Writer of the battle parameter pack "battle_parameter.chain.lz": 29 tables of fixed-size
+// records, laid out field by field, little-endian. Tables whose fields beyond the key are read
+// elsewhere carry those bytes raw.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/base/types.h"
+
+namespace orvtool {
+
+using Bytes = std::vector<u8>;
+
+struct HomeDesc {
+    s32 x = 0, y = 0, z = 0;
+    s32 direction = 0;  // degrees, 20.12
+};
+struct LayoutDesc {  // 164 bytes
+    u16 id = 0;
+    HomeDesc home[2][5] = {};  // row 0 front, row 1 back; slot 0-4
+};
+// A record with an i16 (or u16) key at offset 0 and the rest as given (cut or zero-filled
+// to the record size).
+struct KeyedDesc {
+    s32 id = 0;
+    Bytes rest;  // bytes from offset 2
+};
+struct BossOpeningDesc {  // 32 bytes
+    u16 monsterId = 0;
+    s32 camera[3] = {};
+    s32 target[3] = {};
+    u16 moveFrames = 0;
+};
+struct EffectPairDesc {  // 44 bytes: eleven {i16, i16}
+    s16 pairs[11][2] = {};
+};
+struct WeaponRowDesc {  // 16 bytes
+    s16 motion = 0;     // offset 0
+    s16 word = 0;       // offset 2
+    Bytes rest;         // from offset 4
+};
+struct KickDesc {  // 100 bytes
+    s16 id = 0;
+    std::array<Bytes, 6> entries;  // 16 bytes each, entry (side + layout * 2)
+};
+struct PairDesc {  // 14 bytes
+    u8 a = 0, b = 0;
+    Bytes rest;  // from offset 2
+};
+struct HudValueDesc {  // 8 bytes
+    s32 id = 0;
+    s32 value = 0;
+};
+
+struct BattleParamDesc {
+    std::vector<LayoutDesc> layouts;               // 0
+    std::vector<KeyedDesc> abilityStaging;         // 1: 44
+    std::vector<Bytes> characterRows;              // 2: 24
+    std::vector<Bytes> managerRecords;             // 3: 4
+    std::vector<BossOpeningDesc> bossOpenings;     // 4
+    std::vector<EffectPairDesc> effectPairs;       // 5
+    std::vector<KeyedDesc> effectIds;              // 6: 4
+    std::vector<KeyedDesc> enemyPlayers;           // 7: 8, u16 monster id
+    std::array<std::vector<WeaponRowDesc>, 15> weapons;  // 8-22, 23 rows each
+    std::vector<KickDesc> kicks;                   // 23
+    std::vector<KeyedDesc> summons;                // 24: 24
+    std::vector<u16> ids;                          // 25
+    std::vector<PairDesc> pairs;                   // 26
+    std::vector<KeyedDesc> hudRecords;             // 27: 16
+    std::vector<HudValueDesc> hudValues;           // 28
+};
+
+// The 29 table images, each a whole number of records.
+std::array<Bytes, 29> WriteBattleParamTables(const BattleParamDesc& d);
+// The expanded pack.
+Bytes WriteBattleParamPack(const BattleParamDesc& d);
+// A pack of raw table images (for damaged or partial tables).
+Bytes WriteBattleParamPackRaw(const std::vector<Bytes>& tables);
+// The file as stored: the pack compressed with LZ77.
+Bytes WriteBattleParamFile(const BattleParamDesc& d);
+
+}  // namespace orvtool

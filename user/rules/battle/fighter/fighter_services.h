@@ -1,0 +1,97 @@
+// What a fighter needs from outside the battle rules, as narrow interfaces: its model in the
+// character manager, the battle effects, the HUD, the battle camera and sound, and the
+// behaviour manager. The battle installs them for its run (`fighterServices`); tests put
+// recording doubles in. A service left null is skipped.
+#pragma once
+
+#include "platform/base/types.h"
+#include "platform/nitro/math/fx32.h"
+#include "platform/nitro/math/vector.h"
+
+class ItemBag;
+
+namespace btl {
+
+class BaseBattleCharacter;
+
+// The fighters' models, by the record index the character manager gave them.
+class FighterModels {
+public:
+    virtual ~FighterModels() = default;
+    // A model load under way.
+    virtual bool isLoading(s32 model) const = 0;
+    virtual void setPosition(s32 model, const FixedVec3& position) = 0;
+    virtual void setRotation(s32 model, s32 x, s32 y, s32 z) = 0;
+    virtual void getRotation(s32 model, s32* x, s32* y, s32* z) const = 0;
+    virtual bool hasMotion(s32 model, s32 motion) const = 0;
+    virtual void startMotion(s32 model, s32 motion, bool loop, s32 blend) = 0;
+    virtual bool isMotionEnd(s32 model) const = 0;
+    virtual s32 getMotionId(s32 model) const = 0;
+    virtual Fixed32 getMotionFrame(s32 model) const = 0;
+    virtual void setMotionSpeed(s32 model, Fixed32 speed) = 0;
+    virtual void setAlpha(s32 model, s32 percent) = 0;
+    virtual s32 getAlphaPercent(s32 model) const = 0;
+    virtual void setShadowAlpha(s32 model, s32 percent) = 0;
+    virtual s32 getShadowAlpha(s32 model) const = 0;
+    virtual void setShadowScale(s32 model, const FixedVec3& scale) = 0;
+    // Lighting of the whole model: the polygon mode, the enabled lights (bit per light),
+    // the material's ambient and diffuse colours and its emission colour (Rgb555).
+    virtual void setPolygonMode(s32 model, u32 mode) = 0;
+    virtual void setLightMask(s32 model, u32 mask) = 0;
+    virtual void setMaterial(s32 model, u16 ambient, u16 diffuse) = 0;
+    virtual void setEmission(s32 model, u16 colour) = 0;
+};
+
+// The battle effect manager's live-effect test.
+class BattleEffects {
+public:
+    virtual ~BattleEffects() = default;
+    virtual bool isAlive(s32 handle) const = 0;
+};
+
+// The HUD's numbers of a fighter.
+class BattleHud {
+public:
+    virtual ~BattleHud() = default;
+    virtual void refreshNumbers(const BaseBattleCharacter& fighter) = 0;
+};
+
+// The battle camera: where it stands, and a world point on the screen.
+class BattleView {
+public:
+    virtual ~BattleView() = default;
+    virtual FixedVec3 cameraPosition() const = 0;
+    virtual void worldToScreen(const FixedVec3& point, s32* x, s32* y) const = 0;
+};
+
+class BattleSounds {
+public:
+    virtual ~BattleSounds() = default;
+    // Stops the same effect first; volume 127, pan 0.
+    virtual void playSE(s32 group, s32 id) = 0;
+};
+
+// The battle's own running state that a fighter reports to.
+class BattleRules {
+public:
+    virtual ~BattleRules() = default;
+    // The behaviour manager drops the fighter from its queues.
+    virtual void requestRemoval(BaseBattleCharacter& fighter) = 0;
+    // The running part's id.
+    virtual s32 currentPartId() const = 0;
+};
+
+struct FighterServices {
+    FighterModels* models = nullptr;
+    BattleEffects* effects = nullptr;
+    BattleHud* hud = nullptr;
+    BattleView* view = nullptr;
+    BattleSounds* sounds = nullptr;
+    BattleRules* rules = nullptr;
+    ItemBag* bag = nullptr;  // the party's bag, for reserved items
+};
+
+// The services of the running battle (all null outside one).
+FighterServices& fighterServices();
+
+}  // namespace btl
