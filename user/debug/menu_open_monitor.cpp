@@ -2,7 +2,7 @@
 
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/debug/standin/debug_menu.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace debug {
 

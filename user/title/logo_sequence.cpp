@@ -7,7 +7,7 @@
 #include "system/ds/device/system/ds_system.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/part/main/movie_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace title {
 

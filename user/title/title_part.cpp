@@ -19,7 +19,7 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/front_display.h"
 #include "user/part/main/heap_report.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace title {
 

@@ -7,11 +7,11 @@
 
 #include "tools/evscript/script_writer.h"
 #include "user/event/cast/command_families.h"
-#include "user/event/counter_manager.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/cast_list.h"
-#include "user/event/main/event_manager.h"
-#include "user/event/main/script_machine.h"
+#include "user/state/flags/counter_manager.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/cast_list.h"
+#include "user/script/event_manager.h"
+#include "user/script/script_machine.h"
 
 namespace evtest {
 

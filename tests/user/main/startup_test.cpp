@@ -24,18 +24,18 @@
 #include "system/ds/sound/ds_sound.h"
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/backup/brom_format_play.h"
-#include "user/achievement/manager/achievement_manager.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/debug/menu_open_monitor.h"
 #include "user/debug/standin/debug_menu.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/main/startup_backup.h"
 #include "user/part/main/err_message_part.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
-#include "user/part/part_api.h"
-#include "user/part/part_system.h"
+#include "user/character/monster/book/mr_data.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/part/part_system.h"
 
 namespace maintest {
 

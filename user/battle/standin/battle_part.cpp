@@ -1,8 +1,8 @@
 // STAND-IN: see battle_part.h.
 #include "user/battle/standin/battle_part.h"
 
-#include "user/battle/battle_result.h"
-#include "user/part/part_api.h"
+#include "user/state/battle/battle_result.h"
+#include "user/framework/part/part_api.h"
 
 namespace btl {
 

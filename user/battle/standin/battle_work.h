@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/battle/battle_outside_data.h"
+#include "user/state/battle/battle_outside_data.h"
 
 // The battle code's 200-byte work area: zeroed, then one 32-bit field set to -1.
 inline constexpr u32 kBattleWorkAreaSize = 200;

@@ -2,10 +2,10 @@
 // answers to the game block and the item table.
 #include <cstring>
 
-#include "user/backup/param/game_parameter.h"
-#include "user/backup/param/party_link.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/param/party_link.h"
 #include "user/character/player/player_party.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/item/data/item_holder.h"
 
 namespace pl {

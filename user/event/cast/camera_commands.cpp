@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "platform/nitro/math/angle.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"

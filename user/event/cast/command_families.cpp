@@ -25,8 +25,8 @@
 #include "user/event/cast/sound_commands.h"
 #include "user/event/cast/stage_commands.h"
 #include "user/event/cast/vehicle_commands.h"
-#include "user/event/main/event_manager.h"
-#include "user/event/main/flow_commands.h"
+#include "user/script/event_manager.h"
+#include "user/script/flow_commands.h"
 
 namespace evt {
 namespace {

@@ -3,7 +3,7 @@
 // registration function.
 #pragma once
 
-#include "user/event/main/command_table.h"
+#include "user/script/command_table.h"
 
 namespace evt {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/event/cast/field_nodes.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/item/data/item_bag.h"
 #include "user/menu/item_window.h"
 #include "user/world/misc/message_tag_values.h"

@@ -12,7 +12,7 @@
 #include "system/ds/vram/ds_vram.h"
 #include "user/part/main/front_display.h"
 #include "user/part/main/heap_report.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/title/logo_sequence.h"
 
 namespace part {

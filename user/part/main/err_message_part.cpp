@@ -5,7 +5,7 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/device/pad/ds_pad.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace part {
 

@@ -3,7 +3,7 @@
 // Other parts set it up with part message 0 before they request it.
 #pragma once
 
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 
 namespace part {
 

@@ -10,7 +10,7 @@
 #include "user/part/main/err_message_part.h"
 #include "user/part/main/movie_part.h"
 #include "user/part/main/new_game_init_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/scribwell/name_entry_part.h"
 #include "user/title/opening_demo_part.h"
 #include "user/title/title_part.h"

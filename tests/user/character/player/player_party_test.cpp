@@ -4,8 +4,8 @@
 
 #include "tests/user/character/player/party_fixture.h"
 #include "tests/user/character/player/staged_characters.h"
-#include "user/backup/param/custom_creature.h"
-#include "user/backup/param/party_link.h"
+#include "user/state/param/custom_creature.h"
+#include "user/state/param/party_link.h"
 #include "user/item/data/item_holder.h"
 
 using namespace partytest;

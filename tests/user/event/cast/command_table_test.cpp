@@ -5,7 +5,7 @@
 #include "tests/user/event/script_rig.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/operand_rows.h"
-#include "user/event/main/flow_commands.h"
+#include "user/script/flow_commands.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/event/main/recording_stage.h"
 #include "tests/user/event/script_rig.h"
-#include "user/battle/battle_outside_data.h"
+#include "user/state/battle/battle_outside_data.h"
 #include "user/battle/standin/battle_cast.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"

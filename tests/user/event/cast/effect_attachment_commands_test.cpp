@@ -16,7 +16,7 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/event/cast/effect_commands.h"
 #include "user/event/main/effect_attachments.h"
-#include "user/event/main/event_manager.h"
+#include "user/script/event_manager.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "user/event/cast/effect_commands.h"
 #include "user/event/cast/fade_layer_commands.h"
 #include "user/event/cast/sound_commands.h"
-#include "user/event/main/flow_commands.h"
+#include "user/script/flow_commands.h"
 #include "user/world/misc/world_bg_control.h"
 #include "tools/mapparam/mapparam_writer.h"
 #include "user/world/object/character_object.h"

@@ -24,7 +24,7 @@
 #include "tools/orv-mkdata/sample_tree_cutmsg.h"
 #include "user/egs/message/msg_setup.h"
 #include "tools/event2d/event2d_writer.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "tests/user/event/script_rig.h"
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/main/cont_event_manager.h"

@@ -16,7 +16,7 @@
 #include "user/character/monster/data/monster_manager.h"
 #include "user/egs/character_mng.h"
 #include "user/part/main/wayfowlmenu/monster/mr_battle_monster.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "user/character/monster/data/monster_mania.h"
 #include "user/debug/standin/debug_menu.h"
 #include "user/egs/character_mng.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 
 namespace mr {
 

@@ -7,7 +7,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/user/vehicle/vehicle_setup.h"
