@@ -12,7 +12,7 @@
 #include "platform/frame/view.h"
 #include "platform/overlay/pause_menu.h"
 #include "tests/program/loop_fixture.h"
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 namespace {
 

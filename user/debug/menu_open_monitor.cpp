@@ -1,7 +1,7 @@
 #include "user/debug/menu_open_monitor.h"
 
 #include "system/ds/device/pad/ds_pad.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/framework/part/part_api.h"
 
 namespace debug {

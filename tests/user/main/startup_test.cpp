@@ -29,7 +29,7 @@
 #include "user/common/condition/condition_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/debug/menu_open_monitor.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/main/startup_backup.h"
 #include "user/part/main/err_message_part.h"

@@ -8,7 +8,7 @@
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/state/param/custom_creature.h"
 #include "user/state/param/game_parameter.h"
-#include "user/battle/standin/battle_status_word.h"
+#include "user/battle/battle_status_word.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"

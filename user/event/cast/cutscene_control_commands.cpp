@@ -9,7 +9,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "user/state/param/game_parameter.h"
 #include "user/state/battle/battle_outside_data.h"
-#include "user/battle/standin/battle_cast.h"
+#include "user/battle/battle_cast.h"
 #include "user/egs/stage_mng.h"
 #include "user/egs/voice/egs_voice.h"
 #include "user/event/cast/cutscene_hosts.h"

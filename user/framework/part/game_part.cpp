@@ -9,7 +9,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/framework/part/part_api.h"
 
 namespace sys {

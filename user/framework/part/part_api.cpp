@@ -1,8 +1,8 @@
 #include "user/framework/part/part_api.h"
 
 #include "system/ds/device/pad/ds_overlay_table.h"
-#include "user/battle/standin/battle_work.h"
-#include "user/debug/standin/debug_menu.h"
+#include "user/battle/battle_work.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/framework/part/part_system.h"
 #include "user/framework/part/system_observer.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "system/ds/device/pad/ds_overlay_table.h"
-#include "user/battle/standin/battle_work.h"
+#include "user/battle/battle_work.h"
 #include "user/common/standin/standin_trace.h"
 #include "user/framework/part/part_api.h"
 

@@ -11,7 +11,7 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/user/framework/part/test_part.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/framework/part/part_api.h"
 #include "user/framework/part/part_system.h"
 

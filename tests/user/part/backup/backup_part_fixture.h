@@ -29,7 +29,7 @@
 #include "tools/save/save_image.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/state/param/game_parameter.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/backup/brom_format_play.h"
 #include "user/part/main/err_message_part.h"

@@ -19,7 +19,7 @@
 #include "user/state/battle/battle_result.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/character/player/player_party.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/character/monster/book/mr_data.h"
 #include "user/state/map/current_map.h"

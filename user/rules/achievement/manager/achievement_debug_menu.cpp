@@ -5,7 +5,7 @@
 #include "user/rules/achievement/manager/achievement_resource.h"
 #include "user/rules/achievement/store/achievement_api.h"
 #include "system/debug/dg_pad.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 
 namespace debug {
 

@@ -6,7 +6,7 @@
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "user/rules/achievement/manager/achievement_debug_menu.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 
 namespace {
 constexpr const char* kSrc = "user/achievement/achievement_resource";

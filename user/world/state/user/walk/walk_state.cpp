@@ -10,7 +10,7 @@
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/math/ds_math_shapes.h"
 #include "user/rules/achievement/manager/achievement_manager.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/script/event_manager.h"

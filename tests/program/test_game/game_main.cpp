@@ -1,5 +1,5 @@
 // STAND-IN: see game_main.h.
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 #include "platform/frame/view.h"
 #include "platform/nitro/os/pad.h"
