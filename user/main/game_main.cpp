@@ -34,6 +34,7 @@
 #include "user/event/cast/command_families.h"
 #include "user/script/event_manager.h"
 #include "user/item/data/item_manager.h"
+#include "user/main/hooks.h"
 #include "user/main/startup_backup.h"
 #include "user/character/monster/book/mr_data.h"
 #include "user/framework/part/part_api.h"
@@ -247,6 +248,7 @@ void gmOnBackupInit(bool ok)
 
 void gmInitialize()
 {
+    gmInstallHooks();
     for (const StartupStep& step : kSteps) {
         if (g_observer) g_observer(step.name);
         step.run();

@@ -1,13 +1,13 @@
 #include "user/framework/part/part_api.h"
 
 #include "system/ds/device/pad/ds_overlay_table.h"
-#include "user/battle/battle_work.h"
 #include "system/debug/dg_menu_system.h"
 #include "user/framework/part/part_system.h"
 #include "user/framework/part/system_observer.h"
 
 namespace {
 bool g_updateWhileDebugMenu = false;
+PartBattleLeaveHook g_battleLeaveHook = nullptr;
 constexpr u32 kBattleOverlaySlot = 1;
 constexpr u32 kGameOverlaySlots = 9;
 
@@ -40,9 +40,11 @@ bool sysIsDebugMenuOpen() { return dgIsOpen(); }
 
 void partSelectOverlay(ds::COverlayTable* table, u32 slot)
 {
-    if (table->getCurrent() == static_cast<s32>(kBattleOverlaySlot)) btlResetWorkArea();
+    if (table->getCurrent() == static_cast<s32>(kBattleOverlaySlot) && g_battleLeaveHook) g_battleLeaveHook();
     table->select(slot);
 }
+
+void partSetBattleLeaveHook(PartBattleLeaveHook hook) { g_battleLeaveHook = hook; }
 
 void partInitOverlays(ds::COverlayTable* table)
 {

@@ -32,7 +32,11 @@ void sysSetUpdateWhileDebugMenu(bool on);
 bool sysIsDebugMenuOpen();
 
 // Selects an overlay slot at the start of a part; leaving the battle's slot (1) first
-// resets the battle work area.
+// calls the battle's leave hook (which resets the battle work area).
 void partSelectOverlay(ds::COverlayTable* table, u32 slot);
+// The battle lies above the part system: user/main installs what leaving its overlay slot
+// does (null: nothing).
+using PartBattleLeaveHook = void (*)();
+void partSetBattleLeaveHook(PartBattleLeaveHook hook);
 // Overlay id 0 for slots 0-8, table reset, slot 0 selected.
 void partInitOverlays(ds::COverlayTable* table);

@@ -1,7 +1,7 @@
 #include "user/part/main/part_objects.h"
 
-#include "user/battle/standin/battle_part.h"
-#include "user/debug/standin/debug_parts.h"
+#include "user/battle/battle_part.h"
+#include "user/debug/debug_parts.h"
 #include "user/event/main/cont_event_part.h"
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/main/company_logo_part.h"
@@ -39,7 +39,7 @@ void registerTitlePart()
     TitlePart::instance().clearWord();
 }
 void registerNewGameInitPart() { gmRegisterPart(4, &NewGameInitPart::instance()); }
-void registerBattlePart() { gmRegisterPart(8, &btl::BattlePart::instance()); }
+void registerBattlePart() { gmRegisterPart(btl::kBattlePartId, &btl::battlePart()); }
 void registerContEventPart() { gmRegisterPart(7, &evt::ContEventPart::instance()); }
 void nepRegister()
 {
@@ -62,25 +62,11 @@ void brfRegister()
 
 void registerErrMessagePart() { gmRegisterPart(25, &ErrMessagePart::instance()); }
 void registerDifficultyPart() { gmRegisterPart(27, &DifficultyPart::instance()); }
-void registerDebugMenuPart() { gmRegisterPart(0, &DebugMenuPart::instance()); }
+void registerDebugMenuPart() { gmRegisterPart(debug::kDebugMenuPartId, debug::debugPart(debug::kDebugMenuPartId)); }
 
 void registerDebugParts()
 {
-    gmRegisterPart(28, &SamplePart::instance());
-    gmRegisterPart(29, &TestPartB::instance());
-    gmRegisterPart(30, &debug::BuildInfoDummyPart::instance());
-    gmRegisterPart(31, &debug::CellAnimationTestPart::instance());
-    gmRegisterPart(32, &SoundDebugPart::instance());
-    gmRegisterPart(33, &SoundPlayerPart::instance());
-    gmRegisterPart(34, &MessageTestPart::instance());
-    gmRegisterPart(35, &debug::TestPartA::instance());
-    gmRegisterPart(36, &debug::PartyStatusTestPart::instance());
-    gmRegisterPart(37, &debug::DisplayTestPart::instance());
-    gmRegisterPart(39, &debug::SaveDataSizePart::instance());
-    gmRegisterPart(41, &debug::CharaViewerPart::instance());
-    gmRegisterPart(40, &debug::EffectViewerPart::instance());
-    gmRegisterPart(42, &view_chr::CharaViewerPart2::instance());
-    gmRegisterPart(43, &debug::MapViewerPart::instance());
+    for (const s32 id : debug::kDebugPartIds) gmRegisterPart(id, debug::debugPart(id));
 }
 
 }  // namespace part

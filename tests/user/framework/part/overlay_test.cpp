@@ -20,6 +20,7 @@ TEST(PartOverlayTest, LeavingTheBattleSlotResetsTheBattleWorkArea)
 {
     ds::COverlayTable table;
     partInitOverlays(&table);
+    partSetBattleLeaveHook(btlResetWorkArea);
     standinTraceClear();
     partSelectOverlay(&table, 1);
     EXPECT_EQ(standinTraceFind("btlResetWorkArea"), -1);
