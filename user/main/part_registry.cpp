@@ -1,7 +1,7 @@
 // The game's part registry: every part id the game may request, with its one instance.
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/main/game_main.h"
-#include "user/part/main/part_objects.h"
+#include "user/main/part_objects.h"
 #include "user/part/main/world_part.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "user/menu/menu_resources.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 #include "user/framework/part/part_api.h"
 #include "user/scribwell/name_entry_request.h"
 

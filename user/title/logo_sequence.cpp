@@ -2,7 +2,7 @@
 
 #include "platform/movie/movie_player.h"
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/system/ds_system.h"
 #include "user/egs/localizer/egs_localizer.h"

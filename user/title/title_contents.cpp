@@ -2,7 +2,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/overlay/pause_menu.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/rules/achievement/manager/achievement_manager.h"

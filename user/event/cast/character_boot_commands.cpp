@@ -22,7 +22,7 @@
 #include "user/script/cast_list.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/script/event_manager.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/script/script_machine.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"

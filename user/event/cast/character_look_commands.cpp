@@ -9,7 +9,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/event/cast/cast_objects.h"
 #include "user/event/cast/morvo_commands.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/script/script_machine.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"

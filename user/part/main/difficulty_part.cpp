@@ -1,7 +1,7 @@
 #include "user/part/main/difficulty_part.h"
 
 #include "platform/frame/view.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/state/param/game_parameter.h"

@@ -21,7 +21,7 @@
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/script/event_manager.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"

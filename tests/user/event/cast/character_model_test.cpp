@@ -9,7 +9,7 @@
 #include "tests/user/event/script_rig.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/character_look_commands.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"

@@ -16,7 +16,7 @@
 #include "user/egs/character_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/script/cast_list.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/framework/part/part_api.h"

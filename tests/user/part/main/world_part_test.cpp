@@ -5,7 +5,7 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "tests/user/framework/part/part_fixture.h"
 #include "user/main/game_main.h"
-#include "user/part/main/part_objects.h"
+#include "user/main/part_objects.h"
 #include "user/part/main/world_part.h"
 #include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"

@@ -10,7 +10,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/script/event_manager.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/menu/basic_window.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/reward_window.h"

@@ -1,4 +1,4 @@
-#include "user/part/main/heap_report.h"
+#include "user/framework/front/heap_report.h"
 
 #include "platform/base/debug_output.h"
 

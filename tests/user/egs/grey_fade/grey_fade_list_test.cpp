@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 
 namespace {
 

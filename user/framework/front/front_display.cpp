@@ -1,4 +1,4 @@
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/port/data_tree.h"

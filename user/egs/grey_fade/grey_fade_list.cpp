@@ -1,4 +1,4 @@
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "user/part/main/part_objects.h"
+#include "user/main/part_objects.h"
 
 #include "user/battle/battle_part.h"
 #include "user/debug/debug_parts.h"

@@ -15,7 +15,7 @@
 #include "system/ds/sys3d/model/ds_sys3d_model_texture.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/user/egs/character_fixture.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 
 namespace {
 
