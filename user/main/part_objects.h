@@ -35,7 +35,6 @@ void registerTitlePart();          // 3
 void registerNewGameInitPart();    // 4
 void registerBattlePart();         // 8
 void registerContEventPart();      // 7
-void ldpRegister();                // 9 load display
 void mrRegister();                 // 14 monster reference
 void etRegister();                 // 15 event theatre
 void nepRegister();                // 20 name entry
@@ -46,6 +45,7 @@ void registerErrMessagePart();     // 25
 void registerDifficultyPart();     // 27
 void registerDebugMenuPart();      // 0
 void registerDebugParts();         // 28-37, 39-43
-// The world part's own (6) is registerWorldPart in world_part.h.
+// The world part's own (6) is registerWorldPart in world_part.h, the load display's (9)
+// ldpRegister in load_display_part.h.
 
 }  // namespace part

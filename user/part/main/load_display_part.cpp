@@ -24,9 +24,9 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"
 #include "user/framework/front/heap_report.h"
-#include "user/main/part_objects.h"
 #include "user/part/main/world_part.h"
 #include "user/framework/part/part_api.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace part {
@@ -89,9 +89,9 @@ void LoadDisplayPart::doInitialize()
     ds::snd::dssndLoadSe(kMenuSeArchive, 0);
     if (gmGetPreviousPartId() == kOpeningDemoPart) {
         ds::snd::dssndLoadBgm(kTitleBgm, 0);
-        world::WSCSound* sound = WorldPart::wpGetSoundContext();
-        ds::snd::dssndPlayBgm(&sound->bgm[0], &kTitleBgm);
-        ds::snd::dssndSetVolumeBgm(&sound->bgm[0], kTitleBgmVolume);
+        ds::snd::BgmHandle* bgm = &sys::gmSoundContext().bgm[0];
+        ds::snd::dssndPlayBgm(bgm, &kTitleBgm);
+        ds::snd::dssndSetVolumeBgm(bgm, kTitleBgmVolume);
     }
     CVram::instance().setupTexVramMng(kTexVramSize, kTex4x4Size, kVramKeys, 0);
     CVram::instance().setupPlttVramMng(kPlttVramSize, kVramKeys, 0);

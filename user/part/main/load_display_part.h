@@ -53,4 +53,7 @@ private:
 // bank 0 (the game cleared) must be on: otherwise a fatal stop.
 void ldpResetForNewJourney();
 
+// Enters the load display part into the part table (9).
+void ldpRegister();
+
 }  // namespace part
