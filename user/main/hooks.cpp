@@ -2,7 +2,9 @@
 
 #include "user/battle/battle_status_word.h"
 #include "user/battle/battle_work.h"
+#include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
+#include "user/egs/party/party_models.h"
 #include "user/framework/part/part_api.h"
 
 void gmInstallHooks()
@@ -11,4 +13,6 @@ void gmInstallHooks()
     partSetBattleLeaveHook(btlResetWorkArea);
     // Message tags "chr60" and above print the battle status screen's words.
     msgSetStatusWordFormatter(btlStatusFormatWord);
+    // Restoring the party's line-up rebuilds the members' models.
+    pl::plSetLineupModelHooks({egs::buildMemberModel, egs::reloadMemberWeaponModels});
 }

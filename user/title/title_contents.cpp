@@ -12,7 +12,7 @@
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
-#include "user/part/main/world_part.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/framework/part/part_api.h"
 
 namespace title {
@@ -103,7 +103,7 @@ s32 PartForEntry(u32 entry)
     }
 }
 
-ds::snd::BgmHandle* getTitleBgm() { return &part::WorldPart::wpGetSoundContext()->bgm[0]; }
+ds::snd::BgmHandle* getTitleBgm() { return &sys::gmSoundContext().bgm[0]; }
 
 TitleContents::~TitleContents() { release(); }
 
