@@ -215,7 +215,16 @@ void jumpIfThread(VMContext& c)
     if (!c.faulted() && c.isThreadRunning(threadTestId(id)) == kRunning) c.jump(target);
 }
 
+void emptyCommand(VMContext&) {}
+
 }  // namespace
+
+void registerEmptyCommands(CommandTable& t)
+{
+    for (u16 op = kOpEmptyFirst; op <= kOpEmptyLast; ++op) t.rows[op] = emptyCommand;
+    t.rows[kOpEmpty350] = emptyCommand;
+    t.rows[kOpEmpty462] = emptyCommand;
+}
 
 bool counterRelationHolds(u32 relation, s32 counter, s32 value)
 {

@@ -55,4 +55,13 @@ constexpr u32 kThreadTestAliasEntry = 4;
 
 void registerFlowCommands(CommandTable& table);
 
+// Rows that do nothing: two-byte commands, the opcode alone.
+enum EmptyOpcode : u16 {
+    kOpEmptyFirst = 0,
+    kOpEmptyLast = 4,
+    kOpEmpty350 = 350,
+    kOpEmpty462 = 462,
+};
+void registerEmptyCommands(CommandTable& table);
+
 }  // namespace evt

@@ -2,7 +2,7 @@
 // lookup.
 #include <gtest/gtest.h>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/script/flow_commands.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/script/flow_commands.h"
 
 namespace {

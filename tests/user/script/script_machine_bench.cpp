@@ -2,7 +2,7 @@
 // counter and jump commands, then waits for the next frame.
 #include <benchmark/benchmark.h>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/script/flow_commands.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tools/common/byte_writer.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/character_look_commands.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tools/common/byte_writer.h"
 #include "user/script/flow_commands.h"
 

@@ -29,16 +29,9 @@
 #include "user/script/flow_commands.h"
 
 namespace evt {
-namespace {
-void emptyCommand(VMContext&) {}
-}  // namespace
-
 void buildCommandTable(CommandTable& t)
 {
-    for (u16 op = kOpEmptyFirst; op <= kOpEmptyLast; ++op) t.rows[op] = emptyCommand;
-    t.rows[kOpEmpty350] = emptyCommand;
-    t.rows[kOpEmpty462] = emptyCommand;
-
+    registerEmptyCommands(t);
     registerFlowCommands(t);
     registerFieldConventionCommands(t);
     registerEventModeCommands(t);

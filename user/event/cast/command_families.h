@@ -7,13 +7,6 @@
 
 namespace evt {
 
-enum EmptyOpcode : u16 {
-    kOpEmptyFirst = 0,
-    kOpEmptyLast = 4,
-    kOpEmpty350 = 350,
-    kOpEmpty462 = 462,
-};
-
 // Every one of the 500 rows filled.
 void buildCommandTable(CommandTable& table);
 // The program's table, built once.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "system/ds/heap/ds_heap.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tests/user/world/object/fake_character_models.h"
 #include "user/script/cast_list.h"
 #include "user/world/object/character_object.h"

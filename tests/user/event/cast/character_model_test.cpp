@@ -6,7 +6,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys3d/model/ds_sys3d_model.h"
 #include "tests/user/egs/character_fixture.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/character_look_commands.h"
 #include "user/egs/grey_fade/grey_fade_list.h"

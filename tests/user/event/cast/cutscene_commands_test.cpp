@@ -9,7 +9,7 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/event/main/recording_stage.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/battle/battle_cast.h"
 #include "user/event/cast/camera_commands.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "system/dgs/fade/dgs_fade.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/event/cast/event_battle_commands.h"

@@ -16,7 +16,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/support/scratch_data_tree.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/event/cast/attr_task_commands.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/effect_commands.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/user/event/main/recording_stage.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/state/flags/flag_manager.h"

@@ -25,7 +25,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "tools/event2d/event2d_writer.h"
 #include "user/state/flags/flag_manager.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"

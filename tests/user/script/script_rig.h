@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tools/evscript/script_writer.h"
-#include "user/event/cast/command_families.h"
 #include "user/state/flags/counter_manager.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/script/cast_list.h"
@@ -27,7 +26,10 @@ struct ProbeLog {
 };
 ProbeLog& probeLog();
 
-// The program's table with the two probe rows.
+// Adds the two probe rows to a table.
+void addProbeRows(evt::CommandTable& table);
+// A table with the two probe rows, defined by the rig library a test links: the flow
+// commands only (orv_test_script_rig_flow) or the program's whole table (orv_test_event_rig).
 const evt::CommandTable& probeTable();
 
 inline constexpr u32 kNone = orvtool::ScriptAssembler::kNone;
@@ -36,6 +38,7 @@ inline constexpr u32 kNone = orvtool::ScriptAssembler::kNone;
 class ScriptRig {
 public:
     explicit ScriptRig(const evt::CommandTable& table = probeTable());
+    // Puts back the table that was installed before.
     ~ScriptRig();
     void setup(const std::vector<u8>& local, const std::vector<u8>& global = {});
     void frame() { evt::EventManager::instance().update(); }
@@ -45,6 +48,7 @@ public:
     u32 start(u32 entry) { return threads().startThread(localId(), entry); }
 
 private:
+    const evt::CommandTable* m_previousTable = nullptr;
     std::vector<u8> m_local;
     std::vector<u8> m_global;
 };

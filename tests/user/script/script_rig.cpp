@@ -1,4 +1,4 @@
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 
 namespace evtest {
 namespace {
@@ -23,19 +23,15 @@ ProbeLog& probeLog()
     return log;
 }
 
-const evt::CommandTable& probeTable()
+void addProbeRows(evt::CommandTable& t)
 {
-    static const evt::CommandTable table = [] {
-        evt::CommandTable t = evt::morvoCommandTable();
-        t.rows[kOpMark] = mark;
-        t.rows[kOpRepeat] = repeat;
-        return t;
-    }();
-    return table;
+    t.rows[kOpMark] = mark;
+    t.rows[kOpRepeat] = repeat;
 }
 
 ScriptRig::ScriptRig(const evt::CommandTable& table)
 {
+    m_previousTable = evt::EventManager::instance().threads().commandTable();
     evt::EventManager::instance().endLocalScript();
     evt::EventManager::installCommandTable(&table);
     evt::EventManager::reset();
@@ -47,7 +43,7 @@ ScriptRig::~ScriptRig()
 {
     evt::EventManager::instance().endLocalScript();
     evt::EventManager::instance().setupScripts(nullptr, 0, nullptr, 0);
-    evt::EventManager::installCommandTable(&evt::morvoCommandTable());
+    evt::EventManager::installCommandTable(m_previousTable);
 }
 
 void ScriptRig::setup(const std::vector<u8>& local, const std::vector<u8>& global)
