@@ -55,8 +55,7 @@ void bootShop(VMContext& c)
     morvoSchedule("world menu");
     morvoSchedule("world menu after");
     morvoEventNode().leavesField = 1;
-    if (world::WorldTask* task = world::WorldTask::wtFindTask("NaviMap"))
-        static_cast<map2d::NaviMap*>(task)->showOnLowerScreen();
+    if (map2d::NaviMap* map = map2d::findNaviMapTask()) map->showOnLowerScreen();
 }
 
 void bootInn(VMContext& c)

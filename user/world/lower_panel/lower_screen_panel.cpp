@@ -9,7 +9,6 @@
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/task/user/map2d/navi_map.h"
-#include "user/world/task/world_task.h"
 
 namespace menu {
 
@@ -26,7 +25,7 @@ void showAt(sys2d::Sprite& s, s32 x, s32 y)
     s.position[1] = y << kPointShift;
 }
 
-map2d::NaviMap* naviMap() { return static_cast<map2d::NaviMap*>(world::WorldTask::wtFindTask("NaviMap")); }
+map2d::NaviMap* naviMap() { return map2d::findNaviMapTask(); }
 
 bool loadSprite(sys2d::Sprite3d& sprite, ds::fs::CMassFile* archive, u32 cells, u32 anim, u32 image)
 {

@@ -79,7 +79,7 @@ s32 wsPrepareNaviMap(WorldStateContext* context)
     wsNaviMapName(context->mapName, setUp.mapName);
     setUp.gatedBoxesAllowed = 1;
 
-    if (auto* existing = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"))) {
+    if (auto* existing = map2d::findNaviMapTask()) {
         existing->reload(&setUp);
     } else {
         // From the application heap; a failed allocation stops the program there.

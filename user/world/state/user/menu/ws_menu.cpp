@@ -87,7 +87,7 @@ void clearTextCanvas()
     DGSClearAreaCtx(&context, 0, 0, kGxScreenWidth, kGxScreenHeight);
 }
 
-map2d::NaviMap* naviMap() { return static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap")); }
+map2d::NaviMap* naviMap() { return map2d::findNaviMapTask(); }
 
 // Only the font and the canvas change; without the message set-up's fonts and canvases the
 // context stays as it is.

@@ -364,7 +364,7 @@ void WSVehicleMove::toMenu(WorldStateContext* context)
     wsHideFieldWindows(wsFindEventNode(context));
     if (context && context->player) context->player->moSetPosition(m_vehicle->moGetPosition());
     // The menu shows the navigation map under it; a tree that disables the map has none.
-    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    auto* map = map2d::findNaviMapTask();
     if (!map && context && context->naviMapEnabled) ORV_PANIC(kSrc, "Failed assertion naviMap_");
     if (map) map->showOnLowerScreen();
     WorldTask::wtDeleteTaskByName("env effect");

@@ -144,7 +144,7 @@ bool WSMove::checkMenuAndPanel()
         auto* menu = static_cast<WSMenu*>(context->scheduler->wssFindState("world menu"));
         if (!menu) ORV_PANIC(kSrc, "\nMiss! Not Found WSMenu.\n");
         menu->mapViewPage().copyPlayerIconShown(map2d::playerIconShown());
-        if (auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"))) map->showOnLowerScreen();
+        if (auto* map = map2d::findNaviMapTask()) map->showOnLowerScreen();
         WorldTask::wtDeleteTaskByName("env effect");
         if (menuNode && !MapJumpHistory::instance().canGoBack())
             menuNode->setItemPermission(kFarewellItem, WSCMenu::kForbid);
@@ -349,7 +349,7 @@ void WSMove::updateNaviMarker()
 
 void WSMove::updateNaviMarkerAt(const FixedVec3& position)
 {
-    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    auto* map = map2d::findNaviMapTask();
     if (!map) return;
     f32 record[4];
     record[0] = static_cast<f32>(position.x) / 4096.0f;
@@ -363,7 +363,7 @@ void WSMove::updateNaviMarkerAt(const FixedVec3& position)
 
 bool WSMove::checkMapCompletion()
 {
-    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    auto* map = map2d::findNaviMapTask();
     if (!map || !map->isComplete()) return false;
     const s16 flag = map->getCompletionFlag();
     if (flag == -1 || evt::FlagManager::isOn(kFlagBank1, flag)) return false;

@@ -167,6 +167,7 @@ void reloadMarkPalette()
     palette.release();
 }
 NaviMap* getNaviMap() { return g_naviMap; }
+NaviMap* findNaviMapTask() { return static_cast<NaviMap*>(world::WorldTask::wtFindTask("NaviMap")); }
 bool isPlayerIconShown() { return g_playerIconWanted != 0; }
 void setCompletionShown(bool on) { g_completionShown = on ? 1 : 0; }
 bool isCompletionShown() { return g_completionShown != 0; }
