@@ -39,7 +39,7 @@ constexpr s32 kAltPaletteBase = 25;
 constexpr u32 kTextureNameBytes = 16;
 constexpr Fixed32 kParkedHeight = 100 * 4096;  // where members other than the leader wait
 constexpr s32 kShadowAlphaFull = 31;
-constexpr u32 kMotionStand = 1000;
+using object::kMotionStand;
 constexpr s32 kStandBlendFrames = 2;
 
 void requestAchievementCheck(u32 mask)

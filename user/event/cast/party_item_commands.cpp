@@ -18,7 +18,7 @@ namespace evt {
 namespace {
 constexpr const char* kSrc = "user/event/cast/morvo_commands";
 constexpr u32 kItemUseWindow = 5;  // the event node's item-use window
-constexpr u32 kMotionStand = 1000;
+using object::kMotionStand;
 constexpr s32 kStandBlend = 0;
 constexpr u16 kNoItem = 0xFFFF;
 constexpr u32 kLeaderAlpha = 100;

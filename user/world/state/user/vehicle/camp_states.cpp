@@ -25,7 +25,7 @@ namespace world {
 
 namespace {
 constexpr const char* kSrc = "user/world/state/user/vehicle/camp_states";
-constexpr u32 kMotionStand = 1000;
+using object::kMotionStand;
 constexpr s32 kCampFadeFrames = 15;
 constexpr s32 kTentItem = 5020;
 constexpr s32 kShadowNone = 2;
