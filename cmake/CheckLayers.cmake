@@ -10,6 +10,57 @@ set(ORV_LAYER_RULES
   "efcfords:user|program"
   "user:program")
 
+# Inside user/, the game's layers from the bottom up (the order user/CMakeLists.txt reads
+# them in). Folders in one entry joined by "|" may include each other; folders joined by ","
+# lie beside each other and include neither the other. A lower layer that needs a higher
+# one declares a hook in its own header, and user/main installs it.
+set(ORV_USER_LAYERS
+  "common"        # the master tables
+  "item"          # the item table and bag (the save block holds the bag)
+  "state"         # flags, counters, the save block, battle values and entry record, the map name
+  "character"     # the party and the monsters, without their models
+  "backup"        # the save and load flow
+  "framework"     # the part system, the front-end display, the hooks
+  "rules"         # item use and field magic, achievements, the battle rules
+  "egs|2d"        # staging
+  "menu"          # windows, widgets and layouts
+  "scribwell"     # the name entry part, which the field's camp state calls
+  "script"        # the script machine, flow commands, event manager and cast list
+  "world,battle"  # the field and the battle, each without the other
+  "event"         # the command families and the cut-scene part
+  "part|title"    # the front-end parts, the world part and the wayfowl menu parts
+  "debug"         # debug tools
+  "main")         # the composition root: part registry, hooks, command families
+
+list(LENGTH ORV_USER_LAYERS _orv_user_layer_count)
+math(EXPR _orv_user_last "${_orv_user_layer_count} - 1")
+foreach(i RANGE ${_orv_user_last})
+  list(GET ORV_USER_LAYERS ${i} entry)
+  string(REGEX REPLACE "[|,]" ";" members "${entry}")
+  set(above "")
+  if(i LESS _orv_user_last)
+    math(EXPR next "${i} + 1")
+    foreach(j RANGE ${next} ${_orv_user_last})
+      list(GET ORV_USER_LAYERS ${j} higher)
+      string(REGEX REPLACE "[|,]" ";" higher "${higher}")
+      list(APPEND above ${higher})
+    endforeach()
+  endif()
+  foreach(folder IN LISTS members)
+    set(rule_above ${above})
+    if(entry MATCHES ",")
+      set(beside ${members})
+      list(REMOVE_ITEM beside ${folder})
+      list(APPEND rule_above ${beside})
+    endif()
+    if(rule_above)
+      list(TRANSFORM rule_above PREPEND "user/")
+      list(JOIN rule_above "|" rule_above)
+      list(APPEND ORV_LAYER_RULES "user/${folder}:${rule_above}")
+    endif()
+  endforeach()
+endforeach()
+
 function(orv_check_include_layers root)
   set(faults "")
   foreach(rule IN LISTS ORV_LAYER_RULES)

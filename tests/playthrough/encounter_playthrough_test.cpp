@@ -18,7 +18,7 @@
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/load_display_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/object/map_object.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_context.h"

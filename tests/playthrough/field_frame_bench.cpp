@@ -13,7 +13,7 @@
 #include "tests/support/playthrough/play_session.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "platform/nitro/os/touch.h"
 #include "tests/support/playthrough/play_session.h"
-#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/state/world_state_context.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "tests/support/playthrough/play_session.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/state/world_state_context.h"

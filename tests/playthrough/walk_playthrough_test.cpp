@@ -10,12 +10,12 @@
 
 #include "platform/nitro/gfx3d/global3d.h"
 #include "tests/support/playthrough/play_session.h"
-#include "user/battle/battle_outside_data.h"
+#include "user/state/battle/battle_outside_data.h"
 #include "user/battle/standin/battle_part.h"
 #include "user/egs/character_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/world_state_context.h"
 

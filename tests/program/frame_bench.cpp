@@ -37,7 +37,7 @@
 #include "system/ds/device/system/ds_system.h"
 #include "tests/platform/nitro/gfx3d/fixtures.h"
 #include "tools/gfx2d/gfx2d_writer.h"
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "system/ds/device/system/ds_system.h"
 #include "tests/program/pixel_probe.h"
 #include "tests/platform/nitro/gfx2d/support/gl_test_context.h"
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 namespace {
 

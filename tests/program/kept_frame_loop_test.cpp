@@ -13,7 +13,7 @@
 #include "platform/overlay/kept_frame.h"
 #include "platform/overlay/pause_menu.h"
 #include "tests/program/loop_fixture.h"
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "program/device.h"
 #include "tests/support/main_loop_driver.h"
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 namespace looptest {
 

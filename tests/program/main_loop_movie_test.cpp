@@ -24,7 +24,7 @@
 #include "system/ds/device/system/ds_system.h"
 #include "tests/program/loop_fixture.h"
 #include "tests/platform/movie/movie_files.h"
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 namespace {
 

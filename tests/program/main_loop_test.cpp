@@ -34,7 +34,7 @@
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/device/system/ds_system.h"
 #include "tests/program/loop_fixture.h"
-#include "user/main/standin/game_main.h"
+#include "tests/program/test_game/game_main.h"
 
 namespace {
 

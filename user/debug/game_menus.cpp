@@ -1,7 +1,7 @@
-#include "user/achievement/manager/achievement_debug_menu.h"
+#include "user/rules/achievement/manager/achievement_debug_menu.h"
 #include "user/debug/menu_open_monitor.h"
-#include "user/debug/standin/debug_menu.h"
-#include "user/part/part_system.h"
+#include "system/debug/dg_menu_system.h"
+#include "user/framework/part/part_system.h"
 
 void dgSetupGameMenus(sys::MorvoPartSystem* system)
 {

@@ -1,8 +1,8 @@
 #include "user/debug/menu_open_monitor.h"
 
 #include "system/ds/device/pad/ds_pad.h"
-#include "user/debug/standin/debug_menu.h"
-#include "user/part/part_api.h"
+#include "system/debug/dg_menu_system.h"
+#include "user/framework/part/part_api.h"
 
 namespace debug {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/part/menu_open_monitor.h"
+#include "user/framework/part/menu_open_monitor.h"
 
 namespace sys {
 class MorvoPartSystem;

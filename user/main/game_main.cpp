@@ -16,28 +16,29 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/utility/ds_random.h"
-#include "user/achievement/manager/achievement_manager.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/backup/flow/common_rom_save_data_debug_menu.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/battle/standin/battle_work.h"
+#include "user/state/param/game_parameter.h"
+#include "user/battle/battle_work.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/debug/menu_open_monitor.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/egs/message/msg_setup.h"
-#include "user/event/music_player_table.h"
+#include "user/state/flags/music_player_table.h"
 #include "user/event/cast/command_families.h"
-#include "user/event/main/event_manager.h"
+#include "user/script/event_manager.h"
 #include "user/item/data/item_manager.h"
+#include "user/main/hooks.h"
 #include "user/main/startup_backup.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
-#include "user/part/part_api.h"
-#include "user/part/part_system.h"
+#include "user/character/monster/book/mr_data.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/part/part_system.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ void gmOnBackupInit(bool ok)
 
 void gmInitialize()
 {
+    gmInstallHooks();
     for (const StartupStep& step : kSteps) {
         if (g_observer) g_observer(step.name);
         step.run();

@@ -1,7 +1,9 @@
 // The game's part registry: every part id the game may request, with its one instance.
 #include "user/event/cast/cutscene_control_commands.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/main/game_main.h"
-#include "user/part/main/part_objects.h"
+#include "user/main/part_objects.h"
+#include "user/part/main/load_display_part.h"
 #include "user/part/main/world_part.h"
 
 namespace {
@@ -20,7 +22,7 @@ void gmRegisterAllParts()
     part::registerBattlePart();
     part::registerContEventPart();
     // Cut-scenes play their music on the field's handles, so a piece can run on across both.
-    evt::setCutsceneBgmHandles(part::WorldPart::wpGetSoundContext()->bgm);
+    evt::setCutsceneBgmHandles(sys::gmSoundContext().bgm);
     part::ldpRegister();
     part::mrRegister();
     part::etRegister();

@@ -5,7 +5,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/window_system.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/menu/basic_window.h"
 
 struct ItemBagEntry;

@@ -5,7 +5,7 @@
 #include "platform/base/panic.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"

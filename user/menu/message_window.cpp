@@ -5,7 +5,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/window_text.h"
 

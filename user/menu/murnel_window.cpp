@@ -1,6 +1,6 @@
 #include "user/menu/murnel_window.h"
 
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/window_text.h"
 

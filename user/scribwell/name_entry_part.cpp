@@ -15,15 +15,15 @@
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/vram/ds_vram.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_resources.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"
-#include "user/part/main/front_display.h"
-#include "user/part/part_api.h"
+#include "user/framework/front/front_display.h"
+#include "user/framework/part/part_api.h"
 #include "user/scribwell/name_entry_request.h"
 
 namespace part {

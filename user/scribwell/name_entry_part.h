@@ -10,7 +10,7 @@
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "user/menu/moving_wall.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 #include "user/scribwell/name_entry_editor.h"
 
 namespace part {

@@ -1,6 +1,6 @@
 #include "user/scribwell/name_entry_request.h"
 
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 void nepRequestNameEntry(u8 bufferLength, char16_t* destination, s32 mode)
 {

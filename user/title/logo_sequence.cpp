@@ -2,12 +2,12 @@
 
 #include "platform/movie/movie_player.h"
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/system/ds_system.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/part/main/movie_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace title {
 

@@ -24,9 +24,9 @@
 #include "user/egs/stage_mng.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
-#include "user/part/main/heap_report.h"
+#include "user/framework/front/heap_report.h"
 #include "user/part/main/new_game_init_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/title/double_3d_task.h"
 
 namespace part {

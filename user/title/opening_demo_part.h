@@ -9,7 +9,7 @@
 #include "system/ds/device/file/ds_file_data.h"
 #include "system/ds/sys3d/model/ds_sys3d_model_set.h"
 #include "system/ds/sys3d/model/ds_sys3d_shadow_object.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 #include "user/title/title_contents.h"
 
 namespace ds::sys3d {

@@ -2,18 +2,18 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/overlay/pause_menu.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
-#include "user/achievement/manager/achievement_manager.h"
-#include "user/achievement/manager/achievement_param.h"
-#include "user/achievement/store/achievement_api.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
+#include "user/rules/achievement/manager/achievement_param.h"
+#include "user/rules/achievement/store/achievement_api.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
-#include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/sound/sound_context.h"
+#include "user/framework/part/part_api.h"
 
 namespace title {
 
@@ -103,7 +103,7 @@ s32 PartForEntry(u32 entry)
     }
 }
 
-ds::snd::BgmHandle* getTitleBgm() { return &part::WorldPart::wpGetSoundContext()->bgm[0]; }
+ds::snd::BgmHandle* getTitleBgm() { return &sys::gmSoundContext().bgm[0]; }
 
 TitleContents::~TitleContents() { release(); }
 

@@ -19,9 +19,9 @@
 #include "system/ds/device/pad/ds_clock.h"
 #include "tests/support/main_loop_driver.h"
 #include "tools/orv-mkdata/sample_tree.h"
-#include "user/event/counter_manager.h"
-#include "user/event/flag_manager.h"
-#include "user/part/part_api.h"
+#include "user/state/flags/counter_manager.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/framework/part/part_api.h"
 
 namespace playthrough {
 

@@ -11,10 +11,10 @@
 #include "tools/gameparam/game_param_writer.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/backup/flow/game_parameter_watcher.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/backup/param/gp_compresser.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/param/gp_compresser.h"
 #include "user/character/player/player_party.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 
 // Puts character id's player into member place `order`, active.
 inline void PlaceMember(u8 order, s32 id)

@@ -1,5 +1,5 @@
 // The debug-menu open monitor: the pad chords, the part messages and the keep-running mode.
-#include "tests/user/part/part_fixture.h"
+#include "tests/user/framework/part/part_fixture.h"
 
 #include "user/debug/menu_open_monitor.h"
 

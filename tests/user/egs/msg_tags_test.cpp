@@ -14,7 +14,7 @@
 #include "tools/msd/msd_writer.h"
 #include "tools/tables/tables_writer.h"
 #include "user/backup/flow/common_rom_save_data.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
 

@@ -27,7 +27,7 @@
 #include "tests/support/scratch_data_tree.h"
 #include "tools/menu/menu_cells_writer.h"
 #include "tools/msd/msd_writer.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"

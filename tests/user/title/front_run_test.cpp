@@ -19,7 +19,7 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/title/logo_sequence.h"
 #include "user/title/title_part.h"
 

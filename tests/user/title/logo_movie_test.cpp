@@ -10,11 +10,11 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
-#include "tests/user/part/test_part.h"
+#include "tests/user/framework/part/test_part.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/movie_part.h"
-#include "user/part/part_api.h"
-#include "user/part/part_system.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/part/part_system.h"
 #include "user/title/logo_sequence.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "tools/orv-mkdata/sample_tree_demo.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "user/part/main/company_logo_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/title/logo_sequence.h"
 #include "user/title/opening_demo_part.h"
 

@@ -5,8 +5,8 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/heap/ds_heap.h"
 #include "user/backup/flow/common_rom_save_data.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/world/menu_services/save_slot_party.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/menu_services/save_slot_party.h"
 
 namespace {
 

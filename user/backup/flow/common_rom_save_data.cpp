@@ -5,7 +5,7 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/card/ds_save_header.h"
 #include "user/backup/flow/card_utility.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 
 namespace {

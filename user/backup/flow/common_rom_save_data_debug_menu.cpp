@@ -2,7 +2,7 @@
 
 #include "user/backup/flow/common_rom_save_data.h"
 #include "system/debug/dg_edit_value.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 
 namespace debug {
 

@@ -7,8 +7,8 @@
 #include "system/ds/device/card/ds_card.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/flow/common_rom_save_data.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/backup/param/gp_compresser.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/param/gp_compresser.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/backup/param/game_parameter_image.h"
+#include "user/state/param/game_parameter_image.h"
 
 class GameParameterWatcher {
 public:

@@ -2,7 +2,7 @@
 
 #include "platform/frame/view.h"
 #include "sound/bridge/snd_bridge.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 
 void gpApplyLoadedData()
 {

@@ -1,5 +1,5 @@
 // STAND-IN: see battle_cast.h.
-#include "user/battle/standin/battle_cast.h"
+#include "user/battle/battle_cast.h"
 
 #include <cstdio>
 

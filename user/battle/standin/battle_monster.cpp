@@ -1,4 +1,4 @@
-#include "user/battle/standin/battle_monster.h"
+#include "user/battle/battle_monster.h"
 
 #include <cstdio>
 

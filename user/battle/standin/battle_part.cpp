@@ -1,8 +1,10 @@
 // STAND-IN: see battle_part.h.
 #include "user/battle/standin/battle_part.h"
 
-#include "user/battle/battle_result.h"
-#include "user/part/part_api.h"
+#include "user/battle/battle_part.h"
+
+#include "user/state/battle/battle_result.h"
+#include "user/framework/part/part_api.h"
 
 namespace btl {
 
@@ -15,5 +17,7 @@ void BattlePart::update()
     gmRequestPart(kFieldPartId);
     setFinished(true);
 }
+
+sys::MorvoGamePart& battlePart() { return BattlePart::instance(); }
 
 }  // namespace btl

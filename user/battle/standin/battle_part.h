@@ -3,7 +3,7 @@
 // rebuilds the map at the position the field stored before the battle.
 #pragma once
 
-#include "user/part/standin/trace_part.h"
+#include "user/framework/standin/trace_part.h"
 
 namespace btl {
 

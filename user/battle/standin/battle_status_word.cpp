@@ -1,5 +1,5 @@
 // STAND-IN: see battle_status_word.h.
-#include "user/battle/standin/battle_status_word.h"
+#include "user/battle/battle_status_word.h"
 
 bool btlStatusFormatWord(u32 number, char16_t* dst, u32 maxUnits)
 {

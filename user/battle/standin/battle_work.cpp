@@ -1,5 +1,5 @@
 // STAND-IN: see battle_work.h.
-#include "user/battle/standin/battle_work.h"
+#include "user/battle/battle_work.h"
 
 #include <cstring>
 

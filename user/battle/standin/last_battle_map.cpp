@@ -1,4 +1,4 @@
-#include "user/battle/standin/last_battle_map.h"
+#include "user/battle/last_battle_map.h"
 
 #include <cstdio>
 

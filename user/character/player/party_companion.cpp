@@ -2,10 +2,10 @@
 // answers to the game block and the item table.
 #include <cstring>
 
-#include "user/backup/param/game_parameter.h"
-#include "user/backup/param/party_link.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/param/party_link.h"
 #include "user/character/player/player_party.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/item/data/item_holder.h"
 
 namespace pl {
@@ -25,6 +25,7 @@ struct Lineup {
     u8 formation = 0;
 };
 Lineup g_lineup;
+LineupModelHooks g_modelHooks;
 }  // namespace
 
 u8 plCreatureGetLevel() { return creatureSource()->getLevel(); }
@@ -60,6 +61,8 @@ void plSaveLineup(bool withFormation)
     if (withFormation) g_lineup.formation = gpGetGameParameter()->getFormation();
 }
 
+void plSetLineupModelHooks(const LineupModelHooks& hooks) { g_modelHooks = hooks; }
+
 void plRestoreLineup(bool withFormation)
 {
     PlayerParty& party = PlayerParty::instance();
@@ -71,14 +74,13 @@ void plRestoreLineup(bool withFormation)
     for (u8 o = 0; o < PlayerParty::kMemberCount; ++o) {
         if (g_lineup.ids[o] == -1) continue;
         party.placeAt(static_cast<u32>(g_lineup.ids[o]), o);
-        party.getMember(o)->buildModel();
+        if (g_modelHooks.buildModel) g_modelHooks.buildModel(party.getMember(o));
         g_lineup.ids[o] = -1;
     }
     for (u8 o = 0; o < PlayerParty::kMemberCount; ++o) {
         Player* p = party.getMember(o);
         if (!p->isActive()) continue;
-        p->releaseWeaponModels();
-        p->loadWeaponModels(false);
+        if (g_modelHooks.reloadWeaponModels) g_modelHooks.reloadWeaponModels(p);
     }
     gpGetGameParameter()->setLeaderId(static_cast<u32>(g_lineup.leader));
     g_lineup.leader = -1;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/backup/param/character_record.h"
+#include "user/state/param/character_record.h"
 #include "user/character/player/ability_flags.h"
 #include "user/character/player/equipment.h"
 #include "user/character/player/player_ability.h"

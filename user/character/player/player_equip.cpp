@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player.h"
 #include "user/item/data/item_bag.h"
 #include "user/item/data/item_manager.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/condition_ids.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"

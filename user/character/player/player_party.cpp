@@ -6,7 +6,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/item/data/item_bag.h"
 

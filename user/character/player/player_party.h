@@ -128,6 +128,16 @@ void plResetLearnedAbilities(Player* player);
 void plSaveLineup(bool withFormation);
 void plRestoreLineup(bool withFormation);
 
+// The party's models belong to staging (user/egs/party), which lies above the party; the
+// model operations declared in player.h are defined there. Restoring a line-up builds the
+// model of each member put back and then reloads every active member's weapon models
+// through these hooks, which user/main installs (unset: the line-up changes, no model).
+struct LineupModelHooks {
+    void (*buildModel)(Player* member) = nullptr;
+    void (*reloadWeaponModels)(Player* member) = nullptr;
+};
+void plSetLineupModelHooks(const LineupModelHooks& hooks);
+
 // The creature companion fights with character 5's values while flag 175 of bank 0 is on,
 // else with character 4's.
 u8 plCreatureGetLevel();

@@ -1,5 +1,5 @@
 // STAND-IN: see debug_menu.h.
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // (orv_standin_debug_parts): each logs its lifecycle and does nothing else.
 #pragma once
 
-#include "user/part/standin/trace_part.h"
+#include "user/framework/standin/trace_part.h"
 
 ORV_STANDIN_PART(part, DebugMenuPart)
 ORV_STANDIN_PART(part, SamplePart)

@@ -45,6 +45,11 @@ s32 msgGetMessageItem();
 
 // The nine tag handlers, in registration order (exposed for tests).
 bool msgTagCharacterName(const char16_t* tag, char16_t* dst, u32 room);
+// The battle status screen's words that "chr" tags 60 and above print: word `number` into
+// dst (at most maxUnits units and a terminator). The battle presentation lies above the
+// staging layer; user/main installs its formatter. Without one the word is empty.
+using MsgStatusWordFormatter = bool (*)(u32 number, char16_t* dst, u32 maxUnits);
+void msgSetStatusWordFormatter(MsgStatusWordFormatter formatter);
 bool msgTagItem(const char16_t* tag, char16_t* dst, u32 room);
 bool msgTagMoney(const char16_t* tag, char16_t* dst, u32 room);
 bool msgTagOneDotSpace(const char16_t* tag, char16_t* dst, u32 room);

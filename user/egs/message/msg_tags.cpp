@@ -6,9 +6,8 @@
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/dgs/word/dgs_word.h"
 #include "user/backup/flow/common_rom_save_data.h"
-#include "user/backup/param/custom_creature.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/battle/standin/battle_status_word.h"
+#include "user/state/param/custom_creature.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
@@ -28,6 +27,7 @@ constexpr const char* kKeyNames[11] = {"left", "right", "up",  "down", "select",
 s32 g_amount = 0;
 s32 g_item = 0;
 const s32 g_minigameItem = -1;  // nothing sets it
+MsgStatusWordFormatter g_statusWord = nullptr;
 
 bool Matches(const char16_t* tag, const char* word, u32 n)
 {
@@ -131,13 +131,15 @@ bool msgTagCharacterName(const char16_t* tag, char16_t* dst, u32 room)
     }
     if (n >= 60) {
         char16_t word[kNumberUnits + 1] = {};
-        btlStatusFormatWord(static_cast<u32>(n - 1), word, kNumberUnits);
+        if (g_statusWord) g_statusWord(static_cast<u32>(n - 1), word, kNumberUnits);
         CopyName(dst, room, word, kNumberUnits);
         return true;
     }
     // 0, 14-49 and 52-59 have no entry: left to another handler.
     return false;
 }
+
+void msgSetStatusWordFormatter(MsgStatusWordFormatter formatter) { g_statusWord = formatter; }
 
 bool msgTagMoney(const char16_t* tag, char16_t* dst, u32 room)
 {

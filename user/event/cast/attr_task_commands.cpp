@@ -1,7 +1,7 @@
 #include "user/event/cast/attr_task_commands.h"
 
 #include "platform/base/panic.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/cast_objects.h"
 #include "user/world/object/character_object.h"

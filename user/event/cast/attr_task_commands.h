@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/event/main/command_table.h"
+#include "user/script/command_table.h"
 
 namespace evt {
 

@@ -5,7 +5,7 @@
 #include "user/character/player/player.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/field_nodes.h"
-#include "user/event/main/cast_list.h"
+#include "user/script/cast_list.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"

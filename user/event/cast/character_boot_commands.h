@@ -5,7 +5,7 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/vector.h"
-#include "user/event/main/command_table.h"
+#include "user/script/command_table.h"
 
 namespace evt {
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/panic.h"
 #include "user/event/cast/cast_objects.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"
 

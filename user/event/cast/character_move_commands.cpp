@@ -6,7 +6,7 @@
 #include "user/egs/utility/egs_utility.h"
 #include "user/event/cast/cast_objects.h"
 #include "user/event/cast/morvo_commands.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/strategy_kinds.h"
 

@@ -25,20 +25,13 @@
 #include "user/event/cast/sound_commands.h"
 #include "user/event/cast/stage_commands.h"
 #include "user/event/cast/vehicle_commands.h"
-#include "user/event/main/event_manager.h"
-#include "user/event/main/flow_commands.h"
+#include "user/script/event_manager.h"
+#include "user/script/flow_commands.h"
 
 namespace evt {
-namespace {
-void emptyCommand(VMContext&) {}
-}  // namespace
-
 void buildCommandTable(CommandTable& t)
 {
-    for (u16 op = kOpEmptyFirst; op <= kOpEmptyLast; ++op) t.rows[op] = emptyCommand;
-    t.rows[kOpEmpty350] = emptyCommand;
-    t.rows[kOpEmpty462] = emptyCommand;
-
+    registerEmptyCommands(t);
     registerFlowCommands(t);
     registerFieldConventionCommands(t);
     registerEventModeCommands(t);

@@ -3,16 +3,9 @@
 // registration function.
 #pragma once
 
-#include "user/event/main/command_table.h"
+#include "user/script/command_table.h"
 
 namespace evt {
-
-enum EmptyOpcode : u16 {
-    kOpEmptyFirst = 0,
-    kOpEmptyLast = 4,
-    kOpEmpty350 = 350,
-    kOpEmpty462 = 462,
-};
 
 // Every one of the 500 rows filled.
 void buildCommandTable(CommandTable& table);

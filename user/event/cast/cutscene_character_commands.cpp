@@ -8,7 +8,7 @@
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/cutscene_stage.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/event/main/toon_tables.h"
 
 namespace evt {

@@ -7,17 +7,17 @@
 #include "platform/port/data_tree.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/battle/battle_outside_data.h"
-#include "user/battle/standin/battle_cast.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/battle/battle_cast.h"
 #include "user/egs/stage_mng.h"
 #include "user/egs/voice/egs_voice.h"
 #include "user/event/cast/cutscene_hosts.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/cutscene_file_slots.h"
-#include "user/event/main/event_manager.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/event_manager.h"
+#include "user/script/script_machine.h"
 
 namespace evt {
 namespace {

@@ -1,6 +1,6 @@
 #include "user/event/cast/cutscene_hosts.h"
 
-#include "user/battle/standin/battle_cast.h"
+#include "user/battle/battle_cast.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/event/cast/cutscene_hosts.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/cast_objects.h"
 #include "user/event/main/effect_attachments.h"
-#include "user/event/main/event_manager.h"
-#include "user/event/standin/presentation_hosts.h"
+#include "user/script/event_manager.h"
+#include "user/event/presentation_hosts.h"
 #include "user/world/object/character_object.h"
 #include "user/world/task/user/chr/character_tasks.h"
 

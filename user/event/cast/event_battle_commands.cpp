@@ -1,13 +1,13 @@
 #include "user/event/cast/event_battle_commands.h"
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/battle/battle_outside_data.h"
-#include "user/battle/battle_result.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/state/battle/battle_result.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/field_nodes.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/script_machine.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/script_machine.h"
 
 namespace evt {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "platform/base/panic.h"
 #include "system/dgs/fade/dgs_fade.h"
-#include "user/achievement/manager/achievement_manager.h"
-#include "user/battle/battle_outside_data.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
@@ -14,10 +14,10 @@
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/flow/field_windows.h"
 #include "user/event/cast/field_nodes.h"
-#include "user/event/main/event_manager.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/event_manager.h"
+#include "user/script/script_machine.h"
 #include "user/event/main/cont_event_request.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/misc/world_camera.h"
 
 namespace evt {
@@ -39,7 +39,7 @@ constexpr s32 kAltPaletteBase = 25;
 constexpr u32 kTextureNameBytes = 16;
 constexpr Fixed32 kParkedHeight = 100 * 4096;  // where members other than the leader wait
 constexpr s32 kShadowAlphaFull = 31;
-constexpr u32 kMotionStand = 1000;
+using object::kMotionStand;
 constexpr s32 kStandBlendFrames = 2;
 
 void requestAchievementCheck(u32 mask)

@@ -6,7 +6,7 @@
 #include "platform/base/panic.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"

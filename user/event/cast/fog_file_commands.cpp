@@ -8,7 +8,7 @@
 #include "user/egs/character_mng.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 
 namespace evt {
 namespace {

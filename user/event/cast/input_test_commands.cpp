@@ -7,7 +7,7 @@
 #include "user/event/cast/cast_objects.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 
 namespace evt {
 namespace {

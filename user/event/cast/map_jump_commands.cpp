@@ -9,7 +9,7 @@
 #include "user/event/cast/cast_objects.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/state/wsc_nodes.h"

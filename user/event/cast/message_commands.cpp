@@ -5,10 +5,10 @@
 
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/menu/basic_window.h"
 #include "user/menu/confirm_window.h"

@@ -3,8 +3,8 @@
 #include "platform/base/panic.h"
 #include "user/event/cast/operand_rows.h"
 #include "user/world/map_jump/map_jump_history.h"
-#include "user/event/main/cast_list.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/cast_list.h"
+#include "user/script/script_machine.h"
 
 namespace evt {
 namespace {

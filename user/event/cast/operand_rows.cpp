@@ -1,6 +1,6 @@
 #include "user/event/cast/operand_rows.h"
 
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 
 namespace evt {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/event/cast/field_nodes.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/item/data/item_bag.h"
 #include "user/menu/item_window.h"
 #include "user/world/misc/message_tag_values.h"
@@ -18,7 +18,7 @@ namespace evt {
 namespace {
 constexpr const char* kSrc = "user/event/cast/morvo_commands";
 constexpr u32 kItemUseWindow = 5;  // the event node's item-use window
-constexpr u32 kMotionStand = 1000;
+using object::kMotionStand;
 constexpr s32 kStandBlend = 0;
 constexpr u16 kNoItem = 0xFFFF;
 constexpr u32 kLeaderAlpha = 100;

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/party_item_commands.h"
-#include "user/event/main/cast_list.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/cast_list.h"
+#include "user/script/script_machine.h"
 #include "user/menu/confirm_window.h"
 #include "user/menu/item_window.h"
 #include "user/menu/message_window.h"
@@ -55,8 +55,7 @@ void bootShop(VMContext& c)
     morvoSchedule("world menu");
     morvoSchedule("world menu after");
     morvoEventNode().leavesField = 1;
-    if (world::WorldTask* task = world::WorldTask::wtFindTask("NaviMap"))
-        static_cast<map2d::NaviMap*>(task)->showOnLowerScreen();
+    if (map2d::NaviMap* map = map2d::findNaviMapTask()) map->showOnLowerScreen();
 }
 
 void bootInn(VMContext& c)

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/ds/sound/ds_sound.h"
 #include "user/event/cast/field_nodes.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/state/wsc_nodes.h"
 
 namespace evt {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/cast/field_nodes.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/world/misc/ending_task.h"
 #include "user/world/state/user/flow/prepare_navi_map.h"
 #include "user/world/state/world_state_context.h"

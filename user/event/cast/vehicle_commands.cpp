@@ -6,7 +6,7 @@
 #include "user/egs/character_mng.h"
 #include "user/event/cast/field_nodes.h"
 #include "user/event/cast/morvo_commands.h"
-#include "user/event/main/script_machine.h"
+#include "user/script/script_machine.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/wsc_vehicle.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"

@@ -12,8 +12,8 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/egs/message/msg_setup.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/event/flag_manager.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/event/main/cutscene_stage.h"
 #include "user/event/main/effect_attachments.h"
 

@@ -8,7 +8,7 @@
 #include "system/dgs/message/dgs_msd.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "user/event/main/cutscene_battle_sprite.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 
 namespace world {
 class EndingRun;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "user/event/main/cont_event_manager.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace evt {
 

@@ -7,7 +7,7 @@
 #include "platform/nitro/math/angle.h"
 #include "platform/nitro/math/matrix.h"
 #include "platform/port/alloc.h"
-#include "user/event/main/script_files.h"
+#include "user/script/script_files.h"
 
 namespace evt {
 namespace {

@@ -1,7 +1,7 @@
 #include "user/menu/layout/layout_debug_menu.h"
 
 #include "system/debug/dg_pad.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
 #include "user/menu/layout/layout.h"
 

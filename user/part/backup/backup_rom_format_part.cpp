@@ -6,7 +6,7 @@
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/part/backup/brom_format_play.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace part {
 

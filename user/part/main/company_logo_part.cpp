@@ -10,9 +10,9 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/vram/ds_vram.h"
-#include "user/part/main/front_display.h"
-#include "user/part/main/heap_report.h"
-#include "user/part/part_api.h"
+#include "user/framework/front/front_display.h"
+#include "user/framework/front/heap_report.h"
+#include "user/framework/part/part_api.h"
 #include "user/title/logo_sequence.h"
 
 namespace part {

@@ -1,14 +1,14 @@
 #include "user/part/main/difficulty_part.h"
 
 #include "platform/frame/view.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace part {
 

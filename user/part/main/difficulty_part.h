@@ -6,7 +6,7 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "user/menu/basic_window.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 #include "user/part/main/front_text.h"
 
 namespace part {

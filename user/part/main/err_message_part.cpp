@@ -7,8 +7,8 @@
 #include "system/ds/vram/ds_vram.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "user/part/main/front_display.h"
-#include "user/part/part_api.h"
+#include "user/framework/front/front_display.h"
+#include "user/framework/part/part_api.h"
 
 namespace part {
 

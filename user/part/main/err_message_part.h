@@ -4,7 +4,7 @@
 #pragma once
 
 #include "user/egs/message/msg_setup.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 #include "user/part/main/front_text.h"
 
 namespace part {

@@ -2,7 +2,7 @@
 
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_resources.h"
-#include "user/part/main/front_display.h"
+#include "user/framework/front/front_display.h"
 
 namespace part {
 

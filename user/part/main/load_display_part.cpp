@@ -13,20 +13,20 @@
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/vram/ds_vram.h"
 #include "user/backup/flow/card_utility.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_ability.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/egs/message/msg_setup.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"
-#include "user/part/main/heap_report.h"
-#include "user/part/main/part_objects.h"
+#include "user/framework/front/heap_report.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace part {
@@ -89,9 +89,9 @@ void LoadDisplayPart::doInitialize()
     ds::snd::dssndLoadSe(kMenuSeArchive, 0);
     if (gmGetPreviousPartId() == kOpeningDemoPart) {
         ds::snd::dssndLoadBgm(kTitleBgm, 0);
-        world::WSCSound* sound = WorldPart::wpGetSoundContext();
-        ds::snd::dssndPlayBgm(&sound->bgm[0], &kTitleBgm);
-        ds::snd::dssndSetVolumeBgm(&sound->bgm[0], kTitleBgmVolume);
+        ds::snd::BgmHandle* bgm = &sys::gmSoundContext().bgm[0];
+        ds::snd::dssndPlayBgm(bgm, &kTitleBgm);
+        ds::snd::dssndSetVolumeBgm(bgm, kTitleBgmVolume);
     }
     CVram::instance().setupTexVramMng(kTexVramSize, kTex4x4Size, kVramKeys, 0);
     CVram::instance().setupPlttVramMng(kPlttVramSize, kVramKeys, 0);

@@ -8,7 +8,7 @@
 
 #include "platform/base/types.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 
 namespace world {
 class WSMenu;
@@ -52,5 +52,8 @@ private:
 // vehicle, return and map-jump records, and the party's equipment and items. Flag 987 of
 // bank 0 (the game cleared) must be on: otherwise a fatal stop.
 void ldpResetForNewJourney();
+
+// Enters the load display part into the part table (9).
+void ldpRegister();
 
 }  // namespace part

@@ -10,8 +10,8 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/movie/ds_vx_heap.h"
 #include "system/ds/vram/ds_tex_div_loader.h"
-#include "user/part/main/heap_report.h"
-#include "user/part/part_api.h"
+#include "user/framework/front/heap_report.h"
+#include "user/framework/part/part_api.h"
 
 namespace movie {
 

@@ -7,7 +7,7 @@
 #include "platform/base/types.h"
 #include "system/ds/movie/ds_vx_ds.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 
 namespace movie {
 

@@ -4,12 +4,12 @@
 
 #include "platform/nitro/math/vector.h"
 #include "system/ds/device/pad/ds_clock.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/event_manager.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/event_manager.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/map_jump/map_jump_history.h"
 
 namespace part {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 
 namespace part {
 

@@ -3,12 +3,12 @@
 // scheduler answers 1 (after a state asked for the next part).
 #pragma once
 
-#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include <cstdint>
 
 #include "platform/base/types.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 #include "user/world/state/user/field_state_table.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "user/backup/flow/game_parameter_watcher.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/field_state_store.h"
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/world/task/world_task.h"
 
 namespace world {

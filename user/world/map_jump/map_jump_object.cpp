@@ -8,7 +8,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/egs/utility/egs_utility.h"
 #include "user/menu/menu_sound.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/world_state_context.h"
 

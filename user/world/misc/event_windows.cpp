@@ -1,7 +1,7 @@
 #include "user/world/misc/event_windows.h"
 
 #include "system/ds/device/file/ds_mass_file.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/menu/confirm_window.h"
 #include "user/menu/item_window.h"
 #include "user/menu/map_name_window.h"

@@ -5,7 +5,7 @@
 
 #include "platform/base/panic.h"
 #include "user/character/player/player_party.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/stage_mng.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/tresure/tresure_object.h"

@@ -8,7 +8,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/world/object/character_models.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_vehicle.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/state/wsc_vehicle.h"
 

@@ -7,6 +7,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_bg.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/world/misc/event_camera.h"
 #include "user/world/state/world_state_context.h"
 
@@ -110,15 +111,16 @@ public:
     s32 travelDirection = -1;
 };
 
-// "sound": the field's music and sound handles; the battle reaches it between field runs.
+// "sound": the field's music and sound handles (those of the game's sound context, which
+// the other parts share); the battle reaches it between field runs.
 class WSCSound : public WorldStateContext {
 public:
-    static constexpr u32 kHandleCount = 4;
+    static constexpr u32 kHandleCount = sys::SoundContext::kHandleCount;
     // Index 4 or more is fatal.
     ds::snd::SeHandle* wscGetSeHandle(u32 index);
 
-    ds::snd::BgmHandle bgm[kHandleCount];
-    ds::snd::SeHandle se[kHandleCount];
+    ds::snd::BgmHandle (&bgm)[kHandleCount] = sys::gmSoundContext().bgm;
+    ds::snd::SeHandle (&se)[kHandleCount] = sys::gmSoundContext().se;
     u8 battleMusic = 0;
 };
 

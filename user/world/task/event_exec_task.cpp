@@ -1,7 +1,7 @@
 #include "user/world/task/event_exec_task.h"
 
 #include "platform/base/panic.h"
-#include "user/event/main/event_manager.h"
+#include "user/script/event_manager.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/misc/event_windows.h"

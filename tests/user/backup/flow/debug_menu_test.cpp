@@ -5,7 +5,7 @@
 #include "user/backup/flow/common_rom_save_data_debug_menu.h"
 #include "user/common/standin/standin_trace.h"
 #include "system/debug/dg_pad.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 
 namespace {
 

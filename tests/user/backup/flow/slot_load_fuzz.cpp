@@ -27,8 +27,8 @@
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/backup/flow/game_parameter_watcher.h"
 #include "user/backup/flow/loaded_game.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/event/flag_manager.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/flags/flag_manager.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "tests/user/common/table_tree.h"
 #include "tools/chaindata/chaindata_writer.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/battle/standin/battle_work.h"
+#include "user/state/param/game_parameter.h"
+#include "user/battle/battle_work.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/monster/data/monster_mania.h"
 

@@ -10,9 +10,9 @@
 #include "tests/user/common/table_tree.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/tables/tables_writer.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/item/data/item_manager.h"
 
 namespace partytest {

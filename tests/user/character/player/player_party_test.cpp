@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/character/player/party_fixture.h"
-#include "tests/user/character/player/staged_characters.h"
-#include "user/backup/param/custom_creature.h"
-#include "user/backup/param/party_link.h"
+#include "user/state/param/custom_creature.h"
+#include "user/state/param/party_link.h"
 #include "user/item/data/item_holder.h"
 
 using namespace partytest;
@@ -90,10 +89,18 @@ TEST_F(PlayerPartyTest, FormationRows)
     EXPECT_EQ(pl::plGetFormationRow(3), 1u);
 }
 
+namespace {
+std::vector<std::string> g_modelCalls;
+void RecordBuild(pl::Player* p) { g_modelCalls.push_back("build " + std::to_string(p->getCharacterId())); }
+void RecordWeapons(pl::Player* p) { g_modelCalls.push_back("weapons " + std::to_string(p->getCharacterId())); }
+}  // namespace
+
 TEST_F(PlayerPartyTest, LineupRestoreLeavesAnEmptySlotAsItIs)
 {
-    // Restoring the lineup builds the members' models.
-    const StagedCharacters staged([&](const std::string& n, const std::vector<u8>& b) { put(n, b); });
+    // Restoring the lineup builds the models of the members put back, then reloads the
+    // weapons of every active member, through the staging hooks.
+    g_modelCalls.clear();
+    pl::plSetLineupModelHooks({RecordBuild, RecordWeapons});
     party().join(1, 0);
     party().join(2, 2);
     gpGetGameParameter()->setLeaderId(2);
@@ -110,6 +117,10 @@ TEST_F(PlayerPartyTest, LineupRestoreLeavesAnEmptySlotAsItIs)
     EXPECT_EQ(idAt(3), 3);
     EXPECT_EQ(gpGetGameParameter()->getLeaderId(), 2u);
     EXPECT_EQ(gpGetGameParameter()->getFormation(), 1);
+    const std::vector<std::string> expected = {"build 1", "build 0", "build 2", "weapons 1",
+                                               "weapons 0", "weapons 2", "weapons 3"};
+    EXPECT_EQ(g_modelCalls, expected);
+    pl::plSetLineupModelHooks({});
 }
 
 TEST_F(PlayerPartyTest, SavedMemberOrderAndBattleRecords)

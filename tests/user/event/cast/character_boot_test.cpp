@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "tests/user/event/cast/character_fixture.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/event_mode_commands.h"
-#include "user/event/main/event_manager.h"
+#include "user/script/event_manager.h"
 
 namespace {
 

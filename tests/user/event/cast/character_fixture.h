@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "system/ds/heap/ds_heap.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tests/user/world/object/fake_character_models.h"
-#include "user/event/main/cast_list.h"
+#include "user/script/cast_list.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"

@@ -2,10 +2,11 @@
 // rejected rows stop the program.
 #include <gtest/gtest.h>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
+#include "user/event/cast/command_families.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/operand_rows.h"
-#include "user/event/main/flow_commands.h"
+#include "user/script/flow_commands.h"
 
 namespace {
 

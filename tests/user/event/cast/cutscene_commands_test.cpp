@@ -9,9 +9,9 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/event/main/recording_stage.h"
-#include "tests/user/event/script_rig.h"
-#include "user/battle/battle_outside_data.h"
-#include "user/battle/standin/battle_cast.h"
+#include "tests/user/script/script_rig.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/battle/battle_cast.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
 #include "user/event/cast/cutscene_control_commands.h"
@@ -19,7 +19,7 @@
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
-#include "user/event/standin/presentation_hosts.h"
+#include "user/event/presentation_hosts.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/user/event/main/recording_stage.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/event/cast/effect_commands.h"
 #include "user/event/main/effect_attachments.h"
-#include "user/event/main/event_manager.h"
+#include "user/script/event_manager.h"
 
 namespace {
 

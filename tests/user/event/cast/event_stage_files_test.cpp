@@ -7,7 +7,7 @@
 
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/main/cont_event_manager.h"

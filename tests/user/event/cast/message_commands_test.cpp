@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tests/user/menu/window_fixture.h"
 #include "system/dgs/message/dgs_message.h"
 #include "user/event/cast/message_commands.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"

@@ -11,7 +11,7 @@
 #include "platform/nitro/os/language.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/user/event/cast/state_rig.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/event/cast/fog_file_commands.h"
 #include "user/event/cast/input_test_commands.h"
 #include "user/event/cast/map_jump_commands.h"

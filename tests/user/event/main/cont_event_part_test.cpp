@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "tests/user/event/main/recording_stage.h"
-#include "tests/user/event/script_rig.h"
-#include "user/battle/battle_outside_data.h"
+#include "tests/user/script/script_rig.h"
+#include "user/state/battle/battle_outside_data.h"
 #include "user/event/cast/cutscene_control_commands.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
-#include "user/event/main/event_manager.h"
-#include "user/part/part_api.h"
+#include "user/script/event_manager.h"
+#include "user/framework/part/part_api.h"
 
 namespace {
 

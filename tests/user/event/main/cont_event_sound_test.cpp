@@ -10,11 +10,11 @@
 #include "system/ds/sound/ds_sound.h"
 #include "tests/sound/bridge/bridge_test_support.h"
 #include "user/egs/voice/egs_voice.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_part.h"
 #include "user/event/main/cont_event_request.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace {
 

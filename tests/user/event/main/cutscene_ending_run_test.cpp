@@ -24,7 +24,7 @@
 #include "user/event/main/cont_event_part.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/part/main/company_logo_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace {
 

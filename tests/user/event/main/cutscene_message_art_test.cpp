@@ -12,7 +12,7 @@
 
 #include "platform/overlay/menu_strings.h"
 #include "tests/support/scratch_data_tree.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tests/user/menu/window_fixture.h"
 #include "tools/menu/menu_cells_writer.h"
 #include "tools/orv-mkdata/sample_tree_cutmsg.h"

@@ -23,15 +23,15 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 #include "tools/orv-mkdata/sample_tree_e2d.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_part.h"
 #include "user/event/main/cont_event_request.h"
-#include "user/event/main/event_manager.h"
+#include "user/script/event_manager.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/state/world_state_context.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "tools/cutscene/cutscene_writer.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 #include "tools/mass/mass_writer.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/effect_attachments.h"
 #include "user/event/main/message_backdrop.h"

@@ -2,7 +2,7 @@
 #include "system/debug/dg_pad.h"
 #include "tests/user/menu/layout/layout_fixture.h"
 #include "user/common/standin/standin_trace.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/menu/layout/layout_debug_menu.h"
 
 namespace layouttest {

@@ -26,17 +26,17 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/support/fuzz_patches.h"
 #include "tests/support/temp_dir.h"
-#include "tests/user/part/test_part.h"
+#include "tests/user/framework/part/test_part.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/save/save_image.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/backup/flow/common_rom_save_data.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/main/err_message_part.h"
-#include "user/part/part_api.h"
-#include "user/part/part_system.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/part/part_system.h"
 
 namespace {
 

@@ -23,18 +23,18 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
-#include "tests/user/part/test_part.h"
+#include "tests/user/framework/part/test_part.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/save/save_image.h"
 #include "user/backup/flow/common_rom_save_data.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/debug/standin/debug_menu.h"
+#include "user/state/param/game_parameter.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/backup/brom_format_play.h"
 #include "user/part/main/err_message_part.h"
-#include "user/part/part_api.h"
-#include "user/part/part_system.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/part/part_system.h"
 
 namespace backuptest {
 

@@ -10,10 +10,10 @@
 #include "user/egs/message/msg_setup.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
-#include "tests/user/part/test_part.h"
+#include "tests/user/framework/part/test_part.h"
 #include "user/part/main/err_message_part.h"
-#include "user/part/part_api.h"
-#include "user/part/part_system.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/part/part_system.h"
 
 using part::ErrMessagePart;
 

@@ -18,7 +18,7 @@
 #include "tools/orv-mkdata/sample_tree_events.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/task/user/attr/attr_tasks.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "tests/user/egs/staging_fixture.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/wayfowl/wayfowl_writer.h"
-#include "user/battle/standin/battle_monster.h"
+#include "user/battle/battle_monster.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/egs/character_mng.h"
 #include "user/part/main/wayfowlmenu/monster/mr_battle_monster.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 
 namespace {
 

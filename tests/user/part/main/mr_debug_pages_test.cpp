@@ -8,7 +8,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
 #include "user/character/monster/data/monster_mania.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 #include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 
 namespace {

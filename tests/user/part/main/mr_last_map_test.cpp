@@ -8,7 +8,7 @@
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
 #include "tools/mass/mass_writer.h"
-#include "user/battle/standin/last_battle_map.h"
+#include "user/battle/last_battle_map.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/part/main/wayfowlmenu/monster/mr_viewer.h"

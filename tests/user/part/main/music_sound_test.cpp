@@ -4,7 +4,7 @@
 
 #include "system/ds/sound/ds_sound.h"
 #include "tests/sound/bridge/bridge_test_support.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/part/main/wayfowlmenu/music/mp_options.h"
 #include "user/part/main/wayfowlmenu/music/mp_playback.h"
 #include "user/part/main/wayfowlmenu/music/mp_sound.h"

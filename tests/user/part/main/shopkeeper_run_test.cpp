@@ -15,14 +15,14 @@
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/event_manager.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/event_manager.h"
 #include "user/item/data/item_bag.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/state/world_state_context.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/support/data_tree.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/part/main/wayfowlmenu/theater/theater_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

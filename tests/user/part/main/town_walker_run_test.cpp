@@ -14,12 +14,12 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "user/egs/character_mng.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/cast_list.h"
-#include "user/event/main/grey_fade_list.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/cast_list.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/object/character_object.h"
 
 namespace {

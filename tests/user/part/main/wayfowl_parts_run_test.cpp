@@ -21,13 +21,13 @@
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
-#include "tests/user/part/test_part.h"
+#include "tests/user/framework/part/test_part.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/egs/character_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
@@ -35,7 +35,7 @@
 #include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 #include "user/part/main/wayfowlmenu/music/music_player_part.h"
 #include "user/part/main/wayfowlmenu/theater/event_theater_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace {
 

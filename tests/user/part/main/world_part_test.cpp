@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "tests/user/part/part_fixture.h"
+#include "tests/user/framework/part/part_fixture.h"
 #include "user/main/game_main.h"
-#include "user/part/main/part_objects.h"
+#include "user/main/part_objects.h"
 #include "user/part/main/world_part.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/field_state_store.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/world/debug/world_debug_menus.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/object/character_fixture.h"
 #include "tools/mcl/mcl_writer.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/character_object.h"

@@ -12,7 +12,7 @@
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "user/egs/effect/effect_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/wsc_vehicle.h"
 

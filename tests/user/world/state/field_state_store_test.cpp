@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/world/state/field_state_store.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/state/wsc_vehicle.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "user/world/state/world_state_context.h"
 #include "user/world/state/world_state_scheduler.h"
 
 namespace {
@@ -13,6 +12,14 @@ namespace {
 using world::WorldState;
 using world::WorldStateContext;
 using world::WorldStateScheduler;
+
+// The scheduler only hands the root of the context tree on to its states and never looks
+// inside it, so its tests give it a stand-in address.
+WorldStateContext* OpaqueRoot()
+{
+    static long token;
+    return reinterpret_cast<WorldStateContext*>(&token);
+}
 
 // A state that logs its calls and answers what its test asks.
 class LogState : public WorldState {
@@ -51,7 +58,7 @@ protected:
     {
         installCommonStates();
         scheduler_.wssRegisterCommonStates();
-        scheduler_.wssSetContext(&root_);
+        scheduler_.wssSetContext(OpaqueRoot());
         scheduler_.wssRegisterState("world prepare", &prepare_);
         scheduler_.wssRegisterState("world move", &move_);
         scheduler_.wssRegisterState("world menu", &menu_);
@@ -65,7 +72,6 @@ protected:
 
     std::vector<std::string> log_;
     LogState prepare_{&log_}, move_{&log_}, menu_{&log_};
-    WorldStateContext root_;
     WorldStateScheduler scheduler_;
 };
 
@@ -179,17 +185,17 @@ TEST(SchedulerFatal, ChecksOfUpdateAndScheduling)
 {
     installCommonStates();
     WorldStateScheduler scheduler;
-    WorldStateContext root;
+    WorldStateContext* const root = OpaqueRoot();
     WorldState state;
     EXPECT_EXIT(scheduler.wssUpdate(), ::testing::ExitedWithCode(1), "invalid context");
-    scheduler.wssSetContext(&root);
+    scheduler.wssSetContext(root);
     EXPECT_EXIT(scheduler.wssUpdate(), ::testing::ExitedWithCode(1), "state registry is empty");
     // The common states leave the context null again.
     scheduler.wssRegisterCommonStates();
     EXPECT_EXIT(scheduler.wssUpdate(), ::testing::ExitedWithCode(1), "invalid context");
     EXPECT_EXIT(scheduler.wssAddSchedule(nullptr), ::testing::ExitedWithCode(1), "String is NULL!!");
     EXPECT_EXIT(scheduler.wssRemoveSchedule(nullptr), ::testing::ExitedWithCode(1), "String is NULL!!");
-    scheduler.wssSetContext(&root);
+    scheduler.wssSetContext(root);
     scheduler.wssAddSchedule("common wait process");
     scheduler.wssUpdate();
     scheduler.wssGetCurrentState()->wsSetFinished();

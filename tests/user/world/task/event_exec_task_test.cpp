@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/menu/window_fixture.h"
-#include "user/event/main/event_manager.h"
+#include "user/script/event_manager.h"
 #include "user/menu/item_window.h"
 #include "user/menu/murnel_window.h"
 #include "user/world/misc/event_windows.h"

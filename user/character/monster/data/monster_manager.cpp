@@ -7,7 +7,7 @@
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/utility/ds_packfile.h"
-#include "user/battle/standin/battle_work.h"
+#include "user/state/battle/battle_outside_data.h"
 
 namespace {
 constexpr const char* kManagerSrc = "user/character/monster/monster_manager";

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "platform/base/panic.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 
 namespace {
 constexpr const char* kSrc = "user/character/monster/monster_mania";

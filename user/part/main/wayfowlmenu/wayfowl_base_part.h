@@ -6,7 +6,7 @@
 
 #include "platform/base/types.h"
 #include "user/menu/wayfowl_menu_host.h"
-#include "user/part/game_part.h"
+#include "user/framework/part/game_part.h"
 
 namespace part {
 

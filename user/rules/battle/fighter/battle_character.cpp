@@ -3,7 +3,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/math/vector.h"
 #include "system/ds/utility/ds_random.h"
-#include "user/battle/battle_debug_switches.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/item/data/item_bag.h"
 #include "user/rules/battle/fighter/fighter_services.h"

@@ -12,7 +12,7 @@
 #include "platform/base/types.h"
 #include "platform/nitro/math/fx32.h"
 #include "platform/nitro/math/vector.h"
-#include "user/battle/cur_max_value.h"
+#include "user/state/battle/cur_max_value.h"
 #include "user/common/condition/condition_set.h"
 #include "user/rules/battle/action/battle_action.h"
 #include "user/rules/battle/fighter/battle_flags.h"

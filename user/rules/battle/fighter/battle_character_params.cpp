@@ -1,6 +1,6 @@
 // A fighter's parameters after its conditions, set abilities and stance: recomputed from the
 // derived class's base values on every call.
-#include "user/battle/battle_debug_switches.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/common/ability/ability_data.h"
 #include "user/item/data/item_manager.h"
 #include "user/rules/battle/fighter/battle_character.h"

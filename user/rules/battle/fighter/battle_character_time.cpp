@@ -3,7 +3,7 @@
 
 #include "platform/base/panic.h"
 #include "system/ds/utility/ds_random.h"
-#include "user/battle/battle_debug_switches.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/item/data/item_manager.h"
 #include "user/rules/battle/fighter/battle_character.h"
 #include "user/rules/battle/fighter/fighter_services.h"

@@ -1,7 +1,7 @@
 #include "user/rules/battle/formula/escape_steal_formula.h"
 
 #include "system/ds/utility/ds_random.h"
-#include "user/battle/battle_debug_switches.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/rules/battle/fighter/battle_character.h"
 

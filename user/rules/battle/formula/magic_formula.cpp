@@ -4,7 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "system/ds/utility/ds_random.h"
-#include "user/battle/battle_debug_switches.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/item/data/item_manager.h"

@@ -1,8 +1,8 @@
 #include "user/rules/battle/formula/physical_formula.h"
 
 #include "system/ds/utility/ds_random.h"
-#include "user/backup/param/game_parameter.h"
-#include "user/battle/battle_debug_switches.h"
+#include "user/state/param/game_parameter.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/item/data/item_manager.h"
 #include "user/rules/battle/fighter/battle_character.h"
 #include "user/rules/battle/formula/condition_formula.h"

@@ -5,7 +5,7 @@
 
 #include "platform/base/panic.h"
 #include "user/egs/character_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 
 namespace object {
 

@@ -11,7 +11,7 @@
 
 #include "tests/support/scratch_data_tree_test.h"
 #include "tools/tables/tables_writer.h"
-#include "user/battle/battle_debug_switches.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/item/data/item_bag.h"

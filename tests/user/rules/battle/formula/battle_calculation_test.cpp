@@ -2,7 +2,7 @@
 #include <map>
 
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/rules/battle/formula/battle_calculation.h"
 
 namespace fightertest {

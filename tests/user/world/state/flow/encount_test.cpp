@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "tests/user/world/state/flow/flow_fixture.h"
-#include "user/battle/battle_outside_data.h"
+#include "user/state/battle/battle_outside_data.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/encount_ring.h"
 #include "user/world/state/user/flow/encount_states.h"

@@ -4,10 +4,10 @@
 
 #include "platform/frame/input.h"
 #include "system/ds/device/pad/ds_pad.h"
-#include "tests/user/event/script_rig.h"
+#include "tests/user/script/script_rig.h"
 #include "tests/user/world/object/fake_character_models.h"
 #include "tests/user/world/state/flow/flow_fixture.h"
-#include "user/event/main/flow_commands.h"
+#include "user/script/flow_commands.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/object_strategy.h"
 #include "user/world/object/strategy_kinds.h"

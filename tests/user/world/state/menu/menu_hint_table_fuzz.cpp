@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/state/user/menu/menu_hint_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -3,7 +3,7 @@
 
 #include "tests/user/support/data_tree.h"
 #include "tools/menu/menu_data_writer.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/state/user/menu/menu_hint_table.h"
 #include "user/world/state/user/menu/menu_save_points.h"
 

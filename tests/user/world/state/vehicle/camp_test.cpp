@@ -6,10 +6,10 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
-#include "user/backup/param/custom_creature.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/custom_creature.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/scribwell/name_entry_request.h"
 #include "user/world/state/user/vehicle/camp_states.h"
 

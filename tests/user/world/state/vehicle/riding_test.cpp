@@ -7,8 +7,8 @@
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
 #include "tools/staging/staging_writer.h"
-#include "user/event/flag_manager.h"
-#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
 
 namespace {

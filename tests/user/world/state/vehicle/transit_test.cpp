@@ -6,7 +6,7 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/state/user/vehicle/transit_states.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/user/menu/window_fixture.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/state/user/vehicle/wayfowl_menu_states.h"
 
 namespace {

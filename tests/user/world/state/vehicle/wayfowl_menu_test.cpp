@@ -8,7 +8,7 @@
 
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/state/user/vehicle/wayfowl_menu_states.h"

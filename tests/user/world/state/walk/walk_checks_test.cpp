@@ -5,7 +5,7 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "user/character/player/player.h"
 #include "user/world/state/wsc_menu.h"
-#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/world/object/tresure/tresure_object.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/task/user/chr/env_effect_task.h"

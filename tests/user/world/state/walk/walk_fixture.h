@@ -13,7 +13,7 @@
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "tools/mapparam/mapparam_writer.h"
 #include "user/character/player/player_party.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/menu/menu_sound.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/strategy_pool.h"

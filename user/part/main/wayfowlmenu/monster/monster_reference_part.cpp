@@ -7,7 +7,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/menu/layout/layout.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace part {
 

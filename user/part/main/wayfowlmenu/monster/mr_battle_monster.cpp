@@ -3,10 +3,10 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/panic.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/battle/standin/battle_monster.h"
+#include "user/battle/battle_monster.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/egs/character_mng.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 
 namespace {
 

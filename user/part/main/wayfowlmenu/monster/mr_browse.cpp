@@ -2,7 +2,7 @@
 
 #include "platform/base/panic.h"
 #include "user/character/monster/data/monster_mania.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 
 namespace mr {
 namespace {

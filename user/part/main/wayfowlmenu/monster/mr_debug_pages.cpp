@@ -3,9 +3,9 @@
 #include "system/debug/dg_pad.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/monster/data/monster_mania.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/egs/character_mng.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 
 namespace mr {
 

@@ -14,10 +14,10 @@
 #include "user/item/data/item_manager.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
-#include "user/part/main/wayfowlmenu/monster/mr_data.h"
+#include "user/character/monster/book/mr_data.h"
 #include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 #include "user/part/main/wayfowlmenu/wayfowl_base_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace mr {
 

@@ -6,7 +6,7 @@
 #include "system/ds/device/file/ds_file_data.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/battle/standin/last_battle_map.h"
+#include "user/battle/last_battle_map.h"
 
 namespace mr {
 

@@ -1,6 +1,6 @@
 #include "user/part/main/wayfowlmenu/music/mp_options.h"
 
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/part/main/wayfowlmenu/music/mp_playback.h"
 
 namespace music {

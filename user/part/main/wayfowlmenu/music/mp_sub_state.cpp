@@ -8,15 +8,15 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/egs/localizer/egs_localizer.h"
-#include "user/event/flag_manager.h"
-#include "user/event/music_player_table.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/state/flags/music_player_table.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/menu_resources.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"
 #include "user/part/main/wayfowlmenu/music/mp_options.h"
 #include "user/part/main/wayfowlmenu/wayfowl_base_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace music {
 

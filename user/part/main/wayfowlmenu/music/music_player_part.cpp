@@ -6,7 +6,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace part {
 

@@ -1,6 +1,6 @@
 #include "user/part/main/wayfowlmenu/theater/et_page_logic.h"
 
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 
 namespace et {
 

@@ -4,12 +4,12 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "user/egs/localizer/egs_localizer.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/wayfowlmenu/wayfowl_base_part.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace et {
 

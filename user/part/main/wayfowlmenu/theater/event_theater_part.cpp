@@ -5,7 +5,7 @@
 #include "platform/base/panic.h"
 #include "platform/base/debug_output.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 
 namespace part {
 

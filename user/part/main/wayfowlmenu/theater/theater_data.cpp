@@ -3,7 +3,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 
 namespace et {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/event_manager.h"
-#include "user/part/part_api.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/event_manager.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/state/user/flow/player_place.h"
 
 namespace world {

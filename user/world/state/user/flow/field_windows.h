@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "user/world/object/character_object.h"
 
 namespace menu {
 class MessageWindow;
@@ -23,6 +24,6 @@ void wsHideFieldWindows(WSCEvent* event);
 // The player's model (the root's character index) starts motion id, looping, blended over
 // the given frames; nothing when the player has no model.
 void wsStartPlayerMotion(WorldStateContext* root, u32 id, s32 blend);
-inline constexpr u32 kMotionStand = 1000;
+using object::kMotionStand;
 
 }  // namespace world

@@ -7,7 +7,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/user/vehicle/vehicle_setup.h"
@@ -79,7 +79,7 @@ s32 wsPrepareNaviMap(WorldStateContext* context)
     wsNaviMapName(context->mapName, setUp.mapName);
     setUp.gatedBoxesAllowed = 1;
 
-    if (auto* existing = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"))) {
+    if (auto* existing = map2d::findNaviMapTask()) {
         existing->reload(&setUp);
     } else {
         // From the application heap; a failed allocation stops the program there.

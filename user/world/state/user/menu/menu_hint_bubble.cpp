@@ -7,7 +7,7 @@
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/world/state/world_state_context.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_file.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 
 namespace world {
 

@@ -14,7 +14,7 @@
 #include "user/egs/character_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "system/debug/dg_sub_menu.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/menu/layout/layout_debug_menu.h"
@@ -87,7 +87,7 @@ void clearTextCanvas()
     DGSClearAreaCtx(&context, 0, 0, kGxScreenWidth, kGxScreenHeight);
 }
 
-map2d::NaviMap* naviMap() { return static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap")); }
+map2d::NaviMap* naviMap() { return map2d::findNaviMapTask(); }
 
 // Only the font and the canvas change; without the message set-up's fonts and canvases the
 // context stays as it is.

@@ -20,7 +20,7 @@
 #include "user/world/state/user/menu/menu_camera_placement.h"
 #include "user/world/state/user/menu/menu_hint_bubble.h"
 #include "user/world/state/user/menu/menu_save_points.h"
-#include "user/world/state/user/menu/standin/menu_pages.h"
+#include "user/world/state/user/menu/menu_pages.h"
 #include "user/world/state/world_state.h"
 
 namespace debug {

@@ -4,12 +4,12 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/text/str16.h"
 #include "system/dgs/fade/dgs_fade.h"
-#include "user/backup/param/custom_creature.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/custom_creature.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/scribwell/name_entry_request.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"
@@ -25,7 +25,7 @@ namespace world {
 
 namespace {
 constexpr const char* kSrc = "user/world/state/user/vehicle/camp_states";
-constexpr u32 kMotionStand = 1000;
+using object::kMotionStand;
 constexpr s32 kCampFadeFrames = 15;
 constexpr s32 kTentItem = 5020;
 constexpr s32 kShadowNone = 2;

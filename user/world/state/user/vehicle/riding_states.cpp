@@ -7,11 +7,11 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/achievement/manager/achievement_manager.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/event_manager.h"
-#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/event_manager.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/misc/camera_tasks.h"
@@ -364,7 +364,7 @@ void WSVehicleMove::toMenu(WorldStateContext* context)
     wsHideFieldWindows(wsFindEventNode(context));
     if (context && context->player) context->player->moSetPosition(m_vehicle->moGetPosition());
     // The menu shows the navigation map under it; a tree that disables the map has none.
-    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    auto* map = map2d::findNaviMapTask();
     if (!map && context && context->naviMapEnabled) ORV_PANIC(kSrc, "Failed assertion naviMap_");
     if (map) map->showOnLowerScreen();
     WorldTask::wtDeleteTaskByName("env effect");

@@ -4,7 +4,7 @@
 #include "platform/nitro/math/matrix.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sound/ds_sound.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/strategy_kinds.h"
 #include "user/world/object/vehicle_object.h"

@@ -3,7 +3,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/panic.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/wsc_vehicle.h"

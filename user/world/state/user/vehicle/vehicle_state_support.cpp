@@ -5,7 +5,7 @@
 #include "system/ds/sound/ds_sound.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/egs/utility/egs_utility.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/strategy_kinds.h"
 #include "user/world/object/vehicle_object.h"

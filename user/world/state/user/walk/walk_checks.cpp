@@ -10,14 +10,14 @@
 #include "system/ds/device/pad/ds_clock.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/utility/ds_random.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_types.h"
 #include "user/egs/character_mng.h"
-#include "user/event/flag_manager.h"
-#include "user/event/main/event_manager.h"
-#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/script/event_manager.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/reward_window.h"
@@ -144,7 +144,7 @@ bool WSMove::checkMenuAndPanel()
         auto* menu = static_cast<WSMenu*>(context->scheduler->wssFindState("world menu"));
         if (!menu) ORV_PANIC(kSrc, "\nMiss! Not Found WSMenu.\n");
         menu->mapViewPage().copyPlayerIconShown(map2d::playerIconShown());
-        if (auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"))) map->showOnLowerScreen();
+        if (auto* map = map2d::findNaviMapTask()) map->showOnLowerScreen();
         WorldTask::wtDeleteTaskByName("env effect");
         if (menuNode && !MapJumpHistory::instance().canGoBack())
             menuNode->setItemPermission(kFarewellItem, WSCMenu::kForbid);
@@ -352,7 +352,7 @@ void WSMove::updateNaviMarker()
 
 void WSMove::updateNaviMarkerAt(const FixedVec3& position)
 {
-    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    auto* map = map2d::findNaviMapTask();
     if (!map) return;
     f32 record[4];
     record[0] = static_cast<f32>(position.x) / 4096.0f;
@@ -366,7 +366,7 @@ void WSMove::updateNaviMarkerAt(const FixedVec3& position)
 
 bool WSMove::checkMapCompletion()
 {
-    auto* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    auto* map = map2d::findNaviMapTask();
     if (!map || !map->isComplete()) return false;
     const s16 flag = map->getCompletionFlag();
     if (flag == -1 || evt::FlagManager::isOn(kFlagBank1, flag)) return false;

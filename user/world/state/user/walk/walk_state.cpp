@@ -9,16 +9,16 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/math/ds_math_shapes.h"
-#include "user/achievement/manager/achievement_manager.h"
-#include "user/debug/standin/debug_menu.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
+#include "system/debug/dg_menu_system.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/main/event_manager.h"
-#include "user/menu/lower_panel/lower_screen_panel.h"
+#include "user/script/event_manager.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/reward_window.h"
 #include "user/menu/touch_widget_mng.h"
-#include "user/part/part_api.h"
+#include "user/framework/part/part_api.h"
 #include "user/world/object/character_models.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/tresure/tresure_object.h"
@@ -143,7 +143,7 @@ void WSMove::startPlayerMotion(u32 id)
 void WSMove::standStill()
 {
     object::PCObject* p = player();
-    if (p && p->getModelIndex() >= 0 && CCharacterMng::instance().getMotionId(p->getModelIndex()) != 1000)
+    if (p && p->getModelIndex() >= 0 && CCharacterMng::instance().getMotionId(p->getModelIndex()) != object::kMotionStand)
         startPlayerMotion(object::kMotionStand);
 }
 
@@ -167,7 +167,7 @@ void WSMove::wsInitialize(WorldStateContext* ctx)
     }
     // The preparation state builds the navigation map whenever the tree enables it; a tree
     // that disables it (a bare test tree) walks without one.
-    naviMap_ = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    naviMap_ = map2d::findNaviMapTask();
     if (ctx->naviMapEnabled && !naviMap_) ORV_PANIC(kSrc, "Failed assertion naviMap_");
     WTAttrSE::resumeAll();
     WTAttrEffect::resumeAll();
@@ -279,7 +279,7 @@ void WSMove::move()
     menu::LowerScreenPanel* pn = panel();
     if (pn) pn->update();
     if (!rewardWindowClosed()) {
-        if (p->getModelIndex() >= 0 && CCharacterMng::instance().getMotionId(p->getModelIndex()) != 1000)
+        if (p->getModelIndex() >= 0 && CCharacterMng::instance().getMotionId(p->getModelIndex()) != object::kMotionStand)
             startPlayerMotion(object::kMotionStand);
         moving = dashing = 0;
         if (pn) pn->hideAll();
@@ -491,7 +491,7 @@ void WSMove::openShopMenu(u32 shopNumber)
     menuNode->value = shopNumber;
     hideMapName(true);
     startPlayerMotion(object::kMotionStand);
-    map2d::NaviMap* map = static_cast<map2d::NaviMap*>(WorldTask::wtFindTask("NaviMap"));
+    map2d::NaviMap* map = map2d::findNaviMapTask();
     if (!map) ORV_PANIC(kSrc, "Failed assertion naviMap_");
     map->freezeVisits();
     // The debug menu closes and the part gets its planes back.

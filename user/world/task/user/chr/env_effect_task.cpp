@@ -6,7 +6,7 @@
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "platform/nitro/gfx3d/model_res.h"
 #include "system/debug/dg_pad.h"
-#include "user/debug/standin/debug_menu.h"
+#include "system/debug/dg_menu_system.h"
 
 namespace world {
 

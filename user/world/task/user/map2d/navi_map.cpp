@@ -13,9 +13,9 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys2d/ds_sys2d_cell.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
-#include "user/backup/param/game_parameter.h"
+#include "user/state/param/game_parameter.h"
 #include "user/egs/utility/egs_utility.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 
 namespace map2d {
@@ -173,6 +173,7 @@ void reloadMarkPalette()
     palette.release();
 }
 NaviMap* getNaviMap() { return g_naviMap; }
+NaviMap* findNaviMapTask() { return static_cast<NaviMap*>(world::WorldTask::wtFindTask("NaviMap")); }
 bool isPlayerIconShown() { return g_playerIconWanted != 0; }
 void setCompletionShown(bool on) { g_completionShown = on ? 1 : 0; }
 bool isCompletionShown() { return g_completionShown != 0; }

@@ -135,6 +135,8 @@ s32 openNaviMapData(const char* path = "/NAVIMAP.dat");
 void releaseNaviMapData();
 ds::fs::CMassFile* getNaviMapArchive();
 NaviMap* getNaviMap();
+// The running "NaviMap" task of the field's task list; null when none runs.
+NaviMap* findNaviMapTask();
 bool isPlayerIconShown();
 void setCompletionShown(bool on);
 bool isCompletionShown();

@@ -5,7 +5,7 @@
 #include "system/ds/sys2d/ds_sys2d_cell.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/egs/stage_mng.h"
-#include "user/event/flag_manager.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/wsc_vehicle.h"
 #include "user/world/task/user/map2d/navi_map.h"

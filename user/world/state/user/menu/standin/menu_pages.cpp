@@ -1,5 +1,5 @@
 // STAND-INS: see menu_pages.h.
-#include "user/world/state/user/menu/standin/menu_pages.h"
+#include "user/world/state/user/menu/menu_pages.h"
 
 #include "system/debug/dg_sub_menu.h"
 #include "system/ds/device/pad/ds_pad.h"

@@ -1,2 +1,0 @@
-// STAND-IN: see shadow_ground.h.
-#include "user/egs/standin/shadow_ground.h"

@@ -1,0 +1,11 @@
+#include "user/framework/sound/sound_context.h"
+
+namespace sys {
+
+SoundContext& gmSoundContext()
+{
+    static SoundContext context;
+    return context;
+}
+
+}  // namespace sys

@@ -1,0 +1,18 @@
+#include "user/main/hooks.h"
+
+#include "user/battle/battle_status_word.h"
+#include "user/battle/battle_work.h"
+#include "user/character/player/player_party.h"
+#include "user/egs/message/msg_setup.h"
+#include "user/egs/party/party_models.h"
+#include "user/framework/part/part_api.h"
+
+void gmInstallHooks()
+{
+    // Leaving the battle's overlay slot resets the battle work area.
+    partSetBattleLeaveHook(btlResetWorkArea);
+    // Message tags "chr60" and above print the battle status screen's words.
+    msgSetStatusWordFormatter(btlStatusFormatWord);
+    // Restoring the party's line-up rebuilds the members' models.
+    pl::plSetLineupModelHooks({egs::buildMemberModel, egs::reloadMemberWeaponModels});
+}

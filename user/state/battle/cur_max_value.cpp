@@ -1,0 +1,17 @@
+#include "user/state/battle/cur_max_value.h"
+
+#include <algorithm>
+
+s32 CurMaxValue::add(s32 delta)
+{
+    delta = std::clamp(delta, 0, std::max(maximum, 0));
+    // maximum - delta cannot overflow: delta lies in 0..maximum.
+    if (maximum - delta >= current) {
+        current += delta;
+    } else {
+        current = maximum;
+    }
+    return current;
+}
+
+void CurMaxValue::set(s32 value) { current = value >= 0 ? std::min(value, maximum) : 0; }
