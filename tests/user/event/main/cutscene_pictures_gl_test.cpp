@@ -367,6 +367,26 @@ TEST_F(PictureMessageTest, TimedPictureEndBringsTheMessageBandBackOnBlankCanvase
     manager_->closeMessages();
 }
 
+// Window kind 1 centres the primary message on x 240; kind 0 keeps the window's place.
+TEST_F(PictureMessageTest, WindowKindOneCentresTheMessage)
+{
+    u16 x = 0, y = 0;
+    manager_->showMessage(700, 0);
+    ASSERT_TRUE(manager_->isMessageOpen());
+    manager_->primaryMessage()->dgsmGetPosition(&x, &y);
+    EXPECT_EQ(x, manager_->windowX);
+    EXPECT_EQ(y, manager_->windowY);
+    manager_->showMessage(700, 1);
+    ASSERT_TRUE(manager_->isMessageOpen());
+    u16 size[2] = {0, 0};
+    manager_->primaryMessage()->dgsmCalcTextSize(size);
+    ASSERT_GT(size[0], 2);
+    manager_->primaryMessage()->dgsmGetPosition(&x, &y);
+    EXPECT_EQ(x, 240 - size[0] / 2);
+    EXPECT_EQ(y, manager_->windowY);
+    manager_->closeMessages();
+}
+
 TEST_F(PictureMessageTest, ModesFourAndFiveDrawTheMessageCentredOnAClearedCanvas)
 {
     ContEventPictures& p = manager_->pictures();

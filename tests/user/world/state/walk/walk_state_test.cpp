@@ -162,6 +162,19 @@ TEST_F(WalkTest, AStructureKeepsTheMotionAlongItsFace)
     EXPECT_NEAR(player_->moGetPosition().z, 4096 + 3475, 1);
 }
 
+// Only on "d01_00" (push bonus 0) does a structure push the player 4 raw units further out.
+TEST_F(WalkTest, TheMapsPushBonusTakesFourRawUnitsMoreFromAStructure)
+{
+    EXPECT_EQ(walk_->pushBonus, -1);
+    walk_->pushBonus = 0;
+    auto* wall = new object::StructureObject("str_01", 1);
+    wall->moSetPosition({0, 0, 14 * 4096});
+    player_->moSetPosition({0, 0, 4096});
+    frame(kKeyUp | kKeyRight);
+    EXPECT_NEAR(player_->moGetPosition().x, -3475, 1);
+    EXPECT_EQ(player_->moGetPosition().z, 4096 - 4);
+}
+
 TEST_F(WalkTest, AnNPCInTheWayPushesThePlayerOutOfItsSphere)
 {
     auto* npc = new object::NPCObject("n001", 1);
