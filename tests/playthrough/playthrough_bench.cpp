@@ -49,16 +49,19 @@ void BM_StepBackupCheck(benchmark::State& state)
         state.SkipWithError(session.error().c_str());
         return;
     }
-    if (const char* copy = std::getenv("ORV_BENCH_COPY_FRAMES"); copy && std::string(copy) == "1") {
-        frame::MakeGameContextCurrent();
-        OS_ForgetShownFrame();  // forgets what the probe found: every frame copies
-    }
+    const char* copyEnv = std::getenv("ORV_BENCH_COPY_FRAMES");
+    const bool copy = copyEnv && std::string(copyEnv) == "1";
     const u32 copiesBefore = OS_ShownFrameCopies();
     // Frames that ended in the backup check (23), and how often it came back.
     u64 checkFrames = 0;
     u64 checkEntries = 0;
     s32 previousPart = -1;
     session.setFrameObserver([&](const playthrough::PlaySession& s) {
+        if (copy && s.frame() == 1) {
+            // After the first frame's probe: forgotten, every later frame copies.
+            frame::MakeGameContextCurrent();
+            OS_ForgetShownFrame();
+        }
         if (s.partId() == kBackupCheckPart) {
             ++checkFrames;
             if (previousPart != kBackupCheckPart) ++checkEntries;
