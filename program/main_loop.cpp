@@ -37,6 +37,9 @@ namespace {
 constexpr const char* kWindowTitle = "Orvane";
 constexpr const char* kFrameSource = "ORV_Win32";
 
+// A new window or window mode: the back buffer is probed before the next game frame.
+bool g_probeShownFrame = false;
+
 // The overlay presentation's fatal check, reported with the lines it always had.
 void CheckSdl(int result, const char* expression, int line)
 {
@@ -218,6 +221,12 @@ void RunFrameStep()
         } else {
             s.frameRate = static_cast<s32>(ds::CSystem::instance().getFrameRate());
             MakeGameContextCurrent();
+            if (g_probeShownFrame) {
+                // Whether this window's back buffer keeps the shown frame across swaps, found
+                // out before the first game frame draws into it.
+                g_probeShownFrame = false;
+                OS_ProbeShownFrameKept();
+            }
             OS_GameFrame(0);
             OS_KeepShownFrame();
             SDL_GL_SwapWindow(s.window);
@@ -336,7 +345,7 @@ void OS_CreateWindow()
     MoviePlayerSetRenderer(s.window, s.renderer, s.rendererContext, s.gameContext);
     MoviePlayerSetWindowSize(config.width, config.height);
     ApplyLetterbox();
-    OS_ProbeShownFrameKept();
+    g_probeShownFrame = true;
     MakeRendererContextCurrent();
     if (s.overlayOpen) {
         OS_ShowPauseMenu();
@@ -372,7 +381,7 @@ void OS_ToggleFullscreen()
     SDL_SetWindowSize(s.window, width, height);
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     ApplyLetterbox();
-    OS_ProbeShownFrameKept();
+    g_probeShownFrame = true;
     if (gameStepping) {
         OS_ResumeGame();
         return;

@@ -3,7 +3,7 @@
 //
 // The frame installs an OverlayHost at start-up (before the first OS_TogglePauseMenu) that
 // gives the main loop's shared state and its suspend, resume and movie queries. It calls
-// OS_ProbeShownFrameKept once a new window (or window mode) has its game context, and
+// OS_ProbeShownFrameKept before the first game frame of a new window (or window mode), and
 // OS_KeepShownFrame right before every SDL_GL_SwapWindow of a game frame, with gameContext
 // current. Where the back buffer keeps its content across swaps the shown frame stays there
 // and nothing is done per frame (the loop calls OS_CoverShownFrame before anything else

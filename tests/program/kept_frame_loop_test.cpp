@@ -108,10 +108,11 @@ TEST_F(KeptFrameLoopTest, PauseMenuFreezesTheLastGameFrameReadOnlyOnOpening)
     const u32 copiesAtStart = OS_ShownFrameCopies();
     Run(12);
     EXPECT_EQ(OS_ShownFrameReadBacks(), atStart) << "game frames read nothing back";
-    // Mesa's software rasteriser keeps the back buffer across swaps: nothing is copied.
+    // Mesa's software rasteriser (the tests' renderer) keeps the back buffer across swaps, as
+    // the probe before the first game frame finds: nothing is copied.
     MakeGameContextCurrent();
-    if (overlay::BackBufferKept()) EXPECT_EQ(OS_ShownFrameCopies(), copiesAtStart) << "game frames copy nothing";
-    else EXPECT_EQ(OS_ShownFrameCopies(), copiesAtStart + 12);
+    EXPECT_TRUE(overlay::BackBufferKept());
+    EXPECT_EQ(OS_ShownFrameCopies(), copiesAtStart) << "game frames copy nothing";
     const std::vector<u8> last = g_lastDrawn;
     const int framesDrawn = g_hookFrames;
 

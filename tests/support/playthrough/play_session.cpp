@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/frame/input.h"
@@ -27,9 +28,13 @@ namespace playthrough {
 
 namespace {
 
-// A 480x320 window (the frame one to one), windowed, stepping on when another window on the
-// shared display takes the focus.
-constexpr const char* kConfig = "[Video]\nWidth = 480\nHeight = 320\nFullscreen = 0\nPauseOnFocusLoss = 0\n";
+// A window of the options' size (by default 480x320, the frame one to one), windowed,
+// stepping on when another window on the shared display takes the focus.
+std::string Config(const SessionOptions& options)
+{
+    return "[Video]\nWidth = " + std::to_string(options.windowWidth) + "\nHeight = " +
+           std::to_string(options.windowHeight) + "\nFullscreen = 0\nPauseOnFocusLoss = 0\n";
+}
 
 // The fixed clock: microseconds since frame 0, advanced only by the loop's pacing sleep.
 // The loop paces by it, and the game's play-time clock reads its calendar time from it.
@@ -83,7 +88,7 @@ bool PlaySession::start(const PadScript& script, const SessionOptions& options)
     script_ = script;
     randomSeed_ = options.randomSeed;
     home_ = looptest::PrepareLoopHome("orv-playthrough-");
-    std::ofstream(home_ / "orvane" / "ORV.ini") << kConfig;
+    std::ofstream(home_ / "orvane" / "ORV.ini") << Config(options);
 
     dataRoot_ = options.dataRoot;
     if (dataRoot_.empty()) {

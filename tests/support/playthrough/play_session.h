@@ -25,6 +25,9 @@ struct SessionOptions {
     u32 randomSeed = 1;
     // The fixed clock's calendar time at frame 0, seconds since 1970.
     s64 startSeconds = 1767225600;  // 1 January 2026
+    // The window's size (the 2D frame is letterboxed into it).
+    s32 windowWidth = 480;
+    s32 windowHeight = 320;
 };
 
 class PlaySession {
@@ -34,7 +37,7 @@ public:
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
-    // Starts the loop in a 480x320 window with a fresh home (no SAVE.BIN); runs no frame.
+    // Starts the loop in the options' window (480x320 by default) with a fresh home (no SAVE.BIN); runs no frame.
     // False with error() set when there is no display, the tree cannot be written, or a
     // session already ran in this process.
     bool start(const PadScript& script, const SessionOptions& options = {});
@@ -44,6 +47,8 @@ public:
     // Runs frames until the current part is `part` (checked before and after each frame),
     // at most `limit` of them; false when it never got there.
     bool stepUntilPart(s32 part, u64 limit);
+    // Plays `script` from now on (its frame numbers count from the session's start).
+    void setScript(const PadScript& script) { script_ = script; }
     // Called after every frame (null: none), for logs and run records.
     void setFrameObserver(std::function<void(const PlaySession&)> observer) { observer_ = std::move(observer); }
 
