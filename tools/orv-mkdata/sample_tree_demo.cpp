@@ -2,6 +2,7 @@
 // format's 4.12 vertices reach, so these models carry a position scale.
 #include "tools/orv-mkdata/sample_tree_demo.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/nitro/gfx2d/cell_data.h"
@@ -11,6 +12,7 @@
 #include "tools/mass/mass_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_cutpart.h"
+#include "tools/orv-mkdata/sample_tree_labels.h"
 #include "tools/staging/staging_writer.h"
 #include "tools/sys3d/sys3d_writer.h"
 
@@ -80,19 +82,15 @@ constexpr u32 kBand = 2 * kDigitHeight, kBitmapWidth = 2 * kWordWidth;
 
 s16 CellWidth(u32 k) { return Battle2dIsWord(k) ? kWordWidth : kDigitWidth; }
 
-std::vector<u8> Battle2dBitmap()
+std::vector<u8> Battle2dBitmap(std::string* error)
 {
-    std::vector<u8> rgba(kBitmapWidth * kBand * kBattle2dCellCount * 4, 0);
-    for (u32 k = 0; k < kBattle2dCellCount; ++k)
-        for (u32 y = 0; y < kBand; ++y)
-            for (u32 x = 0; x < static_cast<u32>(2 * CellWidth(k)); ++x) {
-                u8* p = &rgba[((k * kBand + y) * kBitmapWidth + x) * 4];
-                p[0] = Battle2dCellRed(k);
-                p[1] = 40;
-                p[2] = static_cast<u8>(200 - Battle2dCellRed(k));
-                p[3] = 255;
-            }
-    return gfx2dtool::WritePng(kBitmapWidth, kBand * kBattle2dCellCount, rgba);
+    lettering::Picture sheet(kBitmapWidth, kBand * kBattle2dCellCount);
+    for (u32 k = 0; k < kBattle2dCellCount; ++k) {
+        const lettering::Picture cell = Battle2dCellPicture(k, 2 * CellWidth(k), kBand, error);
+        if (cell.empty()) return {};
+        sheet.over(cell, 0, static_cast<int>(k * kBand));
+    }
+    return gfx2dtool::WritePng(kBitmapWidth, kBand * kBattle2dCellCount, sheet.bytes());
 }
 
 std::vector<u8> Battle2dCells()
@@ -130,9 +128,12 @@ void AddDemoSample(SampleTree& tree)
     tree.putFile("n300_01.nmdp.lz", LzCompress(ScaledQuads({{kDemoCompanionColour, -6, 6, -6, 6, 0}})));
     tree.putFile("o00_00.nmdp.lz", LzCompress(Ground()));
 
+    std::string error;
+    const std::vector<u8> labels = Battle2dBitmap(&error);
+    if (labels.empty()) tree.fail("the battle's 2D cells: " + error);
     MassWriter battle2d;
     battle2d.add("battle2d.NANR", Battle2dAnimation());
-    battle2d.add("battle2d.NCBR", Battle2dBitmap());
+    battle2d.add("battle2d.NCBR", labels);
     battle2d.add("battle2d.NCER", Battle2dCells());
     AddCutsceneBattleEntries(battle2d);
     tree.putFile(kBattle2dArchive, battle2d.build());

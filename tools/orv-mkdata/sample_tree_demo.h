@@ -18,13 +18,11 @@ inline constexpr s32 kDemoGroundMinZ = -2080, kDemoGroundMaxZ = 1440;
 inline constexpr s32 kDemoGroundMinX = -320, kDemoGroundMaxX = 480;
 
 // "battle2d.dat": entry 0 animation, 1 bitmap, 2 cells (3-5 are the cut-scenes' picture,
-// sample_tree_cutpart.h). Cells 0-9 are the digits, each a
-// 16 x 24 source-pixel block of its own colour; the hit words are wider blocks.
+// sample_tree_cutpart.h). Cells 0-9 are the digits, each 16 x 24 source pixels; the hit words
+// are wider (their text: sample_tree_labels.h).
 inline constexpr const char* kBattle2dArchive = "battle2d.dat";
 inline constexpr u32 kBattle2dCellCount = 35;
 inline constexpr s16 kDigitWidth = 16, kDigitHeight = 24, kWordWidth = 48;
-// The red channel of cell k (green 40, blue 200 - red for all).
-constexpr u8 Battle2dCellRed(u32 k) { return static_cast<u8>(20 + 6 * k); }
 bool Battle2dIsWord(u32 cell);
 
 }  // namespace orvtool
