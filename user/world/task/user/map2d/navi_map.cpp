@@ -312,7 +312,11 @@ void NaviMap::setMap(NaviMapSetUp* setUp)
     else if (name[0] == 'f') kind = kWorld;
     else if (name[0] == 'd') kind = kDungeon;
 
-    // 3. Placement, icons and cells.
+    // 3. Placement, icons and cells. What the map before had goes first: a map without a
+    // placement or cell file marks nothing and saves nothing, least of all into the saved
+    // visits of the map shown before.
+    cells = NaviCellTable{};
+    saveNumber = kNoSaveNumber;
     if (kind == kTown) loadTown(name);
     else if (kind == kWorld) loadWorld(name);
     else loadDungeon(name, setUp->gatedBoxesAllowed != 0);

@@ -416,6 +416,28 @@ TEST_F(NaviFixture, WorldMapWithTheNoSaveFlagWritesNoMask)
     for (u32 i = 0; i < gp::kNaviMapBytes; ++i) ASSERT_EQ(gpGetGameParameter()->naviMap()[i], 0) << i;
 }
 
+// A map reloaded onto another that has no placement file keeps nothing of the one before:
+// no cells to mark and no save number, so the earlier map's saved visits stay as they were.
+TEST_F(NaviFixture, AReloadOntoAMapWithoutFilesKeepsNothingOfTheMapBefore)
+{
+    open(standardArchive(0, 62, 77));
+    map2d::NaviMap* map = prepare("d05_00");
+    ASSERT_EQ(map->saveNumber, 0);
+    map->visit(10, 10);
+    std::vector<u8> saved(gpGetGameParameter()->naviMap(), gpGetGameParameter()->naviMap() + gp::kNaviMapBytes);
+    map2d::NaviMapSetUp s;
+    s.extentX = 1024.5f;
+    s.extentZ = 768.0f;
+    std::snprintf(s.mapName, sizeof s.mapName, "%s", "d07_00");  // not in the archive
+    map->reload(&s);
+    EXPECT_EQ(map->saveNumber, map2d::kNoSaveNumber);
+    EXPECT_EQ(map->cells.chipCount, 0);
+    map->visit(20, 10);
+    EXPECT_TRUE(Marked(*map).empty());
+    EXPECT_EQ(std::vector<u8>(gpGetGameParameter()->naviMap(), gpGetGameParameter()->naviMap() + gp::kNaviMapBytes),
+              saved);
+}
+
 TEST(NaviMapTitles, TextNumbersByMapName)
 {
     struct Case {
