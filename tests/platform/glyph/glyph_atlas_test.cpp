@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <SDL_ttf.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -250,6 +251,36 @@ TEST_F(GlyphAtlasTest, SheetGlyphsArePictures)
     const auto p = GlTestContext::At(img, gl_.width(), 26, 20 - 1 + 1 + 6);
     EXPECT_GT(p[2], 200);
     EXPECT_EQ(p[1], 0);
+}
+
+// A sheet whose picture does not decode (cut short, or not a PNG) and one too small for a
+// single glyph cell: each load names the sheet in one line, and no sheet glyph is drawn.
+TEST_F(GlyphAtlasTest, DamagedSheetIsNamedInOneLine)
+{
+    std::vector<u8> rgba(10 * 30 * 4, 255);
+    const auto small = gfx2dtool::WritePng(10, 30, rgba);
+    std::vector<u8> cut(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(small.size() / 2));
+    const struct {
+        std::vector<u8> bytes;
+        const char* line;
+    } cases[] = {
+        {cut, "font/SYMBOLS.NFTR: the glyph sheet's picture cannot be decoded; its symbols are not shown\n"},
+        {{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "font/SYMBOLS.NFTR: the glyph sheet's picture cannot be decoded; its symbols are not shown\n"},
+        {small, "font/SYMBOLS.NFTR: the glyph sheet's picture (10x30) holds no 24-pixel cell; its symbols are not shown\n"},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("glyph_sheet_bad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "files");
+    for (const auto& c : cases) {
+        std::ofstream(dir / "files" / "SYMBOLS.NFTR", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        OS_SetDataRoot(dir.c_str());
+        testing::internal::CaptureStderr();
+        OS_LoadGlyphSheet("font/SYMBOLS.NFTR", 12);
+        // libpng may say more about the damage before; the sheet's own line comes last.
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::EndsWith(c.line));
+        OS_SetDataRoot(nullptr);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
