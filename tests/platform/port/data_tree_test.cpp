@@ -268,6 +268,7 @@ TEST_F(DataTreeLinks, TheOpenedFileIsCheckedNotTheLookedUpPath)
     TempDir outside;
     outside.write("secret.bin", "secret");
     tree.write("sound/real.bin", "inside");
+    tree.write("files/other.bin", "other");
     link("../sound/real.bin", "files/moving.bin");
     std::string resolved;
     ASSERT_TRUE(OS_ResolveDataPath("files/moving.bin", resolved));
