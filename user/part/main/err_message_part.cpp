@@ -41,6 +41,10 @@ void ErrMessagePart::doInitialize()
     OS_OutputDebugFormat(" ErrMessagePart doInitialize().\n");
     OS_OutputDebugFormat("  App Free Size : %u\n", m_appFreeAtStart);
     OS_OutputDebugFormat("%s", kRule);
+    // A part that stopped on an error may still hold the texture and palette memory managers;
+    // the error screen takes the display over and sets them up afresh.
+    if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
+    if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
     SetupFrontDisplay();
     m_screen.begin();
     m_screen.drawCentred(m_text, kTextX, kTextY);

@@ -4,6 +4,7 @@
 // Input: a mode byte (bit 0: start from a formatted image with a valid common block instead
 // of zeros; bit 1: cut the file to the length in the next two bytes), then patches
 // {u16 offset, u8 length, bytes} laid over the image.
+#include "system/ds/vram/ds_vram.h"
 #include <stdlib.h>
 
 #include <cstddef>
@@ -132,6 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         after.resize(savetool::kImageSize);  // a short file reads as zeros past its end
         if (!gpCheckCommonHeader(after.data() + savetool::kCommonOffset)) abort();
     }
+    // The error screen never ends here; let go of the display memory it set up, as its end would.
+    if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
+    if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
     s.logo.setFinished(true);
     s.log.clear();
     return 0;

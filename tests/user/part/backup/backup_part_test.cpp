@@ -258,6 +258,9 @@ TEST_F(BackupPartTest, StartUpMessagesShowTheirTextsWithoutTouchingTheBackup)
         EXPECT_TRUE(readImage().empty()) << "nothing was written";
         // These texts stay until the program stops on them.
         EXPECT_EXIT(runUntilPart(1, 40, 0x0001), testing::ExitedWithCode(1), "error message " + std::to_string(c.text));
+        // The program stops in the child; here the error screen never ends, so let go of its display.
+        if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
+        if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
     }
 }
 
@@ -302,8 +305,11 @@ TEST_F(BackupPartTest, WriteFailureEndsInTheFormattingError)
         EXPECT_EQ(ErrMessagePart::instance().textNumber(), c.text);
         EXPECT_EQ(ErrMessagePart::instance().nextPart(), ErrMessagePart::kNoNextPart);
         EXPECT_EQ(backupPart().formatSequence(), nullptr);
-        EXPECT_FALSE(CVram::instance().isTexSetUp());
+        EXPECT_TRUE(CVram::instance().isTexSetUp()) << "the error screen sets up its own display";
         EXPECT_EXIT(runUntilPart(1, 40, 0x0001), testing::ExitedWithCode(1), "error message " + std::to_string(c.text));
+        // The program stops in the child; here the error screen never ends, so let go of its display.
+        if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
+        if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
     }
 }
 
