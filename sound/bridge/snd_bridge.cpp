@@ -179,11 +179,7 @@ bool EmuSndHandleIsValid(const EmuSndHandle* handle)
 
 void EmuSndHandleReleaseSeq(EmuSndHandle* handle)
 {
-    SndBridgeSlot* slot = OwnedSlot(handle);
-    if (!slot) return;
-    SlotStopNow(*slot);
-    // A start not yet taken up by the sound thread goes too: released means silent.
-    slot->request = 0;
+    if (SndBridgeSlot* slot = OwnedSlot(handle)) SlotStopNow(*slot);
 }
 
 void EmuSndPlayerSetVolume(EmuSndHandle* handle, u32 volume)

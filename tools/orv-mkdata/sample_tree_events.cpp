@@ -48,7 +48,6 @@ std::vector<u8> TownScript()
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
-    AddMapMusic(a, kSampleTownMusic);
     a.op(kOpEndSection);
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
     AddCutsceneCallerEntries(a, 1);

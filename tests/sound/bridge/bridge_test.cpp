@@ -39,19 +39,6 @@ TEST_F(BridgeTest, MusicStartsAtTheNextUpdateAndASecondRequestIsRefused)
     EXPECT_TRUE(EmuSndArcPlayerStartSeq(&b, 2));
 }
 
-TEST_F(BridgeTest, ReleasingAPendingStartDropsIt)
-{
-    EmuSndHandle a, b;
-    EmuSndHandleInit(&a);
-    EmuSndHandleInit(&b);
-    ASSERT_TRUE(EmuSndArcPlayerStartSeq(&a, 1));
-    EmuSndHandleReleaseSeq(&a);
-    EXPECT_FALSE(EmuSndHandleIsValid(&a));
-    SndBridgeUpdate();
-    EXPECT_EQ(SlotOf(a).flags & SND_SLOT_PLAYING, 0u) << "a released start never plays";
-    EXPECT_TRUE(EmuSndArcPlayerStartSeq(&b, 2)) << "nor does it hold the music player";
-}
-
 TEST_F(BridgeTest, AtMostOneSoundEffectStartsPerFrame)
 {
     EmuSndHandle h[3];

@@ -166,10 +166,11 @@ TEST_F(PresentationEventRunTest, YesPlaysTheMusicAndShowsTheQuestionOnScreen)
     ASSERT_TRUE(runUntil([] { return answered(); }, 10));
     EXPECT_TRUE(flag(orvtool::kPrescmdYesFlag));
     EXPECT_FALSE(flag(orvtool::kPrescmdNoFlag));
-    // In that frame the music started on the first handle (the sample tree holds no music
-    // to hear) and the sound effect went to the mixer.
-    EXPECT_EQ(WorldPart::wpGetSoundContext()->bgm[0].seqNo, orvtool::kPrescmdMusic);
+    // In that frame the sound effect went to the mixer; the music starts on the first handle
+    // once its file is loaded.
     EXPECT_TRUE(soundNamed("SE000_05"));
+    EXPECT_TRUE(runUntil([] { return WorldPart::wpGetSoundContext()->bgm[0].seqNo == orvtool::kPrescmdMusic; }, 60))
+        << "music " << WorldPart::wpGetSoundContext()->bgm[0].seqNo;
     ASSERT_NO_FATAL_FAILURE(finish());
 
     // The window's band at the bottom (centre (240, 280), 472 x 72) against the same frame
