@@ -69,6 +69,7 @@ Bytes WritePlayerPack(const PlayerChainDesc& d)
     for (std::size_t i = 0; i < d.defaultIds.size(); ++i) {
         entries[32].resize((i + 1) * 32, 0);
         putS16(entries[32], 32 * i, d.defaultIds[i]);
+        if (i < d.defaultShakeFrames.size()) putS16(entries[32], 32 * i + 30, d.defaultShakeFrames[i]);
     }
     entries[33] = Bytes(4, 0);
     for (std::size_t i = 0; i < d.placements.size(); ++i) {

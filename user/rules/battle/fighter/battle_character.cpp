@@ -335,6 +335,23 @@ void BaseBattleCharacter::applyPosition()
     if (m && modelIndex >= 0 && displayState != kPlacingModel) m->setPosition(modelIndex, floatAdjust(position));
 }
 
+ds::sys3d::CModel* BaseBattleCharacter::getModel()
+{
+    FighterModels* m = fighterServices().models;
+    return m ? m->getModel(modelIndex) : nullptr;
+}
+
+void BaseBattleCharacter::getMatrix(FixedMatrix43* out) const
+{
+    if (FighterModels* m = fighterServices().models) m->getMatrix(modelIndex, out);
+}
+
+bool BaseBattleCharacter::getJointMatrix(const char* joint, FixedMatrix43* out, bool recompute)
+{
+    FighterModels* m = fighterServices().models;
+    return m && m->getJointMatrix(modelIndex, joint, out, recompute);
+}
+
 Fixed32 BaseBattleCharacter::getMotionFrame() const
 {
     FighterModels* m = fighterServices().models;

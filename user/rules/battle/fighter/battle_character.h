@@ -21,6 +21,11 @@
 struct MagicRecord;
 struct ConsumableRecord;
 struct MonsterParameter;
+struct FixedMatrix43;
+
+namespace ds::sys3d {
+class CModel;
+}
 
 namespace btl {
 
@@ -254,6 +259,9 @@ public:
     s32 getCharacterVariable(u32 index) const;
 
     // ---- model forwarding
+    ds::sys3d::CModel* getModel();
+    void getMatrix(FixedMatrix43* out) const;
+    bool getJointMatrix(const char* joint, FixedMatrix43* out, bool recompute);
     Fixed32 getMotionFrame() const;
     void getRotation(s32* x, s32* y, s32* z) const;
     s32 getShadowAlpha() const;
@@ -277,6 +285,9 @@ public:
     void stopHitFlash();
     void applyConditionColour();
     void requestModelState(u8 value);
+    // The camera shake of abilities 115 and 4520 (the current ability), for the duration
+    // their records give.
+    void startAbilityShake();
 
     // ---- monster record tests (false unless an active monster)
     bool isImmuneMonster() const;

@@ -1,6 +1,10 @@
 // The small visual effects of a fighter: the float bob, the blink and hit flash highlights
 // and the condition colours.
+#include <cstring>
+
 #include "platform/nitro/math/angle.h"
+#include "user/character/monster/data/monster_manager.h"
+#include "user/character/player/player_party.h"
 #include "user/rules/battle/fighter/battle_character.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -18,6 +22,14 @@ constexpr u16 kFloatPhaseStep = 0x1111;
 constexpr s32 kLitColourIndex = 5;
 constexpr u8 kHitFlashRepeats = 3;
 constexpr s16 kHitFlashFrames = 2;
+// The abilities that shake the camera, the shake's amplitude on every axis (0.2) and where
+// the records keep its duration in frames: the monster's effect record of the ability (i32
+// at byte 16) and the character defaults record of the ability (i16 at byte 30).
+constexpr u32 kShakeAbility = 115;
+constexpr u32 kShakeAbilityOfParty = 4520;
+constexpr Fixed32 kShakeAmplitude = 819;
+constexpr u32 kEffectRecordDuration = 16;
+constexpr u32 kDefaultsShakeDuration = 30;
 
 bool darkMap() { return BattleParameter::instance().isStateFlag(BattleParameter::kDarkMap); }
 }  // namespace
@@ -124,6 +136,24 @@ void BaseBattleCharacter::refreshConditionColour()
 {
     if (!isModelReady(modelIndex) || isBattleFlag(flag::kStoneShown) || isBattleFlag(flag::kHitFlash)) return;
     applyConditionColour();
+}
+
+void BaseBattleCharacter::startAbilityShake()
+{
+    const u32 ability = currentAction.ability;
+    if (ability != kShakeAbility && ability != kShakeAbilityOfParty) return;
+    s32 frames = 0;
+    if (isMonster() && ability == kShakeAbility) {
+        const s32 monster = getMonsterId();
+        const u8* r = MonsterManager::instance().findBlock11(static_cast<s32>(ability), static_cast<u16>(monster));
+        if (r) std::memcpy(&frames, r + kEffectRecordDuration, sizeof frames);
+    } else if (const u8* r = pl::PlayerParty::instance().findCharacterDefaults(ability)) {
+        s16 duration;
+        std::memcpy(&duration, r + kDefaultsShakeDuration, sizeof duration);
+        frames = duration;
+    }
+    if (frames < 1) return;
+    if (BattleView* view = fighterServices().view) view->startShake(frames, kShakeAmplitude, kShakeAmplitude);
 }
 
 void BaseBattleCharacter::setHighlight(bool on)

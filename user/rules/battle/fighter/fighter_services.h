@@ -6,9 +6,14 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/fx32.h"
+#include "platform/nitro/math/matrix.h"
 #include "platform/nitro/math/vector.h"
 
 class ItemBag;
+
+namespace ds::sys3d {
+class CModel;
+}
 
 namespace btl {
 
@@ -40,6 +45,10 @@ public:
     virtual void setLightMask(s32 model, u32 mask) = 0;
     virtual void setMaterial(s32 model, u16 ambient, u16 diffuse) = 0;
     virtual void setEmission(s32 model, u16 colour) = 0;
+    virtual ds::sys3d::CModel* getModel(s32 model) = 0;
+    virtual void getMatrix(s32 model, FixedMatrix43* out) const = 0;
+    // False when the model has no joint of that name.
+    virtual bool getJointMatrix(s32 model, const char* joint, FixedMatrix43* out, bool recompute) = 0;
 };
 
 // The battle effect manager's live-effect test.
@@ -62,6 +71,9 @@ public:
     virtual ~BattleView() = default;
     virtual FixedVec3 cameraPosition() const = 0;
     virtual void worldToScreen(const FixedVec3& point, s32* x, s32* y) const = 0;
+    // Shakes the camera for `frames` frames around where it stands, by random offsets
+    // within the amplitudes (x and y share one).
+    virtual void startShake(s32 frames, Fixed32 amplitudeXY, Fixed32 amplitudeZ) = 0;
 };
 
 class BattleSounds {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,6 +104,18 @@ public:
     void setLightMask(s32 m, u32 mask) override { log("lights", m, static_cast<s32>(mask)); }
     void setMaterial(s32 m, u16 a, u16 d) override { log("material", m, a, d); }
     void setEmission(s32 m, u16 c) override { log("emission", m, c); }
+    ds::sys3d::CModel* getModel(s32 m) override
+    {
+        log("model", m);
+        return nullptr;
+    }
+    void getMatrix(s32 m, FixedMatrix43* out) const override { out->m[3][0] = m * 4096; }
+    bool getJointMatrix(s32 m, const char* joint, FixedMatrix43* out, bool recompute) override
+    {
+        log((std::string("joint ") + joint).c_str(), m, recompute);
+        out->m[3][1] = m;
+        return std::string(joint) != "none";
+    }
 
     template <typename... Args>
     void log(const char* what, Args... values)
@@ -145,6 +158,8 @@ public:
         *x = p.x >> 12;
         *y = 0x12345 + (p.y >> 12);  // the caller keeps the low 16 bits
     }
+    void startShake(s32 frames, Fixed32 xy, Fixed32 z) override { shakes.push_back({frames, xy, z}); }
+    std::vector<std::array<s32, 3>> shakes;
     FixedVec3 camera{0, 0, 0};
 };
 
