@@ -8,4 +8,10 @@ FlagBits32& FlagBits32::instance()
     return switches;
 }
 
+s16 FlagBits32::getDropOverride(EncounterDrop encounterDrop) const
+{
+    if (dropOverrideMonster < 0 || dropOverrideSlot < 0 || !encounterDrop) return -1;
+    return encounterDrop(dropOverrideMonster, dropOverrideSlot);
+}
+
 }  // namespace btl

@@ -42,6 +42,14 @@ public:
     void set(u32 n) { word |= 1u << (n % 32); }
     void clear(u32 n) { word &= ~(1u << (n % 32)); }
 
+    // The drop item of slot `slot` of the monster in entry `entry` of the current encounter,
+    // -1 when that entry holds no monster (MonsterPartyTable::encounterDrop).
+    using EncounterDrop = s16 (*)(s32 entry, s32 slot);
+
+    // The item the victory gives instead of the rolled drop: the override slot of the
+    // override entry's monster; -1 when either field is negative or the entry is empty.
+    s16 getDropOverride(EncounterDrop encounterDrop) const;
+
     u32 word = 0;
     s16 dropOverrideMonster = -1;  // the encounter's monster entry, -1 none
     s16 dropOverrideSlot = -1;     // the drop slot of its record, -1 none

@@ -6,6 +6,7 @@
 #include "user/state/param/game_parameter.h"
 #include "user/battle/battle_work.h"
 #include "user/character/monster/data/monster_manager.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/character/monster/data/monster_mania.h"
 
 namespace {
@@ -142,6 +143,37 @@ TEST_F(MonsterDataTest, PartyTableFindsAveragesAndSums)
 
     btl::BattleOutsideData::instance().encounterId = 13;
     EXPECT_EQ(table.findCurrent()->id, 13);
+}
+
+TEST_F(MonsterDataTest, DropOverrideNamesADropOfTheEncountersMonster)
+{
+    desc.monsters[1].dropItems[0] = 301;
+    desc.monsters[1].dropItems[3] = 304;
+    load();
+    orvtool::MonsterPartyDesc party;
+    party.id = 21;
+    party.slots[2].monsterId = 6;
+    put("monster_party_table.bbd.lz", orvtool::WriteMonsterPartyTable({party}));
+    ASSERT_TRUE(MonsterPartyTable::instance().load());
+    btl::BattleOutsideData::instance().encounterId = 21;
+    btl::FlagBits32 switches;
+    struct Row {
+        s16 entry, slot, item;
+    };
+    const Row rows[] = {
+        {2, 0, 301}, {2, 3, 304}, {2, 1, 0},  // the record's drops
+        {-1, 3, -1}, {2, -1, -1},             // either field unset
+        {1, 0, -1}, {6, 0, -1},               // no monster in that entry (or no such entry)
+    };
+    EXPECT_EQ(switches.getDropOverride(&MonsterPartyTable::encounterDrop), -1);  // both -1 at start
+    for (const Row& r : rows) {
+        switches.dropOverrideMonster = r.entry;
+        switches.dropOverrideSlot = r.slot;
+        EXPECT_EQ(switches.getDropOverride(&MonsterPartyTable::encounterDrop), r.item) << r.entry << " " << r.slot;
+    }
+    switches.dropOverrideMonster = 2;
+    switches.dropOverrideSlot = 4;
+    EXPECT_EXIT(switches.getDropOverride(&MonsterPartyTable::encounterDrop), testing::ExitedWithCode(1), "index over\\.");
 }
 
 TEST_F(MonsterDataTest, OneRecordPartyTableAnswersItsOnlyRecord)

@@ -244,6 +244,17 @@ s16 MonsterPartyTable::getAverageLevel(const MonsterPartyRecord* record)
     return n ? static_cast<s16>(sum / n) : 0;
 }
 
+s16 MonsterPartyTable::encounterDrop(s32 entry, s32 slot)
+{
+    const MonsterPartyRecord* party = instance().findCurrent();
+    if (!party || entry < 0 || entry >= static_cast<s32>(MonsterPartyRecord::kSlotCount)) return -1;
+    const s16 id = party->slots[entry].monsterId;
+    const MonsterParameter* monster = id >= 0 ? MonsterManager::instance().findMonster(id) : nullptr;
+    if (!monster || slot < 0) return -1;
+    const s32 last = static_cast<s32>(MonsterParameter::kDropCount);
+    return monster->get4(static_cast<u8>(slot > last ? last : slot));  // past the four: fatal
+}
+
 u32 MonsterPartyTable::getMoneyTotal(const MonsterPartyRecord* record)
 {
     u32 sum = 0;

@@ -72,6 +72,9 @@ public:
     // Mean level of the occupied slots; 0 when none is occupied.
     static s16 getAverageLevel(const MonsterPartyRecord* record);
     static u32 getMoneyTotal(const MonsterPartyRecord* record);
+    // The drop item id of slot `slot` (0-3, else fatal "index over.") of the monster in entry
+    // `entry` of the current encounter; -1 when the entry (0-5) holds no monster.
+    static s16 encounterDrop(s32 entry, s32 slot);
 
     u32 count() const { return m_count; }
 
