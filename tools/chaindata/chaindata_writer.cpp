@@ -108,9 +108,35 @@ Bytes WriteMonsterRecord(const MonsterDesc& d)
     putS16(b, 6, d.textureVariant);
     putS16(b, 8, d.id);
     PutU8(b, 10, d.level);
+    putS32(b, 12, d.hp);
+    PutU16(b, 16, d.mp);
+    for (u32 i = 0; i < 5; ++i) PutU8(b, 18 + i, d.stats[i]);
+    putS32(b, 24, d.gaugeRateMin);
+    putS32(b, 28, d.gaugeRateMax);
+    putS32(b, 32, d.attack);
+    PutU16(b, 36, d.hitRate);
+    PutU16(b, 38, d.elements);
+    putS32(b, 40, d.backRowFactor);
+    putS32(b, 44, d.targetBackRowFactor);
+    for (u32 i = 0; i < 2; ++i) {
+        PutU32(b, 48 + 12 * i, static_cast<u32>(d.addedConditions[i]));
+        PutU32(b, 52 + 12 * i, static_cast<u32>(d.addedConditions[i] >> 32));
+        putS16(b, 56 + 12 * i, d.addedChances[i]);
+    }
+    PutU16(b, 72, d.races);
+    putS32(b, 76, d.defence);
+    putS32(b, 80, d.evade);
+    PutU16(b, 84, d.absorbElements);
+    PutU16(b, 86, d.resistElements);
+    PutU32(b, 88, static_cast<u32>(d.immunities));
+    PutU32(b, 92, static_cast<u32>(d.immunities >> 32));
+    PutU16(b, 96, d.raceGuard);
+    PutU16(b, 100, d.weakElements);
+    putS16(b, 102, d.magicDefence);
+    putS16(b, 104, d.magicEvade);
     for (u32 i = 0; i < 3; ++i) {
-        putS16(b, 16 + 4 * i, d.pairs[i][0]);
-        putS16(b, 18 + 4 * i, d.pairs[i][1]);
+        putS16(b, 124 + 4 * i, d.pairs[i][0]);
+        putS16(b, 126 + 4 * i, d.pairs[i][1]);
     }
     for (u32 i = 0; i < 4; ++i) {
         putS16(b, 108 + 4 * i, d.dropItems[i]);

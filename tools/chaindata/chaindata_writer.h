@@ -59,7 +59,27 @@ struct MonsterDesc {
     s16 textureVariant = 0;  // 0: the model's own texture name
     s16 id = 0;
     u8 level = 0;
-    s16 pairs[3][2] = {};
+    s32 hp = 0;
+    u16 mp = 0;
+    u8 stats[5] = {};  // strength, vitality, agility, intellect, spirit
+    s32 gaugeRateMin = 0, gaugeRateMax = 0;
+    // The attack block (44 bytes at 32).
+    s32 attack = 0;
+    u16 hitRate = 0;
+    u16 elements = 0;
+    s32 backRowFactor = 0, targetBackRowFactor = 0;
+    u64 addedConditions[2] = {};
+    s16 addedChances[2] = {};
+    u16 races = 0;
+    // The defence block (24 bytes at 76).
+    s32 defence = 0, evade = 0;
+    u16 absorbElements = 0, resistElements = 0;
+    u64 immunities = 0;
+    u16 raceGuard = 0;
+    // The magic block (6 bytes at 100).
+    u16 weakElements = 0;
+    s16 magicDefence = 0, magicEvade = 0;
+    s16 pairs[3][2] = {};  // the steal entries {item, chance}
     s16 dropItems[4] = {};
     u16 dropChances[4] = {};
     s32 money = 0;

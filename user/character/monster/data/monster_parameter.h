@@ -27,11 +27,21 @@ struct MonsterParameter {
     u8 battle4[4];
     s16 id;
     u8 level;
-    u8 battle11[5];
-    Pair pairs[kPairCount];
-    u8 battle28[80];
+    u8 battle11;
+    s32 hp;
+    u16 mp;
+    u8 stats[5];  // strength, vitality, agility, intellect, spirit
+    u8 battle23;
+    s32 gaugeRateMin;  // Fixed32
+    s32 gaugeRateMax;
+    // The fighter's blocks as stored (their 64-bit masks sit at 4-byte offsets, so they are
+    // read field by field: btl::readMonsterBlocks).
+    u8 attackBlock[44];
+    u8 defenceBlock[24];
+    u8 magicBlock[6];
+    u8 battle106[2];
     Drop drops[kDropCount];
-    u8 battle124[12];
+    Pair pairs[kPairCount];  // the steal entries {item, chance}
     s32 money;   // shown as dashes when negative
     s32 value2;  // shown by the monster reference (dashes when negative)
     u8 battleClass;
@@ -85,7 +95,14 @@ struct MonsterPartyRecord {
 static_assert(sizeof(MonsterParameter) == 152);
 static_assert(sizeof(TurnActionList) == 44);
 static_assert(sizeof(MonsterPartyRecord) == 140);
+static_assert(offsetof(MonsterParameter, hp) == 12);
+static_assert(offsetof(MonsterParameter, stats) == 18);
+static_assert(offsetof(MonsterParameter, gaugeRateMin) == 24);
+static_assert(offsetof(MonsterParameter, attackBlock) == 32);
+static_assert(offsetof(MonsterParameter, defenceBlock) == 76);
+static_assert(offsetof(MonsterParameter, magicBlock) == 100);
 static_assert(offsetof(MonsterParameter, drops) == 108);
+static_assert(offsetof(MonsterParameter, pairs) == 124);
 static_assert(offsetof(MonsterParameter, money) == 136);
 static_assert(offsetof(MonsterParameter, flags) == 146);
 static_assert(offsetof(MonsterPartyRecord, music) == 138);
