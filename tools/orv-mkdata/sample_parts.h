@@ -84,7 +84,8 @@ void AddEvent2dSample(SampleTree& tree);
 
 // Music and sound effects: AKB files under files/SOUND/ (sample_tree_music.cpp).
 void AddMusicSample(SampleTree& tree);
-// The battle parameter pack (sample_tree_battle_param.cpp).
+// The battles: the battle parameter pack, the monsters and the monster parties of the field's
+// encounters (sample_tree_battle_param.cpp).
 struct BattleParamDesc;
 BattleParamDesc SampleBattleParamDesc();
 void AddBattleParamSample(SampleTree& tree);

@@ -1,7 +1,14 @@
-// The battle parameter pack of the sample tree: the three party layouts with every member's
-// home, a weapon table per character, the pair-magic pairs and small records for the tables
-// the sample battles look up by key.
+// The battles of the sample tree: the battle parameter pack (the three party layouts with
+// every member's home, a weapon table per character, the pair-magic pairs and small records
+// for the tables the sample battles look up by key), the monsters and the monster parties of
+// the field's encounters.
+//
+// The monsters are sized for the party a new game starts with: its members fight bare-handed
+// (attack 0, so every hit deals 1) with 10 HP at level 1, and always hit these monsters. A
+// slime falls to two hits and a hornet to three; each of their hits deals 1, so a level-1
+// member wins either field battle in at most five actions.
 #include "tools/battle/battle_param_writer.h"
+#include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 
 namespace orvtool {
@@ -25,6 +32,68 @@ LayoutDesc Layout(u16 id, s32 frontZ, s32 spacing)
         }
     }
     return l;
+}
+
+// The slime (monster 1, also the monster book's entry: shown in the book by flag bit 0, with
+// one drop) and the hornet (monster 2).
+MonsterChainDesc SampleMonsterChain()
+{
+    MonsterDesc slime;
+    slime.nameMessageId = 70001;
+    slime.id = 1;
+    slime.modelNumber = kSampleMonsterNumber;  // its battle model: sample_tree_viewer.cpp
+    slime.level = 3;
+    slime.dropItems[0] = 1;
+    slime.money = 12;
+    slime.value2 = 7;
+    slime.flags = 0x0001;
+    slime.hp = 2;
+    slime.stats[0] = 2;  // strength, vitality, agility, intellect, spirit
+    slime.stats[1] = 3;
+    slime.stats[2] = 3;
+    slime.stats[3] = 1;
+    slime.stats[4] = 2;
+    slime.attack = 1;
+    slime.hitRate = 60;
+    slime.backRowFactor = slime.targetBackRowFactor = kUnit;
+    slime.defence = 1;
+    slime.magicDefence = 1;
+
+    MonsterDesc hornet;
+    hornet.nameMessageId = 70002;
+    hornet.id = 2;
+    hornet.modelNumber = kSampleMonsterNumber;
+    hornet.level = 2;
+    hornet.money = 9;
+    hornet.value2 = 5;
+    hornet.hp = 3;
+    hornet.stats[0] = 3;
+    hornet.stats[1] = 2;
+    hornet.stats[2] = 7;
+    hornet.stats[3] = 1;
+    hornet.stats[4] = 1;
+    hornet.attack = 1;
+    hornet.hitRate = 70;
+    hornet.backRowFactor = hornet.targetBackRowFactor = kUnit;
+    hornet.evade = 5;
+    MonsterChainDesc chain;
+    chain.monsters = {slime, hornet};
+    return chain;
+}
+
+// The field's encounters (sample_tree_field.cpp): party 12 two slimes, party 14 a slime and a
+// hornet, facing the party from -z.
+std::vector<MonsterPartyDesc> SampleMonsterParties()
+{
+    MonsterPartyDesc twoSlimes;
+    twoSlimes.id = 12;
+    twoSlimes.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
+    twoSlimes.slots[1] = {1, 0, 4 * kUnit, 0, -8 * kUnit, 0};
+    MonsterPartyDesc mixed;
+    mixed.id = 14;
+    mixed.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
+    mixed.slots[1] = {2, 0, 4 * kUnit, 4 * kUnit, -9 * kUnit, 0};
+    return {twoSlimes, mixed};
 }
 }  // namespace
 
@@ -58,6 +127,12 @@ BattleParamDesc SampleBattleParamDesc()
     return d;
 }
 
-void AddBattleParamSample(SampleTree& tree) { tree.putFile("battle_parameter.chain.lz", WriteBattleParamFile(SampleBattleParamDesc())); }
+void AddBattleParamSample(SampleTree& tree)
+{
+    tree.putFile("battle_parameter.chain.lz", WriteBattleParamFile(SampleBattleParamDesc()));
+    tree.putFile("monster.chaindata.lz", WriteMonsterChainData(SampleMonsterChain()));
+    tree.putFile("monster_party_table.bbd.lz", WriteMonsterPartyTable(SampleMonsterParties()));
+    tree.addMessages("morvo_battle.msd", {{70002, {u"Hornet"}}});
+}
 
 }  // namespace orvtool

@@ -26,6 +26,11 @@ void AddStartupTablesSample(SampleTree& tree)
     ItemDesc gift;  // the item the town's shopkeeper gives
     gift.id = 1;
     items[0].push_back(gift);
+    ItemDesc bareHand;  // the weapon record of an empty hand: its hit rate
+    bareHand.kind = 1;
+    bareHand.id = 6000;
+    bareHand.hitRate = 90;
+    items[1].push_back(bareHand);
     // monster_refer.bbd: 32-byte records starting with the monster id.
     std::vector<u8> refer(32, 0);
     refer[0] = 1;

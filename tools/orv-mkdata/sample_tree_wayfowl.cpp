@@ -29,24 +29,6 @@ Bytes SampleEndingPages()
     return WriteEndingPageFile({first, second, third});
 }
 
-// The monster book's master data: monster 1 (the one the reference list names), shown in
-// the book (flag bit 0), with one drop.
-Bytes SampleMonsters()
-{
-    MonsterDesc slime;
-    slime.nameMessageId = 70001;
-    slime.id = 1;
-    slime.modelNumber = kSampleMonsterNumber;  // its battle model: sample_tree_viewer.cpp
-    slime.level = 3;
-    slime.dropItems[0] = 1;
-    slime.money = 12;
-    slime.value2 = 7;
-    slime.flags = 0x0001;
-    MonsterChainDesc chain;
-    chain.monsters = {slime};
-    return WriteMonsterChainData(chain);
-}
-
 // The battle backgrounds the monster view loads by number: background 0 is a green floor.
 Bytes SampleBattleMaps()
 {
@@ -62,7 +44,6 @@ void AddWayfowlSample(SampleTree& tree)
     // Two cut-scenes; the first unlocks with event flag 20, the second with flag 21.
     tree.putFile("theater_data.bbd", WriteTheaterTable({{1, 0, 20, 90001}, {2, 1, 21, 90002}}));
     tree.putFile("ending_page_file.epf", SampleEndingPages());
-    tree.putFile("monster.chaindata.lz", SampleMonsters());
     tree.putFile("battle_map.dat", SampleBattleMaps());
     tree.addMessages("morvo_theater.msd", {{51502, {u"Theatre"}}, {89998, {u"???"}}, {90001, {u"Departure"}}, {90002, {u"Harbour"}}});
     tree.addMessages("morvo_music.msd", {{51503, {u"Music"}}, {81000, {u"Play"}}, {81001, {u"Stop"}}, {81003, {u"Repeat off"}},
