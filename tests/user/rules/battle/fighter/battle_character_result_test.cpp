@@ -1,4 +1,5 @@
 // Hit results on a fighter, its targets, death, reserved items and effect reservations.
+#include "platform/nitro/math/random.h"
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
 
 namespace fightertest {
@@ -166,6 +167,28 @@ TEST_F(FighterTest, NearDeathRoll)
     f.hp.current = 95;
     f.rollNearDeathHp();
     EXPECT_LE(f.hp.current, 3);
+
+    // The highest and lowest draws: a tenth of the HP, held to 1..9, bounds the roll.
+    u32 high = 0, low = 0;
+    for (u32 seed = 1; seed < 100000 && (high == 0 || low == 0); ++seed) {
+        RandomSeed(seed);
+        const u32 r = RandomDraw15();
+        if (r >= 32768u * 99 / 100 && high == 0) high = seed;
+        if (r < 32768u / 100 && low == 0) low = seed;
+    }
+    struct Row {
+        s32 hp;
+        u32 seed;
+        s32 expected;
+    };
+    const Row rows[] = {{500, high, 9}, {500, low, 1}, {35, high, 3}, {19, high, 1}};
+    f.setHpAll(1000);
+    for (const Row& r : rows) {
+        f.hp.current = r.hp;
+        RandomSeed(r.seed);
+        f.rollNearDeathHp();
+        EXPECT_EQ(f.hp.current, r.expected) << r.hp;
+    }
 }
 
 TEST_F(FighterTest, TargetsOfTheCurrentAction)

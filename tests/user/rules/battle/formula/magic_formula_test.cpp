@@ -187,6 +187,13 @@ TEST_F(MagicTest, SmallHpRules)
     EXPECT_EQ(btl::calcSyncLevel(f, g), 2);
     g.hp.current = 79;
     EXPECT_EQ(btl::calcSyncLevel(f, g), 1);
+    // Ratios 4096 and 3277 differ by 819, within 0.2; 4096 and 3276 by 820, not.
+    f.setHpAll(4096);
+    g.setHpAll(4096);
+    g.hp.current = 3277;
+    EXPECT_EQ(btl::calcSyncLevel(f, g), 2);
+    g.hp.current = 3276;
+    EXPECT_EQ(btl::calcSyncLevel(f, g), 1);
     mpG.maximum = 0;  // no maximum: that half is 0
     EXPECT_EQ(btl::calcSyncLevel(f, g), 0);
 }
