@@ -127,8 +127,8 @@ bool BattleBehaviorManager::validateTargets(BaseBattleCharacter* actor)
     const s32 ability = actionAbilityId(action);
     if (ability <= 0) return true;
     const AbilityRecord* record = common::AbilityData::instance().findAbility(static_cast<u32>(ability));
-    // Without an ability record the targets are still checked one by one.
-    if (record && (abilityTargetFlags(*record) & kTargetFlagNoCheck)) return true;
+    // Without an ability record there are no target rules to check the targets by.
+    if (!record || (abilityTargetFlags(*record) & kTargetFlagNoCheck)) return true;
     bool any = false;
     for (u32 slot = 0; slot < BattleAction::kTargetCount; ++slot) {
         const s16 id = action.targets[slot];
