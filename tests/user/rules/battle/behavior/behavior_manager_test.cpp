@@ -291,3 +291,110 @@ TEST_F(BehaviorTest, RemoveByIdForgetsTheActor)
 
 }  // namespace
 }  // namespace behaviortest
+
+namespace behaviortest {
+namespace {
+
+TEST_F(BehaviorTest, HeadWithoutAKindOrAPairMagicWithoutPartnerIsDroppedUnplayed)
+{
+    Fighter& a = member(0);
+    a.actions[0].command = 41;  // no behaviour kind
+    a.actions[0].targetSide = 1;
+    a.actions[0].setTarget(0, 5);
+    Fighter& b = member(1);
+    b.actions[0] = a.actions[0];
+    b.actions[0].command = btl::command::kPairMagic;  // no partner
+    chooseFight(member(2), 5, 1);
+    for (s32 id : {0, 1, 2}) behaviors->enqueue(&member(id), false);
+    runToRest();
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"2 1 1"}));
+}
+
+TEST_F(BehaviorTest, PartyHealAndPartyMpTicksGiveTheirExactShares)
+{
+    Fighter& healer = member(0);
+    healer.holding = btl::rule::kHoldingHealer;
+    member(1).setHpPair({10, 19});  // 19 / 20 gives at least 1
+    member(2).conditions.set(btl::cond::kStop);
+    behaviors->addHealTick(&healer);
+    frames(1);
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"0 37 0"}));
+    EXPECT_EQ(healer.results[0].amount, 70);
+    EXPECT_EQ(healer.results[0].isRecovery, 1);
+    EXPECT_EQ(member(1).results[0].amount, 1);
+    EXPECT_EQ(member(2).results[0].amount, 0);
+    EXPECT_EQ(member(5).results[0].amount, 0);  // the other side
+    const std::vector<s16> healed(healer.currentAction.targets, healer.currentAction.targets + 3);
+    EXPECT_EQ(healed, (std::vector<s16>{0, 1, -1}));
+    runToRest();
+    EXPECT_TRUE(behaviors->queues().healTickList.empty());
+
+    Fighter& source = member(1);
+    source.setBattleFlag(btl::flag::kPartyMpEffect);
+    behaviors->addMpTick(&source);
+    frames(1);
+    EXPECT_EQ(player.starts.back(), "1 73 0");
+    for (s32 id : {0, 1}) {
+        EXPECT_GE(member(id).results[0].amount, 5);
+        EXPECT_LE(member(id).results[0].amount, 10);
+        EXPECT_EQ(member(id).results[0].isMp, 1);
+    }
+    EXPECT_FALSE(source.isBattleFlag(btl::flag::kActing));
+}
+
+TEST_F(BehaviorTest, AGuestsActionsAreCounted)
+{
+    member(0).setBattleFlag(btl::flag::kGuest);
+    chooseFight(member(0), 5, 1);
+    behaviors->enqueue(&member(0), false);
+    frames(1);
+    EXPECT_EQ(members.guestCounts[0], 1);
+}
+
+TEST_F(BehaviorTest, ClearMonstersTakesThemOutOfEveryListAndDeletesThem)
+{
+    behaviors->enqueue(&member(5), false);
+    behaviors->addPoisonTick(&member(6));
+    frames(1);
+    ASSERT_EQ(behaviors->request().actor, &member(5));
+    behaviors->clearMonsters();
+    EXPECT_EQ(behaviors->request().actor, nullptr);
+    EXPECT_TRUE(behaviors->queues().poisonTickList.empty());
+    EXPECT_EQ(monsters.log.back(), "monsters delete");
+    EXPECT_EQ(monsters.monsters[0], nullptr);
+}
+
+TEST_F(BehaviorTest, AReactionOfAFighterInTheAirIsQueuedAgainAsItsTurn)
+{
+    Fighter& a = member(0);
+    a.setBattleFlag(btl::flag::kJumping);
+    a.reserveActions[1].command = 1;
+    a.reserveActions[1].targetSide = 1;
+    a.reserveActions[1].setTarget(0, 6);
+    behaviors->queues().addReaction(&a, 1);
+    frames(4);  // started, done, defeats played, finished
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"0 1 1"}));
+    EXPECT_EQ(a.actions[0].command, 1u);
+    EXPECT_EQ(a.actions[0].targets[0], 6);
+    EXPECT_EQ(a.actionState, BaseBattleCharacter::kActing);
+    EXPECT_TRUE(a.isBattleFlag(btl::flag::kRequeued));
+    EXPECT_EQ(a.waitProgress, a.calcActionWait());
+}
+
+TEST(BehaviorRequestTest, OnlyAPartyMemberCanBeCovered)
+{
+    fightertest::TestFighter monster(5, BaseBattleCharacter::kSideMonster);
+    fightertest::TestFighter ally(1, BaseBattleCharacter::kSideParty);
+    BehaviorRequest r;
+    r.setCoveredPlayer(nullptr);
+    r.setCoveredPlayer(&ally);
+    EXPECT_EQ(r.coveredPlayer, &ally);
+    r.actorKind = 1;
+    r.clearCover();
+    EXPECT_EQ(r.coveredPlayer, nullptr);
+    EXPECT_EQ(r.actorKind, 0);
+    EXPECT_DEATH(r.setCoveredPlayer(&monster), "argument\\[ player \\] is not player\\.");
+}
+
+}  // namespace
+}  // namespace behaviortest
