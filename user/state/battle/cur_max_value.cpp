@@ -15,3 +15,10 @@ s32 CurMaxValue::add(s32 delta)
 }
 
 void CurMaxValue::set(s32 value) { current = value >= 0 ? std::min(value, maximum) : 0; }
+
+s32 CurMaxValue::subtract(s32 amount)
+{
+    const s32 x = std::clamp(amount, 0, std::max(maximum, 0));
+    current = x > current ? 0 : current - x;
+    return current;
+}

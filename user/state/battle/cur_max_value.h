@@ -12,5 +12,7 @@ struct CurMaxValue {
     s32 add(s32 delta);
     // value >= 0: current = min(value, maximum); a negative value sets 0.
     void set(s32 value);
+    // current -= amount clamped to 0..maximum, never below 0. Returns the new current value.
+    s32 subtract(s32 amount);
 };
 static_assert(sizeof(CurMaxValue) == 8);

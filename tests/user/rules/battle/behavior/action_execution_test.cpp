@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "tests/user/rules/battle/behavior/behavior_fixture.h"
+#include "user/rules/battle/behavior/behavior_kinds.h"
+#include "user/rules/battle/param/battle_parameter.h"
+
+namespace behaviortest {
+namespace {
+
+TEST(BehaviorKinds, TablesHoldEveryEntryAndNothingElse)
+{
+    // Count, sum of kinds and sum of command x kind of each table's entries.
+    s64 count = 0, kinds = 0, weighted = 0;
+    for (u32 c = 0; c < 3000; ++c) {
+        const s32 k = btl::commandKind(c);
+        if (k == btl::kind::kNone) continue;
+        ++count;
+        kinds += k;
+        weighted += static_cast<s64>(c) * k;
+    }
+    EXPECT_EQ(count, 89);
+    EXPECT_EQ(kinds, 5284);
+    EXPECT_EQ(weighted, 575356);
+    count = kinds = weighted = 0;
+    for (u32 c = 3000; c < 3100; ++c) {
+        const s32 k = btl::commandKind(c);
+        if (k == btl::kind::kNone) continue;
+        ++count;
+        kinds += k;
+        weighted += static_cast<s64>(c) * k;
+    }
+    EXPECT_EQ(count, 38);
+    EXPECT_EQ(kinds, 3232);
+    EXPECT_EQ(weighted, 9767254);
+}
+
+TEST(BehaviorKinds, IdsOutsideBothTablesAreRefusedNotIndexed)
+{
+    struct Case {
+        u32 command;
+        s32 kind;
+    };
+    const Case cases[] = {
+        {0, -1},    {1, 1},     {41, -1},   {178, 1},  {179, -1}, {255, -1},        {256, -1},
+        {2999, -1}, {3000, 27}, {3035, -1}, {3036, 127}, {3038, 129}, {3039, -1}, {0xFFFFFFFFu, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(btl::commandKind(c.command), c.kind) << c.command;
+    EXPECT_EQ(btl::commandKind(btl::command::kJump), -1);
+    EXPECT_EQ(btl::commandKindFor(btl::command::kJump, true), btl::kind::kLand);
+    EXPECT_EQ(btl::commandKindFor(btl::command::kJump, false), btl::kind::kJump);
+    EXPECT_EQ(btl::commandKindFor(65, true), 41);
+}
+
+TEST_F(BehaviorTest, ActionAbilityIdByCommand)
+{
+    struct Case {
+        u32 command;
+        u32 item;
+        u32 ability;
+        s32 expected;
+    };
+    const Case cases[] = {
+        {3, 7, 8, 3},                     // below 4: itself
+        {4, kPotion, 8, kPotion},         // an item without an equipment record: its id
+        {166, kBomb, 9, kBomb},
+        {5, 7, 31, 31},                   // spell commands: the ability
+        {83, 7, 32, 32},
+        {7, 2, 33, 7},                    // any other: itself
+        {167, 2, 34, 167},
+    };
+    for (const Case& c : cases) {
+        BattleAction a;
+        a.command = c.command;
+        a.item = c.item;
+        a.ability = c.ability;
+        EXPECT_EQ(btl::actionAbilityId(a), c.expected) << c.command;
+    }
+}
+
+TEST_F(BehaviorTest, FightAtAFallenTargetRetargetsTheFirstLivingMonsterOrFails)
+{
+    Fighter& a = member(0);
+    member(5).conditions.set(btl::cond::kDeath);
+    chooseFight(a, 5, 1);
+    EXPECT_EQ(behaviors->setExecutingAction(a.actions[0], &a), btl::kind::kFight);
+    EXPECT_TRUE(behaviors->validateTargets(&a));
+    EXPECT_EQ(a.currentAction.targets[0], 6);
+    EXPECT_EQ(a.currentAction.countTargets(), 1);
+
+    member(6).conditions.set(btl::cond::kDeath);
+    behaviors->setExecutingAction(a.actions[0], &a);
+    EXPECT_FALSE(behaviors->execute(btl::kind::kFight, &a));
+    EXPECT_TRUE(a.currentAction.hasNoTarget());
+}
+
+TEST_F(BehaviorTest, MonsterRetargetsThroughThePickerOfItsTargetSide)
+{
+    Fighter& m = member(5);
+    chooseFight(m, 0, 0);
+    member(0).conditions.set(btl::cond::kDeath);
+    behaviors->setExecutingAction(m.actions[0], &m);
+    EXPECT_TRUE(behaviors->validateTargets(&m));
+    EXPECT_EQ(m.currentAction.targets[0], 1);
+    m.actions[0].targetSide = -1;
+    behaviors->setExecutingAction(m.actions[0], &m);
+    EXPECT_FALSE(behaviors->validateTargets(&m));
+}
+
+TEST_F(BehaviorTest, UndeadTurnsDeathIntoA9999HealAndRecoveryIntoDamage)
+{
+    Fighter& a = member(0);
+    Fighter& undead = member(5);
+    undead.conditions.set(btl::cond::kUndead);
+    BattleAction death;  // the special ability that fells every target
+    death.command = 9;
+    death.ability = 155;
+    death.targetSide = 1;
+    death.setTarget(0, 5);
+    death.setTarget(1, 6);
+    behaviors->setExecutingAction(death, &a);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kSpecial, &a));
+    EXPECT_EQ(undead.results[0].amount, 9999);
+    EXPECT_EQ(undead.results[0].isRecovery, 1);
+    EXPECT_FALSE(undead.actionConditions.test(btl::cond::kDeath));
+    EXPECT_TRUE(member(6).actionConditions.test(btl::cond::kDeath));
+    EXPECT_EQ(member(6).results[0].amount, 0);
+
+    BattleAction heal;  // recovers the caster's maximum HP / 14
+    heal.command = 9;
+    heal.ability = 95;
+    heal.targetSide = 1;
+    heal.setTarget(0, 5);
+    undead.setBattleFlag(btl::flag::kResultShown13);
+    behaviors->setExecutingAction(heal, &a);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kSpecial, &a));
+    EXPECT_EQ(undead.results[0].amount, 100);
+    EXPECT_EQ(undead.results[0].isRecovery, 0);
+    EXPECT_TRUE(undead.isBattleFlag(btl::flag::kWakesUp));  // marked as damaged
+
+    heal.setTarget(0, 6);
+    behaviors->setExecutingAction(heal, &a);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kSpecial, &a));
+    EXPECT_EQ(member(6).results[0].amount, 100);
+    EXPECT_EQ(member(6).results[0].isRecovery, 1);
+}
+
+TEST_F(BehaviorTest, ExecuteClearsCoverAndNoEffectBitsAndKindsSkipTheTargetCheck)
+{
+    Fighter& a = member(0);
+    player.word = BehaviorPlayer::kNoEffect | BehaviorPlayer::kCover | 1u;
+    BattleAction defend;
+    defend.command = 7;  // kind 8, no target needed but validated: no ability record for 7
+    behaviors->setExecutingAction(defend, &a);
+    EXPECT_TRUE(behaviors->execute(btl::kind::kDefend, &a));
+    EXPECT_EQ(player.word, 1u);
+
+    // The jump clears its current targets and is never refused for them.
+    BattleAction jump;
+    jump.command = btl::command::kJump;
+    jump.setTarget(0, 5);
+    EXPECT_EQ(behaviors->setExecutingAction(jump, &a), btl::kind::kJump);
+    EXPECT_TRUE(a.currentAction.hasNoTarget());
+    EXPECT_TRUE(behaviors->execute(btl::kind::kJump, &a));
+    a.setBattleFlag(btl::flag::kJumping);
+    EXPECT_EQ(behaviors->setExecutingAction(jump, &a), btl::kind::kLand);
+    EXPECT_EQ(a.currentAction.targets[0], 5);
+}
+
+TEST_F(BehaviorTest, BattleStateFlag4MarksEveryActionWithoutEffect)
+{
+    Fighter& a = member(0);
+    btl::BattleParameter::instance().setStateFlag(btl::rule::kStateFlagNoStaging);
+    BattleAction charge;
+    charge.command = 37;
+    behaviors->setExecutingAction(charge, &a);
+    EXPECT_TRUE(behaviors->execute(btl::kind::kCharge, &a));
+    EXPECT_TRUE(player.word & BehaviorPlayer::kNoEffect);
+    EXPECT_EQ(a.chargeLevel, 1);
+    btl::BattleParameter::instance().clearStateFlag(btl::rule::kStateFlagNoStaging);
+}
+
+}  // namespace
+}  // namespace behaviortest
