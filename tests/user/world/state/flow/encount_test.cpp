@@ -328,11 +328,16 @@ TEST_F(EncountSettingTest, EachMissingMapParameterRowIsFatal)
         load(t);
         g_draws = {50, 70, 0, 99, 99, 99};
         EXPECT_DEATH(runAlone(state("world encount set"), 1), "Pointer must not be NULL \\(p\\)");
+        if (t.enemyParty.empty())
+            EXPECT_DEATH(world::WSEncountSetting::getSpecialParty(), "Pointer must not be NULL \\(p\\)");
     }
     // Every row there: the battle is set up.
     load(Tables({3}, {21}, -1));
     g_draws = {50, 70, 0, 99, 99, 99};
     EXPECT_EQ(run().encounterId, 21);
+    EXPECT_EQ(world::WSEncountSetting::getSpecialParty(), -1);
+    load(Tables({3}, {21}, 77));
+    EXPECT_EQ(world::WSEncountSetting::getSpecialParty(), 77);
 }
 
 TEST_F(EncountSettingTest, MissingNodesAreFatal)

@@ -190,7 +190,7 @@ s32 WSEncountSetting::pickParty(const EnemyPartyRow& row, u32 group)
 s16 WSEncountSetting::getSpecialParty()
 {
     EnemyPartyRow row;
-    if (!MapParameter::instance().mpReadEnemyPartyRow(0, &row)) return -1;
+    if (!MapParameter::instance().mpReadEnemyPartyRow(0, &row)) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");
     return row.rare;
 }
 
