@@ -328,8 +328,9 @@ TEST_F(EncountSettingTest, EachMissingMapParameterRowIsFatal)
         load(t);
         g_draws = {50, 70, 0, 99, 99, 99};
         EXPECT_DEATH(runAlone(state("world encount set"), 1), "Pointer must not be NULL \\(p\\)");
-        if (t.enemyParty.empty())
+        if (t.enemyParty.empty()) {
             EXPECT_DEATH(world::WSEncountSetting::getSpecialParty(), "Pointer must not be NULL \\(p\\)");
+        }
     }
     // Every row there: the battle is set up.
     load(Tables({3}, {21}, -1));
