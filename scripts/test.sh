@@ -3,8 +3,10 @@
 # libFuzzer targets) and runs them headless: GL under Xvfb with Mesa's software renderer,
 # SDL's dummy audio driver. Then builds and runs every test that starts a thread under
 # ThreadSanitizer (label "threads"; any report fails it), and builds the run command's
-# configuration with GCC. Every build treats warnings as errors. Extra arguments go to the
-# first `ctest`. The exit status is that of the first step that failed.
+# configuration with GCC and runs every test in it too: an optimised build without sanitizers
+# lays out memory differently, so a stray write or a read of something never set shows there
+# when the sanitizer build hides it. Every build treats warnings as errors. Extra arguments go
+# to the first `ctest`. The exit status is that of the first step that failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -40,9 +42,13 @@ cmake --build "$tsan" -j "$jobs" --target orv_thread_tests
 (cd "$tsan" && xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure -j "$jobs" -L threads) || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
 
-# The run command's configuration (scripts/run.sh) with GCC: the program, libraries and tools.
+# The run command's configuration (scripts/run.sh) with GCC: the program, libraries, tools and
+# tests (no fuzz targets or benchmarks: those need clang or only time things).
 { cmake -S . -B "$gcc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DORV_BUILD_TESTS=OFF -DORV_WERROR=ON &&
-  cmake --build "$gcc" -j "$jobs"; } || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DORV_BUILD_TESTS=ON -DORV_FUZZ=OFF -DORV_BENCH=OFF \
+    -DORV_WERROR=ON &&
+  cmake --build "$gcc" -j "$jobs" &&
+  (cd "$gcc" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -LE "fuzz|bench"); } ||
+  { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
 
 exit "$status"

@@ -72,10 +72,12 @@ void BWContainWindow::update()
             if (!window_.isShown()) window_.setShown(false);
             recentre(w, h);
         } else {
+            // Re-centred before the frame is hidden and dropped: moving a window re-registers
+            // its frame, so a top-left window moved afterwards kept its last small frame.
+            recentre(target_.w, target_.h);
             window_.setShown(false);
             window_.initialize();
             state_ = kBwcClosed;
-            recentre(target_.w, target_.h);
             onClosed();
         }
     }

@@ -20,6 +20,7 @@
 #include "user/menu/layout/layout.h"
 #include "user/menu/menu_resources.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/menu/held_object.h"
 
 namespace menu {
 
@@ -323,7 +324,7 @@ void WayfowlMenuHost::frameStep()
     CTouchWidgetMng::instance().update();
     if (current) current->update();
     if (page) page->tick();
-    if (wallpaper) wallpaper->step();
+    callHeldObject(&wallpaper, &WallPaperBase::step);
     CCharacterMng::instance().update();
     CStageMng::instance().update();
     CTouchWidgetMng::instance().draw();

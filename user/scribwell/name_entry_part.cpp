@@ -25,6 +25,7 @@
 #include "user/framework/front/front_display.h"
 #include "user/framework/part/part_api.h"
 #include "user/scribwell/name_entry_request.h"
+#include "user/menu/held_object.h"
 
 namespace part {
 
@@ -245,7 +246,7 @@ void NameEntryPart::update()
         drawTexts();
     }
     widgets.update();
-    if (m_wallpaper) m_wallpaper->step();
+    menu::callHeldObject(&m_wallpaper, &menu::WallPaperBase::step);
     CCharacterMng::instance().update();
     sprites.update();
     msgTickAllWindows();

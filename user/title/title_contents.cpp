@@ -150,10 +150,9 @@ void TitleContents::load(u8 parts)
             m_sprites[k].setPriority(kLabelPriority);
             manager.addSprite(&m_sprites[k]);
         }
-        for (const CircleButton& b : kButtons) {
-            m_sprites[b.sprite].assign(m_sprites[0]);
-            manager.addSprite(&m_sprites[b.sprite]);
-        }
+        // The circular buttons have no picture of their own in these archives: a copy of the
+        // label sheet would show a menu label beside the menu. Their sprites keep only their
+        // shown flags (the store button's decision reads them) and draw nothing.
         if (parts & kPartLogo) {
             m_sprites[kLogoSprite].assign(m_sprites[0]);
             Place(m_sprites[kLogoSprite], kMenuX, 94);
@@ -176,7 +175,11 @@ void TitleContents::layoutMenu()
     MenuRowOffsets(m_entryMask, m_rows);
     s32 present = 0;
     for (u32 k = 0; k < kEntryCount; ++k) {
-        if (m_rows[k] == kNoRow) continue;
+        if (m_rows[k] == kNoRow) {
+            // An absent entry's sprite still holds the sheet's default cell (the game's name).
+            if (hasSprites()) Show(m_sprites[k], false);
+            continue;
+        }
         ++present;
         if (hasSprites()) {
             m_sprites[k].setCell(kLabelCell[k]);

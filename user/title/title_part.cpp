@@ -187,7 +187,9 @@ void TitlePart::doInitialize()
     DGSFadeIn(true, true);
     for (u32 player = 0; player < 3; ++player) EmuSndPlayerSetPlayerVolume(player, 127);
     OS_SetScreenFlip(false);
-    OS_SetupViewport(true);
+    // Letterboxed to the frame's own 3:2 like the logos and the field: the wide proportions
+    // stretched the title sideways and put its right-hand items past the window's edge.
+    OS_SetupViewport(false);
 }
 
 void TitlePart::update()

@@ -97,6 +97,19 @@ TEST_F(ContainWindowTest, TopLeftWindowsKeepTheirCorner)
         EXPECT_EQ(r.w, i == 4 ? 100 : 25 * i) << i;
         EXPECT_EQ(r.h, i == 4 ? 50 : 12 * i) << i;
     }
+
+    // Closing shrinks toward the same corner and leaves no frame after the last step.
+    w.hooks.clear();
+    w.close(4);
+    const Rect shrinking[3] = {{10, 20, 75, 36}, {10, 20, 50, 24}, {10, 20, 25, 12}};
+    for (const Rect& r : shrinking) {
+        w.update();
+        EXPECT_EQ(w.item(), r);
+    }
+    w.update();
+    EXPECT_EQ(w.state(), menu::kBwcClosed);
+    EXPECT_FALSE(w.drawn()) << "a frame left at " << w.item();
+    EXPECT_EQ(w.hooks, (std::vector<std::string>{"close start", "closed"}));
 }
 
 TEST_F(ContainWindowTest, ZeroStepsAndTheIgnoredTransitions)

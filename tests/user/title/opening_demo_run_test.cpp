@@ -103,7 +103,7 @@ TEST(OpeningDemoRun, TheWalkIsDrawnUnderTheMenuAndTheLogo)
                     static_cast<int>(frameX(x1)), static_cast<int>(frameY(y1)), colour);
     };
 
-    // The menu column (the round buttons on the right reuse the label cells): New game on the
+    // The menu column (the round buttons on the right have no picture): New game on the
     // second row, Quit below it; no Continue row, no bottom picture.
     const orvtool::TitleCellSpec& newGame = orvtool::kTitleCells[0];
     const orvtool::TitleCellSpec& quit = orvtool::kTitleCells[5];

@@ -265,8 +265,8 @@ void copyLevelIf(VMContext& c)
         if (players[i] == nullptr || players[i]->getRecordOrNull() == nullptr) return;
     }
     if (!morvoRelationHolds(relation, players[0]->getLevel(), players[1]->getLevel())) return;
-    const u8 level = players[3]->getLevel();
-    if (players[2]->getLevel() != level) players[2]->setLevel(level);
+    // (Setting the level a character already has changes nothing.)
+    players[2]->setLevel(players[3]->getLevel());
 }
 
 pl::Player& requireMember(u32 character)

@@ -55,7 +55,12 @@ void bootShop(VMContext& c)
     morvoSchedule("world menu");
     morvoSchedule("world menu after");
     morvoEventNode().leavesField = 1;
-    if (map2d::NaviMap* map = map2d::findNaviMapTask()) map->showOnLowerScreen();
+    // Shown for the menu, its visit marking frozen; the menu's end ("world menu after") gives
+    // the map back the marking it had before.
+    if (map2d::NaviMap* map = map2d::findNaviMapTask()) {
+        map->showOnLowerScreen();
+        map->freezeVisits();
+    }
 }
 
 void bootInn(VMContext& c)

@@ -69,10 +69,17 @@ protected:
     }
     void TearDown() override
     {
-        // The sound node goes with the test; what it still plays would keep the sound player's
-        // slots from the next test.
-        for (ds::snd::BgmHandle& h : sound.bgm) ds::snd::dssndStopNow(&h);
-        for (ds::snd::SeHandle& h : sound.se) ds::snd::dssndStopNowSe(&h);
+        // The handles are the game's own and outlive the test: what they still play, or a start
+        // no sound thread took up (releasing a handle keeps that), would carry into the next
+        // test, so each is stopped and forgets its music.
+        for (ds::snd::BgmHandle& h : sound.bgm) {
+            ds::snd::dssndStopBgm(&h, 0);
+            ds::snd::dssndStopNow(&h);
+        }
+        for (ds::snd::SeHandle& h : sound.se) {
+            ds::snd::dssndStopSe(&h, 0);
+            ds::snd::dssndStopNowSe(&h);
+        }
         world::finalizeAllWorldTasks();
         world::wtPool().release();
         world::wscSetRoot(nullptr);

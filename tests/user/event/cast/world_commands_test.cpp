@@ -339,6 +339,26 @@ TEST_F(WorldCommandsTest, ShopsOpenTheMenuOnTheShopPage)
     EXPECT_EQ(field.event.leavesField, 1);
 }
 
+// The shop freezes the navigation map's visit marking and remembers what it was, for the menu's
+// end to restore.
+TEST_F(WorldCommandsTest, AShopRemembersTheNavigationMapsMarkingForTheMenusEnd)
+{
+    auto* map = new map2d::NaviMap;
+    for (const u8 before : {u8{0}, u8{1}}) {
+        map->visitsFrozen = before;
+        map->savedFrozen = 7;
+        Run([](ScriptAssembler& a) {
+            a.op(evt::kOpBootShop).u8v(2).u8v(0);
+            End(a);
+        });
+        EXPECT_EQ(map->visitsFrozen, 1) << "frozen while the shop is open";
+        EXPECT_EQ(map->savedFrozen, before);
+        map->restoreVisits();
+        EXPECT_EQ(map->visitsFrozen, before);
+    }
+    world::WorldTask::wtDeleteTask(map);
+}
+
 TEST_F(WorldCommandsTest, InnTargets)
 {
     TestChoice choice;

@@ -23,6 +23,7 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "system/ds/vram/ds_vram.h"
 #include "tests/user/framework/part/test_part.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/msd/msd_writer.h"
@@ -105,6 +106,10 @@ protected:
         frame::OS_SetPresentedPadWord(0);
         system().reset();
         OS_SetSaveFilePath("");
+        // A test that ends on the error screen (which never ends in this process) leaves its
+        // display memory set up; the next test's parts set up their own.
+        if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
+        if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
     }
 
     static sys::MorvoPartSystem& system() { return sys::MorvoPartSystem::instance(); }

@@ -87,6 +87,7 @@ TEST_F(EncountChoiceTest, PartyPickSkipsEmptyPlacesAndAnEmptyGroupGivesOne)
 #include "tests/user/egs/stage_fixture.h"
 #include "tools/mapparam/mapparam_writer.h"
 #include "user/egs/stage_mng.h"
+#include "user/world/object/vehicle_object.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ orvtool::MapParamTables Tables(std::vector<s16> battleMaps, std::vector<s16> gro
     return t;
 }
 
-struct Ship : object::MapObject {
-    Ship() : MapObject("vehicle_03", 3) {}
+struct Ship : object::VOOmbrask {
+    Ship() : VOOmbrask("vehicle_03", 3) {}
 };
 
 class EncountSettingTest : public flowtest::FlowTestT<staging_fixture::FieldTest> {
@@ -280,12 +281,21 @@ TEST_F(EncountSettingTest, TheLoopingMoonFieldWrapsTheReturnPlace)
     EXPECT_EQ(root_.position.y, 7);
     EXPECT_EQ(root_.position.z, origin.z + 50);
     EXPECT_EQ(ship->moGetPosition().x, 100 - extent.x);
+    EXPECT_EQ(ship->previousPosition.x, 100 - extent.x);
     EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, 100 - extent.x);
 
     root_.position = {};
     player_->moSetPosition({origin.x + 8, 0, origin.z + 8});
     run();
     EXPECT_EQ(root_.position.x, origin.x + 8);
+    EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, 100 - extent.x);
+
+    // A ship in the air stays where it is; the return place is still wrapped.
+    ship->airborne = 1;
+    player_->moSetPosition({corner.x + 40, 7, origin.z + 50});
+    run();
+    EXPECT_EQ(root_.position.x, corner.x + 40 - extent.x);
+    EXPECT_EQ(ship->moGetPosition().x, 100 - extent.x);
     EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, 100 - extent.x);
 }
 
@@ -318,11 +328,17 @@ TEST_F(EncountSettingTest, EachMissingMapParameterRowIsFatal)
         load(t);
         g_draws = {50, 70, 0, 99, 99, 99};
         EXPECT_DEATH(runAlone(state("world encount set"), 1), "Pointer must not be NULL \\(p\\)");
+        if (t.enemyParty.empty()) {
+            EXPECT_DEATH(world::WSEncountSetting::getSpecialParty(), "Pointer must not be NULL \\(p\\)");
+        }
     }
     // Every row there: the battle is set up.
     load(Tables({3}, {21}, -1));
     g_draws = {50, 70, 0, 99, 99, 99};
     EXPECT_EQ(run().encounterId, 21);
+    EXPECT_EQ(world::WSEncountSetting::getSpecialParty(), -1);
+    load(Tables({3}, {21}, 77));
+    EXPECT_EQ(world::WSEncountSetting::getSpecialParty(), 77);
 }
 
 TEST_F(EncountSettingTest, MissingNodesAreFatal)

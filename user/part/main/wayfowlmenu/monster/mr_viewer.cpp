@@ -6,6 +6,7 @@
 #include "platform/base/panic.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "user/egs/stage_mng.h"
+#include "user/menu/held_object.h"
 
 namespace mr {
 
@@ -97,7 +98,7 @@ void MRStage::step()
 
 void MRStage::apply()
 {
-    if (current_) current_->apply();
+    menu::callHeldObject(&current_, &MRStageLoaderImp::apply);
 }
 
 bool MRStage::isLoaded() const { return !current_ || current_->isLoaded(); }

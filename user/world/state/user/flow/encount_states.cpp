@@ -16,6 +16,8 @@
 #include "user/framework/part/part_api.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/character_object.h"
+#include "user/world/object/character_models.h"
+#include "user/world/object/vehicle_object.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/call_part_states.h"
 #include "user/world/state/user/flow/field_windows.h"
@@ -65,13 +67,16 @@ void startOpening(WorldStateContext* root)
 // The moon ship parked on the looping map moves with the party's wrapped place.
 void wsMoveMoonShip(WorldStateContext* root, s32 dx, s32 dz)
 {
-    auto* vehicles = findNode<WSCVehicle>(root, "vehicle");
-    object::MapObject* ship = vehicles ? vehicles->wscGetVehicleObject(kMoonShip) : nullptr;
-    if (!ship || (dx == 0 && dz == 0)) return;
+    // A ship in the air is not parked on the field: it stays where it flies.
+    auto* ship = static_cast<object::VehicleObject*>(
+        object::findMapObjectByName("vehicle_03", object::VehicleObject::classTypeId()));
+    if (!ship || ship->airborne) return;
     const FixedVec3 p = ship->moGetPosition();
     const FixedVec3 moved{p.x + dx, p.y, p.z + dz};
     ship->moSetPosition(moved);
-    vehicles->wscSetVehiclePosition(kMoonShip, moved);
+    ship->previousPosition = moved;
+    if (ship->getModelIndex() >= 0) object::characterModels().setPosition(ship->getModelIndex(), &moved);
+    if (auto* vehicles = findNode<WSCVehicle>(root, "vehicle")) vehicles->wscSetVehiclePosition(kMoonShip, moved);
 }
 
 bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
@@ -185,7 +190,7 @@ s32 WSEncountSetting::pickParty(const EnemyPartyRow& row, u32 group)
 s16 WSEncountSetting::getSpecialParty()
 {
     EnemyPartyRow row;
-    if (!MapParameter::instance().mpReadEnemyPartyRow(0, &row)) return -1;
+    if (!MapParameter::instance().mpReadEnemyPartyRow(0, &row)) ORV_PANIC(kSrc, "Pointer must not be NULL (p)");
     return row.rare;
 }
 
