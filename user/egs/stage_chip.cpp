@@ -27,7 +27,7 @@ void CStageMng::Chip::load(ds::sys3d::Scene* toScene, ds::sys3d::CModelTexture* 
     if (state == CHIP_BUILT) return;
     const s32 index = entryIndex(profile);
     if (!mass->isOpen() || index < 0 || static_cast<u32>(index) >= mass->getEntryCount())
-        ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s)", name, mass->baseName());
+        ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s, named by %s)", name, mass->baseName(), profile->fileName());
     ds::MassArchiver archiver;
     ds::CompressInfo info = {};
     if (archiver.prepare(&info, mass, index) != ds::ARCHIVER_OK) ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s)", name, mass->baseName());
@@ -51,8 +51,9 @@ void CStageMng::Chip::loadAsync(ds::DivideArchiver* divide, ds::fs::CMassFile* m
     state = CHIP_READING;
     const s32 index = entryIndex(profile);
     ds::CompressInfo info = {};
-    if (!mass->isOpen() || index < 0 || static_cast<u32>(index) >= mass->getEntryCount() ||
-        divide->prepareMass(&info, mass, index) != ds::ARCHIVER_OK)
+    if (!mass->isOpen() || index < 0 || static_cast<u32>(index) >= mass->getEntryCount())
+        ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s, named by %s)", name, mass->baseName(), profile->fileName());
+    if (divide->prepareMass(&info, mass, index) != ds::ARCHIVER_OK)
         ORV_PANIC(kSrc, "massfile analysis failed!! (%s in %s)", name, mass->baseName());
     if (info.size > bufferSize) ORV_PANIC(kSrc, "chip memory over!! (%s in %s)", name, mass->baseName());
     dataSize = info.size;

@@ -54,6 +54,8 @@ void StageProfile::load(const char* path)
     if (!m_data) ORV_PANIC(kSrc, "stgprf memory allocation failed (%s)", path);
     m_dataSize = size;
     ds::g_File.load(m_data, path);
+    const char* slash = std::strrchr(path, '/');
+    std::snprintf(m_fileName, sizeof m_fileName, "%s", slash ? slash + 1 : path);
     if (!parse(ByteSpan(m_data, m_dataSize), &m_header)) ORV_PANIC(kSrc, "stgprf file broken (%s)", path);
     derive();
 }
@@ -84,6 +86,7 @@ void StageProfile::release()
     m_dataSize = 0;
     m_header = {};
     m_min = m_size = {0, 0, 0};
+    std::snprintf(m_fileName, sizeof m_fileName, "stage profile");
 }
 
 u8 StageProfile::cellCode(s32 column, s32 row) const

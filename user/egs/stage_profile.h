@@ -57,6 +57,9 @@ public:
     bool loadBytes(const void* data, std::size_t size);
     void release();
     bool isLoaded() const { return m_data != nullptr; }
+    // The file's base name ("f01.stgprf"), or "stage profile" for bytes given directly; stops
+    // caused by the profile's contents name it.
+    const char* fileName() const { return m_fileName; }
 
     // The cell under a position; 255, 255 off the map (the maximum edges count as on it).
     void cellAt(const FixedVec3* position, u8* column, u8* row) const;
@@ -83,4 +86,5 @@ private:
     stg::StageProfileHeader m_header;
     FixedVec3 m_min{0, 0, 0};
     FixedVec3 m_size{0, 0, 0};
+    char m_fileName[40] = "stage profile";
 };

@@ -1,11 +1,13 @@
 #include "user/main/hooks.h"
 
+#include "user/backup/flow/game_parameter_watcher.h"
 #include "user/battle/battle_status_word.h"
 #include "user/battle/battle_work.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/party/party_models.h"
 #include "user/framework/part/part_api.h"
+#include "user/world/param/map_parameter.h"
 
 void gmInstallHooks()
 {
@@ -15,4 +17,6 @@ void gmInstallHooks()
     msgSetStatusWordFormatter(btlStatusFormatWord);
     // Restoring the party's line-up rebuilds the members' models.
     pl::plSetLineupModelHooks({egs::buildMemberModel, egs::reloadMemberWeaponModels});
+    // A save is loaded only when the data holds the map it names.
+    GameParameterWatcher::setMapCheck(world::mpDataHoldsMap);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
 #include "tools/staging/staging_writer.h"
 
 namespace {
@@ -33,5 +35,14 @@ int main(int argc, char** argv)
     Write(root + "/seeds_profile/four_by_three.stgprf", stagetool::WriteStageProfile(profile));
     Write(root + "/seeds_chip/flat.pack",
           stagetool::WriteChipPack(stagetool::FlatQuadModel(0x7C00, 2048, 0), {}, stagetool::FlatFloorCollision(2048)));
+    Write(root + "/seeds_palette/sixteen_colours.ntxp", stagetool::SolidTextureSet(0x001F, 16));
+    Write(root + "/seeds_palette/four_colours.ntxp", stagetool::SolidTextureSet(0x7C00, 4));
+    Write(root + "/seeds_palette/sixty_four_colours.ntxp", stagetool::SolidTextureSet(0x03E0, 64));
+    orvtool::MassWriter mass;
+    mass.add("p001.nmdp.lz", orvtool::LzCompress(stagetool::FlatQuadModel(0x001F, 4096, 4096)));
+    mass.add("p001.ntxp", stagetool::SolidTextureSet(0x03E0, 16));
+    mass.add("empty.lz", {});
+    mass.add("raw.lz", {1, 2, 3, 4});
+    Write(root + "/seeds_entry_pick/model_texture_and_damaged.dat", mass.build());
     return 0;
 }

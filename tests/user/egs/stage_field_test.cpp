@@ -295,6 +295,22 @@ TEST_F(FieldTest, ChipIndicesFromNames)
     EXPECT_DEATH(stage->chipIndexFromName("f01_10"), "z:\\[0\\]");
 }
 
+// A profile whose cell names a chip past the archive (an alias column of 0xF9) stops naming
+// the chip, the archive it was looked for in and the profile that named it.
+TEST_F(FieldTest, AChipPastTheArchiveStopsNamingTheProfile)
+{
+    stagetool::StageProfileDesc d = staging_fixture::SixBySix(0);
+    d.aliasColumns[0] = 0xF9;
+    d.aliasRows[0] = 0x9;
+    d.cells.assign(36, 0);
+    d.cells[0] = 1;  // cell (0, 0) shows alias 1
+    put("f01.stgprf", stagetool::WriteStageProfile(d));
+    stg::FieldDesc desc;
+    desc.setupWithPosition("f01", {0, 0, 0}, stg::FieldDesc::kDefaultChipBufferSize);
+    EXPECT_DEATH(stage->setupField(&desc),
+                 "massfile analysis failed!! \\(f01_F99 in STAGEMNG_f01\\.dat, named by f01\\.stgprf\\)");
+}
+
 }  // namespace
 
 namespace {

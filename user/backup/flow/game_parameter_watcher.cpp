@@ -1,6 +1,7 @@
 #include "user/backup/flow/game_parameter_watcher.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/base/panic.h"
@@ -45,7 +46,27 @@ bool isSound(const u8* block)
     return true;
 }
 
+GameParameterWatcher::MapCheck g_mapCheck = nullptr;
+
+// The loaded block's map is one the data holds; one that is not would stop the field only
+// when it runs, in places that have nothing to do with the save.
+bool holdsSavedMap(const u8* block, u8 slot)
+{
+    if (!g_mapCheck) return true;
+    GameParameterImage image;
+    std::memcpy(static_cast<void*>(&image), block, sizeof image);
+    terminate(image.mapName);
+    if (g_mapCheck(image.mapName)) return true;
+    for (char& c : image.mapName)  // the line shows the name, not what its bytes would do
+        if (c != '\0' && (c < ' ' || c > '~')) c = '?';
+    std::fprintf(stderr, "SAVE.BIN slot %u: the saved map \"%s\" is not in the data; the save is not loaded\n",
+                 static_cast<unsigned>(slot), image.mapName);
+    return false;
+}
+
 }  // namespace
+
+void GameParameterWatcher::setMapCheck(MapCheck check) { g_mapCheck = check; }
 
 GameParameterWatcher& GameParameterWatcher::instance()
 {
@@ -81,6 +102,7 @@ void GameParameterWatcher::startLoad(u8 slot)
     m_watching = 1;
     m_failed = false;
     m_lastError = 0;
+    m_loadSlot = slot;
     const bool started = card().Load(m_loadBuffer, static_cast<s32>(gp::kBlockSize), slot, -1);
     if (slot < kSuspendSlot) gpSetCurrentSlot(slot);
     if (!started) {
@@ -154,7 +176,7 @@ bool GameParameterWatcher::writeGameParameter()
 void GameParameterWatcher::finishLoad()
 {
     if (m_lastError != 0) return;
-    if (!isSound(m_loadBuffer)) {
+    if (!isSound(m_loadBuffer) || !holdsSavedMap(m_loadBuffer, m_loadSlot)) {
         debugPrint("\nGAMEPARAM : ロードに失敗した\n");
         fail();
         return;

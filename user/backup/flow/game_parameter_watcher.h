@@ -19,6 +19,11 @@ public:
     static constexpr s32 kErrorFailed = 100;
     static constexpr u8 kSlotCount = 4;
 
+    // Whether the data holds the named map. The field knows its maps' files, so the game
+    // installs it (user/main); without one every name passes.
+    using MapCheck = bool (*)(const char* mapName);
+    static void setMapCheck(MapCheck check);
+
     static GameParameterWatcher& instance();
 
     // Slots 0-3 (3 the suspend save); ignored unless idle.
@@ -39,7 +44,8 @@ public:
     void reset();
 
 private:
-    // Checks the loaded slot and moves it into the game block; a damaged one is refused.
+    // Checks the loaded slot and moves it into the game block; a damaged one, or one whose
+    // map the data does not hold, is refused.
     void finishLoad();
     // Records a failure of the running save or load (the manager's error, else 100).
     void fail();
@@ -49,6 +55,7 @@ private:
     u32 m_watching = 0;
     u32 m_frameCount = 0;
     bool m_failed = false;
+    u8 m_loadSlot = 0;
     // A load lands here first, so a damaged slot never replaces the game in progress.
     u8 m_loadBuffer[gp::kBlockSize] = {};
 };

@@ -359,7 +359,7 @@ void rebuildCreate(PartyRebuildState& s, pl::Player* m, VMContext& c)
     s.oldYaw = models().getRotationY(s.oldModel);
     models().getPosition(s.oldModel, &s.oldPosition);
     const s32 fresh = models().setCharacterAsyncSameName(name, 0);
-    if (fresh == -1) ORV_PANIC(kSrc, "invalid character manager ID!!");
+    if (fresh == -1) ORV_PANIC(kSrc, "invalid character manager ID!! (%s)", name);
     models().setHidden(fresh, true);
     m->adoptModel(fresh);
     s.step = kRebuildMotion;

@@ -48,11 +48,6 @@ ds::snd::SeHandle& LayoutSe()
     return handle;
 }
 
-[[noreturn]] void FailedBreak(const char* expression, int line)
-{
-    OS_PanicHalt(kLayoutSource, line, "Failed break %s, %s, %d\n", expression, kLayoutSource, line);
-}
-
 s32 FxFromInt(s32 v) { return static_cast<s32>(static_cast<u32>(v) << 12); }
 
 void SetSpriteShown(sys2d::Sprite* s, bool shown)
@@ -138,11 +133,18 @@ void Layout::terminate()
 
 bool Layout::loadDocument(u32 entry)
 {
-    if (!(archive_.getEntrySize(static_cast<int>(entry)) > 0)) FailedBreak("fsize > 0", __LINE__);
+    ds::fs::MassEntry record{};
+    archive_.getEntry(static_cast<int>(entry), &record);
+    char name[ds::fs::MASS_NAME_SIZE + 1];
+    ds::fs::MassEntryName(record, name);
+    if (!(record.size > 0))
+        OS_PanicHalt(kLayoutSource, __LINE__, "Failed break fsize > 0, %s, %d (%s in %s)", kLayoutSource, __LINE__, name,
+                     archive_.baseName());
     ds::MassArchiver archiver;
     ds::CompressInfo info{};
     if (archiver.prepare(&info, &archive_, static_cast<int>(entry)) != ds::ARCHIVER_OK) {
-        OS_OutputDebugFormat("%s: entry %u is not a compressed document; refused\n", kLayoutArchive, entry);
+        OS_OutputDebugFormat("%s (%s, entry %u): the layout document is not compressed; refused\n", archive_.baseName(),
+                             name, entry);
         return false;
     }
     auto* doc = static_cast<LayoutDocument*>(ds::CHeap::alloc_app(static_cast<u32>(sizeof(LayoutDocument) + info.size)));
@@ -151,7 +153,8 @@ bool Layout::loadDocument(u32 entry)
     archiver.close();
     if (result != ds::ARCHIVER_FINISHED || !xbnRelocate(&doc->handle, doc->image(), info.size) ||
         !AttributesTyped(doc->handle)) {
-        OS_OutputDebugFormat("%s: entry %u is damaged (%s); refused\n", kLayoutArchive, entry, xbnLastError());
+        OS_OutputDebugFormat("%s (%s, entry %u): the layout document is damaged (%s); refused\n", archive_.baseName(), name,
+                             entry, xbnLastError());
         ds::CHeap::free_app(doc);
         return false;
     }

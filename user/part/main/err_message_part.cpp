@@ -4,6 +4,7 @@
 #include "platform/base/panic.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/heap/ds_heap.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/ds/vram/ds_vram.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "platform/nitro/gfx2d/gx_state.h"
@@ -69,6 +70,12 @@ void ErrMessagePart::doUninitialize()
     OS_OutputDebugFormat("  Aftr App Free Size : %u\n", after);
     if (after != m_appFreeAtStart) OS_OutputDebugFormat(" After and Prev App Free Size is Different.\n");
     OS_OutputDebugFormat("%s", kRule);
+}
+
+void ErrMessagePart::draw()
+{
+    msgUpdateAllWindows();
+    sys2d::Manager::instance().draw(0);
 }
 
 void ErrMessagePart::update()

@@ -25,7 +25,8 @@ public:
     void doInitialize() override;
     // Forgets the next part and prints the heap report.
     void doUninitialize() override;
-    void draw() override { msgUpdateAllWindows(); }
+    // Updates the message windows, then composes the 2D layers, where the text stands.
+    void draw() override;
     // The three permanent texts stop the program once the main screen has faded in (the
     // fatal stop names the text). Other texts continue when allowed and the button is
     // pressed: the screen fades out, then the next part is requested and this part finishes.

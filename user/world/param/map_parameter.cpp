@@ -6,6 +6,7 @@
 
 #include "platform/base/byte_span.h"
 #include "platform/base/panic.h"
+#include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/utility/ds_packfile.h"
@@ -44,14 +45,34 @@ void MapParameter::mpRelease()
     for (Span& t : m_tables) t = {};
 }
 
+bool mpEntryName(const char* mapName, char* buffer, u32 bufferSize)
+{
+    if (!mapName || bufferSize == 0) return false;
+    const int length = mapName[0] == 'f' ? std::snprintf(buffer, bufferSize, "%.3s.pak", mapName)
+                                         : std::snprintf(buffer, bufferSize, "%s.pak", mapName);
+    return length > 0 && static_cast<u32>(length) < bufferSize;
+}
+
+bool mpDataHoldsMap(const char* mapName)
+{
+    if (!mapName || (mapName[0] != 'f' && mapName[0] != 't' && mapName[0] != 'd')) return false;
+    char entry[kEntryNameBytes];
+    if (!mpEntryName(mapName, entry, sizeof entry)) return false;
+    if (ds::g_File.getFileSize(kMapParameterArchive) == 0) return false;
+    ds::fs::CMassFile mass;
+    mass.open(kMapParameterArchive);
+    const bool held = mass.isOpen() && mass.getIndex(entry) >= 0;
+    mass.close();
+    return held;
+}
+
 bool MapParameter::mpLoad(const char* name, ds::fs::CMassFile* mass)
 {
     mpRelease();
     if (!mass || !mass->isOpen() || !name) return false;
     char entry[kEntryNameBytes];
     const bool field = name[0] == 'f';
-    if (field) std::snprintf(entry, sizeof entry, "%.3s.pak", name);
-    else std::snprintf(entry, sizeof entry, "%s.pak", name);
+    if (!mpEntryName(name, entry, sizeof entry)) return false;
     const int index = mass->getIndex(entry);
     if (index < 0) return false;
     const u32 size = mass->getEntrySize(index);
@@ -65,12 +86,20 @@ bool MapParameter::mpLoad(const char* name, ds::fs::CMassFile* mass)
     if (field) mpSelectChip(nullptr);
     else selectPack(0, m_size);
     // A town's record names its damage when it is read: a table that is missing or holds no
-    // whole row would otherwise stop the game only at its first step.
-    for (u32 i = 0; !field && i < kTableCount; ++i) {
-        if (m_tables[i].size < kMapParamRowSize[i])
-            std::fprintf(stderr, "%s (%s): map parameter table %u is missing or cut short\n", mass->baseName(), entry, i);
-    }
+    // whole row would otherwise stop the game only at its first step, naming nothing.
+    const s32 shortTable = field ? -1 : mpFirstShortTable(m_buffer, m_size);
+    if (shortTable >= 0)
+        ORV_PANIC(kSrc, "map parameter table %d is missing or cut short (%s in %s)", shortTable, entry, mass->baseName());
     return true;
+}
+
+s32 MapParameter::mpFirstShortTable(const u8* pack, u32 size)
+{
+    for (u32 i = 0; i < kTableCount; ++i) {
+        if (!ds::PackFile::getEntry(pack, size, i) || ds::PackFile::getEntrySize(pack, size, i) < kMapParamRowSize[i])
+            return static_cast<s32>(i);
+    }
+    return -1;
 }
 
 // The four tables of the pack at [offset, offset + size) of the buffer.

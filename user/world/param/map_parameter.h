@@ -47,12 +47,17 @@ public:
 
     // Frees the previous buffer, then loads the map's entry ("fNN.pak" for a field map,
     // "<name>.pak" otherwise). False when the archive is not open, the name is null, the
-    // entry is missing or empty; a read failure of an existing entry is fatal.
+    // entry is missing or empty; a read failure of an existing entry is fatal, and so is a
+    // town or dungeon entry whose tables do not each hold a whole row (every table is read
+    // on such a map, so the stop names the entry here instead of at the first step).
     bool mpLoad(const char* name, ds::fs::CMassFile* mass);
     // On a field map with a field stage set up: the tables of the named chip, or of the
     // stage's current chip when name is null. A chip without a sub-pack has no tables.
     void mpSelectChip(const char* chipName);
     void mpRelease();
+    // The first of the four tables of a town or dungeon pack that holds no whole row, or -1
+    // when each holds one.
+    static s32 mpFirstShortTable(const u8* pack, u32 size);
     bool mpIsLoaded() const { return m_buffer != nullptr; }
 
     // Row start within its table, or null when the table is absent or too short.
@@ -83,6 +88,13 @@ private:
     Span m_tables[kTableCount] = {};
     bool m_hasTables = false;
 };
+
+// The archive entry of a map: "fNN.pak" for a field map (name beginning 'f'), "<name>.pak"
+// otherwise. False when the name is null or does not fit the buffer.
+bool mpEntryName(const char* mapName, char* buffer, u32 bufferSize);
+// Whether the data holds the map: a field, town or dungeon name ('f', 't', 'd') whose entry
+// is in the map parameter archive. Every map the field enters has one.
+bool mpDataHoldsMap(const char* mapName);
 
 // A random candidate of the group (0-4), empty places skipped; party 1 when the group has
 // none.

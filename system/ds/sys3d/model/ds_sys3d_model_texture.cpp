@@ -39,7 +39,7 @@ void CModelTexture::setup(void* data, std::size_t size, bool divided, const char
     if (!tex) {
         Emu3dCloseFile(m_resourceFile);
         m_resourceFile = nullptr;
-        OS_PanicHalt(kSource, __LINE__, "NNS_G3dGetTex Failed!!");
+        OS_PanicHalt(kSource, __LINE__, "NNS_G3dGetTex Failed!! (%s)", name ? name : "?");
     }
     m_texSize = Emu3dTexGetRequiredSize(tex);
     m_tex4x4Size = Emu3dTex4x4GetRequiredSize(tex);

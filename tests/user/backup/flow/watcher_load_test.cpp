@@ -162,3 +162,43 @@ TEST_F(WatcherLoadTest, LoadingTheSuspendSaveKeepsTheCurrentSlotByte)
     EXPECT_EQ(GameParameterWatcher::instance().lastError(), 0);
     EXPECT_EQ(gpGetCurrentSlot(), 1);
 }
+
+// A save whose map the data does not hold is refused when it is read, with a line naming
+// the slot and the map; the game in progress stays as it was. A known map loads.
+TEST_F(WatcherLoadTest, ASaveNamingAMapTheDataDoesNotHoldIsRefusedAndNamed)
+{
+    GameParameterWatcher::setMapCheck([](const char* name) { return std::strcmp(name, "t01_00") == 0; });
+    struct Uninstall {
+        ~Uninstall() { GameParameterWatcher::setMapCheck(nullptr); }
+    } uninstall;
+    struct Case {
+        const char* map;
+        u8 slot;
+        s32 error;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"t01_00", 0, 0, ""},
+        {"t77_00", 2, 100, "SAVE.BIN slot 2: the saved map \"t77_00\" is not in the data; the save is not loaded\n"},
+        {"", 3, 100, "SAVE.BIN slot 3: the saved map \"\" is not in the data; the save is not loaded\n"},
+        {"t0\x1b[2J", 1, 100, "SAVE.BIN slot 1: the saved map \"t0?[2J\" is not in the data; the save is not loaded\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> image = savetool::EmptyImage();
+        std::vector<u8> block = gameparamtool::NewGameBlock();
+        gameparamtool::PutMember(block, 0, {});
+        std::memset(&block[gameparamtool::kMapNameOffset], 0, 16);
+        std::memcpy(&block[gameparamtool::kMapNameOffset], c.map, std::strlen(c.map));
+        PutU32(block, gameparamtool::kMoneyOffset, 777);
+        ASSERT_TRUE(gameparamtool::PutSlot(image, c.slot, block, userId())) << c.map;
+        writeImage(image);
+
+        gp().initialize();
+        gp().setMurnel(5);
+        testing::internal::CaptureStderr();
+        runLoad(c.slot);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.map;
+        EXPECT_EQ(GameParameterWatcher::instance().lastError(), c.error) << c.map;
+        EXPECT_EQ(gp().getMurnel(), c.error == 0 ? 777u : 5u) << c.map;
+    }
+}

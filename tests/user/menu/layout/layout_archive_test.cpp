@@ -54,12 +54,20 @@ TEST_F(LayoutArchiveTest, EntriesLoadAndTheNewestWins)
     EXPECT_NE(L().root()->findById(1), nullptr);
 }
 
+// Each refusal is one line naming the archive and the entry; the stop names them too.
 TEST_F(LayoutArchiveTest, DamagedEntriesAreRefusedAndAnEmptyOneIsFatal)
 {
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(L().loadDocument(2));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MENU_LAYOUT.dat (damaged.xbn, entry 2): the layout document is damaged (" + std::string(xbnLastError()) +
+                  "); refused\n");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(L().loadDocument(3));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MENU_LAYOUT.dat (raw.xbn, entry 3): the layout document is not compressed; refused\n");
     EXPECT_EQ(L().documents(), nullptr);
-    EXPECT_DEATH(L().loadDocument(4), "fsize > 0");
+    EXPECT_DEATH(L().loadDocument(4), "fsize > 0, .*\\(empty\\.xbn in MENU_LAYOUT\\.dat\\)");
 }
 
 }  // namespace

@@ -68,8 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             params.mpBattleMapValue(row, 24);
         }
     };
-    params.mpLoad("t01_00", &mass);
-    readAll();
+    // A town entry without a whole row in each table is a fatal stop when it is read.
+    if (world::MapParameter::mpFirstShortTable(data, static_cast<u32>(size)) < 0) {
+        params.mpLoad("t01_00", &mass);
+        readAll();
+    }
     params.mpLoad("f01_00", &mass);
     const char* chips[] = {"f01_11", "f01_12", "f01_35", "f01_55", nullptr};
     for (const char* chip : chips) {

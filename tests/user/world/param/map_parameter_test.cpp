@@ -153,15 +153,35 @@ TEST_F(MapParameterTest, MissingEmptyOrShortEntriesLeaveNoTables)
     EXPECT_EQ(params().mpGetBattleMapRow(0), nullptr);
     EXPECT_FALSE(params().mpLoad("t09_00", &mass_));
     EXPECT_FALSE(params().mpLoad(nullptr, &mass_));
-    // The short record is named when it is read, not only when a step needs its row.
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(params().mpLoad("d02_01", &mass_));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "MAPPARAMETER.dat (d02_01.pak): map parameter table 2 is missing or cut short\n");
-    EXPECT_EQ(params().mpGetEncountRow(0), nullptr);
-    EXPECT_NE(params().mpGetEnvEffectRow(0), nullptr);
     ds::fs::CMassFile closed;
     EXPECT_FALSE(params().mpLoad("t00_00", &closed));
+}
+
+// A town or dungeon record with a table that holds no whole row stops when it is read,
+// naming the entry and the archive, not at the first step that needs the row.
+TEST_F(MapParameterTest, ShortTownRecordStopsWhenReadNamingItsEntry)
+{
+    EXPECT_DEATH(params().mpLoad("d02_01", &mass_),
+                 "map parameter table 2 is missing or cut short \\(d02_01\\.pak in MAPPARAMETER\\.dat\\)");
+}
+
+TEST_F(MapParameterTest, TheDataHoldsAMapWhenItsKindAndEntryAreThere)
+{
+    struct Case {
+        const char* name;
+        bool held;
+    };
+    const Case cases[] = {
+        {"t00_00", true},   // its own entry
+        {"f01_37", true},   // the field's shared entry
+        {"d02_01", true},   // a damaged entry still is one
+        {"t05_00", false},  // no entry
+        {"f09_00", false},  // no entry for that field
+        {"x00_00", false},  // no such kind
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(world::mpDataHoldsMap(c.name), c.held) << (c.name ? c.name : "null");
 }
 
 TEST(EnemyPartyPick, EmptyGroupGivesPartyOneAndOthersPickACandidate)

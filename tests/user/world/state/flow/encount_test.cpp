@@ -311,8 +311,11 @@ TEST_F(EncountSettingTest, AnEventBattleKeepsItsRecord)
     EXPECT_TRUE(evt::FlagManager::isOn(0, 2));
 }
 
+// On a field chip (a town's short record already stops when it is read).
 TEST_F(EncountSettingTest, EachMissingMapParameterRowIsFatal)
 {
+    open(1, 2, 2);
+    root_.wscSetMapName("f02_00");
     const struct {
         const char* table;
         void (*drop)(orvtool::MapParamTables&);

@@ -66,6 +66,9 @@ bool readNaviWorldPlacement(ByteSpan file, NaviWorldPlacement* out)
     if (!countFits(out->recordCount, NaviWorldPlacement::kRecords)) return false;
     readArea(r, &out->area);
     for (auto& rec : out->records) rec = {r.next(), r.next(), r.next(), r.next()};
+    // A place of a type without an icon would stop the map when its icon is made.
+    for (s32 i = 0; i < out->recordCount; ++i)
+        if (out->records[i].type < 0 || out->records[i].type >= NaviWorldPlacement::kPlaceTypes) return false;
     return true;
 }
 

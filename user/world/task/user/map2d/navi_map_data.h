@@ -42,6 +42,7 @@ struct NaviTownPlacement {
 struct NaviWorldPlacement {
     static constexpr u32 kBytes = 210;
     static constexpr s32 kRecords = 25;
+    static constexpr s16 kPlaceTypes = 4;  // record types 0-3, the four world place icons
     struct Record {
         s16 x, z, type, flag;
     };

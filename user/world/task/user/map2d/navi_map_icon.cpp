@@ -139,8 +139,10 @@ void syncIconSprite(IconCell* cell)
 {
     sys2d::Cell* s = cell->sprite;
     if (!s) return;
-    s->position[0] = cell->x * 4096;
-    s->position[1] = cell->y * 4096;
+    // Pixels far off the screen (a placement far outside its area) keep the low word of the
+    // 20.12 position, as the handheld's arithmetic does.
+    s->position[0] = static_cast<s32>(static_cast<u32>(cell->x) << 12);
+    s->position[1] = static_cast<s32>(static_cast<u32>(cell->y) << 12);
     if (s->priority != cell->priority) s->setPriority(cell->priority);
     if (cell->cell >= 0) {
         if (cell->cell != cell->spriteCell) s->setCell(static_cast<u32>(cell->cell));

@@ -73,13 +73,13 @@ TEST(NaviMapFiles, ReadersTakeEveryFieldFromItsPlace)
     orvtool::NaviWorldDesc w;
     w.recordCount = 25;
     w.area = {42, 43, 44, 45};
-    w.records[24] = {46, 47, 48, 49};
+    w.records[24] = {46, 47, 3, 49};
     const auto wb = orvtool::WriteNaviWorld(w);
     ASSERT_EQ(wb.size(), 210u);
     map2d::NaviWorldPlacement wp;
     ASSERT_TRUE(map2d::readNaviWorldPlacement(ByteSpan(wb.data(), wb.size()), &wp));
     EXPECT_EQ(wp.area.sizeZ, 43);
-    EXPECT_EQ(wp.records[24].type, 48);
+    EXPECT_EQ(wp.records[24].type, 3);
     EXPECT_EQ(wp.records[24].flag, 49);
 
     orvtool::NaviCellTableDesc c;
@@ -125,6 +125,16 @@ TEST(NaviMapFiles, CountsBeyondTheirArraysAndShortFilesAreRefused)
     w.recordCount = 25;
     wb = orvtool::WriteNaviWorld(w);
     EXPECT_FALSE(map2d::readNaviWorldPlacement(ByteSpan(wb.data(), wb.size() - 1), &wp));
+    // A place type without an icon (0-3 have one) is refused when the record counts.
+    for (const s16 type : {s16{4}, s16{-1}}) {
+        w.recordCount = 3;
+        w.records[2].type = type;
+        wb = orvtool::WriteNaviWorld(w);
+        EXPECT_FALSE(map2d::readNaviWorldPlacement(ByteSpan(wb.data(), wb.size()), &wp)) << type;
+        w.recordCount = 2;
+        wb = orvtool::WriteNaviWorld(w);
+        EXPECT_TRUE(map2d::readNaviWorldPlacement(ByteSpan(wb.data(), wb.size()), &wp)) << type;
+    }
     const auto cb = orvtool::WriteNaviCellTable({});
     map2d::NaviCellTable ct;
     EXPECT_FALSE(map2d::readNaviCellTable(ByteSpan(cb.data(), cb.size() - 1), &ct));
