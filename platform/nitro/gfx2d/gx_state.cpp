@@ -92,6 +92,14 @@ ORV_BG_OFFSET(Sub2dSetBg2Offset, Sub, 2)
 ORV_BG_OFFSET(Sub2dSetBg3Offset, Sub, 3)
 #undef ORV_BG_OFFSET
 
+void Gx2dResetBgOffsets()
+{
+    for (GxEngineState* e : {&Main(), &Sub()}) {
+        for (s32& v : e->bgOffsetX) v = 0;
+        for (s32& v : e->bgOffsetY) v = 0;
+    }
+}
+
 s32 GxBlendCoefficient(s32 ev1, s32 ev2)
 {
     const s32 divisor = std::max(ev1 + ev2, 16);

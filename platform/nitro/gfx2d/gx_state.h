@@ -88,6 +88,8 @@ void Sub2dSetBg0Offset(s32 x, s32 y);
 void Sub2dSetBg1Offset(s32 x, s32 y);
 void Sub2dSetBg2Offset(s32 x, s32 y);
 void Sub2dSetBg3Offset(s32 x, s32 y);
+// Every BG of both engines back to offset (0, 0).
+void Gx2dResetBgOffsets();
 
 // Colour effects.
 void Main2dSetBlendAlpha(PlaneMask first, PlaneMask second, s32 ev1, s32 ev2);

@@ -166,6 +166,8 @@ void ContEventManager::teardown()
     m_backdrop.releaseMarker();
     m_backdrop.releaseBackground();
     m_files.releaseAll();
+    // Scripts scroll the backgrounds; the field takes the screens back unscrolled.
+    Gx2dResetBgOffsets();
     if (blurState == kBlurRunning) m_blur.finish();
     blurState = kBlurIdle;
     m_pictureView.release();
@@ -262,6 +264,14 @@ bool ContEventManager::isMessageComplete() const
     return m_primary != nullptr && messageFrames >= kMinimumShownFrames && lastPageShown(*m_primary);
 }
 
+// The message the countdown waits for: the second part while a two-part message holds it back.
+bool ContEventManager::isCurrentMessageComplete() const
+{
+    if (twoPart && m_secondary != nullptr)
+        return messageFrames >= kMinimumShownFrames && lastPageShown(*m_secondary);
+    return isMessageComplete();
+}
+
 void ContEventManager::putPrimaryAway()
 {
     releaseMessage(m_primary);
@@ -299,7 +309,7 @@ void ContEventManager::stepMessage()
             if (m_primary == nullptr) return;
         }
     }
-    if (isMessageComplete() && autoClose >= 0) {
+    if (isCurrentMessageComplete() && autoClose >= 0) {
         --autoClose;
         if (autoClose < 0) {
             closeMessages();

@@ -91,6 +91,8 @@ public:
     bool isMessageOpen() const { return m_primary != nullptr; }
     // The message on show has printed its last page in full and been up for two frames.
     bool isMessageComplete() const;
+    // Of a two-part message, its second part is complete (otherwise as isMessageComplete).
+    bool isCurrentMessageComplete() const;
     dgs::DGSMessage* primaryMessage() const { return m_primary; }
     dgs::DGSMessage* secondaryMessage() const { return m_secondary; }
 

@@ -52,6 +52,7 @@ public:
     void removeAllMotions(s32 index) override { m().removeAllMotions(index); }
     void setMotionFrame(s32 index, s32 frame) override { m().setMotionFrame(index, frame); }
     void setMotionSpeed(s32 index, Fixed32 speed) override { m().setMotionSpeed(index, speed); }
+    void setMotionPause(s32 index, bool pause) override { m().setMotionPause(index, pause); }
     void getPosition(s32 index, FixedVec3* out) const override { m().getPosition(index, out); }
     void setShadowJointOffset(s32 index, const FixedVec3& offset, bool enable) override
     {

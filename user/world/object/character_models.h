@@ -49,6 +49,7 @@ public:
     virtual void removeAllMotions(s32 index) = 0;
     virtual void setMotionFrame(s32 index, s32 frame) = 0;
     virtual void setMotionSpeed(s32 index, Fixed32 speed) = 0;
+    virtual void setMotionPause(s32 index, bool pause) = 0;
     virtual void getPosition(s32 index, FixedVec3* out) const = 0;
     virtual void setShadowJointOffset(s32 index, const FixedVec3& offset, bool enable) = 0;
     virtual void reloadTextureVram() = 0;

@@ -482,6 +482,51 @@ TEST_F(CutsceneMessageTest, TheCountdownClosesACompleteMessage)
     // Complete from its second frame shown; the countdown runs 3, 2, 1, 0, then below 0.
     EXPECT_EQ(closedAt, 5);
     EXPECT_EQ(manager->autoClose, -1);
+    // The script, held while the message was up, goes on in the next frame.
+    EXPECT_EQ(probeLog().marks, Marks{});
+    cutFrame();
+    EXPECT_EQ(probeLog().marks, (Marks{1}));
+}
+
+// A two-part message: the second copy waits unseen and still while the first part shows, and
+// the countdown waits for it; the decide button on the complete first part hands over, and the
+// second part then counts down and closes as a message of its own.
+TEST_F(CutsceneMessageTest, ATwoPartMessageCountsDownOnlyOnItsSecondPart)
+{
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpStartMessage2).u16v(0).u32v(101).u8v(4).u8v(3);
+        End(a);
+    });
+    cutFrame();
+    dgs::DGSMessage* first = manager->primaryMessage();
+    dgs::DGSMessage* second = manager->secondaryMessage();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->dgsmIsVisible());
+    EXPECT_FALSE(second->dgsmIsRunning());
+    first->dgsmSetCharsPerStep(255);
+    first->dgsmSetStepInterval(0);
+    for (int f = 0; f < 12; ++f) cutFrame();
+    ASSERT_TRUE(manager->isMessageComplete());
+    EXPECT_TRUE(manager->isMessageOpen());
+    EXPECT_EQ(manager->autoClose, 3) << "the first part does not count";
+
+    cutFrame(kDecide);
+    ASSERT_TRUE(manager->isMessageOpen());
+    EXPECT_EQ(manager->primaryMessage(), second);
+    EXPECT_EQ(manager->secondaryMessage(), nullptr);
+    EXPECT_EQ(manager->twoPart, 0);
+    EXPECT_TRUE(second->dgsmIsVisible());
+    EXPECT_TRUE(second->dgsmIsRunning());
+    second->dgsmSetCharsPerStep(255);
+    second->dgsmSetStepInterval(0);
+    int closedAt = -1;
+    for (int f = 1; f <= 20 && closedAt < 0; ++f) {
+        cutFrame();
+        if (!manager->isMessageOpen()) closedAt = f;
+    }
+    // As a message of its own: complete from its second frame, then 3, 2, 1, 0, below 0.
+    EXPECT_EQ(closedAt, 5);
 }
 
 }  // namespace

@@ -187,6 +187,95 @@ TEST_F(ContEventManagerTest, ConfirmedSkipWaitsForBothScreensThenRunsThrough)
     EXPECT_EQ(manager.skipRun, 1);
 }
 
+// "Yes" fades the main screen to black (unless it is dark already) and the sub screen to white
+// only when flag (0, 700) is on and the sub screen's fade asks for white, else to black.
+TEST_F(ContEventManagerTest, TheSubScreenFadesWhiteOnlyInTheTheatreWithAWhiteFade)
+{
+    const struct {
+        bool theatre;
+        u32 white;
+        s16 sub;
+    } rows[] = {{true, 1, 16}, {true, 0, -16}, {false, 1, -16}, {false, 0, -16}};
+    for (const auto& r : rows) {
+        DGSFadeReset();
+        ContEventManager m;
+        if (r.theatre) evt::FlagManager::set(0, 700);
+        else evt::FlagManager::clear(0, 700);
+        dgs::FadeRecord(1).white = r.white;
+        m.skipAllowed = 1;
+        m.skipState = 1;
+        for (s32 widget : {0, 0, kYesWidget}) {
+            ContEventManager::Input in;
+            in.trigger = widget == 0 ? kPadL : 0;
+            in.touchedWidget = widget;
+            m.frame(in);
+        }
+        ASSERT_EQ(m.skipState, ContEventManager::kSkipping);
+        for (int f = 0; f < 15; ++f) DGSFadeUpdate();
+        EXPECT_EQ(dgs::FadeRecord(1).current, r.sub) << r.theatre << " " << r.white;
+        EXPECT_EQ(dgs::FadeRecord(0).current, -16) << r.theatre << " " << r.white;
+    }
+}
+
+// The scripts run through only once both screens are dark: a main screen already faded out
+// (to white here) is left as it is, and the run waits for the sub screen's 15 frames.
+TEST_F(ContEventManagerTest, TheRunThroughWaitsForTheSecondScreen)
+{
+    dgs::FadeRecord(0).fadeOut(1, true);
+    DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedOut());
+    manager.skipAllowed = 1;
+    manager.skipState = 1;
+    press(kPadL);
+    press(0);
+    touch(kYesWidget);
+    ASSERT_EQ(manager.skipState, ContEventManager::kSkipping);
+    for (int f = 1; f < 15; ++f) {
+        DGSFadeUpdate();
+        press(0);
+        ASSERT_EQ(manager.skipRun, 0) << f;
+    }
+    DGSFadeUpdate();
+    press(0);
+    EXPECT_EQ(manager.skipRun, 1);
+    EXPECT_EQ(dgs::FadeRecord(0).current, 16) << "not faded again";
+
+    // While the exit blur runs, "yes" only closes the prompt.
+    DGSFadeReset();
+    ContEventManager blurred;
+    blurred.skipAllowed = 1;
+    blurred.skipState = 1;
+    blurred.blurState = ContEventManager::kBlurRunning;
+    for (s32 widget : {0, 0, kYesWidget}) {
+        ContEventManager::Input in;
+        in.trigger = widget == 0 ? kPadL : 0;
+        in.touchedWidget = widget;
+        blurred.frame(in);
+    }
+    EXPECT_FALSE(blurred.promptShown());
+    EXPECT_EQ(blurred.skipState, 1);
+    EXPECT_EQ(dgs::FadeRecord(0).active, 0);
+    EXPECT_EQ(dgs::FadeRecord(1).active, 0);
+    blurred.blurState = ContEventManager::kBlurIdle;
+}
+
+// Scripts scroll the backgrounds; ending the scene puts every plane of both screens back.
+TEST_F(ContEventManagerTest, TeardownPutsTheScrolledPlanesBack)
+{
+    GxResetAllState();
+    Main2dSetBg1Offset(3, 4);
+    Main2dSetBg3Offset(-5, 6);
+    Sub2dSetBg0Offset(7, -8);
+    Sub2dSetBg2Offset(9, 10);
+    manager.teardown();
+    for (u32 engine : {0u, 1u}) {
+        for (int bg = 0; bg < 4; ++bg) {
+            EXPECT_EQ(GxGetEngineState(engine).bgOffsetX[bg], 0) << engine << " " << bg;
+            EXPECT_EQ(GxGetEngineState(engine).bgOffsetY[bg], 0) << engine << " " << bg;
+        }
+    }
+}
+
 TEST_F(ContEventManagerTest, PromptPutsItsWidgetsUpAndTakesThemAllDown)
 {
     CTouchWidgetMng& widgets = CTouchWidgetMng::instance();

@@ -1,10 +1,14 @@
 // The lower-screen panel: the drag knob's reach and the navigation map's fade while moving.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/os/touch.h"
+#include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/world/task/user/map2d/navi_map.h"
+#include "user/world/task/world_task.h"
 
 namespace {
 
@@ -90,6 +94,51 @@ TEST(LowerScreenPanelTest, EachDirectionKeyAloneCountsAsMoving)
         EXPECT_EQ(panel.mapAlpha(), c.alpha) << c.held;
     }
     CTouchWidgetMng::instance().clear();
+}
+
+// With the navigation map present the panel hands it each frame's alpha: its marker and the
+// lower screen's blend of the map planes follow, 24 on opening, the moving fade, 31 on closing.
+class LowerScreenPanelMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ds::CHeap::initialize(0x200000);
+        world::wtPool().setup();
+        GxResetAllState();
+        map = new map2d::NaviMap;
+    }
+    void TearDown() override
+    {
+        CTouchWidgetMng::instance().clear();
+        world::finalizeAllWorldTasks();
+        world::wtPool().release();
+    }
+    static s32 blend() { return GxGetEngineState(1).blendAlpha; }
+    map2d::NaviMap* map = nullptr;
+};
+
+TEST_F(LowerScreenPanelMapTest, TheMapTakesEachFramesAlpha)
+{
+    menu::LowerScreenPanel panel;
+    panel.setMapShown(true);
+    EXPECT_EQ(map->marker.alpha, 24);
+    EXPECT_EQ(blend(), GxBlendCoefficient(24, 7));
+    std::vector<s32> seen;
+    for (int i = 0; i < 5; ++i) {
+        panel.update(TouchState{}, 0x0020);  // LEFT held
+        seen.push_back(map->marker.alpha);
+        EXPECT_EQ(blend(), GxBlendCoefficient(map->marker.alpha, 31 - map->marker.alpha));
+    }
+    for (int i = 0; i < 5; ++i) {
+        panel.update(TouchState{}, 0);
+        seen.push_back(map->marker.alpha);
+    }
+    EXPECT_EQ(seen, (std::vector<s32>{22, 20, 18, 16, 16, 18, 20, 22, 24, 24}));
+    panel.setMapShown(false);
+    EXPECT_EQ(map->marker.alpha, 31);
+    // Closed, the frames leave the map's alpha alone.
+    panel.update(TouchState{}, 0x0020);
+    EXPECT_EQ(map->marker.alpha, 31);
 }
 
 TEST(LowerScreenPanelTest, TheOpenMapCoversTheLowerScreenWithWidgetSeven)

@@ -21,6 +21,7 @@ public:
     {
         Record& r = at(index);
         r.lastStarted = static_cast<s32>(id);
+        ++r.starts;
         r.lastBlend = blend;
         r.motionEnd = false;
         if (isMotionRegistered(index, id)) r.motionId = static_cast<s32>(id);
@@ -90,6 +91,7 @@ public:
     void removeAllMotions(s32 index) override { at(index).motionCount = 0; }
     void setMotionFrame(s32 index, s32 frame) override { at(index).motionFrame = frame; }
     void setMotionSpeed(s32 index, Fixed32 speed) override { at(index).motionSpeed = speed; }
+    void setMotionPause(s32 index, bool pause) override { at(index).motionPaused = pause; }
     void getPosition(s32 index, FixedVec3* out) const override { *out = at(index).position; }
     void setShadowJointOffset(s32 index, const FixedVec3& offset, bool enable) override
     {
@@ -109,6 +111,8 @@ public:
     bool isShadowEnabled(s32 index) const { return at(index).shadowOn; }
     s32 getMotionId(s32 index) const { return at(index).motionId; }
     s32 getLastStartedMotion(s32 index) const { return at(index).lastStarted; }
+    // How many motions were started on the character, the same one again included.
+    u32 getMotionStarts(s32 index) const { return at(index).starts; }
     s32 getLastBlendFrames(s32 index) const { return at(index).lastBlend; }
     void setMotionEndForTest(s32 index, bool ended) { at(index).motionEnd = ended; }
     void getRotation(s32 index, u16 out[3]) const
@@ -117,6 +121,7 @@ public:
     }
     s32 getMotionFrame(s32 index) const { return at(index).motionFrame; }
     Fixed32 getMotionSpeed(s32 index) const { return at(index).motionSpeed; }
+    bool isMotionPaused(s32 index) const { return at(index).motionPaused; }
     const FixedVec3& getShadowJointOffset(s32 index) const { return at(index).shadowJointOffset; }
     bool isShadowJointOffsetOn(s32 index) const { return at(index).shadowJointOffsetOn; }
     bool isUsed(s32 index) const { return at(index).used; }
@@ -139,6 +144,7 @@ private:
         char name[32] = {};
         u32 motionCount = 0;
         s32 motionId = -1, lastStarted = -1, lastBlend = 0;
+        u32 starts = 0;
         bool motionEnd = false, hidden = false, shadowOn = true;
         FixedVec3 position{}, scale{4096, 4096, 4096}, offset{}, shadowScale{};
         FixedMatrix43 matrix{};
@@ -150,6 +156,7 @@ private:
         u32 jointRegistrations = 0;
         s32 motionFrame = 0;
         Fixed32 motionSpeed = 4096;
+        bool motionPaused = false;
         FixedVec3 shadowJointOffset{};
         bool shadowJointOffsetOn = false;
     };

@@ -23,18 +23,6 @@ constexpr u32 kTextFont = 1;
 constexpr u32 kTextColour = 1;
 constexpr u32 kTextOrigin = 9;
 
-void ResetBgOffsets()
-{
-    Main2dSetBg0Offset(0, 0);
-    Main2dSetBg1Offset(0, 0);
-    Main2dSetBg2Offset(0, 0);
-    Main2dSetBg3Offset(0, 0);
-    Sub2dSetBg0Offset(0, 0);
-    Sub2dSetBg1Offset(0, 0);
-    Sub2dSetBg2Offset(0, 0);
-    Sub2dSetBg3Offset(0, 0);
-}
-
 }  // namespace
 
 bool wfBothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
@@ -93,7 +81,7 @@ void WayfowlBasePart::doInitialize()
     Sub2dSetBg2Priority(3);
     Sub2dSetBg3Priority(0);
     GX_SetSubVisiblePlanes(kSubPlanes);
-    ResetBgOffsets();
+    Gx2dResetBgOffsets();
 }
 
 void WayfowlBasePart::createHost(menu::WayfowlMenuSubState* page)
@@ -144,7 +132,7 @@ void WayfowlBasePart::doUninitialize()
     sys2d::Manager::instance().terminate();
     CVram::instance().releaseTexVramMng();
     CVram::instance().releasePlttVramMng();
-    ResetBgOffsets();
+    Gx2dResetBgOffsets();
 }
 
 }  // namespace part

@@ -47,13 +47,38 @@ TEST(RidingRules, TurningGrowsBy0x800AndStopsExactlyOnTheHeading)
     // 0 → 0xA000 is the short way down through 0xF800: steps 0x800, 0x1000, 0x1800, 0x2000,
     // then the last 0x1000 lands on the heading.
     EXPECT_EQ(yaws, (std::vector<u16>{0xF800, 0xE800, 0xD000, 0xB000, 0xA000}));
-    EXPECT_EQ(speed, kTurnSpeedStart);
+    // The step that stopped on the heading started the speed again, and it grew after it.
+    EXPECT_EQ(speed, 0x1000);
     // Upwards across 0xFFFF: 0xF000 → 0x1000 turns positive.
     speed = kTurnSpeedStart;
     EXPECT_EQ(turnTowardHeading(0xF000, 0x1000, &speed), 0xF800);
     EXPECT_EQ(speed, 0x1000);
     EXPECT_EQ(turnTowardHeading(0x1000, 0x1000, &speed), 0x1000);
     EXPECT_EQ(speed, kTurnSpeedStart);
+}
+
+// At the heading, one short of it, exactly one step away and one past: only a step that would
+// pass the heading stops on it and starts the speed again; the speed grows after every step.
+TEST(RidingRules, TurningAtTheHeadingsEdge)
+{
+    struct Case {
+        u16 yaw, heading, speed;
+        u16 turned, after;
+    };
+    const Case cases[] = {
+        {0x3000, 0x3000, 0x2800, 0x3000, 0x0800},  // already there: back to the first speed
+        {0x1000, 0x2800, 0x1800, 0x2800, 0x2000},  // lands exactly: no restart
+        {0x1000, 0x27FF, 0x1800, 0x27FF, 0x1000},  // would pass by one: stops and restarts
+        {0x1000, 0x2801, 0x1800, 0x2800, 0x2000},  // one short after the step
+        {0x5000, 0x3800, 0x1800, 0x3800, 0x2000},  // downwards, exactly
+        {0x5000, 0x3801, 0x1800, 0x3801, 0x1000},  // downwards, would pass
+        {0x0000, 0x8000, 0x0800, 0xF800, 0x1000},  // half a turn: the signed difference goes down
+    };
+    for (const Case& c : cases) {
+        u16 speed = c.speed;
+        EXPECT_EQ(turnTowardHeading(c.yaw, c.heading, &speed), c.turned) << std::hex << c.yaw << " " << c.heading;
+        EXPECT_EQ(speed, c.after) << std::hex << c.yaw << " " << c.heading;
+    }
 }
 
 TEST(RidingRules, ATouchMustLeaveItsStartByMoreThanSevenPixels)

@@ -8,7 +8,10 @@
 #include "tests/user/world/state/vehicle/vehicle_fixture.h"
 #include "tools/staging/staging_writer.h"
 #include "user/state/flags/flag_manager.h"
+#include "user/menu/map_name_window.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
+#include "user/world/state/user/flow/field_windows.h"
+#include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
 
 namespace {
@@ -28,14 +31,25 @@ protected:
         return v;
     }
     u16 yaw(const VehicleObject* v) const { return static_cast<u16>(v->rotation[1]); }
-    // A fresh schedule, no map objects, tasks or vehicles, for the next case of a table.
-    void resetField()
+    // Registers motions 0..1002 on the vehicle's model (the double counts ids as slots).
+    static void registerRideMotions(const VehicleObject* v)
+    {
+        for (int i = 0; i <= 1002; ++i) chartest::fakeModels().addMotion(v->modelIndex, "m");
+    }
+    static bool paused(const VehicleObject* v) { return chartest::fakeModels().isMotionPaused(v->modelIndex); }
+    // A fresh schedule with the field's states, nothing running.
+    void resetSchedule()
     {
         scheduler_.wssClear();
         scheduler_.wssRegisterCommonStates();
         for (u32 i = 0; i < world::kFieldStateCount; ++i)
             scheduler_.wssRegisterState(world::wsFieldState(i).name, states_[i]);
         scheduler_.wssSetContext(&root_);
+    }
+    // A fresh schedule, no map objects, tasks or vehicles, for the next case of a table.
+    void resetField()
+    {
+        resetSchedule();
         object::deleteAllMapObjects();
         world::finalizeAllWorldTasks();
         vehicle_.wscResetVehicles();
@@ -249,6 +263,7 @@ TEST_F(RidingTest, TheWayfowlTakesOffRidesAndRunsOff)
     EXPECT_EQ(bird->moGetPosition().z, F(4) + 150 * 4096);
     EXPECT_EQ(pc->moGetPosition().x, F(5));
     EXPECT_FALSE(chartest::fakeModels().isHidden(pc->modelIndex));
+    EXPECT_TRUE(chartest::fakeModels().isMotionPaused(bird->modelIndex)) << "the bird is put away still";
 }
 
 // The wayfowl runs (1002) on the frame it starts to move and idles (1001) once it has stood
@@ -270,8 +285,98 @@ TEST_F(RidingTest, TheWayfowlRunsWhenItStartsAndIdlesAfterTwoStillFrames)
     EXPECT_EQ(last(), 1002);
     frame();  // the second still frame
     EXPECT_EQ(last(), 1001);
+    // The idle motion plays once: standing on starts nothing more.
+    const u32 starts = chartest::fakeModels().getMotionStarts(bird->modelIndex);
+    frame();
+    frame();
+    EXPECT_EQ(chartest::fakeModels().getMotionStarts(bird->modelIndex), starts);
     frame(world::kPadUp);
     EXPECT_EQ(last(), 1002);
+    // Moving on starts nothing more either.
+    frame(world::kPadUp);
+    EXPECT_EQ(chartest::fakeModels().getMotionStarts(bird->modelIndex), starts + 1);
+}
+
+// Riding starts the carrying motion 1004 on the first airship with the hovercraft aboard
+// (registered or not), else 1001 when the model has it, else no motion.
+TEST_F(RidingTest, RidingStartsTheCarryingOrTheIdleMotion)
+{
+    struct Case {
+        s32 type;
+        bool carrying, registered;
+        s32 motion;
+    };
+    const Case cases[] = {{object::kDrennel, true, false, 1004},
+                          {object::kDrennel, false, true, 1001},
+                          {object::kDrennel, false, false, -1},
+                          {object::kTessik, false, true, 1001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.carrying << " " << c.registered);
+        VehicleObject* v = makeVehicle(c.type, V(5, 25, 4));
+        if (c.registered) registerRideMotions(v);
+        vehicle_.wscSetHoverOnboard(c.carrying);
+        v->airborne = 1;
+        start("vehicle move");
+        EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(v->modelIndex), c.motion);
+        resetField();
+        chartest::fakeModels().reset();
+    }
+}
+
+// Getting off holds the landed vehicle's motion; the black wayfowl instead stands flapping
+// (1002). The next take-off lets the idle motion run again.
+TEST_F(RidingTest, GettingOffHoldsTheVehiclesMotionUntilTheNextTakeOff)
+{
+    makePlayer(V(2, 0, 2));
+    VehicleObject* hover = makeVehicle(object::kHover, V(5, 0, 4));
+    registerRideMotions(hover);
+    start("into vehicle");
+    ASSERT_GT(runUntil("vehicle move", 200), 0);
+    EXPECT_FALSE(paused(hover));
+    frame(world::kPadA);
+    ASSERT_EQ(current(), "landing");
+    ASSERT_GT(runUntil("vehicle getoff", 200), 0);
+    EXPECT_FALSE(paused(hover)) << "still running while the party steps out";
+    ASSERT_GT(runUntil("world move", 200), 0);
+    EXPECT_TRUE(paused(hover));
+    EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(hover->modelIndex), 1001);
+
+    resetSchedule();  // walking ends: the party boards again
+    start("into vehicle");
+    ASSERT_GT(runUntil("takeoff", 100), 0);
+    frame();
+    EXPECT_FALSE(paused(hover));
+    EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(hover->modelIndex), 1001);
+    resetField();
+
+    evt::FlagManager::set(0, 908);
+    makePlayer(V(2, 0, 2));
+    VehicleObject* bird = riding(object::kBlackWayfowl, V(5, 20, 4));
+    setLandform(1);
+    frame(world::kPadA);
+    ASSERT_EQ(current(), "landing");
+    ASSERT_GT(runUntil("world move", 200), 0);
+    EXPECT_FALSE(paused(bird));
+    EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(bird->modelIndex), 1002);
+}
+
+// Arriving on a heading leaves the speed grown (0x1000); a frame spent on the heading puts
+// it back to 0x800. A new heading shows which one the first step of its turn takes.
+TEST_F(RidingTest, TheTurnAfterArrivingStartsFromTheSpeedTheArrivalLeft)
+{
+    VehicleObject* hover = riding(object::kHover, V(5, 2, 4));
+    for (int i = 0; i < 5; ++i) frame(world::kPadUp | world::kPadLeft);
+    ASSERT_EQ(yaw(hover), 0xA000);
+    EXPECT_EQ(world::wsTurnSpeed(), 0x1000);
+    frame(world::kPadUp | world::kPadRight);  // heading 0x6000, straight after arriving
+    EXPECT_EQ(yaw(hover), 0x9000);
+    EXPECT_EQ(world::wsTurnSpeed(), 0x1800);
+    for (int i = 0; i < 4; ++i) frame(world::kPadUp | world::kPadRight);
+    ASSERT_EQ(yaw(hover), 0x6000);
+    frame();  // a frame on the heading
+    EXPECT_EQ(world::wsTurnSpeed(), 0x800);
+    frame(world::kPadUp | world::kPadLeft);
+    EXPECT_EQ(yaw(hover), 0x6800);
 }
 
 TEST_F(RidingTest, TheBlackWayfowlFliesHomeInTwoLegsAndLandsInItsTown)
@@ -294,10 +399,38 @@ TEST_F(RidingTest, TheBlackWayfowlFliesHomeInTwoLegsAndLandsInItsTown)
     EXPECT_FALSE(vehicle_.wscIsBlackWayfowlPlaced());
 }
 
+// On the flight home the navigation map's marker follows the bird every frame.
+TEST_F(RidingTest, TheMapMarkerFollowsTheBlackWayfowlHome)
+{
+    evt::FlagManager::set(0, 908);
+    new map2d::NaviMap;
+    makePlayer(V(2, 0, 2));
+    VehicleObject* bird = makeVehicle(object::kBlackWayfowl, V(5, 0, 4));
+    vehicle_.wscSetParkedPosition(V(-40, 0, 30));
+    start("into vehicle");
+    ASSERT_GT(runUntil("homecomming", 200), 0);
+    const auto marker = [] {
+        const f32* p = map2d::NaviMap::receivedPlayerPosition();
+        return std::pair<f32, f32>(p[0], p[1]);
+    };
+    int seen = 0;
+    for (int f = 0; f < 60 && current() == "homecomming"; ++f) {
+        frame();
+        // The frame's update moved the bird first; the marker shows where it got to.
+        EXPECT_FLOAT_EQ(marker().first, static_cast<f32>(bird->moGetPosition().x) / 4096.0f) << f;
+        EXPECT_FLOAT_EQ(marker().second, static_cast<f32>(bird->moGetPosition().z) / 4096.0f) << f;
+        ++seen;
+    }
+    EXPECT_GT(seen, 10);
+    EXPECT_LT(marker().first, 0.0f) << "it went with the bird toward its home";
+}
+
 TEST_F(RidingTest, EachRideLeavesTheMusicHeapAtTheLevelItFound)
 {
-    // Every pop of the music heap on the way is matched by a load or a push after it.
+    // Every pop of the music heap on the way is matched by a load or a push after it, and
+    // every sound bank loaded for a landing or take-off sound is popped again.
     startSoundLayer();
+    const s32 se = ds::snd::dssndGetHeapLevelSe();
     {
         SCOPED_TRACE("second airship: take-off, landing, getting off");
         makePlayer(V(2, 0, 2));
@@ -306,9 +439,11 @@ TEST_F(RidingTest, EachRideLeavesTheMusicHeapAtTheLevelItFound)
         start("into vehicle");
         ASSERT_GT(runUntil("vehicle move", 200), 0);
         EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 5);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), se);
         frame(world::kPadA);
         ASSERT_GT(runUntil("world move", 200), 0);
         EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 5);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), se);
         resetField();
     }
     {
@@ -317,8 +452,13 @@ TEST_F(RidingTest, EachRideLeavesTheMusicHeapAtTheLevelItFound)
         riding(object::kWayfowl, V(5, 0, 4));
         setMusicLevel(4);
         frame(world::kPadA);
+        ASSERT_EQ(current(), "wf esc");
+        frame();
+        // The landing sound's bank is loaded for the run-off's sound.
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), se + 1);
         ASSERT_GT(runUntil("world move", 100), 0);
         EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 4);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), se);
         resetField();
     }
     {
@@ -331,6 +471,7 @@ TEST_F(RidingTest, EachRideLeavesTheMusicHeapAtTheLevelItFound)
         start("into vehicle");
         ASSERT_GT(runUntil("landing_bw", 300), 0);
         EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 6);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), se);
     }
 }
 
@@ -401,6 +542,22 @@ TEST_F(RidingTest, XOpensTheFieldMenuFromTheVehicleAndRidingResumesAfter)
         resetField();
         menu_.clearItemPermissions();
     }
+}
+
+// The menu from the vehicle puts the map-name banner away and keeps it from showing again.
+TEST_F(RidingTest, TheMenuFromTheVehicleHidesAndDisablesTheMapName)
+{
+    menu::MapNameWindow name;
+    event_.windows[world::kEventWindowMapName] = &name;
+    makePlayer(V(1, 0, 1));
+    riding(object::kTessik, V(5, 25, 4));
+    frame();
+    EXPECT_EQ(name.enabled, 1);
+    frame(world::kPadX);
+    ASSERT_EQ(current(), "world menu");
+    EXPECT_EQ(name.enabled, 0);
+    EXPECT_EQ(name.show(7), 1) << "disabled: nothing shown";
+    event_.windows[world::kEventWindowMapName] = nullptr;
 }
 
 TEST_F(RidingTest, TheChipChangeCallbackClearsTheRiddenVehiclesGroundWords)

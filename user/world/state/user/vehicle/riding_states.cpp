@@ -12,6 +12,7 @@
 #include "user/state/flags/flag_manager.h"
 #include "user/script/event_manager.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
+#include "user/menu/map_name_window.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/misc/camera_tasks.h"
@@ -92,15 +93,15 @@ void playTypeSound(WSCSound* sound, const VehicleSound& s)
         ds::snd::dssndPlaySE(&sound->se[0], static_cast<u32>(s.bank), static_cast<u32>(s.index), kVolume);
 }
 
-// The vehicle's sound bank is loaded first, then its sound plays. Answers whether a bank was
-// loaded (it is popped when the state ends).
+// The vehicle's sound bank is loaded first, then its sound plays. Answers whether the bank
+// took a heap level (popped again when the state ends).
 bool loadBankAndPlay(WSCSound* sound, s32 type, const VehicleSound& s)
 {
     if (s.bank < 0) return false;
     if (type == object::kBlackWayfowl && !sound) return false;
-    ds::snd::dssndLoadSe(static_cast<u32>(s.bank), 1);
+    const bool loaded = ds::snd::dssndLoadSe(static_cast<u32>(s.bank), 1);
     playTypeSound(sound, s);
-    return true;
+    return loaded;
 }
 
 void followWithCamera(WorldStateContext* root, object::VehicleObject* v)
@@ -248,8 +249,11 @@ u32 WSVehicleTakeOff::wsProcess(WorldStateContext* context)
         const FixedVec3 from = m_vehicle->moGetPosition();
         wsMoveOverFrames(m_vehicle, from, {from.x, vehicleTypeInfo(type).takeOffHeight, from.z}, 30);
         if (type != object::kHover) moveCameraOffsets(context, kRideCameraOffset, kRideTargetOffset);
-        if (m_vehicle->modelIndex >= 0 && object::characterModels().isMotionRegistered(m_vehicle->modelIndex, kMotionIdle))
+        if (m_vehicle->modelIndex >= 0 && object::characterModels().isMotionRegistered(m_vehicle->modelIndex, kMotionIdle)) {
+            // Getting off left the motion held.
+            wsPauseMotion(m_vehicle, false);
             wsStartMotion(m_vehicle, kMotionIdle, true, 2);
+        }
         if (type == object::kHover) wsShowEffect(kVehicleEffect, 1, from);
         if (type == object::kTessik ||
             (type == object::kDrennel && !wsFlag0(kFlagDrennelMusic) && !wsFlag0(kFlagDrennelQuiet))) {
@@ -361,7 +365,9 @@ void WSVehicleMove::toMenu(WorldStateContext* context)
     m_menu->mode = (type == object::kHover || type == object::kWayfowl) ? 3 : 4;
     m_menu->setItemPermission(4023, WSCMenu::kForbid);
     m_menu->setItemPermission(5023, WSCMenu::kForbid);
-    wsHideFieldWindows(wsFindEventNode(context));
+    WSCEvent* event = wsFindEventNode(context);
+    wsHideFieldWindows(event);
+    if (auto* name = event ? static_cast<menu::MapNameWindow*>(event->windows[kEventWindowMapName]) : nullptr) name->disable();
     if (context && context->player) context->player->moSetPosition(m_vehicle->moGetPosition());
     // The menu shows the navigation map under it; a tree that disables the map has none.
     auto* map = map2d::findNaviMapTask();
@@ -733,7 +739,9 @@ u32 WSGetOffVehicle::wsProcess(WorldStateContext* context)
     m_vehicles->wscSetVehiclePosition(type, m_vehicle->moGetPosition());
     m_vehicles->wscSetVehicleRotation(type, m_vehicle->rotation);
     m_vehicle->airborne = 0;
+    // The black wayfowl stands flapping; every other vehicle holds still where it landed.
     if (type == object::kBlackWayfowl) wsStartMotion(m_vehicle, kMotionRun, true, 0);
+    else wsPauseMotion(m_vehicle, true);
     map2d::setAllIconsBoarding(false, type);
     schedule(context, {"world move"});
     wsSetFinished();
@@ -749,6 +757,7 @@ void WSWayfowlEscape::wsInitialize(WorldStateContext* context)
     m_vehicle = wsRequireRidingVehicle(m_vehicles, "Failed assertion vehicle_");
     m_step = 0;
     m_counter = 0;
+    m_bankLoaded = 0;
 }
 
 u32 WSWayfowlEscape::wsProcess(WorldStateContext* context)
@@ -778,7 +787,7 @@ u32 WSWayfowlEscape::wsProcess(WorldStateContext* context)
             context->camera.setHandler(player);
             CStageMng::instance().setFootPosHandler(player);
         }
-        playTypeSound(m_sound, vehicleTypeInfo(m_vehicle->type).landing);
+        m_bankLoaded = loadBankAndPlay(m_sound, m_vehicle->type, vehicleTypeInfo(m_vehicle->type).landing) ? 1 : 0;
         break;
     }
     case 1:
@@ -795,7 +804,8 @@ u32 WSWayfowlEscape::wsProcess(WorldStateContext* context)
         }
         break;
     case 3:
-        ds::snd::dssndPopHeapSe();
+        if (m_bankLoaded) ds::snd::dssndPopHeapSe();
+        m_bankLoaded = 0;
         wsPlayFieldMusic(m_sound, 7);
         schedule(context, {"world move"});
         wsSetFinished();
@@ -810,6 +820,7 @@ void WSWayfowlEscape::wsFinalize(WorldStateContext* context)
     map2d::setAllIconsBoarding(false, m_vehicle->type);
     evt::FlagManager::clear(0, kFlagWayfowl);
     wsShowCharacter(m_vehicle, false);
+    wsPauseMotion(m_vehicle, true);
     m_vehicle->setActive(true);
     m_vehicle->airborne = 0;
     if (auto* menu = static_cast<WSCMenu*>(context->wscFindNode("menu"))) {
@@ -844,6 +855,7 @@ void WSBWHomeComming::startLeg(const FixedVec3& offset)
 u32 WSBWHomeComming::wsProcess(WorldStateContext* context)
 {
     object::updateAllMapObjects();
+    WSMove::updateNaviMarkerAt(m_vehicle->moGetPosition());
     switch (m_step) {
     case 0:
         wsPopMusicHeap(2);

@@ -149,6 +149,7 @@ private:
     WSCSound* m_sound = nullptr;
     s32 m_counter = 0;
     s32 m_step = 0;
+    u8 m_bankLoaded = 0;
 };
 
 class WSBWHomeComming : public WorldState {

@@ -84,11 +84,13 @@ u16 turnTowardHeading(u16 yaw, u16 heading, u16* speed)
     }
     const s32 diff = static_cast<s16>(static_cast<u16>(heading - yaw));
     const s32 magnitude = diff < 0 ? -diff : diff;
-    if (magnitude <= *speed) {
+    u16 turned = static_cast<u16>(diff < 0 ? yaw - *speed : yaw + *speed);
+    // A step that would pass the heading stops on it and starts again from the first speed;
+    // either way the speed grows after the step.
+    if (magnitude < *speed) {
+        turned = heading;
         *speed = kTurnSpeedStart;
-        return heading;
     }
-    const u16 turned = static_cast<u16>(diff < 0 ? yaw - *speed : yaw + *speed);
     *speed = static_cast<u16>(*speed + kTurnSpeedStart);
     return turned;
 }

@@ -50,8 +50,9 @@ bool headingForKeys(u16 resolved, u16* heading);
 // A touch dragged (dx, dy) from its start point: false when the squared distance is 63 or
 // less, else the direction as key bits (up/down and/or left/right).
 bool touchDirection(s32 dx, s32 dy, u16* keys);
-// One frame of turning: the yaw moves toward the heading by *speed the short way, landing
-// exactly on it; the speed then grows by 0x800, or goes back to 0x800 once on the heading.
+// One frame of turning: the yaw moves toward the heading by *speed the short way and the
+// speed then grows by 0x800. A step that would pass the heading stops on it with the speed
+// started again (0x800, grown to 0x1000); a yaw already on the heading only resets it to 0x800.
 u16 turnTowardHeading(u16 yaw, u16 heading, u16* speed);
 inline constexpr u16 kTurnSpeedStart = 0x800;
 

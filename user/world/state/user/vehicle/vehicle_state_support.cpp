@@ -141,6 +141,11 @@ void wsStartMotion(object::CharacterObject* c, u32 id, bool loop, s32 blend)
     if (c && c->modelIndex >= 0) object::characterModels().startMotion(c->modelIndex, id, loop, blend);
 }
 
+void wsPauseMotion(object::CharacterObject* c, bool pause)
+{
+    if (c && c->modelIndex >= 0) object::characterModels().setMotionPause(c->modelIndex, pause);
+}
+
 bool wsMotionEnded(const object::CharacterObject* c)
 {
     return !c || c->modelIndex < 0 || object::characterModels().isMotionEnd(c->modelIndex);

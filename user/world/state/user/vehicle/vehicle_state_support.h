@@ -55,6 +55,8 @@ void wsPlayFieldMusic(WSCSound* sound, u32 music);
 void wsShowCharacter(object::CharacterObject* c, bool shown);
 void wsPlaceCharacter(object::CharacterObject* c, const FixedVec3& position, const s32 rotation[3]);
 void wsStartMotion(object::CharacterObject* c, u32 id, bool loop, s32 blend);
+// Holds the model's motion on its frame, or lets it run again.
+void wsPauseMotion(object::CharacterObject* c, bool pause);
 bool wsMotionEnded(const object::CharacterObject* c);
 // Strategies started on a character (the holder owns them).
 void wsMoveOverFrames(object::CharacterObject* c, const FixedVec3& from, const FixedVec3& to, s32 frames);

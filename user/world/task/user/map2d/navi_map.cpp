@@ -489,6 +489,8 @@ const f32* NaviMap::setPlayerPosition(const f32 position[4])
     return g_received;
 }
 
+const f32* NaviMap::receivedPlayerPosition() { return g_received; }
+
 void NaviMap::freezeVisits()
 {
     savedFrozen = visitsFrozen;

@@ -81,6 +81,8 @@ public:
 
     // x, a value used as z, and two more (money and seconds in the sender's record).
     const f32* setPlayerPosition(const f32 position[4]);
+    // The last record handed to setPlayerPosition.
+    static const f32* receivedPlayerPosition();
     void freezeVisits();
     void restoreVisits();
     void showOnLowerScreen();
