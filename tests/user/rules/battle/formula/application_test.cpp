@@ -3,6 +3,7 @@
 #include "platform/nitro/math/random.h"
 #include "system/ds/utility/ds_random.h"
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "user/state/param/game_parameter.h"
 #include "user/rules/battle/formula/battle_calculation.h"
 #include "user/rules/battle/formula/magic_formula.h"
@@ -16,23 +17,12 @@ using btl::BattleParameter;
 // A seed whose first two rand32(100) draws are `first` and `second`.
 u32 SeedForTwo(u32 first, u32 second)
 {
-    for (u32 seed = 1; seed < 2000000; ++seed) {
-        RandomSeed(seed);
-        const u32 a = ds::rand32(100);
-        if (a == first && ds::rand32(100) == second) return seed;
-    }
-    ADD_FAILURE() << "no seed draws " << first << ", " << second;
-    return 0;
-}
-
-u32 SeedFor(u32 max, u32 wanted)
-{
-    for (u32 seed = 1; seed < 400000; ++seed) {
-        RandomSeed(seed);
-        if (ds::rand32(max) == wanted) return seed;
-    }
-    ADD_FAILURE() << "no seed draws " << wanted << " of " << max;
-    return 0;
+    return SeedFor(
+        [] {
+            const u32 a = ds::rand32(100);
+            return a * 100 + ds::rand32(100);
+        },
+        first * 100 + second);
 }
 
 MonsterParameter RecordWithFlags(u16 flags)
@@ -94,19 +84,19 @@ TEST_F(ApplicationTest, ThrownWeapon)
     target.conditions.set(7);  // the target's blindness does not count
     EXPECT_EQ(btl::calcThrowHitRate(kSpear, thrower, target), 6);
     thrower.currentAction.item = kSpear;
-    RandomSeed(SeedFor(100, 5));
+    RandomSeed(Rand32Seed(100, 5));
     EXPECT_TRUE(btl::rollThrowHit(thrower, target));
-    RandomSeed(SeedFor(100, 6));
+    RandomSeed(Rand32Seed(100, 6));
     EXPECT_FALSE(btl::rollThrowHit(thrower, target));
 
     // t = 40 x 25 / 10 + 100 = 200, then 200 x 1010 / 10 / 10 = 2020.
     const std::pair<u32, s32> draws[] = {{0, 2424}, {80, 4363}, {33, 3223}};  // (r + 100) x t / 100, x 12/10
     for (auto [r, expected] : draws) {
-        RandomSeed(SeedFor(81, r));
+        RandomSeed(Rand32Seed(81, r));
         EXPECT_EQ(btl::calcThrowDamage(thrower), expected) << r;
     }
     gpGetGameParameter()->setSetting(1, 0x38);  // hard
-    RandomSeed(SeedFor(81, 80));
+    RandomSeed(Rand32Seed(81, 80));
     EXPECT_EQ(btl::calcThrowDamage(thrower), 3636);
     thrower.currentAction.item = kFang;  // not a weapon
     EXPECT_EQ(btl::calcThrowDamage(thrower), 0);

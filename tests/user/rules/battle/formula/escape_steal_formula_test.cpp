@@ -2,24 +2,13 @@
 #include "platform/nitro/math/random.h"
 #include "system/ds/utility/ds_random.h"
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/rules/battle/formula/escape_steal_formula.h"
 
 namespace fightertest {
 namespace {
-
-// A seed whose first draw of the given kind is `wanted`.
-template <typename Draw>
-u32 SeedFor(Draw draw, u32 wanted)
-{
-    for (u32 seed = 1; seed < 400000; ++seed) {
-        RandomSeed(seed);
-        if (draw() == wanted) return seed;
-    }
-    ADD_FAILURE() << "no seed draws " << wanted;
-    return 0;
-}
 
 class EscapeStealTest : public FighterTest {
 protected:

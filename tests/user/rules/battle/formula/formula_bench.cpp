@@ -8,59 +8,37 @@
 #include "platform/nitro/math/random.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/support/scratch_data_tree.h"
+#include "tests/user/rules/battle/fighter/value_fighter.h"
 #include "tools/tables/tables_writer.h"
 #include "user/common/ability/ability_data.h"
 #include "user/state/param/game_parameter.h"
-#include "user/rules/battle/fighter/battle_character.h"
 #include "user/rules/battle/formula/magic_formula.h"
 #include "user/rules/battle/formula/physical_corrections.h"
 #include "user/rules/battle/formula/physical_formula.h"
 
 namespace {
 
-using btl::BaseBattleCharacter;
-
-class BenchFighter : public BaseBattleCharacter {
+// A fighter at level 50 with an element and an added effect on its attack, a resisted
+// element, a weakness, and conditions 28 (stats x 1.1) and 21 (defence x 1.5).
+class BenchFighter : public fightertest::ValueFighter {
 public:
-    BenchFighter(s32 fighterId, s32 fighterSide)
+    BenchFighter(s32 fighterId, s32 fighterSide) : ValueFighter(fighterId, fighterSide)
     {
-        initialize();
-        setId(fighterId);
-        side = fighterSide;
-        active = 1;
-        stats = {60, 40, 30, 50, 20};
-        attack.attack = 100;
-        attack.hitRate = 90;
-        attack.elements = 0x0030;
-        attack.backRowFactor = attack.targetBackRowFactor = 4096;
-        attack.addedEffects[0] = {1ull << 5, 20};
-        defence.defence = 60;
-        defence.evade = 10;
-        defence.resistElements = 0x0020;
-        magic = {0x0010, 10, 10};
-        conditions.set(28);  // stats x 1.1
-        conditions.set(21);  // defence x 1.5
+        level = 50;
+        base.stats = {60, 40, 30, 50, 20};
+        base.attack.attack = 100;
+        base.attack.hitRate = 90;
+        base.attack.elements = 0x0030;
+        base.attack.backRowFactor = base.attack.targetBackRowFactor = 4096;
+        base.attack.addedEffects[0] = {1ull << 5, 20};
+        base.defence.defence = 60;
+        base.defence.evade = 10;
+        base.defence.resistElements = 0x0020;
+        base.magic = {0x0010, 10, 10};
+        conditions.set(28);
+        conditions.set(21);
         setHpAll(5000);
     }
-    bool fadeInStep(s32) override { return true; }
-    bool isModelLoading() const override { return false; }
-    void hook9() override {}
-    void onModelLoaded() override {}
-    s32 getShownCondition() const override { return 0; }
-    s32 getConditionColourIndex(s32) const override { return 0; }
-    void onModelStateRequest() override {}
-    common::ConditionSet* getConditionSet() override { return &conditions; }
-    const btl::FighterStats* getBaseStats() const override { return &stats; }
-    const btl::AttackBlock* getBaseAttackBlock() const override { return &attack; }
-    const btl::DefenceBlock* getBaseDefenceBlock() const override { return &defence; }
-    const btl::MagicBlock* getBaseMagicBlock() const override { return &magic; }
-    u8 recordLevel() const override { return 50; }
-
-    common::ConditionSet conditions;
-    btl::FighterStats stats;
-    btl::AttackBlock attack;
-    btl::DefenceBlock defence;
-    btl::MagicBlock magic;
 };
 
 constexpr s32 kFire = 30;

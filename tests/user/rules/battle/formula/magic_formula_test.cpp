@@ -2,23 +2,13 @@
 #include "platform/nitro/math/random.h"
 #include "system/ds/utility/ds_random.h"
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "user/state/param/game_parameter.h"
 #include "user/rules/battle/formula/magic_formula.h"
 
 namespace fightertest {
 namespace {
 
-template <typename Draw>
-u32 SeedFor(Draw draw, u32 wanted)
-{
-    for (u32 seed = 1; seed < 400000; ++seed) {
-        RandomSeed(seed);
-        if (draw() == wanted) return seed;
-    }
-    ADD_FAILURE() << "no seed draws " << wanted;
-    return 0;
-}
-u32 Rand32Seed(u32 max, u32 wanted) { return SeedFor([max] { return ds::rand32(max); }, wanted); }
 
 constexpr s32 kFire = 30, kToad = 31, kDeathSpell = 74;
 

@@ -3,6 +3,7 @@
 #include "platform/nitro/math/random.h"
 #include "system/ds/utility/ds_random.h"
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "user/state/param/game_parameter.h"
 #include "user/rules/battle/formula/condition_formula.h"
 #include "user/rules/battle/formula/physical_formula.h"
@@ -11,17 +12,6 @@ namespace fightertest {
 namespace {
 
 using btl::FlagBits32;
-
-// A seed whose first rand32(max) draw is `wanted`.
-u32 SeedDrawing(u32 max, u32 wanted)
-{
-    for (u32 seed = 1; seed < 200000; ++seed) {
-        RandomSeed(seed);
-        if (ds::rand32(max) == wanted) return seed;
-    }
-    ADD_FAILURE() << "no seed draws " << wanted << " of " << max;
-    return 0;
-}
 
 class FormulaTest : public FighterTest {
 protected:
@@ -82,14 +72,14 @@ TEST_F(FormulaTest, PhysicalBaseAndDifficulty)
 {
     TestFighter a(0, 0), t(5, 1);
     reference(a, t);
-    RandomSeed(SeedDrawing(301, 0));
+    RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 2400);  // 300,000 / 150 = 2000, x 12/10
     gpGetGameParameter()->setSetting(1, 0x38);      // hard: unchanged
-    RandomSeed(SeedDrawing(301, 0));
+    RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 2000);
-    RandomSeed(SeedDrawing(301, 300));
+    RandomSeed(Rand32Seed(301, 300));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 2599);  // Rm 5324
-    RandomSeed(SeedDrawing(301, 150));
+    RandomSeed(Rand32Seed(301, 150));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 2000 * (614 + 4096) / 4096);
     FlagBits32::instance().set(FlagBits32::kPhysicsRandomMax);
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 2599);
@@ -99,12 +89,12 @@ TEST_F(FormulaTest, PhysicalBaseAndDifficulty)
     gpGetGameParameter()->setSetting(1, 0x28);
     TestFighter m(6, 1), p(1, 0);
     reference(m, p);
-    RandomSeed(SeedDrawing(301, 0));
+    RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(m, p), 1400);
 
     // No vitality, defence or level: the divisor is taken as 1.
     TestFighter z(7, 1);
-    RandomSeed(SeedDrawing(301, 0));
+    RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, z), 50 * 60 * 100 * 12 / 10);
 }
 
@@ -136,11 +126,11 @@ TEST_F(FormulaTest, AttributeMultipliers)
     reference(a, t);
     a.baseAttack.elements = 0x0010;
     t.baseMagic.weakElements = 0x0010;
-    RandomSeed(SeedDrawing(301, 0));
+    RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 3600);
     EXPECT_TRUE(t.isBattleFlag(28));
     t.baseDefence.resistElements = 0x1000;  // the strong multipliers
-    RandomSeed(SeedDrawing(301, 0));
+    RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 4800);
 }
 
@@ -149,22 +139,22 @@ TEST_F(FormulaTest, CriticalThreshold)
     TestFighter a(0, 0), t(5, 1);
     a.baseStats.agility = 50;
     t.baseStats.agility = 20;  // 35, clamped to 25
-    RandomSeed(SeedDrawing(100, 24));
+    RandomSeed(Rand32Seed(100, 24));
     EXPECT_TRUE(btl::rollCritical(a, t));
-    RandomSeed(SeedDrawing(100, 25));
+    RandomSeed(Rand32Seed(100, 25));
     EXPECT_FALSE(btl::rollCritical(a, t));
     a.baseStats.agility = 20;
     t.baseStats.agility = 30;  // -5: never
-    RandomSeed(SeedDrawing(100, 0));
+    RandomSeed(Rand32Seed(100, 0));
     EXPECT_FALSE(btl::rollCritical(a, t));
     a.baseStats.agility = 15;  // 10, doubled by reversal at low HP
     t.baseStats.agility = 10;
     a.setAbilities.insert(167);
     a.setHpAll(100);
     a.hp.current = 25;
-    RandomSeed(SeedDrawing(100, 19));
+    RandomSeed(Rand32Seed(100, 19));
     EXPECT_TRUE(btl::rollCritical(a, t));
-    RandomSeed(SeedDrawing(100, 20));
+    RandomSeed(Rand32Seed(100, 20));
     EXPECT_FALSE(btl::rollCritical(a, t));
 }
 
@@ -180,7 +170,7 @@ TEST_F(FormulaTest, PhysicalDamageMissesAndCriticals)
 
     a.currentAction.command = 25;  // always hits
     FlagBits32::instance().set(FlagBits32::kSurelyCritical);
-    RandomSeed(SeedDrawing(301, 0));
+    RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalDamage(a, t), 2880);  // 2400 x 120 / 100
     EXPECT_TRUE(a.isBattleFlag(15));
     EXPECT_TRUE(t.isBattleFlag(31));

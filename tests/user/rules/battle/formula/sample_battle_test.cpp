@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/rules/battle/fighter/value_fighter.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/state/param/game_parameter.h"
@@ -17,8 +18,6 @@
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/item/data/item_manager.h"
 #include "platform/nitro/math/random.h"
-#include "user/rules/battle/fighter/battle_character.h"
-#include "user/rules/battle/fighter/monster_blocks.h"
 #include "user/rules/battle/formula/physical_formula.h"
 
 namespace {
@@ -26,36 +25,7 @@ namespace {
 using btl::BaseBattleCharacter;
 using btl::FlagBits32;
 
-// A fighter holding the base values the party data or a monster record give it.
-class SampleFighter : public BaseBattleCharacter {
-public:
-    SampleFighter(s32 fighterId, s32 fighterSide)
-    {
-        initialize();
-        setId(fighterId);
-        side = fighterSide;
-        active = 1;
-    }
-    bool fadeInStep(s32) override { return true; }
-    bool isModelLoading() const override { return false; }
-    void hook9() override {}
-    void onModelLoaded() override {}
-    s32 getShownCondition() const override { return 0; }
-    s32 getConditionColourIndex(s32) const override { return 0; }
-    void onModelStateRequest() override {}
-    common::ConditionSet* getConditionSet() override { return &conditions; }
-    const btl::FighterStats* getBaseStats() const override { return &base.stats; }
-    const btl::AttackBlock* getBaseAttackBlock() const override { return &base.attack; }
-    const btl::DefenceBlock* getBaseDefenceBlock() const override { return &base.defence; }
-    const btl::MagicBlock* getBaseMagicBlock() const override { return &base.magic; }
-    u8 recordLevel() const override { return level; }
-    const MonsterParameter* monsterRecord() const override { return record; }
-
-    common::ConditionSet conditions;
-    btl::MonsterBlocks base;
-    u8 level = 0;
-    const MonsterParameter* record = nullptr;
-};
+using SampleFighter = fightertest::ValueFighter;
 
 // A party member's base values from the player's derived parameters.
 void FromPlayer(SampleFighter& f, const pl::Player& p)
