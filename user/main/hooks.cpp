@@ -6,6 +6,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/party/party_models.h"
 #include "user/framework/part/part_api.h"
+#include "user/world/state/user/menu/menu_page_set.h"
 
 void gmInstallHooks()
 {
@@ -15,4 +16,6 @@ void gmInstallHooks()
     msgSetStatusWordFormatter(btlStatusFormatWord);
     // Restoring the party's line-up rebuilds the members' models.
     pl::plSetLineupModelHooks({egs::buildMemberModel, egs::reloadMemberWeaponModels});
+    // Every field menu host (the field's and the load screen's) gets the game's pages.
+    world::mssInstallGamePages();
 }
