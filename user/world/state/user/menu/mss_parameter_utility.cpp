@@ -289,13 +289,13 @@ void drawPair(s32 x, s32 y, u32 label, s32 value, s32 maximum, u32 colour)
     mssDrawShadowMessage(x, y, label, 0, nullptr);
     context.colour = colour;
     context.origin = origin | kOriginRight;
-    DGSSetTextContext(&context);
+    mssApplyTextContext(context);
     mssDrawShadowTextFormat(x + 64, y, "%d", value);
     context.origin = origin | kOriginCentre;
-    DGSSetTextContext(&context);
+    mssApplyTextContext(context);
     mssDrawShadowMessage(x + 70, y, kSlash, 0, nullptr);
     context.origin = origin;
-    DGSSetTextContext(&context);
+    mssApplyTextContext(context);
     mssDrawShadowTextFormat(x + 76, y, "%d", maximum);
 }
 }  // namespace
@@ -305,9 +305,9 @@ void mssDrawHpMp(s32 x, s32 y, s32 hp, s32 hpMax, s32 mp, s32 mpMax, u32 colour)
     const DGSTextContext saved = DGSCurrentTextContext();
     mssClearTextArea(x, y, 128, 32);
     drawPair(x, y, kHpLabel, hp, hpMax, mssHpColour(hp, hpMax, colour));
-    DGSSetTextContext(&saved);
+    mssApplyTextContext(saved);
     drawPair(x, y + 16, kMpLabel, mp, mpMax, colour);
-    DGSSetTextContext(&saved);
+    mssApplyTextContext(saved);
 }
 
 void mssDrawMemberHpMp(s32 x, s32 y, pl::Player* player, u32 colour)

@@ -89,6 +89,8 @@ bool MSSRoot::isProhibited(u32 row) const
     return node && row < kRootCommandCount && node->isSubMenuDisabled(static_cast<s32>(kRootCommands[row].subMenu));
 }
 
+u32 MSSRoot::rowColour(u32 row) const { return isProhibited(row) ? kTextColourDisabled : kTextColourNormal; }
+
 void MSSRoot::mssReset()
 {
     m_target = 0;
@@ -128,9 +130,9 @@ void MSSRoot::buildCommandList()
         const s32 y = kRowTop + kRowHeight * static_cast<s32>(row);
         w.createWidget(kRootWidgetCommandRow + static_cast<s32>(row), kRowX, y, kRowWidth, kRowHeight, 0, 0, kFlagsListRow);
         DGSTextContext context = DGSCurrentTextContext();
-        context.colour = isProhibited(row) ? kTextColourDisabled : kTextColourNormal;
-        DGSSetTextContext(&context);
-        if (context.canvas) DGSTextDraw(kRowTextX, y + kRowHeight / 2, kRootCommands[row].message, 0, nullptr);
+        context.colour = rowColour(row);
+        mssApplyTextContext(context);
+        mssDrawShadowMessage(kRowTextX, y + kRowHeight / 2, kRootCommands[row].message, 0, nullptr);
     }
     w.setItemCount(0, static_cast<s32>(kRootCommandCount));
     w.setList(kRowTop, kListVisible, kListTotal);
@@ -142,13 +144,13 @@ void MSSRoot::buildPlaceAndMoney()
     widgets().createWidget(kRootWidgetPlace, kListX, kPlaceY, kListWidth, kPlaceHeight, 0, 0, kFlagsFrame);
     mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginPlace);
     if (const s32 place = getMenu()->getMapNameMessage(); place != 0 && DGSCurrentTextContext().canvas)
-        DGSTextDraw(kPlaceTextX, kPlaceTextY, static_cast<u32>(place), 0, nullptr);
+        mssDrawShadowMessage(kPlaceTextX, kPlaceTextY, static_cast<u32>(place), 0, nullptr);
     mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginMoney);
     const s32 right = moneyRight(OS_GetLanguage());
     if (DGSCurrentTextContext().canvas) {
-        DGSTextPrintf(right, kMoneyY, u"%d", static_cast<int>(gpGetGameParameter()->getMurnel()));
+        mssDrawShadowTextFormat(right, kMoneyY, "%u", gpGetGameParameter()->getMurnel());
         mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginPlace);
-        DGSTextDraw(right, kMoneyY, kCurrencyLabel, 0, nullptr);
+        mssDrawShadowMessage(right, kMoneyY, kCurrencyLabel, 0, nullptr);
     }
 }
 

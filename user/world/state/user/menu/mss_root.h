@@ -52,6 +52,8 @@ public:
     static s32 pageIdOf(u32 subMenu);
     // Is the row's sub-menu prohibited by the "menu" node?
     bool isProhibited(u32 row) const;
+    // The row's text colour: 12 when prohibited, else 1.
+    u32 rowColour(u32 row) const;
     // Where money is right-aligned for a language.
     static s32 moneyRight(u32 language);
 

@@ -21,13 +21,28 @@ void shadowed(s32 x, s32 y, Draw draw)
     const DGSTextContext saved = DGSCurrentTextContext();
     DGSTextContext shadow = saved;
     shadow.colour = kTextColourShadow;
-    DGSSetTextContext(&shadow);
+    if (!mssApplyTextContext(shadow)) return;
     draw(x + 1, y + 1);
-    DGSSetTextContext(&saved);
+    mssApplyTextContext(saved);
     draw(x, y);
-    DGSSetTextContext(&saved);
+    mssApplyTextContext(saved);
 }
 }  // namespace
+
+bool mssApplyTextContext(const DGSTextContext& context)
+{
+    if (!context.canvas || !context.font) return false;
+    DGSSetTextContext(&context);
+    return true;
+}
+
+void mssSetTextColour(u32 colour, u32 origin)
+{
+    DGSTextContext context = DGSCurrentTextContext();
+    context.colour = colour;
+    context.origin = origin;
+    mssApplyTextContext(context);
+}
 
 bool mssSelectTextPlane(u32 plane, u32 colour, u32 origin)
 {
@@ -38,8 +53,7 @@ bool mssSelectTextPlane(u32 plane, u32 colour, u32 origin)
     if (!context.font) context.font = setup.fonts[0];
     context.colour = colour;
     context.origin = origin;
-    DGSSetTextContext(&context);
-    return context.font != nullptr;
+    return mssApplyTextContext(context);
 }
 
 void mssClearTextPlane(u32 plane)
