@@ -90,7 +90,9 @@ void mssDrawShadowTextFormat(s32 x, s32 y, const char* format, ...)
 void mssDrawShadowMessage(s32 x, s32 y, u32 messageNo, u8 line, DGSMsd* msd)
 {
     if (!DGSCurrentTextContext().canvas) return;
-    shadowed(x, y, [&](s32 px, s32 py) { DGSTextDraw(px, py, messageNo, line, msd); });
+    // Without a message set, the number is looked up in every loaded one.
+    DGSMsd* set = msd ? msd : DGSMsdAll();
+    shadowed(x, y, [&](s32 px, s32 py) { DGSTextDraw(px, py, messageNo, line, set); });
 }
 
 void mssDrawShadowText(s32 x, s32 y, const char16_t* text)
