@@ -20,6 +20,7 @@
 #include "user/part/main/world_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/world/object/map_object.h"
+#include "user/world/state/user/menu/menu_pages.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_context.h"
 
@@ -96,11 +97,14 @@ TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTo
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < 60 && menu->menuPhase() != world::WSMenu::kPhasePages; ++i) ASSERT_TRUE(session.step(1));
     ASSERT_EQ(menu->menuPhase(), world::WSMenu::kPhasePages);
-    menu->bridgeToSubState(&menu->savePage());
-    ASSERT_TRUE(session.step(1));
-    menu->savePage().requestSave(0);
-    for (int i = 0; i < 60 && menu->currentPage() != &menu->rootPage(); ++i) ASSERT_TRUE(session.step(1));
-    ASSERT_TRUE(menu->savePage().saved());
+    auto* save = static_cast<world::MSSSave*>(menu->pages().save);
+    menu->hideField();  // as the root page does before a page opens
+    menu->bridgeToSubState(save);
+    for (int i = 0; i < 60 && menu->currentPage() != save; ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_EQ(menu->currentPage(), save);
+    save->requestSave(0);
+    for (int i = 0; i < 60 && menu->currentPage() != menu->pages().root; ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_TRUE(save->saved());
     EXPECT_EQ(cuScanSaveSlots(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
     menu->startClosing();
@@ -112,10 +116,10 @@ TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTo
     gmRequestPart(LoadDisplayPart::kPartId);
     w.setFinished(true);
     ASSERT_TRUE(session.stepUntilPart(LoadDisplayPart::kPartId, 5));
-    world::WSMenu* host = LoadDisplayPart::instance().menuHost();
-    ASSERT_NE(host, nullptr);
+    world::MSSLoad* load = LoadDisplayPart::instance().loadPage();
+    ASSERT_NE(load, nullptr);
     ASSERT_TRUE(session.step(1));
-    host->loadPage().requestLoad(0);
+    load->requestLoad(0);
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 120));
     ASSERT_TRUE(stepUntilState(session, "world move", 100));
     EXPECT_STREQ(w.root().wscGetMapName(), "f01");

@@ -71,6 +71,16 @@ std::vector<u8> FieldMenu()
         frames.push_back(Frame({.id = 100 + i, .x = 320, .y = 40 + 32 * i, .width = 140, .height = 28, .group = 0, .choices = true},
                                {Behavior("FBText", {1000115 + (i % 3), 1, 0})}));
     frames.push_back(Frame({.id = 200, .x = 320, .y = 260, .width = 140, .height = 28}, {Behavior("FBText", {1000160, 1, 1})}));
+    // A page's opening: its frame (24x8 units) slides in from the right in four frames,
+    // then the money frame shows and the page waits two frames.
+    frames.push_back(Element::Node("performance", {
+        Element::Node("moving", {Element::Str("size", "24x8"),
+                                 Element::Node("start", {Element::Int("x", 480), Element::Int("y", 0)}),
+                                 Element::Node("end", {Element::Int("x", 288), Element::Int("y", 0)}),
+                                 Element::Int("frames", 4)}),
+        Element::Node("activate", {Element::Int("id", 200)}),
+        Element::Int("wait", 2),
+    }));
     return Document({Unit("menu_top", 0, frames)});
 }
 

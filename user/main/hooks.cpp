@@ -8,6 +8,7 @@
 #include "user/egs/party/party_models.h"
 #include "user/framework/part/part_api.h"
 #include "user/world/param/map_parameter.h"
+#include "user/world/state/user/menu/menu_page_set.h"
 
 void gmInstallHooks()
 {
@@ -19,4 +20,6 @@ void gmInstallHooks()
     pl::plSetLineupModelHooks({egs::buildMemberModel, egs::reloadMemberWeaponModels});
     // A save is loaded only when the data holds the map it names.
     GameParameterWatcher::setMapCheck(world::mpDataHoldsMap);
+    // Every field menu host (the field's and the load screen's) gets the game's pages.
+    world::mssInstallGamePages();
 }

@@ -27,6 +27,8 @@
 #include "user/part/main/world_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/framework/sound/sound_context.h"
+#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/mss_text.h"
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace part {
@@ -139,23 +141,23 @@ void LoadDisplayPart::doInitialize()
     layout.init();
 
     if (!cuProbeCard()) {
-        m_menu->backupErrorPage().messageNumber = kBackupErrorMessage;
-        m_menu->changeSubState(&m_menu->backupErrorPage());
+        backupErrorPage()->messageNumber = kBackupErrorMessage;
+        m_menu->changeSubState(backupErrorPage());
         return;
     }
     world::MenuSubState* page = nullptr;
     switch (m_mode) {
     case kModeSaveCleared:
         ldpResetForNewJourney();
-        page = &m_menu->savePage();
+        page = m_menu->pages().save;
         break;
     case kModeLoad:
-        m_menu->loadPage().loadMode = 1;
-        page = &m_menu->loadPage();
+        loadPage()->loadMode = 1;
+        page = loadPage();
         break;
     case kModeContinue:
-        m_menu->loadPage().loadMode = cuCheckSuspendData() ? 2 : 1;
-        page = &m_menu->loadPage();
+        loadPage()->loadMode = cuCheckSuspendData() ? 2 : 1;
+        page = loadPage();
         break;
     default:
         ORV_PANIC(kSrc, "\nMiss!! Invalid Load Mode:[ %d ]\n", m_mode);
@@ -234,7 +236,7 @@ void LoadDisplayPart::update()
     } else if (m_fadeOutStarted && bothFadedOut() && !isFinished()) {
         // Anything but a loaded game goes back to the title, so the part never ends with
         // no next part.
-        if (m_menu->loadPage().result != world::MSSLoad::kResultLoaded) gmRequestPart(kTitlePart);
+        if (!loadPage() || loadPage()->result != world::MSSLoad::kResultLoaded) gmRequestPart(kTitlePart);
         setFinished(true);
         m_firstFramePassed = 0;
         m_fadeOutStarted = 0;
@@ -284,6 +286,16 @@ void LoadDisplayPart::doUninitialize()
     bag->compact();
     bag->compactImportant();
     PrintHeapChange(m_appFree, ds::CHeap::get_free_size_app(), m_sysFree, ds::CHeap::get_free_size_sys());
+}
+
+world::MSSLoad* LoadDisplayPart::loadPage() const
+{
+    return m_menu ? static_cast<world::MSSLoad*>(m_menu->pages().load) : nullptr;
+}
+
+world::MSSBackupErr* LoadDisplayPart::backupErrorPage() const
+{
+    return m_menu ? static_cast<world::MSSBackupErr*>(m_menu->pages().backupErr) : nullptr;
 }
 
 }  // namespace part

@@ -12,6 +12,8 @@
 
 namespace world {
 class WSMenu;
+class MSSLoad;
+class MSSBackupErr;
 }
 
 namespace part {
@@ -33,6 +35,9 @@ public:
 
     s32 mode() const { return m_mode; }
     world::WSMenu* menuHost() const { return m_menu; }
+    // The host's load and backup-error pages (null without a host or pages).
+    world::MSSLoad* loadPage() const;
+    world::MSSBackupErr* backupErrorPage() const;
     bool fadeOutStarted() const { return m_fadeOutStarted != 0; }
 
 private:

@@ -38,7 +38,9 @@
 #include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
+#include "user/world/state/user/menu/menu_pages.h"
 #include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/state/wsc_menu.h"
 #include "user/world/state/world_state_context.h"
 
 namespace {
@@ -161,18 +163,20 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
         ++frames;
     }
     EXPECT_EQ(frames, 18);
-    EXPECT_EQ(menu->currentPage(), &menu->rootPage());
+    EXPECT_EQ(menu->currentPage(), menu->pages().root);
     // The leader's hint: the general one (no story flag is on).
     EXPECT_EQ(menu->hintBubble().message(), 52000);
 
     // The save page, through the bridge; it writes slot 0 and returns to the root page.
-    menu->bridgeToSubState(&menu->savePage());
-    step();
-    ASSERT_EQ(menu->currentPage(), &menu->savePage());
-    menu->savePage().requestSave(0);
-    for (int i = 0; i < 60 && menu->currentPage() != &menu->rootPage(); ++i) step();
-    EXPECT_TRUE(menu->savePage().saved());
-    ASSERT_EQ(menu->currentPage(), &menu->rootPage());
+    auto* save = static_cast<world::MSSSave*>(menu->pages().save);
+    menu->hideField();  // as the root page does before a page opens
+    menu->bridgeToSubState(save);
+    for (int i = 0; i < 60 && menu->currentPage() != save; ++i) step();
+    ASSERT_EQ(menu->currentPage(), save);
+    save->requestSave(0);
+    for (int i = 0; i < 60 && menu->currentPage() != menu->pages().root; ++i) step();
+    EXPECT_TRUE(save->saved());
+    ASSERT_EQ(menu->currentPage(), menu->pages().root);
     EXPECT_EQ(cuScanSaveSlots(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
     // The slot names the town's save point as its location.
@@ -196,10 +200,11 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     LoadDisplayPart& ldp = LoadDisplayPart::instance();
     WSMenu* host = ldp.menuHost();
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->currentPage(), &host->loadPage());
-    EXPECT_EQ(host->loadPage().loadMode, 1);
+    ASSERT_NE(ldp.loadPage(), nullptr);
+    EXPECT_EQ(host->currentPage(), ldp.loadPage());
+    EXPECT_EQ(ldp.loadPage()->loadMode, 1);
     step();
-    host->loadPage().requestLoad(0);
+    ldp.loadPage()->requestLoad(0);
     ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 120));
     EXPECT_STREQ(root.wscGetMapName(), "t00_00");
     EXPECT_EQ(root.position.x, place.x);
@@ -220,8 +225,8 @@ void press(u32 buttons)
     OS_GameFrame(0);
 }
 
-// The menu's buttons: decide on the root page opens the save page, decide there saves,
-// cancel on the root page closes the menu.
+// The menu's buttons: up from the first command wraps to the save command, decide opens the
+// save page, decide there saves, cancel on the root page closes the menu.
 TEST_F(MenuLoadRunTest, ButtonsSaveFromTheRootPageAndCloseTheMenu)
 {
     enterTown();
@@ -230,12 +235,22 @@ TEST_F(MenuLoadRunTest, ButtonsSaveFromTheRootPageAndCloseTheMenu)
     ASSERT_TRUE(runUntilState("world menu", 3));
     for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
     step();
-    constexpr u32 kDecide = 0x0002, kCancel = 0x0001;
+    for (int i = 0; i < 10; ++i) step();  // the root page takes input from its fifth frame
+    constexpr u32 kDecide = 0x0002, kCancel = 0x0001, kUp = 0x0040;
+    auto* save = static_cast<world::MSSSave*>(menu->pages().save);
+    // Saving is offered at save points only: this town lets the menu save.
+    auto* node = static_cast<world::WSCMenu*>(WorldPart::instance().root().wscFindNode("menu"));
+    ASSERT_NE(node, nullptr);
+    node->setSubMenuDisabled(world::WSCMenu::kSaveEntry, false);
+    press(kUp);
     press(kDecide);
-    ASSERT_EQ(menu->currentPage(), &menu->savePage());
+    for (int i = 0; i < 60 && menu->currentPage() != save; ++i) step();
+    ASSERT_EQ(menu->currentPage(), save);
+    step();
     press(kDecide);
-    for (int i = 0; i < 60 && menu->currentPage() != &menu->rootPage(); ++i) step();
-    EXPECT_TRUE(menu->savePage().saved());
+    for (int i = 0; i < 60 && menu->currentPage() != menu->pages().root; ++i) step();
+    EXPECT_TRUE(save->saved());
+    for (int i = 0; i < 10; ++i) step();
     EXPECT_EQ(cuScanSaveSlots(), 1);
     step();
     press(kCancel);
@@ -310,7 +325,8 @@ TEST_F(MenuLoadRunTest, WallpaperCellSpriteAndPoolComeFromTheMenuData)
         EXPECT_NE(menu->wallpaperCell().cellBank.cell(15), nullptr) << "all sixteen frame cells";
     }
     // Fifteen pool sprites on the same cells (the cursor's two), set up as the pages' pool:
-    // hidden, still, priority 32, waiting at (320, 240) on the sprite manager's list.
+    // hidden, still, priority 32, on the sprite manager's list (the root page has placed
+    // the members' sprites on their rows).
     const auto* bank = menu->poolSprite(0).cellBank.bank();
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(world::mssSpritePool(), &menu->poolSprite(0));
@@ -324,8 +340,6 @@ TEST_F(MenuLoadRunTest, WallpaperCellSpriteAndPoolComeFromTheMenuData)
         EXPECT_NE(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
         EXPECT_NE(sprite.flags & sys2d::SPRITE_ANIM_STOPPED, 0u);
         EXPECT_EQ(sprite.priority, 32);
-        EXPECT_EQ(sprite.position[0], 320 << 12);
-        EXPECT_EQ(sprite.position[1], 240 << 12);
         EXPECT_GE(sprites.indexOfSprite(const_cast<sys2d::Sprite3d*>(&sprite)), 0);
     }
     // The menu's layout document is loaded: the unit "menu_top" of entry 24.
@@ -364,6 +378,7 @@ TEST_F(MenuLoadRunTest, ShowingTheFieldAppliesTheConditionScale)
     for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
     const FixedVec3 full{4096, 4096, 4096};
     CCharacterMng::instance().setScale(model, &full);
+    menu->hideField();
     member->getConditions().set(6);
     menu->showField();
     FixedVec3 scale{};
@@ -383,10 +398,9 @@ TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheT
     ASSERT_FALSE(cuCheckSuspendData());
     enterLoadDisplay(LoadDisplayPart::kModeContinue, WorldPart::instance());
     LoadDisplayPart& ldp = LoadDisplayPart::instance();
-    WSMenu* host = ldp.menuHost();
-    EXPECT_EQ(host->loadPage().loadMode, 1);
+    EXPECT_EQ(ldp.loadPage()->loadMode, 1);
     step();
-    host->loadPage().cancel();
+    ldp.loadPage()->cancel();
     step();
     EXPECT_TRUE(ldp.fadeOutStarted());
     // The title is asked for only once both screens are white.
@@ -408,10 +422,10 @@ TEST_F(MenuLoadRunTest, ContinueWithSuspendDataOffersIt)
     part::wpSaveSuspendData();
     ASSERT_TRUE(cuCheckSuspendData());
     enterLoadDisplay(LoadDisplayPart::kModeContinue, WorldPart::instance());
-    WSMenu* host = LoadDisplayPart::instance().menuHost();
-    EXPECT_EQ(host->loadPage().loadMode, 2);
+    LoadDisplayPart& ldp = LoadDisplayPart::instance();
+    EXPECT_EQ(ldp.loadPage()->loadMode, 2);
     step();
-    host->loadPage().cancel();
+    ldp.loadPage()->cancel();
     ASSERT_TRUE(runUntilPart(kTitlePart, 120));
 }
 
@@ -426,13 +440,13 @@ TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
     evt::FlagManager::set(0, 987);
     enterLoadDisplay(LoadDisplayPart::kModeSaveCleared, WorldPart::instance());
     WSMenu* host = LoadDisplayPart::instance().menuHost();
-    EXPECT_EQ(host->currentPage(), &host->savePage());
+    EXPECT_EQ(host->currentPage(), host->pages().save);
     EXPECT_EQ(gpGetGameParameter()->getLeaderId(), 0u);
     for (u32 id = 0; id < 15; ++id) EXPECT_EQ(party.getPlayer(id)->getLevel(), 1) << id;
     // The party keeps its places, so the save can be loaded.
     EXPECT_TRUE(party.isMember(0));
     step();
-    host->savePage().requestSave(0);
+    static_cast<world::MSSSave*>(host->pages().save)->requestSave(0);
     ASSERT_TRUE(runUntilPart(kTitlePart, 60));
     EXPECT_EQ(cuScanSaveSlots(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
@@ -455,8 +469,8 @@ TEST_F(MenuLoadRunTest, UnusableBackupShowsTheErrorPage)
     if (cuProbeCard()) GTEST_SKIP() << "the backup memory stays usable";
     enterLoadDisplay(LoadDisplayPart::kModeLoad, WorldPart::instance());
     WSMenu* host = LoadDisplayPart::instance().menuHost();
-    EXPECT_EQ(host->currentPage(), &host->backupErrorPage());
-    EXPECT_EQ(host->backupErrorPage().messageNumber, 50833u);
+    EXPECT_EQ(host->currentPage(), host->pages().backupErr);
+    EXPECT_EQ(static_cast<world::MSSBackupErr*>(host->pages().backupErr)->messageNumber, 50833u);
     // Leaving the error page goes back to the title.
     host->finishMenu();
     ASSERT_TRUE(runUntilPart(kTitlePart, 120));

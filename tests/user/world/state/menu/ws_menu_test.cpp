@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/frame/view.h"
 #include "system/debug/dg_sub_menu.h"
@@ -15,6 +16,7 @@
 #include "tests/user/support/data_tree.h"
 #include "tools/menu/menu_data_writer.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/world/state/user/menu/menu_page_table.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/task/world_task.h"
@@ -31,6 +33,46 @@ public:
     void mssTerminate() override { ++terminates; }
     int inits = 0, updates = 0, terminates = 0;
 };
+
+// The host's pages in these tests: transitions that switch at once and a root page that
+// closes the menu when an after-menu action is set; every other page only counts.
+class InstantBridge : public world::MenuSubState {
+public:
+    void mssUpdate() override
+    {
+        world::MenuPageHost* host = getMenu();
+        if (world::MenuSubState* from = host->getBridgeFrom()) from->mssTerminate();
+        host->changeSubState(host->getBridgeTo());
+    }
+};
+class ClosingRoot : public world::MenuSubState {
+public:
+    void mssInitialize() override { closing = false; }
+    void mssUpdate() override
+    {
+        if (closing || getMenu()->getAfterAction() == 0) return;
+        closing = true;
+        getMenu()->startClosing();
+    }
+    bool closing = false;
+};
+class ProbePages : public world::MenuPageSet {
+public:
+    ProbePages()
+    {
+        table.bridge = &bridge;
+        table.bridgeToRoot = &bridgeToRoot;
+        table.root = &root;
+        world::MenuSubState** slots[] = {&table.item, &table.magic, &table.equipment, &table.formation, &table.status,
+                                         &table.config, &table.ability, &table.shop, &table.save, &table.suspend,
+                                         &table.backupErr, &table.load, &table.farsee};
+        for (u32 i = 0; i < std::size(slots); ++i) *slots[i] = &pages[i];
+    }
+    InstantBridge bridge, bridgeToRoot;
+    ClosingRoot root;
+    ProbePage pages[13];
+};
+[[maybe_unused]] const bool kProbePagesInstalled = (world::mssSetPageSetMaker([]() -> world::MenuPageSet* { return new ProbePages(); }), true);
 
 // A host whose party is still loading weapon models while `loading` is set.
 class LoadingMenu : public WSMenu {
@@ -86,7 +128,7 @@ TEST_F(WSMenuTest, StandardOpeningWipesThenApproachesThenRunsPages)
 {
     host_->wsInitialize(&root_);
     EXPECT_EQ(host_->menuPhase(), WSMenu::kPhaseOpening);
-    EXPECT_EQ(host_->currentPage(), &host_->rootPage());
+    EXPECT_EQ(host_->currentPage(), host_->pages().root);
     // Eight wipe frames (32 a frame up to 255); the sub BG0 slides in with the counter.
     for (int frame = 1; frame <= 8; ++frame) {
         host_->wsProcess(&root_);
@@ -200,10 +242,10 @@ TEST_F(WSMenuTest, AfterMenuActions)
         sound_.battleMusic = 0;
         openToPages(host_);
         // A page returns to the root with the action; the root then closes the menu.
-        host_->bridgeToRoot(&host_->shopPage(), c.action, 5020);
-        EXPECT_EQ(host_->getBridgeTo(), &host_->rootPage());
+        host_->bridgeToRoot(host_->pages().shop, c.action, 5020);
+        EXPECT_EQ(host_->getBridgeTo(), host_->pages().root);
         host_->wsProcess(&root_);
-        EXPECT_EQ(host_->currentPage(), &host_->rootPage());
+        EXPECT_EQ(host_->currentPage(), host_->pages().root);
         if (c.action == 0) host_->startClosing();
         // Closing: eight frames, then the action and the end.
         EXPECT_EQ(framesUntilFinished(host_), c.action == 0 ? 9 : 10) << c.action;
@@ -250,8 +292,9 @@ TEST_F(WSMenuTest, OtherDirectPagesOpenBehindTheCurtainWithNoPage)
     host_->wsInitialize(&root_);
     EXPECT_EQ(host_->menuPhase(), WSMenu::kPhaseDirect);
     EXPECT_EQ(root_.camera.enabled, 0);
-    host_->wsProcess(&root_);
-    EXPECT_EQ(host_->menuPhase(), WSMenu::kPhasePages);
+    // The curtain covers the screen in ten frames (eight of wipe, two held).
+    EXPECT_EQ(framesUntilPhase(host_, WSMenu::kPhasePages), 10);
+    EXPECT_EQ(host_->curtain().phase(), world::MSSCurtain::kCovered);
     EXPECT_EQ(host_->currentPage(), nullptr);
     // Its closing wipe: eight frames, then the end.
     host_->startClosing();
@@ -281,8 +324,7 @@ TEST_F(WSMenuTest, OpeningsReleaseTheNavigationMapScreens)
     menu_.directPage = WSMenu::kPageConfig;
     host_->wsClearFlags();
     host_->wsInitialize(&root_);
-    host_->wsProcess(&root_);
-    ASSERT_EQ(host_->menuPhase(), WSMenu::kPhasePages);
+    ASSERT_EQ(framesUntilPhase(host_, WSMenu::kPhasePages), 10);
     EXPECT_FALSE(loaded(4));
     EXPECT_FALSE(loaded(5));
     EXPECT_TRUE(loaded(6));
@@ -294,7 +336,7 @@ TEST_F(WSMenuTest, ShopOpensDirectlyAndPausesTheEventTask)
 {
     // A menu before, closed by its root page.
     openToPages(host_);
-    host_->bridgeToRoot(&host_->shopPage(), 9, 0);
+    host_->bridgeToRoot(host_->pages().shop, 9, 0);
     ASSERT_NE(framesUntilFinished(host_), -1);
     host_->wsFinalize(&root_);
 
@@ -302,16 +344,15 @@ TEST_F(WSMenuTest, ShopOpensDirectlyAndPausesTheEventTask)
     menu_.directPage = WSMenu::kPageShop;
     host_->wsClearFlags();
     host_->wsInitialize(&root_);
-    host_->wsProcess(&root_);
-    EXPECT_EQ(host_->menuPhase(), WSMenu::kPhasePages);
-    EXPECT_EQ(host_->getBridgeTo(), &host_->shopPage());
+    EXPECT_EQ(framesUntilPhase(host_, WSMenu::kPhasePages), 10);
+    EXPECT_EQ(host_->getBridgeTo(), host_->pages().shop);
     EXPECT_FALSE(events->wtIsActive());
     // The shop closes with action 1; the root page then closes the menu behind it.
     host_->wsProcess(&root_);
-    EXPECT_EQ(host_->currentPage(), &host_->shopPage());
-    host_->bridgeToRoot(&host_->shopPage(), WSMenu::kAfterShop, 0);
+    EXPECT_EQ(host_->currentPage(), host_->pages().shop);
+    host_->bridgeToRoot(host_->pages().shop, WSMenu::kAfterShop, 0);
     host_->wsProcess(&root_);
-    EXPECT_EQ(host_->currentPage(), &host_->rootPage());
+    EXPECT_EQ(host_->currentPage(), host_->pages().root);
     host_->wsProcess(&root_);
     EXPECT_EQ(host_->menuPhase(), WSMenu::kPhaseClosing);
     EXPECT_EQ(framesUntilFinished(host_), 9);
@@ -327,21 +368,21 @@ TEST_F(WSMenuTest, PageChanges)
     EXPECT_EQ(a.getMenu(), host_);
     EXPECT_EQ(a.inits, 1);
     // Through the bridge: the old page ends only when the bridge runs.
-    host_->bridgeToSubState(&host_->savePage());
+    host_->bridgeToSubState(host_->pages().save);
     EXPECT_EQ(a.terminates, 0);
     EXPECT_EQ(host_->getBridgeFrom(), &a);
     host_->wsProcess(&root_);
     EXPECT_EQ(a.terminates, 1);
-    EXPECT_EQ(host_->currentPage(), &host_->savePage());
+    EXPECT_EQ(host_->currentPage(), host_->pages().save);
     // Models are asked for the item, magic, equipment, status and ability pages only.
-    EXPECT_EQ(host_->partyModel(0).member(), world::MenuPartyModel::kNone);
+    EXPECT_EQ(host_->partyModel(0).order, world::kNoOrder);
     EXPECT_TRUE(host_->arePartyModelsReady());
     const struct {
         s32 id;
     } ids[] = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}};
     for (const auto& row : ids) EXPECT_EQ(host_->getPageId(host_->getPage(row.id)), row.id);
     EXPECT_EQ(host_->getPageId(&a), -1);
-    EXPECT_EQ(host_->getPageId(&host_->mapViewPage()), -1);
+    EXPECT_EQ(host_->getPageId(host_->pages().farsee), -1);
     host_->wsFinalize(&root_);
 }
 

@@ -11,9 +11,15 @@
 #include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
+#include "user/world/state/user/menu/menu_page_set.h"
+#include "user/world/state/user/menu/menu_pages.h"
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace {
+
+// The menu hosts of these tests carry the game's pages (the map view page takes the icon's
+// shown flag).
+[[maybe_unused]] const bool kGamePagesInstalled = (world::mssInstallGamePages(), true);
 
 using walktest::WalkTest;
 
@@ -530,6 +536,8 @@ TEST_F(WalkCheckTest, TheMapPageTakesThePlayerIconsShownFlag)
         u8 shown;
         u8 copied;
     };
+    auto* mapView = static_cast<world::MSSFarsee*>(menu->pages().farsee);
+    ASSERT_NE(mapView, nullptr);
     for (const Case& c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.icon << " " << int(c.shown));
         if (!c.icon && icon) {
@@ -537,11 +545,11 @@ TEST_F(WalkCheckTest, TheMapPageTakesThePlayerIconsShownFlag)
             icon = nullptr;
         }
         if (icon) icon->shown = c.shown;
-        menu->mapViewPage().copyPlayerIconShown(c.copied ? 0 : 1);  // the opposite, so a missed copy shows
+        mapView->copyPlayerIconShown(c.copied ? 0 : 1);  // the opposite, so a missed copy shows
         walk_->wsClearFlags();
         walk_->menuRequested = 1;
         EXPECT_TRUE(walk_->checkMenuAndPanel());
-        EXPECT_EQ(menu->mapViewPage().playerIconShown(), c.copied);
+        EXPECT_EQ(mapView->playerIconShown(), c.copied);
     }
     map2d::deleteAllIcons();
     map2d::releaseIconPool();

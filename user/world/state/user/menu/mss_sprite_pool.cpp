@@ -1,5 +1,6 @@
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 
 namespace world {
@@ -44,6 +45,41 @@ void mssReleaseSpritePool()
 }
 
 sys2d::Sprite3d* mssSpritePool() { return g_pool; }
+
+void mssShowPoolSprite(s32 x, s32 y, u32 index)
+{
+    if (!g_pool || index >= kMssPoolSprites) return;
+    sys2d::Sprite3d& sprite = g_pool[index];
+    sprite.setCell(index);
+    sprite.position[0] = x << 12;
+    sprite.position[1] = y << 12;
+    sprite.bgPriority = 0;
+    sprite.flipV = 0;
+    sprite.flags &= ~sys2d::SPRITE_HIDDEN;
+}
+
+void mssSetPoolSpriteBgPriority(u32 index, u8 priority)
+{
+    if (g_pool && index < kMssPoolSprites) g_pool[index].bgPriority = priority;
+}
+
+void mssSetPoolSpriteFlipV(u32 index, bool flip)
+{
+    if (g_pool && index < kMssPoolSprites) g_pool[index].flipV = flip ? 1 : 0;
+}
+
+void mssShowSpritePool(bool show)
+{
+    if (!g_pool) return;
+    for (u32 i = 0; i < kMssPoolSprites; ++i) {
+        if (show)
+            g_pool[i].flags &= ~sys2d::SPRITE_HIDDEN;
+        else
+            g_pool[i].flags |= sys2d::SPRITE_HIDDEN;
+    }
+}
+
+void mssClearSubBg1() { Sub2dSetBg1Offset(0, 0); }
 
 void mssForgetSpritePool(const sys2d::Sprite3d* pool)
 {

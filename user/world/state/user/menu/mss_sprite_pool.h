@@ -19,6 +19,14 @@ inline constexpr s32 kMssPoolParkY = 240;
 void mssSetupSpritePool(sys2d::Sprite3d* pool);
 // Every pool sprite hidden, back at (320, 240) and taken off the sprite manager.
 void mssReleaseSpritePool();
+// Pool sprite index (a character id, 0-14) shown with that cell at (x, y), in front of BG 0.
+void mssShowPoolSprite(s32 x, s32 y, u32 index);
+void mssSetPoolSpriteBgPriority(u32 index, u8 priority);
+void mssSetPoolSpriteFlipV(u32 index, bool flip);
+// All 15 shown or hidden.
+void mssShowSpritePool(bool show);
+// The lower screen's BG1 scrolled back to (0, 0).
+void mssClearSubBg1();
 // The pool (null before the first set-up).
 sys2d::Sprite3d* mssSpritePool();
 // The host's array goes away: released as above and no longer the pool (another host's

@@ -23,6 +23,13 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/flow/player_place.h"
+#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/mss_area_names.h"
+#include "user/world/state/user/menu/mss_debug_pages.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
+#include "user/world/state/user/menu/mss_party_poses.h"
+#include "user/world/state/user/menu/mss_text.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/state/wsc_nodes.h"
@@ -36,7 +43,7 @@ constexpr const char* kSrc = "user/world/state/user/menu/ws_menu";
 constexpr u32 kFlagBank = 0;
 constexpr s32 kFlagGameCleared = 987;
 constexpr s32 kMenuWidget = 7;
-constexpr u32 kMenuModelValue = 24;
+constexpr u8 kMenuModelJobs = kModelJobMotions | kModelJobOutline;
 constexpr u32 kMapNameWindow = 4;  // the "event" node's map-name window
 constexpr const char* kMapKeepsPermissions = "t21_00";
 constexpr u32 kProhibitedItems[] = {4023, 5023};
@@ -52,29 +59,9 @@ pl::Player* presentMember(u32 order)
     return p == pl::PlayerParty::nullPlayer() ? nullptr : p;
 }
 
-// The camera and timer pages: their lines belong to the debug tools.
-class MenuDebugPage : public debug::IDGSubMenu {
-public:
-    explicit MenuDebugPage(const char* title) : m_title(title) {}
-    const char* name() const override { return m_title; }
-
-private:
-    const char* m_title;
-};
-
 LayoutDebugMenu& layoutDebugPage()
 {
     static LayoutDebugMenu page;
-    return page;
-}
-MenuDebugPage& cameraDebugPage()
-{
-    static MenuDebugPage page("CAMERA");
-    return page;
-}
-MenuDebugPage& timerDebugPage()
-{
-    static MenuDebugPage page("TIMER");
     return page;
 }
 
@@ -124,12 +111,17 @@ void MSSMenuStatusBGScroll::onVBlank()
     Sub2dSetWindow0Position(c, 0, 255, 192);
 }
 
-WSMenu::WSMenu() = default;
+WSMenu::WSMenu() : m_pageSet(mssMakePageSet())
+{
+    if (m_pageSet) m_pages = m_pageSet->table;
+    for (MenuModelRecord& record : m_partyModels) record.init();
+}
 
 WSMenu::~WSMenu()
 {
     stopLowerScreenSlide();
     releaseData();
+    delete m_pageSet;
 }
 
 // A menu ended during its camera approach leaves no interrupt task pointing into it.
@@ -160,7 +152,7 @@ void WSMenu::wsInitialize(WorldStateContext* context)
     m_afterValue = 0;
     m_context = context;
     m_saveLocationText = getSaveLocationText();
-    m_bridge.setMenu(this);
+    if (m_pages.bridge) m_pages.bridge->setMenu(this);
 
     for (s16& speed : m_wallpaperSpeed) speed = menu::wallpaperSpeed(ds::rand32(3));
     m_wallpaperOffset[0] = m_wallpaperOffset[1] = 0;
@@ -183,7 +175,7 @@ void WSMenu::wsInitialize(WorldStateContext* context)
 
     for (u32 order = 0; order < kPartySlots; ++order)
         if (pl::Player* p = presentMember(order)) p->refresh();
-    mssUpdatePartyCondition();
+    mssUpdateFloatCondition();
     object::pauseCharacterStrategies();
 
     m_restrictPaused = 0;
@@ -242,7 +234,7 @@ u32 WSMenu::wsProcess(WorldStateContext* context)
     m_wallpaperOffset[0] = static_cast<s16>((m_wallpaperOffset[0] + m_wallpaperSpeed[0]) & kWallpaperWrap);
     Main2dSetBg2Offset(m_wallpaperOffset[0], m_wallpaperOffset[1]);
     Sub2dSetBg2Offset(m_wallpaperOffset[0], m_wallpaperOffset[1]);
-    mssUpdatePartyModels(m_partyModels);
+    mssUpdateModelRecords(m_partyModels);
     return 0;
 }
 
@@ -287,7 +279,8 @@ void WSMenu::wsFinalize(WorldStateContext* context)
         WSCMenu* node = requireMenuNode("Pointer must not be NULL (wscMenu)");
         for (u32 item : kProhibitedItems) node->removeItemPermission(item);
     }
-    mssReleaseMenuSingletons();
+    if (MSSPartyStatusMainPlane::exists()) MSSPartyStatusMainPlane::release();
+    if (MSSParameterCamera::exists()) MSSParameterCamera::release();
     mssCloseMotionArchive();
 }
 
@@ -308,30 +301,35 @@ void WSMenu::bridgeToSubState(MenuSubState* page)
     const s32 id = getPageId(page);
     const bool withModels = id == kPageItem || id == kPageMagic || id == kPageEquipment || id == kPageStatus || id == kPageAbility;
     for (u32 slot = 0; slot < kPartySlots; ++slot) {
-        pl::Player* p = withModels ? presentMember(slot) : nullptr;
-        if (p)
-            m_partyModels[slot].request(static_cast<u32>(p->getCharacterId()), id, kMenuModelValue, m_context);
+        if (withModels && presentMember(slot))
+            mssArmModelRecord(m_partyModels, slot, static_cast<u8>(id), kMenuModelJobs, m_context);
         else
-            m_partyModels[slot].clear(MenuPartyModel::kNone, MenuPartyModel::kNone, m_context);
+            mssClearModelRecord(&m_partyModels[slot], m_context);
     }
     if (page) page->setMenu(this);
     m_bridgeFrom = m_currentPage;
     m_bridgeTo = page;
-    m_currentPage = &m_bridge;
-    m_bridge.setMenu(this);
-    m_bridge.mssInitialize();
+    m_currentPage = m_pages.bridge;
+    if (m_pages.bridge) {
+        m_pages.bridge->setMenu(this);
+        m_pages.bridge->mssInitialize();
+    } else {
+        changeSubState(page);  // a host without pages switches at once
+    }
 }
 
 void WSMenu::bridgeToRoot(MenuSubState* page, s32 afterAction, s32 afterValue)
 {
     m_bridgeFrom = page;
-    m_bridgeTo = &m_root;
-    m_root.setMenu(this);
-    m_bridgeToRoot.setMenu(this);
-    m_currentPage = &m_bridgeToRoot;
-    m_bridgeToRoot.mssInitialize();
+    m_bridgeTo = m_pages.root;
+    if (m_pages.root) m_pages.root->setMenu(this);
     m_afterAction = afterAction;
     m_afterValue = afterValue;
+    m_currentPage = m_pages.bridgeToRoot;
+    if (m_pages.bridgeToRoot) {
+        m_pages.bridgeToRoot->setMenu(this);
+        m_pages.bridgeToRoot->mssInitialize();
+    }
 }
 
 void WSMenu::startClosing()
@@ -352,8 +350,9 @@ void WSMenu::startClosing()
 
 MenuSubState* WSMenu::getPage(s32 id)
 {
-    MenuSubState* const pages[] = {&m_root, &m_item, &m_magic, &m_equipment, &m_status, &m_formation,
-                                   &m_config, &m_suspend, &m_save, &m_ability, &m_shop, &m_load};
+    MenuSubState* const pages[] = {m_pages.root, m_pages.item, m_pages.magic, m_pages.equipment, m_pages.status,
+                                   m_pages.formation, m_pages.config, m_pages.suspend, m_pages.save, m_pages.ability,
+                                   m_pages.shop, m_pages.load};
     return id >= 0 && id < static_cast<s32>(std::size(pages)) ? pages[id] : nullptr;
 }
 
@@ -363,6 +362,13 @@ s32 WSMenu::getPageId(const MenuSubState* page) const
     for (s32 id = kPageRoot; id <= kPageLoad; ++id)
         if (const_cast<WSMenu*>(this)->getPage(id) == page) return id;
     return kPageNone;
+}
+
+s32 WSMenu::getMapNameMessage() const
+{
+    const char* map = m_context ? m_context->wscGetMapName() : nullptr;
+    if (map && map[0] == 'f') return static_cast<s32>(mssWorldAreaNameMessage(map));
+    return m_saveLocationText;
 }
 
 // ---- the view and the screens
@@ -447,12 +453,7 @@ void WSMenu::showField()
     }
 }
 
-bool WSMenu::arePartyModelsReady() const
-{
-    for (const MenuPartyModel& model : m_partyModels)
-        if (!model.isReady()) return false;
-    return true;
-}
+bool WSMenu::arePartyModelsReady() const { return mssAreModelRecordsIdle(m_partyModels); }
 
 bool WSMenu::isAnyWeaponLoading()
 {
@@ -472,8 +473,8 @@ bool WSMenu::isAnyWeaponLoading()
 void WSMenu::addDebugPages(debug::IDGSubMenu* parent)
 {
     parent->addSubMenu(&layoutDebugPage());
-    parent->addSubMenu(&cameraDebugPage());
-    parent->addSubMenu(&timerDebugPage());
+    parent->addSubMenu(&mssCameraDebugPage());
+    parent->addSubMenu(&mssTimerDebugPage());
     mssAddShopDebugPage(parent);
     mssAddEquipmentDebugPage(parent);
 }
@@ -481,8 +482,8 @@ void WSMenu::addDebugPages(debug::IDGSubMenu* parent)
 void WSMenu::removeDebugPages(debug::IDGSubMenu* parent)
 {
     // By each page's own title (the layout page calls itself "Layout").
-    parent->removeSubMenu(timerDebugPage().name());
-    parent->removeSubMenu(cameraDebugPage().name());
+    parent->removeSubMenu(mssTimerDebugPage().name());
+    parent->removeSubMenu(mssCameraDebugPage().name());
     parent->removeSubMenu(layoutDebugPage().name());
     mssRemoveShopDebugPage(parent);
     mssRemoveEquipmentDebugPage(parent);

@@ -20,7 +20,10 @@
 #include "user/world/state/user/menu/menu_camera_placement.h"
 #include "user/world/state/user/menu/menu_hint_bubble.h"
 #include "user/world/state/user/menu/menu_save_points.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_table.h"
+#include "user/world/state/user/menu/menu_sub_state.h"
+#include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/mss_curtain.h"
 #include "user/world/state/world_state.h"
 
 namespace debug {
@@ -95,7 +98,6 @@ public:
     };
     static constexpr u32 kWallpaperCount = 6;
     static constexpr u32 kPoolSprites = 15;
-    static constexpr u32 kPartySlots = 5;
     static constexpr u32 kCharacterSlots = 64;
 
     WSMenu();
@@ -107,6 +109,7 @@ public:
 
     // ---- page changes (MenuPageHost)
     void changeSubState(MenuSubState* page) override;
+    void setCurrentPage(MenuSubState* page) override { m_currentPage = page; }
     void bridgeToSubState(MenuSubState* page) override;
     void bridgeToRoot(MenuSubState* page, s32 afterAction, s32 afterValue) override;
     void startClosing() override;
@@ -117,8 +120,23 @@ public:
     WorldStateContext* getContext() const override { return m_context; }
     void storeFieldState() override;
     void finishMenu() override { wsSetFinished(); }
+    s32 getPageId(const MenuSubState* page) const override;
+    u32& selectedMember() override { return m_selectedMember; }
+    void setTransitionFinished(bool on) override { m_transitionFinished = on ? 1 : 0; }
+    bool modelWait() const override { return m_modelWait != 0; }
+    void setModelWait(bool on) override { m_modelWait = on ? 1 : 0; }
+    bool areMenuModelsIdle() const override { return mssAreModelRecordsIdle(m_partyModels); }
+    MenuModelRecord* menuModels() override { return m_partyModels; }
+    void hideFieldForPage() override { hideField(); }
+    void restoreFieldAfterPage() override { showField(); }
+    void restoreFieldCamera() override { restoreMenuView(); }
+    void setPageBgVisible(bool visible) override { setWallpaperVisible(visible); }
+    void resumeIndicator(bool restart) override { showHintBubble(restart); }
+    void pauseIndicator() override { hideHintBubble(); }
+    s32 getMapNameMessage() const override;
+    s32 recordedVehicleMotion() const override { return m_recordedVehicleMotion; }
+    void setRecordedVehicleMotion(s32 motion) override { m_recordedVehicleMotion = motion; }
 
-    s32 getPageId(const MenuSubState* page) const;
     void restoreMenuView();
     void setupLowerScreen();
     void hideField();
@@ -168,18 +186,15 @@ public:
     const sys2d::Sprite3d& poolSprite(u32 i) const { return m_pool[i < kPoolSprites ? i : 0]; }
     MenuSavePointTable& savePoints() { return m_savePoints; }
     MenuHintBubble& hintBubble() { return m_hintBubble; }
-    MenuPartyModel& partyModel(u32 slot) { return m_partyModels[slot < kPartySlots ? slot : 0]; }
+    MenuModelRecord& partyModel(u32 slot) { return m_partyModels[slot < kPartySlots ? slot : 0]; }
     ds::fs::CMassFile& massFile() { return m_menuData; }
     bool dataLoaded() const { return m_dataLoaded; }
     bool restrictPaused() const { return m_restrictPaused != 0; }
 
-    MSSRoot& rootPage() { return m_root; }
-    MSSLoad& loadPage() { return m_load; }
-    MSSSave& savePage() { return m_save; }
-    MSSBackupErr& backupErrorPage() { return m_backupErr; }
-    MSSShop& shopPage() { return m_shop; }
-    MSSFarsee& mapViewPage() { return m_farsee; }
+    // The pages the installed page set maker gave this host (all null without one).
+    const MenuPageTable& pages() const { return m_pages; }
     MSSCurtain& curtain() { return m_curtain; }
+    bool transitionFinished() const { return m_transitionFinished != 0; }
 
 private:
     friend class WSMEStandard;
@@ -223,29 +238,19 @@ private:
     MenuView m_view{};
     MenuView m_menuView{};
     FixedMatrix44 m_savedProjection{};
-    MSSBridge m_bridge;
-    MSSRoot m_root;
-    MSSBridgeToRoot m_bridgeToRoot;
-    MSSItem m_item;
-    MSSMagic m_magic;
-    MSSEquipment m_equipment;
-    MSSFormation m_formation;
-    MSSStatus m_status;
-    MSSConfig m_config;
-    MSSAbility m_ability;
-    MSSShop m_shop;
-    MSSSave m_save;
-    MSSSuspend m_suspend;
-    MSSBackupErr m_backupErr;
-    MSSLoad m_load;
-    MSSFarsee m_farsee;
+    MenuPageSet* m_pageSet = nullptr;
+    MenuPageTable m_pages;
+    u32 m_selectedMember = 0;
     s32 m_afterAction = kAfterNone;
     s32 m_afterValue = 0;
     s32 m_menuPhase = kPhaseOpening;
     u8 m_restrictPaused = 0;
     MSSCurtain m_curtain;
-    MenuPartyModel m_partyModels[kPartySlots];
+    MenuModelRecord m_partyModels[kPartySlots];
     u8 m_partyRefresh = 0;
+    u8 m_modelWait = 0;
+    u8 m_transitionFinished = 0;
+    s32 m_recordedVehicleMotion = -1;
     MenuSavePointTable m_savePoints;
     s32 m_saveLocationText = 0;
     bool m_dataLoaded = false;

@@ -6,6 +6,7 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/object/map_object.h"
+#include "user/world/state/user/menu/menu_pages.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"
@@ -60,8 +61,8 @@ void WSMEStandard::wsmeEnter(WSMenu* menu, WorldStateContext* context)
     menu->m_hintBubble.setup();
     menu->m_hintBubble.hide();
     menu->m_currentPage = nullptr;
-    menu->m_root.reset();
-    menu->changeSubState(&menu->m_root);
+    if (MenuSubState* root = menu->m_pages.root) root->mssReset();
+    menu->changeSubState(menu->m_pages.root);
     menu->m_menuPhase = WSMenu::kPhaseOpening;
     m_counter = 0;
 }
@@ -193,7 +194,7 @@ void WSMEDirectSubMenu::wsmeEnter(WSMenu* menu, WorldStateContext* context)
 bool WSMEDirectSubMenu::wsmeProcess(WSMenu* menu, WorldStateContext* context)
 {
     if (menu->m_menuPhase == WSMenu::kPhaseDirect) {
-        if (menu->m_curtain.getState() == MSSCurtain::kClosed) {
+        if (menu->m_curtain.step() == MSSCurtain::kCovered) {
             if (context) {
                 copyCameraState(&context->camera, &menu->m_menuCamera);
                 menu->m_view = {menu->m_menuCamera.position, menu->m_menuCamera.target};
@@ -206,7 +207,7 @@ bool WSMEDirectSubMenu::wsmeProcess(WSMenu* menu, WorldStateContext* context)
                 GX_SetSubVisiblePlanes(GX_GetSubVisiblePlanes() | GX_PLANEMASK_BG0);
                 Main2dSetWindowOutsidePlanes(GX_PLANEMASK_BG2, false);
                 menu->m_curtain.advance();
-                menu->bridgeToSubState(&menu->m_shop);
+                menu->bridgeToSubState(menu->m_pages.shop);
                 WorldTask* events = WorldTask::wtFindTask("event exec");
                 if (!events) ORV_PANIC(kSrc, "Pointer must not be NULL (ev_task)");
                 WorldTask::wtPause(events);

@@ -37,26 +37,6 @@ bool openedDirectly(const MenuPageHost* host)
 }
 }  // namespace
 
-void MSSBridge::mssUpdate()
-{
-    MenuPageHost* host = getMenu();
-    if (MenuSubState* from = host->getBridgeFrom()) from->mssTerminate();
-    host->changeSubState(host->getBridgeTo());
-}
-
-void MSSRoot::mssUpdate()
-{
-    MenuPageHost* host = getMenu();
-    if (m_closing) return;
-    const u16 trigger = padTrigger();
-    if (host->getAfterAction() != 0 || (trigger & kPadCancel)) {
-        m_closing = 1;
-        host->startClosing();
-    } else if (trigger & kPadDecide) {
-        host->bridgeToSubState(host->getPage(MenuPageHost::kPageSave));
-    }
-}
-
 void MSSIdlePage::mssUpdate()
 {
     if (padTrigger() & kPadCancel) getMenu()->bridgeToRoot(this, m_afterAction, 0);
@@ -136,39 +116,11 @@ void MSSBackupErr::mssUpdate()
     if (padTrigger() & (kPadCancel | kPadDecide)) getMenu()->finishMenu();
 }
 
-void MSSCurtain::start(s32, s32, u32) { m_state = kClosed; }
-void MSSCurtain::advance()
-{
-    if (m_state == kClosed) m_state = kOpening;
-}
-
-void MenuPartyModel::request(u32 member, s32 pageId, u32, WorldStateContext*)
-{
-    m_member = member;
-    m_pose = pageId;
-    m_state = 0;
-}
-
-void MenuPartyModel::clear(u32 member, u32 pose, WorldStateContext*)
-{
-    m_member = member;
-    m_pose = static_cast<s32>(pose);
-    m_state = 0;
-}
-
-void mssUpdatePartyModels(MenuPartyModel*) {}
 void mssSetLoadedGameHandler(void (*handler)()) { g_loadedGameHandler = handler; }
-void mssOpenMotionArchive() {}
-void mssCloseMotionArchive() {}
-void mssUpdatePartyCondition() {}
-void mssClearTextPlane(u32) {}
 void mssResetLowerBackdrop() {}
 void mssSetLowerPriorities() {}
 void mssSaveEffectSlots() {}
 void mssRestoreEffectSlots() {}
-void mssSavePartyPoses() {}
-void mssRestorePartyPoses() {}
-void mssReleaseMenuSingletons() {}
 s32 mssChipLocationText(const char*) { return 0; }
 
 namespace {

@@ -1,0 +1,287 @@
+// The root page: its build and input frames, prohibited commands, the member mode, and the
+// rules it shares with the other pages (eligible members, HP colours, icons, location texts).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "tests/user/world/state/menu/fake_menu_host.h"
+#include "user/character/player/player_party.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/mss_area_names.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
+#include "user/world/state/user/menu/mss_root.h"
+
+namespace {
+
+using world::MSSRoot;
+
+class RootTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GxResetAllState();
+        CTouchWidgetMng::instance().clear();
+        clearParty();
+        root_.setMenu(&host_);
+        root_.mssReset();
+    }
+    void TearDown() override
+    {
+        root_.mssTerminate();
+        clearParty();
+    }
+    static void clearParty()
+    {
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 id = 0; id < 15; ++id) {
+            party.getPlayer(static_cast<u32>(id))->getConditions().clearAll();
+            party.leave(id);
+        }
+    }
+    // Initialize, then frames until input is read (phase 1); the frames taken.
+    int build()
+    {
+        root_.mssInitialize();
+        int frames = 0;
+        while (root_.phase() != MSSRoot::kInput && frames < 10) {
+            root_.mssUpdate();
+            ++frames;
+        }
+        return frames;
+    }
+    s32 cursorTarget() const { return CTouchWidgetMng::instance().cursorTarget[0]; }
+
+    menutest::FakeMenuHost host_;
+    MSSRoot root_;
+};
+
+TEST_F(RootTest, BuildsOnTheSecondFrameAndStartsTheIdleMotionOnTheHundredAndFiftiethOfInput)
+{
+    root_.mssInitialize();
+    root_.mssUpdate();
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kRootWidgetCommands), nullptr);
+    root_.mssUpdate();  // the build
+    EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kRootWidgetCommands), nullptr);
+    EXPECT_EQ(root_.phase(), MSSRoot::kBuild);
+    root_.mssUpdate();
+    EXPECT_EQ(root_.phase(), MSSRoot::kBuild);
+    root_.mssUpdate();  // the fourth: input from the next frame
+    EXPECT_EQ(root_.phase(), MSSRoot::kInput);
+    // Frames of input: the countdown runs out in the 150th.
+    for (int frame = 1; frame < 150; ++frame) root_.mssUpdate();
+    EXPECT_EQ(root_.counter(), 0);
+    root_.mssUpdate();
+    EXPECT_EQ(root_.counter(), 0x7FFFFFFF);
+    root_.mssUpdate();
+    EXPECT_EQ(root_.counter(), 0x7FFFFFFF - 1);  // not again this visit
+}
+
+TEST_F(RootTest, AProhibitedCommandIsGreyAndRefused)
+{
+    host_.menuNode.setSubMenuDisabled(world::kSubMenuMagic, true);
+    ASSERT_EQ(build(), 4);
+    EXPECT_EQ(root_.rowColour(1), 12u);
+    EXPECT_EQ(root_.rowColour(0), 1u);
+    EXPECT_EQ(root_.rowColour(2), 1u);
+    root_.onConfirmed(world::kRootWidgetCommandRow + 1);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(root_.target(), 0u);
+    EXPECT_EQ(root_.phase(), MSSRoot::kInput);
+    // The row below is not prohibited: equipment asks for a member.
+    root_.onConfirmed(world::kRootWidgetCommandRow + 2);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    EXPECT_EQ(root_.selectedCommand(), world::kSubMenuEquipment);
+}
+
+TEST_F(RootTest, CancelInMemberModeReturnsToTheChosenCommand)
+{
+    pl::PlayerParty::instance().join(0, 0);
+    ASSERT_EQ(build(), 4);
+    root_.onConfirmed(world::kRootWidgetCommandRow + 4);  // status
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetMemberRow);
+    EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kRootWidgetMemberRow + 4), nullptr);
+    root_.onConfirmed(world::kRootWidgetCancel);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 4);
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kRootWidgetMemberRow), nullptr);
+    EXPECT_EQ(host_.calls.back(), "resume indicator");
+}
+
+TEST_F(RootTest, ChoosingAMemberOpensThePageBehindTheCurtain)
+{
+    pl::PlayerParty::instance().join(3, 2);
+    ASSERT_EQ(build(), 4);
+    root_.onConfirmed(world::kRootWidgetCommandRow + 2);  // equipment
+    root_.onConfirmed(world::kRootWidgetMemberRow + 1);   // nobody at order 1: refused
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    EXPECT_EQ(root_.phase(), MSSRoot::kInput);
+    root_.onConfirmed(world::kRootWidgetMemberRow + 2);
+    EXPECT_EQ(root_.phase(), MSSRoot::kCurtain);
+    EXPECT_EQ(host_.member, 0x20002u);
+    EXPECT_EQ(root_.target(), world::kSubMenuEquipment);
+    int frames = 0;
+    while (root_.phase() == MSSRoot::kCurtain && frames < 20) {
+        root_.mssUpdate();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(host_.vehicleMotion, -1);
+    root_.mssUpdate();
+    EXPECT_EQ(root_.phase(), MSSRoot::kDispatch);
+}
+
+TEST_F(RootTest, CancelClosesTheMenuAndForgetsTheCommand)
+{
+    ASSERT_EQ(build(), 4);
+    root_.onConfirmed(world::kRootWidgetCancel);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"resume indicator", "pause indicator", "close"}));
+    EXPECT_EQ(root_.target(), 0u);
+    EXPECT_EQ(root_.listTop(), 0);
+}
+
+TEST_F(RootTest, SuspendChangesPageAtOnceAndKeepsTheLowerWindowForTheNextBuild)
+{
+    ASSERT_EQ(build(), 4);
+    root_.onConfirmed(world::kRootWidgetCommandRow + 7);
+    EXPECT_EQ(host_.current, host_.getPage(world::MenuPageHost::kPageSuspend));
+    EXPECT_TRUE(root_.suspendFlag());
+    GxResetAllState();
+    root_.mssInitialize();
+    root_.mssUpdate();
+    root_.mssUpdate();  // the build leaves window 1 as it was
+    EXPECT_FALSE(root_.suspendFlag());
+    EXPECT_EQ(GxGetEngineState(1).window[1].width, 0);
+    EXPECT_EQ(GX_GetSubVisibleWindows() & GX_WNDMASK_W1, 0u);
+    root_.mssInitialize();
+    root_.mssUpdate();
+    root_.mssUpdate();  // the next build sets it again
+    EXPECT_EQ(GxGetEngineState(1).window[1].width, 255);
+    EXPECT_NE(GX_GetSubVisibleWindows() & GX_WNDMASK_W1, 0u);
+}
+
+TEST(RootRules, MoneyStandsFurtherLeftInLanguageTen)
+{
+    EXPECT_EQ(MSSRoot::moneyRight(10), 400);
+    EXPECT_EQ(MSSRoot::moneyRight(1), 444);
+    EXPECT_EQ(MSSRoot::pageIdOf(world::kSubMenuAbility), world::MenuPageHost::kPageAbility);
+    EXPECT_EQ(MSSRoot::pageIdOf(world::kSubMenuItem), world::MenuPageHost::kPageItem);
+}
+
+// ---- members
+
+TEST_F(RootTest, CyclingSkipsAbsentMembersAndComesBackToALoneOne)
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    party.join(5, 2);
+    EXPECT_EQ(world::mssNextEligibleMember(2, world::kSubMenuEquipment), 2u);
+    EXPECT_EQ(world::mssPrevEligibleMember(2, world::kSubMenuEquipment), 2u);
+    party.join(6, 4);
+    EXPECT_EQ(world::mssNextEligibleMember(2, world::kSubMenuEquipment), 4u);
+    EXPECT_EQ(world::mssPrevEligibleMember(2, world::kSubMenuEquipment), 4u);  // through 1 and 0
+    party.join(7, 0);
+    EXPECT_EQ(world::mssNextEligibleMember(4, world::kSubMenuEquipment), 0u);
+    EXPECT_EQ(world::mssPrevEligibleMember(0, world::kSubMenuEquipment), 4u);
+    clearParty();
+    EXPECT_DEATH(world::mssNextEligibleMember(0, world::kSubMenuEquipment), "One Cycle PartyIndex");
+}
+
+TEST_F(RootTest, MagicIsRefusedToAMemberWithoutAMagicAbility)
+{
+    pl::PlayerParty::instance().join(1, 0);
+    EXPECT_FALSE(world::mssIsMemberEligible(0, world::kSubMenuMagic));
+    EXPECT_TRUE(world::mssIsMemberEligible(0, world::kSubMenuEquipment));
+    EXPECT_TRUE(world::mssIsMemberEligible(0, world::kSubMenuStatus));
+    EXPECT_FALSE(world::mssIsMemberEligible(1, world::kSubMenuMagic));  // nobody at order 1
+    EXPECT_DEATH(world::mssIsMemberEligible(0, 0), "subMenu");
+    EXPECT_DEATH(world::mssIsMemberEligible(0, 12), "subMenu");
+}
+
+TEST(PartyStatusRules, HpColourByState)
+{
+    const struct {
+        s32 hp, max;
+        u32 colour, expected;
+    } cases[] = {{0, 100, 1, 3}, {25, 100, 1, 8}, {26, 100, 1, 1}, {1, 100, 1, 8}, {0, 100, 12, 12}, {90, 100, 4, 4}};
+    for (const auto& c : cases) EXPECT_EQ(world::mssHpColour(c.hp, c.max, c.colour), c.expected) << c.hp << " " << c.colour;
+}
+
+TEST(PartyStatusRules, IconsInOrderTwelvePointsApart)
+{
+    common::ConditionSet c;
+    c.set(33);
+    c.set(4);
+    u8 cells[world::kIconConditions] = {};
+    ASSERT_EQ(world::mssConditionIconCells(c, cells), 2u);
+    EXPECT_EQ(cells[0], 5);
+    EXPECT_EQ(cells[1], 1);
+    s32 x, y;
+    world::mssIconPosition(1, 58, 100, 0, &x, &y);
+    EXPECT_EQ(x, 70);
+    EXPECT_EQ(y, 100);
+    // With a wrap width of 36, the icon that would reach x + 36 starts the next row.
+    world::mssIconPosition(2, 58, 100, 36, &x, &y);
+    EXPECT_EQ(x, 82);
+    EXPECT_EQ(y, 100);
+    world::mssIconPosition(3, 58, 100, 36, &x, &y);
+    EXPECT_EQ(x, 58);
+    EXPECT_EQ(y, 112);
+    world::mssIconPosition(4, 58, 100, 36, &x, &y);
+    EXPECT_EQ(x, 70);
+    EXPECT_EQ(y, 112);
+    // The nine icon conditions in their order.
+    common::ConditionSet all;
+    for (s32 n : {3, 8, 7, 5, 4, 12, 6, 33, 15}) all.set(n);
+    ASSERT_EQ(world::mssConditionIconCells(all, cells), 9u);
+    EXPECT_EQ(std::vector<u8>(cells, cells + 9), (std::vector<u8>{2, 0, 7, 4, 5, 6, 3, 1, 9}));
+}
+
+TEST(PartyStatusRules, NineConditionsShowTheFirstEightIcons)
+{
+    world::MainConditionIcons icons;
+    sys2d::Sprite3d iconTemplate;
+    icons.build(iconTemplate);
+    common::ConditionSet all;
+    for (s32 n : {3, 8, 7, 5, 4, 12, 6, 33, 15}) all.set(n);
+    EXPECT_EQ(icons.set(all), 8u);
+    for (u32 k = 0; k < 8; ++k) EXPECT_EQ(icons.sprite(k).flags & sys2d::SPRITE_HIDDEN, 0u) << k;
+    EXPECT_DEATH(icons.sprite(8), "Index is Over");
+    icons.clear();
+}
+
+TEST(PartyStatusRules, ModelChangingConditions)
+{
+    const struct {
+        s32 bit;
+        bool model, floats, scale;
+    } cases[] = {{12, true, false, false}, {4, true, false, false}, {3, true, false, false},
+                 {15, false, true, false}, {6, false, false, true}, {9, false, false, false}};
+    for (const auto& c : cases) {
+        common::ConditionSet before, after;
+        after.set(c.bit);
+        EXPECT_EQ(world::mssConditionsChangeModel(before, after), c.model) << c.bit;
+        EXPECT_EQ(world::mssConditionsChangeFloat(before, after), c.floats) << c.bit;
+        EXPECT_EQ(world::mssConditionsChangeScale(before, after), c.scale) << c.bit;
+    }
+}
+
+TEST(WorldAreaNames, AreaCodesGiveTheRegionTexts)
+{
+    const struct {
+        const char* map;
+        u32 text;
+    } cases[] = {
+        {"f00_0c", 57007}, {"f00_48", 57001}, {"f00_57", 57008}, {"f00_62", 57003}, {"f00_65", 57002},
+        {"f00_6c", 57009}, {"f00_8c", 57005}, {"f00_c1", 57004}, {"f00_14", 57006}, {"f00_ff", 57000},
+        {"f00_zz", 57000}, {"f00_0C", 57000}, {"f00", 57000}, {"f01_77", 58000}, {"f02_33", 59000},
+        {"f03_00", 0}, {"f0", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(world::mssWorldAreaNameMessage(c.map), c.text) << c.map;
+    EXPECT_EQ(world::mssFindAreaCode('0', "0c"), 12u);
+    EXPECT_EQ(world::mssFindAreaCode('1', "77"), 63u);
+    EXPECT_EQ(world::mssFindAreaCode('1', "08"), 0u);
+    EXPECT_EQ(world::mssFindAreaCode('2', "33"), 15u);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The menu's transitions: the bridge's performance commands frame by frame, the curtain's
+// phases, and the way back to the root page.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tools/xbn/xbn_writer.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/menu/xbn/xbn.h"
+#include "user/world/state/user/menu/mss_bridge.h"
+#include "user/world/state/user/menu/mss_bridge_to_root.h"
+#include "user/world/state/user/menu/mss_curtain.h"
+#include "user/world/task/world_task.h"
+
+namespace {
+
+using world::MSSBridge;
+using world::MSSCurtain;
+using Element = xbntool::Element;
+
+// A performance list as the layout documents hold it.
+class PerformanceDoc {
+public:
+    explicit PerformanceDoc(std::vector<Element> commands)
+        : image_(xbntool::WriteXbn(Element::Node("layout", {Element::Node("performance", std::move(commands))})))
+    {
+        ok_ = xbnRelocate(&doc_, image_.data(), image_.size());
+    }
+    XbnRecord first() const { return MSSBridge::performanceList(xbnGetRoot(&doc_)); }
+    bool ok() const { return ok_; }
+
+private:
+    std::vector<u8> image_;
+    XbnDocument doc_{};
+    bool ok_ = false;
+};
+
+Element moving(const char* size, s32 x0, s32 y0, s32 x1, s32 y1, s32 frames)
+{
+    return Element::Node("moving", {Element::Str("size", size),
+                                    Element::Node("start", {Element::Int("x", x0), Element::Int("y", y0)}),
+                                    Element::Node("end", {Element::Int("x", x1), Element::Int("y", y1)}),
+                                    Element::Int("frames", frames)});
+}
+Element wait(s32 frames) { return Element::Int("wait", frames); }
+Element activate(s32 id) { return Element::Node("activate", {Element::Int("id", id)}); }
+
+struct WidgetAt {
+    s32 x, y, w, h;
+};
+WidgetAt widget(s32 id)
+{
+    const CTouchWidget* w = CTouchWidgetMng::instance().findWidget(id);
+    return w ? WidgetAt{w->x, w->y, w->width, w->height} : WidgetAt{-1, -1, -1, -1};
+}
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GxResetAllState();
+        CTouchWidgetMng::instance().clear();
+    }
+    MSSBridge bridge_;
+};
+
+TEST_F(BridgeTest, MovingLandsExactlyOnTheEndAndTheNextCommandRunsAfterTheLastStep)
+{
+    PerformanceDoc doc({moving("4x2", 0, 0, 100, 50, 3), wait(2)});
+    ASSERT_TRUE(doc.ok());
+    bridge_.setCursor(doc.first());
+    ASSERT_TRUE(bridge_.runCommand());
+    // The remainder first: (100 mod 3, 50 mod 3); the size in 8-pixel units.
+    WidgetAt w = widget(7);
+    EXPECT_EQ(w.x, 1);
+    EXPECT_EQ(w.y, 2);
+    EXPECT_EQ(w.w, 32);
+    EXPECT_EQ(w.h, 16);
+    const s32 steps[3][2] = {{34, 18}, {67, 34}, {100, 50}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(bridge_.stepCommand());
+        w = widget(7);
+        EXPECT_EQ(w.x, s[0]);
+        EXPECT_EQ(w.y, s[1]);
+        EXPECT_EQ(bridge_.command(), MSSBridge::kMoving);
+    }
+    // The fourth frame finishes the command and starts the wait.
+    ASSERT_TRUE(bridge_.stepCommand());
+    EXPECT_EQ(bridge_.finishedMoving(), 1u);
+    EXPECT_EQ(bridge_.command(), MSSBridge::kWait);
+    EXPECT_EQ(bridge_.waitCount(), 2);
+}
+
+TEST_F(BridgeTest, WaitsCountTheirFramesAndBelowOneWaitFour)
+{
+    const struct {
+        s32 value;
+        int framesHeld;  // frames the wait holds before the next command runs
+    } cases[] = {{0, 4}, {-5, 4}, {2, 2}, {1, 1}};
+    for (const auto& c : cases) {
+        PerformanceDoc doc({wait(c.value), moving("1x1", 0, 0, 8, 8, 1)});
+        bridge_.setCursor(doc.first());
+        ASSERT_TRUE(bridge_.runCommand());
+        int held = 0;
+        while (bridge_.command() == MSSBridge::kWait && held < 10) {
+            ASSERT_TRUE(bridge_.stepCommand());
+            if (bridge_.command() == MSSBridge::kWait) ++held;
+        }
+        EXPECT_EQ(held, c.framesHeld) << c.value;
+        EXPECT_EQ(bridge_.command(), MSSBridge::kMoving) << c.value;
+    }
+}
+
+TEST_F(BridgeTest, ActivationsTakeNoFrame)
+{
+    // Two activations after a one-frame move both run in the frame the move ends, and the
+    // wait behind them starts in that same frame.
+    PerformanceDoc doc({moving("2x2", 0, 0, 16, 16, 1), activate(3), activate(4), wait(1)});
+    bridge_.setCursor(doc.first());
+    ASSERT_TRUE(bridge_.runCommand());
+    ASSERT_TRUE(bridge_.stepCommand());
+    EXPECT_EQ(bridge_.command(), MSSBridge::kMoving);
+    ASSERT_TRUE(bridge_.stepCommand());
+    EXPECT_EQ(bridge_.command(), MSSBridge::kWait);
+    // A list of activations only ends in the frame it starts.
+    PerformanceDoc only({activate(1), activate(2)});
+    bridge_.setCursor(only.first());
+    EXPECT_FALSE(bridge_.runCommand());
+}
+
+TEST_F(BridgeTest, AMoveOfNoFramesStandsAtItsEndAndEndsNextFrame)
+{
+    PerformanceDoc doc({moving("3x1", 10, 20, 90, 70, 0), wait(1)});
+    bridge_.setCursor(doc.first());
+    ASSERT_TRUE(bridge_.runCommand());
+    const WidgetAt w = widget(7);
+    EXPECT_EQ(w.x, 90);
+    EXPECT_EQ(w.y, 70);
+    ASSERT_TRUE(bridge_.stepCommand());
+    EXPECT_EQ(bridge_.finishedMoving(), 1u);
+    EXPECT_EQ(bridge_.command(), MSSBridge::kWait);
+}
+
+TEST_F(BridgeTest, SecondMoveUsesTheNextWidgetAndAnUnknownCommandEndsTheList)
+{
+    PerformanceDoc doc({moving("1x1", 0, 0, 4, 4, 1), moving("1x1", 0, 0, 6, 6, 1), Element::Int("bounce", 1),
+                        wait(3)});
+    bridge_.setCursor(doc.first());
+    ASSERT_TRUE(bridge_.runCommand());
+    ASSERT_TRUE(bridge_.stepCommand());
+    ASSERT_TRUE(bridge_.stepCommand());  // the first ends, the second starts as widget 8
+    EXPECT_EQ(widget(8).x, 0);
+    ASSERT_TRUE(bridge_.stepCommand());
+    EXPECT_EQ(widget(8).x, 6);
+    EXPECT_FALSE(bridge_.stepCommand());  // "bounce" ends the list; the wait never runs
+    EXPECT_EQ(bridge_.finishedMoving(), 2u);
+}
+
+TEST_F(BridgeTest, AMoveWithoutItsPartsIsFatal)
+{
+    PerformanceDoc noFrames({Element::Node("moving", {Element::Str("size", "1x1"), Element::Node("start"), Element::Node("end")})});
+    bridge_.setCursor(noFrames.first());
+    EXPECT_DEATH(bridge_.runCommand(), "param != NULL");
+    PerformanceDoc bare({Element::Node("moving")});
+    bridge_.setCursor(bare.first());
+    EXPECT_DEATH(bridge_.runCommand(), "param != NULL");
+    PerformanceDoc noId({Element::Node("activate")});
+    bridge_.setCursor(noId.first());
+    EXPECT_DEATH(bridge_.runCommand(), "param != NULL");
+}
+
+// ---- the curtain
+
+TEST(MenuCurtain, GrowingWipeHoldsTwoFramesThenTheSecondWipeEnds)
+{
+    GxResetAllState();
+    MSSCurtain curtain;
+    curtain.start(MSSCurtain::kGrow, 0, GX_PLANEMASK_BG2);
+    EXPECT_NE(GX_GetMainVisibleWindows() & GX_WNDMASK_W0, 0u);
+    EXPECT_EQ(GxGetEngineState(0).window0InsidePlanes, static_cast<u32>(GX_PLANEMASK_BG2));
+    std::vector<s32> phases;
+    for (int frame = 1; frame <= 10; ++frame) {
+        phases.push_back(curtain.step());
+        if (frame == 1) {
+            EXPECT_EQ(GxGetEngineState(0).window[0].width, 60);
+            EXPECT_EQ(GxGetEngineState(0).window[0].height, 40);
+        }
+        if (frame == 8) {
+            EXPECT_EQ(GxGetEngineState(0).window[0].width, 479);
+            EXPECT_EQ(GxGetEngineState(0).window[0].height, 320);
+        }
+    }
+    EXPECT_EQ(phases, (std::vector<s32>{0, 0, 0, 0, 0, 0, 0, 1, 1, 2}));
+    phases.clear();
+    phases.push_back(curtain.advance());
+    for (int frame = 2; frame <= 9; ++frame) phases.push_back(curtain.step());
+    EXPECT_EQ(phases, (std::vector<s32>{3, 3, 3, 3, 3, 3, 3, 4, 5}));
+    curtain.finish();
+    EXPECT_EQ(GX_GetMainVisibleWindows() & GX_WNDMASK_W0, 0u);
+    EXPECT_EQ(GX_GetSubVisibleWindows() & GX_WNDMASK_W0, 0u);
+}
+
+TEST(MenuCurtain, ShrinkingWipeMovesTheTopLeftCorner)
+{
+    GxResetAllState();
+    MSSCurtain curtain;
+    curtain.start(MSSCurtain::kShrink, 0, GX_PLANEMASK_BG2);
+    const GxRect& r = GxGetEngineState(0).window[0];
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.width, 479);
+    curtain.step();
+    EXPECT_EQ(r.x, 60);
+    EXPECT_EQ(r.y, 40);
+    EXPECT_EQ(r.x + r.width, 479);
+    EXPECT_EQ(r.y + r.height, 320);
+    for (int frame = 2; frame <= 10; ++frame) curtain.step();
+    EXPECT_EQ(curtain.phase(), MSSCurtain::kCovered);
+    EXPECT_EQ(r.width, 0);  // (479, 320, 479, 320): empty
+}
+
+// ---- back to the root page
+
+class BridgeToRootTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GxResetAllState();
+        world::wtPool().setup();
+        events_ = new world::WorldTask("event exec");
+        host_.from = &old_;
+        host_.to = &root_;
+        page_.setMenu(&host_);
+        root_.setMenu(&host_);
+    }
+    void TearDown() override
+    {
+        world::WorldTask::wtDeleteTask(events_);
+        world::finalizeAllWorldTasks();
+        world::wtPool().release();
+    }
+
+    menutest::FakeMenuHost host_;
+    menutest::CountingPage old_, root_;
+    world::MSSBridgeToRoot page_;
+    world::WorldTask* events_ = nullptr;
+};
+
+TEST_F(BridgeToRootTest, TheRootBuildsWhileTheScreenIsCoveredBeforeTheSecondWipe)
+{
+    page_.mssInitialize();
+    world::WorldTask::wtPause(events_);
+    int frame = 0;
+    while (page_.phase() == world::MSSBridgeToRoot::kFirstWipe && frame < 20) {
+        page_.mssUpdate();
+        ++frame;
+    }
+    // Ten frames of wipe and hold; in the tenth the old page ends and the root page builds,
+    // while the curtain still covers the screen.
+    EXPECT_EQ(frame, 10);
+    EXPECT_EQ(old_.terminates, 1);
+    EXPECT_EQ(root_.inits, 1);
+    EXPECT_EQ(page_.curtain().phase(), MSSCurtain::kCovered);
+    page_.mssUpdate();  // no motion loading: the field comes back
+    EXPECT_EQ(page_.phase(), world::MSSBridgeToRoot::kPause);
+    for (int i = 0; i < 2; ++i) page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), world::MSSBridgeToRoot::kPause);
+    page_.mssUpdate();  // the third frame starts the second wipe and resumes the events
+    EXPECT_EQ(page_.phase(), world::MSSBridgeToRoot::kSecondWipe);
+    EXPECT_TRUE(events_->wtIsActive());
+    int second = 0;
+    while (host_.current != &root_ && second < 20) {
+        page_.mssUpdate();
+        ++second;
+    }
+    EXPECT_EQ(second, 8);
+    EXPECT_EQ(root_.inits, 1);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"camera", "show field"}));
+}
+
+TEST_F(BridgeToRootTest, LeavingTheMenuSkipsTheRootAndCloses)
+{
+    host_.action = 4;
+    page_.mssInitialize();
+    for (int i = 0; i < 40 && host_.current != &root_; ++i) page_.mssUpdate();
+    EXPECT_EQ(host_.current, &root_);
+    EXPECT_EQ(root_.inits, 0);
+    EXPECT_EQ(old_.terminates, 1);
+    EXPECT_EQ(host_.calls.back(), "close");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "user/world/state/user/menu/menu_page_set.h"
+
+#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/mss_bridge.h"
+#include "user/world/state/user/menu/mss_bridge_to_root.h"
+#include "user/world/state/user/menu/mss_root.h"
+
+namespace world {
+
+namespace {
+class GamePageSet : public MenuPageSet {
+public:
+    GamePageSet()
+    {
+        table.bridge = &m_bridge;
+        table.root = &m_root;
+        table.bridgeToRoot = &m_bridgeToRoot;
+        table.item = &m_item;
+        table.magic = &m_magic;
+        table.equipment = &m_equipment;
+        table.formation = &m_formation;
+        table.status = &m_status;
+        table.config = &m_config;
+        table.ability = &m_ability;
+        table.shop = &m_shop;
+        table.save = &m_save;
+        table.suspend = &m_suspend;
+        table.backupErr = &m_backupErr;
+        table.load = &m_load;
+        table.farsee = &m_farsee;
+    }
+
+private:
+    MSSBridge m_bridge;
+    MSSRoot m_root;
+    MSSBridgeToRoot m_bridgeToRoot;
+    MSSItem m_item;
+    MSSMagic m_magic;
+    MSSEquipment m_equipment;
+    MSSFormation m_formation;
+    MSSStatus m_status;
+    MSSConfig m_config;
+    MSSAbility m_ability;
+    MSSShop m_shop;
+    MSSSave m_save;
+    MSSSuspend m_suspend;
+    MSSBackupErr m_backupErr;
+    MSSLoad m_load;
+    MSSFarsee m_farsee;
+};
+}  // namespace
+
+MenuPageSet* mssMakeGamePageSet() { return new GamePageSet(); }
+void mssInstallGamePages() { mssSetPageSetMaker(&mssMakeGamePageSet); }
+
+}  // namespace world

@@ -1,0 +1,14 @@
+// The game's field menu pages: the transitions, the root page and the pages still to come,
+// owned together for one host. The composition root installs mssMakeGamePageSet as the
+// page set maker.
+#pragma once
+
+#include "user/world/state/user/menu/menu_page_table.h"
+
+namespace world {
+
+MenuPageSet* mssMakeGamePageSet();
+// Installs mssMakeGamePageSet (the game's hooks and tests that run a whole menu).
+void mssInstallGamePages();
+
+}  // namespace world

@@ -1,0 +1,102 @@
+// What the menu pages share about the party: the formation rows, the condition icons (cells
+// chosen from a member's conditions, laid out in rows of 12 points), who may open a page,
+// cycling to the previous or next such member, the HP colour, and the tests of condition
+// changes that rebuild a member's menu model.
+#pragma once
+
+#include "platform/base/types.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/common/condition/condition_set.h"
+
+namespace pl {
+class Player;
+}
+
+namespace world {
+
+inline constexpr u32 kPartyOrders = 5;
+inline constexpr u32 kIconSprites = 8;
+inline constexpr u32 kIconConditions = 9;
+inline constexpr s32 kIconSpacing = 12;
+
+// The row origin of a party order in formation 0 or 1, in 8-point units.
+struct FormationCell {
+    s16 x, y;
+};
+FormationCell mssFormationCell(u32 formation, u32 order);
+
+// The member at an order (active), or null.
+pl::Player* mssPresentMember(u32 order);
+
+// The icon cells of a condition set, in icon order; the count (at most 9).
+u32 mssConditionIconCells(const common::ConditionSet& conditions, u8 cells[kIconConditions]);
+// Where icon k of a row starting at (x, y) stands.
+void mssIconPosition(u32 k, s32 x, s32 y, s32 wrapWidth, s32* outX, s32* outY);
+
+// A member's icons: eight 3D sprites of the upper screen.
+class MainConditionIcons {
+public:
+    // Eight copies of the template, hidden, priority 10, on the sprite manager.
+    void build(const sys2d::Sprite3d& iconTemplate);
+    void clear();
+    // Shows the icons of the conditions (the first eight when a member holds all nine).
+    u32 set(const common::ConditionSet& conditions);
+    void layout(s32 x, s32 y, s32 wrapWidth);
+    void setVisible(bool visible);
+    void setBgPriority(u8 priority);
+    u32 count() const { return m_count; }
+    u32 shown() const { return m_shown; }
+    sys2d::Sprite3d& sprite(u32 i);
+
+private:
+    u32 m_count = 0;
+    u32 m_shown = 0;
+    sys2d::Sprite3d m_sprites[kIconSprites];
+};
+
+// The party status plane: per order three label sprites (level, HP, MP) and an icon set.
+class MSSPartyStatusMainPlane {
+public:
+    static MSSPartyStatusMainPlane& instance();
+    static bool exists();
+    static void release();
+
+    void setup(const sys2d::Sprite3d* labelSprite, const sys2d::Sprite3d* iconTemplate);
+    void reset() {}
+    void close();
+    void releaseSprites();
+    MainConditionIcons& icons(u32 order) { return m_icons[order < kPartyOrders ? order : 0]; }
+
+private:
+    sys2d::Sprite3d m_labels[3][kPartyOrders];
+    MainConditionIcons m_icons[kPartyOrders];
+    bool m_labelsUp = false;
+};
+
+// The order's icons at (x, y) from the member's conditions, BG priority 0.
+void mssDrawMemberIcons(s32 x, s32 y, s32 wrapWidth, u32 order);
+
+// Text colour of an HP value: with colour 1 the HP state's (3 at 0 HP, 1 above a quarter,
+// else 8), otherwise colour.
+u32 mssHpColour(s32 hp, s32 hpMax, u32 colour);
+void mssDrawNameLevel(s32 x, s32 y, pl::Player* player);
+void mssDrawHpMp(s32 x, s32 y, s32 hp, s32 hpMax, s32 mp, s32 mpMax, u32 colour);
+void mssDrawMemberHpMp(s32 x, s32 y, pl::Player* player, u32 colour);
+
+// Sub-menu ids 1..11 (0 or above 11 is fatal).
+bool mssIsMemberEligible(u32 order, u32 subMenu);
+u32 mssPrevEligibleMember(u32 order, u32 subMenu);
+u32 mssNextEligibleMember(u32 order, u32 subMenu);
+
+bool mssConditionsChangeModel(const common::ConditionSet& before, const common::ConditionSet& after);
+bool mssConditionsChangeFloat(const common::ConditionSet& before, const common::ConditionSet& after);
+bool mssConditionsChangeScale(const common::ConditionSet& before, const common::ConditionSet& after);
+
+// Condition 33 (floating) on every member when the story allows it and the member wears a
+// floating item; cleared otherwise.
+void mssUpdateFloatCondition();
+
+// 51000 + character id.
+u32 mssGetCharacterNameMessage(u32 order);
+
+}  // namespace world
