@@ -197,7 +197,7 @@ void DGMenuSystem::draw()
     if (!isOpen() || !m_drawObject || !m_current) return;
     m_drawObject->begin();
     m_drawObject->getCellSize(&m_cellWidth, &m_cellHeight);
-    char buffer[kTitleCapacity + 3];
+    char buffer[kLineCapacity];
 
     text(0, 0, kTitleColour, m_title);
     s32 line = 1;
