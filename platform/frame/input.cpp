@@ -12,6 +12,10 @@ constexpr s32 kKeyNone = -1;
 constexpr s32 kButtonNone = 255;
 constexpr s32 kKeyReturn = 13;
 constexpr int kReturnRow = 4;
+// SELECT has a fixed key, F1 (not configurable), so that the debug menu's chords (UP or DOWN
+// with SELECT) can be played; START and the debug button have none.
+constexpr int kSelectRow = 11;
+constexpr s32 kKeySelect = 0x4000003A;
 
 constexpr u32 kRowBits[kInputRows] = {kPadLeft, kPadRight, kPadUp, kPadDown, kPadB, kPadA, kPadX,
                                       kPadY,    kPadL,     kPadR,  kPadDebug, kPadSelect, kPadStart};
@@ -42,6 +46,7 @@ InputState& Input()
             s.keys[row].code = defaults.keyCodes[row];
             s.buttons[row].code = defaults.buttons[row];
         }
+        s.keys[kSelectRow].code = kKeySelect;
         std::memset(s.keyPressed, 0, sizeof s.keyPressed);
         std::memset(s.buttonPressed, 0, sizeof s.buttonPressed);
         return s;

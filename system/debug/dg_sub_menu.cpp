@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "system/debug/dg_menu_system.h"
+
 namespace debug {
 
 void IDGSubMenu::setSubMenu(u32 index, IDGSubMenu* page)
@@ -37,18 +39,49 @@ void IDGSubMenu::removeSubMenu(const char* title)
     }
 }
 
-DGCategory::DGCategory(const char* name) { setName(name); }
+u32 IDGSubMenu::countSubMenus() const
+{
+    u32 n = 0;
+    for (const IDGSubMenu* slot : m_slots) n += slot ? 1 : 0;
+    return n;
+}
 
-void DGCategory::setName(const char* name)
+s32 IDGSubMenu::getSlotOfEntry(u32 entry) const
+{
+    if (entry >= kSlotCount) return -1;
+    u32 seen = 0;
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        if (!m_slots[i]) continue;
+        if (seen == entry) return static_cast<s32>(i);
+        ++seen;
+    }
+    return -1;
+}
+
+s32 IDGSubMenu::getEntryOfSlot(u32 slot) const
+{
+    if (slot >= kSlotCount || !m_slots[slot]) return -1;
+    s32 before = 0;
+    for (u32 i = 0; i < slot; ++i) before += m_slots[i] ? 1 : 0;
+    return before;
+}
+
+void IDGSubMenu::processLine(s32 line, DGMenuSystem& menu)
+{
+    if (!isEnabled()) return;
+    update(menu);
+    if (line >= 0) input(line, menu.pad());
+}
+
+DGCategory::DGCategory(const char* name)
 {
     std::snprintf(m_name, sizeof(m_name), "%s", name && name[0] ? name : "Unknown");
 }
 
-s32 DGCategory::lineCount() const
+void DGCategory::setName(const char* name)
 {
-    s32 n = 0;
-    for (u32 i = 0; i < kSlotCount; ++i) n += subMenu(i) ? 1 : 0;
-    return n;
+    if (!name || std::strlen(name) >= kNameCapacity) return;
+    std::snprintf(m_name, sizeof(m_name), "%s", name);
 }
 
 }  // namespace debug

@@ -1,7 +1,8 @@
 // Whole frames of every scene a player meets on the sample tree, in the program's real main
 // loop under Mesa's software renderer with two threads, at 800 x 480 and 1920 x 1080: the
-// title, the town, the field menu, the field and a cut-scene. (The battle and the debug menu
-// join the list in kScenes as their parts land: a scene is a way in and a frame budget.)
+// title, the town, the field menu, the field, a cut-scene and the debug menu over the field.
+// (The battle joins the list in kScenes as its part lands: a scene is a way in and a frame
+// budget.)
 // Run it on a display large enough for the big window, for example
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./scene_frame_bench
 // Per frame: the mean and 99th-percentile wall time, the main thread's CPU time (the game
@@ -31,6 +32,7 @@
 #include "platform/frame/frame_state.h"
 #include "platform/frame/view.h"
 #include "platform/overlay/pause_menu.h"
+#include "system/debug/dg_menu_system.h"
 #include "tests/support/playthrough/pad_script.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
@@ -175,19 +177,34 @@ bool EnterCutScene()
     return g_session->stepUntilPart(kCutScenePart, 400);
 }
 
+// The debug menu opened over the walking field with DOWN+SELECT (the field runs on under it);
+// it stays open for the runs after the first.
+bool EnterDebugMenu()
+{
+    if (dgIsOpen() && gmGetCurrentPartId() == WorldPart::kPartId) return true;
+    Hold("");
+    if (!EnterMap("f01")) return false;
+    Hold("DOWN SELECT");
+    g_session->step(2);
+    Hold("");
+    g_session->step(1);
+    return dgIsOpen();
+}
+
 struct Scene {
     const char* name;
     bool (*enter)();
     s32 part;    // the part that must run in every frame measured
     int frames;  // frames measured (the cut-scene lasts a little over two seconds)
 };
-// The battle (five party members, six monsters, effects) and the debug menu come here.
+// The battle (five party members, six monsters, effects) comes here.
 const Scene kScenes[] = {
     {"title", EnterTitle, part::TitlePart::kPartId, kFrames},
     {"town", EnterTown, WorldPart::kPartId, kFrames},
     {"field_menu", EnterFieldMenu, WorldPart::kPartId, kFrames},
     {"field", EnterField, WorldPart::kPartId, kFrames},
     {"cut_scene", EnterCutScene, kCutScenePart, 40},
+    {"debug_menu", EnterDebugMenu, WorldPart::kPartId, kFrames},
 };
 
 // copy: the kept frame copied into a texture every frame, as where the back buffer does not

@@ -1,10 +1,16 @@
-// Opens and closes the debug menu from the pad: UP+SELECT (0x0044) or DOWN+SELECT (0x0084)
-// held alone toggles it once per press; DOWN+SELECT also keeps the parts updating under the
-// open menu. The current part is told with a part message.
+// Opens and closes the global debug menu from the pad. The held word must be exactly
+// UP+SELECT (0x0044) or DOWN+SELECT (0x0084): the first frame of such a hold toggles the
+// menu, and the chord must be let go (any other held word) before it toggles again. Opening
+// with UP+SELECT pauses the parts' updates under the menu; DOWN+SELECT keeps them running.
+// The current part hears "DBOP" before the menu opens and "DBCL" after it has closed.
 #pragma once
 
 #include "platform/base/types.h"
 #include "user/framework/part/menu_open_monitor.h"
+
+namespace ds {
+class CPad;
+}
 
 namespace sys {
 class MorvoPartSystem;
@@ -12,33 +18,40 @@ class MorvoPartSystem;
 
 namespace debug {
 
-// Part messages: the characters "DBOP" (opened) and "DBCL" (closed), high byte first.
+// Part messages: the characters "DBOP" (opening) and "DBCL" (closed), high byte first.
 inline constexpr u32 kMessageDebugMenuOpened = 0x44424F50;
 inline constexpr u32 kMessageDebugMenuClosed = 0x4442434C;
 
 class MorvoDebugMenuOpenMonitor : public IDGMenuOpenMonitor {
 public:
-    static constexpr u16 kChordOpen = 0x0044;
-    static constexpr u16 kChordOpenKeepRunning = 0x0084;
+    static constexpr u16 kChordOpen = 0x0044;              // UP + SELECT: the parts pause
+    static constexpr u16 kChordOpenKeepRunning = 0x0084;   // DOWN + SELECT: they keep updating
+
+    // Watches the engine's pad.
+    MorvoDebugMenuOpenMonitor();
+    explicit MorvoDebugMenuOpenMonitor(ds::CPad* pad) : m_pad(pad) {}
 
     // The program-wide monitor.
     static MorvoDebugMenuOpenMonitor& instance();
 
-    // Closes the menu.
+    // A soft reset (and any notification): the menu closes and the menu's pad goes quiet.
     void notify(u32 argument) override;
-    // Reads the pad's held buttons.
+    // Once per frame, before the current part runs: reads the pad's held word.
     void onFrame() override;
-    // The same with a given held-button word.
+    // The same with a given held word.
     void onHold(u16 held);
 
-    u32 chordFrames() const { return m_frames; }
+    u32 chordFrames() const { return m_heldFrames; }
+    bool latched() const { return m_latched != 0; }
 
 private:
-    u32 m_frames = 0;
+    ds::CPad* m_pad = nullptr;
+    u32 m_heldFrames = 0;
+    u8 m_latched = 0;
 };
 
 }  // namespace debug
 
-// The game's debug menu set-up: the menu system, the engine's pages, the achievement page,
-// and the monitor stored in the part system.
+// The game's debug set-up at start-up, in this order: the global menu with the game's
+// factory, the engine's pages, the achievement pages, and the monitor given to the part system.
 void dgSetupGameMenus(sys::MorvoPartSystem* system);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/base/panic.h"
 #include "platform/glyph/glyph_atlas.h"
@@ -68,6 +69,23 @@ void DGSPrintChar(DGSPrintGrid* grid, u32 x, u32 y, u32 color, const char* text)
     DGS_PRINT_CHECK(color < NUMBER_OF_DGS_TXT_COLOR);
     // The text is drawn, never used as a format.
     DGSPrintf(grid, x, y, color, "%s", text ? text : "");
+}
+
+void DGSPrintBegin(DGSPrintGrid* grid)
+{
+    if (grid->buffer) std::memset(grid->buffer, 0, kDGSPrintColumns * kDGSPrintRows * 2);
+}
+
+void DGSPrintEnd(DGSPrintGrid* /*grid*/) {}
+
+void DGSPrintText(DGSPrintGrid* grid, u32 x, u32 y, s32 color, const char* text)
+{
+    if (!grid->buffer) return;
+    DGS_PRINT_CHECK(x < 32);
+    DGS_PRINT_CHECK(y < 24);
+    // A negative colour reads as a huge one and fails the same check.
+    DGS_PRINT_CHECK(static_cast<u32>(color) < NUMBER_OF_DGS_TXT_COLOR);
+    Draw(x, y, text ? text : "");
 }
 
 void DGSPrintFlush(DGSPrintGrid* /*grid*/) {}

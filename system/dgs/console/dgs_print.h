@@ -28,6 +28,12 @@ void DGSPrintf(DGSPrintGrid* grid, u32 x, u32 y, u32 colour, const char* format,
     __attribute__((format(printf, 5, 6)));
 // When initialised: checks x < 32, y < 24 and colour < 16 (fatal), then draws the text.
 void DGSPrintChar(DGSPrintGrid* grid, u32 x, u32 y, u32 colour, const char* text);
+// Start of a frame's text: clears the first 32 x 24 units of the buffer when there is one.
+void DGSPrintBegin(DGSPrintGrid* grid);
+// End of a frame's text (the handheld's transfer): nothing to do on the PC.
+void DGSPrintEnd(DGSPrintGrid* grid);
+// When initialised: checks x < 32, y < 24 and colour < 16 (fatal), then draws the whole text.
+void DGSPrintText(DGSPrintGrid* grid, u32 x, u32 y, s32 colour, const char* text);
 // The handheld's upload of the grid to video memory: nothing to do on the PC.
 void DGSPrintFlush(DGSPrintGrid* grid);
 // "WHITE" ... "U2" for 1-15, "INVALID COLOR" otherwise.

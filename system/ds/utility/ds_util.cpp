@@ -1,4 +1,5 @@
 #include "system/ds/utility/ds_util.h"
+#include "system/ds/utility/engine_stop_watch.h"
 
 #include "platform/base/panic.h"
 
@@ -66,6 +67,12 @@ s64 StopWatchLines::get(u16 line) const
 void StopWatchLines::reset()
 {
     for (StopWatch& w : m_watches) w.reset();
+}
+
+StopWatchLines& engineStopWatchLines()
+{
+    static StopWatchLines lines;
+    return lines;
 }
 
 }  // namespace ds

@@ -42,10 +42,19 @@ TEST_F(InputTest, DefaultKeysPlayTheirPadBits)
         RebuildPadWord();
         EXPECT_EQ(OS_GetPadWord(), 0u) << c.key;
     }
-    // Escape and unknown keys press nothing; rows 10-12 have no key.
+    // Escape and unknown keys press nothing; the debug button and START have no key.
     OnKeyDown(27);
     OnKeyDown(-1);
     OnKeyDown(0);
+    RebuildPadWord();
+    EXPECT_EQ(OS_GetPadWord(), 0u);
+    // F1 is SELECT (a fixed key): with UP it makes the debug menu's chord.
+    OnKeyDown(0x4000003A);
+    OnKeyDown(0x40000052);
+    RebuildPadWord();
+    EXPECT_EQ(OS_GetPadWord(), kPadSelect | kPadUp);
+    OnKeyUp(0x4000003A);
+    OnKeyUp(0x40000052);
     RebuildPadWord();
     EXPECT_EQ(OS_GetPadWord(), 0u);
 }

@@ -81,14 +81,17 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     EXPECT_EQ(Game().steps, expected);
     EXPECT_EQ(gmGetStartupStepCount(), expected.size());
 
-    // The stand-ins' calls, in order; no frame slot (fades, debug step) ran yet, and the
-    // first part was initialised last: with no SAVE.BIN it starts formatting (its screen
-    // creates the message canvases).
-    const std::vector<std::string> calls = {
-        "DGMenuSystem::initialize",
-        "dgSetupEngineMenus",
-    };
-    EXPECT_EQ(Game().trace, calls);
+    // No stand-in was called: no frame slot (fades, debug step) ran yet, and the first part
+    // was initialised last: with no SAVE.BIN it starts formatting (its screen creates the
+    // message canvases).
+    EXPECT_TRUE(Game().trace.empty());
+    // The debug menu is set up with the game's pad and drawer, closed.
+    const debug::DGMenuSystem& menu = debug::DGMenuSystem::global();
+    EXPECT_TRUE(menu.isInitialized());
+    EXPECT_STREQ(menu.title(), "MAIN DEBUG MENU");
+    EXPECT_NE(menu.pad(), nullptr);
+    EXPECT_NE(menu.drawObject(), nullptr);
+    EXPECT_FALSE(dgIsOpen());
     // The engine services the start-up set up.
     EXPECT_NE(DGSGetExceptionHandler(), nullptr);
     EXPECT_EQ(dgs::GetScratchPool().freeCount(), dgs::kScratchBufferCount);

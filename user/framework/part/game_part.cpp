@@ -39,7 +39,7 @@ void MorvoGamePart::processFrame()
         postDraw2();
         postDraw3();
     }
-    if (dgIsEnabled()) dgFrame();
+    dgFrame();
 }
 
 void MorvoGamePart::endFrame()

@@ -120,6 +120,34 @@ TEST(DgsPrintDrawTest, DrawsAtTheCellInWhiteAndCutsAtThirtyTwoCharacters)
     OS_ShutdownGlyphAtlases();
 }
 
+TEST(DgsPrintDrawTest, PrintTextDrawsTheWholeTextAndChecksTheCell)
+{
+    ASSERT_TRUE(GlTestContext::Shared().ok()) << "no GL context (run under xvfb-run)";
+    OS_SetSkipDraw(0);
+    ds::CHeap::initialize(0x10000);
+    g_grid = DGSPrintGrid{};
+    EXPECT_EQ(Lit(Frame([] { DGSPrintText(&g_grid, 1, 1, 1, "UNINITIALISED"); })), 0u);
+    DGSPrintInitialize(&g_grid, 0, 1);
+    // Forty characters: the menu's lines are not cut at the grid's width.
+    const auto printed = Frame([] { DGSPrintText(&g_grid, 2, 4, 4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789WXYZ"); });
+    const auto expected = Frame([] { OS_DrawText("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789WXYZ", 24, 48, 0xFFFFFFFF, 12); });
+    EXPECT_GT(Lit(expected), 100u);
+    EXPECT_EQ(printed, expected);
+    // The frame's start clears the grid's cells.
+    static_cast<u8*>(g_grid.buffer)[100] = 7;
+    static_cast<u8*>(g_grid.buffer)[1536] = 9;
+    DGSPrintBegin(&g_grid);
+    EXPECT_EQ(static_cast<u8*>(g_grid.buffer)[100], 0);
+    EXPECT_EQ(static_cast<u8*>(g_grid.buffer)[1536], 9);  // past the 32 x 24 units
+    DGSPrintEnd(&g_grid);
+    EXPECT_EXIT(DGSPrintText(&g_grid, 32, 0, 1, "x"), testing::ExitedWithCode(1), "Failed break x < 32, dgs_print, ");
+    EXPECT_EXIT(DGSPrintText(&g_grid, 0, 24, 1, "x"), testing::ExitedWithCode(1), "Failed break y < 24, dgs_print, ");
+    EXPECT_EXIT(DGSPrintText(&g_grid, 0, 0, -1, "x"), testing::ExitedWithCode(1), "NUMBER_OF_DGS_TXT_COLOR");
+    DGSPrintTerminate(&g_grid);
+    DGSPrintBegin(&g_grid);  // no buffer: nothing to clear
+    OS_ShutdownGlyphAtlases();
+}
+
 TEST(DgsException, SetupRegistersTheScreen)
 {
     DSDebugExceptionSetup();

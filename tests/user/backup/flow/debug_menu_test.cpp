@@ -1,9 +1,9 @@
 // The common block's debug page edits the cover number within 0-99.
+#include "tests/system/debug/dg_test_doubles.h"
 #include <gtest/gtest.h>
 
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/backup/flow/common_rom_save_data_debug_menu.h"
-#include "user/common/standin/standin_trace.h"
 #include "system/debug/dg_pad.h"
 #include "system/debug/dg_menu_system.h"
 
@@ -39,8 +39,5 @@ TEST(CommonRomSaveDataDebugMenuTest, ShowsAndStepsTheCoverNumberWithin0To99)
     EXPECT_EQ(CommonRomSaveData::getCoverNumber(), 0);
 
     CommonRomSaveData::setCoverNumber(42);
-    standinTraceClear();
-    debug::DGMenuSystem menu;
-    page.draw(menu);
-    EXPECT_GE(standinTraceFind("printLine 0 0 Cover Num[ 42 ]"), 0);
+    EXPECT_EQ(dgtest::drawPageLines(page), std::vector<std::string>{"printLine 0 0 Cover Num[ 42 ]"});
 }

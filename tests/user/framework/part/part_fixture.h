@@ -27,7 +27,7 @@ protected:
         ds::CCard::instance().Reset();
         frame::OS_SetPresentedPadWord(0);
         ds::CPad::instance().initialize();
-        dgStandinReset();
+        dgResetGlobalMenu();
         sysSetUpdateWhileDebugMenu(false);
         for (int id : {1, 2, 3, 4, 5, 9, 23}) {
             parts_.push_back(std::make_unique<TestPart>(id, &log_));

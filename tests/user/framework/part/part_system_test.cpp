@@ -2,6 +2,8 @@
 // frame.
 #include "tests/user/framework/part/part_fixture.h"
 
+#include "tests/system/debug/dg_test_doubles.h"
+
 #include "user/common/standin/standin_trace.h"
 
 using namespace parttest;
@@ -177,13 +179,14 @@ TEST_F(PartSystemTest, DebugMenuOpenStopsUpdatesButNotDrawing)
 {
     system().start(1);
     take();
-    dgSetEnabled(1);
-    debug::DGMenuSystem::initialize(nullptr);
-    dgOpenMenu();
-    standinTraceClear();
+    // The menu's drawer counts the frames the menu is drawn: the last step of every frame.
+    dgtest::RecordingDrawObject drawer;
+    debug::DGMenuSystem::global().setup("MAIN DEBUG MENU", nullptr, &drawer);
+    dgOpen();
+    drawer.calls.clear();
     frame();
     EXPECT_EQ(take(), (Log{"1:begin", "1:draw", "1:post1", "1:post3", "1:end"}));
-    EXPECT_NE(standinTraceFind("dgFrame"), -1);
+    EXPECT_EQ(drawer.calls, (std::vector<std::string>{"begin", "end"}));
 
     sysSetUpdateWhileDebugMenu(true);
     frame();
@@ -192,8 +195,9 @@ TEST_F(PartSystemTest, DebugMenuOpenStopsUpdatesButNotDrawing)
     // A disabled menu system runs no debug step.
     sysSetUpdateWhileDebugMenu(false);
     dgSetEnabled(0);
-    standinTraceClear();
+    drawer.calls.clear();
     frame();
     EXPECT_EQ(takeLifecycle(), (Log{"1:update"}));
-    EXPECT_EQ(standinTraceFind("dgFrame"), -1);
+    EXPECT_TRUE(drawer.calls.empty());
+    dgClose();
 }

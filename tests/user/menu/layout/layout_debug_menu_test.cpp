@@ -1,7 +1,7 @@
 // The layout's debug page.
+#include "tests/system/debug/dg_test_doubles.h"
 #include "system/debug/dg_pad.h"
 #include "tests/user/menu/layout/layout_fixture.h"
-#include "user/common/standin/standin_trace.h"
 #include "system/debug/dg_menu_system.h"
 #include "user/menu/layout/layout_debug_menu.h"
 
@@ -21,15 +21,11 @@ TEST_F(LayoutTest, DebugPageShowsTheFocusAndSwitchesInput)
     sys2d::Sprite3d cursor;
     L().setCursorSprites(&cursor, nullptr);
     LayoutDebugMenu page;
-    debug::DGMenuSystem menu;
-    standinTraceClear();
-    page.draw(menu);  // nothing is open: no lines
-    EXPECT_TRUE(standinTraceLog().empty());
+    EXPECT_TRUE(dgtest::drawPageLines(page).empty());  // nothing is open: no lines
 
     ASSERT_TRUE(L().open("menu", nullptr));
     L().setVisible(true);
-    page.draw(menu);
-    EXPECT_EQ(standinTraceLog(),
+    EXPECT_EQ(dgtest::drawPageLines(page),
               (std::vector<std::string>{"printLine 0 0 ID:42", "printLine 1 0 GP NUM:2", "printLine 2 0 INPUT:T"}));
     DecidePad pad;
     page.input(1, &pad);

@@ -90,7 +90,7 @@ protected:
         system().reset();
         frame::OS_SetPresentedPadWord(0);
         ds::CPad::instance().initialize();
-        dgStandinReset();
+        dgResetGlobalMenu();
         logo = std::make_unique<parttest::TestPart>(1, &log);
         gmRegisterPart(1, logo.get());
         gmRegisterPart(23, &backupPart());

@@ -1,4 +1,5 @@
 // The two debug pages: what they draw and what their lines do.
+#include "tests/system/debug/dg_test_doubles.h"
 #include "user/rules/achievement/manager/achievement_debug_menu.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,7 @@ class AchievementDebugMenuTest : public AchievementWorld {
 protected:
     std::vector<std::string> drawn(debug::IDGSubMenu& page)
     {
-        standinTraceClear();
-        debug::DGMenuSystem menu;
-        page.draw(menu);
-        return standinTraceLog();
+        return dgtest::drawPageLines(page);
     }
     void press(debug::IDGSubMenu& page, s32 line, bool decide, bool left = false, bool right = false)
     {

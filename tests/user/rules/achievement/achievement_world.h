@@ -80,7 +80,7 @@ protected:
     {
         achDestroyManager();
         mrSetList(nullptr);
-        dgStandinReset();
+        dgResetGlobalMenu();
         home_.reset();
         tabletest::TableTreeTest::TearDown();
     }

@@ -22,11 +22,11 @@ std::vector<std::pair<std::string, s32>> pagesOf(const debug::IDGSubMenu& catego
 
 class WorldDebugMenusTest : public ::testing::Test {
 protected:
-    void SetUp() override { dgStandinReset(); }
+    void SetUp() override { dgResetGlobalMenu(); }
     void TearDown() override
     {
         world::wpRemoveDebugMenus();
-        dgStandinReset();
+        dgResetGlobalMenu();
     }
 };
 
@@ -55,8 +55,8 @@ TEST_F(WorldDebugMenusTest, RegisteringTwiceKeepsOneOfEach)
     world::wpRegisterDebugMenus(nullptr);
     world::wpRegisterDebugMenus(nullptr);
     EXPECT_EQ(dgCountTopMenus(), 3u);
-    EXPECT_EQ(world::wdmWorldCategory().lineCount(), 17);
-    EXPECT_EQ(world::wdmPartyCategory().lineCount(), 6);
+    EXPECT_EQ(world::wdmWorldCategory().countSubMenus(), 17u);
+    EXPECT_EQ(world::wdmPartyCategory().countSubMenus(), 6u);
 }
 
 TEST_F(WorldDebugMenusTest, RemovalByTitleLeavesOtherPages)
@@ -71,10 +71,10 @@ TEST_F(WorldDebugMenusTest, RemovalByTitleLeavesOtherPages)
     ASSERT_EQ(dgCountTopMenus(), 1u);
     EXPECT_STREQ(dgGetTopMenu(0)->name(), "ENGINE");
     EXPECT_EQ(pagesOf(world::wdmWorldCategory()), (std::vector<std::pair<std::string, s32>>{{"STRANGER", 1}}));
-    EXPECT_EQ(world::wdmPartyCategory().lineCount(), 0);
+    EXPECT_EQ(world::wdmPartyCategory().countSubMenus(), 0u);
     world::wdmWorldCategory().removeSubMenu("STRANGER");
     world::wdmWorldCategory().removeSubMenu("NOT THERE");  // changes nothing
-    EXPECT_EQ(world::wdmWorldCategory().lineCount(), 0);
+    EXPECT_EQ(world::wdmWorldCategory().countSubMenus(), 0u);
 }
 
 TEST(WorldDebugFlagPageTest, TitleByBank)

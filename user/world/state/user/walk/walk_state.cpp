@@ -495,7 +495,7 @@ void WSMove::openShopMenu(u32 shopNumber)
     if (!map) ORV_PANIC(kSrc, "Failed assertion naviMap_");
     map->freezeVisits();
     // The debug menu closes and the part gets its planes back.
-    dgCloseMenu();
+    dgClose();
     if (const s32 part = gmGetCurrentPartId(); part >= 0) gmSendPartMessage(part, kMsgDebugMenuClosed, 0, 0);
     if (context && context->scheduler) {
         context->scheduler->wssAddSchedule("world menu");
