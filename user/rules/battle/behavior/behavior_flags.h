@@ -38,7 +38,6 @@ inline constexpr s32 kCondition0 = 0;
 inline constexpr s32 kSilence = 5;
 inline constexpr s32 kCondition23 = 23;
 inline constexpr s32 kImages = 24;
-inline constexpr s32 kUndead = 38;  // recovery and damage change places
 }  // namespace cond
 
 namespace rule {

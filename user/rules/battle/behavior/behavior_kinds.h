@@ -56,6 +56,7 @@ inline constexpr u32 kItem = 4;
 inline constexpr u32 kMagic = 6;
 inline constexpr u32 kDouble = 17;
 inline constexpr u32 kJump = 31;
+inline constexpr u32 kThrow = 42;
 inline constexpr u32 kRandomSpell = 52;
 inline constexpr u32 kPairMagic = 65;
 inline constexpr u32 kBoost = 67;

@@ -80,7 +80,7 @@ bool BaseBattleCharacter::applyActionResult()
 void BaseBattleCharacter::applySelfDamage()
 {
     if (hp.current != 0) {
-        if (!hasCondition(cond::kRegen)) {
+        if (!hasCondition(cond::kUndead)) {
             loseHp(selfDamage);
             if (isBattleFlag(flag::kCannotDie) && hp.current == 0) hp.current = hp.maximum < 1 ? hp.maximum : 1;
         } else {

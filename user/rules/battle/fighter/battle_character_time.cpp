@@ -163,7 +163,7 @@ void BaseBattleCharacter::tickDrain(Fixed32 step)
     if (common::ConditionSet* set = getConditionSet()) set->clear(cond::kSleep);
     const s32 units = drainAccumulator / 4096;
     drainAccumulator %= 4096;
-    if (hasCondition(cond::kRegen)) {
+    if (hasCondition(cond::kUndead)) {
         hp.add(units);
     } else {
         loseHp(units);

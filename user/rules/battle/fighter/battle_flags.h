@@ -67,7 +67,7 @@ inline constexpr s32 kHpDoubled = 34;
 inline constexpr s32 kStrengthUp = 35;
 inline constexpr s32 kIntellectUp = 36;
 inline constexpr s32 kCountdown = 37;
-inline constexpr s32 kRegen = 38;  // drain ticks heal
+inline constexpr s32 kUndead = 38;  // recovery and damage change places; drain ticks heal
 inline constexpr s32 kTimedCount = 39;  // conditions 0-38 have timers
 }  // namespace cond
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/nitro/math/random.h"
+#include "system/ds/utility/ds_random.h"
 #include "tests/user/rules/battle/behavior/behavior_fixture.h"
+#include "tools/tables/tables_writer.h"
+#include "user/common/ability/ability_data.h"
 #include "user/item/data/item_bag.h"
+#include "user/item/data/item_manager.h"
+#include "user/rules/battle/formula/physical_formula.h"
 
 namespace behaviortest {
 namespace {
@@ -168,6 +174,267 @@ TEST_F(BehaviorTest, RandomSpellWalkEndsAtTheTableEnd)
     }
     EXPECT_GT(cast, 0);
     EXPECT_GT(nothing, 0);
+}
+
+// A seed whose first draw of the 15-bit source, modulo `mod`, is `wanted`.
+u32 SeedWithFirstDraw(u32 mod, u32 wanted)
+{
+    for (u32 seed = 1; seed < 200000; ++seed) {
+        RandomSeed(seed);
+        if (RandomDraw15() % mod == wanted) return seed;
+    }
+    ADD_FAILURE() << "no seed draws " << wanted << " of " << mod;
+    return 0;
+}
+
+class PartySongTest : public BehaviorTest {
+protected:
+    void SetUp() override
+    {
+        BehaviorTest::SetUp();
+        setMaxima(member(0), 900, 100);
+        setMaxima(member(1), 1200, 70);
+        member(1).conditions.set(btl::cond::kDeath);  // cannot act: no share
+        setMaxima(member(2), 9999, 999);
+        setMaxima(member(6), 500000, 80);  // 10-15 % of it passes 16 bits
+    }
+    static void setMaxima(Fighter& f, s32 hp, s32 mp)
+    {
+        f.baseMaxHp = hp;
+        f.hp = {1, hp};
+        f.mpValue = {0, mp};
+    }
+    // The HP and MP shares of fighters with these maxima, replayed from `seed` after the
+    // success roll.
+    static std::vector<std::pair<s32, s32>> expectedShares(u32 seed, const std::vector<std::pair<s32, s32>>& maxima)
+    {
+        RandomSeed(seed);
+        RandomDraw15();
+        std::vector<std::pair<s32, s32>> shares;
+        for (auto [hp, mp] : maxima) {
+            const s32 hpShare = static_cast<u16>((RandomDraw15() % 6 + 10) * hp / 100);
+            const s32 mpShare = (RandomDraw15() % 6 + 5) * mp / 100;
+            shares.emplace_back(hpShare, mpShare);
+        }
+        return shares;
+    }
+};
+
+TEST_F(PartySongTest, ARollBelow90HealsEveryActingFighterOfTheSingersSide)
+{
+    const u32 seed = SeedWithFirstDraw(100, 89);
+    const auto shares = expectedShares(seed, {{900, 100}, {9999, 999}});
+    RandomSeed(seed);
+    ASSERT_TRUE(behaviors->partySong(member(0)));
+    const s32 healed[] = {0, 2};
+    for (u32 i = 0; i < 2; ++i) {
+        const Fighter& f = member(healed[i]);
+        SCOPED_TRACE(healed[i]);
+        EXPECT_EQ(f.results[0].amount, shares[i].first);
+        EXPECT_EQ(f.results[0].isRecovery, 1);
+        EXPECT_EQ(f.results[0].isMp, 0);
+        EXPECT_EQ(f.results[1].amount, shares[i].second);
+        EXPECT_EQ(f.results[1].isRecovery, 1);
+        EXPECT_EQ(f.results[1].isMp, 1);
+    }
+    for (s32 id : {1, 5, 6}) {
+        EXPECT_EQ(member(id).results[0].amount, 0) << id;
+        EXPECT_EQ(member(id).results[1].amount, 0) << id;
+    }
+    EXPECT_FALSE(member(0).isBattleFlag(btl::flag::kMissed));
+    EXPECT_FALSE(player.word & BehaviorPlayer::kNoEffect);
+}
+
+TEST_F(PartySongTest, EveryShareStaysWithinItsPercentRange)
+{
+    // Over many songs each draw of 0-5 shows up: HP 10-15 %, MP 5-10 % of the maxima.
+    std::set<s32> hpSeen, mpSeen;
+    RandomSeed(7);
+    for (int i = 0; i < 300; ++i) {
+        for (s32 id : {0, 2, 5}) member(id).results[0].amount = member(id).results[1].amount = 0;
+        behaviors->partySong(member(0));
+        if (member(0).isBattleFlag(btl::flag::kMissed)) {
+            member(0).clearBattleFlag(btl::flag::kMissed);
+            continue;
+        }
+        hpSeen.insert(member(0).results[0].amount);
+        mpSeen.insert(member(0).results[1].amount);
+        EXPECT_EQ(member(5).results[0].amount, 0);
+    }
+    EXPECT_EQ(hpSeen, (std::set<s32>{90, 99, 108, 117, 126, 135}));
+    EXPECT_EQ(mpSeen, (std::set<s32>{5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(PartySongTest, ARollOf90FailsWithoutHealing)
+{
+    RandomSeed(SeedWithFirstDraw(100, 90));
+    ASSERT_TRUE(behaviors->partySong(member(0)));
+    EXPECT_TRUE(member(0).isBattleFlag(btl::flag::kMissed));
+    EXPECT_TRUE(player.word & BehaviorPlayer::kNoEffect);
+    for (s32 id : {0, 2}) {
+        EXPECT_EQ(member(id).results[0].amount, 0) << id;
+        EXPECT_EQ(member(id).results[1].amount, 0) << id;
+    }
+}
+
+TEST_F(PartySongTest, AMonsterSingsForTheMonsters)
+{
+    // 10-15 % of 500000 HP is 50000-75000, kept to its low 16 bits.
+    const u32 seed = SeedWithFirstDraw(100, 0);
+    const auto shares = expectedShares(seed, {{1400, 50}, {500000, 80}});
+    RandomSeed(seed);
+    ASSERT_TRUE(behaviors->partySong(member(5)));
+    EXPECT_EQ(member(5).results[0].amount, shares[0].first);
+    EXPECT_EQ(member(5).results[1].amount, shares[0].second);
+    EXPECT_EQ(member(6).results[0].amount, shares[1].first);
+    EXPECT_EQ(member(6).results[1].amount, shares[1].second);
+    EXPECT_LE(member(6).results[0].amount, 0xFFFF);
+    for (s32 id : {0, 2}) EXPECT_EQ(member(id).results[0].amount, 0) << id;
+
+    // Every HP share of the big monster, 10 % to 15 %, as it comes out after truncation.
+    std::set<s32> seen;
+    RandomSeed(11);
+    for (int i = 0; i < 300; ++i) {
+        member(6).results[0].amount = 0;
+        behaviors->partySong(member(5));
+        if (member(5).isBattleFlag(btl::flag::kMissed)) {
+            member(5).clearBattleFlag(btl::flag::kMissed);
+            continue;
+        }
+        seen.insert(member(6).results[0].amount);
+    }
+    EXPECT_EQ(seen, (std::set<s32>{50000, 55000, 60000, 65000, 70000 - 65536, 75000 - 65536}));
+}
+
+class ThrowTest : public BehaviorTest {
+protected:
+    static constexpr s16 kKnife = 400;  // attack 200: 7272-13089 before the limit
+
+    void SetUp() override
+    {
+        BehaviorTest::SetUp();
+        // The throw command's own record: its targets are checked.
+        orvtool::AbilityDesc throwing;
+        throwing.id = btl::command::kThrow;
+        throwing.actionWait = 2;
+        throwing.allowed = ~0ull;
+        put("ability.bbd", orvtool::WriteAbilityTable({throwing}));
+        common::AbilityData::instance().load();
+        std::vector<orvtool::ItemDesc> items[4];
+        orvtool::ItemDesc knife;
+        knife.id = kKnife;
+        knife.attack = 200;
+        knife.hitRate = 100;
+        items[1].push_back(knife);
+        put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+        ItemManager::instance().load();
+        ASSERT_NE(ItemManager::instance().findWeapon(kKnife), nullptr);
+        bag.add(kKnife, 3);
+        member(0).reserveItem(kKnife, 1);
+    }
+    // Member 0 throws the knife at the fighter of that id.
+    void aim(s32 targetId)
+    {
+        BattleAction throwing;
+        throwing.command = btl::command::kThrow;
+        throwing.item = static_cast<u32>(kKnife);
+        throwing.targetSide = 1;
+        throwing.setTarget(0, targetId);
+        ASSERT_EQ(behaviors->setExecutingAction(throwing, &member(0)), btl::kind::kThrow);
+    }
+    // The damage the formula gives after the hit roll of `seed`.
+    s32 rawDamage(u32 seed)
+    {
+        RandomSeed(seed);
+        ds::rand32(100);
+        return btl::calcThrowDamage(member(0));
+    }
+    void expectBag(s32 count, s32 reserved)
+    {
+        const ItemBagEntry* entry = bag.find(kKnife);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->count, count);
+        EXPECT_EQ(entry->reserved, reserved);
+    }
+};
+
+TEST_F(ThrowTest, AHitDealsTheThrowDamageCappedAtTheDamageLimit)
+{
+    aim(5);
+    u32 below = 0, above = 0;
+    for (u32 seed = 1; seed < 500 && (!below || !above); ++seed) {
+        const s32 raw = rawDamage(seed);
+        if (raw < BaseBattleCharacter::kDamageLimit && !below) below = seed;
+        if (raw > BaseBattleCharacter::kDamageLimit && !above) above = seed;
+    }
+    ASSERT_TRUE(below && above);
+    const s32 raw = rawDamage(below);
+    RandomSeed(below);
+    ASSERT_TRUE(behaviors->throwItem(member(0)));
+    EXPECT_EQ(member(5).results[0].amount, raw);
+    EXPECT_FALSE(member(5).isBattleFlag(btl::flag::kMissed));
+    expectBag(2, 0);
+
+    member(0).reserveItem(kKnife, 1);
+    aim(5);
+    RandomSeed(above);
+    ASSERT_TRUE(behaviors->throwItem(member(0)));
+    EXPECT_EQ(member(5).results[0].amount, 9999);
+    expectBag(1, 0);
+}
+
+TEST_F(ThrowTest, ImmuneMonstersAndThrowProofTargetsTakeNothing)
+{
+    MonsterParameter immune{};
+    immune.flags = 1u << 5;
+    struct Case {
+        const char* name;
+        const MonsterParameter* record;
+        bool throwProof;
+    };
+    const Case cases[] = {{"immune monster", &immune, false}, {"battle flag 30", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) member(0).reserveItem(kKnife, 1);
+        member(5).record = c.record;
+        if (c.throwProof) member(5).setBattleFlag(btl::flag::kThrowProof);
+        member(5).results[0].amount = 77;
+        aim(5);
+        RandomSeed(1);
+        ASSERT_TRUE(behaviors->throwItem(member(0)));
+        EXPECT_EQ(member(5).results[0].amount, 0);
+        EXPECT_FALSE(member(5).isBattleFlag(btl::flag::kMissed));
+    }
+    expectBag(1, 0);
+}
+
+TEST_F(ThrowTest, AMonsterThatEvadesPhysicalAlwaysMissesAndTheItemIsStillUsed)
+{
+    MonsterParameter evades{};
+    evades.flags = 1u << 4;
+    member(5).record = &evades;
+    member(5).setBattleFlag(btl::flag::kResultShown13);
+    aim(5);
+    ASSERT_TRUE(behaviors->throwItem(member(0)));
+    EXPECT_TRUE(member(5).isBattleFlag(btl::flag::kMissed));
+    EXPECT_FALSE(member(5).isBattleFlag(btl::flag::kResultShown13));
+    EXPECT_EQ(member(5).results[0].amount, 0);
+    expectBag(2, 0);
+}
+
+TEST_F(ThrowTest, NoLivingTargetReturnsTheReservedKnifeAndNoReservationFails)
+{
+    for (s32 id : {5, 6}) member(id).conditions.set(btl::cond::kDeath);
+    aim(5);
+    EXPECT_FALSE(behaviors->throwItem(member(0)));
+    expectBag(3, 0);
+
+    for (s32 id : {5, 6}) member(id).conditions.clear(btl::cond::kDeath);
+    aim(5);  // nothing reserved any more: the knife cannot be used
+    EXPECT_FALSE(behaviors->throwItem(member(0)));
+    EXPECT_FALSE(member(5).isBattleFlag(btl::flag::kMissed));
+    EXPECT_EQ(member(5).results[0].amount, 0);
+    expectBag(3, 0);
 }
 
 }  // namespace

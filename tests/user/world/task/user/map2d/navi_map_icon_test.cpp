@@ -2,6 +2,7 @@
 // a walk over icons that delete themselves.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/gfx2d/cell_render.h"
 #include "tests/user/world/task/user/map2d/navi_fixture.h"
 #include "tests/user/world/object/fake_character_models.h"
 #include "user/world/object/vehicle_object.h"
@@ -24,6 +25,11 @@ protected:
     void TearDown() override
     {
         map2d::deleteAllIcons();
+        // Released cells do not give their images back to the 2D layer's fixed table (a part's
+        // display reset empties it): empty it here, or the tests after this one run out of
+        // images when they share one process.
+        map2d::releaseAllTemplates();
+        Emu2dReleaseImageTable();
         object::deleteAllMapObjects();
         object::releaseStrategyPool();
         object::setCharacterModels(nullptr);
