@@ -11,7 +11,7 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/state/battle/battle_outside_data.h"
-#include "user/battle/standin/battle_part.h"
+#include "user/state/battle/battle_result.h"
 #include "user/egs/character_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
@@ -155,7 +155,7 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
 
     // A forced encounter while walking: the battle stand-in, then the field where it began.
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 2, 0);
-    const u32 battles = btl::BattlePart::instance().battles();
+    LastBattleResult = kBattleResultLost;
     ASSERT_TRUE(session.step(kBattleWalkFrom - session.frame()));
     ASSERT_TRUE(session.stepUntilPart(kBattlePart, kBattleWalkTo - kBattleWalkFrom + kOpeningFrames));
     const FixedVec3 stored = w.root().position;
@@ -164,7 +164,7 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 60));
     for (int i = 0; i < 100 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));
     ASSERT_EQ(session.worldStateName(), "world move");
-    EXPECT_EQ(btl::BattlePart::instance().battles(), battles + 1);
+    EXPECT_EQ(LastBattleResult, kBattleResultWon);  // the battle ran to its end
     ASSERT_NE(player(), nullptr);
     const FixedVec3 back = modelPlace();
     EXPECT_EQ(back.x, stored.x);

@@ -31,7 +31,7 @@
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/state/flags/music_player_table.h"
-#include "user/event/cast/command_families.h"
+#include "user/main/command_families.h"
 #include "user/script/event_manager.h"
 #include "user/item/data/item_manager.h"
 #include "user/main/hooks.h"

@@ -20,8 +20,11 @@
 
 namespace {
 
-constexpr u32 kPadRight = 0x10, kPadLeft = 0x20, kPadUp = 0x40, kPadDown = 0x80;
-constexpr u32 kPadDirections = 0xF0;
+using ds::kPadDirections;
+using ds::kPadDown;
+using ds::kPadLeft;
+using ds::kPadRight;
+using ds::kPadUp;
 constexpr u32 kSlowFrameRate = 15;
 constexpr s32 kHoldRepeatAfter = 10;
 constexpr s32 kDragSlop = 4;

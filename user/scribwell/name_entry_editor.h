@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "system/ds/device/pad/ds_pad.h"
 
 namespace scribwell {
 
@@ -12,9 +13,9 @@ public:
     static constexpr u32 kShownUnits = 13;  // 12 characters and the terminator
     static constexpr s32 kFieldWidget = 9;
     static constexpr s32 kOkWidget = 22;
-    static constexpr u16 kPadDecide = 0x0002;
-    static constexpr u16 kPadUp = 0x0040;
-    static constexpr u16 kPadDown = 0x0080;
+    static constexpr u16 kPadDecide = ds::kPadB;
+    static constexpr u16 kPadUp = ds::kPadUp;
+    static constexpr u16 kPadDown = ds::kPadDown;
     static constexpr char16_t kFullWidthPercent = 0xFF05;
 
     // The buffer holds maximumLength + 1 units; its name is shown first.

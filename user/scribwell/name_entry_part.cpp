@@ -115,20 +115,7 @@ void NameEntryPart::doInitialize()
 
 void NameEntryPart::setupDisplay()
 {
-    CVram::instance().setupTexVramMng(kTexVramSize, kTex4x4Size, kVramKeys, 0);
-    CVram::instance().setupPlttVramMng(kPlttVramSize, kVramKeys, 0);
-    Main2dSetBg0Priority(3);
-    Main2dSetBg1Priority(2);
-    Main2dSetBg2Priority(1);
-    Main2dSetBg3Priority(0);
-    Main2dResetBlend();
-    Sub2dSetBg0Priority(1);
-    Sub2dSetBg1Priority(2);
-    Sub2dSetBg2Priority(3);
-    Sub2dSetBg3Priority(0);
-    Sub2dResetBlend();
-    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
-    GX_SetSubVisiblePlanes(0x1F);
+    part::SetupSceneDisplay({kTexVramSize, kTex4x4Size, kVramKeys, kPlttVramSize, GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3, 0x1F});
     ds::CSystem::instance().setFrameRate(kFrameRate);
 }
 

@@ -1,6 +1,6 @@
 // The dispatch table of the script machine: one handler per opcode 0-499. Each command
 // family fills its own rows through a registration function (see
-// user/event/cast/command_families.h for the one place where families are plugged in).
+// user/main/command_families.h for the one place where families are plugged in).
 #pragma once
 
 #include "platform/base/types.h"

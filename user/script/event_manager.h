@@ -24,7 +24,7 @@ public:
     static EventManager& instance();
 
     // The command table the machine dispatches through (installed once by the game's
-    // start-up: see user/event/cast/command_families.h).
+    // start-up: see user/main/command_families.h).
     static void installCommandTable(const CommandTable* table);
 
     // No scripts; the machine re-bound to its storage; every flag and counter cleared.

@@ -19,7 +19,9 @@ namespace title {
 
 namespace {
 
-constexpr u16 kPadUp = 0x40, kPadDown = 0x80, kPadDecide = 0x0002;
+using ds::kPadDown;
+using ds::kPadUp;
+constexpr u16 kPadDecide = ds::kPadB;
 constexpr u32 kLabelCell[kEntryCount] = {3, 0, 1, 5};
 constexpr s32 kLoadDisplayPart = 9, kNewGamePart = 4;
 constexpr u32 kLoadMessage = 1, kResumeMessage = 2;

@@ -13,30 +13,13 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/quad_view.h"
 #include "tests/user/egs/character_fixture.h"
 #include "tests/user/egs/stage_fixture.h"
 
 namespace {
 
 using Px = std::array<u8, 4>;
-
-void LoadTopView()
-{
-    glDisable(GL_ALPHA_TEST);
-    Geo3dResetState();
-    Emu3dGlobalReset();
-    GxResetAllState();
-    Main2dResetBgAffine();
-    Set3dDrawEnabled(true);
-    FixedMatrix44 p{};  // x / 8, y * 3 / 16, z / -16
-    p.m[0][0] = 512;
-    p.m[1][1] = 768;
-    p.m[2][2] = -256;
-    p.m[3][3] = 4096;
-    Emu3dGlobalSetProjectionMtx(&p);
-    const FixedVec3 eye{0, 10 * 4096, 0}, up{0, 0, -4096}, target{0, 0, 0};
-    Emu3dGlobalLookAt(&eye, &up, &target);
-}
 
 Px At(const std::vector<u8>& img, float x, float z)
 {
@@ -62,7 +45,7 @@ protected:
     std::vector<u8> draw()
     {
         GlTestContext::Shared().BeginFrame();
-        LoadTopView();
+        quad_view::LoadFromAbove();
         scene.draw(false);
         return GlTestContext::Shared().Read();
     }

@@ -1,6 +1,6 @@
 // The probe table of the command families' tests: the program's whole table and the probe rows.
 #include "tests/user/script/script_rig.h"
-#include "user/event/cast/command_families.h"
+#include "user/main/command_families.h"
 
 namespace evtest {
 

@@ -1,25 +1,17 @@
 // The front end on the sample data tree, stepped frame by frame with the platform's game
 // frame under an offscreen GL context: the logos, the movie part, the title with its menu
 // where the layout puts it, New game, the difficulty choice and the field's first town.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "program/game_frame.h"
+#include "tests/user/title/movie_free_run.h"
 #include "platform/frame/input.h"
-#include "platform/port/data_folder.h"
-#include "sound/bridge/snd_bridge.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "user/part/main/world_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/title/logo_sequence.h"
 #include "user/title/title_part.h"
 
@@ -31,37 +23,8 @@ void CountOpen(const char*) { ++g_movieOpens; }
 bool NoResume() { return true; }
 const title::MoviePlayerCalls kNoMovie = {&NoInit, &CountOpen, &NoResume};
 
-class FrontRunTest : public ::testing::Test {
+class FrontRunTest : public titletest::MovieFreeRunTest<&kNoMovie> {
 protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-front-run");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        title::SetMoviePlayerCalls(nullptr);
-        SndBridgeTerminate();
-        tree_.reset();
-    }
-    void SetUp() override
-    {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
-        title::SetMoviePlayerCalls(&kNoMovie);
-    }
-
-    static void step(u16 pad = 0)
-    {
-        frame::OS_SetPadWord(pad);
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
-        return gmGetCurrentPartId() == id;
-    }
     // The vertical centre (frame rows) of the box around the pixels close to a colour (a label's
     // plate, its text cut out); -1 when none.
     static double RowCentre(const std::vector<u8>& image, int width, int height, const orvtool::TitleCellSpec& c)
@@ -80,12 +43,11 @@ protected:
         return count > 200 ? (first + last) / 2.0 : -1.0;
     }
 
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
 };
 
 TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
 {
-    ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
     ASSERT_TRUE(runUntilPart(2, 400)) << "the logo sequence did not request the movie part";
     ASSERT_TRUE(runUntilPart(3, 100)) << "the movie part did not move on to the title";
     EXPECT_EQ(g_movieOpens, 1);

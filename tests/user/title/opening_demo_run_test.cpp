@@ -5,20 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
-#include "platform/frame/input.h"
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
-#include "sound/bridge/snd_bridge.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
+#include "tests/user/title/movie_free_run.h"
 #include "tools/orv-mkdata/sample_tree_demo.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "user/part/main/company_logo_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/title/logo_sequence.h"
 #include "user/title/opening_demo_part.h"
 
@@ -67,25 +59,15 @@ Blob Find(const std::vector<u8>& image, int width, int x0, int y0, int x1, int y
     return b;
 }
 
-TEST(OpeningDemoRun, TheWalkIsDrawnUnderTheMenuAndTheLogo)
+class OpeningDemoRun : public titletest::MovieFreeRunTest<&kNoMovie> {};
+
+TEST_F(OpeningDemoRun, TheWalkIsDrawnUnderTheMenuAndTheLogo)
 {
-    if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
-    orvtest::ScratchDataTree tree("orv-demo-run");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
-    ASSERT_TRUE(OS_SetSaveFilePath((tree.root() + "/SAVE.BIN").c_str()));
-    title::SetMoviePlayerCalls(&kNoMovie);
-    auto step = [] {
-        frame::OS_SetPadWord(0);
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    };
     // From start-up to the logo, then over to the demo as the debug start menu would.
-    for (int i = 0; i < 600 && gmGetCurrentPartId() != 1; ++i) step();
-    ASSERT_EQ(gmGetCurrentPartId(), 1);
+    ASSERT_TRUE(runToLogo());
     gmRequestPart(part::OpeningDemoPart::kPartId);
     part::CompanyLogoPart::instance().setFinished(true);
-    for (int i = 0; i < 5 && gmGetCurrentPartId() != part::OpeningDemoPart::kPartId; ++i) step();
-    ASSERT_EQ(gmGetCurrentPartId(), part::OpeningDemoPart::kPartId);
+    ASSERT_TRUE(runUntilPart(part::OpeningDemoPart::kPartId, 5));
     for (int i = 0; i < 80; ++i) step();  // faded in
 
     GlTestContext& gl = GlTestContext::Shared();
@@ -142,8 +124,6 @@ TEST(OpeningDemoRun, TheWalkIsDrawnUnderTheMenuAndTheLogo)
 
     // Its models go before the program's loaders do.
     part::OpeningDemoPart::instance().uninitialize();
-    title::SetMoviePlayerCalls(nullptr);
-    SndBridgeTerminate();
 }
 
 }  // namespace

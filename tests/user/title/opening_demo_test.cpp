@@ -37,7 +37,9 @@ namespace {
 
 using part::OpeningDemoPart;
 constexpr Fixed32 kOne = 4096;
-constexpr u16 kPadDecide = 0x0002, kPadUp = 0x40, kPadDown = 0x80;
+using ds::kPadDown;
+using ds::kPadUp;
+constexpr u16 kPadDecide = ds::kPadB;
 
 bool Hidden(const sys2d::Sprite& s) { return (s.flags & sys2d::SPRITE_HIDDEN) != 0; }
 FixedVec3 Add(const FixedVec3& a, const FixedVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

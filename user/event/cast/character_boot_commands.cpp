@@ -39,7 +39,6 @@ constexpr u32 kPartySlots = 5;
 constexpr s32 kBoundNameBytes = object::MapObject::kNameBytes;
 constexpr s32 kModelNameBytes = 16;
 constexpr s32 kCharacterWithOwnModels = 16;  // uses the models of character 40
-constexpr u32 kStandMotion = object::kMotionStand;
 constexpr s32 kStandBlendFrames = 2;
 
 enum RebuildStep : u32 { kRebuildCreate = 0, kRebuildMotion = 1, kRebuildFinish = 2, kRebuildNext = 3 };
@@ -415,7 +414,7 @@ void rebuildFinish(PartyRebuildState& s, pl::Player* m, VMContext& c)
         if (isLeader(m)) {
             if (object::PCObject* player = playerObject()) player->setModelIndex(model);
             models().setHidden(model, false);
-            models().startMotion(model, kStandMotion, true, kStandBlendFrames);
+            models().startMotion(model, object::kMotionStand, true, kStandBlendFrames);
         }
     }
     s.step = kRebuildNext;

@@ -16,12 +16,13 @@
 #include "user/state/flags/flag_manager.h"
 #include "user/event/main/cutscene_stage.h"
 #include "user/event/main/effect_attachments.h"
+#include "system/ds/device/pad/ds_pad.h"
 
 namespace evt {
 namespace {
 constexpr const char* kSrc = "user/event/main/cont_event_manager";
-constexpr u16 kPadL = 0x0200;
-constexpr u16 kPadR = 0x0100;
+using ds::kPadL;
+using ds::kPadR;
 constexpr u32 kTheaterFlag = 700;
 constexpr u16 kWindowX = 240, kWindowY = 288;
 constexpr u16 kWindowXJapanese = 24, kWindowYJapanese = 270;
@@ -35,7 +36,7 @@ constexpr s32 kMessageBlendOn = 24, kMessageBlendRest = 7;
 constexpr Fixed32 kMaskDepth = 0x400000;
 constexpr u16 kMaskWhite = 0x7FFF, kMaskBlack = 0;
 constexpr s32 kMaskOpaque = 31;
-constexpr u16 kPadDecide = 0x0002;
+constexpr u16 kPadDecide = ds::kPadB;
 constexpr u32 kMessageCanvas = 0;  // main screen
 constexpr u32 kMessageFont = 1;
 constexpr u32 kKindCentred = 1;

@@ -49,7 +49,7 @@ constexpr u32 kFileNameBytes = 32;
 constexpr u32 kControlMode = 1;
 constexpr u32 kHeapGroup = 120;
 constexpr u32 kLastFreedGroup = 254;
-constexpr u16 kPadB = 0x0002;
+using ds::kPadB;
 constexpr u32 kEndingFlagBank = 10, kEndingFlag = 3;
 constexpr u32 kTheaterFlagBank = 0, kTheaterFlag = 700;
 constexpr s32 kPartDebugLobby = 0;

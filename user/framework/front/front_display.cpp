@@ -9,22 +9,27 @@
 
 namespace part {
 
-void SetupFrontDisplay()
+void SetupSceneDisplay(const SceneDisplay& display)
 {
-    CVram::instance().setupTexVramMng(0x60000, 49152, 64, 0);
-    CVram::instance().setupPlttVramMng(32768, 64, 0);
+    CVram::instance().setupTexVramMng(display.texVramSize, display.tex4x4Size, display.vramKeys, 0);
+    CVram::instance().setupPlttVramMng(display.plttVramSize, display.vramKeys, 0);
     Main2dSetBg0Priority(3);
     Main2dSetBg1Priority(2);
     Main2dSetBg2Priority(1);
     Main2dSetBg3Priority(0);
+    Main2dResetBlend();
     Sub2dSetBg0Priority(1);
     Sub2dSetBg1Priority(2);
     Sub2dSetBg2Priority(3);
     Sub2dSetBg3Priority(0);
-    Main2dResetBlend();
     Sub2dResetBlend();
-    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
-    GX_SetSubVisiblePlanes(0x1F);
+    GX_SetMainVisiblePlanes(display.mainPlanes);
+    GX_SetSubVisiblePlanes(display.subPlanes);
+}
+
+void SetupFrontDisplay()
+{
+    SetupSceneDisplay({0x60000, 49152, 64, 32768, GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3, 0x1F});
     Main2dSetBg0Offset(0, 0);
     Main2dSetBg1Offset(0, 0);
     Main2dSetBg2Offset(0, 0);

@@ -1,11 +1,28 @@
-// The display state the front-end parts start from.
+// The display state the parts start from.
 #pragma once
+
+#include "platform/base/types.h"
 
 namespace part {
 
-// The display state every front-end part starts from: texture and palette managers, main
-// BG priorities 3-2-1-0 with BG0 and BG3 shown, sub priorities 1-2-3-0 with every plane
-// shown, blends reset and scroll offsets 0.
+// What differs between the parts' starting displays: the texture and palette memory
+// managers' sizes and the planes each screen shows.
+struct SceneDisplay {
+    u32 texVramSize;
+    u32 tex4x4Size;
+    u32 vramKeys;
+    u32 plttVramSize;
+    u32 mainPlanes;
+    u32 subPlanes;
+};
+
+// A part's starting display: the texture and palette managers set up, main BG priorities
+// 3-2-1-0 and sub priorities 1-2-3-0, both screens' blends reset, the planes shown.
+void SetupSceneDisplay(const SceneDisplay& display);
+
+// The display state every front-end part starts from: the scene display with 0x60000 bytes
+// of texture memory (49152 for 4x4 textures), 32768 of palettes, 64 keys, main BG0 and BG3
+// shown, every sub plane shown; and scroll offsets 0.
 void SetupFrontDisplay();
 
 

@@ -1,3 +1,4 @@
+#include "user/framework/front/front_display.h"
 #include "user/part/backup/brom_format_play.h"
 
 #include <cstring>
@@ -52,17 +53,9 @@ void BROMFormatPlay::setupDisplay()
 {
     // The handheld's display-control words of both engines are cleared here; there are no
     // such registers on the PC.
-    CVram& vram = CVram::instance();
-    vram.setupTexVramMng(0x60000, 49152, 64, 0);
     // The handheld also allocates and at once releases three texture areas (0x1A000, 0x20000,
     // 0x14000 bytes) to settle its texture memory; texture memory is not managed here.
-    vram.setupPlttVramMng(32768, 64, 0);
-    setBgPriorities(true, 3, 2, 1, 0);
-    Main2dResetBlend();
-    setBgPriorities(false, 1, 2, 3, 0);
-    Sub2dResetBlend();
-    GX_SetMainVisiblePlanes(0);
-    GX_SetSubVisiblePlanes(31);
+    part::SetupSceneDisplay({0x60000, 49152, 64, 32768, 0, 31});
 }
 
 void BROMFormatPlayText::start()

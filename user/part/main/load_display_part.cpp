@@ -1,3 +1,4 @@
+#include "user/framework/front/front_display.h"
 #include "user/part/main/load_display_part.h"
 
 #include <new>
@@ -95,20 +96,7 @@ void LoadDisplayPart::doInitialize()
         ds::snd::dssndPlayBgm(bgm, &kTitleBgm);
         ds::snd::dssndSetVolumeBgm(bgm, kTitleBgmVolume);
     }
-    CVram::instance().setupTexVramMng(kTexVramSize, kTex4x4Size, kVramKeys, 0);
-    CVram::instance().setupPlttVramMng(kPlttVramSize, kVramKeys, 0);
-    Main2dSetBg0Priority(3);
-    Main2dSetBg1Priority(2);
-    Main2dSetBg2Priority(1);
-    Main2dSetBg3Priority(0);
-    Main2dResetBlend();
-    Sub2dSetBg0Priority(1);
-    Sub2dSetBg1Priority(2);
-    Sub2dSetBg2Priority(3);
-    Sub2dSetBg3Priority(0);
-    Sub2dResetBlend();
-    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
-    GX_SetSubVisiblePlanes(0x1F);
+    SetupSceneDisplay({kTexVramSize, kTex4x4Size, kVramKeys, kPlttVramSize, GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3, 0x1F});
     ds::CSystem::instance().setFrameRate(kFrameRate);
 
     WorldPart& world = WorldPart::instance();

@@ -1,3 +1,4 @@
+#include "user/framework/front/front_display.h"
 #include "user/part/main/world_part.h"
 
 #include <cstdio>
@@ -150,20 +151,8 @@ void WorldPart::wpDeleteStates()
 
 void WorldPart::wpSetupDisplays()
 {
-    Main2dSetBg0Priority(3);
-    Main2dSetBg1Priority(2);
-    Main2dSetBg2Priority(1);
-    Main2dSetBg3Priority(0);
-    Main2dResetBlend();
-    Sub2dSetBg0Priority(1);
-    Sub2dSetBg1Priority(2);
-    Sub2dSetBg2Priority(3);
-    Sub2dSetBg3Priority(0);
-    Sub2dResetBlend();
-    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3);
-    GX_SetSubVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3 | GX_PLANEMASK_OBJ);
-    CVram::instance().setupTexVramMng(kTexVramSize, kTex4x4Size, kVramKeys, 0);
-    CVram::instance().setupPlttVramMng(kPlttVramSize, kVramKeys, 0);
+    SetupSceneDisplay({kTexVramSize, kTex4x4Size, kVramKeys, kPlttVramSize, GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3,
+                       GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3 | GX_PLANEMASK_OBJ});
     world::WorldBgControl::instance().clear();
     DGSColorPlaneInitAll();
     dgs::ColorPlane(1).polygonId = kColorPlaneValue;

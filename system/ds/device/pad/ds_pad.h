@@ -3,13 +3,30 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "platform/frame/input.h"
 
 namespace ds {
+
+// The buttons of the pad word as the game tests them: the handheld's key bits, the same bits
+// the platform's key and button tables play.
+inline constexpr u16 kPadA = frame::kPadA;
+inline constexpr u16 kPadB = frame::kPadB;
+inline constexpr u16 kPadSelect = frame::kPadSelect;
+inline constexpr u16 kPadStart = frame::kPadStart;
+inline constexpr u16 kPadRight = frame::kPadRight;
+inline constexpr u16 kPadLeft = frame::kPadLeft;
+inline constexpr u16 kPadUp = frame::kPadUp;
+inline constexpr u16 kPadDown = frame::kPadDown;
+inline constexpr u16 kPadR = frame::kPadR;
+inline constexpr u16 kPadL = frame::kPadL;
+inline constexpr u16 kPadX = frame::kPadX;
+inline constexpr u16 kPadY = frame::kPadY;
+inline constexpr u16 kPadDirections = kPadRight | kPadLeft | kPadUp | kPadDown;
 
 class CPad {
 public:
     // Bit of the debug key; pressing it flips the debug toggle.
-    static constexpr u16 kDebugKey = 0x2000;
+    static constexpr u16 kDebugKey = frame::kPadDebug;
     static constexpr u32 kButtonCount = 16;
 
     CPad();

@@ -7,21 +7,22 @@
 #include "platform/base/types.h"
 #include "platform/nitro/math/fx32.h"
 #include "platform/nitro/math/vector.h"
+#include "system/ds/device/pad/ds_pad.h"
 
 namespace ds::sys3d {
 
 class CCamera {
 public:
     // Pad bits read by the debug controls.
-    static constexpr u16 kPadA = 0x0001;
-    static constexpr u16 kPadB = 0x0002;
-    static constexpr u16 kPadSelect = 0x0004;
-    static constexpr u16 kPadRight = 0x0010;
-    static constexpr u16 kPadLeft = 0x0020;
-    static constexpr u16 kPadUp = 0x0040;
-    static constexpr u16 kPadDown = 0x0080;
-    static constexpr u16 kPadX = 0x0400;
-    static constexpr u16 kPadY = 0x0800;
+    static constexpr u16 kPadA = ds::kPadA;
+    static constexpr u16 kPadB = ds::kPadB;
+    static constexpr u16 kPadSelect = ds::kPadSelect;
+    static constexpr u16 kPadRight = ds::kPadRight;
+    static constexpr u16 kPadLeft = ds::kPadLeft;
+    static constexpr u16 kPadUp = ds::kPadUp;
+    static constexpr u16 kPadDown = ds::kPadDown;
+    static constexpr u16 kPadX = ds::kPadX;
+    static constexpr u16 kPadY = ds::kPadY;
 
     CCamera();
     CCamera(const CCamera&) = default;

@@ -15,6 +15,7 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_draw.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/quad_view.h"
 #include "tests/platform/nitro/gfx3d/fixtures.h"
 #include "tests/platform/nitro/gfx3d/reference_lines.h"
 #include "tests/platform/nitro/gfx3d/reference_raster.h"
@@ -62,20 +63,7 @@ protected:
     {
         ASSERT_TRUE(Ctx().ok());
         Ctx().BeginFrame();
-        Geo3dResetState();
-        Emu3dGlobalReset();
-        GxResetAllState();
-        Main2dResetBgAffine();
-        Set3dDrawEnabled(true);
-        // Orthographic: x / 8, y * 3 / 16, z / -16: 30 pixels per unit across 480 x 320.
-        FixedMatrix44 p{};
-        p.m[0][0] = 512;
-        p.m[1][1] = 768;
-        p.m[2][2] = -256;
-        p.m[3][3] = 4096;
-        Emu3dGlobalSetProjectionMtx(&p);
-        const FixedVec3 eye{0, 0, 10 * 4096}, up{0, 4096, 0}, target{0, 0, 0};
-        Emu3dGlobalLookAt(&eye, &up, &target);
+        quad_view::Load();
         Emu3dGlobalLightColor(0, 0x7FFF);
         Emu3dGlobalLightVector(0, 0, 0, -4096);  // light travelling into the screen
         Emu3dGlobalPolygonAttr(0, 0, 0, 0, 31, 0);

@@ -14,6 +14,7 @@
 #include "system/ds/sys3d/model/ds_sys3d_model.h"
 #include "system/ds/sys3d/model/ds_sys3d_model_texture.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/quad_view.h"
 #include "tests/user/egs/character_fixture.h"
 #include "user/egs/grey_fade/grey_fade_list.h"
 
@@ -39,20 +40,7 @@ protected:
     Px centre()
     {
         GlTestContext::Shared().BeginFrame();
-        glDisable(GL_ALPHA_TEST);
-        Geo3dResetState();
-        Emu3dGlobalReset();
-        GxResetAllState();
-        Main2dResetBgAffine();
-        Set3dDrawEnabled(true);
-        FixedMatrix44 p{};
-        p.m[0][0] = 512;
-        p.m[1][1] = 768;
-        p.m[2][2] = -256;
-        p.m[3][3] = 4096;
-        Emu3dGlobalSetProjectionMtx(&p);
-        const FixedVec3 eye{0, 10 * 4096, 0}, up{0, 0, -4096}, target{0, 0, 0};
-        Emu3dGlobalLookAt(&eye, &up, &target);
+        quad_view::LoadFromAbove();
         scene.draw(false);
         return GlTestContext::At(GlTestContext::Shared().Read(), 480, 240 + 9, 160 - 9);
     }

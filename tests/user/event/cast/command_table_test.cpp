@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/script/script_rig.h"
-#include "user/event/cast/command_families.h"
+#include "user/main/command_families.h"
 #include "user/event/cast/morvo_commands.h"
 #include "user/event/cast/operand_rows.h"
 #include "user/script/flow_commands.h"

@@ -2,21 +2,14 @@
 // tree through the platform's game frame: the ending song waits paused for the first frame,
 // the ending pages run, and the sound effects are loaded again after every scene but the
 // ending; the other scene's stage is built from its two files once they have loaded.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/game_run.h"
 #include "platform/nitro/gfx3d/global3d.h"
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/ds/sound/ds_sound.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_cutctl.h"
 #include "user/egs/stage_mng.h"
 #include "user/egs/voice/egs_voice.h"
@@ -24,7 +17,6 @@
 #include "user/event/main/cont_event_part.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/part/main/company_logo_part.h"
-#include "user/framework/part/part_api.h"
 
 namespace {
 
@@ -34,33 +26,8 @@ using evt::ContEventRequest;
 constexpr s32 kLogoPart = 1;
 constexpr s32 kSeLevelBefore = 6;
 
-class CutsceneEndingRunTest : public ::testing::Test {
+class CutsceneEndingRunTest : public orvtest::GameRunTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-cutscene-ending");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        SndBridgeTerminate();
-        tree_.reset();
-    }
-    void SetUp() override
-    {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
-    }
-    static void step()
-    {
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
-        return gmGetCurrentPartId() == id;
-    }
     // From the logo: the sound-effect heap raised to a known level, then the cut-scene.
     static void startScene(u8 group)
     {
@@ -98,7 +65,6 @@ protected:
         return nullptr;
     }
 
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
 };
 
 TEST_F(CutsceneEndingRunTest, TheEndingThenAStageFromFiles)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/ds/device/pad/ds_pad.h"
 #include "platform/overlay/menu_strings.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/script/script_rig.h"
@@ -29,7 +30,8 @@ using evtest::ScriptRig;
 using orvtool::ScriptAssembler;
 using Rgb = std::array<int, 3>;
 
-constexpr u16 kPadL = 0x0200, kPadR = 0x0100;
+using ds::kPadL;
+using ds::kPadR;
 constexpr int kW = 480, kH = 320;
 // Cells of the menu archive's sets as the prompt and the marker draw them.
 constexpr u32 kBarLeft = 1, kBarRight = 2, kBarMiddle = 0;

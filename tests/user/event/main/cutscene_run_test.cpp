@@ -2,25 +2,18 @@
 // game frame under an offscreen GL context: the town's caller asks for it as a field event,
 // the field's event states hand over, the scene plays with its camera moving, and the town
 // comes back.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/field_run.h"
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
 #include "platform/nitro/gfx3d/global3d.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/dgs/message/dgs_message.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 #include "tools/orv-mkdata/sample_tree_e2d.h"
 #include "user/state/flags/flag_manager.h"
@@ -29,79 +22,25 @@
 #include "user/event/main/cont_event_request.h"
 #include "user/script/event_manager.h"
 #include "user/menu/touch_widget_mng.h"
-#include "user/part/main/company_logo_part.h"
-#include "user/part/main/world_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/world/state/world_state_context.h"
 
 namespace {
 
 using part::WorldPart;
 
-class CutsceneRunTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-cutscene-run");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        SndBridgeTerminate();
-        tree_.reset();
-    }
-    void SetUp() override
-    {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
-    }
-    static void step()
-    {
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
-        return gmGetCurrentPartId() == id;
-    }
-    static std::string currentState()
-    {
-        world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-        return s ? s->wsGetString() : "";
-    }
-    static bool runUntilWalking(const char* map, int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (gmGetCurrentPartId() == WorldPart::kPartId && currentState() == "world move" &&
-                std::string(WorldPart::instance().root().mapName) == map)
-                return true;
-            step();
-        }
-        return false;
-    }
-
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
-};
+class CutsceneRunTest : public orvtest::FieldRunTest {};
 
 TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
 {
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
-    const FixedVec3 start = {4096, 0, -4096};
-    const s32 direction[3] = {0, 0x4000, 0};
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(-1), 0);
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
+    sendFieldStart({.direction = {0, 0x4000, 0}, .vehicle = -1});
     // The pad's input-mode byte as the field leaves it (start-up set it to 1): the scene sets
     // 1 and puts this back.
     ds::CPad::instance().m_debugToggle = 0;
     // The town's caller asks for the cut-scene when this flag is on as the town loads.
     evt::FlagManager::set(orvtool::kSampleCutsceneFlagBank, orvtool::kSampleCutsceneFlag);
-    gmRequestPart(WorldPart::kPartId);
-    part::CompanyLogoPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
+    ASSERT_TRUE(enterFieldFromLogo());
     // The caller runs as a field event: the field's event states hand over to the cut-scene
     // part by themselves.
     const evt::ContEventRequest& request = evt::ContEventRequest::instance();
@@ -168,9 +107,7 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
 
     // L offers the skip: the prompt comes up with its buttons; R answers "no" and the scene
     // goes on.
-    frame::OS_SetPadWord(0x0200);
-    step();
-    frame::OS_SetPadWord(0);
+    step(ds::kPadL);
     ASSERT_NE(request.manager, nullptr);
     EXPECT_TRUE(request.manager->promptShown());
     EXPECT_NE(CTouchWidgetMng::instance().findWidget(19), nullptr);
@@ -178,9 +115,7 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     for (const Emu2dTextItem* t = Emu2dFirstTextItem(); t; t = t->next) yesLabel = yesLabel || t->text == "Yes";
     EXPECT_TRUE(yesLabel) << "the sample's common messages label the buttons";
     step();
-    frame::OS_SetPadWord(0x0100);
-    step();
-    frame::OS_SetPadWord(0);
+    step(ds::kPadR);
     ASSERT_NE(request.manager, nullptr);
     EXPECT_FALSE(request.manager->promptShown());
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(19), nullptr);
@@ -196,9 +131,7 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     EXPECT_FALSE(evt::ContEventPart::instance().battleSprite().loaded());
 
     // Leaving the field lets go of the party's models before the program ends.
-    gmRequestPart(1);
-    WorldPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(1, 5));
+    ASSERT_TRUE(leaveFieldForLogo());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
 }

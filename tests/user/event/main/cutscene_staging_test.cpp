@@ -2,6 +2,7 @@
 // skip prompt; picture layers and modes; the event camera; effect attachments; toon tables.
 #include <gtest/gtest.h>
 
+#include "system/ds/device/pad/ds_pad.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/math/angle.h"
 #include "system/dgs/fade/dgs_fade.h"
@@ -27,7 +28,8 @@ using evt::ContEventManager;
 using evt::ContEventPictures;
 using evtest::RecordingStage;
 
-constexpr u16 kPadL = 0x0200, kPadR = 0x0100;
+using ds::kPadL;
+using ds::kPadR;
 constexpr s32 kYesWidget = 19, kNoWidget = 20;
 
 class ContEventManagerTest : public ::testing::Test {

@@ -3,7 +3,6 @@
 
 #include "system/ds/device/pad/ds_overlay_table.h"
 #include "user/battle/battle_work.h"
-#include "user/common/standin/standin_trace.h"
 #include "user/framework/part/part_api.h"
 
 TEST(PartOverlayTest, InitSetsIdsAndSelectsSlotZero)
@@ -16,19 +15,37 @@ TEST(PartOverlayTest, InitSetsIdsAndSelectsSlotZero)
     EXPECT_EQ(table.getCurrent(), 0);
 }
 
+namespace {
+int g_leaveCalls = 0;
+void CountLeave() { ++g_leaveCalls; }
+}  // namespace
+
+TEST(PartOverlayTest, LeavingTheBattleSlotCallsTheBattleLeaveHook)
+{
+    ds::COverlayTable table;
+    partInitOverlays(&table);
+    partSetBattleLeaveHook(CountLeave);
+    g_leaveCalls = 0;
+    partSelectOverlay(&table, 1);
+    EXPECT_EQ(g_leaveCalls, 0);
+    EXPECT_EQ(table.getCurrent(), 1);
+    partSelectOverlay(&table, 8);
+    EXPECT_EQ(g_leaveCalls, 1);
+    EXPECT_EQ(table.getCurrent(), 8);
+    partSelectOverlay(&table, 2);  // from a slot other than the battle's
+    EXPECT_EQ(g_leaveCalls, 1);
+    partSetBattleLeaveHook(nullptr);
+}
+
 TEST(PartOverlayTest, LeavingTheBattleSlotResetsTheBattleWorkArea)
 {
     ds::COverlayTable table;
     partInitOverlays(&table);
     partSetBattleLeaveHook(btlResetWorkArea);
-    standinTraceClear();
     partSelectOverlay(&table, 1);
-    EXPECT_EQ(standinTraceFind("btlResetWorkArea"), -1);
-    EXPECT_EQ(table.getCurrent(), 1);
     partSelectOverlay(&table, 8);
-    EXPECT_NE(standinTraceFind("btlResetWorkArea"), -1);
-    EXPECT_EQ(table.getCurrent(), 8);
     const u8* work = btlGetWorkArea();
     EXPECT_EQ(work[0] & work[1] & work[2] & work[3], 0xFF);
     for (u32 i = 4; i < kBattleWorkAreaSize; ++i) ASSERT_EQ(work[i], 0) << i;
+    partSetBattleLeaveHook(nullptr);
 }

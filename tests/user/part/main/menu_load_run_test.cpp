@@ -2,35 +2,25 @@
 // the platform's game frame under an offscreen GL context: the menu opens over the town and
 // closes again, a save made from it is loaded back through the load display, and the load
 // display's other modes.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <vector>
 
+#include "tests/support/field_run.h"
 #include "platform/frame/input.h"
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/support/game_process.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
 #include "tools/gameparam/game_param_writer.h"
-#include "tools/orv-mkdata/sample_tree.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/state/param/game_parameter.h"
 #include "user/character/player/player_party.h"
 #include "user/state/flags/flag_manager.h"
-#include "user/part/main/company_logo_part.h"
 #include "user/part/main/load_display_part.h"
-#include "user/part/main/world_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/layout/layout.h"
@@ -51,57 +41,21 @@ using world::WSMenu;
 
 constexpr s32 kTitlePart = 3;
 
-class MenuLoadRunTest : public ::testing::Test {
+class MenuLoadRunTest : public orvtest::FieldRunTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-menu-load-run");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        SndBridgeTerminate();
-        tree_.reset();
-    }
     void SetUp() override
     {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+        GameRunTest::SetUp();
+        if (IsSkipped()) return;
         ORV_ONE_GAME_PER_PROCESS();
     }
 
-    static void step()
-    {
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
-        return gmGetCurrentPartId() == id;
-    }
-    static const char* currentState()
-    {
-        world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-        return s ? s->wsGetString() : "";
-    }
-    static bool runUntilState(const char* name, int limit)
-    {
-        for (int i = 0; i < limit && std::strcmp(currentState(), name) != 0; ++i) step();
-        return std::strcmp(currentState(), name) == 0;
-    }
     // From the logo into the sample town, walking.
     static void enterTown()
     {
-        ASSERT_TRUE(runUntilPart(1, 600));
-        const FixedVec3 start = {4096, 0, -4096};
-        const s32 direction[3] = {0, 0x8000, 0};
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
-        gmRequestPart(WorldPart::kPartId);
-        part::CompanyLogoPart::instance().setFinished(true);
-        ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
+        ASSERT_TRUE(runToLogo());
+        sendFieldStart({.vehicle = std::nullopt});
+        ASSERT_TRUE(enterFieldFromLogo());
         ASSERT_TRUE(runUntilState("world move", 40));
     }
     // What walking does on the menu key: the menu, its after state and walking again.
@@ -126,13 +80,12 @@ protected:
     // The location text the slot holds in SAVE.BIN, read with the writer's offsets.
     static s32 slotLocationText(u32 slot)
     {
-        std::ifstream in(tree_->root() + "/SAVE.BIN", std::ios::binary);
+        std::ifstream in(treeRoot() + "/SAVE.BIN", std::ios::binary);
         std::vector<u8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (image.size() != 65536) return -1;
         return static_cast<s32>(gameparamtool::GetU32(gameparamtool::SlotBlock(image, slot), gameparamtool::kLocationTextOffset));
     }
 
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
 };
 
 TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)

@@ -1,33 +1,23 @@
 // The sample town's event on the real game, stepped frame by frame in this process: a flag
 // starts it, the message window shows the question (kept as a picture), and the scripted
 // answer takes the yes branch (music and a sound effect) or the no branch (a fade).
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/field_run.h"
 #include "platform/frame/input.h"
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/support/game_process.h"
-#include "tests/support/gl_test_context.h"
 #include "tests/support/playthrough/picture.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/script/event_manager.h"
 #include "user/menu/basic_window.h"
 #include "user/menu/confirm_window.h"
 #include "user/menu/message_window.h"
-#include "user/part/main/company_logo_part.h"
-#include "user/part/main/world_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/world/misc/event_windows.h"
 #include "user/world/state/wsc_nodes.h"
 
@@ -37,50 +27,13 @@ using part::WorldPart;
 
 constexpr u16 kDecide = 0x0002, kDown = 0x0080;
 
-class PresentationEventRunTest : public ::testing::Test {
+class PresentationEventRunTest : public orvtest::FieldRunTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-presentation-event");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        SndBridgeTerminate();
-        tree_.reset();
-    }
     void SetUp() override
     {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+        GameRunTest::SetUp();
+        if (IsSkipped()) return;
         ORV_ONE_GAME_PER_PROCESS();
-    }
-    static void step(u16 pad = 0)
-    {
-        // The frame presents the held pad word to the game as the keys would.
-        frame::OS_SetPadWord(pad);
-        OS_GameFrame(0);
-        frame::OS_SetPadWord(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
-        return gmGetCurrentPartId() == id;
-    }
-    static std::string currentState()
-    {
-        world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-        return s ? s->wsGetString() : "";
-    }
-    template <typename Done>
-    static bool runUntil(Done done, int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
     }
     static bool flag(u16 index) { return evt::FlagManager::isOn(orvtool::kPrescmdFlagBank, index); }
     static bool answered() { return flag(orvtool::kPrescmdYesFlag) || flag(orvtool::kPrescmdNoFlag); }
@@ -92,19 +45,12 @@ protected:
     // Into the town, the event started, its question shown and the choice open.
     static void reachTheChoice()
     {
-        ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
+        ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
         for (u16 f : {orvtool::kPrescmdYesFlag, orvtool::kPrescmdNoFlag, orvtool::kPrescmdDoneFlag})
             evt::FlagManager::clear(orvtool::kPrescmdFlagBank, f);
         evt::FlagManager::set(orvtool::kPrescmdFlagBank, orvtool::kPrescmdTriggerFlag);
-        const FixedVec3 start = {4096, 0, -4096};
-        const s32 direction[3] = {0, 0x4000, 0};
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(-1), 0);
-        gmRequestPart(WorldPart::kPartId);
-        part::CompanyLogoPart::instance().setFinished(true);
-        ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
+        sendFieldStart({.direction = {0, 0x4000, 0}, .vehicle = -1});
+        ASSERT_TRUE(enterFieldFromLogo());
         // The event waits for the town to fade in, then asks its question.
         menu::MessageWindow* message = world::wscMessageWindow(eventNode());
         ASSERT_NE(message, nullptr);
@@ -125,12 +71,8 @@ protected:
         EXPECT_EQ(evt::EventManager::instance().eventRunning, 0);
         EXPECT_EQ(world::wscMessageWindow(eventNode())->state(), menu::kBwcClosed);
         EXPECT_FALSE(flag(orvtool::kPrescmdTriggerFlag));
-        gmRequestPart(1);
-        WorldPart::instance().setFinished(true);
-        ASSERT_TRUE(runUntilPart(1, 5));
+        ASSERT_TRUE(leaveFieldForLogo());
     }
-
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
 };
 
 bool soundNamed(const std::string& name)

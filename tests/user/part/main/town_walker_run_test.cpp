@@ -1,56 +1,31 @@
 // The game on the sample data tree with the town walker's flag on: as the town loads, its
 // script boots the walker, walks it along its path, turns it round and sets the done flag.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
-#include "sound/bridge/snd_bridge.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
+#include "tests/support/field_run.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "user/egs/character_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/script/cast_list.h"
 #include "user/egs/grey_fade/grey_fade_list.h"
-#include "user/part/main/company_logo_part.h"
-#include "user/part/main/world_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/world/object/character_object.h"
 
 namespace {
 
 using part::WorldPart;
 
-TEST(TownWalkerRunTest, TheWalkerEndsAtItsPlaceFacingBack)
+class TownWalkerRunTest : public orvtest::FieldRunTest {};
+
+TEST_F(TownWalkerRunTest, TheWalkerEndsAtItsPlaceFacingBack)
 {
-    if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
-    orvtest::ScratchDataTree tree("orv-town-walker");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
-    ASSERT_TRUE(OS_SetSaveFilePath((tree.root() + "/SAVE.BIN").c_str()));
     testing::internal::CaptureStdout();
-    auto step = [] {
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    };
-    for (int i = 0; i < 600 && gmGetCurrentPartId() != 1; ++i) step();
-    ASSERT_EQ(gmGetCurrentPartId(), 1) << "the backup check did not hand over to the logo";
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
 
     evt::FlagManager::set(1, orvtool::kSampleNpcWalkFlag);
-    const FixedVec3 start = {4096, 0, -4096};
-    const s32 direction[3] = {0, 0, 0};
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, 3, 0);
-    gmRequestPart(WorldPart::kPartId);
-    part::CompanyLogoPart::instance().setFinished(true);
-    for (int i = 0; i < 5 && gmGetCurrentPartId() != WorldPart::kPartId; ++i) step();
-    ASSERT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
+    sendFieldStart({.direction = {0, 0, 0}});
+    ASSERT_TRUE(enterFieldFromLogo());
 
     // The walker greys on the way: a fade of its own texture's palette runs, then is emptied.
     const evt::GreyFadeList& fades = evt::GreyFadeList::field();
@@ -81,19 +56,15 @@ TEST(TownWalkerRunTest, TheWalkerEndsAtItsPlaceFacingBack)
     EXPECT_EQ(model.z, at.z);
     EXPECT_EQ(y, orvtool::kSampleNpcEndYaw);
     // Standing after the turn.
-    EXPECT_EQ(CCharacterMng::instance().getMotionId(walker->modelIndex), 1000);
+    EXPECT_EQ(CCharacterMng::instance().getMotionId(walker->modelIndex), object::kMotionStand);
 
     // Leave for the logo: the walker goes with the map.
-    gmRequestPart(1);
-    WorldPart::instance().setFinished(true);
-    for (int i = 0; i < 5 && gmGetCurrentPartId() != 1; ++i) step();
-    EXPECT_EQ(gmGetCurrentPartId(), 1);
+    EXPECT_TRUE(leaveFieldForLogo());
     EXPECT_EQ(object::countMapObjects(), 0u);
     evt::FlagManager::clear(1, orvtool::kSampleNpcWalkFlag);
     evt::FlagManager::clear(1, orvtool::kSampleNpcDoneFlag);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
-    SndBridgeTerminate();
 }
 
 }  // namespace

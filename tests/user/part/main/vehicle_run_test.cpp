@@ -4,25 +4,15 @@
 // the decide button, takes off, steers, lands and walks again; then the field is entered
 // riding the wayfowl, which runs off after the party gets down; last the second airship takes
 // off and its landing is refused.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/frame/input.h"
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
-#include "sound/bridge/snd_bridge.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "tests/support/field_run.h"
 #include "user/egs/character_mng.h"
 #include "user/state/flags/flag_manager.h"
-#include "user/part/main/company_logo_part.h"
-#include "user/part/main/world_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/user/vehicle/riding_states.h"
@@ -34,7 +24,10 @@ namespace {
 using part::WorldPart;
 
 constexpr Fixed32 kOne = 4096;
-constexpr u16 kPadA = 0x0001, kPadDecide = 0x0002, kPadLeft = 0x0020, kPadUp = 0x0040;
+using ds::kPadA;
+using ds::kPadLeft;
+using ds::kPadUp;
+constexpr u16 kPadDecide = ds::kPadB;
 constexpr s32 kFieldMap = 1;  // staying map of "f01"
 
 // Where the vehicles stand on f01 (x and z from -20 to 28): each at least 20 units from
@@ -51,75 +44,33 @@ constexpr Parked kParked[] = {
     {object::kWayfowl, {0, 0, 0}},
 };
 
-class VehicleRunTest : public ::testing::Test {
+class VehicleRunTest : public orvtest::FieldRunTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-vehicle-run");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        SndBridgeTerminate();
-        tree_.reset();
-    }
-    void SetUp() override
-    {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
-    }
-    static void step(u32 pad = 0)
-    {
-        frame::OS_SetPadWord(pad);
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
-        return gmGetCurrentPartId() == id;
-    }
-    static std::string currentState()
-    {
-        world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-        return s ? s->wsGetString() : "";
-    }
+    using FieldRunTest::runUntilState;
     // Steps until the state is current (at most limit frames), noting the states passed.
-    static bool runUntilState(const std::string& name, int limit, std::vector<std::string>* seen = nullptr)
+    static bool runUntilState(const std::string& name, int limit, std::vector<std::string>* seen)
     {
-        for (int i = 0; i < limit; ++i) {
-            const std::string c = currentState();
-            if (seen && (seen->empty() || seen->back() != c)) seen->push_back(c);
-            if (c == name) return true;
-            step();
-        }
-        return false;
+        return runUntil(
+            [&] {
+                const std::string c = currentState();
+                if (seen->empty() || seen->back() != c) seen->push_back(c);
+                return c == name;
+            },
+            limit);
     }
     // Enters f01 from the logo part with the player at `player`, riding `ridden` (-1 on foot),
     // every vehicle parked on f01 at its place.
     static void enterField(const FixedVec3& player, s32 ridden)
     {
-        static const s32 direction[3] = {0, 0, 0};
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("f01"), 0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&player), 0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction),
-                          0);
-        gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(ridden), 0);
+        sendFieldStart({.map = "f01", .position = player, .direction = {0, 0, 0}, .vehicle = ridden});
         for (const Parked& p : kParked) {
             gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehiclePosition, static_cast<uintptr_t>(p.type),
                               reinterpret_cast<uintptr_t>(&p.at));
             gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleMap, static_cast<uintptr_t>(p.type), kFieldMap);
         }
-        gmRequestPart(WorldPart::kPartId);
-        part::CompanyLogoPart::instance().setFinished(true);
-        ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
+        ASSERT_TRUE(enterFieldFromLogo());
     }
-    static void leaveField()
-    {
-        gmRequestPart(1);
-        WorldPart::instance().setFinished(true);
-        ASSERT_TRUE(runUntilPart(1, 5));
-    }
+    static void leaveField() { ASSERT_TRUE(leaveFieldForLogo()); }
     static world::WSCVehicle* vehicleNode()
     {
         return static_cast<world::WSCVehicle*>(WorldPart::instance().root().wscFindNode("vehicle"));
@@ -135,13 +86,12 @@ protected:
             object::asMapObjectOf(WorldPart::instance().root().player, object::PCObject::classTypeId(), true));
     }
 
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
 };
 
 TEST_F(VehicleRunTest, TheHovercraftRideAndTheWayfowlsRunOffOnTheSampleField)
 {
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
     for (s32 flag : {900, 904, 907}) evt::FlagManager::set(0, flag);
 
     // On foot, four units from the hovercraft.

@@ -1,29 +1,22 @@
 // The wayfowl menu's side screens on the sample data tree, stepped with the platform's game
 // frame under an offscreen GL context: the theatre's list and its hand-over to the cut-scene
 // part, the music player's options and sound memory, and the monster book's list and view.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 #include <vector>
 
+#include "tests/support/game_run.h"
 #include "platform/frame/input.h"
 #include "platform/nitro/os/touch.h"
-#include "platform/port/data_folder.h"
-#include "program/game_frame.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
 #include "tests/user/framework/part/test_part.h"
 #include "tools/orv-mkdata/sample_parts.h"
-#include "tools/orv-mkdata/sample_tree.h"
 #include "user/state/param/game_parameter.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/egs/character_mng.h"
@@ -35,31 +28,21 @@
 #include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 #include "user/part/main/wayfowlmenu/music/music_player_part.h"
 #include "user/part/main/wayfowlmenu/theater/event_theater_part.h"
-#include "user/framework/part/part_api.h"
 
 namespace {
 
-constexpr u16 kPadR = 0x0100, kPadL = 0x0200;
+using ds::kPadL;
+using ds::kPadR;
 constexpr s32 kField = 6, kCutScene = 7;
 
-class WayfowlPartsRunTest : public ::testing::Test {
+class WayfowlPartsRunTest : public orvtest::GameRunTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-wayfowl-run");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        SndBridgeTerminate();
-        tree_.reset();
-    }
     void SetUp() override
     {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
+        GameRunTest::SetUp();
+        if (IsSkipped()) return;
         // Start-up, the backup check, then the logo: the game is up.
-        if (!started_) { ASSERT_TRUE(runUntilPart(1, 600)); }
+        if (!started_) { ASSERT_TRUE(runToLogo()); }
         started_ = true;
         // The parts the side screens hand over to only log here.
         gmRegisterPart(kField, &field_);
@@ -67,17 +50,6 @@ protected:
         log_.clear();
     }
 
-    static void step(u16 pad = 0)
-    {
-        frame::OS_SetPadWord(pad);
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit && gmGetCurrentPartId() != id; ++i) step();
-        return gmGetCurrentPartId() == id;
-    }
     // From the current part into `id`.
     static bool enter(s32 id)
     {
@@ -90,12 +62,6 @@ protected:
         }
         return runUntilPart(id, 10);
     }
-    template <typename Pred>
-    static bool runUntil(Pred pred, int limit)
-    {
-        for (int i = 0; i < limit && !pred(); ++i) step();
-        return pred();
-    }
     // A press and its release.
     static void press(u16 pad)
     {
@@ -103,7 +69,6 @@ protected:
         step();
     }
 
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
     // The widget manager's decide and cancel buttons.
     static u16 decide() { return static_cast<u16>(CTouchWidgetMng::instance().decideKeyMask); }
     static u16 cancel() { return static_cast<u16>(CTouchWidgetMng::instance().cancelKeyMask); }

@@ -2,93 +2,36 @@
 // platform's game frame under an offscreen GL context: after the backup check it enters the
 // world part on the empty town map, runs and draws its frames, leaves it and enters it
 // again.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
-#include <memory>
 
-#include "program/game_frame.h"
-#include "platform/port/data_folder.h"
-#include "sound/bridge/snd_bridge.h"
-#include "tests/support/gl_test_context.h"
-#include "tests/support/scratch_data_tree.h"
-#include "tools/orv-mkdata/sample_tree.h"
+#include "tests/support/field_run.h"
 #include "tools/orv-mkdata/sample_tree_events.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/script/event_manager.h"
-#include "user/part/main/company_logo_part.h"
-#include "user/part/main/world_part.h"
-#include "user/framework/part/part_api.h"
 #include "user/world/object/map_object.h"
 #include "user/world/object/strategy_pool.h"
 #include "user/world/param/map_parameter.h"
-#include "user/world/state/world_state_context.h"
 #include "user/world/task/world_task.h"
 
 namespace {
 
 using part::WorldPart;
 
-class WorldRunTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-world-run");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
-        ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
-    }
-    static void TearDownTestSuite()
-    {
-        SndBridgeTerminate();
-        tree_.reset();
-    }
-    void SetUp() override
-    {
-        if (!GlTestContext::Shared().ok()) GTEST_SKIP() << "no GL context";
-    }
-
-    // Steps frames until part `id` runs; false after `limit` frames.
-    static bool runUntilPart(s32 id, int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (gmGetCurrentPartId() == id) return true;
-            step();
-        }
-        return gmGetCurrentPartId() == id;
-    }
-    static void step()
-    {
-        OS_GameFrame(0);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    static const char* currentState()
-    {
-        world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-        return s ? s->wsGetString() : "";
-    }
-
-    static inline std::unique_ptr<orvtest::ScratchDataTree> tree_;
-};
+class WorldRunTest : public orvtest::FieldRunTest {};
 
 TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
 {
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(runUntilPart(1, 600)) << "the backup check did not hand over to the logo";
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
     // What the new-game part will send: the map, the start position and direction.
-    const FixedVec3 start = {4096, 0, -4096};
-    const s32 direction[3] = {0, 0x8000, 0};
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("t00_00"), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(direction), 0);
-    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, 3, 0);
-    gmRequestPart(WorldPart::kPartId);
-    part::CompanyLogoPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
+    sendFieldStart({});
+    ASSERT_TRUE(enterFieldFromLogo());
 
     WorldPart& w = WorldPart::instance();
     EXPECT_EQ(world::wscGetRoot(), &w.root());
@@ -99,12 +42,12 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     EXPECT_EQ(w.root().direction[1], 0x8000);
     // The preparation schedules the fade-in, then walking.
     bool fadedIn = false;
-    for (int i = 0; i < 20 && std::strcmp(currentState(), "world move") != 0; ++i) {
+    for (int i = 0; i < 20 && currentState() != "world move"; ++i) {
         step();
-        fadedIn = fadedIn || std::strcmp(currentState(), "common fadein process") == 0;
+        fadedIn = fadedIn || currentState() == "common fadein process";
     }
     EXPECT_TRUE(fadedIn);
-    EXPECT_STREQ(currentState(), "world move");
+    EXPECT_EQ(currentState(), "world move");
     // The preparation loaded the town's own parameters from the sample tree.
     world::EncountRow encount;
     ASSERT_TRUE(world::MapParameter::instance().mpReadEncountRow(0, &encount));
@@ -122,7 +65,7 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     // The suspend save goes to slot 3 at once, with the field's position in its world block.
     w.root().position = FixedVec3{0x1234, 0, 0};
     part::wpSaveSuspendData();
-    std::ifstream save(tree_->root() + "/SAVE.BIN", std::ios::binary);
+    std::ifstream save(treeRoot() + "/SAVE.BIN", std::ios::binary);
     std::vector<char> image((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
     ASSERT_EQ(image.size(), 65536u);
     const char* slot = image.data() + 3 * 15808;
@@ -132,9 +75,7 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     EXPECT_EQ(x, 0x1234);
 
     // Leave for the logo: everything the run built goes; the static nodes keep their data.
-    gmRequestPart(1);
-    w.setFinished(true);
-    ASSERT_TRUE(runUntilPart(1, 5));
+    ASSERT_TRUE(leaveFieldForLogo());
     EXPECT_EQ(world::wscGetRoot(), nullptr);
     EXPECT_EQ(world::countWorldTasks(), 0u);
     EXPECT_FALSE(world::wtPool().isSetUp());
@@ -146,17 +87,12 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     // The preparation took the entry vehicle (none on a town).
     EXPECT_EQ(w.vehicleNode().wscGetVehicleType(), -1);
 
-    gmRequestPart(WorldPart::kPartId);
-    part::CompanyLogoPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 5));
-    for (int i = 0; i < 20 && std::strcmp(currentState(), "world move") != 0; ++i) step();
-    EXPECT_STREQ(currentState(), "world move");
+    ASSERT_TRUE(enterFieldFromLogo());
+    EXPECT_TRUE(runUntilState("world move", 20));
     EXPECT_STREQ(w.root().mapName, "t00_00");
     EXPECT_EQ(w.root().wscFindNode("wscmj"), &w.mapJumpNode());
     // Leaving again gives back what the second entry loaded (the effect packages among it).
-    gmRequestPart(1);
-    w.setFinished(true);
-    ASSERT_TRUE(runUntilPart(1, 5));
+    ASSERT_TRUE(leaveFieldForLogo());
     EXPECT_EQ(eff::CEffectMng::instance().countLoaded(), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;

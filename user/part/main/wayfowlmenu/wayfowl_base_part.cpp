@@ -1,3 +1,4 @@
+#include "user/framework/front/front_display.h"
 #include "user/part/main/wayfowlmenu/wayfowl_base_part.h"
 
 #include <new>
@@ -46,21 +47,7 @@ WayfowlBasePart::~WayfowlBasePart() = default;
 void WayfowlBasePart::setupDisplay()
 {
     // Texture memory is not managed here: only the sizes are kept.
-    CVram& vram = CVram::instance();
-    vram.setupTexVramMng(kTexVramSize, kTex4x4Size, kVramKeys, 0);
-    vram.setupPlttVramMng(kPlttVramSize, kVramKeys, 0);
-    Main2dSetBg0Priority(3);
-    Main2dSetBg1Priority(2);
-    Main2dSetBg2Priority(1);
-    Main2dSetBg3Priority(0);
-    Main2dResetBlend();
-    Sub2dSetBg0Priority(1);
-    Sub2dSetBg1Priority(2);
-    Sub2dSetBg2Priority(3);
-    Sub2dSetBg3Priority(0);
-    Sub2dResetBlend();
-    GX_SetMainVisiblePlanes(kMainPlanesAtStart);
-    GX_SetSubVisiblePlanes(kSubPlanesAtStart);
+    SetupSceneDisplay({kTexVramSize, kTex4x4Size, kVramKeys, kPlttVramSize, kMainPlanesAtStart, kSubPlanesAtStart});
 }
 
 void WayfowlBasePart::doInitialize()

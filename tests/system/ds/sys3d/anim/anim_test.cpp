@@ -17,7 +17,7 @@
 #include "tests/support/gl_test_context.h"
 #include "tests/system/ds/sys3d/anim/anim_fixture.h"
 #include "tests/system/ds/sys3d/model/model_fixture.h"
-#include "tests/system/ds/sys3d/model/quad_view.h"
+#include "tests/support/quad_view.h"
 
 namespace {
 

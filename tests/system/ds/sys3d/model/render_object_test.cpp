@@ -16,7 +16,7 @@
 #include "system/ds/sys3d/model/ds_sys3d_shadow_object.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/system/ds/sys3d/model/model_fixture.h"
-#include "tests/system/ds/sys3d/model/quad_view.h"
+#include "tests/support/quad_view.h"
 
 namespace {
 

@@ -11,7 +11,8 @@ namespace mr {
 
 namespace {
 
-constexpr u16 kPadX = 0x0400, kPadY = 0x0800;
+using ds::kPadX;
+using ds::kPadY;
 constexpr u16 kStateBits = 0x0003;  // met and new: kept when the count is reset
 constexpr s32 kFx = 4096;
 

@@ -26,7 +26,10 @@ namespace {
 constexpr const char* kSrc = "user/part/main/wayfowlmenu/monster/mr_sub_state";
 constexpr u32 kMainPlanes = 0x9;  // BG0 and BG3
 constexpr u32 kColourPlane = 0;
-constexpr u16 kPadRight = 0x0010, kPadLeft = 0x0020, kPadR = 0x0100, kPadL = 0x0200;
+using ds::kPadL;
+using ds::kPadLeft;
+using ds::kPadR;
+using ds::kPadRight;
 constexpr s32 kFx = 4096;
 // The info panel.
 constexpr s32 kLabelX = 312, kValueX = 468, kNameX = 390;

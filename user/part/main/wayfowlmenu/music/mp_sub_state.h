@@ -6,6 +6,7 @@
 
 #include "platform/base/types.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "user/part/main/wayfowlmenu/music/mp_bgm_player.h"
 #include "user/part/main/wayfowlmenu/music/mp_playback.h"
 #include "user/part/main/wayfowlmenu/music/mp_sound.h"
@@ -27,7 +28,9 @@ inline constexpr s32 kItemX = 2, kItemY = 26, kItemWidth = 456, kItemHeight = 32
 inline constexpr s32 kListY = 26, kListHeight = 184;
 inline constexpr s32 kTitleTextX = 26, kTitleTextY = 42;
 inline constexpr u32 kItemTextOrigin = 0x6002;
-inline constexpr u16 kPadX = 0x0400, kPadR = 0x0100, kPadL = 0x0200;
+using ds::kPadL;
+using ds::kPadR;
+using ds::kPadX;
 
 // The sound memory the page rearranges: the same block for the whole program.
 MPSoundMemory mpSoundMemory();

@@ -5,6 +5,7 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/vector.h"
+#include "system/ds/device/pad/ds_pad.h"
 
 namespace dgs {
 class CRestrictor;
@@ -18,14 +19,14 @@ namespace world {
 class WSCVehicle;
 
 // Pad bits the riding states read.
-inline constexpr u16 kPadA = 0x0001;
-inline constexpr u16 kPadB = 0x0002;
-inline constexpr u16 kPadRight = 0x0010;
-inline constexpr u16 kPadLeft = 0x0020;
-inline constexpr u16 kPadUp = 0x0040;
-inline constexpr u16 kPadDown = 0x0080;
-inline constexpr u16 kPadR = 0x0100;
-inline constexpr u16 kPadX = 0x0400;
+using ds::kPadA;
+using ds::kPadB;
+using ds::kPadDown;
+using ds::kPadLeft;
+using ds::kPadR;
+using ds::kPadRight;
+using ds::kPadUp;
+using ds::kPadX;
 
 struct VehicleSound {
     s32 bank;  // -1: none

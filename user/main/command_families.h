@@ -1,6 +1,6 @@
-// The one place where the command families are plugged into the command table. A family
-// that lands replaces its operand-only line in command_families.cpp with its own
-// registration function.
+// The one place where the command families are plugged into the command table. Each family
+// is a library of its own (user/event/cast) with a registration function; a family that
+// lands replaces its operand-only line in command_families.cpp with its own.
 #pragma once
 
 #include "user/script/command_table.h"

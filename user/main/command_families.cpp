@@ -1,4 +1,4 @@
-#include "user/event/cast/command_families.h"
+#include "user/main/command_families.h"
 
 #include "user/event/cast/attr_task_commands.h"
 #include "user/event/cast/camera_commands.h"
