@@ -1,5 +1,5 @@
 // The game started once per test process on a scratch data tree holding every file the
-// start-up reads, with the start-up steps and the stand-ins' calls recorded.
+// start-up reads, with the start-up steps and what the first frame set running recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/types.h"
 #include "platform/port/data_folder.h"
 #include "sound/bridge/snd_bridge.h"
 #include "tests/user/support/data_tree.h"
@@ -15,7 +16,6 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/tables/tables_writer.h"
-#include "user/common/standin/standin_trace.h"
 #include "user/main/game_main.h"
 
 namespace maintest {
@@ -68,7 +68,8 @@ inline void PutStartupData(usertest::DataTree& tree)
 struct StartedGame {
     std::unique_ptr<usertest::DataTree> tree;
     std::vector<std::string> steps;
-    std::vector<std::string> trace;  // the stand-ins' calls of the first frame
+    std::vector<s32> startedParts;  // registered parts left initialised or suspended
+    bool battleWorkTouched = false;  // the battle's work area is no longer all zero
     u32 frameRateBeforeStart = 0;
 };
 

@@ -36,6 +36,7 @@
 #include "user/character/monster/book/mr_data.h"
 #include "user/framework/part/part_api.h"
 #include "user/framework/part/part_system.h"
+#include "user/battle/battle_work.h"
 
 namespace maintest {
 
@@ -53,13 +54,18 @@ void StartedGameTest::SetUpTestSuite()
     PutStartupData(*g.tree);
     ASSERT_TRUE(OS_SetSaveFilePath((g.tree->root() + "/SAVE.BIN").c_str()));
     g.frameRateBeforeStart = ds::CSystem::instance().getFrameRate();
-    standinTraceClear();
     gmSetStartupObserver([](const char* step) { Game().steps.push_back(step); });
     testing::internal::CaptureStdout();
     sysMainFrame();
     testing::internal::GetCapturedStdout();
     gmSetStartupObserver(nullptr);
-    g.trace = standinTraceLog();
+    sys::MorvoPartSystem& parts = sys::MorvoPartSystem::instance();
+    for (s32 id = 0; id < sys::MorvoPartSystem::kPartCapacity; ++id) {
+        const auto* part = parts.partAt(id);
+        if (part && (!part->isFinished() || part->isSuspended())) g.startedParts.push_back(id);
+    }
+    const u8* work = btlGetWorkArea();
+    for (u32 i = 0; i < kBattleWorkAreaSize; ++i) g.battleWorkTouched |= work[i] != 0;
 }
 
 void StartedGameTest::TearDownTestSuite() { SndBridgeTerminate(); }
@@ -81,10 +87,12 @@ TEST_F(StartedGameTest, FirstFrameRunsTheStartUpStepsInOrder)
     EXPECT_EQ(Game().steps, expected);
     EXPECT_EQ(gmGetStartupStepCount(), expected.size());
 
-    // No stand-in was called: no frame slot (fades, debug step) ran yet, and the first part
-    // was initialised last: with no SAVE.BIN it starts formatting (its screen creates the
-    // message canvases).
-    EXPECT_TRUE(Game().trace.empty());
+    // No other part was started and the battle's work area was not reset: no frame slot
+    // (fades, debug step) ran yet, and the first part was initialised last: with no SAVE.BIN
+    // it starts formatting (its screen creates the message canvases).
+    EXPECT_EQ(Game().startedParts, std::vector<s32>{23});
+    EXPECT_EQ(sys::MorvoPartSystem::instance().stackDepth(), 0u);
+    EXPECT_FALSE(Game().battleWorkTouched);
     // The debug menu is set up with the game's pad and drawer, closed.
     const debug::DGMenuSystem& menu = debug::DGMenuSystem::global();
     EXPECT_TRUE(menu.isInitialized());

@@ -4,7 +4,6 @@
 
 #include "tests/system/debug/dg_test_doubles.h"
 
-#include "user/common/standin/standin_trace.h"
 
 using namespace parttest;
 

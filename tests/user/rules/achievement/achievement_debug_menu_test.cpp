@@ -6,7 +6,6 @@
 
 #include "tests/user/rules/achievement/achievement_world.h"
 #include "user/rules/achievement/store/achievement_api.h"
-#include "user/common/standin/standin_trace.h"
 #include "system/debug/dg_pad.h"
 
 namespace {
