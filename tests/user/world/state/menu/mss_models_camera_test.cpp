@@ -49,7 +49,9 @@ TEST(MenuModels, MotionsByPageKindAndHpState)
     for (const auto& c : cases) {
         u16 ids[world::kMenuMotionCapacity] = {};
         ASSERT_EQ(world::mssMenuMotionIds(c.kind, c.hpState, ids), c.count) << int(c.kind);
-        if (c.count) EXPECT_EQ(ids[0], c.motion) << int(c.kind);
+        if (c.count) {
+            EXPECT_EQ(ids[0], c.motion) << int(c.kind);
+        }
     }
     u16 ids[world::kMenuMotionCapacity];
     EXPECT_DEATH(world::mssMenuMotionIds(5, 1, ids), "page kind");
