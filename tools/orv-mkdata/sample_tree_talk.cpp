@@ -45,12 +45,12 @@ void AddTalkerTownEntries(ScriptAssembler& a, unsigned first)
     a.op(kOpEventStart).u16v(0);
     a.op(kOpStartMessageWindow).u16v(0);
     a.op(kOpStartMessage2).u16v(0).u32v(kSampleTalkerMessage).u8v(0).u8v(0);
-    // A step aside and a turn while the message shows.
+    // A turn and a step aside while the message shows.
+    a.op(kOpTurnAbsolute).u16v(kSampleTalkerCast).u32v(kSampleTalkerYaw << 12).u16v(kTurnFrames).u32v(0).u8v(0);
+    a.op(kOpTurnEndWait).u16v(kSampleTalkerCast);
     a.op(kOpMoveAbsolute).u16v(kSampleTalkerCast).u32v(units(kSampleTalkerStep[0])).u32v(units(kSampleTalkerStep[1]));
     a.u32v(units(kSampleTalkerStep[2])).u16v(kStepFrames);
     a.op(kOpMoveEndAutoIdle).u16v(kSampleTalkerCast);
-    a.op(kOpTurnAbsolute).u16v(kSampleTalkerCast).u32v(kSampleTalkerYaw << 12).u16v(kTurnFrames).u32v(0).u8v(0);
-    a.op(kOpTurnEndWait).u16v(kSampleTalkerCast);
     a.op(kOpEndMessage).u16v(0).u16v(0);
     a.op(kOpDeleteMessage2).u16v(0);
     a.op(kOpDeleteMessageWindow).u16v(0);

@@ -13,9 +13,9 @@ namespace orvtool {
 inline constexpr unsigned kSampleTalkerCast = 50;
 inline constexpr unsigned kSampleTalkerLogic = 51;
 // Where it stands, in whole units (the party starts at (1, 0, -1)).
-inline constexpr int kSampleTalkerStart[3] = {1, 0, -8};
+inline constexpr int kSampleTalkerStart[3] = {1, 0, -16};
 // The step it walks while its message shows, in whole units, and the yaw it turns to.
-inline constexpr int kSampleTalkerStep[3] = {3, 0, -8};
+inline constexpr int kSampleTalkerStep[3] = {3, 0, -16};
 inline constexpr unsigned kSampleTalkerYaw = 90;  // degrees
 inline constexpr unsigned kSampleTalkerMessage = 3300;
 inline constexpr unsigned kSampleTalkerInnPrice = 20;

@@ -4,7 +4,6 @@
 // item-use command opens the item window.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "system/ds/device/pad/ds_pad.h"
@@ -30,6 +29,10 @@ protected:
         auto* w = static_cast<menu::BWContainWindow*>(event().windows[slot]);
         return w ? w->state() : -1;
     }
+    static object::MapObject* player()
+    {
+        return object::findMapObjectByName("player", object::PCObject::classTypeId());
+    }
     static object::CharacterObject* talker()
     {
         const s32 id = evt::CastList::instance().castIdToObjectIndex(orvtool::kSampleTalkerCast);
@@ -47,20 +50,45 @@ TEST_F(TalkEventRunTest, TheTalkerMovesWhileItSpeaksThenTheInnAndTheItemWindowSh
     object::CharacterObject* npc = talker();
     ASSERT_NE(npc, nullptr) << "the town's logic boots the talker";
 
-    // Up walks the party towards the talker until it stands close enough to talk.
-    int frames = 0;
-    for (; frames < 120 && event().eventEntry != static_cast<s32>(orvtool::kSampleTalkerCast); ++frames)
+    // Up walks the party towards the talker until it stands close enough to talk: not at the
+    // start, within a few steps.
+    const FixedVec3 start = WorldPart::instance().root().position;
+    EXPECT_NE(event().eventEntry, static_cast<s32>(orvtool::kSampleTalkerCast)) << "out of reach at the start";
+    for (int i = 0; i < 120 && event().eventEntry != static_cast<s32>(orvtool::kSampleTalkerCast); ++i)
         step(ds::kPadUp);
-    const FixedVec3 p = WorldPart::instance().root().position;
-    std::fprintf(stderr, "after %d frames: entry %d player %d %d\n", frames, event().eventEntry, p.x, p.z);
     ASSERT_EQ(event().eventEntry, static_cast<s32>(orvtool::kSampleTalkerCast));
+    EXPECT_NE(player()->moGetPosition().z, start.z) << "the party walked to it";
     step(kDecide);
     step();
     ASSERT_TRUE(runUntil([] { return windowState(world::kWindowMessage) == menu::kBwcOpen; }, 60));
     EXPECT_NE(evt::EventManager::instance().eventRunning, 0);
-    std::fprintf(stderr, "talker %d %d rot %d\n", npc->moGetPosition().x, npc->moGetPosition().z, npc->rotation[1]);
+
+    // The map objects advance while the message window is open: the talker walks its step.
+    const FixedVec3 before = npc->moGetPosition();
+    s32 lastX = before.x;
+    int advancing = 0;
+    for (int i = 0; i < 60 && windowState(world::kWindowMessage) == menu::kBwcOpen; ++i) {
+        step();
+        if (windowState(world::kWindowMessage) != menu::kBwcOpen) break;
+        if (npc->moGetPosition().x > lastX) ++advancing;
+        lastX = npc->moGetPosition().x;
+    }
+    EXPECT_GE(advancing, 10) << "frames the talker advanced while the message showed";
+    EXPECT_EQ(npc->moGetPosition().x, orvtool::kSampleTalkerStep[0] * 4096);
+    EXPECT_EQ(npc->moGetPosition().z, orvtool::kSampleTalkerStep[2] * 4096);
+
+    // Then the inn with its money window, and the item-use window; decide answers the inn.
+    bool moneyShown = false, itemShown = false;
+    for (int i = 0; i < 200 && !itemShown; ++i) {
+        step(i % 10 == 9 ? kDecide : 0);
+        moneyShown = moneyShown || windowState(world::kWindowMoney) == menu::kBwcOpen;
+        itemShown = windowState(world::kWindowItem) == menu::kBwcOpen;
+    }
+    EXPECT_TRUE(moneyShown) << "the inn's money window";
+    EXPECT_TRUE(itemShown) << "the item-use window";
+    EXPECT_NE(evt::EventManager::instance().eventRunning, 0);
     const std::string out = testing::internal::GetCapturedStdout();
-    std::fprintf(stderr, "%s\n", out.c_str());
+    EXPECT_EQ(out.find("OS_PanicHalt"), std::string::npos) << out;
 }
 
 }  // namespace
