@@ -4,10 +4,13 @@
 // item-use command opens the item window.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
+#include "tests/support/gl_test_context.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/menu/basic_window.h"
 #include "user/script/cast_list.h"
@@ -20,6 +23,19 @@ namespace {
 
 using part::WorldPart;
 constexpr u16 kDecide = ds::kPadB;
+
+using Rgb = std::array<u8, 3>;
+// The windows' frames start from this colour at their top-left corner; the town's sky behind
+// them is black.
+constexpr Rgb kFrameCorner = {30, 220, 149};
+constexpr Rgb kBlack = {0, 0, 0};
+
+// The shown picture's colour at (x, y), rows top first.
+Rgb pixel(const std::vector<u8>& shot, int x, int y)
+{
+    const auto c = GlTestContext::At(shot, GlTestContext::Shared().width(), x, y);
+    return {c[0], c[1], c[2]};
+}
 
 class TalkEventRunTest : public orvtest::FieldRunTest {
 protected:
@@ -70,6 +86,12 @@ TEST_F(TalkEventRunTest, TheTalkerMovesWhileItSpeaksThenTheInnAndTheItemWindowSh
         step();
         if (windowState(world::kWindowMessage) != menu::kBwcOpen) break;
         if (npc->moGetPosition().x > lastX) ++advancing;
+        if (i == 10) {
+            // The message band across the bottom: its frame's corner, the sky outside it.
+            const std::vector<u8> shot = GlTestContext::Shared().Read();
+            EXPECT_EQ(pixel(shot, 4, 244), kFrameCorner);
+            EXPECT_EQ(pixel(shot, 3, 243), kBlack);
+        }
         lastX = npc->moGetPosition().x;
     }
     EXPECT_GE(advancing, 10) << "frames the talker advanced while the message showed";
@@ -80,10 +102,26 @@ TEST_F(TalkEventRunTest, TheTalkerMovesWhileItSpeaksThenTheInnAndTheItemWindowSh
     bool moneyShown = false, itemShown = false;
     for (int i = 0; i < 200 && !itemShown; ++i) {
         step(i % 10 == 9 ? kDecide : 0);
-        moneyShown = moneyShown || windowState(world::kWindowMoney) == menu::kBwcOpen;
+        if (!moneyShown && windowState(world::kWindowMoney) == menu::kBwcOpen) {
+            moneyShown = true;
+            step();
+            // The money window above the message band's left end: 96 x 24 from (4, 220).
+            const std::vector<u8> shot = GlTestContext::Shared().Read();
+            EXPECT_EQ(pixel(shot, 4, 220), kFrameCorner);
+            EXPECT_EQ(pixel(shot, 3, 219), kBlack);
+            EXPECT_EQ(pixel(shot, 99, 243), (Rgb{108, 154, 149})) << "its frame's far corner";
+            EXPECT_EQ(pixel(shot, 100, 220), kBlack);
+        }
         itemShown = windowState(world::kWindowItem) == menu::kBwcOpen;
     }
     EXPECT_TRUE(moneyShown) << "the inn's money window";
+    if (itemShown) {
+        // The item list's pink frame and its first row over the message band.
+        step();
+        const std::vector<u8> shot = GlTestContext::Shared().Read();
+        EXPECT_EQ(pixel(shot, 8, 115), (Rgb{147, 121, 149}));
+        EXPECT_EQ(pixel(shot, 20, 115), (Rgb{103, 130, 207}));
+    }
     EXPECT_TRUE(itemShown) << "the item-use window";
     EXPECT_NE(evt::EventManager::instance().eventRunning, 0);
 }
