@@ -12,7 +12,8 @@ namespace orvtool {
 // The talker's cast id (and script entry); the map logic that boots it as the town loads.
 inline constexpr unsigned kSampleTalkerCast = 50;
 inline constexpr unsigned kSampleTalkerLogic = 51;
-// Where it stands, in whole units (the party starts at (1, 0, -1)).
+// Where it stands, in whole units: a few steps up from the party's start at (1, 0, -1), out of
+// talking reach there.
 inline constexpr int kSampleTalkerStart[3] = {1, 0, -16};
 // The step it walks while its message shows, in whole units, and the yaw it turns to.
 inline constexpr int kSampleTalkerStep[3] = {3, 0, -16};
