@@ -9,6 +9,7 @@
 #include "tools/orv-mkdata/sample_tree_music.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
+#include "tools/orv-mkdata/sample_tree_talk.h"
 
 #include "tools/evscript/script_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -44,7 +45,7 @@ std::vector<u8> GlobalScript()
 std::vector<u8> TownScript()
 {
     ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
-                             kSampleShopkeeperEntries);
+                             kSampleShopkeeperEntries + kSampleTalkerEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
@@ -54,6 +55,8 @@ std::vector<u8> TownScript()
     AddPrescmdTownEntries(a, 1 + kSampleCutsceneCallerEntries);
     AddCharcmdTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries);
     AddShopkeeperEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries);
+    AddTalkerTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
+                                kSampleShopkeeperEntries);
     return a.build();
 }
 
@@ -87,6 +90,7 @@ bool WriteEventSampleData(const std::string& files)
     town.push_back(PrescmdTownCast());
     AddCharcmdTownCast(town);
     AddShopkeeperCast(town);
+    AddTalkerTownCast(town);
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
     CastDesc fieldLogic;

@@ -1,0 +1,89 @@
+// The town's talker: its boot logic and its talk event in the town's script.
+#include "tools/orv-mkdata/sample_tree_talk.h"
+
+namespace orvtool {
+namespace {
+// Opcodes the event writes (the script machine's numbering).
+enum : u16 {
+    kOpEndSection = 5,
+    kOpEventStart = 34,
+    kOpEventEnd = 35,
+    kOpBootCharacter = 40,
+    kOpMoveEndAutoIdle = 50,
+    kOpTurnEndWait = 60,
+    kOpEndMessage = 62,
+    kOpAddItem = 68,
+    kOpStartMessageWindow = 95,
+    kOpDeleteMessageWindow = 96,
+    kOpStartMessage2 = 100,
+    kOpDeleteMessage2 = 101,
+    kOpBootInn = 113,
+    kOpUseItemFlagOnJump = 116,
+    kOpSelectEndWait = 124,
+    kOpTurnAbsolute = 159,
+    kOpMoveAbsolute = 261,
+    kOpItemUseWindow = 262,
+};
+constexpr u8 kBootAsNpc = 0;
+constexpr u32 kOne = 4096;
+constexpr u16 kStepFrames = 24;
+constexpr u16 kTurnFrames = 12;
+constexpr u16 kHandedItem = 1;
+constexpr u8 kHandedCount = 1;
+
+u32 units(int v) { return static_cast<u32>(v) * kOne; }
+}  // namespace
+
+void AddTalkerTownEntries(ScriptAssembler& a, unsigned first)
+{
+    const u32 boot = a.here();
+    a.op(kOpBootCharacter).u16v(kSampleTalkerCast).u8v(kBootAsNpc);
+    a.op(kOpEndSection);
+    a.setEntry(first, kSampleTalkerLogic, ScriptAssembler::kNone, boot, ScriptAssembler::kNone);
+
+    const u32 talk = a.here();
+    a.op(kOpEventStart).u16v(0);
+    a.op(kOpStartMessageWindow).u16v(0);
+    a.op(kOpStartMessage2).u16v(0).u32v(kSampleTalkerMessage).u8v(0).u8v(0);
+    // A turn and a step aside while the message shows.
+    a.op(kOpTurnAbsolute).u16v(kSampleTalkerCast).u32v(kSampleTalkerYaw << 12).u16v(kTurnFrames).u32v(0).u8v(0);
+    a.op(kOpTurnEndWait).u16v(kSampleTalkerCast);
+    a.op(kOpMoveAbsolute).u16v(kSampleTalkerCast).u32v(units(kSampleTalkerStep[0])).u32v(units(kSampleTalkerStep[1]));
+    a.u32v(units(kSampleTalkerStep[2])).u16v(kStepFrames);
+    a.op(kOpMoveEndAutoIdle).u16v(kSampleTalkerCast);
+    a.op(kOpEndMessage).u16v(0).u16v(0);
+    a.op(kOpDeleteMessage2).u16v(0);
+    a.op(kOpDeleteMessageWindow).u16v(0);
+    // The inn, with its money window; every answer goes on.
+    a.op(kOpBootInn).u16v(kSampleTalkerInnPrice).u32v(0).u32v(0);
+    a.op(kOpSelectEndWait);
+    const u32 targets[3] = {a.hole(), a.hole(), a.hole()};
+    a.u32v(0).u32v(0);
+    for (u32 t : targets) a.patch(t, a.here());
+    // Something to hand over, then the item-use window; a chosen item and none end alike.
+    a.op(kOpAddItem).u16v(kHandedItem).u8v(kHandedCount);
+    a.op(kOpItemUseWindow);
+    a.op(kOpUseItemFlagOnJump);
+    const u32 chosen = a.hole();
+    a.patch(chosen, a.here());
+    a.op(kOpEventEnd).u16v(0);
+    a.op(kOpEndSection);
+    a.setEntry(first + 1, kSampleTalkerCast, ScriptAssembler::kNone, talk, ScriptAssembler::kNone);
+}
+
+void AddTalkerTownCast(std::vector<CastDesc>& cast)
+{
+    CastDesc logic;
+    logic.model = "n000_00";
+    logic.castId = kSampleTalkerLogic;
+    logic.kind = 1;  // map logic: starts when the town loads
+    CastDesc talker;
+    talker.model = "n021";
+    talker.castId = kSampleTalkerCast;
+    talker.kind = 0;
+    for (int i = 0; i < 3; ++i) talker.position[i] = kSampleTalkerStart[i];
+    cast.push_back(logic);
+    cast.push_back(talker);
+}
+
+}  // namespace orvtool
