@@ -29,6 +29,7 @@ set(ORV_USER_LAYERS
   "world,battle"  # the field and the battle, each without the other
   "event"         # the command families and the cut-scene part
   "part|title"    # the front-end parts, the world part and the wayfowl menu parts
+  "viewer"        # the developer viewers (parts 40-42)
   "debug"         # debug tools
   "main")         # the composition root: part registry, hooks, command families
 
