@@ -19,11 +19,6 @@ constexpr const char* kCameraFolder = "VIEWER/CAMERA_MOTION";
 
 }  // namespace
 
-void ListChoice::edit(const debug::IDGPad* pad)
-{
-    if (count() > 0) dgEditValue(pad, &m_index, PageFastStep(pad), 0u, count(), true);
-}
-
 void CharaDeffileMenu::input(s32 line, debug::IDGPad* pad)
 {
     if (line != 0) return;

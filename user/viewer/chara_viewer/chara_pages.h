@@ -6,27 +6,11 @@
 #include "system/debug/dg_sub_menu.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera_handle.h"
-#include "user/viewer/def/list_file.h"
+#include "user/viewer/framework/list_choice.h"
 #include "user/viewer/framework/viewer_director.h"
 #include "user/viewer/framework/viewer_pages.h"
 
 namespace kgs::vs {
-
-// A list of files to choose from: the index runs 0 .. count, count naming nothing.
-class ListChoice {
-public:
-    bool load(const char* path) { return m_list.load(path); }
-    void edit(const debug::IDGPad* pad);
-    // The name at the index, null past the end.
-    const char* selected() const { return m_list.names().getName(m_index); }
-    u32 index() const { return m_index; }
-    void setIndex(u32 index) { m_index = index; }
-    u32 count() const { return m_list.names().getCount(); }
-
-private:
-    ListFile m_list;
-    u32 m_index = 0;
-};
 
 class CharaDeffileMenu : public debug::IDGSubMenu, public ViewerWidget {
 public:

@@ -5,11 +5,13 @@
 
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "platform/nitro/gfx3d/global3d.h"
+#include "user/viewer/framework/viewer_floor.h"
 #include "platform/nitro/gfx3d/model_res.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sys3d/debug/ds_sys3d_debug_draw.h"
+#include "user/viewer/framework/viewer_camera.h"
 
 namespace kgs::vs {
 namespace {
@@ -76,17 +78,7 @@ void CharaViewer::initialize()
     m_sceneCategory.setSubMenu(2, m_cameraMotion);
     for (u32 i = 0; i < kColorPageCount; ++i) m_light.setSubMenu(i, m_colors[i]);
 
-    m_camera.reset();
-    m_camera.locked = 0;
-    m_camera.apply();
-    m_camera.setTargetXYZ(0, 0, 0);
-    m_camera.setDistanceRange(kFixedOne, 32512 * kFixedOne);
-    m_camera.setPositionXYZ(0, kFixedOne, 0);
-    m_camera.setUpXYZ(0, kFixedOne, 0);
-    m_camera.angleStep = {384, 384, 384};
-    m_camera.moveStep = {4 * kFixedOne, 4 * kFixedOne, 4 * kFixedOne};
-    m_camera.setAngles(3840, 40960, 0);
-    m_camera.setDistance(523 * kFixedOne);
+    SetupViewerCamera(&m_camera);
     m_scene.setCamera(&m_camera);
     m_scene.clearRenderObjects();
 
@@ -166,6 +158,7 @@ void CharaViewer::update()
 void CharaViewer::draw()
 {
     Emu3dGlobalFlush();
+    SetDebugDrawAttributes();
     m_floor.draw(m_lines && m_lines->showAxis(), m_lines && m_lines->showLattice());
     for (u32 i = 0; i < kLightCount; ++i) {
         const LightAngles& l = m_lights[i];

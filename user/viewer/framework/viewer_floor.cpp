@@ -1,6 +1,13 @@
 #include "user/viewer/framework/viewer_floor.h"
 
+#include "platform/nitro/gfx3d/geo3d.h"
+
 namespace kgs::vs {
+namespace {
+constexpr u32 kOpaque = 31;
+}
+
+void SetDebugDrawAttributes() { Geo3dPolygonAttr(0, 0, GEO3D_CULL_NONE, 0, kOpaque, 0); }
 
 ViewerFloor::ViewerFloor()
 {

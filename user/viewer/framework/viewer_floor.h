@@ -6,6 +6,10 @@
 
 namespace kgs::vs {
 
+// Opaque polygons with both faces drawn, for the lines and markers the viewers draw
+// straight on the geometry engine (whatever state the last model left behind).
+void SetDebugDrawAttributes();
+
 class ViewerFloor {
 public:
     static constexpr s32 kCells = 8;

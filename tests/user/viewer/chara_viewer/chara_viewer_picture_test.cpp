@@ -1,0 +1,166 @@
+// The character viewer drawn offscreen and read back: a sample model on the lattice and the
+// four light markers, seen straight down from 10 units above the origin with an orthographic
+// projection of 30 pixels per unit (world (x, z) on pixel (240 + 30x, 160 + 30z)). The marker
+// positions are worked out here from the lights' angles with doubles, not by the viewer's code.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/frame/input.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/vram/ds_vram.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/quad_view.h"
+#include "tests/support/scratch_data_tree_test.h"
+#include "tests/system/debug/dg_test_doubles.h"
+#include "tools/staging/staging_writer.h"
+#include "tools/viewer/viewer_writer.h"
+#include "user/viewer/chara_viewer/chara_viewer.h"
+#include "user/viewer/chara_viewer/chara_viewer_part.h"
+
+namespace {
+
+using Px = std::array<u8, 4>;
+
+constexpr u16 kModelColour = 0x03FF;  // yellow
+const Px kBlack{0, 0, 0, 255};
+const Px kWhite{255, 255, 255, 255};
+const Px kMagenta{255, 0, 255, 255};
+
+Px At(const std::vector<u8>& img, double x, double z)
+{
+    return GlTestContext::At(img, 480, static_cast<int>(std::lround(240 + 30 * x)), static_cast<int>(std::lround(160 + 30 * z)));
+}
+
+// Lines one pixel wide may fall on either side of a pixel boundary: the nearest of the three
+// pixels across the line, in the colour's distance.
+int LineDistance(const std::vector<u8>& img, double x, double z, bool vertical, const Px& colour)
+{
+    const int px = static_cast<int>(std::lround(240 + 30 * x)), pz = static_cast<int>(std::lround(160 + 30 * z));
+    int best = 255;
+    for (int d = -1; d <= 1; ++d) {
+        const Px p = vertical ? GlTestContext::At(img, 480, px + d, pz) : GlTestContext::At(img, 480, px, pz + d);
+        best = std::min(best, RgbDistance(p, colour));
+    }
+    return best;
+}
+
+class CharaViewerPicture : public orvtest::ScratchDataTreeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        ScratchDataTreeTest::SetUp();
+        frame::OS_SetPresentedPadWord(0);
+        ds::CPad::instance().initialize();
+        put("chara_viewer.def", orvtool::ViewerNameList({"square.def"}));
+        put("square.def", orvtool::ViewerCharaDefinition({"square.nmdp", "", "square.ncap", ""}));
+        // A yellow 2 x 2 quad half a unit above the floor, and two still motions.
+        put("square.nmdp", stagetool::FlatQuadModel(kModelColour, 4096, 2048));
+        put("square.ncap", stagetool::WriteStillMotions({0, 1}, 8));
+    }
+
+    // One frame of the part with the pad word held (pressed on its first frame).
+    void frameWith(u16 pad)
+    {
+        frame::OS_SetPresentedPadWord(pad);
+        ds::CPad::instance().read();
+        part.update();
+    }
+    void pressR()
+    {
+        frameWith(ds::kPadR);
+        frameWith(0);
+    }
+
+    std::vector<u8> picture()
+    {
+        GlTestContext::Shared().BeginFrame();
+        quad_view::LoadFromAbove();
+        part.draw();
+        return GlTestContext::Shared().Read();
+    }
+
+    debug::CharaViewerPart& part = debug::CharaViewerPart::instance();
+};
+
+TEST_F(CharaViewerPicture, ModelOnTheLatticeUnderFourLightMarkers)
+{
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+
+    // Choose the definition on the "Load" page, and colour lights 1-3 red, green and blue.
+    dgtest::ScriptPad pad;
+    pad.press(debug::IDGPad::kButtonB);
+    viewer->definitionPage()->input(0, &pad);
+    ASSERT_TRUE(viewer->model().hasModel());
+    EXPECT_EQ(viewer->motionPage()->count(), 2u);
+    for (u32 light = 1; light <= 3; ++light) {
+        kgs::vs::LightColorMenu* page = viewer->colorPage(light);
+        pad.release();
+        pad.press(debug::IDGPad::kButtonRight);
+        for (int i = 0; i < 31; ++i) page->input(static_cast<s32>(light - 1), &pad);
+    }
+
+    // Each light in turn: two frames of DOWN (pitch -8192 -> -10240) and eight of B (marker
+    // scale 1.0 -> 0.5); then back round to light 0, which stays under pad control.
+    for (u32 light = 0; light < 4; ++light) {
+        pressR();
+        ASSERT_EQ(viewer->mode(), light + 1);
+        for (int i = 0; i < 2; ++i) frameWith(ds::kPadDown);
+        for (int i = 0; i < 8; ++i) frameWith(ds::kPadB);
+        frameWith(0);
+    }
+    pressR();
+    EXPECT_EQ(viewer->mode(), 0u);
+    pressR();
+    ASSERT_EQ(viewer->mode(), 1u);
+
+    const std::vector<u8> img = picture();
+
+    // Markers: 16 units out scaled by 0.5, pitch 10240 / 65536 of a turn up, yaw a quarter
+    // turn apart; their top faces show the lights' colours.
+    const double pitch = -10240 * 2 * M_PI / 65536;
+    const Px colours[4] = {{182, 182, 182, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    double mx[4], mz[4];
+    for (int i = 0; i < 4; ++i) {
+        const double yaw = i * M_PI / 2;
+        mx[i] = 8.0 * std::cos(pitch) * std::sin(yaw);
+        mz[i] = 8.0 * std::cos(pitch) * std::cos(yaw);
+        EXPECT_LE(RgbDistance(At(img, mx[i], mz[i]), colours[i]), 8) << "light " << i;
+        // A quarter unit (the marker's half-size) and a little more outwards is off the marker.
+        const double out = (4.444 + 0.4) / 4.444;
+        EXPECT_LE(RgbDistance(At(img, mx[i] * out, mz[i] * out), kBlack), 24) << "light " << i;
+    }
+    EXPECT_NEAR(mx[1], 4.444, 0.01);
+    // The lines from the origin: magenta to the light under control (light 0, along +z),
+    // white to the others.
+    EXPECT_LE(LineDistance(img, 0, 3.0, true, kMagenta), 8);
+    EXPECT_LE(LineDistance(img, 3.0, 0, false, kWhite), 8);
+    EXPECT_LE(LineDistance(img, 0, -3.0, true, kWhite), 8);
+    EXPECT_LE(LineDistance(img, -3.0, 0, false, kWhite), 8);
+
+    // The model covers [-1, 1] on both axes, lit by the viewer's lights: neither black nor
+    // the lattice's grey; just outside it lies the black floor.
+    const Px model = At(img, 0.5, 0.5);
+    EXPECT_GT(model[0] + model[1], 100) << int(model[0]) << "," << int(model[1]) << "," << int(model[2]);
+    EXPECT_LE(RgbDistance(At(img, 1.5, 1.5), kBlack), 2);
+    EXPECT_LE(RgbDistance(At(img, -1.5, -2.5), kBlack), 2);
+
+    // Lattice lines every 4 units, in grey (2, 2, 2): across x = 4 and x = -8, along z = -4.
+    const Px grey{16, 16, 16, 255};
+    EXPECT_LE(LineDistance(img, 4, 2.5, true, grey), 4);
+    EXPECT_LE(LineDistance(img, -4, -2.5, true, grey), 4);
+    EXPECT_LE(LineDistance(img, 6.5, -4, false, grey), 4);
+    EXPECT_LE(RgbDistance(At(img, 6, 2), kBlack), 2);
+
+    part.uninitialize();
+}
+
+}  // namespace

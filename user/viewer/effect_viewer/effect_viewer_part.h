@@ -1,0 +1,20 @@
+// Part 40: the effect viewer, started from the lobby's viewer page.
+#pragma once
+
+#include "user/viewer/framework/viewer_part.h"
+
+namespace debug {
+
+class EffectViewerPart : public kgs::vs::ViewerPart {
+public:
+    static constexpr s32 kPartId = 40;
+    static EffectViewerPart& instance();
+
+protected:
+    kgs::vs::ViewerDirector* createDirector() override;
+};
+
+// Enters the part into the part table.
+void evpRegister();
+
+}  // namespace debug
