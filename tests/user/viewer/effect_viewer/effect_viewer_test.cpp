@@ -1,0 +1,160 @@
+// The effect viewer run as part 40 over a scratch tree: the frame-rate switch, the player
+// page's numbers, and a package load that goes on over several frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/frame/input.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/system/ds_system.h"
+#include "tests/efcfords/kinds_fixture.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/scratch_data_tree_test.h"
+#include "tests/system/debug/dg_test_doubles.h"
+#include "tools/efp/efp_writer.h"
+#include "tools/viewer/viewer_writer.h"
+#include "user/viewer/effect_viewer/effect_viewer.h"
+#include "user/viewer/effect_viewer/effect_viewer_part.h"
+#include "user/viewer/effect_viewer/frame_rate.h"
+
+namespace {
+
+using debug::IDGPad;
+
+TEST(ViewerFrameRate, StepsThroughFifteenThirtySixty)
+{
+    const u32 cases[][2] = {{30, 60}, {60, 15}, {15, 30}, {20, 30}, {0, 30}, {1, 30}, {59, 30}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(kgs::vs::NextViewerFrameRate(c[0]), c[1]) << c[0];
+    }
+}
+
+class EffectViewerPartTest : public orvtest::ScratchDataTreeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        ScratchDataTreeTest::SetUp();
+        ds::g_FileDivideLoader.destroy();
+        efptool::ParticleParams p;
+        p.flags = 1;
+        p.duration = 4;
+        p.life = 4;
+        put("effect_viewer.def", orvtool::ViewerNameList({"first.efp", "second.efp"}));
+        put("first.efp", efptool::WritePackage({eldtest::ParticleRecord(7, p, eldtest::SolidAnim(31, 0, 0, 31))}));
+        put("second.efp", efptool::WritePackage({eldtest::ParticleRecord(8, p, eldtest::SolidAnim(0, 31, 0, 31))}));
+        // Effect 1: variant 0 record 7, variant 1 record 8.
+        put("effect.efi", efptool::WriteIdTable({{}, {7, 8}}));
+        frame::OS_SetPresentedPadWord(0);
+        ds::CPad::instance().initialize();
+        ds::CSystem::instance().setFrameRate(30);
+        part.initialize();
+        viewer = static_cast<kgs::vs::EffectViewer*>(part.director());
+        ASSERT_NE(viewer, nullptr);
+    }
+    void TearDown() override
+    {
+        part.uninitialize();
+        ds::g_FileDivideLoader.destroy();
+        ds::CSystem::instance().setFrameRate(30);
+        ScratchDataTreeTest::TearDown();
+    }
+
+    void frameWith(u16 padWord)
+    {
+        frame::OS_SetPresentedPadWord(padWord);
+        ds::CPad::instance().read();
+        GlTestContext::Shared().BeginFrame();
+        part.draw();
+        part.update();
+    }
+    void press(u16 padWord)
+    {
+        frameWith(padWord);
+        frameWith(0);
+    }
+    void pageInput(s32 line, u32 button, bool fast = false)
+    {
+        dgtest::ScriptPad pad;
+        pad.press(button);
+        if (fast) pad.press(IDGPad::kButtonY);
+        viewer->playerPage()->input(line, &pad);
+    }
+
+    debug::EffectViewerPart& part = debug::EffectViewerPart::instance();
+    kgs::vs::EffectViewer* viewer = nullptr;
+};
+
+TEST_F(EffectViewerPartTest, RWithTheMenuClosedCyclesTheFrameRate)
+{
+    const u32 expected[] = {60, 15, 30, 60};
+    for (u32 rate : expected) {
+        press(ds::kPadR);
+        EXPECT_EQ(ds::CSystem::instance().getFrameRate(), rate);
+    }
+    frameWith(0);
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 60u);
+}
+
+TEST_F(EffectViewerPartTest, CategoryAndMemberWrapAndYStepsByTen)
+{
+    kgs::vs::EffectPlayerMenu* page = viewer->playerPage();
+    EXPECT_STREQ(page->name(), "Effect Player");
+    pageInput(2, IDGPad::kButtonLeft);
+    EXPECT_EQ(page->category(), 1023u);
+    pageInput(2, IDGPad::kButtonRight);
+    EXPECT_EQ(page->category(), 0u);
+    pageInput(2, IDGPad::kButtonRight, true);
+    EXPECT_EQ(page->category(), 10u);
+    pageInput(3, IDGPad::kButtonLeft);
+    EXPECT_EQ(page->member(), 255u);
+    pageInput(3, IDGPad::kButtonRight, true);
+    EXPECT_EQ(page->member(), 9u);
+    EXPECT_EQ(dgtest::drawPageLines(*page),
+              (std::vector<std::string>{"printLine 0 0 EFP NAME [ first.efp ]", "printLine 1 0 ALL DELETE",
+                                        "printLine 2 0 CATEGORY   [ 10 ]", "printLine 3 0 MEMBER     [ 9 ]"}));
+    // The package index runs one past the last name, which names none.
+    pageInput(0, IDGPad::kButtonLeft);
+    EXPECT_EQ(page->selectedName(), nullptr);
+    EXPECT_EQ(dgtest::drawPageLines(*page)[0], "printLine 0 0 EFP NAME [ NONE ]");
+    pageInput(0, IDGPad::kButtonB);
+    EXPECT_FALSE(page->isLoading());
+}
+
+TEST_F(EffectViewerPartTest, APackageLoadsOverFramesAndANewLoadClearsTheLiveEffects)
+{
+    kgs::vs::EffectPlayerMenu* page = viewer->playerPage();
+    pageInput(0, IDGPad::kButtonB);
+    ASSERT_TRUE(page->isLoading());
+    for (int frame = 0; frame < 60 && page->isLoading(); ++frame) frameWith(0);
+    ASSERT_FALSE(page->isLoading());
+    EXPECT_GE(page->loadPasses(), 1u);
+    EXPECT_NE(console().find("Load Time [ " + std::to_string(page->loadPasses()) + " ]."), std::string::npos);
+
+    // Effect 1, variant 0, plays from the page and again with A.
+    pageInput(2, IDGPad::kButtonRight);
+    pageInput(2, IDGPad::kButtonB);
+    EXPECT_EQ(viewer->server().getObjectCount(), 1u);
+    press(ds::kPadA);
+    EXPECT_EQ(viewer->server().getObjectCount(), 2u);
+    // A variant the loaded package does not hold plays nothing.
+    pageInput(3, IDGPad::kButtonRight);
+    pageInput(3, IDGPad::kButtonB);
+    EXPECT_EQ(viewer->server().getObjectCount(), 2u);
+
+    pageInput(0, IDGPad::kButtonRight);
+    pageInput(0, IDGPad::kButtonB);
+    EXPECT_TRUE(page->isLoading());
+    EXPECT_EQ(viewer->server().getObjectCount(), 0u);
+    for (int frame = 0; frame < 60 && page->isLoading(); ++frame) frameWith(0);
+    ASSERT_FALSE(page->isLoading());
+    pageInput(3, IDGPad::kButtonB);
+    EXPECT_EQ(viewer->server().getObjectCount(), 1u);
+
+    pageInput(1, IDGPad::kButtonB);
+    EXPECT_EQ(viewer->server().getObjectCount(), 0u);
+}
+
+}  // namespace
