@@ -90,6 +90,10 @@ struct BattleParamDesc;
 BattleParamDesc SampleBattleParamDesc();
 void AddBattleParamSample(SampleTree& tree);
 
+// The developer viewers' lists, definitions, camera motion and effect files
+// (sample_tree_viewers.cpp).
+void AddViewersSample(SampleTree& tree);
+
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 

@@ -200,6 +200,16 @@ bool WriteEffectSampleData(const std::string& files)
     return mass.write(files + "EFFECT.dat");
 }
 
+std::vector<std::pair<std::string, std::vector<u8>>> EffectViewerSampleFiles()
+{
+    std::vector<std::vector<u32>> table = {{101}, {102}, {103}, {104}, {105}};
+    return {
+        {"effect.efi", efptool::WriteIdTable(table)},
+        {"viewer_bursts.efp", efptool::WritePackage({Burst(101, 31, 8, 8), Burst(102, 8, 8, 31), Swirl(103)})},
+        {"viewer_rise.efp", efptool::WritePackage({Burst(101, 31, 8, 8), Swirl(103), Gather(104), Rise(105, 2, 0)})},
+    };
+}
+
 void AddEffectsSample(SampleTree& tree)
 {
     const std::string files = tree.root() + "/files/";

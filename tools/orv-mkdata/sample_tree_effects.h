@@ -2,6 +2,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/types.h"
 
 namespace orvtool {
 
@@ -10,6 +14,10 @@ namespace orvtool {
 // field maps) and the named packages "e900.efp" and "e950.efp", each with a few visible
 // effects. False on a write failure.
 bool WriteEffectSampleData(const std::string& files);
+
+// The effect viewer's loose files: the id table "effect.efi" (effects 0-4: red burst, blue
+// burst, swirl, gathering light, a rising sequence) and two uncompressed packages.
+std::vector<std::pair<std::string, std::vector<u8>>> EffectViewerSampleFiles();
 
 // Archive indexes of the packages above, and the effect ids the resident table maps.
 inline constexpr int kSampleResidentTable = 533;

@@ -2,6 +2,9 @@
 #include "user/debug/standin/debug_parts.h"
 
 #include "user/debug/debug_parts.h"
+#include "user/viewer/chara_viewer/chara_viewer_part.h"
+#include "user/viewer/chara_viewer2/chara_viewer_part2.h"
+#include "user/viewer/effect_viewer/effect_viewer_part.h"
 
 namespace debug {
 

@@ -1,5 +1,6 @@
 // STAND-INS for the debug and test parts until the debug tools are built
-// (orv_standin_debug_parts): each logs its lifecycle and does nothing else.
+// (orv_standin_debug_parts): each logs its lifecycle and does nothing else. The viewers
+// (parts 40-42) are the real ones.
 #pragma once
 
 #include "user/framework/standin/trace_part.h"
@@ -16,7 +17,4 @@ ORV_STANDIN_PART(debug, TestPartA)
 ORV_STANDIN_PART(debug, PartyStatusTestPart)
 ORV_STANDIN_PART(debug, DisplayTestPart)
 ORV_STANDIN_PART(debug, SaveDataSizePart)
-ORV_STANDIN_PART(debug, EffectViewerPart)
-ORV_STANDIN_PART(debug, CharaViewerPart)
-ORV_STANDIN_PART(view_chr, CharaViewerPart2)
 ORV_STANDIN_PART(debug, MapViewerPart)

@@ -1,0 +1,103 @@
+// The viewers over the sample tree's viewer files, as a developer reaches them from the
+// lobby: the character viewer loads p001 from its definition, plays its motions and drives
+// the camera with the sample camera motion; the effect viewer loads a sample package and
+// plays an effect from it.
+#include <gtest/gtest.h>
+
+#include "platform/frame/input.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/system/debug/dg_test_doubles.h"
+#include "tests/user/egs/staging_fixture.h"
+#include "tools/orv-mkdata/sample_parts.h"
+#include "user/viewer/chara_viewer/chara_viewer.h"
+#include "user/viewer/chara_viewer/chara_viewer_part.h"
+#include "user/viewer/effect_viewer/effect_viewer.h"
+#include "user/viewer/effect_viewer/effect_viewer_part.h"
+
+namespace {
+
+using debug::IDGPad;
+
+class SampleViewersTest : public staging_fixture::StagingTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GlTestContext::Shared().ok());
+        StagingTest::SetUp();
+        orvtool::SampleTree sample(tree().root());
+        orvtool::AddStagingSample(sample);
+        orvtool::AddViewersSample(sample);
+        sample.finish();
+        ASSERT_TRUE(sample.ok()) << sample.error();
+        FS_ReleaseFileCache();
+        frame::OS_SetPresentedPadWord(0);
+        ds::CPad::instance().initialize();
+    }
+    static void decide(debug::IDGSubMenu& page, s32 line, u32 button = IDGPad::kButtonB)
+    {
+        dgtest::ScriptPad pad;
+        pad.press(button);
+        page.input(line, &pad);
+    }
+    template <typename Part>
+    static void frame(Part& part)
+    {
+        ds::CPad::instance().read();
+        GlTestContext::Shared().BeginFrame();
+        part.draw();
+        part.update();
+    }
+};
+
+TEST_F(SampleViewersTest, CharacterViewerLoadsTheSampleCharacterAndCameraMotion)
+{
+    debug::CharaViewerPart& part = debug::CharaViewerPart::instance();
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    EXPECT_STREQ(viewer->definitionPage()->selectedName(), "p001.def");
+    decide(*viewer->definitionPage(), 0);
+    ASSERT_TRUE(viewer->model().hasModel());
+    ds::sys3d::CMotionSet& motions = viewer->model().motionSet();
+    ASSERT_GE(motions.registered(), 4);
+    EXPECT_EQ(viewer->motionPage()->count(), static_cast<u32>(motions.registered()));
+    decide(*viewer->motionPage(), 0, IDGPad::kButtonRight);
+    decide(*viewer->motionPage(), 0);
+    EXPECT_EQ(motions.getCurrentId(), motions.getIdAt(1));
+
+    kgs::vs::CameraMotionMenu& camera = *viewer->cameraMotionPage();
+    decide(camera, 0);
+    ASSERT_TRUE(camera.isLoaded());
+    EXPECT_STREQ(camera.loadedName(), "viewer_slide.dsc");
+    decide(camera, 1);  // plays motion 0
+    frame(part);
+    const Fixed32 first = viewer->camera().position.x;
+    for (int i = 0; i < 30; ++i) frame(part);
+    EXPECT_NE(viewer->camera().position.x, first);
+    EXPECT_EQ(viewer->camera().locked, 1u);
+    decide(camera, 4);
+    EXPECT_FALSE(camera.isLoaded());
+    EXPECT_EQ(viewer->camera().locked, 0u);
+    part.uninitialize();
+}
+
+TEST_F(SampleViewersTest, EffectViewerPlaysASamplePackage)
+{
+    debug::EffectViewerPart& part = debug::EffectViewerPart::instance();
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::EffectViewer*>(part.director());
+    kgs::vs::EffectPlayerMenu& page = *viewer->playerPage();
+    EXPECT_STREQ(page.selectedName(), "viewer_bursts.efp");
+    decide(page, 0);
+    for (int i = 0; i < 60 && page.isLoading(); ++i) frame(part);
+    ASSERT_FALSE(page.isLoading());
+    decide(page, 2, IDGPad::kButtonRight);
+    decide(page, 2, IDGPad::kButtonRight);
+    decide(page, 2);  // effect 2, the swirl
+    EXPECT_EQ(viewer->server().getObjectCount(), 1u);
+    for (int i = 0; i < 5; ++i) frame(part);
+    part.uninitialize();
+}
+
+}  // namespace
