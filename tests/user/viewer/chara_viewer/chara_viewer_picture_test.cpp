@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/vram/ds_vram.h"
 #include "tests/support/gl_test_context.h"
@@ -160,6 +161,43 @@ TEST_F(CharaViewerPicture, ModelOnTheLatticeUnderFourLightMarkers)
     EXPECT_LE(LineDistance(img, 6.5, -4, false, grey), 4);
     EXPECT_LE(RgbDistance(At(img, 6, 2), kBlack), 2);
 
+    part.uninitialize();
+}
+
+TEST_F(CharaViewerPicture, PagesChangeBackdropLightsAndMaterialsAtOnce)
+{
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    EXPECT_EQ(GxGetBackdropColour(0), 15 | 15 << 5 | 15 << 10);
+    dgtest::ScriptPad pad;
+    auto hold = [&](debug::IDGSubMenu* page, s32 line, u32 button, int frames) {
+        pad.release();
+        pad.press(button);
+        for (int i = 0; i < frames; ++i) page->input(line, &pad);
+    };
+    // Backdrop (15, 15, 15) -> (31, 0, 0): red as soon as the page changes.
+    hold(viewer->backdropPage(), 0, debug::IDGPad::kButtonRight, 16);
+    hold(viewer->backdropPage(), 1, debug::IDGPad::kButtonLeft, 15);
+    hold(viewer->backdropPage(), 2, debug::IDGPad::kButtonLeft, 15);
+    EXPECT_EQ(GxGetBackdropColour(0), 0x001F);
+    // "Light 2" sets that light's colour; "Specular" (page 6) the third material word.
+    hold(viewer->colorPage(2), 1, debug::IDGPad::kButtonRight, 9);
+    const ds::sys3d::CLightParam::Light& light2 = viewer->lightParam().lights[2];
+    EXPECT_EQ(light2.red, 0);
+    EXPECT_EQ(light2.green, 9);
+    EXPECT_EQ(light2.blue, 0);
+    EXPECT_STREQ(viewer->colorPage(6)->name(), "Specular");
+    hold(viewer->colorPage(6), 2, debug::IDGPad::kButtonRight, 3);
+    EXPECT_EQ(viewer->lightParam().material[2], 3 << 10);
+    EXPECT_EQ(viewer->lightParam().material[0], 16 | 16 << 5 | 16 << 10);
+
+    // R steps the mode through the four lights and back to the camera.
+    const char* names[] = {"Light0", "Light1", "Light2", "Light3", "Camera"};
+    EXPECT_STREQ(kgs::vs::CharaViewer::ModeName(viewer->mode()), "Camera");
+    for (const char* name : names) {
+        pressR();
+        EXPECT_STREQ(kgs::vs::CharaViewer::ModeName(viewer->mode()), name);
+    }
     part.uninitialize();
 }
 
