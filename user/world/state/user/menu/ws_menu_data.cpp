@@ -11,7 +11,7 @@
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/flow/player_place.h"
 #include "user/world/state/user/menu/ws_menu.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/world_state_context.h"
 
 namespace world {
