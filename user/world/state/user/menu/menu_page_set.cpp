@@ -5,6 +5,8 @@
 #include "user/world/state/user/menu/mss_bridge_to_root.h"
 #include "user/world/state/user/menu/mss_root.h"
 #include "user/world/state/user/menu/page/backup_err/mss_backup_err.h"
+#include "user/world/state/user/menu/page/config/mss_config.h"
+#include "user/world/state/user/menu/page/formation/mss_formation.h"
 #include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/page/save/mss_save.h"
 #include "user/world/state/user/menu/page/suspend/mss_suspend.h"
