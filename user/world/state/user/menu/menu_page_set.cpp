@@ -9,6 +9,7 @@
 #include "user/world/state/user/menu/page/formation/mss_formation.h"
 #include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/page/save/mss_save.h"
+#include "user/world/state/user/menu/page/status/mss_status.h"
 #include "user/world/state/user/menu/page/suspend/mss_suspend.h"
 
 namespace world {

@@ -22,7 +22,6 @@ private:
 class MSSItem : public MSSIdlePage {};
 class MSSMagic : public MSSIdlePage {};
 class MSSEquipment : public MSSIdlePage {};
-class MSSStatus : public MSSIdlePage {};
 class MSSAbility : public MSSIdlePage {};
 // The shop leaves after-menu action 1 when it closes.
 class MSSShop : public MSSIdlePage {

@@ -1,6 +1,6 @@
-// The configuration and formation pages with a fake host: the values the setting rows store,
-// the pad's wrap rules over values and rows, what reaches the game block and when, and the
-// formation's switch and swaps.
+// The configuration, formation and status pages with a fake host: the values the setting rows
+// store, the pad's wrap rules over values and rows, what reaches the game block and when, the
+// formation's switch and swaps, and the status sheet's stepping over the members.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/page/config/mss_config.h"
 #include "user/world/state/user/menu/page/formation/mss_formation.h"
+#include "user/world/state/user/menu/page/status/mss_status.h"
 
 namespace {
 
@@ -267,6 +268,61 @@ TEST_F(FormationTest, TheSwitchFlipsTheFormationAndCancelLeavesFromTheCommands)
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kFormationWidgetOrder);
     frame(formation_, 0, world::kFormationWidgetCancel);
     EXPECT_EQ(host_.from, &formation_);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- status
+
+class StatusTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 order = 0; order < 5; ++order) party.placeAt(static_cast<u32>(-1), order);
+        for (auto [id, order] : {std::pair{0, 0}, std::pair{2, 2}, std::pair{5, 3}}) {
+            party.placeAt(static_cast<u32>(id), order);
+            party.getPlayer(static_cast<u32>(id))->setActive(true);
+        }
+        host_.member = 0x20000 + 2;  // the root page chose the member at order 2
+        status_.setMenu(&host_);
+        status_.mssInitialize();
+        frame(status_);
+        ASSERT_EQ(status_.phase(), world::MSSStatus::kInput);
+        frame(status_);  // L and R step from this frame
+    }
+    void TearDown() override
+    {
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 order = 0; order < 5; ++order) party.placeAt(static_cast<u32>(-1), order);
+        PageTest::TearDown();
+    }
+    world::MSSStatus status_;
+};
+
+TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLastShown)
+{
+    EXPECT_EQ(status_.member(), 2u);
+    press(status_, ds::kPadR);
+    EXPECT_EQ(status_.member(), 3u);
+    press(status_, ds::kPadR);  // past the last present member: the first
+    EXPECT_EQ(status_.member(), 0u);
+    press(status_, ds::kPadL);  // and back over the end
+    EXPECT_EQ(status_.member(), 3u);
+    press(status_, ds::kPadL);
+    EXPECT_EQ(status_.member(), 2u) << "the empty place 1 is skipped going down too";
+    press(status_, ds::kPadL);
+    EXPECT_EQ(status_.member(), 0u);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    frame(status_, 0, world::kStatusWidgetPage);
+    EXPECT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    frame(status_, 0, world::kStatusWidgetCancel);
+    EXPECT_EQ(host_.from, &status_);
+    status_.mssTerminate();
+    EXPECT_EQ(host_.member, 0u);
 }
 
 }  // namespace
