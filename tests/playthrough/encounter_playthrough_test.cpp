@@ -19,7 +19,9 @@
 #include "user/part/main/world_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/world/object/map_object.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/backup/flow/game_parameter_watcher.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_context.h"
 
@@ -86,7 +88,8 @@ TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTo
     ASSERT_TRUE(stepUntilState(session, "world move", 100));
     WorldPart& w = WorldPart::instance();
 
-    // The field menu's save page writes slot 0.
+    // Slot 0 is written from the field menu as its save page does: the field's state stored,
+    // then the watcher run to its end.
     world::WorldStateScheduler& scheduler = w.scheduler();
     scheduler.wssAddSchedule("world menu");
     scheduler.wssAddSchedule("world menu after");
@@ -96,14 +99,15 @@ TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTo
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < 60 && menu->menuPhase() != world::WSMenu::kPhasePages; ++i) ASSERT_TRUE(session.step(1));
     ASSERT_EQ(menu->menuPhase(), world::WSMenu::kPhasePages);
-    auto* save = static_cast<world::MSSSave*>(menu->pages().save);
-    menu->hideField();  // as the root page does before a page opens
-    menu->bridgeToSubState(save);
-    for (int i = 0; i < 60 && menu->currentPage() != save; ++i) ASSERT_TRUE(session.step(1));
-    ASSERT_EQ(menu->currentPage(), save);
-    save->requestSave(0);
-    for (int i = 0; i < 60 && menu->currentPage() != menu->pages().root; ++i) ASSERT_TRUE(session.step(1));
-    ASSERT_TRUE(save->saved());
+    menu->storeFieldState();
+    GameParameterWatcher& watcher = GameParameterWatcher::instance();
+    watcher.reset();
+    watcher.startSave(0);
+    for (int i = 0; i < 10; ++i) {
+        watcher.tick();
+        if (!watcher.update()) break;
+    }
+    ASSERT_EQ(watcher.lastError(), 0);
     EXPECT_EQ(cuScanSaveSlots(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
     menu->startClosing();
@@ -117,8 +121,16 @@ TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTo
     ASSERT_TRUE(session.stepUntilPart(LoadDisplayPart::kPartId, 5));
     world::MSSLoad* load = LoadDisplayPart::instance().loadPage();
     ASSERT_NE(load, nullptr);
+    // The load page's list, then slot 1 confirmed and the question answered (the load screen
+    // reads the confirmed widget in its next frame).
+    for (int i = 0; i < 5 && load->phase() != world::MSSLoad::kChoose; ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_EQ(load->phase(), world::MSSLoad::kChoose);
+    ASSERT_EQ(load->selectedRow(), 0u);
+    CTouchWidgetMng::instance().decidedId = world::kSlotWidgetRow;
     ASSERT_TRUE(session.step(1));
-    load->requestLoad(0);
+    ASSERT_EQ(load->phase(), world::MSSLoad::kAsk);
+    CTouchWidgetMng::instance().decidedId = world::kSlotWidgetYes;
+    ASSERT_TRUE(session.step(1));
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 120));
     ASSERT_TRUE(stepUntilState(session, "world move", 100));
     EXPECT_STREQ(w.root().wscGetMapName(), "f01");

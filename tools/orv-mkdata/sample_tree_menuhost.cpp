@@ -28,6 +28,31 @@ void AddMenuHostSample(SampleTree& tree)
                                         {50441, {u"/"}},          {50446, {u" G"}},        {50836, {u"*"}},
                                         {57000, {u"Open Plains"}}, {57001, {u"Eastern Woods"}}, {58000, {u"Moon Surface"}},
                                         {59000, {u"Underworld"}}});
+    // The save, load and suspend pages' texts.
+    tree.addMessages("morvo_menu.msd", {{50800, {u"File 1"}},
+                                        {50801, {u"File 2"}},
+                                        {50802, {u"File 3"}},
+                                        {50804, {u"Save to this file?"}},
+                                        {50805, {u"The game was saved."}},
+                                        {50806, {u"Load this file?"}},
+                                        {50807, {u"The game was loaded."}},
+                                        {50810, {u"No data"}},
+                                        {50811, {u"This file cannot be used."}},
+                                        {50818, {u"Suspend the game and return to the title?"}},
+                                        {50820, {u"The game was suspended.", u"Touch the screen."}},
+                                        {50824, {u"Back to the title screen."}},
+                                        {50830, {u"Return to the title?"}},
+                                        {50831, {u"Title"}},
+                                        {50832, {u"Overwrite the saved game?"}},
+                                        {50840, {u"The game could not be saved.", u"The file keeps its old game."}},
+                                        {50841, {u"The saved game could not be loaded."}}});
+    // The configuration page's rows and help topics.
+    tree.addMessages("morvo_menu.msd", {{50730, {u"Music"}},      {50731, {u"Effects"}},   {50727, {u"Voices"}},
+                                        {50701, {u"Battle"}},     {50702, {u"Speed"}},     {50726, {u"Display"}},
+                                        {50704, {u"Window"}},     {50733, {u"Help"}},      {50705, {u"Active"}},
+                                        {50706, {u"Wait"}},       {50724, {u"Off"}},       {50725, {u"On"}},
+                                        {50734, {u"Low"}},        {50735, {u"Mid"}},       {50736, {u"High"}},
+                                        {50900, {u"Saving"}},     {50901, {u"Save at a save point from the menu."}}});
     // The party's menu poses: every playable character, and the frog's and the pig's sets.
     std::vector<menutool::MenuMotionEntry> motions;
     for (s32 character = 0; character <= 15; ++character)

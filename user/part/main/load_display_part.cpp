@@ -28,7 +28,9 @@
 #include "user/part/main/world_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/framework/sound/sound_context.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_services.h"
+#include "user/world/state/user/menu/page/backup_err/mss_backup_err.h"
+#include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/mss_text.h"
 #include "user/world/state/user/menu/ws_menu.h"
 

@@ -28,7 +28,9 @@
 #include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/page/load/mss_load.h"
+#include "user/world/state/user/menu/page/save/mss_save.h"
+#include "user/world/state/user/menu/page/backup_err/mss_backup_err.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/state/world_state_context.h"
@@ -40,6 +42,16 @@ using part::WorldPart;
 using world::WSMenu;
 
 constexpr s32 kTitlePart = 3;
+constexpr u32 kDecide = 0x0002, kCancel = 0x0001, kUp = 0x0040, kRight = 0x0010;
+
+// Pressing a button for one frame, then letting go for one.
+void press(u32 buttons)
+{
+    frame::OS_SetPadWord(buttons);
+    OS_GameFrame(0);
+    frame::OS_SetPadWord(0);
+    OS_GameFrame(0);
+}
 
 class MenuLoadRunTest : public orvtest::FieldRunTest {
 protected:
@@ -68,6 +80,25 @@ protected:
         scheduler.wssGetCurrentState()->wsSetFinished();
         return static_cast<WSMenu*>(scheduler.wssFindState("world menu"));
     }
+    // From the root page's input: up from the first command wraps to the save command, decide
+    // opens the save page through the curtain; returns it once it takes input.
+    static world::MSSSave* openSavePage(WSMenu* menu)
+    {
+        for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+        for (int i = 0; i < 11; ++i) step();  // the root page takes input from its fifth frame
+        // Saving is offered at save points only: this town lets the menu save.
+        auto* node = static_cast<world::WSCMenu*>(WorldPart::instance().root().wscFindNode("menu"));
+        EXPECT_NE(node, nullptr);
+        if (node) node->setSubMenuDisabled(world::WSCMenu::kSaveEntry, false);
+        auto* save = static_cast<world::MSSSave*>(menu->pages().save);
+        press(kUp);
+        press(kDecide);
+        for (int i = 0; i < 60 && menu->currentPage() != save; ++i) step();
+        EXPECT_EQ(menu->currentPage(), save);
+        for (int i = 0; i < 10 && save->phase() != world::MSSSave::kChoose; ++i) step();
+        EXPECT_EQ(save->phase(), world::MSSSave::kChoose);
+        return save;
+    }
     // Sends the mode, leaves the current part for the load display.
     static void enterLoadDisplay(u32 mode, sys::MorvoGamePart& from)
     {
@@ -88,13 +119,16 @@ protected:
 
 };
 
-TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
+// Saved from the menu at the town's save point, back to the title, loaded through the title's
+// load choice: the same place, party and money, and the slot's header and summary as written.
+TEST_F(MenuLoadRunTest, SaveAtTheTownsSavePointThenLoadFromTheTitleRestoresPlacePartyAndMoney)
 {
     enterTown();
     WorldPart& w = WorldPart::instance();
     pl::PlayerParty& party = pl::PlayerParty::instance();
     party.join(0, 0);
     party.join(2, 1);
+    gpGetGameParameter()->setMurnel(2345);
     world::WorldStateContext& root = w.root();
     const FixedVec3 place{0x3000, 0, -0x5000};
     ASSERT_NE(root.player, nullptr);
@@ -120,95 +154,78 @@ TEST_F(MenuLoadRunTest, MenuOpensAndClosesOverTheTownAndItsSaveLoadsBack)
     // The leader's hint: the general one (no story flag is on).
     EXPECT_EQ(menu->hintBubble().message(), 52000);
 
-    // The save page, through the bridge; it writes slot 0 and returns to the root page.
-    auto* save = static_cast<world::MSSSave*>(menu->pages().save);
-    menu->hideField();  // as the root page does before a page opens
-    menu->bridgeToSubState(save);
-    for (int i = 0; i < 60 && menu->currentPage() != save; ++i) step();
-    ASSERT_EQ(menu->currentPage(), save);
-    save->requestSave(0);
-    for (int i = 0; i < 60 && menu->currentPage() != menu->pages().root; ++i) step();
-    EXPECT_TRUE(save->saved());
-    ASSERT_EQ(menu->currentPage(), menu->pages().root);
-    EXPECT_EQ(cuScanSaveSlots(), 1);
+    world::MSSSave* save = nullptr;
+    ASSERT_NO_FATAL_FAILURE(save = openSavePage(menu));
+    EXPECT_EQ(save->selectedRow(), 0u);
+    press(kDecide);  // slot 1: "save here?", the cursor on No
+    EXPECT_EQ(save->phase(), world::MSSSave::kAskSave);
+    press(kRight);
+    press(kDecide);  // Yes: the slot is empty, so no second question
+    ASSERT_TRUE(runUntil([&] { return save->phase() == world::MSSSave::kReport; }, 30));
+    EXPECT_EQ(save->saveOutcome(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
-    // The slot names the town's save point as its location.
-    EXPECT_EQ(slotLocationText(0), 51000);
+    {
+        std::ifstream in(treeRoot() + "/SAVE.BIN", std::ios::binary);
+        const std::vector<u8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(image.size(), 65536u);
+        const std::vector<u8> block = gameparamtool::SlotBlock(image, 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&block[7])), "MORvo");
+        EXPECT_EQ(gameparamtool::GetU16(block, 20), 32);
+        EXPECT_EQ(gameparamtool::GetU32(block, 32), 15772u);
+        // The summary: characters 0 and 2 at their places, the money and the place.
+        for (s32 id : {0, 2}) {
+            const s32 order = party.getOrderOf(id);
+            ASSERT_GE(order, 0);
+            EXPECT_EQ(block[36 + 20 * order], id);
+            EXPECT_EQ(block[36 + 20 * order + 2], 1);
+        }
+        EXPECT_EQ(gameparamtool::GetU32(block, 136), 2345u);
+        EXPECT_EQ(gameparamtool::GetU32(block, 144), 51000u);
+    }
+    // The list again after the message; cancel back to the root page, cancel out of the menu.
+    ASSERT_TRUE(runUntil([&] { return save->phase() == world::MSSSave::kChoose; }, 40));
+    press(kCancel);
+    ASSERT_TRUE(runUntil([&] { return menu->currentPage() == menu->pages().root; }, 60));
+    for (int i = 0; i < 10; ++i) step();
+    press(kCancel);
+    ASSERT_TRUE(runUntilState("world move", 40));
 
-    // Closing: the menu ends, "world menu after" hands back to walking.
-    menu->startClosing();
-    ASSERT_TRUE(runUntilState("world menu after", 12));
-    ASSERT_TRUE(runUntilState("world move", 3));
-
-    // The game moves on: another place, another party.
+    // The game moves on: another place, another party, other money.
     const FixedVec3 origin{0, 0, 0};
     root.player->moSetPosition(origin);
     CCharacterMng::instance().setPosition(pc->getModelIndex(), &origin);
     root.position = origin;
     party.leave(2);
+    gpGetGameParameter()->setMurnel(1);
     gpGetGameParameter()->setSaveLocationText(0);
 
-    // From the title's load choice: the load page in load mode 1 reads slot 0.
-    enterLoadDisplay(LoadDisplayPart::kModeLoad, w);
+    // Back to the title; its first choice is the load (there is no suspend save).
+    gmRequestPart(kTitlePart);
+    w.setFinished(true);
+    ASSERT_TRUE(runUntilPart(kTitlePart, 60));
+    for (int i = 0; i < 100 && gmGetCurrentPartId() == kTitlePart; ++i) press(kDecide);
+    ASSERT_TRUE(runUntilPart(LoadDisplayPart::kPartId, 30));
     LoadDisplayPart& ldp = LoadDisplayPart::instance();
-    WSMenu* host = ldp.menuHost();
-    ASSERT_NE(host, nullptr);
-    ASSERT_NE(ldp.loadPage(), nullptr);
-    EXPECT_EQ(host->currentPage(), ldp.loadPage());
-    EXPECT_EQ(ldp.loadPage()->loadMode, 1);
-    step();
-    ldp.loadPage()->requestLoad(0);
-    ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 120));
+    world::MSSLoad* load = ldp.loadPage();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->loadMode, 1);
+    ASSERT_TRUE(runUntil([&] { return load->phase() == world::MSSLoad::kChoose; }, 10));
+    EXPECT_EQ(load->selectedRow(), 0u);
+    press(kDecide);
+    step();  // the load screen's page reads the widget confirmed in the frame before
+    EXPECT_EQ(load->phase(), world::MSSLoad::kAsk);
+    press(kRight);
+    press(kDecide);
+    ASSERT_TRUE(runUntilPart(WorldPart::kPartId, 200));
     EXPECT_STREQ(root.wscGetMapName(), "t00_00");
     EXPECT_EQ(root.position.x, place.x);
     EXPECT_EQ(root.position.z, place.z);
     EXPECT_TRUE(party.isMember(0));
     EXPECT_TRUE(party.isMember(2));
+    EXPECT_EQ(gpGetGameParameter()->getMurnel(), 2345u);
     EXPECT_EQ(gpGetGameParameter()->getSaveLocationText(), 51000);
     // The field runs again from the loaded place.
     ASSERT_TRUE(runUntilState("world move", 40));
-}
-
-// Pressing a button for one frame, then letting go for one.
-void press(u32 buttons)
-{
-    frame::OS_SetPadWord(buttons);
-    OS_GameFrame(0);
-    frame::OS_SetPadWord(0);
-    OS_GameFrame(0);
-}
-
-// The menu's buttons: up from the first command wraps to the save command, decide opens the
-// save page, decide there saves, cancel on the root page closes the menu.
-TEST_F(MenuLoadRunTest, ButtonsSaveFromTheRootPageAndCloseTheMenu)
-{
-    enterTown();
-    pl::PlayerParty::instance().join(0, 0);
-    WSMenu* menu = openMenu();
-    ASSERT_TRUE(runUntilState("world menu", 3));
-    for (int i = 0; i < 40 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
-    step();
-    for (int i = 0; i < 10; ++i) step();  // the root page takes input from its fifth frame
-    constexpr u32 kDecide = 0x0002, kCancel = 0x0001, kUp = 0x0040;
-    auto* save = static_cast<world::MSSSave*>(menu->pages().save);
-    // Saving is offered at save points only: this town lets the menu save.
-    auto* node = static_cast<world::WSCMenu*>(WorldPart::instance().root().wscFindNode("menu"));
-    ASSERT_NE(node, nullptr);
-    node->setSubMenuDisabled(world::WSCMenu::kSaveEntry, false);
-    press(kUp);
-    press(kDecide);
-    for (int i = 0; i < 60 && menu->currentPage() != save; ++i) step();
-    ASSERT_EQ(menu->currentPage(), save);
-    step();
-    press(kDecide);
-    for (int i = 0; i < 60 && menu->currentPage() != menu->pages().root; ++i) step();
-    EXPECT_TRUE(save->saved());
-    for (int i = 0; i < 10; ++i) step();
-    EXPECT_EQ(cuScanSaveSlots(), 1);
-    step();
-    press(kCancel);
-    EXPECT_EQ(menu->menuPhase(), WSMenu::kPhaseClosing);
-    ASSERT_TRUE(runUntilState("world move", 15));
 }
 
 // The leader's hint in the town, chosen by story flags; its line types out once the bubble
@@ -353,7 +370,8 @@ TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheT
     LoadDisplayPart& ldp = LoadDisplayPart::instance();
     EXPECT_EQ(ldp.loadPage()->loadMode, 1);
     step();
-    ldp.loadPage()->cancel();
+    press(kCancel);
+    EXPECT_EQ(ldp.loadPage()->result, world::MSSLoad::kResultTitle);
     step();
     EXPECT_TRUE(ldp.fadeOutStarted());
     // The title is asked for only once both screens are white.
@@ -368,18 +386,32 @@ TEST_F(MenuLoadRunTest, ContinueWithoutSuspendDataLoadsAndCancelFadesWhiteToTheT
     EXPECT_EQ(dgs::FadeRecord(0).current, 16);  // white
 }
 
-TEST_F(MenuLoadRunTest, ContinueWithSuspendDataOffersIt)
+// Continue with a suspend save: the load page resumes it at once, without a list, and the
+// screens fade to white before the field takes over with the suspended game.
+TEST_F(MenuLoadRunTest, ContinueResumesTheSuspendSaveAtOnceWithAWhiteFade)
 {
     enterTown();
     pl::PlayerParty::instance().join(0, 0);
+    gpGetGameParameter()->setMurnel(808);
     part::wpSaveSuspendData();
     ASSERT_TRUE(cuCheckSuspendData());
+    gpGetGameParameter()->setMurnel(1);
     enterLoadDisplay(LoadDisplayPart::kModeContinue, WorldPart::instance());
     LoadDisplayPart& ldp = LoadDisplayPart::instance();
-    EXPECT_EQ(ldp.loadPage()->loadMode, 2);
-    step();
-    ldp.loadPage()->cancel();
-    ASSERT_TRUE(runUntilPart(kTitlePart, 120));
+    world::MSSLoad* load = ldp.loadPage();
+    EXPECT_EQ(load->loadMode, 2);
+    EXPECT_EQ(load->selectedRow(), 3u);
+    bool listShown = false, white = false;
+    for (int i = 0; i < 120 && gmGetCurrentPartId() == LoadDisplayPart::kPartId; ++i) {
+        listShown = listShown || load->phase() == world::MSSLoad::kChoose;
+        const dgs::BrightnessFade& fade = dgs::FadeRecord(0);
+        white = white || (fade.active && fade.mode == 0 && fade.white != 0);
+        step();
+    }
+    EXPECT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
+    EXPECT_FALSE(listShown);
+    EXPECT_TRUE(white);
+    EXPECT_EQ(gpGetGameParameter()->getMurnel(), 808u);
 }
 
 TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
@@ -398,13 +430,26 @@ TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
     for (u32 id = 0; id < 15; ++id) EXPECT_EQ(party.getPlayer(id)->getLevel(), 1) << id;
     // The party keeps its places, so the save can be loaded.
     EXPECT_TRUE(party.isMember(0));
-    step();
-    static_cast<world::MSSSave*>(host->pages().save)->requestSave(0);
-    ASSERT_TRUE(runUntilPart(kTitlePart, 60));
+    auto* save = static_cast<world::MSSSave*>(host->pages().save);
+    ASSERT_TRUE(runUntil([&] { return save->phase() == world::MSSSave::kChoose; }, 10));
+    const u8 completions = gpGetGameParameter()->image().partyInfo.saveCounter;
+    press(kCancel);  // no cancel after the ending
+    EXPECT_EQ(save->phase(), world::MSSSave::kChoose);
+    EXPECT_EQ(host->currentPage(), save);
+    press(kDecide);
+    press(kRight);
+    press(kDecide);
+    ASSERT_TRUE(runUntilPart(kTitlePart, 90));
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 987)) << "cleared when the page ends";
     EXPECT_EQ(cuScanSaveSlots(), 1);
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
-    // With the game cleared the location is the "clear" save point's.
+    // With the game cleared the location is the "clear" save point's; the save counts the
+    // completion.
     EXPECT_EQ(slotLocationText(0), 51002);
+    std::ifstream in(treeRoot() + "/SAVE.BIN", std::ios::binary);
+    const std::vector<u8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(image.size(), 65536u);
+    EXPECT_EQ(image[143], completions + 1);
 }
 
 TEST_F(MenuLoadRunTest, SaveAfterTheEndingWithoutTheClearedFlagIsFatal)
@@ -423,7 +468,7 @@ TEST_F(MenuLoadRunTest, UnusableBackupShowsTheErrorPage)
     enterLoadDisplay(LoadDisplayPart::kModeLoad, WorldPart::instance());
     WSMenu* host = LoadDisplayPart::instance().menuHost();
     EXPECT_EQ(host->currentPage(), host->pages().backupErr);
-    EXPECT_EQ(static_cast<world::MSSBackupErr*>(host->pages().backupErr)->messageNumber, 50833u);
+    EXPECT_EQ(LoadDisplayPart::instance().backupErrorPage()->messageNumber, 50833u);
     // Leaving the error page goes back to the title.
     host->finishMenu();
     ASSERT_TRUE(runUntilPart(kTitlePart, 120));

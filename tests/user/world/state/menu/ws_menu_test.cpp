@@ -16,6 +16,7 @@
 #include "tests/user/support/data_tree.h"
 #include "tools/menu/menu_data_writer.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/user/menu/menu_page_table.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/ws_menu.h"
@@ -73,6 +74,29 @@ public:
     ProbePage pages[13];
 };
 [[maybe_unused]] const bool kProbePagesInstalled = (world::mssSetPageSetMaker([]() -> world::MenuPageSet* { return new ProbePages(); }), true);
+
+// The shop and equipment pages' developer pages, as the page services bring them.
+class TitledProbe : public debug::IDGSubMenu {
+public:
+    explicit TitledProbe(const char* title) : m_title(title) {}
+    const char* name() const override { return m_title; }
+
+private:
+    const char* m_title;
+};
+TitledProbe g_shopProbe("SHOP");
+TitledProbe g_equipmentProbe("EQUIPMENT");
+world::MenuPageServices ProbeServices()
+{
+    world::MenuPageServices services;
+    services.addShopDebugPage = [](debug::IDGSubMenu* parent) { parent->addSubMenu(&g_shopProbe); };
+    services.addEquipmentDebugPage = [](debug::IDGSubMenu* parent) { parent->addSubMenu(&g_equipmentProbe); };
+    services.removeShopDebugPage = [](debug::IDGSubMenu* parent) { parent->removeSubMenu(g_shopProbe.name()); };
+    services.removeEquipmentDebugPage = [](debug::IDGSubMenu* parent) { parent->removeSubMenu(g_equipmentProbe.name()); };
+    return services;
+}
+const world::MenuPageServices kProbeServices = ProbeServices();
+[[maybe_unused]] const bool kProbeServicesInstalled = (world::mssSetPageServices(&kProbeServices), true);
 
 // A host whose party is still loading weapon models while `loading` is set.
 class LoadingMenu : public WSMenu {

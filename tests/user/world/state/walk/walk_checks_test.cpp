@@ -11,15 +11,32 @@
 #include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
-#include "user/world/state/user/menu/menu_page_set.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_services.h"
+#include "user/world/state/user/menu/menu_page_table.h"
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace {
 
-// The menu hosts of these tests carry the game's pages (the map view page takes the icon's
-// shown flag).
-[[maybe_unused]] const bool kGamePagesInstalled = (world::mssInstallGamePages(), true);
+// The menu hosts of these tests carry a map view page that keeps the icon's shown flag it is
+// handed through the page services.
+class MapViewProbe : public world::MenuSubState {
+public:
+    u8 shown = 0;
+};
+class ProbePages : public world::MenuPageSet {
+public:
+    ProbePages() { table.farsee = &mapView; }
+    MapViewProbe mapView;
+};
+world::MenuPageServices ProbeServices()
+{
+    world::MenuPageServices services;
+    services.copyMapViewPlayerIcon = [](world::MenuSubState* page, u8 shown) { static_cast<MapViewProbe*>(page)->shown = shown; };
+    return services;
+}
+const world::MenuPageServices kProbeServices = ProbeServices();
+[[maybe_unused]] const bool kProbePagesInstalled =
+    (world::mssSetPageSetMaker([]() -> world::MenuPageSet* { return new ProbePages(); }), world::mssSetPageServices(&kProbeServices), true);
 
 using walktest::WalkTest;
 
@@ -536,7 +553,7 @@ TEST_F(WalkCheckTest, TheMapPageTakesThePlayerIconsShownFlag)
         u8 shown;
         u8 copied;
     };
-    auto* mapView = static_cast<world::MSSFarsee*>(menu->pages().farsee);
+    auto* mapView = static_cast<MapViewProbe*>(menu->pages().farsee);
     ASSERT_NE(mapView, nullptr);
     for (const Case& c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.icon << " " << int(c.shown));
@@ -545,11 +562,11 @@ TEST_F(WalkCheckTest, TheMapPageTakesThePlayerIconsShownFlag)
             icon = nullptr;
         }
         if (icon) icon->shown = c.shown;
-        mapView->copyPlayerIconShown(c.copied ? 0 : 1);  // the opposite, so a missed copy shows
+        mapView->shown = c.copied ? 0 : 1;  // the opposite, so a missed copy shows
         walk_->wsClearFlags();
         walk_->menuRequested = 1;
         EXPECT_TRUE(walk_->checkMenuAndPanel());
-        EXPECT_EQ(mapView->playerIconShown(), c.copied);
+        EXPECT_EQ(mapView->shown, c.copied);
     }
     map2d::deleteAllIcons();
     map2d::releaseIconPool();

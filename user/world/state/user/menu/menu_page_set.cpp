@@ -4,6 +4,13 @@
 #include "user/world/state/user/menu/mss_bridge.h"
 #include "user/world/state/user/menu/mss_bridge_to_root.h"
 #include "user/world/state/user/menu/mss_root.h"
+#include "user/world/state/user/menu/page/backup_err/mss_backup_err.h"
+#include "user/world/state/user/menu/page/config/mss_config.h"
+#include "user/world/state/user/menu/page/formation/mss_formation.h"
+#include "user/world/state/user/menu/page/load/mss_load.h"
+#include "user/world/state/user/menu/page/save/mss_save.h"
+#include "user/world/state/user/menu/page/status/mss_status.h"
+#include "user/world/state/user/menu/page/suspend/mss_suspend.h"
 
 namespace world {
 
@@ -51,6 +58,10 @@ private:
 }  // namespace
 
 MenuPageSet* mssMakeGamePageSet() { return new GamePageSet(); }
-void mssInstallGamePages() { mssSetPageSetMaker(&mssMakeGamePageSet); }
+void mssInstallGamePages()
+{
+    mssSetPageSetMaker(&mssMakeGamePageSet);
+    mssSetPageServices(mssPageServices());
+}
 
 }  // namespace world

@@ -8,7 +8,8 @@
 namespace world {
 
 MenuPageSet* mssMakeGamePageSet();
-// Installs mssMakeGamePageSet (the game's hooks and tests that run a whole menu).
+// Installs mssMakeGamePageSet and the pages' services (the game's hooks and tests that run a
+// whole menu).
 void mssInstallGamePages();
 
 }  // namespace world

@@ -68,6 +68,8 @@ public:
     // The vehicle's motion when a page opened over a ride (-1 none), started again on return.
     virtual s32 recordedVehicleMotion() const = 0;
     virtual void setRecordedVehicleMotion(s32 motion) = 0;
+    // The window colour (0-5) taken at once: the page background and the windows' frames.
+    virtual void applyWindowColour(u32 colour) { (void)colour; }
 };
 
 class MenuSubState {

@@ -23,7 +23,7 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/flow/player_place.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/user/menu/mss_area_names.h"
 #include "user/world/state/user/menu/mss_debug_pages.h"
 #include "user/world/state/user/menu/mss_menu_camera.h"

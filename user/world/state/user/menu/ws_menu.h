@@ -136,6 +136,7 @@ public:
     s32 getMapNameMessage() const override;
     s32 recordedVehicleMotion() const override { return m_recordedVehicleMotion; }
     void setRecordedVehicleMotion(s32 motion) override { m_recordedVehicleMotion = motion; }
+    void applyWindowColour(u32 colour) override;
 
     void restoreMenuView();
     void setupLowerScreen();

@@ -8,10 +8,11 @@
 #include "user/egs/stage_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/menu/layout/layout.h"
+#include "user/menu/window_system.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/flow/player_place.h"
 #include "user/world/state/user/menu/ws_menu.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/world_state_context.h"
 
 namespace world {
@@ -97,6 +98,15 @@ void WSMenu::releaseData()
         m_menuData.close();
     }
     m_dataLoaded = false;
+}
+
+void WSMenu::applyWindowColour(u32 colour)
+{
+    if (colour >= kWallpaperCount || !m_menuData.isOpen()) return;
+    loadWallpaper(colour);
+    setWallpaperVisible(true);
+    bwSystemTerminate();
+    bwSystemInitialize(1, static_cast<u8>(colour), &m_menuData);
 }
 
 void WSMenu::loadWallpaper(u32 index)

@@ -6,7 +6,7 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/object/map_object.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_menu.h"

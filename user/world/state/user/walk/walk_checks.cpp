@@ -32,7 +32,7 @@
 #include "platform/frame/auto_save_request.h"
 #include "user/world/state/user/walk/walk_math.h"
 #include "user/world/state/user/walk/walk_state.h"
-#include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/world/state/world_state_context.h"
@@ -144,7 +144,7 @@ bool WSMove::checkMenuAndPanel()
         menuPlaySE(kMenuSeArchive, kMenuSeOpen);
         auto* menu = static_cast<WSMenu*>(context->scheduler->wssFindState("world menu"));
         if (!menu) ORV_PANIC(kSrc, "\nMiss! Not Found WSMenu.\n");
-        if (auto* mapView = static_cast<MSSFarsee*>(menu->pages().farsee)) mapView->copyPlayerIconShown(map2d::playerIconShown());
+        mssCopyMapViewPlayerIcon(menu->pages().farsee, map2d::playerIconShown());
         if (auto* map = map2d::findNaviMapTask()) map->showOnLowerScreen();
         WorldTask::wtDeleteTaskByName("env effect");
         if (menuNode && !MapJumpHistory::instance().canGoBack())

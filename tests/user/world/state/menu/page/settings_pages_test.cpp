@@ -1,0 +1,328 @@
+// The configuration, formation and status pages with a fake host: the values the setting rows
+// store, the pad's wrap rules over values and rows, what reaches the game block and when, the
+// formation's switch and swaps, and the status sheet's stepping over the members.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/frame/input.h"
+#include "sound/bridge/snd_bridge.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/heap/ds_heap.h"
+#include "tests/user/world/state/menu/fake_menu_host.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
+#include "user/menu/menu_sound.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/state/param/game_parameter.h"
+#include "user/world/state/user/menu/page/config/mss_config.h"
+#include "user/world/state/user/menu/page/formation/mss_formation.h"
+#include "user/world/state/user/menu/page/status/mss_status.h"
+
+namespace {
+
+using Sound = std::pair<u32, u32>;
+std::vector<Sound> g_sounds;
+void recordSound(u32 archive, u32 index) { g_sounds.emplace_back(archive, index); }
+
+// One frame as the host runs it: the pad, the widget manager, then the page; `confirmed`
+// stands in for a touch that the widget manager reports in this frame.
+void frame(world::MenuSubState& page, u32 pad = 0, s32 confirmed = 0)
+{
+    frame::OS_SetPresentedPadWord(pad);
+    ds::CPad::instance().update();
+    CTouchWidgetMng::instance().update();
+    if (confirmed) CTouchWidgetMng::instance().decidedId = confirmed;
+    page.mssUpdate();
+    SndBridgeUpdate();  // the sound layer's frame: the menu sounds asked for are dealt with
+}
+// A pad press: one frame held, one released.
+void press(world::MenuSubState& page, u32 pad)
+{
+    frame(page, pad);
+    frame(page);
+}
+
+class PageTest : public ::testing::Test {
+protected:
+    // The sound layer runs, so that the menu sounds asked for are started and let go.
+    static void SetUpTestSuite() { SndBridgeInitialize(); }
+    static void TearDownTestSuite() { SndBridgeTerminate(); }
+    void SetUp() override
+    {
+        CTouchWidgetMng::instance().clear();
+        ds::CHeap::initialize(0x10000);  // the formation page reports the application heap's free size
+        ds::CPad::instance().initialize();
+        frame::OS_SetPresentedPadWord(0);
+        g_sounds.clear();
+        menuSetSoundHook(&recordSound);
+        gpGetGameParameter()->initialize();
+    }
+    void TearDown() override
+    {
+        menuSetSoundHook(nullptr);
+        frame::OS_SetPresentedPadWord(0);
+        CTouchWidgetMng::instance().clear();
+    }
+    menutest::FakeMenuHost host_;
+};
+
+// ---- configuration
+
+class ConfigTest : public PageTest {
+protected:
+    void open()
+    {
+        config_.setMenu(&host_);
+        config_.mssInitialize();
+        frame(config_);
+        ASSERT_EQ(config_.phase(), world::MSSConfig::kRows);
+        frame(config_);  // the rows' pad navigation takes over from this frame
+    }
+    void TearDown() override
+    {
+        config_.mssTerminate();
+        PageTest::TearDown();
+    }
+    world::MSSConfig config_;
+};
+
+TEST_F(ConfigTest, VolumeLevelsStore0_42_84_127AndTheRowsBitsKeepTheirNeighbours)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setSetting(0, 0x70);  // bits 4-6 belong to no row
+    gp.setSetting(1, 0);
+    open();
+    struct Case {
+        u32 row, value, byte;
+        u8 stored;
+    };
+    for (const Case& c : {Case{0, 0, 2, 0}, Case{0, 1, 2, 42}, Case{1, 2, 3, 84}, Case{2, 3, 4, 127}, Case{3, 1, 0, 0x71},
+                          Case{4, 5, 0, 0x7B}, Case{5, 1, 0, 0xFB}, Case{3, 0, 0, 0xFA}, Case{6, 4, 1, 4}}) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " value " << c.value);
+        frame(config_, 0, world::mssConfigButton(c.row, c.value));
+        EXPECT_EQ(config_.setting(c.byte), c.stored);
+        EXPECT_EQ(config_.focusedRow(), c.row);
+        EXPECT_EQ(config_.rowValue(c.row), c.value);
+        EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    }
+    EXPECT_EQ(gp.getSetting(2), gpGetGameParameter()->getSetting(2)) << "the copy only";
+    EXPECT_EQ(gp.getSetting(0), 0x70) << "nothing reaches the game block before the page is left";
+}
+
+TEST_F(ConfigTest, LeftAndRightWrapOverTheRowsValues)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setSetting(2, 0);           // volume level 0
+    gp.setSetting(0, 5u << 1);     // speed: the last of six
+    open();
+    press(config_, ds::kPadLeft);  // level 0 wraps to 3
+    frame(config_);
+    EXPECT_EQ(config_.setting(2), 127);
+    press(config_, ds::kPadRight);  // and 3 to 0
+    frame(config_);
+    EXPECT_EQ(config_.setting(2), 0);
+    for (int i = 0; i < 4; ++i) {
+        press(config_, ds::kPadDown);
+        frame(config_);
+    }
+    ASSERT_EQ(config_.focusedRow(), 4u);
+    press(config_, ds::kPadRight);  // the last speed wraps to the first
+    frame(config_);
+    EXPECT_EQ(config_.rowValue(4), 0u);
+    press(config_, ds::kPadLeft);
+    frame(config_);
+    EXPECT_EQ(config_.rowValue(4), 5u);
+}
+
+TEST_F(ConfigTest, DownFromRowSixFocusesTheHelpRowAtOnceAndDownFromItReturnsToRowZero)
+{
+    open();
+    for (u32 row = 1; row <= 6; ++row) {
+        press(config_, ds::kPadDown);
+        frame(config_);
+        EXPECT_EQ(config_.focusedRow(), row);
+    }
+    g_sounds.clear();
+    frame(config_, ds::kPadDown);
+    EXPECT_EQ(config_.focusedRow(), world::kConfigHelpRow);
+    EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kConfigWidgetHelpButton) << "rebuilt at once";
+    ASSERT_FALSE(g_sounds.empty());
+    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    frame(config_);
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kRows) << "the help list opens only when pressed";
+    press(config_, ds::kPadDown);
+    frame(config_);
+    EXPECT_EQ(config_.focusedRow(), 0u);
+    press(config_, ds::kPadUp);
+    frame(config_);
+    EXPECT_EQ(config_.focusedRow(), world::kConfigHelpRow);
+}
+
+TEST_F(ConfigTest, TheWindowColourActsAtOnceAndReachesTheGameBlockWhenTheCancelLeaves)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setSetting(1, 0x08 | 1);  // bit 3 belongs to no row
+    open();
+    frame(config_, 0, world::mssConfigButton(6, 4));
+    ASSERT_FALSE(host_.calls.empty());
+    EXPECT_EQ(host_.calls.back(), "colour 4");
+    EXPECT_EQ(gp.getSetting(1), 0x09);
+    frame(config_, 0, world::kConfigWidgetCancel);
+    EXPECT_EQ(gp.getSetting(1), 0x0C);
+    EXPECT_EQ(host_.from, &config_);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+}
+
+TEST_F(ConfigTest, TheHelpListOpensATopicAndCancelWalksBack)
+{
+    open();
+    frame(config_, 0, world::kConfigWidgetHelpButton);
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    frame(config_, 0, world::kConfigWidgetValue + 6);
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    EXPECT_EQ(config_.topic(), 6u);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    frame(config_, 0, world::kConfigWidgetCancel);
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kConfigWidgetValue + 6);
+    frame(config_, 0, world::kConfigWidgetCancel);
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kRows);
+    EXPECT_EQ(host_.from, nullptr);
+}
+
+// ---- formation
+
+class FormationTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 order = 0; order < 5; ++order) party.placeAt(static_cast<u32>(-1), order);
+        party.placeAt(0, 0);
+        party.getPlayer(0)->setActive(true);
+        party.placeAt(2, 1);
+        party.getPlayer(2)->setActive(true);
+        formation_.setMenu(&host_);
+        formation_.mssInitialize();
+        frame(formation_);
+        ASSERT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
+    }
+    void TearDown() override
+    {
+        formation_.mssTerminate();
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 order = 0; order < 5; ++order) party.placeAt(static_cast<u32>(-1), order);
+        PageTest::TearDown();
+    }
+    static s32 at(u8 order)
+    {
+        pl::Player* p = pl::PlayerParty::instance().getMember(order);
+        return p ? p->getCharacterId() : -1;
+    }
+    world::MSSFormation formation_;
+};
+
+TEST_F(FormationTest, AMemberSwappedWithAnEmptyPlaceMovesThere)
+{
+    frame(formation_, 0, world::kFormationWidgetOrder);
+    frame(formation_, 0, world::kFormationWidgetRow + 0);
+    EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseSecond);
+    frame(formation_, 0, world::kFormationWidgetRow + 3);
+    EXPECT_EQ(at(0), -1);
+    EXPECT_EQ(at(1), 2);
+    EXPECT_EQ(at(3), 0);
+    EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
+    EXPECT_EQ(formation_.firstOrder(), 3u);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kFormationWidgetMarker), nullptr);
+}
+
+TEST_F(FormationTest, TheSameRowTwiceOrTwoEmptyPlacesAreRefused)
+{
+    frame(formation_, 0, world::kFormationWidgetRow + 1);
+    frame(formation_, 0, world::kFormationWidgetRow + 1);
+    EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseSecond);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    frame(formation_, 0, world::kFormationWidgetCancel);
+    EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
+    frame(formation_, 0, world::kFormationWidgetRow + 2);
+    frame(formation_, 0, world::kFormationWidgetRow + 4);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(at(0), 0);
+    EXPECT_EQ(at(1), 2);
+}
+
+TEST_F(FormationTest, TheSwitchFlipsTheFormationAndCancelLeavesFromTheCommands)
+{
+    const u8 before = gpGetGameParameter()->getFormation();
+    frame(formation_, 0, world::kFormationWidgetSwitch);
+    EXPECT_EQ(gpGetGameParameter()->getFormation(), before ^ 1);
+    frame(formation_, 0, world::kFormationWidgetOrder);
+    EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kFormationWidgetRow);
+    frame(formation_, 0, world::kFormationWidgetCancel);  // from a row: back to the order command
+    EXPECT_EQ(host_.from, nullptr);
+    EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kFormationWidgetOrder);
+    frame(formation_, 0, world::kFormationWidgetCancel);
+    EXPECT_EQ(host_.from, &formation_);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- status
+
+class StatusTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 order = 0; order < 5; ++order) party.placeAt(static_cast<u32>(-1), order);
+        for (auto [id, order] : {std::pair{0, 0}, std::pair{2, 2}, std::pair{5, 3}}) {
+            party.placeAt(static_cast<u32>(id), order);
+            party.getPlayer(static_cast<u32>(id))->setActive(true);
+        }
+        host_.member = 0x20000 + 2;  // the root page chose the member at order 2
+        status_.setMenu(&host_);
+        status_.mssInitialize();
+        frame(status_);
+        ASSERT_EQ(status_.phase(), world::MSSStatus::kInput);
+        frame(status_);  // L and R step from this frame
+    }
+    void TearDown() override
+    {
+        pl::PlayerParty& party = pl::PlayerParty::instance();
+        for (s32 order = 0; order < 5; ++order) party.placeAt(static_cast<u32>(-1), order);
+        PageTest::TearDown();
+    }
+    world::MSSStatus status_;
+};
+
+TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLastShown)
+{
+    EXPECT_EQ(status_.member(), 2u);
+    press(status_, ds::kPadR);
+    EXPECT_EQ(status_.member(), 3u);
+    press(status_, ds::kPadR);  // past the last present member: the first
+    EXPECT_EQ(status_.member(), 0u);
+    press(status_, ds::kPadL);  // and back over the end
+    EXPECT_EQ(status_.member(), 3u);
+    press(status_, ds::kPadL);
+    EXPECT_EQ(status_.member(), 2u) << "the empty place 1 is skipped going down too";
+    press(status_, ds::kPadL);
+    EXPECT_EQ(status_.member(), 0u);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    frame(status_, 0, world::kStatusWidgetPage);
+    EXPECT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    frame(status_, 0, world::kStatusWidgetCancel);
+    EXPECT_EQ(host_.from, &status_);
+    status_.mssTerminate();
+    EXPECT_EQ(host_.member, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,501 @@
+// The save, load and suspend pages over a temporary SAVE.BIN, driven through the widget ids a
+// touch or the pad confirms: the questions asked, the saves and loads they run frame by frame,
+// what a failed save or load leaves behind, and the slot summary's bytes.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/port/user_file.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "tests/user/backup/save_fixture.h"
+#include "tests/user/framework/part/test_part.h"
+#include "user/framework/part/part_api.h"
+#include "user/framework/part/part_system.h"
+#include "tests/user/world/state/menu/fake_menu_host.h"
+#include "user/backup/flow/card_utility.h"
+#include "user/menu/menu_sound.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/menu_page_services.h"
+#include "user/world/state/user/menu/page/load/mss_load.h"
+#include "user/world/state/user/menu/page/save/mss_save.h"
+#include "user/world/state/user/menu/page/slot/mss_slot_pages.h"
+#include "user/world/state/user/menu/page/slot/slot_summary.h"
+#include "user/world/state/user/menu/page/suspend/mss_suspend.h"
+#include "user/world/state/world_state_scheduler.h"
+
+namespace {
+
+using gameparamtool::GetU16;
+using gameparamtool::GetU32;
+using world::MSSLoad;
+using world::MSSSave;
+using world::MSSSuspend;
+using world::SlotSummary;
+
+using Sound = std::pair<u32, u32>;
+std::vector<Sound> g_sounds;
+void recordSound(u32 archive, u32 index) { g_sounds.emplace_back(archive, index); }
+
+constexpr s32 kRow0 = world::kSlotWidgetRow;
+
+// ---- the summary record
+
+TEST(SlotSummary, ReadsAndWritesEveryFieldAtItsOffset)
+{
+    std::vector<u8> bytes(SlotSummary::kSize);
+    for (u32 i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<u8>(i * 7 + 3);
+    const SlotSummary s = SlotSummary::FromBytes(bytes.data());
+    EXPECT_EQ(s.header.version, GetU16(bytes, 20));
+    EXPECT_EQ(s.header.payloadSize, GetU32(bytes, 32));
+    EXPECT_EQ(s.header.date.bytes[0], bytes[14]);
+    EXPECT_EQ(s.members[2].characterId, bytes[36 + 40]);
+    EXPECT_EQ(s.members[2].level, bytes[36 + 41]);
+    EXPECT_EQ(s.members[2].present, bytes[36 + 42]);
+    EXPECT_EQ(s.members[4].hp, GetU16(bytes, 36 + 80 + 4));
+    EXPECT_EQ(s.members[4].mpMax, GetU16(bytes, 36 + 80 + 10));
+    EXPECT_EQ(s.members[1].conditions, u64{GetU32(bytes, 36 + 20 + 12)} | (u64{GetU32(bytes, 36 + 20 + 16)} << 32));
+    EXPECT_EQ(s.money, GetU32(bytes, 136));
+    EXPECT_EQ(s.hours, bytes[140]);
+    EXPECT_EQ(s.minutes, bytes[141]);
+    EXPECT_EQ(s.formation, bytes[142]);
+    EXPECT_EQ(s.completion, bytes[143]);
+    EXPECT_EQ(s.location, GetU32(bytes, 144));
+    std::vector<u8> back(SlotSummary::kSize, 0xEE);
+    s.ToBytes(back.data());
+    EXPECT_EQ(back, bytes);
+}
+
+TEST(SlotSummary, BlankHasPayload112AndNoParty)
+{
+    SlotSummary s;
+    s.members[3].present = 1;
+    s.clear();
+    EXPECT_EQ(s.header.GetPayloadSize(), 112u);
+    EXPECT_FALSE(s.hasParty());
+    s.members[4].present = 2;
+    EXPECT_TRUE(s.hasParty());
+}
+
+// ---- the newest slot
+
+TEST(NewestSlot, CurrentSlotFirstThenTheNewestValidDateThenTheFirstOfEqualDates)
+{
+    SlotSummary s[3];
+    auto date = [](SlotSummary& x, u8 year, u8 day) {
+        x.header.date.bytes[0] = year;
+        x.header.date.bytes[2] = day;
+    };
+    date(s[0], 20, 5);
+    date(s[1], 21, 1);
+    date(s[2], 20, 30);
+    struct Case {
+        bool valid[3];
+        u8 current;
+        s32 newest;
+    };
+    for (const Case& c : {Case{{true, true, true}, 2, 2}, Case{{true, true, true}, 255, 1},
+                          Case{{true, false, true}, 255, 2}, Case{{false, false, false}, 255, -1},
+                          Case{{false, false, false}, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(c.current) << " " << c.valid[0] << c.valid[1] << c.valid[2]);
+        EXPECT_EQ(world::mssFindNewestSlot(s, c.valid, 3, c.current), c.newest);
+    }
+    date(s[2], 21, 1);  // equal to slot 1: the first one wins
+    const bool all[3] = {true, true, true};
+    EXPECT_EQ(world::mssFindNewestSlot(s, all, 3, 255), 1);
+}
+
+// ---- the pages over SAVE.BIN
+
+class SlotPageTest : public SaveTest {
+protected:
+    void SetUp() override
+    {
+        SaveTest::SetUp();
+        CTouchWidgetMng::instance().clear();
+        dgs::FadeRecord(0) = {};
+        dgs::FadeRecord(1) = {};
+        dgs::FadeRecord(0).white = dgs::FadeRecord(1).white = 7;  // neither fade yet
+        g_sounds.clear();
+        menuSetSoundHook(&recordSound);
+        PlaceMember(0, 0);
+        PlaceMember(1, 2);
+        gp().setMurnel(1234);
+    }
+    void TearDown() override
+    {
+        OS_SetAtomicWriteFault(nullptr);
+        menuSetSoundHook(nullptr);
+        evt::FlagManager::clearAll();
+        SaveTest::TearDown();
+    }
+
+    // One frame of the page with the widget id confirmed in it (0: none).
+    static void frame(world::MenuSubState& page, s32 confirmed = 0)
+    {
+        CTouchWidgetMng::instance().decidedId = confirmed;
+        page.mssUpdate();
+        CTouchWidgetMng::instance().decidedId = 0;
+    }
+    // Both screens faded out at once.
+    static void fadedOut()
+    {
+        dgs::FadeRecord(0).current = 16;
+        dgs::FadeRecord(1).current = 16;
+    }
+    // A slot image of SAVE.BIN holding a party of character `id` with `money`.
+    std::vector<u8> imageWithSlot(u32 slot, s32 id, u32 money, std::vector<u8> image = savetool::EmptyImage())
+    {
+        std::vector<u8> block = gameparamtool::NewGameBlock();
+        gameparamtool::PutMember(block, 0, {.characterId = static_cast<u8>(id), .level = 9});
+        gameparamtool::PutU32(block, gameparamtool::kMoneyOffset, money);
+        gameparamtool::PutU32(block, gameparamtool::kPartyInfoOffset + 100, money);
+        EXPECT_TRUE(gameparamtool::PutSlot(image, slot, block, userId()));
+        return image;
+    }
+    // Runs the save or load of the page until it leaves phase `working`; the frames taken.
+    template <class Page>
+    static int runWhile(Page& page, s32 working)
+    {
+        int frames = 0;
+        while (page.phase() == working && frames < 50) {
+            frame(page);
+            ++frames;
+        }
+        return frames;
+    }
+
+    menutest::FakeMenuHost host_;
+};
+
+class SavePageTest : public SlotPageTest {
+protected:
+    void SetUp() override
+    {
+        SlotPageTest::SetUp();
+        save_.setMenu(&host_);
+    }
+    void TearDown() override
+    {
+        save_.mssTerminate();
+        SlotPageTest::TearDown();
+    }
+    void open()
+    {
+        save_.mssInitialize();
+        frame(save_);  // the list
+        ASSERT_EQ(save_.phase(), MSSSave::kChoose);
+    }
+    // Confirms the selected row (selecting it first when another is selected).
+    void confirmRow(u32 row)
+    {
+        if (save_.selectedRow() != row) frame(save_, kRow0 + static_cast<s32>(row));
+        frame(save_, kRow0 + static_cast<s32>(row));
+    }
+
+    MSSSave save_;
+};
+
+TEST_F(SavePageTest, AnEmptySlotAsksOnceAnOccupiedSlotTwiceAndTheSaveRunsOverFrames)
+{
+    open();
+    EXPECT_EQ(save_.selectedRow(), 0u);  // no save yet: the current slot byte (0)
+    confirmRow(1);
+    EXPECT_EQ(save_.selectedRow(), 1u);
+    EXPECT_EQ(save_.phase(), MSSSave::kAskSave);
+    frame(save_, world::kSlotWidgetYes);
+    EXPECT_EQ(save_.phase(), MSSSave::kSaving) << "an empty slot is not asked again";
+    const int frames = runWhile(save_, MSSSave::kSaving);
+    EXPECT_GT(frames, 1) << "the save spreads over frames";
+    ASSERT_EQ(save_.phase(), MSSSave::kReport);
+    EXPECT_EQ(save_.saveOutcome(), 1);
+    EXPECT_EQ(save_.lastJingle(), static_cast<s32>(world::kJingleSaved));
+    EXPECT_EQ(cuGetSlotStatus(1), SLOT_VALID);
+    EXPECT_EQ(save_.summary(1).money, 1234u);
+    EXPECT_TRUE(save_.summary(1).hasParty());
+    const std::vector<u8> image = readImage();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[15808 + 7])), "MORvo");
+    EXPECT_EQ(GetU16(image, 15808 + 20), 32);
+    EXPECT_EQ(GetU32(image, 15808 + 32), 15772u);
+    EXPECT_EQ(GetU32(image, 15808 + 136), 1234u);
+    EXPECT_EQ(image[15808 + 36 + 2], 1);   // member 0 present
+    EXPECT_EQ(image[15808 + 36 + 20], 2);  // member 1 is character 2
+
+    // The message stays 30 frames, then the list again.
+    for (int i = 0; i < 29; ++i) frame(save_);
+    EXPECT_EQ(save_.phase(), MSSSave::kReport);
+    frame(save_);
+    EXPECT_EQ(save_.phase(), MSSSave::kBuild);
+    frame(save_);
+
+    // Now the slot holds a party: saving again asks whether to overwrite.
+    confirmRow(1);
+    EXPECT_EQ(save_.phase(), MSSSave::kAskSave);
+    frame(save_, world::kSlotWidgetYes);
+    EXPECT_EQ(save_.phase(), MSSSave::kAskOverwrite);
+    frame(save_, world::kSlotWidgetNo);
+    EXPECT_EQ(save_.phase(), MSSSave::kBuild);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+}
+
+TEST_F(SavePageTest, RowsSoundAndCancelReturnsToTheRootPage)
+{
+    open();
+    frame(save_, kRow0 + 2);
+    EXPECT_EQ(save_.selectedRow(), 2u);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    frame(save_, kRow0 + 2);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    frame(save_, world::kSlotWidgetCancel);
+    EXPECT_EQ(save_.phase(), MSSSave::kBuild);
+    frame(save_);
+    frame(save_, world::kSlotWidgetCancel);
+    EXPECT_EQ(host_.from, &save_);
+    EXPECT_EQ(host_.action, 0);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+}
+
+TEST_F(SavePageTest, TheNewestSlotBySaveDateIsSelected)
+{
+    std::vector<u8> image = imageWithSlot(0, 0, 10);
+    image = imageWithSlot(2, 0, 30, image);
+    image[0 + 14] = 20;          // slot 0: year 20
+    image[2 * 15808 + 14] = 22;  // slot 2: year 22
+    writeImage(image);
+    gpSetCurrentSlot(kSuspendSlotByte);
+    open();
+    EXPECT_EQ(save_.selectedRow(), 2u);
+    EXPECT_EQ(save_.summary(2).money, 30u);
+}
+
+TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)
+{
+    world::WorldStateScheduler scheduler;
+    world::WorldState walking, title;
+    scheduler.wssRegisterState("world move", &walking);
+    scheduler.wssRegisterState("goto_title", &title);
+    scheduler.wssAddSchedule("world move");
+    host_.root.scheduler = &scheduler;
+    open();
+    confirmRow(3);
+    EXPECT_EQ(save_.phase(), MSSSave::kAskReturn);
+    frame(save_, world::kSlotWidgetYes);
+    EXPECT_EQ(save_.phase(), MSSSave::kLeaveToTitle);
+    EXPECT_EQ(dgs::FadeRecord(0).white, 0u) << "a black fade";
+    frame(save_);
+    EXPECT_TRUE(host_.calls.empty() || host_.calls.back() != "finish");
+    fadedOut();
+    frame(save_);
+    ASSERT_FALSE(host_.calls.empty());
+    EXPECT_EQ(host_.calls.back(), "finish");
+    ASSERT_EQ(scheduler.scheduledCount(), 1u);
+    EXPECT_EQ(scheduler.scheduledAt(0), &title);
+    host_.root.scheduler = nullptr;
+}
+
+TEST_F(SavePageTest, AfterTheCompletedGameCancelIsRefusedTheSaveCountsAndLeadsToTheTitle)
+{
+    sys::MorvoPartSystem::instance().reset();
+    std::vector<std::string> log;
+    parttest::TestPart title(3, &log);
+    gmRegisterPart(3, &title);
+    evt::FlagManager::set(0, 987);
+    const u8 before = gp().image().partyInfo.saveCounter;
+    open();
+    frame(save_, world::kSlotWidgetCancel);
+    EXPECT_EQ(save_.phase(), MSSSave::kChoose);
+    EXPECT_EQ(host_.from, nullptr);
+    confirmRow(0);
+    frame(save_, world::kSlotWidgetYes);
+    runWhile(save_, MSSSave::kSaving);
+    ASSERT_EQ(save_.saveOutcome(), 1);
+    EXPECT_EQ(readImage()[143], before + 1) << "the completion counter in the slot";
+    for (int i = 0; i < 30; ++i) frame(save_);
+    EXPECT_EQ(save_.phase(), MSSSave::kFadeToTitle);
+    EXPECT_NE(dgs::FadeRecord(0).white, 0u) << "a white fade";
+    fadedOut();
+    frame(save_);
+    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(gmGetNextPartId(), 3);
+    save_.mssTerminate();
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 987)) << "leaving the page clears the flag";
+}
+
+int fullDisk(AtomicWriteStep step) { return step == AtomicWriteStep::kChunkWritten ? ENOSPC : 0; }
+
+TEST_F(SavePageTest, AFailedSaveIsReportedAndTheOldSaveStaysWhole)
+{
+    writeImage(imageWithSlot(0, 2, 777));
+    const std::vector<u8> before = readImage();
+    cuSetSlotStatus(0, SLOT_VALID);
+    OS_SetAtomicWriteFault(&fullDisk);
+    open();
+    confirmRow(0);
+    frame(save_, world::kSlotWidgetYes);
+    frame(save_, world::kSlotWidgetYes);  // overwrite
+    runWhile(save_, MSSSave::kSaving);
+    ASSERT_EQ(save_.phase(), MSSSave::kReport);
+    EXPECT_EQ(save_.saveOutcome(), 2);
+    EXPECT_EQ(save_.lastJingle(), -1) << "no jingle for a failure";
+    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(save_.summary(0).money, 777u) << "the summary shows the save that stays";
+    OS_SetAtomicWriteFault(nullptr);
+    EXPECT_EQ(readImage(), before);
+    for (int i = 0; i < 30; ++i) frame(save_);
+    EXPECT_EQ(save_.phase(), MSSSave::kBuild) << "back to the list, the game goes on";
+}
+
+// ---- load
+
+class LoadPageTest : public SlotPageTest {
+protected:
+    void SetUp() override
+    {
+        SlotPageTest::SetUp();
+        load_.setMenu(&host_);
+        handed_ = 0;
+        world::mssSetLoadedGameHandler([] { ++handed_; });
+    }
+    void TearDown() override
+    {
+        load_.mssTerminate();
+        world::mssSetLoadedGameHandler(nullptr);
+        SlotPageTest::TearDown();
+    }
+    MSSLoad load_;
+    static inline int handed_ = 0;
+};
+
+TEST_F(LoadPageTest, ModeTwoResumesTheSuspendSaveAtOnceWithAWhiteFade)
+{
+    writeImage(imageWithSlot(3, 2, 4321));
+    gp().setMurnel(1);
+    load_.loadMode = MSSLoad::kModeResume;
+    load_.mssInitialize();
+    EXPECT_EQ(load_.phase(), MSSLoad::kLoading);
+    EXPECT_EQ(load_.selectedRow(), 3u);
+    runWhile(load_, MSSLoad::kLoading);
+    ASSERT_EQ(load_.phase(), MSSLoad::kFadeOut);
+    EXPECT_NE(dgs::FadeRecord(0).white, 0u);
+    EXPECT_EQ(gp().getMurnel(), 4321u);
+    EXPECT_EQ(load_.result, MSSLoad::kResultNone);
+    fadedOut();
+    frame(load_);
+    frame(load_);
+    EXPECT_EQ(load_.result, MSSLoad::kResultLoaded);
+    EXPECT_EQ(handed_, 1) << "the loaded game is handed over once";
+    EXPECT_EQ(host_.calls.back(), "finish");
+}
+
+TEST_F(LoadPageTest, ADamagedSuspendSaveIsNotAppliedAndLeadsBackToTheTitle)
+{
+    std::vector<u8> image = imageWithSlot(3, 2, 4321);
+    image[3 * 15808 + 36 + 50] ^= 0xFF;  // the checksum no longer matches
+    writeImage(image);
+    gp().setMurnel(55);
+    load_.loadMode = MSSLoad::kModeResume;
+    load_.mssInitialize();
+    runWhile(load_, MSSLoad::kLoading);
+    EXPECT_EQ(load_.phase(), MSSLoad::kFailed);
+    EXPECT_EQ(gp().getMurnel(), 55u);
+    for (int i = 0; i < 30; ++i) frame(load_);
+    EXPECT_EQ(load_.result, MSSLoad::kResultTitle);
+    EXPECT_EQ(handed_, 0);
+}
+
+TEST_F(LoadPageTest, ModeOneAsksForAPartySlotRefusesAnEmptyOneAndShowsTheLoadedMessage)
+{
+    writeImage(imageWithSlot(1, 0, 99));
+    gpSetCurrentSlot(kSuspendSlotByte);
+    load_.loadMode = MSSLoad::kModeChoose;
+    load_.mssInitialize();
+    EXPECT_EQ(load_.selectedRow(), 1u) << "the only valid slot";
+    frame(load_);
+    frame(load_, kRow0);  // select the empty slot 0 (cursor sound)
+    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    frame(load_, kRow0);  // confirm it: refused
+    EXPECT_EQ(load_.phase(), MSSLoad::kChoose);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    frame(load_, kRow0 + 1);
+    frame(load_, kRow0 + 1);
+    EXPECT_EQ(load_.phase(), MSSLoad::kAsk);
+    frame(load_, world::kSlotWidgetYes);
+    runWhile(load_, MSSLoad::kLoading);
+    ASSERT_EQ(load_.phase(), MSSLoad::kReport);
+    EXPECT_EQ(g_sounds.back(), Sound(1, 4));
+    EXPECT_EQ(gp().getMurnel(), 99u);
+    for (int i = 0; i < 29; ++i) frame(load_);
+    EXPECT_EQ(load_.phase(), MSSLoad::kReport);
+    frame(load_);
+    EXPECT_EQ(load_.phase(), MSSLoad::kFadeOut);
+    EXPECT_EQ(dgs::FadeRecord(0).white, 0u) << "black while the game is not completed";
+}
+
+TEST_F(LoadPageTest, TheFourthRowLeavesLikeCancel)
+{
+    load_.loadMode = MSSLoad::kModeChoose;
+    load_.mssInitialize();
+    frame(load_);
+    frame(load_, kRow0 + 3);
+    EXPECT_EQ(load_.result, MSSLoad::kResultNone);
+    frame(load_, kRow0 + 3);
+    EXPECT_EQ(load_.result, MSSLoad::kResultTitle);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(host_.calls.back(), "finish");
+}
+
+// ---- suspend
+
+class SuspendPageTest : public SlotPageTest {
+protected:
+    void SetUp() override
+    {
+        SlotPageTest::SetUp();
+        suspend_.setMenu(&host_);
+        suspend_.mssInitialize();
+    }
+    void TearDown() override
+    {
+        suspend_.mssTerminate();
+        SlotPageTest::TearDown();
+    }
+    MSSSuspend suspend_;
+};
+
+TEST_F(SuspendPageTest, YesWritesSlotThreeThenWaitsForAConfirmBeforeTheFade)
+{
+    frame(suspend_);
+    frame(suspend_, world::kSlotWidgetYes);
+    runWhile(suspend_, MSSSuspend::kSaving);
+    ASSERT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+    EXPECT_EQ(suspend_.lastJingle(), static_cast<s32>(world::kJingleSuspended));
+    EXPECT_TRUE(cuCheckSuspendData());
+    EXPECT_EQ(gpGetCurrentSlot(), kSuspendSlotByte);
+    for (int i = 0; i < 5; ++i) frame(suspend_);
+    EXPECT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+}
+
+TEST_F(SuspendPageTest, NoGoesBackToTheRootPageAtOnce)
+{
+    frame(suspend_);
+    frame(suspend_, world::kSlotWidgetNo);
+    EXPECT_EQ(host_.current, &host_.pages[0]);
+    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+}
+
+TEST_F(SuspendPageTest, AFailedSuspendIsReportedAndLeavesNoSuspendSave)
+{
+    OS_SetAtomicWriteFault(&fullDisk);
+    frame(suspend_);
+    frame(suspend_, world::kSlotWidgetYes);
+    runWhile(suspend_, MSSSuspend::kSaving);
+    EXPECT_EQ(suspend_.phase(), MSSSuspend::kFailed);
+    EXPECT_EQ(suspend_.lastJingle(), -1);
+    OS_SetAtomicWriteFault(nullptr);
+    EXPECT_FALSE(cuCheckSuspendData());
+}
+
+}  // namespace
