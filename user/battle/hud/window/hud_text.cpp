@@ -19,7 +19,8 @@ void Shadowed(const DGSTextContext& ctx, s32 x, s32 y, Draw draw)
     draw(x + 1, y + 1);
     DGSSetTextContext(&ctx);
     draw(x, y);
-    DGSSetTextContext(&saved);
+    // A context never made current (no canvas yet) goes back to the default one.
+    DGSSetTextContext(saved.canvas != nullptr && saved.font != nullptr ? &saved : nullptr);
 }
 
 class MessageText final : public HudText {
