@@ -15,6 +15,7 @@ namespace {
 Battle2D* g_instance = nullptr;
 ds::fs::CMassFile* g_menuMass = nullptr;
 
+constexpr u32 kHudColourSets = 6;
 constexpr s32 kStatusRowFirst = 48;
 constexpr s32 kStatusRows = 5;
 constexpr s32 kStatusRowHeights[kStatusRows] = {19, 18, 18, 18, 19};
@@ -84,7 +85,9 @@ void Battle2D::initialize(HudGame& game, HudRoster& roster, HudText& text, ds::f
         m_ownBattle->open(kHudBattleFile);
         battle = m_ownBattle;
     }
-    const u32 colour = game.windowColour() & 7;
+    // The setting holds 0-7 but the archives carry six colour sets: others take the first.
+    u32 colour = game.windowColour();
+    if (colour >= kHudColourSets) colour = 0;
 
     LoadSprite(templateMenu, g_menuMass, kHudTemplateMenu, colour);
     LoadSprite(templateBattle, battleCommon, kHudTemplateBattle, colour);
