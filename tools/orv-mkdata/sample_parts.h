@@ -89,6 +89,8 @@ void AddMusicSample(SampleTree& tree);
 struct BattleParamDesc;
 BattleParamDesc SampleBattleParamDesc();
 void AddBattleParamSample(SampleTree& tree);
+// The battle overlay: its common sprite archive and the messages its lists and buttons show.
+void AddBattleHudSample(SampleTree& tree);
 
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
