@@ -6,6 +6,7 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/battle/hud/sprites/hud_placement.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/menu/touch_widget_mng.h"
 
 namespace btl {
@@ -75,6 +76,7 @@ void Battle2D::initialize(HudGame& game, HudRoster& roster, HudText& text, ds::f
     m_game = &game;
     m_roster = &roster;
     m_text = &text;
+    setBattleTextContext();
     if (battleCommon == nullptr) {
         m_ownCommon = new ds::fs::CMassFile();
         m_ownCommon->open(kHudBattleCommonFile);
@@ -134,6 +136,22 @@ void Battle2D::initialize(HudGame& game, HudRoster& roster, HudText& text, ds::f
     escape = EscapeKeys{};
     weaponPageShown = 0;
     tapPickId = tapPickKind = -1;
+}
+
+void Battle2D::setBattleTextContext()
+{
+    // The 12-point message font on the second message canvas, text plane 3.
+    const MsgSetup& setup = msgSetup();
+    if (setup.canvases[1] == nullptr || setup.fonts[0] == nullptr) return;
+    DGSTextContext ctx = DGSCurrentTextContext();
+    ctx.hSpace = 0;
+    ctx.vSpace = 1;
+    ctx.colour = 1;
+    ctx.origin = 9;
+    ctx.font = setup.fonts[0];
+    ctx.canvas = setup.canvases[1];
+    ctx.priority = 3;
+    DGSSetTextContext(&ctx);
 }
 
 void Battle2D::buildHandCursors()

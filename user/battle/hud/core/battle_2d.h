@@ -177,6 +177,7 @@ private:
 
     void refreshHandCursor(s32 i);
     void checkCursorIndex(s32 i) const;
+    void setBattleTextContext();
     void buildHandCursors();
     void buildButtons();
     void releaseButtons(BattleHudButton* buttons, s32 n, bool deleteExtra);
