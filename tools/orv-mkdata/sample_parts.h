@@ -89,6 +89,8 @@ void AddMusicSample(SampleTree& tree);
 struct BattleParamDesc;
 BattleParamDesc SampleBattleParamDesc();
 void AddBattleParamSample(SampleTree& tree);
+// The battle overlay: its common sprite archive and the messages its lists and buttons show.
+void AddBattleHudSample(SampleTree& tree);
 
 // The developer viewers' lists, definitions, camera motion and effect files
 // (sample_tree_viewers.cpp).

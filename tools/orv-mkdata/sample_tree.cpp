@@ -40,6 +40,7 @@ const std::vector<SamplePart>& SampleParts()
         {"music and sound effects", AddMusicSample},
         {"battle parameters", AddBattleParamSample},
         {"viewers", AddViewersSample},
+        {"battle overlay", AddBattleHudSample},
     };
     return parts;
 }

@@ -40,6 +40,15 @@ public:
     void getPressPoint(s16* x, s16* y) const;
     bool isTouching() const;
     bool isReleased() const;
+    // Enabled and the current sample carries the platform's tap flag: a press released
+    // without dragging or holding.
+    bool isTapped() const { return isEnabled() && m_raw.tap != 0; }
+    // Where the platform saw the current (or last) press begin.
+    void getStartPoint(s16* x, s16* y) const
+    {
+        *x = m_raw.startX;
+        *y = m_raw.startY;
+    }
     // While touching: true for the first n + 1 calls of one touch; false (and the count
     // back to 0) for an invalid sample.
     bool isTouchWithin(u32 n);

@@ -1,0 +1,200 @@
+// A battle frame as drawn: a hand cursor on a fighter, the active-time panels, the top
+// window's text and an open target list, checked against rectangles and colours worked out
+// from the archives' writers, not from the drawing code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/user/battle/hud/core/hud_fixture.h"
+
+namespace {
+
+using namespace btl;
+using hudtest::FakeRoster;
+
+struct Box {
+    int left = 480, top = 320, right = -1, bottom = -1, count = 0;
+};
+
+Box Difference(const std::vector<u8>& a, const std::vector<u8>& b, int top, int bottom, int left = 0, int right = 480)
+{
+    Box box;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (RgbDistance(GlTestContext::At(a, 480, x, y), GlTestContext::At(b, 480, x, y)) > 40) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+        }
+    }
+    return box;
+}
+
+// Pixels of the rectangle (shrunk by one point on each side) that are not the colour.
+int WrongPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c)
+{
+    int wrong = 0;
+    for (int py = y + 1; py < y + h - 1; ++py) {
+        for (int px = x + 1; px < x + w - 1; ++px) {
+            const auto p = GlTestContext::At(pic, 480, px, py);
+            if (p[0] != c[0] || p[1] != c[1] || p[2] != c[2]) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+std::string CanvasTexts(u32 engine)
+{
+    std::string out;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine == engine) out += it->text;
+    }
+    return out;
+}
+
+class BattleHudPictureTest : public hudtest::HudTest {};
+
+TEST_F(BattleHudPictureTest, BattleFrameShowsCursorPanelsTopTextAndList)
+{
+    Battle2D& hud = makeHud();
+    hud.update();
+    const std::vector<u8> bare = picture();
+
+    // A hand cursor on the fighter standing at (200, 100): cell 1 of the cursor set.
+    hud.placeHandCursor(3, 200, 100);
+    hud.showHandCursorStill(3);
+    // The five active-time panels, the second with a full first bar.
+    hud.atbPanel[1].setBar(0, 100);
+    for (BattlePartyPanel& p : hud.atbPanel) p.setShown(true);
+    hud.update();
+    const std::vector<u8> sprites = picture();
+
+    const auto cursor = menutool::CellColour(menutool::kSetCursor, 0, 1);
+    const auto cursorRect = menutool::CellExtent(menutool::kSetCursor, 1);
+    EXPECT_EQ(WrongPixels(sprites, 200 + cursorRect.x, 100 + cursorRect.y, cursorRect.w, cursorRect.h, cursor), 0);
+    const auto frameRect = battle2dtool::CellExtent(battle2dtool::kSetPanel, 0);
+    const auto barRect = battle2dtool::CellExtent(battle2dtool::kSetPanel, 1);
+    const auto frameColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 0);
+    const auto barColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 1);
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        const int x = 390, y = 236 + 18 * r;
+        // The frame's top strip above the bar.
+        EXPECT_EQ(WrongPixels(sprites, x + frameRect.x, y + frameRect.y, frameRect.w, barRect.y + 1, frameColour), 0);
+        if (r == 1) {
+            EXPECT_EQ(WrongPixels(sprites, x + barRect.x, y + barRect.y, barRect.w, barRect.h, barColour), 0);
+        } else {
+            EXPECT_EQ(WrongPixels(sprites, x + barRect.x, y + barRect.y, barRect.w, barRect.h, frameColour), 0);
+        }
+    }
+    // Nothing else changed outside the cursor and the panels.
+    const Box outside = Difference(bare, sprites, 0, 320, 0, 380);
+    EXPECT_GE(outside.left, 200 + cursorRect.x);
+    EXPECT_LE(outside.right, 200 + cursorRect.x + cursorRect.w);
+    EXPECT_GE(outside.top, 100 + cursorRect.y);
+    EXPECT_LE(outside.bottom, 100 + cursorRect.y + cursorRect.h);
+
+    // The top window's text, drawn on the second update.
+    hud.topWindow.showText(u"Lina attacks", false);
+    const std::vector<u8> windowFrame = picture();
+    hud.update();
+    EXPECT_EQ(Difference(windowFrame, picture(), 0, 20).count, 0);
+    hud.update();
+    const std::vector<u8> withText = picture();
+    EXPECT_EQ(CanvasTexts(1), "Lina attacksLina attacks") << "shadow, then the text";
+    const Box text = Difference(windowFrame, withText, 0, 40);
+    ASSERT_GT(text.count, 0);
+    EXPECT_NEAR((text.left + text.right) / 2, 240, 3);
+    EXPECT_NEAR((text.top + text.bottom) / 2, 8, 3);
+    EXPECT_LE(text.bottom, 16);
+
+    // An open target list of two monsters and "all".
+    roster.monsters[0] = FakeRoster::Monster(5, 101);
+    roster.monsters[2] = FakeRoster::Monster(7, 103);
+    hud.lists.setMonsterTargets(true);
+    hud.lists.drawSelectList(false);
+    hud.update();
+    const std::vector<u8> withList = picture();
+    EXPECT_EQ(CanvasTexts(0), "LinaLinaA noticeA notice");
+    // The list cursor (a copy of hand cursor 16, still on its cell 0) points into entry 0 from
+    // its left edge: 24 points in, at the row's middle.
+    const auto listCursor = menutool::CellColour(menutool::kSetCursor, 0, 0);
+    const auto listCursorRect = menutool::CellExtent(menutool::kSetCursor, 0);
+    EXPECT_EQ(WrongPixels(withList, 24 + listCursorRect.x, 220 + listCursorRect.y, listCursorRect.w,
+                          listCursorRect.h, listCursor),
+              0);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const Box entry = Difference(withText, withList, 200 + 40 * row + 8, 200 + 40 * row + 32, 34, 134);
+        ASSERT_GT(entry.count, 0);
+        EXPECT_NEAR((entry.left + entry.right) / 2, 67, 4);
+        EXPECT_NEAR((entry.top + entry.bottom) / 2, 220 + 40 * row, 4);
+    }
+    const Box list = Difference(withText, withList, 0, 320);
+    EXPECT_GE(list.top, 196);
+    EXPECT_EQ(list.left, 24 + listCursorRect.x);
+    EXPECT_LE(list.right, 134);
+}
+
+TEST_F(BattleHudPictureTest, LifeCycleAndCursorRules)
+{
+    EXPECT_FALSE(Battle2D::exists());
+    Battle2D::destroy();  // nothing to destroy
+    EXPECT_DEATH(Battle2D::instance(), "instance is not exists.");
+    Battle2D& hud = makeHud();
+    EXPECT_DEATH(Battle2D::create(), "instance is already exists.");
+    EXPECT_DEATH(hud.showHandCursor(18), "index over.");
+    ASSERT_NE(hud.autoIcon, nullptr);
+    const u32 registered = sys2d::Manager::instance().spriteCount();
+    EXPECT_GT(registered, 0u);
+
+    // A blinking cursor shows on odd counter values; hideHud hides it, showHud restores it.
+    hud.blinkHandCursor(5);
+    hud.blinkHandCursor(2);
+    hud.blinkCounter = 0;
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        hud.update();
+        seen += hud.isHandCursorShown(5) ? '1' : '0';
+    }
+    EXPECT_EQ(seen, "0101");
+    hud.blinkCounter = 1;
+    hud.hideHud();
+    hud.update();
+    EXPECT_FALSE(hud.isHandCursorShown(5));
+    EXPECT_TRUE(hud.isHandCursorShown(2)) << "cursor 2 is not the HUD's to hide";
+    EXPECT_EQ(hud.cursorActive[5], 1);
+    hud.blinkCounter = 1;
+    hud.showHud();
+    EXPECT_TRUE(hud.isHandCursorShown(5));
+    EXPECT_EQ(hud.cursorBlink[5], 1);
+
+    hud.terminate();
+    EXPECT_EQ(sys2d::Manager::instance().spriteCount(), 0u);
+    Battle2D::destroy();  // terminates again
+    EXPECT_FALSE(Battle2D::exists());
+}
+
+TEST_F(BattleHudPictureTest, PopUpsClampToTheScreenAndWaitForTheLastNumber)
+{
+    Battle2D& hud = makeHud();
+    const FixedVec3 left{10 << 12, 150 << 12, 0};
+    EXPECT_TRUE(hud.popDamageNumber(2, 12345, &left, 0));
+    EXPECT_EQ(hud.damageNumber[2].digit(0).position[0], 5 * 4096);
+    EXPECT_FALSE(hud.popDamageNumber(2, 7, &left, 0)) << "the last number is still up";
+    const FixedVec3 right{478 << 12, 150 << 12, 0};
+    EXPECT_TRUE(hud.popDamageNumber(3, 7, &right, 0));
+    EXPECT_EQ(hud.damageNumber[3].digit(4).position[0], 475 * 4096);
+
+    game.language = 3;
+    EXPECT_TRUE(hud.popHitLabel(4, 0, &right, 5));  // width 72: at most 479 - 36
+    EXPECT_EQ(hud.hitLabel[4].word().position[0], 443 * 4096);
+    EXPECT_FALSE(hud.popHitLabel(4, 0, &right, 5));
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The select list: the three-step scroll, cursor moves at the ends, the rows it draws and
+// touching entries.
+#include <string>
+#include <vector>
+
+#include "tests/user/battle/hud/list/list_fixture.h"
+
+namespace {
+
+using namespace btl;
+using hudtest::ListTest;
+using Log = std::vector<std::string>;
+
+class SelectListTest : public ListTest {
+protected:
+    void showCommands(u8 n)
+    {
+        const s32 ids[] = {9001, 9002, 9003, 9004, 9005, 9006, 9007};
+        lists.setSelectEntries(n, 0, ids);
+        lists.drawSelectList(false);
+    }
+    std::vector<s32> runScroll()
+    {
+        std::vector<s32> tops;
+        for (int i = 0; i < 4; ++i) {
+            lists.list.updateScroll();
+            tops.push_back(mng().listOffset);
+        }
+        return tops;
+    }
+};
+
+TEST_F(SelectListTest, ScrollPassesThirdsOnTheWayDownAndUp)
+{
+    showCommands(6);
+    EXPECT_EQ(lists.list.frameY, 196);
+    EXPECT_EQ(lists.list.frameHeight, 124);
+    EXPECT_EQ(lists.list.entryHeight, 40);
+    lists.selectListId(9005);
+    EXPECT_EQ(lists.list.cursor, 4);
+    lists.list.scrollToCursor();
+    EXPECT_EQ(runScroll(), (std::vector<s32>{26, 52, 80, 80}));
+    EXPECT_EQ(lists.list.scroll.on, 0);
+
+    // Rows 2-4 are visible at 80: row 2 needs no scroll, row 0 scrolls back to the top.
+    lists.selectListId(9003);
+    lists.list.scrollToCursor();
+    EXPECT_EQ(lists.list.scroll.on, 0);
+    lists.selectListId(9001);
+    lists.list.scrollToCursor();
+    EXPECT_EQ(runScroll(), (std::vector<s32>{54, 28, 0, 0}));  // (0 - 80) / 3 = -26
+}
+
+TEST_F(SelectListTest, CursorMovesWithinTheListAndFollowsWithTheScroll)
+{
+    showCommands(4);
+    EXPECT_FALSE(lists.list.moveCursor(0));
+    EXPECT_FALSE(lists.list.moveCursor(-1));
+    EXPECT_TRUE(lists.list.moveCursor(1));
+    EXPECT_TRUE(lists.list.moveCursor(1));
+    EXPECT_EQ(lists.list.scroll.on, 0) << "row 2 is still visible";
+    EXPECT_TRUE(lists.list.moveCursor(1));
+    EXPECT_EQ(lists.list.cursor, 3);
+    EXPECT_EQ(cursorTarget(), 3);
+    EXPECT_EQ(lists.list.scroll.to, 40);
+    EXPECT_FALSE(lists.list.moveCursor(1));
+    EXPECT_EQ(lists.list.selectedId, 9004);
+}
+
+TEST_F(SelectListTest, RowsAreDrawnByTableWithTheirLooks)
+{
+    roster.abilities[37] = {true, 500, true};
+    roster.abilities[40] = {true, 501, false};  // no check bit: drawn disabled
+    roster.abilities[41] = {true, 0, true};     // no name: its row stays empty
+    const s32 commands[] = {9001, 37, 40, 41, 9002};
+    const s32 flags[] = {1, 1, 1, 1, 0};
+    lists.setSelectFlags(5, false, flags);
+    lists.setSelectEntries(5, 0, commands);
+    text.log.clear();
+    lists.drawSelectList(false);
+    const Log expected = {
+        "clear 0 0,196 134x0",
+        "message 9001 at 67,220 font 0 colour 1",
+        "message 500 at 67,252 font 0 colour 1",
+        "message 70638 at 67,268 font 2 colour 1",
+        "message 501 at 67,300 font 0 colour 12",
+        "message 9002 at 67,380 font 0 colour 12",
+    };
+    EXPECT_EQ(text.log, expected);
+    EXPECT_NE(mng().findWidget(kHudListEntry + 2), nullptr);
+    EXPECT_EQ(mng().findWidget(kHudListEntry + 3), nullptr);
+    EXPECT_EQ(mng().findWidget(kHudListEntry + 4)->y, 196 + 4 + 160);
+    EXPECT_EQ(mng().findWidget(kHudListEntry + 4)->flags & 0xFFFF, 0x8300u);
+    EXPECT_EQ(mng().listContentHeight, 200);
+    const CTouchWidget* bar = mng().findWidget(kHudScrollBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x, 134);
+    EXPECT_EQ(bar->height, 120);
+    EXPECT_EQ(cursorTarget(), 0);
+
+    roster.monsters[0] = hudtest::FakeRoster::Monster(6, 7006);
+    roster.party[0] = hudtest::FakeRoster::Player(1);
+    roster.names[1] = "Arle";
+    const s32 monsters[] = {6, 100};
+    lists.setSelectEntries(2, 2, monsters);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x200", "message 7006 at 67,220 font 2 colour 8",
+                             "message 125 at 67,260 font 2 colour 8"}));
+    const s32 players[] = {1, 3};
+    const s32 playerFlags[] = {0, 1};
+    lists.setSelectFlags(2, true, playerFlags);
+    lists.setSelectEntries(2, 1, players);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x80", "text Arle at 67,220 font 2 colour 12"}));
+}
+
+TEST_F(SelectListTest, TouchingAnEntryMovesFirstAndConfirmsSecond)
+{
+    showCommands(3);
+    mng().decidedId = kHudListEntry + 2;
+    EXPECT_EQ(lists.pickSelectList(false, nullptr, nullptr), -1);
+    EXPECT_EQ(lists.getSelectIndex(), 2);
+    EXPECT_EQ(lists.list.cursor, 2);
+    EXPECT_EQ(roster.cursorSounds, 1);
+    EXPECT_EQ(lists.pickSelectList(false, nullptr, nullptr), 9003);
+    EXPECT_EQ(roster.cursorSounds, 1);
+    mng().decidedId = kHudListEntry + 1;
+    EXPECT_TRUE(lists.touchListEntry(true));
+    mng().decidedId = 15;
+    EXPECT_FALSE(lists.touchListEntry(true));
+    EXPECT_EQ(lists.getSelectedId(), 9002);
+    lists.selectIndex = 3;
+    EXPECT_EQ(lists.getSelectedId(), -1);
+}
+
+TEST_F(SelectListTest, ResetClearsTheIndexTopAndEntries)
+{
+    showCommands(5);
+    lists.selectIndex = 3;
+    mng().setListTop(80);
+    hooks.clear();
+    lists.resetSelectList();
+    EXPECT_EQ(lists.selectIndex, 0);
+    EXPECT_EQ(mng().listOffset, 0);
+    EXPECT_EQ(mng().findWidget(kHudListEntry), nullptr);
+    EXPECT_EQ(hooks, (std::vector<s32>{HudLists::kResetListHand}));
+}
+
+TEST_F(SelectListTest, SubListOpensScrollsAndCloses)
+{
+    lists.openSubList(10, 80, 300, 124, 400, true);
+    lists.setSubListLayout(20, 2, 24);
+    EXPECT_EQ(mng().listY, 82);
+    EXPECT_EQ(mng().listHeight, 120);
+    EXPECT_EQ(mng().findWidget(kHudScrollBar)->x, 290);
+    EXPECT_TRUE(lists.isTouchInSubList(true, 10, 80));
+    EXPECT_FALSE(lists.isTouchInSubList(true, 310, 80));
+    EXPECT_FALSE(lists.isTouchInSubList(false, 20, 90));
+    lists.scrollSubListTo(6);  // row top 144, visible 120: to 48 in steps of 16
+    std::vector<s32> tops;
+    for (int i = 0; i < 3; ++i) {
+        lists.updateSubListScroll();
+        tops.push_back(mng().listOffset);
+    }
+    EXPECT_EQ(tops, (std::vector<s32>{16, 32, 48}));
+    text.log.clear();
+    hooks.clear();
+    lists.closeSubListIfOpen();
+    EXPECT_EQ(lists.subList.open, 0);
+    EXPECT_EQ(mng().findWidget(kHudSubListFrame), nullptr);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,80 480x560", "clear 0 0,60 480x40"}));
+    EXPECT_EQ(hooks, (std::vector<s32>{HudLists::kDropItemHand}));
+    text.log.clear();
+    lists.closeSubListIfOpen();
+    EXPECT_TRUE(text.log.empty());
+}
+
+}  // namespace

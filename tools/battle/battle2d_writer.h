@@ -1,0 +1,42 @@
+// Writers of the battle overlay's sprite archives: "./battle2d_Common.dat" (the touch buttons'
+// cells with one bitmap per window colour set, the active-time panel's frame and bars) and
+// "./battle2d.dat" (the pop-up numbers' cells and the result banner). Every cell is a solid
+// rectangle of its own colour, so a drawn picture shows which cell lies where.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/base/types.h"
+
+namespace battle2dtool {
+
+using Rgba = std::array<u8, 4>;
+
+inline constexpr u32 kColourSets = 6;
+
+// Cell sets, by the number of their cell bank entry in their archive.
+enum CellSetId : u32 {
+    kSetButtons = 4,   // battle2d_Common: animation 3, cells 4, bitmaps 5 + colour set
+    kSetPanel = 12,    // battle2d_Common: animation 11, cells 12, bitmap 13
+    kSetPopUp = 2,     // battle2d: animation 0, bitmap 1, cells 2
+    kSetBanner = 5,    // battle2d: animation 3, bitmap 4, cells 5
+};
+
+inline constexpr u32 kPopUpCells = 35;
+
+u32 CellCount(u32 set);
+// The colour of cell `cell` of a set in the bitmap of window colour set `colour` (0 for sets
+// with one bitmap).
+Rgba CellColour(u32 set, u32 colour, u32 cell);
+
+// A cell's rectangle on screen relative to the sprite's position, in frame points.
+struct CellRect {
+    s32 x, y, w, h;
+};
+CellRect CellExtent(u32 set, u32 cell);
+
+std::vector<u8> WriteBattle2dCommonArchive();
+std::vector<u8> WriteBattle2dArchive();
+
+}  // namespace battle2dtool

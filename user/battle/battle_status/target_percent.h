@@ -1,0 +1,15 @@
+// The success percent the target list shows under a target: what the status display and the
+// player command selector answer for the command being chosen.
+#pragma once
+
+#include "platform/base/types.h"
+
+namespace btl {
+
+// The command the player command selector chooses targets for; -1 outside a choice.
+s32 targetListCommand();
+// The success percent of the command on entry `index` of the target ids (100 is "all"),
+// or -1 when the command shows none.
+s32 calcTargetPercent(s32 command, s32 index, const s32* ids, s32 count);
+
+}  // namespace btl
