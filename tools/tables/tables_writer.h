@@ -82,6 +82,12 @@ struct ItemDesc {
     u8 kind = 0;
     s16 id = 0;
     u16 flags = 0;
+    // the menus' fields
+    u16 nameMessage = 0, helpMessage = 0;
+    s16 sortKey = 0;
+    s16 effectNumber = 0;
+    u16 useSoundArchive = 0, useSoundIndex = 0;
+    u8 decant = 0;  // important items
     s16 spellId = 0;
     u16 efficacyId = 0;
     // consumable

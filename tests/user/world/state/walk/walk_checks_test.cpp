@@ -13,6 +13,7 @@
 #include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/world/state/user/menu/menu_page_set.h"
 #include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace {

@@ -4,6 +4,9 @@
 #include "user/world/state/user/menu/mss_bridge.h"
 #include "user/world/state/user/menu/mss_bridge_to_root.h"
 #include "user/world/state/user/menu/mss_root.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
+#include "user/world/state/user/menu/page/item/mss_item.h"
+#include "user/world/state/user/menu/page/magic/mss_magic.h"
 
 namespace world {
 

@@ -23,8 +23,6 @@ private:
     s32 m_afterAction;
 };
 
-class MSSItem : public MSSIdlePage {};
-class MSSMagic : public MSSIdlePage {};
 class MSSEquipment : public MSSIdlePage {};
 class MSSFormation : public MSSIdlePage {};
 class MSSStatus : public MSSIdlePage {};
@@ -35,15 +33,6 @@ class MSSSuspend : public MSSIdlePage {};
 class MSSShop : public MSSIdlePage {
 public:
     MSSShop() : MSSIdlePage(1) {}
-};
-class MSSFarsee : public MSSIdlePage {
-public:
-    // The shown flag of the navigation map's player icon (0 when none).
-    void copyPlayerIconShown(u8 shown) { m_playerIconShown = shown; }
-    u8 playerIconShown() const { return m_playerIconShown; }
-
-private:
-    u8 m_playerIconShown = 0;
 };
 
 // Decide saves the game into slot 0 (after the field's state is stored); decide or cancel

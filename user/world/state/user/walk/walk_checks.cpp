@@ -33,6 +33,7 @@
 #include "user/world/state/user/walk/walk_math.h"
 #include "user/world/state/user/walk/walk_state.h"
 #include "user/world/state/user/menu/menu_pages.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/world/state/world_state_context.h"
