@@ -92,6 +92,7 @@ Bytes WriteBeld(const std::vector<EfficacyTypeDesc>& types)
             PutU16(rec, 4, r.hp);
             PutU16(rec, 8, r.mp);
             PutU32(rec, 12, r.abilityId);
+            PutU32(rec, 16, r.presenterTexture);
             rec.resize(types[i].recordSize, 0);
             b.insert(b.end(), rec.begin(), rec.end());
         }

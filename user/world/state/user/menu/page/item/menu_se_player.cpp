@@ -19,6 +19,7 @@ void MenuSePlayer::load(u16 archive)
 {
     if (isLoaded(archive)) return;
     if (m_count >= kMaxArchives) ORV_PANIC(kSrc, "vector size over.");
+    if (m_count == 0) m_baseLevel = ds::snd::dssndGetHeapLevelSe();
     m_archives[m_count++] = archive;
     ds::snd::dssndLoadSe(archive, 0);
 }
@@ -30,7 +31,9 @@ void MenuSePlayer::play(u16 archive, u32 index)
 
 void MenuSePlayer::unloadAll()
 {
-    for (u32 i = 0; i < m_count; ++i) ds::snd::dssndPopHeapSe();
+    // Back to the level before the first load: a level per archive that loaded, and none
+    // popped for one that did not.
+    if (m_count != 0) ds::snd::dssndPopHeapSeTo(m_baseLevel);
     m_count = 0;
 }
 

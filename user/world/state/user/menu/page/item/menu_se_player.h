@@ -16,7 +16,7 @@ public:
     void load(u16 archive);
     // Sequence index of a loaded archive; nothing for an archive not loaded.
     void play(u16 archive, u32 index);
-    // One sound heap level popped per archive loaded; the list empties.
+    // The sound heap back to its level before the first load; the list empties.
     void unloadAll();
     void stop();
     u32 count() const { return m_count; }
@@ -25,6 +25,7 @@ public:
 private:
     u16 m_archives[kMaxArchives] = {};
     u32 m_count = 0;
+    s32 m_baseLevel = 0;
     ds::snd::SeHandle m_handle{};
 };
 

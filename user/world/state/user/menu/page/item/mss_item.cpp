@@ -128,7 +128,9 @@ void MSSItem::mssInitialize()
     m_allTargets = 0;
     m_sound = std::make_unique<MenuSePlayer>();
     m_decant = std::make_unique<DecantPresentation>();
-    m_member = static_cast<u8>(mssNextEligibleMember(4, 1));
+    m_member = 0;
+    for (u32 o = 0; o < kPartyOrders; ++o)
+        if (mssPresentMember(o)) m_member = static_cast<u8>(mssNextEligibleMember(4, 1));
     CTouchWidgetMng& w = widgets();
     w.createWidget(kItemWidgetTitle, 0, 0, 480, 24, 0, static_cast<s32>(kItemMsgTitle), kFlagsFrame);
     w.createWidget(kItemWidgetHelp, 0, 24, 480, 36, 0, 0, kFlagsFrame);
