@@ -120,6 +120,9 @@ TEST(ItemMenuPlaythrough, APotionFromTheFieldMenuHealsAMember)
     ASSERT_NE(bag.find(kPotion), nullptr);
     EXPECT_EQ(bag.find(kPotion)->count, 0);
     EXPECT_EQ(items->phase(), world::MSSItem::kTargets);
+    // The redrawn screen keeps the member chosen.
+    ASSERT_TRUE(session.step(2));
+    EXPECT_EQ(items->chosenMember(), kMemberOrder);
 }
 
 }  // namespace

@@ -204,6 +204,10 @@ TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoe
     page_.onActivated(world::kItemWidgetEntry + 1);
     EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
     EXPECT_EQ(a->getHp().current, 10);
+    // The redrawn target screen keeps member 1 under the cursor.
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kItemWidgetEntry + 1);
+    page_.mssUpdate();
+    EXPECT_EQ(page_.chosenMember(), 1);
     // The entry stays at count 0 while the target screen is up; a further press is refused.
     ASSERT_EQ(bag().getCount(), 1);
     EXPECT_EQ(bag().getEntry(0).count, 0);

@@ -577,11 +577,15 @@ void MSSItem::consumeOne(bool redraw)
     if (!r) ORV_PANIC(kSrc, "\nMiss! Not Exist This Item : ID [%d]\n", e->id);
     if (e->count > 0) --e->count;
     if (redraw) {
+        // The screen again, the cursor staying on the member (or the whole-party button).
         const u8 member = m_member;
-        const u8 all = m_allTargets;
         buildTargets();
         m_member = member;
-        m_allTargets = all;
+        if (!m_allTargets) {
+            const u32 row = static_cast<u32>(kItemWidgetEntry + m_member);
+            widgets().setCursor(kItemWidgetCursor, row, 0, 0);
+            widgets().highlightInRange(kItemWidgetEntry, 6, row);
+        }
     }
     if (m_sound) {
         m_sound->load(r->useSoundArchive);
