@@ -53,6 +53,9 @@ void AddCharcmdSample(SampleTree& tree);
 void AddPrescmdSample(SampleTree& tree);
 // The field menu: save points, the leader's hints and their texts, the menu's message files.
 void AddMenuHostSample(SampleTree& tree);
+// The items and magic pages' labels, and the map view's place lists "/FARSEE.dat" with their
+// names "/morvo_farseeo.msd".
+void AddItemPagesSample(SampleTree& tree);
 // Walking: the party's field models and motions.
 void AddWalkSample(SampleTree& tree);
 // The ground attribute word A of the field f01's floor (area 0) and of the town t01's floor

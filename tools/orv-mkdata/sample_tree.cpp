@@ -30,6 +30,7 @@ const std::vector<SamplePart>& SampleParts()
         {"character commands", AddCharcmdSample},
         {"presentation commands", AddPrescmdSample},
         {"field menu", AddMenuHostSample},
+        {"items, magic and map view pages", AddItemPagesSample},
         {"walk", AddWalkSample},
         {"cut-scene", AddCutsceneSample},
         {"cut-scene message", AddCutmsgSample},

@@ -9,6 +9,13 @@
 
 namespace orvtool {
 
+namespace {
+constexpr u16 kItemUsable = 1u << 1, kItemFieldUse = 1u << 2;
+constexpr u32 kConsumableRecovery = 1;
+constexpr s32 kPotionEfficacy = 1;
+constexpr u16 kPotionHp = 50;
+}  // namespace
+
 void AddStartupTablesSample(SampleTree& tree)
 {
     // music_player.bbd: 12-byte records {music id, flag index, ...}; music 1 marks flag 1.
@@ -21,10 +28,17 @@ void AddStartupTablesSample(SampleTree& tree)
     magic.id = 1;
     EfficacyTypeDesc efficacy;
     efficacy.records.push_back({});
+    efficacy.records.push_back({kPotionEfficacy, kPotionHp, 0, 0});
     std::vector<ItemDesc> items[4];
     items[0].push_back({});
-    ItemDesc gift;  // the item the town's shopkeeper gives
+    ItemDesc gift;  // the item the town's shopkeeper gives: a potion, usable in the field menu
     gift.id = 1;
+    gift.flags = kItemUsable | kItemFieldUse;
+    gift.consumableFlags = kConsumableRecovery;
+    gift.efficacyId = kPotionEfficacy;
+    gift.nameMessage = 1;
+    gift.helpMessage = 2;
+    gift.sortKey = 10;
     items[0].push_back(gift);
     ItemDesc bareHand;  // the weapon record of an empty hand: its hit rate
     bareHand.kind = 1;

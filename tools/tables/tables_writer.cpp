@@ -92,6 +92,7 @@ Bytes WriteBeld(const std::vector<EfficacyTypeDesc>& types)
             PutU16(rec, 4, r.hp);
             PutU16(rec, 8, r.mp);
             PutU32(rec, 12, r.abilityId);
+            PutU32(rec, 16, r.presenterTexture);
             rec.resize(types[i].recordSize, 0);
             b.insert(b.end(), rec.begin(), rec.end());
         }
@@ -105,7 +106,14 @@ Bytes WriteItemRecord(u32 category, const ItemDesc& d)
 {
     Bytes b(kItemRecordSizes[category & 3], d.filler);
     PutU8(b, 0, d.kind);
+    PutU8(b, 1, d.decant);
     PutU16(b, 2, static_cast<u16>(d.id));
+    PutU16(b, 4, d.nameMessage);
+    PutU16(b, 6, d.helpMessage);
+    PutU16(b, 8, static_cast<u16>(d.sortKey));
+    PutU16(b, 12, static_cast<u16>(d.effectNumber));
+    PutU16(b, 14, d.useSoundArchive);
+    PutU16(b, 16, d.useSoundIndex);
     PutU16(b, 18, d.flags);
     PutU16(b, 20, static_cast<u16>(d.spellId));
     PutU16(b, 22, d.efficacyId);

@@ -59,13 +59,15 @@ Bytes WriteConditionTable(const std::vector<ConditionDesc>& records);  // 24 byt
 // One record for each condition 0-38, flags from flagsOf(n) (null: 0), blocking 0.
 Bytes WriteFullConditionTable(u16 (*flagsOf)(s16 n) = nullptr);
 
-// An effect record: id at +0, HP value at +4, MP value at +8, ability id at +12; fields
-// that do not fit the type's record size are left out.
+// An effect record: id at +0, HP value at +4, MP value at +8, ability id at +12, the decant
+// presenter's texture number at +16; fields that do not fit the type's record size are left
+// out.
 struct EfficacyDesc {
     s32 id = 0;
     u16 hp = 0;
     u16 mp = 0;
     u32 abilityId = 0;
+    u32 presenterTexture = 0;
 };
 struct EfficacyTypeDesc {
     u32 recordSize = 16;
@@ -82,6 +84,12 @@ struct ItemDesc {
     u8 kind = 0;
     s16 id = 0;
     u16 flags = 0;
+    // the menus' fields
+    u16 nameMessage = 0, helpMessage = 0;
+    s16 sortKey = 0;
+    s16 effectNumber = 0;
+    u16 useSoundArchive = 0, useSoundIndex = 0;
+    u8 decant = 0;  // important items
     s16 spellId = 0;
     u16 efficacyId = 0;
     // consumable

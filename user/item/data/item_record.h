@@ -25,14 +25,19 @@ struct ItemRecord {
         kFlagUsable = 1u << 1,
     };
 
+    enum : u16 {
+        kFlagWholeParty = 1u << 5,
+    };
     u8 kind;
-    u8 unused1;
+    u8 decant;  // important items: non-zero when the item teaches an ability
     s16 id;
-    s16 param4;
-    s16 param6;
-    u8 unused8[2];
+    s16 param4;  // name message
+    s16 param6;  // help message
+    s16 sortKey;  // the menu's arrangement order within a category
     s16 param10;
-    u8 unused12[6];
+    s16 effectNumber;  // the menu's use effect (a sub-effect of the menu's package)
+    u16 useSoundArchive;
+    u16 useSoundIndex;
     u16 flags;
     s16 spellId;     // cast when the item is used
     u16 efficacyId;  // common::EfficacyData

@@ -108,6 +108,7 @@ void WSCMenu::getSavedCamera(FixedVec3* position, FixedVec3* target, FixedVec3* 
 void WSCMenu::reset(bool clearSaveArea)
 {
     mode = 0;
+    noEncounter = 0;
     if (clearSaveArea) saveArea = 0;
     for (u8& flag : m_subMenuDisabled) flag = 0;
     m_prohibited.clear();

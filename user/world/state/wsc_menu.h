@@ -47,6 +47,8 @@ public:
     u32 directPage = 0;
     u32 value = 0;
     s32 usedItem = -1;
+    // Set while no encounter may be called here (the items page refuses the encounter item).
+    u8 noEncounter = 0;
     u8 saveArea = 0;
 
 private:

@@ -46,10 +46,11 @@ public:
         calls.push_back("bridge");
         bridgedTo = page;
     }
-    void bridgeToRoot(world::MenuSubState* page, s32 afterAction, s32) override
+    void bridgeToRoot(world::MenuSubState* page, s32 afterAction, s32 afterValue) override
     {
         from = page;
         action = afterAction;
+        value = afterValue;
     }
     void startClosing() override { calls.push_back("close"); }
     s32 getAfterAction() const override { return action; }
@@ -93,6 +94,7 @@ public:
     world::MenuModelRecord models[5];
     std::vector<std::string> calls;
     s32 action = 0;
+    s32 value = 0;
     u32 member = 0;
     bool transitionFinished = false;
     bool waitModels = false;

@@ -11,6 +11,9 @@
 #include "user/world/state/user/menu/page/save/mss_save.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
 #include "user/world/state/user/menu/page/suspend/mss_suspend.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
+#include "user/world/state/user/menu/page/item/mss_item.h"
+#include "user/world/state/user/menu/page/magic/mss_magic.h"
 
 namespace world {
 
@@ -55,13 +58,24 @@ private:
     MSSLoad m_load;
     MSSFarsee m_farsee;
 };
+
+// The stand-ins' services with the map view page's own.
+MenuPageServices makeGameServices()
+{
+    MenuPageServices services = *mssPageServices();
+    services.copyMapViewPlayerIcon = [](MenuSubState* mapView, u8 shown) {
+        static_cast<MSSFarsee*>(mapView)->copyPlayerIconShown(shown);
+    };
+    return services;
+}
 }  // namespace
 
 MenuPageSet* mssMakeGamePageSet() { return new GamePageSet(); }
 void mssInstallGamePages()
 {
     mssSetPageSetMaker(&mssMakeGamePageSet);
-    mssSetPageServices(mssPageServices());
+    static const MenuPageServices services = makeGameServices();  // after the stand-ins' table exists
+    mssSetPageServices(&services);
 }
 
 }  // namespace world

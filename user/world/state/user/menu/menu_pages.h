@@ -19,23 +19,12 @@ private:
     s32 m_afterAction;
 };
 
-class MSSItem : public MSSIdlePage {};
-class MSSMagic : public MSSIdlePage {};
 class MSSEquipment : public MSSIdlePage {};
 class MSSAbility : public MSSIdlePage {};
 // The shop leaves after-menu action 1 when it closes.
 class MSSShop : public MSSIdlePage {
 public:
     MSSShop() : MSSIdlePage(1) {}
-};
-class MSSFarsee : public MSSIdlePage {
-public:
-    // The shown flag of the navigation map's player icon (0 when none).
-    void copyPlayerIconShown(u8 shown) { m_playerIconShown = shown; }
-    u8 playerIconShown() const { return m_playerIconShown; }
-
-private:
-    u8 m_playerIconShown = 0;
 };
 
 // The services these pages bring (see menu_page_services.h), for the page set to install.

@@ -18,7 +18,7 @@ class MenuPageHost {
 public:
     enum PageId : s32 {
         kPageRoot = 0, kPageItem = 1, kPageMagic = 2, kPageEquipment = 3, kPageStatus = 4, kPageFormation = 5,
-        kPageConfig = 6, kPageSuspend = 7, kPageSave = 8, kPageAbility = 9, kPageShop = 10, kPageLoad = 11,
+        kPageConfig = 6, kPageSuspend = 7, kPageSave = 8, kPageAbility = 9, kPageShop = 10, kPageLoad = 11, kPageFarsee = 12,
         kPageNone = -1,
     };
     static constexpr u32 kPartySlots = 5;

@@ -352,7 +352,7 @@ MenuSubState* WSMenu::getPage(s32 id)
 {
     MenuSubState* const pages[] = {m_pages.root, m_pages.item, m_pages.magic, m_pages.equipment, m_pages.status,
                                    m_pages.formation, m_pages.config, m_pages.suspend, m_pages.save, m_pages.ability,
-                                   m_pages.shop, m_pages.load};
+                                   m_pages.shop, m_pages.load, m_pages.farsee};
     return id >= 0 && id < static_cast<s32>(std::size(pages)) ? pages[id] : nullptr;
 }
 

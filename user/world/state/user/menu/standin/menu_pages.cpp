@@ -37,9 +37,6 @@ MenuPageServices makeServices()
     services.removeEquipmentDebugPage = [](debug::IDGSubMenu* parent) {
         parent->removeSubMenu(g_equipmentPage.name());
     };
-    services.copyMapViewPlayerIcon = [](MenuSubState* mapView, u8 shown) {
-        static_cast<MSSFarsee*>(mapView)->copyPlayerIconShown(shown);
-    };
     return services;
 }
 const MenuPageServices g_services = makeServices();

@@ -1,0 +1,272 @@
+// The items page driven by activations over a small item table: arranging (and its refusal
+// with empty lists), the field-acting items, single and whole-party use, an emptied entry
+// that goes when the target screen is cancelled, and the decant's learning offer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sound/bridge/snd_bridge.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "tests/efcfords/kinds_fixture.h"
+#include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/page/item_tables_fixture.h"
+#include "tools/efp/efp_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/mass/mass_writer.h"
+#include "user/egs/effect/effect_mng.h"
+#include "user/menu/menu_sound.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/page/item/mss_item.h"
+#include "user/world/state/wsc_nodes.h"
+
+namespace {
+
+using namespace itemtest;
+using world::MSSItem;
+
+std::vector<u32> g_sounds;
+void recordSound(u32, u32 index) { g_sounds.push_back(index); }
+constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
+
+class ItemPageTest : public ItemTablesTest {
+protected:
+    void SetUp() override
+    {
+        ItemTablesTest::SetUp();
+        orvtool::MassWriter mass;
+        efptool::ParticleParams p;
+        p.groups = 1;
+        p.heads = 1;
+        p.duration = 1;
+        p.life = 2;
+        p.interval = 1;
+        mass.add("e900.efp.lz", orvtool::LzCompress(efptool::WritePackage(
+                                    {eldtest::ParticleRecord(401, p, eldtest::SolidAnim(31, 31, 0, 31))})));
+        put("EFFECT.dat", mass.build());
+        eff::CEffectMng::instance().initialize(&scene_);
+        SndBridgeInitialize();  // each test starts with every sound slot free
+        CTouchWidgetMng::instance().clear();
+        menuSetSoundHook(&recordSound);
+        g_sounds.clear();
+        page_.setMenu(&host_);
+    }
+    void TearDown() override
+    {
+        if (started_) page_.mssTerminate();
+        eff::CEffectMng::instance().destroyAllEffects();
+        eff::CEffectMng::instance().unloadAll();
+        eff::CEffectMng::instance().terminate();
+        menuSetSoundHook(nullptr);
+        SndBridgeTerminate();
+        CTouchWidgetMng::instance().clear();
+        ItemTablesTest::TearDown();
+    }
+    pl::Player* member(u32 character, s32 order, s32 hp, s32 hpMax)
+    {
+        pl::Player* p = pl::PlayerParty::instance().join(character, order);
+        p->getRecord()->level = 1;
+        p->getRecord()->hpLevel = 1;  // no growth to add when the maximum is recomputed
+        p->getRecord()->baseHp = static_cast<u16>(hpMax);
+        p->getHp() = {hp, hpMax};
+        return p;
+    }
+    // Entry, then frames until the normal list reads input.
+    void start()
+    {
+        page_.mssInitialize();
+        started_ = true;
+        for (int i = 0; i < 4 && page_.phase() != MSSItem::kNormalList; ++i) page_.mssUpdate();
+        ASSERT_EQ(page_.phase(), MSSItem::kNormalList);
+    }
+    // Two presses on entry i (select, then use).
+    void use(s32 i)
+    {
+        page_.onActivated(world::kItemWidgetEntry + i);
+        page_.onActivated(world::kItemWidgetEntry + i);
+    }
+
+    ds::sys3d::Scene scene_;
+    menutest::FakeMenuHost host_;
+    MSSItem page_;
+    bool started_ = false;
+};
+
+TEST_F(ItemPageTest, ArrangingWithBothListsEmptyIsRefusedAndKeepsTheMode)
+{
+    start();
+    page_.onActivated(world::kItemWidgetTabArrange);
+    EXPECT_EQ(page_.helpMessage(), 50113u);
+    EXPECT_EQ(page_.sortMode(), 0u);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    // One important item is enough to arrange.
+    bag().addImportant(kKey, 1);
+    page_.onActivated(world::kItemWidgetTabArrange);
+    EXPECT_EQ(page_.helpMessage(), 50110u);
+    EXPECT_EQ(page_.sortMode(), 1u);
+}
+
+TEST_F(ItemPageTest, ThreeArrangePressesCycleTheOrders)
+{
+    bag().add(kPotion, 1);
+    bag().add(kWeaponA, 1);
+    bag().add(kArmour, 1);
+    start();
+    const struct {
+        u32 help;
+        std::vector<u16> order;
+        u32 nextMode;
+    } steps[] = {
+        {50110, {kPotion, kWeaponA, kArmour}, 1},
+        {50111, {kWeaponA, kArmour, kPotion}, 2},
+        {50112, {kArmour, kPotion, kWeaponA}, 0},
+    };
+    for (const auto& s : steps) {
+        page_.onActivated(world::kItemWidgetTabArrange);
+        EXPECT_EQ(page_.helpMessage(), s.help);
+        EXPECT_EQ(normalIds(), s.order);
+        EXPECT_EQ(page_.sortMode(), s.nextMode);
+    }
+}
+
+TEST_F(ItemPageTest, FieldActingItemsOnASecondPress)
+{
+    member(0, 0, 10, 100);
+    const struct {
+        u16 item;
+        s32 action;  // the host's after-menu action (0: the menu stays)
+        bool removed;
+        u32 phase;
+    } cases[] = {
+        {5020, 2, true, MSSItem::kNormalList},  {5021, 2, true, MSSItem::kNormalList},
+        {5022, 4, true, MSSItem::kNormalList},  {5023, 0, true, MSSItem::kMapView},
+        {5024, 0, false, MSSItem::kNormalList}, {5025, 0, false, MSSItem::kNormalList},
+        {5029, 5, true, MSSItem::kNormalList},  {5030, 6, true, MSSItem::kNormalList},
+        {5031, 6, true, MSSItem::kNormalList},
+    };
+    world::WSCMapJump jump;
+    const s32 facing[3] = {0, 0, 0};
+    jump.wscSetJumpTarget("f01", FixedVec3{}, facing);
+    world::WSCSound sound;
+    host_.root.wscRegisterNode(&jump, "wscmj");
+    host_.root.wscRegisterNode(&sound, "sound");
+    host_.root.wscSetMapName("t00_00");
+    for (const auto& c : cases) {
+        bag().clear();
+        bag().add(kPotion, 1);
+        bag().add(c.item, 2);
+        host_.action = 0;
+        host_.value = 0;
+        host_.menuNode.usedItem = -1;
+        start();
+        use(1);
+        EXPECT_EQ(bag().find(c.item)->count, c.removed ? 1 : 2) << c.item;
+        EXPECT_EQ(host_.action, c.action) << c.item;
+        EXPECT_EQ(page_.phase(), c.phase) << c.item;
+        if (c.action != 0) {
+            EXPECT_EQ(host_.value, c.item);
+            EXPECT_EQ(host_.menuNode.usedItem, c.item);
+        }
+        page_.mssTerminate();
+        started_ = false;
+    }
+    // The return item sends the field to the jump target's map.
+    EXPECT_STREQ(host_.root.wscGetMapName(), "f01");
+}
+
+TEST_F(ItemPageTest, TheEncounterItemIsGreyAndRefusedWhereNoBattleMayBeCalled)
+{
+    bag().add(5029, 1);
+    host_.menuNode.mode = 3;
+    start();
+    use(0);
+    EXPECT_EQ(bag().find(5029)->count, 1);
+    EXPECT_EQ(host_.action, 0);
+    EXPECT_EQ(g_sounds.back(), kRefuse);
+}
+
+TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoesOnCancel)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    pl::Player* b = member(1, 1, 20, 100);
+    bag().add(kPotion, 1);
+    start();
+    use(0);
+    EXPECT_EQ(g_sounds.back(), kConfirm);
+    page_.mssUpdate();  // builds the target screen
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    EXPECT_FALSE(page_.allTargets());
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kItemWidgetWholeParty), nullptr);
+    // A press on member 1 chooses it; a second press uses the potion on it.
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    EXPECT_EQ(page_.chosenMember(), 1);
+    EXPECT_EQ(g_sounds.back(), kCursor);
+    EXPECT_EQ(b->getHp().current, 20);
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
+    EXPECT_EQ(a->getHp().current, 10);
+    // The redrawn target screen keeps member 1 under the cursor.
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kItemWidgetEntry + 1);
+    page_.mssUpdate();
+    EXPECT_EQ(page_.chosenMember(), 1);
+    // The entry stays at count 0 while the target screen is up; a further press is refused.
+    ASSERT_EQ(bag().getCount(), 1);
+    EXPECT_EQ(bag().getEntry(0).count, 0);
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
+    page_.onActivated(world::kItemWidgetCancel);
+    EXPECT_EQ(bag().getCount(), 0);
+    EXPECT_EQ(page_.phase(), MSSItem::kRebuild);
+}
+
+TEST_F(ItemPageTest, AWholePartyItemNeedsTheWholePartyButton)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    pl::Player* b = member(3, 2, 30, 100);
+    bag().add(kRemedy, 3);
+    start();
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    EXPECT_TRUE(page_.allTargets());
+    EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kItemWidgetWholeParty), nullptr);
+    for (s32 order : {0, 1, 2}) {
+        page_.onActivated(world::kItemWidgetEntry + order);
+        EXPECT_EQ(g_sounds.back(), kRefuse) << order;
+    }
+    EXPECT_EQ(bag().find(kRemedy)->count, 3);
+    EXPECT_EQ(a->getHp().current, 10);
+    page_.onActivated(world::kItemWidgetWholeParty);
+    EXPECT_EQ(bag().find(kRemedy)->count, 2);
+    EXPECT_EQ(a->getHp().current, 10 + kPotionHp);
+    EXPECT_EQ(b->getHp().current, 30 + kPotionHp);
+}
+
+TEST_F(ItemPageTest, ADecantIsOfferedOnlyToAMemberWhoMayLearnIt)
+{
+    pl::Player* a = member(2, 0, 10, 100);
+    bag().addImportant(kSchoolDecant, 1);
+    bag().addImportant(kDecant, 1);
+    bag().addImportant(kKey, 1);
+    start();
+    page_.onActivated(world::kItemWidgetTabImportant);
+    ASSERT_EQ(page_.phase(), MSSItem::kImportantList);
+    // The key item teaches nothing: a second press does nothing.
+    use(2);
+    EXPECT_EQ(page_.phase(), MSSItem::kImportantList);
+    // The school decant needs ability 13.
+    use(0);
+    ASSERT_EQ(page_.phase(), MSSItem::kBuildTargets);
+    page_.mssUpdate();
+    page_.onActivated(world::kItemWidgetEntry);
+    EXPECT_EQ(page_.phase(), MSSItem::kTargets);
+    EXPECT_EQ(g_sounds.back(), kRefuse);
+    a->getAbilityFlags().learnForced(13);
+    page_.onActivated(world::kItemWidgetEntry);
+    EXPECT_EQ(page_.phase(), MSSItem::kConfirm);
+    // No goes back to the targets.
+    page_.onActivated(world::kItemWidgetNo);
+    EXPECT_EQ(page_.phase(), MSSItem::kBuildTargets);
+}
+
+}  // namespace
