@@ -32,7 +32,6 @@ enum : u16 {
 constexpr u8 kBootAsNpc = 0;
 constexpr u32 kOne = 4096;
 constexpr u16 kStepFrames = 24;
-constexpr u16 kTurnFrames = 12;
 constexpr u8 kHandedCount = 1;
 constexpr u16 kFlagBank = 1;
 // The talker's motions (stand, walk, turn): the same set as the town's walker.
@@ -55,7 +54,8 @@ void AddTalkerTownEntries(ScriptAssembler& a, unsigned first)
     a.op(kOpStartMessageWindow).u16v(0);
     a.op(kOpStartMessage2).u16v(0).u32v(kSampleTalkerMessage).u8v(0).u8v(0);
     // A turn and a step aside while the message shows.
-    a.op(kOpTurnAbsolute).u16v(kSampleTalkerCast).u32v(kSampleTalkerYaw << 12).u16v(kTurnFrames).u32v(0).u8v(0);
+    a.op(kOpTurnAbsolute).u16v(kSampleTalkerCast).u32v(kSampleTalkerYaw << 12).u16v(kSampleTalkerTurnFrames);
+    a.u32v(0).u8v(0);
     a.op(kOpTurnEndWait).u16v(kSampleTalkerCast);
     a.op(kOpMoveAbsolute).u16v(kSampleTalkerCast).u32v(units(kSampleTalkerStep[0])).u32v(units(kSampleTalkerStep[1]));
     a.u32v(units(kSampleTalkerStep[2])).u16v(kStepFrames);

@@ -19,6 +19,7 @@ inline constexpr int kSampleTalkerStart[3] = {1, 0, -16};
 // The step it walks while its message shows, in whole units, and the yaw it turns to.
 inline constexpr int kSampleTalkerStep[3] = {3, 0, -16};
 inline constexpr unsigned kSampleTalkerYaw = 90;  // degrees
+inline constexpr u16 kSampleTalkerTurnFrames = 12;
 inline constexpr unsigned kSampleTalkerMessage = 3300;
 inline constexpr unsigned kSampleTalkerInnPrice = 20;
 // The item the event hands over before its item-use window.

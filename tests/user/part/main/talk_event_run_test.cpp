@@ -32,7 +32,7 @@ using Rgb = std::array<u8, 3>;
 constexpr Rgb kBlack = {0, 0, 0};  // the town's sky behind the windows
 constexpr s32 kFacing = static_cast<s32>(orvtool::kSampleTalkerYaw * 0x10000 / 360);
 constexpr s32 kStepX = orvtool::kSampleTalkerStep[0] * 4096;
-constexpr u32 kTurnFrames = 12;
+constexpr s32 kTurnFrames = orvtool::kSampleTalkerTurnFrames;
 
 // The window frame's cells in the menu archive the sample writes, each a solid colour of its
 // own: the corners and the left side of a list row's frame. A new game shows colour set 0.
@@ -106,22 +106,22 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
     EXPECT_NE(evt::EventManager::instance().eventRunning, 0);
     const std::vector<u8> opened = GlTestContext::Shared().Read();
 
-    // The talker turns to its yaw over frames; the turn-wait holds its step until it faces it.
+    // The talker turns to its yaw over its frames (12), a twelfth of the way (truncated) each
+    // frame and exactly there on the frame after; the turn-wait holds its step until then.
     const FixedVec3 before = npc->moGetPosition();
-    int turning = 0, facingAt = -1;
+    std::vector<s32> yaws, expected;
     std::vector<u8> speaking;
-    for (int i = 0; i < 60 && facingAt < 0; ++i) {
+    for (s32 k = 1; k <= kTurnFrames; ++k) expected.push_back(k * (kFacing / kTurnFrames));
+    expected.push_back(kFacing);
+    for (int i = 0; i < 60 && (yaws.empty() || yaws.back() != kFacing); ++i) {
         step();
         if (i == 0) speaking = GlTestContext::Shared().Read();
-        const s32 yaw = npc->rotation[1];
-        if (yaw == kFacing) facingAt = i;
-        else if (yaw != 0) ++turning;
+        yaws.push_back(npc->rotation[1]);
         ASSERT_EQ(windowState(world::kWindowMessage), menu::kBwcOpen) << "frame " << i;
         ASSERT_EQ(npc->moGetPosition().x, before.x) << "it stepped before it faced its way, frame " << i;
         ASSERT_EQ(npc->moGetPosition().z, before.z) << "frame " << i;
     }
-    EXPECT_GE(facingAt, static_cast<int>(kTurnFrames) - 1) << "the turn took its frames";
-    EXPECT_GE(turning, 6) << "frames between the old and the new yaw";
+    EXPECT_EQ(yaws, expected);
 
     // Its message's text is drawn from the first frame on: the text lines differ from the
     // open window before the message started.
