@@ -1,6 +1,7 @@
 // The town's talker: a townsperson standing near the party's start in t00_00 whom the player
-// talks to. Its cast id names its script entry; talking to it opens the message window, walks
-// it a step and turns it while the message shows, then runs the inn and the item-use window.
+// talks to. Its cast id names its script entry; talking to it opens the message window, turns
+// it and walks it a step while the message shows, holds the message until a button is pressed,
+// then runs the inn and the item-use window.
 #pragma once
 
 #include <vector>
@@ -18,9 +19,14 @@ inline constexpr int kSampleTalkerStart[3] = {1, 0, -16};
 // The step it walks while its message shows, in whole units, and the yaw it turns to.
 inline constexpr int kSampleTalkerStep[3] = {3, 0, -16};
 inline constexpr unsigned kSampleTalkerYaw = 90;  // degrees
+inline constexpr u16 kSampleTalkerTurnFrames = 12;
 inline constexpr unsigned kSampleTalkerMessage = 3300;
 inline constexpr unsigned kSampleTalkerInnPrice = 20;
+// The item the event hands over before its item-use window.
+inline constexpr u16 kSampleTalkerHandedItem = 1;
 inline constexpr unsigned kSampleTalkerEntries = 2;
+// Set (bank 1) when the player picks the handed item in the item-use window.
+inline constexpr unsigned kSampleTalkerItemFlag = 550;
 
 // Writes the talker's boot logic and its talk event as entries first, first + 1.
 void AddTalkerTownEntries(ScriptAssembler& town, unsigned first);

@@ -40,10 +40,6 @@ constexpr u8 kNoMessageBlendBit = 0x80;
 // Opcode 100's b operand.
 constexpr u8 kStartNoWait = 2, kStartWithoutAdvance = 3, kStartTwoPart = 4;
 
-// The message-started byte of the cut-scene form of opcode 100: set while a started message
-// blocks its script.
-u8 g_cutsceneMessageStarted = 0;
-
 // The running cut-scene's manager, or null in the field.
 ContEventManager* conte()
 {
@@ -103,15 +99,15 @@ void deleteMessageWindow(VMContext& c)
 void startCutsceneMessage(VMContext& c, ContEventManager& m, u16 kind, u32 id, u8 b, u8 count)
 {
     if (skipping(m)) {
-        g_cutsceneMessageStarted = 0;
+        m.messageStarted = 0;
         return;
     }
-    if (g_cutsceneMessageStarted) {
+    if (m.messageStarted) {
         if (m.isMessageOpen()) {
             c.yield();
             return;
         }
-        g_cutsceneMessageStarted = 0;
+        m.messageStarted = 0;
         return;
     }
     m.showMessage(static_cast<s32>(id), kind);
@@ -132,7 +128,7 @@ void startCutsceneMessage(VMContext& c, ContEventManager& m, u16 kind, u32 id, u
         return;
     case kStartNoWait: return;
     default:
-        g_cutsceneMessageStarted = 1;
+        m.messageStarted = 1;
         c.yield();
         return;
     }
@@ -149,7 +145,6 @@ void startMessage2(VMContext& c)
         startCutsceneMessage(c, *m, kind, id, b, count);
         return;
     }
-    g_cutsceneMessageStarted = 0;
     messageWindow().startMessage(id, count);
 }
 

@@ -159,6 +159,7 @@ void ContEventManager::teardown()
 {
     EffectAttachmentList::instance().destroy();
     closeMessages();
+    messageStarted = 0;
     finished = 0;
     skipAllowed = 0;
     skipState = kSkipNone;

@@ -174,6 +174,9 @@ public:
     u16 windowX = 0, windowY = 0;
     u32 windowColour = 0;
     u8 allowAdvance = 0;
+    // Set while a message started by the script's message command blocks that script; it
+    // belongs to the scene, so a scene that ends while one waits leaves the next one clear.
+    u8 messageStarted = 0;
     u8 fastForwardBarred = 0;
     u8 twoPart = 0;
     u8 showMarker = 0;  // the next-page marker shows once the message is complete

@@ -449,6 +449,32 @@ TEST_F(CutsceneMessageTest, TheStartKindsAndTheWaits)
     EXPECT_EQ(manager->alignment, 5u) << "kept as given outside 0-2";
 }
 
+TEST_F(CutsceneMessageTest, ASceneEndingWhileAMessageWaitsLeavesTheNextScenesFirstMessageWhole)
+{
+    auto waitingMessage = [](ScriptAssembler& a) {
+        a.op(evt::kOpStartMessage2).u16v(0).u32v(100).u8v(0).u8v(0);
+        Mark(a, 1);
+        End(a);
+    };
+    Start(waitingMessage);
+    cutFrame();
+    ASSERT_TRUE(manager->isMessageOpen());
+    EXPECT_EQ(probeLog().marks, Marks{}) << "the first scene's script waits on its message";
+
+    // The scene ends there; the next one starts with the same message.
+    evt::ContEventRequest& r = evt::ContEventRequest::instance();
+    r.destroyContEventManager();
+    manager = r.createContEventManager();
+    ASSERT_NE(manager, nullptr);
+    manager->skipAllowed = 1;
+    Start(waitingMessage);
+    cutFrame();
+    EXPECT_TRUE(manager->isMessageOpen()) << "the next scene's message is shown";
+    EXPECT_EQ(manager->messageId, 100);
+    cutFrame();
+    EXPECT_EQ(probeLog().marks, Marks{}) << "and its script waits for it to be read";
+}
+
 TEST_F(CutsceneMessageTest, WhileSkippingNothingIsShownOrAwaited)
 {
     manager->skipState = evt::ContEventManager::kSkipping;

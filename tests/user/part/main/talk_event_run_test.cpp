@@ -1,7 +1,8 @@
 // Talking to the town's talker on the sample data tree with the pad alone: the party walks
 // from the town's start up to it, decide starts its event, and while the message window is
-// open the talker walks a step and turns; then the inn shows its money window and the
-// item-use command opens the item window.
+// open the talker turns and walks a step; the message then waits for decide; the inn shows
+// its money window and the item-use command opens the item window, where decide picks the
+// item the event handed over.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,8 +12,11 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
 #include "tests/support/gl_test_context.h"
+#include "tools/menu/menu_cells_writer.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/menu/basic_window.h"
+#include "user/menu/item_window.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/script/cast_list.h"
 #include "user/script/event_manager.h"
 #include "user/world/misc/event_windows.h"
@@ -25,16 +29,38 @@ using part::WorldPart;
 constexpr u16 kDecide = ds::kPadB;
 
 using Rgb = std::array<u8, 3>;
-// The windows' frames start from this colour at their top-left corner; the town's sky behind
-// them is black.
-constexpr Rgb kFrameCorner = {30, 220, 149};
-constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kBlack = {0, 0, 0};  // the town's sky behind the windows
+constexpr s32 kFacing = static_cast<s32>(orvtool::kSampleTalkerYaw * 0x10000 / 360);
+constexpr s32 kStepX = orvtool::kSampleTalkerStep[0] * 4096;
+constexpr s32 kTurnFrames = orvtool::kSampleTalkerTurnFrames;
+
+// The window frame's cells in the menu archive the sample writes, each a solid colour of its
+// own: the corners and the left side of a list row's frame. A new game shows colour set 0.
+constexpr u32 kWindowColourSet = 0;
+constexpr u32 kTopLeftCorner = 0, kBottomRightCorner = 6, kItemFrameLeftSide = 9;
+Rgb windowCell(u32 cell)
+{
+    const menutool::Rgba c = menutool::CellColour(menutool::kSetWindow, kWindowColourSet, cell);
+    return {c[0], c[1], c[2]};
+}
 
 // The shown picture's colour at (x, y), rows top first.
 Rgb pixel(const std::vector<u8>& shot, int x, int y)
 {
     const auto c = GlTestContext::At(shot, GlTestContext::Shared().width(), x, y);
     return {c[0], c[1], c[2]};
+}
+
+// Pixels of the message's first lines (inside the message band) that differ clearly between
+// two pictures.
+int changedInText(const std::vector<u8>& a, const std::vector<u8>& b)
+{
+    const int width = GlTestContext::Shared().width();
+    int changed = 0;
+    for (int y = 250; y < 290; ++y)
+        for (int x = 12; x < 240; ++x)
+            if (RgbDistance(GlTestContext::At(a, width, x, y), GlTestContext::At(b, width, x, y)) > 40) ++changed;
+    return changed;
 }
 
 class TalkEventRunTest : public orvtest::FieldRunTest {
@@ -56,7 +82,7 @@ protected:
     }
 };
 
-TEST_F(TalkEventRunTest, TheTalkerMovesWhileItSpeaksThenTheInnAndTheItemWindowShow)
+TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItemWindowShow)
 {
     ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
     sendFieldStart({.vehicle = -1});
@@ -64,6 +90,7 @@ TEST_F(TalkEventRunTest, TheTalkerMovesWhileItSpeaksThenTheInnAndTheItemWindowSh
     ASSERT_TRUE(runUntilWalking("t00_00", 120));
     object::CharacterObject* npc = talker();
     ASSERT_NE(npc, nullptr) << "the town's logic boots the talker";
+    evt::FlagManager::clear(1, orvtool::kSampleTalkerItemFlag);
 
     // Up walks the party towards the talker until it stands close enough to talk: not at the
     // start, within a few steps.
@@ -77,26 +104,56 @@ TEST_F(TalkEventRunTest, TheTalkerMovesWhileItSpeaksThenTheInnAndTheItemWindowSh
     step();
     ASSERT_TRUE(runUntil([] { return windowState(world::kWindowMessage) == menu::kBwcOpen; }, 60));
     EXPECT_NE(evt::EventManager::instance().eventRunning, 0);
+    const std::vector<u8> opened = GlTestContext::Shared().Read();
 
-    // The map objects advance while the message window is open: the talker walks its step.
+    // The talker turns to its yaw over its frames (12), a twelfth of the way (truncated) each
+    // frame and exactly there on the frame after; the turn-wait holds its step until then.
     const FixedVec3 before = npc->moGetPosition();
-    s32 lastX = before.x;
-    int advancing = 0;
-    for (int i = 0; i < 60 && windowState(world::kWindowMessage) == menu::kBwcOpen; ++i) {
+    std::vector<s32> yaws, expected;
+    std::vector<u8> speaking;
+    for (s32 k = 1; k <= kTurnFrames; ++k) expected.push_back(k * (kFacing / kTurnFrames));
+    expected.push_back(kFacing);
+    for (int i = 0; i < 60 && (yaws.empty() || yaws.back() != kFacing); ++i) {
         step();
-        if (windowState(world::kWindowMessage) != menu::kBwcOpen) break;
+        if (i == 0) speaking = GlTestContext::Shared().Read();
+        yaws.push_back(npc->rotation[1]);
+        ASSERT_EQ(windowState(world::kWindowMessage), menu::kBwcOpen) << "frame " << i;
+        ASSERT_EQ(npc->moGetPosition().x, before.x) << "it stepped before it faced its way, frame " << i;
+        ASSERT_EQ(npc->moGetPosition().z, before.z) << "frame " << i;
+    }
+    EXPECT_EQ(yaws, expected);
+
+    // Its message's text is drawn from the first frame on: the text lines differ from the
+    // open window before the message started.
+    EXPECT_GT(changedInText(opened, speaking), 40) << "the message's text is drawn";
+
+    // The map objects advance while the message window is open: the talker walks its step,
+    // still facing its way.
+    s32 lastX = npc->moGetPosition().x;
+    int advancing = 0;
+    for (int i = 0; i < 60 && npc->moGetPosition().x != kStepX; ++i) {
+        step();
+        ASSERT_EQ(windowState(world::kWindowMessage), menu::kBwcOpen) << "frame " << i;
         if (npc->moGetPosition().x > lastX) ++advancing;
         if (i == 10) {
-            // The message band across the bottom: its frame's corner, the sky outside it.
+            // The message band across the bottom: its frame's top-left corner, the sky outside.
             const std::vector<u8> shot = GlTestContext::Shared().Read();
-            EXPECT_EQ(pixel(shot, 4, 244), kFrameCorner);
+            EXPECT_EQ(pixel(shot, 4, 244), windowCell(kTopLeftCorner));
             EXPECT_EQ(pixel(shot, 3, 243), kBlack);
         }
         lastX = npc->moGetPosition().x;
     }
     EXPECT_GE(advancing, 10) << "frames the talker advanced while the message showed";
-    EXPECT_EQ(npc->moGetPosition().x, orvtool::kSampleTalkerStep[0] * 4096);
+    EXPECT_EQ(npc->moGetPosition().x, kStepX);
     EXPECT_EQ(npc->moGetPosition().z, orvtool::kSampleTalkerStep[2] * 4096);
+    EXPECT_EQ(npc->rotation[1], kFacing);
+
+    // The message holds, its text on show, until the player presses decide.
+    for (int i = 0; i < 40; ++i) step();
+    EXPECT_EQ(windowState(world::kWindowMessage), menu::kBwcOpen) << "the message waits for the player";
+    EXPECT_GT(changedInText(opened, GlTestContext::Shared().Read()), 40) << "its text still shows";
+    step(kDecide);
+    EXPECT_NE(windowState(world::kWindowMessage), menu::kBwcOpen) << "decide closes it";
 
     // Then the inn with its money window, and the item-use window; decide answers the inn.
     bool moneyShown = false, itemShown = false;
@@ -107,23 +164,41 @@ TEST_F(TalkEventRunTest, TheTalkerMovesWhileItSpeaksThenTheInnAndTheItemWindowSh
             step();
             // The money window above the message band's left end: 96 x 24 from (4, 220).
             const std::vector<u8> shot = GlTestContext::Shared().Read();
-            EXPECT_EQ(pixel(shot, 4, 220), kFrameCorner);
+            EXPECT_EQ(pixel(shot, 4, 220), windowCell(kTopLeftCorner));
             EXPECT_EQ(pixel(shot, 3, 219), kBlack);
-            EXPECT_EQ(pixel(shot, 99, 243), (Rgb{108, 154, 149})) << "its frame's far corner";
+            EXPECT_EQ(pixel(shot, 99, 243), windowCell(kBottomRightCorner)) << "its frame's far corner";
             EXPECT_EQ(pixel(shot, 100, 220), kBlack);
         }
         itemShown = windowState(world::kWindowItem) == menu::kBwcOpen;
     }
     EXPECT_TRUE(moneyShown) << "the inn's money window";
-    if (itemShown) {
-        // The item list's pink frame and its first row over the message band.
-        step();
-        const std::vector<u8> shot = GlTestContext::Shared().Read();
-        EXPECT_EQ(pixel(shot, 8, 115), (Rgb{147, 121, 149}));
-        EXPECT_EQ(pixel(shot, 20, 115), (Rgb{103, 130, 207}));
-    }
-    EXPECT_TRUE(itemShown) << "the item-use window";
+    ASSERT_TRUE(itemShown) << "the item-use window";
     EXPECT_NE(evt::EventManager::instance().eventRunning, 0);
+    step();
+    {
+        // The item list's first row (from (6, 94), 224 x 40): the left side of its frame, and
+        // inside it the highlight's band, which shades from colour 0x6987DD at 16 rows below
+        // the row's top to 0x667DC4 at 26 rows; the middle of screen row 115 lies 5.5 rows in.
+        const std::vector<u8> shot = GlTestContext::Shared().Read();
+        EXPECT_EQ(pixel(shot, 8, 115), windowCell(kItemFrameLeftSide));
+        const Rgb shaded = pixel(shot, 20, 115);
+        const Rgb from = {0x69, 0x87, 0xDD}, to = {0x66, 0x7D, 0xC4};
+        for (int k = 0; k < 3; ++k) {
+            const double expected = from[k] + (to[k] - from[k]) * 5.5 / 10.0;
+            EXPECT_NEAR(shaded[k], expected, 1.0) << "channel " << k;
+        }
+    }
+
+    // Decide picks the first row, the item just handed over: the event's item branch sees it.
+    auto* items = static_cast<menu::ItemWindow*>(event().windows[world::kWindowItem]);
+    ASSERT_FALSE(items->list().empty());
+    EXPECT_EQ(items->list()[0].id, orvtool::kSampleTalkerHandedItem);
+    step(kDecide);
+    step();  // the list decides on the release
+    EXPECT_EQ(items->getChosenItem(), static_cast<s32>(orvtool::kSampleTalkerHandedItem));
+    ASSERT_TRUE(runUntil([] { return evt::EventManager::instance().eventRunning == 0; }, 60)) << "the event ends";
+    EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleTalkerItemFlag)) << "the chosen item's branch ran";
+    evt::FlagManager::clear(1, orvtool::kSampleTalkerItemFlag);
 }
 
 }  // namespace

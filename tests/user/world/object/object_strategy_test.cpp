@@ -156,6 +156,30 @@ TEST_F(StrategyTest, RotationWithAnUnregisteredAfterMotionFinishesAtOnce)
     EXPECT_EQ(npc->strategies.at(0), nullptr);
 }
 
+TEST_F(StrategyTest, RotationOfAModelWithoutMotionsFinishesAtOnceEvenWithoutMotionsAsked)
+{
+    // A turn over frames needs a model with a motion set, whatever motions it asks for; with
+    // one it turns, without it the turn ends at once where it stood (a script's turn-wait then
+    // does not wait).
+    struct Case {
+        u32 motions;
+        s32 after;
+        bool turns;
+    };
+    for (const Case& c : {Case{0, -1, false}, Case{0, 0, false}, Case{1, -1, true}}) {
+        auto* npc = makeNpc(V(0, 0, 0), c.motions);
+        object::OSRotationByFrame::Parameter p;
+        object::OSRotationByFrame::initParameter(&p);
+        p.y = 0x4000;
+        p.frames = 4;
+        p.afterMotion = c.after;
+        npc->strategies.add(new object::OSRotationByFrame(npc, p), 0);
+        EXPECT_EQ(npc->strategies.isRunning(object::kOSRotationByFrame, 0), c.turns) << c.motions << " " << c.after;
+        npc->moUpdate();
+        EXPECT_EQ(npc->rotation[1], c.turns ? 0x1000 : 0) << c.motions << " " << c.after;
+    }
+}
+
 TEST_F(StrategyTest, FadersStepInPercentAndLandOnTheTarget)
 {
     auto* npc = makeNpc(V(0, 0, 0));

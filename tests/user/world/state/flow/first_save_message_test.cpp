@@ -72,6 +72,7 @@ TEST_F(FirstSaveMessageTest, EachStepWaitsForTheWindowOrThePress)
     EXPECT_GT(opening, 1);
     EXPECT_EQ(message.state(), menu::kBwcOpen);
     ASSERT_NE(message.text(), nullptr);
+    EXPECT_EQ(message.text()->colour(), 8u) << "this message has a colour of its own";
 
     // Before the text's end the press only turns the window's pages.
     step(kDecide);
@@ -105,6 +106,12 @@ TEST_F(FirstSaveMessageTest, EachStepWaitsForTheWindowOrThePress)
     EXPECT_FALSE(state.wsIsFinished());
     step();
     EXPECT_TRUE(state.wsIsFinished());
+    // The colour was for that message only: the window's next message is in the plain one.
+    state.wsFinalize(nullptr);
+    message.startMessage(world::WS1stSPDirection::kMessage, 0);
+    ASSERT_NE(message.text(), nullptr);
+    EXPECT_EQ(message.text()->colour(), 1u);
+    message.releaseText();
 }
 
 }  // namespace
