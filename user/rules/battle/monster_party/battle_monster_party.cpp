@@ -4,6 +4,7 @@
 
 #include "platform/base/panic.h"
 #include "system/ds/utility/ds_random.h"
+#include "user/common/condition/common_parameter.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/rules/battle/character/battle_character_manager.h"
@@ -39,15 +40,7 @@ s32 freeId(BattleCharacterManager* manager, BattleMonster* const* slots)
 
 }  // namespace
 
-u16 FacingToAngle(Fixed32 degrees)
-{
-    // degrees (20.12) x 65536 / 360, rounded to the nearest step.
-    const s64 scaled = static_cast<s64>(degrees) * 65536;
-    const s64 denominator = static_cast<s64>(360) * 4096;
-    const s64 half = denominator / 2;
-    const s64 rounded = scaled >= 0 ? (scaled + half) / denominator : -((-scaled + half) / denominator);
-    return static_cast<u16>(rounded);
-}
+u16 FacingToAngle(Fixed32 degrees) { return common::PositionParameter{0, 0, 0, degrees}.getAngle(); }
 
 BattleMonsterParty::BattleMonsterParty() { m_default.mbInitialize(); }
 

@@ -539,10 +539,7 @@ u16 BattlePlayer::getHomeRotation() const
     if (partyPosition < 0 || !BattleParameter::instance().getHome(static_cast<u32>(row), static_cast<u32>(partyPosition), &home)) {
         return 0;
     }
-    const s64 scaled = static_cast<s64>(home.direction) * 65536;
-    const s64 d = static_cast<s64>(360) * 4096;
-    const s64 rounded = scaled >= 0 ? (scaled + d / 2) / d : -((-scaled + d / 2) / d);
-    return static_cast<u16>(rounded);
+    return common::PositionParameter{0, 0, 0, home.direction}.getAngle();
 }
 
 // ---- fades: the model's alpha through the fighter model interface
