@@ -194,7 +194,69 @@ Bytes WriteMonsterPartyRecords(const std::vector<MonsterPartyDesc>& parties)
             putS32(b, slot + 12, m.z);
             putS32(b, slot + 16, m.direction);
         }
+        putS16(b, at + 136, p.flags);
         putS16(b, at + 138, p.music);
+    }
+    return b;
+}
+
+Bytes WriteMonsterAiRecords(const std::vector<MonsterAiDesc>& records)
+{
+    Bytes b;
+    for (const MonsterAiDesc& r : records) {
+        const std::size_t at = b.size();
+        b.resize(at + 22, 0);
+        putS16(b, at, r.monsterId);
+        putS16(b, at + 2, r.defaultList);
+        for (u32 i = 0; i < 4; ++i) putS16(b, at + 4 + 2 * i, r.turnConditions[i]);
+        for (u32 i = 0; i < 5; ++i) putS16(b, at + 12 + 2 * i, r.counterConditions[i]);
+    }
+    return b;
+}
+
+Bytes WriteMonsterConditionRecords(const std::vector<MonsterConditionDesc>& records)
+{
+    Bytes b;
+    for (const MonsterConditionDesc& r : records) {
+        const std::size_t at = b.size();
+        b.resize(at + 12, 0);
+        putS16(b, at, r.id);
+        PutU16(b, at + 2, r.listId);
+        PutU32(b, at + 4, static_cast<u32>(r.kinds));
+        PutU32(b, at + 8, static_cast<u32>(r.kinds >> 32));
+    }
+    return b;
+}
+
+Bytes WriteMonsterActionLists(const std::vector<MonsterActionListDesc>& lists)
+{
+    Bytes b;
+    for (const MonsterActionListDesc& l : lists) {
+        const std::size_t at = b.size();
+        b.resize(at + 44, 0);
+        putS16(b, at, l.id);
+        b[at + 2] = l.randomPick;
+        for (u32 i = 0; i < 10; ++i) {
+            const ActionEntryDesc e = i < l.entries.size() ? l.entries[i] : ActionEntryDesc{};
+            putS16(b, at + 4 + 4 * i, e.ability);
+            putS16(b, at + 6 + 4 * i, e.targetType);
+        }
+    }
+    return b;
+}
+
+Bytes WriteMonsterCounterLists(const std::vector<MonsterCounterListDesc>& lists)
+{
+    Bytes b;
+    for (const MonsterCounterListDesc& l : lists) {
+        const std::size_t at = b.size();
+        b.resize(at + 14, 0);
+        putS16(b, at, l.id);
+        for (u32 i = 0; i < 2; ++i) {
+            putS16(b, at + 2 + 6 * i, l.entries[i].ability);
+            putS16(b, at + 4 + 6 * i, l.entries[i].targetType);
+            putS16(b, at + 6 + 6 * i, l.entries[i].chance);
+        }
     }
     return b;
 }

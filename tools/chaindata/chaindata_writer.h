@@ -98,6 +98,41 @@ struct MonsterChainDesc {
 Bytes IdRecord(u32 size, s16 id);
 Bytes VariantRecord(s16 id, u16 variant);
 Bytes WriteMonsterPack(const MonsterChainDesc& d);
+
+// The battle thinker's tables (entries 7, 9, 8 and 10 of the pack).
+struct MonsterAiDesc {  // 22 bytes
+    s16 monsterId = 0;
+    s16 defaultList = 0;
+    std::array<s16, 4> turnConditions{-1, -1, -1, -1};
+    std::array<s16, 5> counterConditions{-1, -1, -1, -1, -1};
+};
+struct MonsterConditionDesc {  // 12 bytes
+    s16 id = 0;
+    u16 listId = 0;
+    u64 kinds = 0;  // bit k asks for condition kind k
+};
+struct ActionEntryDesc {
+    s16 ability = -1;  // -1 ends the list
+    s16 targetType = 0;
+};
+struct MonsterActionListDesc {  // 44 bytes
+    s16 id = 0;
+    u8 randomPick = 0;
+    std::vector<ActionEntryDesc> entries;  // at most 10; the rest end the list
+};
+struct CounterEntryDesc {
+    s16 ability = 0;
+    s16 targetType = 0;
+    s16 chance = 0;  // percent
+};
+struct MonsterCounterListDesc {  // 14 bytes
+    s16 id = 0;
+    std::array<CounterEntryDesc, 2> entries{};
+};
+Bytes WriteMonsterAiRecords(const std::vector<MonsterAiDesc>& records);
+Bytes WriteMonsterConditionRecords(const std::vector<MonsterConditionDesc>& records);
+Bytes WriteMonsterActionLists(const std::vector<MonsterActionListDesc>& lists);
+Bytes WriteMonsterCounterLists(const std::vector<MonsterCounterListDesc>& lists);
 Bytes WriteMonsterChainData(const MonsterChainDesc& d);
 
 // ---- monster_party_table.bbd.lz
@@ -110,6 +145,7 @@ struct MonsterSlotDesc {
 struct MonsterPartyDesc {
     s16 id = 0;
     std::array<MonsterSlotDesc, 6> slots{};
+    s16 flags = 0;  // bit 1: the monsters enter the monster reference
     s16 music = -1;
 };
 Bytes WriteMonsterPartyRecords(const std::vector<MonsterPartyDesc>& parties);  // 140 bytes each

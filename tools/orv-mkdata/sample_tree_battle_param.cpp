@@ -58,6 +58,8 @@ MonsterChainDesc SampleMonsterChain()
     slime.backRowFactor = slime.targetBackRowFactor = kUnit;
     slime.defence = 1;
     slime.magicDefence = 1;
+    slime.gaugeRateMin = kUnit;  // its gauge fills at 1.0 to 1.5
+    slime.gaugeRateMax = kUnit + kUnit / 2;
 
     MonsterDesc hornet;
     hornet.nameMessageId = 70002;
@@ -76,21 +78,46 @@ MonsterChainDesc SampleMonsterChain()
     hornet.hitRate = 70;
     hornet.backRowFactor = hornet.targetBackRowFactor = kUnit;
     hornet.evade = 5;
+    hornet.gaugeRateMin = kUnit + kUnit / 2;  // the faster of the two
+    hornet.gaugeRateMax = 2 * kUnit;
     MonsterChainDesc chain;
     chain.monsters = {slime, hornet};
+    // How they fight: the slime attacks a party member every turn and, at 40 % of its HP or
+    // less, either attacks or guards at random; the hornet attacks twice, then guards, and
+    // may strike back at whoever attacked it.
+    constexpr s16 kAttack = 1, kGuard = 3;
+    constexpr s16 kTargetPartyMember = 1, kTargetNone = 0, kTargetAttacker = 5;
+    constexpr u64 kKindHpAtMost40 = 1ull << 57, kKindAttackedByBlow = 1ull << 15;
+    chain.raw[7] = WriteMonsterAiRecords({
+        {.monsterId = 1, .defaultList = 1, .turnConditions = {1, -1, -1, -1}},
+        {.monsterId = 2, .defaultList = 2, .counterConditions = {2, -1, -1, -1, -1}},
+    });
+    chain.raw[8] = WriteMonsterActionLists({
+        {.id = 1, .randomPick = 0, .entries = {{kAttack, kTargetPartyMember}}},
+        {.id = 2, .randomPick = 0,
+         .entries = {{kAttack, kTargetPartyMember}, {kAttack, kTargetPartyMember}, {kGuard, kTargetNone}}},
+        {.id = 3, .randomPick = 1, .entries = {{kAttack, kTargetPartyMember}, {kGuard, kTargetNone}}},
+    });
+    chain.raw[9] = WriteMonsterConditionRecords({
+        {.id = 1, .listId = 3, .kinds = kKindHpAtMost40},
+        {.id = 2, .listId = 1, .kinds = kKindAttackedByBlow},
+    });
+    chain.raw[10] = WriteMonsterCounterLists({{.id = 1, .entries = {{{kAttack, kTargetAttacker, 30}, {0, 0, 0}}}}});
     return chain;
 }
 
 // The field's encounters (sample_tree_field.cpp): party 12 two slimes, party 14 a slime and a
-// hornet, facing the party from -z.
+// hornet, facing the party from -z; both enter the monster book (flag bit 1).
 std::vector<MonsterPartyDesc> SampleMonsterParties()
 {
     MonsterPartyDesc twoSlimes;
     twoSlimes.id = 12;
+    twoSlimes.flags = 2;
     twoSlimes.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
     twoSlimes.slots[1] = {1, 0, 4 * kUnit, 0, -8 * kUnit, 0};
     MonsterPartyDesc mixed;
     mixed.id = 14;
+    mixed.flags = 2;
     mixed.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
     mixed.slots[1] = {2, 0, 4 * kUnit, 4 * kUnit, -9 * kUnit, 0};
     return {twoSlimes, mixed};

@@ -24,8 +24,8 @@ void AddStartupTablesSample(SampleTree& tree)
     music[2] = 1;
     AbilityDesc ability;
     ability.id = 1;
-    MagicDesc magic;
-    magic.id = 1;
+    MagicDesc magic;  // a spell id of the spell range, so that ability 1 stays the plain attack
+    magic.id = 4001;
     EfficacyTypeDesc efficacy;
     efficacy.records.push_back({});
     efficacy.records.push_back({kPotionEfficacy, kPotionHp, 0, 0});

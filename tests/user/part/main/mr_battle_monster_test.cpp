@@ -12,7 +12,7 @@
 #include "tests/user/egs/staging_fixture.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/wayfowl/wayfowl_writer.h"
-#include "user/battle/battle_monster.h"
+#include "user/rules/battle/monster/battle_monster.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/egs/character_mng.h"
 #include "user/part/main/wayfowlmenu/monster/mr_battle_monster.h"
@@ -234,18 +234,6 @@ TEST_F(BattleMonsterViewTest, BrokenFlowsAndMissingRecordsAreFatal)
     // The reference list loses the record of the monster on show.
     mrSetList(nullptr);
     EXPECT_DEATH(view_->mcStartAttack(), "Miss!! Not Found. ID : 5");
-}
-
-TEST(BattleMonsterFactory, EveryClassTypeMakesAMonsterAndOthersNone)
-{
-    for (u32 kind = 0; kind < 15; ++kind) {
-        std::unique_ptr<btl::BattleMonster> m(btl::btlCreateMonster(static_cast<u8>(kind)));
-        ASSERT_NE(m, nullptr) << kind;
-        EXPECT_EQ(m->idleMotionId, 101);
-        EXPECT_EQ(m->getMonsterId(), -1);
-    }
-    EXPECT_EQ(btl::btlCreateMonster(15), nullptr);
-    EXPECT_EQ(btl::btlCreateMonster(255), nullptr);
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ struct MonsterPartyRecord {
     s16 id;
     u8 battle2[2];
     Slot slots[kSlotCount];
-    u8 battle124[14];
+    u8 battle124[12];
+    s16 flags;  // bit 1: the monsters enter the monster reference
     s16 music;  // 0 or more: the battle's music instead of the default
 };
 #pragma pack(pop)
@@ -105,4 +106,5 @@ static_assert(offsetof(MonsterParameter, drops) == 108);
 static_assert(offsetof(MonsterParameter, pairs) == 124);
 static_assert(offsetof(MonsterParameter, money) == 136);
 static_assert(offsetof(MonsterParameter, flags) == 146);
+static_assert(offsetof(MonsterPartyRecord, flags) == 136);
 static_assert(offsetof(MonsterPartyRecord, music) == 138);

@@ -3,7 +3,8 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/panic.h"
 #include "system/ds/heap/ds_heap.h"
-#include "user/battle/battle_monster.h"
+#include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/monster/monster_factory.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/egs/character_mng.h"
 #include "user/character/monster/book/mr_data.h"
@@ -32,7 +33,9 @@ void MCBattleMonster::mcCreate(s16 id)
     if (!master) ORV_PANIC(kSrc, "\nMiss! Not Find Out. Monster Parameter Data.: %d\n", id);
     const u16 group = ds::CHeap::get_group_id_app();
     ds::CHeap::set_group_id_app(kCreateHeapGroup);
-    monster_ = btl::btlCreateMonster(master->battleClass);
+    if (master->battleClass >= btl::kClassTypeCount) ORV_PANIC(kSrc, "\nMiss! Monster Party.\n");
+    models_ = std::make_unique<btl::ScopedMonsterModels>();
+    monster_ = btl::createBattleMonsterPlain(master->battleClass);
     ds::CHeap::set_group_id_app(group);
     if (!monster_) ORV_PANIC(kSrc, "\nMiss! Monster Party.\n");
     MonsterReferenceRecord r{};
@@ -41,7 +44,7 @@ void MCBattleMonster::mcCreate(s16 id)
     monster_->homePosition = {r.x - kXOffset, r.y, r.z};
     monster_->mbSetup(master);
     monster_->active = 1;
-    monster_->requestModelState(1);
+    monster_->showModel(1);
     monster_->mbRequestModel();
 }
 
@@ -51,6 +54,7 @@ void MCBattleMonster::mcRelease()
     monster_->mbReleaseModel();
     delete monster_;
     monster_ = nullptr;
+    models_.reset();
 }
 
 void MCBattleMonster::mcFrameStep()

@@ -3,7 +3,10 @@
 // frames, standing in its idle motion and attacking when the player taps.
 #pragma once
 
+#include <memory>
+
 #include "platform/base/types.h"
+#include "user/battle/monster_model/character_mng_monster_models.h"
 
 namespace btl {
 class BattleMonster;
@@ -38,6 +41,8 @@ public:
 
 private:
     btl::BattleMonster* monster_ = nullptr;
+    // The model operations the monster loads its model through, installed while it is shown.
+    std::unique_ptr<btl::ScopedMonsterModels> models_;
 };
 
 // The facing of a reference record: degrees (Fixed32) to an angle index, rounded.

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "tests/user/rules/battle/fighter/random_seeds.h"
+#include "tests/user/rules/battle/player/player_fixture.h"
+
+namespace {
+
+using btl::BaseBattleCharacter;
+using btl::BattlePlayer;
+using namespace playertest;
+
+int g_coverCounts = 0;
+void CountCover() { ++g_coverCounts; }
+
+class PartyTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        for (u32 c = 0; c < 4; ++c) join(c, static_cast<s32>(c));
+        setup();
+        g_coverCounts = 0;
+        party.setCoverCountHook(&CountCover);
+    }
+    BattlePlayer& at(u32 slot) { return *party.getPlayer(slot); }
+};
+
+TEST_F(PartyTest, CountsGoOverAllFiveSlots)
+{
+    EXPECT_EQ(party.countAlive(), 4u);
+    at(1).partyData->getConditions().set(9);
+    at(2).partyData->getConditions().set(3);
+    EXPECT_EQ(party.countAlive(), 2u);
+    EXPECT_EQ(party.countStanding(), 2u);
+    EXPECT_EQ(party.firstActive(), 0);
+    EXPECT_EQ(party.lastActive(), 3);
+    at(3).setBattleFlag(21);
+    EXPECT_EQ(party.lastActive(), 0);
+    EXPECT_EQ(party.indexOfId(at(3).getId()), 3);
+    EXPECT_EQ(party.findByCharacter(2), &at(2));
+    EXPECT_EQ(btl::BattlePlayerParty::getDisplayOrder(at(0)), 3);
+    EXPECT_EQ(btl::BattlePlayerParty::getDisplayOrder(at(4)), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartyTest, CoverIsChosenAmongTheAbleAndCountedOncePerBattle)
+{
+    // Members 1 and 3 hold ability 10; member 0 near death is the target.
+    for (const u32 s : {1u, 3u}) at(s).partyData->getAbilityList(2)->assign(0, 10);
+    at(0).partyData->getConditions().set(10);
+    for (const u32 draw : {0u, 1u}) {
+        RandomSeed(fightertest::Rand32Seed(2, draw));
+        EXPECT_EQ(party.chooseCover(&at(0)), &at(draw == 0 ? 1 : 3));
+    }
+    EXPECT_EQ(g_coverCounts, 1);
+    EXPECT_EQ(party.coverCounted(), 1);
+
+    // Not near death: only the member told to guard it, with the guard flag.
+    at(0).partyData->getConditions().clear(10);
+    EXPECT_EQ(party.chooseCover(&at(0)), nullptr);
+    at(2).coverTargetId = static_cast<u16>(at(0).getId());
+    at(2).setBattleFlag(5);
+    EXPECT_EQ(party.chooseCover(&at(0)), &at(2));
+    // A fallen target, or none, is not covered.
+    at(0).partyData->getConditions().set(9);
+    EXPECT_EQ(party.chooseCover(&at(0)), nullptr);
+    EXPECT_EQ(party.chooseCover(nullptr), nullptr);
+    EXPECT_EQ(g_coverCounts, 1);
+}
+
+TEST_F(PartyTest, PairWaitersAreJoinedTwoAtATime)
+{
+    for (const u32 s : {0u, 2u, 3u}) {
+        at(s).actionState = BaseBattleCharacter::kPairWait;
+        at(s).actions[0].command = 1;
+    }
+    EXPECT_EQ(party.findPairPartner(&at(0)), &at(2));
+    party.matchPairPartners();
+    EXPECT_EQ(at(0).actions[0].partner, &at(2));
+    EXPECT_EQ(at(2).actions[0].partner, &at(0));
+    EXPECT_EQ(at(3).actionState, BaseBattleCharacter::kPairWait);
+    EXPECT_EQ(at(3).actions[0].partner, nullptr);
+    EXPECT_EQ(party.findPairPartner(nullptr), &at(3));
+}
+
+TEST_F(PartyTest, HeldAbilityConditionsLastWhileSomeoneHolds)
+{
+    for (const u32 s : {0u, 1u}) at(s).partyData->getConditions().set(26);
+    at(2).partyData->getConditions().set(27);
+    at(1).holding = 4804;
+    party.updateHeldAbilityConditions();
+    EXPECT_TRUE(at(0).hasCondition(26));
+    EXPECT_FALSE(at(2).hasCondition(27));
+    at(1).holding = 0;
+    party.updateHeldAbilityConditions();
+    EXPECT_FALSE(at(0).hasCondition(26));
+    EXPECT_FALSE(at(1).hasCondition(26));
+}
+
+TEST_F(PartyTest, PartyTimerRunsWithFlag18AndPassesAt45)
+{
+    EXPECT_FALSE(party.tickPartyTimer(45 * 4096));
+    at(2).setBattleFlag(18);
+    EXPECT_EQ(party.firstWithFlag18(), &at(2));
+    EXPECT_FALSE(party.tickPartyTimer(45 * 4096 - 1));
+    EXPECT_TRUE(party.tickPartyTimer(1));
+    EXPECT_FALSE(party.tickPartyTimer(45 * 4096 - 1));
+}
+
+TEST_F(PartyTest, UpdateMarksDeathFromHpEveryFrame)
+{
+    at(1).hp.current = 0;
+    party.update();
+    EXPECT_TRUE(at(1).hasCondition(9));
+    EXPECT_EQ(party.countAlive(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include "tests/user/rules/battle/fighter/random_seeds.h"
+#include "tests/user/rules/battle/player/player_fixture.h"
+#include "user/item/data/item_bag.h"
+
+namespace {
+
+using btl::BaseBattleCharacter;
+using btl::BattlePlayer;
+using namespace playertest;
+
+constexpr Fixed32 kFull = 100 * 4096;
+
+void Hold(pl::Player* p, s16 right, s16 left)
+{
+    p->getEquipment().put(pl::Equipment::kRightHand, static_cast<u16>(right));
+    p->getEquipment().put(pl::Equipment::kLeftHand, static_cast<u16>(left));
+}
+
+TEST_F(PlayerTest, SetupFromPartyTakesIdsHpAndConditionTimers)
+{
+    pl::Player* a = join(3, 0, 80, 100);
+    pl::Player* b = join(5, 2, 0, 120);
+    setup();
+
+    EXPECT_EQ(party.memberCount(), 2);
+    BattlePlayer& first = *party.getPlayer(0);
+    BattlePlayer& third = *party.getPlayer(2);
+    EXPECT_EQ(first.getId(), 0);
+    EXPECT_EQ(third.getId(), 1);
+    EXPECT_EQ(party.getPlayer(1)->active, 0);
+    EXPECT_EQ(party.getPlayer(1)->getId(), -1);
+    EXPECT_EQ(first.characterId, 3);
+    EXPECT_EQ(third.characterId, 5);
+    EXPECT_EQ(first.side, BaseBattleCharacter::kSideParty);
+    EXPECT_EQ(first.partyData, a);
+    EXPECT_EQ(first.hp.current, 80);
+    EXPECT_EQ(first.mp, &a->getMp());
+    EXPECT_EQ(third.partyData, b);
+    EXPECT_TRUE(third.isBattleFlag(BattlePlayer::kFlagHpZero));
+    EXPECT_FALSE(first.isBattleFlag(BattlePlayer::kFlagHpZero));
+    EXPECT_EQ(first.getCharacterIndex(), 0);
+    EXPECT_EQ(third.getCharacterIndex(), 2);
+    // The conditions are the record's own: a change there is seen at once.
+    b->getConditions().set(8);
+    EXPECT_TRUE(third.hasCondition(8));
+    EXPECT_DEATH(party.getPlayer(5), "index over\\.");
+}
+
+class TimerTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        std::vector<orvtool::ConditionDesc> conditions;
+        for (s16 n = 0; n <= 38; ++n) {
+            orvtool::ConditionDesc c;
+            c.number = n;
+            c.flags = Flags(n);
+            c.duration = n == 2 ? 10 : (n == 16 ? -1 : 0);
+            conditions.push_back(c);
+        }
+        put("condition_parameter.bbd", orvtool::WriteConditionTable(conditions));
+        common::ConditionParameter::instance().load();
+    }
+};
+
+TEST_F(TimerTest, TimersStartFromTheSetConditionsDurations)
+{
+    pl::Player* a = join(3, 0);
+    a->getConditions().set(2);
+    a->getConditions().set(16);
+    setup();
+    const BattlePlayer& p = *party.getPlayer(0);
+    EXPECT_EQ(p.conditionTimers[2], 10 << 12);
+    EXPECT_EQ(p.conditionTimers[16], 0);
+    EXPECT_EQ(p.conditionTimers[3], 0);
+}
+
+TEST_F(PlayerTest, AddPlayerTakesAFreeSlotAndRefusesASixth)
+{
+    join(0, 0);
+    setup();
+    pl::Player* joining = join(1, 1);
+    BattlePlayer* added = party.addPlayer(*manager, *joining);
+    ASSERT_EQ(added, party.getPlayer(1));
+    EXPECT_EQ(added->getId(), 1);
+    EXPECT_TRUE(joining->getConditions().test(25));
+    EXPECT_EQ(added->displayState, 1);
+    EXPECT_EQ(party.memberCount(), 2);
+
+    for (u32 c = 2; c < 5; ++c) party.addPlayer(*manager, *join(c, static_cast<s32>(c)));
+    EXPECT_EQ(party.memberCount(), 5);
+    EXPECT_EQ(party.addPlayer(*manager, *pl::PlayerParty::instance().getPlayer(6)), nullptr);
+    EXPECT_EQ(party.memberCount(), 5);
+}
+
+TEST_F(PlayerTest, AFrogCannotJoinDuringTheBattle)
+{
+    pl::Player* frog = join(1, 1);
+    frog->getConditions().set(4);
+    EXPECT_EQ(party.addPlayer(*manager, *frog), nullptr);
+    EXPECT_EQ(party.getPlayer(0)->active, 0);
+    EXPECT_EQ(party.memberCount(), 0);
+}
+
+TEST_F(PlayerTest, WaitGrowsByTheStepHalvedThenRaisedByHalf)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.actions[0].command = 1;
+    const struct {
+        bool slow, haste;
+        Fixed32 progress;
+    } cases[] = {{false, false, 1001}, {true, false, 501}, {false, true, 1501}, {true, true, 751}};
+    for (const auto& c : cases) {
+        p.partyData->getConditions().clearAll();
+        if (c.slow) p.partyData->getConditions().set(17);
+        if (c.haste) p.partyData->getConditions().set(18);
+        p.actionState = BaseBattleCharacter::kWaiting;
+        p.waitProgress = 0;
+        EXPECT_FALSE(p.updateGauge(1001));
+        EXPECT_EQ(p.waitProgress, c.progress) << c.slow << c.haste;
+    }
+}
+
+TEST_F(PlayerTest, FullGaugeAsksForACommandOnThatFrame)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.gauge = kFull - 1;
+    p.readyFrames = 9;
+    p.readyNoticeTime = 4;
+    EXPECT_TRUE(p.updateGauge(4096));
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kAwaitingCommand);
+    EXPECT_EQ(p.readyNotice, 1);
+    EXPECT_EQ(p.readyNoticeTime, 0u);
+    EXPECT_EQ(p.readyFrames, 0u);
+    EXPECT_FALSE(p.updateGauge(4096));
+
+    // Airborne, the jump timer runs up to 120.0 and no further.
+    p.setBattleFlag(21);
+    p.jumpTimer = 0x78000 - 1;
+    p.updateGauge(4096);
+    EXPECT_EQ(p.jumpTimer, 0x78000 - 1 + 4096);
+    p.updateGauge(4096);
+    EXPECT_EQ(p.jumpTimer, 0x78000 - 1 + 4096);
+}
+
+TEST_F(PlayerTest, OpeningGaugeByKind)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    RandomSeed(fightertest::Rand32Seed(21, 20));
+    p.initGauge(0);
+    EXPECT_EQ(p.gauge, 65 * 4096);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+    p.initGauge(1);
+    EXPECT_EQ(p.gauge, kFull);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kAwaitingCommand);
+    for (const s32 kind : {2, 3}) {
+        p.initGauge(kind);
+        EXPECT_EQ(p.gauge, 0);
+        EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+    }
+    // A condition that stops the gauge opens with an empty one.
+    p.partyData->getConditions().set(1);
+    p.initGauge(1);
+    EXPECT_EQ(p.gauge, 0);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+}
+
+TEST_F(PlayerTest, HpConditionsAtAQuarterOfTheMaximum)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        s32 hp;
+        bool death, nearDeath;
+    } cases[] = {{26, false, false}, {25, false, true}, {1, false, true}, {0, true, false}};
+    for (const auto& c : cases) {
+        p.hp = {c.hp, 100};
+        p.pairAbility = 7;
+        p.updateHpConditions();
+        EXPECT_EQ(a->getConditions().test(9), c.death) << c.hp;
+        EXPECT_EQ(a->getConditions().test(10), c.nearDeath) << c.hp;
+        EXPECT_EQ(p.pairAbility, c.death ? 0u : 7u);
+    }
+    // Confusion drops both guard stances.
+    p.hp = {50, 100};
+    p.setBattleFlag(3);
+    p.setBattleFlag(4);
+    p.updateHpConditions();
+    EXPECT_TRUE(p.isBattleFlag(3));
+    a->getConditions().set(2);
+    p.updateHpConditions();
+    EXPECT_FALSE(p.isBattleFlag(3));
+    EXPECT_FALSE(p.isBattleFlag(4));
+}
+
+TEST_F(PlayerTest, CanCoverTable)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const u16 target = 3;
+    const struct {
+        bool airborne, nearDeath, told, flag5, ability10, dead, condition7, covers;
+    } cases[] = {
+        {false, false, true, true, false, false, false, true},    // told to guard it
+        {false, false, true, false, false, false, false, false},  // told but no guard flag
+        {false, false, false, true, false, false, false, false},  // guarding another
+        {false, false, false, false, true, false, false, false},  // ability 10 needs near death
+        {false, true, false, false, true, false, false, true},    // near death: ability 10
+        {false, true, true, true, false, false, false, false},    // near death without it
+        {true, true, false, false, true, false, false, false},    // airborne
+        {false, true, false, false, true, true, false, false},    // dead
+        {false, true, false, false, true, false, true, false},    // a condition without flag 8
+    };
+    for (const auto& c : cases) {
+        p.clearAllBattleFlags();
+        a->getConditions().clearAll();
+        a->getAbilityList(2)->assign(0, c.ability10 ? 10 : 0);
+        if (c.airborne) p.setBattleFlag(21);
+        if (c.flag5) p.setBattleFlag(5);
+        if (c.dead) a->getConditions().set(9);
+        if (c.condition7) a->getConditions().set(7);
+        p.coverTargetId = c.told ? target : 9;
+        EXPECT_EQ(p.canCover(c.nearDeath, target), c.covers)
+            << c.airborne << c.nearDeath << c.told << c.flag5 << c.ability10 << c.dead << c.condition7;
+    }
+}
+
+TEST_F(PlayerTest, ItemUseByHandsConditionsAndRecords)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        s16 right, left;
+        bool silence;
+        s16 item;
+        bool usable;
+    } cases[] = {
+        {-99, -99, false, kPotion, true},
+        {-99, -99, true, kPotion, false},          // the record forbids silence
+        {-99, -99, false, kClubKind3, false},      // a weapon in neither hand
+        {kClubKind3, -99, false, kClubKind3, true},
+        {-99, kClubKind3, true, kClubKind3, true}, // silence is lifted for a weapon
+        {kAxeKind5, -99, false, kAxeKind5, false}, // its record is not usable
+        {-99, -99, false, kItem54, false},         // item 54 wants equipment in hand
+        {kShield, -99, false, kItem54, true},
+        {-99, kSwordKind0, false, kItem54, true},
+        {-99, -99, false, 777, false},             // no record
+    };
+    for (const auto& c : cases) {
+        Hold(a, c.right, c.left);
+        a->getConditions().clearAll();
+        if (c.silence) a->getConditions().set(5);
+        EXPECT_EQ(p.canUseItem(c.item), c.usable) << c.right << " " << c.left << " " << c.item;
+    }
+}
+
+TEST_F(PlayerTest, WeaponKindTable)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        s16 right, left;
+        s32 kind, hands;
+    } cases[] = {
+        {kSwordKind0, kAxeKind5, 5, -2},  // a kind-0 right hand defers to the left
+        {kSwordKind0, -99, 0, 0},
+        {kBowKind7, -99, 0, 0},           // a bow without arrows
+        {kBowKind7, kArrowsKind8, 7, 0},  // arrows do not count as a weapon hand
+        {-99, kClubKind3, 3, 1},
+        {kAxeKind5, kClubKind3, 5, -2},
+        {kShield, kClubKind3, 3, 1},
+        {-99, -99, 0, -1},
+    };
+    for (const auto& c : cases) {
+        Hold(a, c.right, c.left);
+        EXPECT_EQ(p.getWeaponKind(), c.kind) << c.right << " " << c.left;
+        EXPECT_EQ(p.getWeaponHands(), c.hands) << c.right << " " << c.left;
+    }
+    Hold(a, kShield, kAxeKind5);
+    EXPECT_EQ(p.getShieldHand(), 0);
+    EXPECT_EQ(p.getHandModelItem(0), kShield);
+    Hold(a, kArrowsKind8, kShield);
+    EXPECT_EQ(p.getShieldHand(), 1);
+    EXPECT_EQ(p.getHandModelItem(0), -1);
+    // A frog, or the alternate form, holds no weapon.
+    Hold(a, kAxeKind5, -99);
+    a->getConditions().set(4);
+    EXPECT_EQ(p.getWeaponKind(), 0);
+    EXPECT_EQ(p.getWeaponHands(), -1);
+    a->getConditions().clear(4);
+    p.setBattleFlag(39);
+    EXPECT_EQ(p.getWeaponKind(), 0);
+    EXPECT_EQ(p.getWeaponHands(), -1);
+    EXPECT_EQ(p.getShieldHand(), -1);
+}
+
+TEST_F(PlayerTest, HandReservationsMoveItemsThroughTheBag)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    Hold(a, kSwordKind0, -99);
+    ItemBag* bag = gpGetGameParameter()->getItemBag();
+    bag->add(kAxeKind5, 2);
+    bag->add(kClubKind3, 1);
+    p.reserveHandItem(0, kAxeKind5);
+    EXPECT_EQ(bag->find(kAxeKind5)->count, 1);
+    EXPECT_EQ(p.handReservations[0].itemId, kAxeKind5);
+    p.reserveHandItem(0, kAxeKind5);  // the same item: nothing
+    EXPECT_EQ(bag->find(kAxeKind5)->count, 1);
+    p.reserveHandItem(0, kClubKind3);  // another: the first goes back
+    EXPECT_EQ(bag->find(kAxeKind5)->count, 2);
+    EXPECT_EQ(bag->find(kClubKind3)->count, 0);
+    p.reserveHandItem(0, kSwordKind0);  // the equipped item clears the reservation
+    EXPECT_EQ(bag->find(kClubKind3)->count, 1);
+    EXPECT_EQ(p.handReservations[0].reserved, 0);
+    EXPECT_EQ(p.handReservations[0].itemId, -1);
+    p.reserveHandItem(1, kAxeKind5);
+    p.die();
+    EXPECT_EQ(bag->find(kAxeKind5)->count, 2);
+    EXPECT_EQ(p.handReservations[1].reserved, 0);
+    EXPECT_DEATH(p.reserveHandItem(1, kBowKind7), "this item is not haved\\.");
+}
+
+TEST_F(PlayerTest, ShownConditionsAndTheirColours)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    EXPECT_EQ(p.getShownCondition(), -1);
+    const s32 order[] = {22, 21, 20, 18, 17, 14};
+    for (const s32 c : order) {
+        a->getConditions().set(c);
+        EXPECT_EQ(p.getShownCondition(), c);
+    }
+    const struct {
+        s32 condition, colour;
+    } colours[] = {{14, 1}, {17, 2}, {18, 3}, {20, 4}, {21, 5}, {22, 6}, {19, 0}, {9, 0}};
+    for (const auto& c : colours) EXPECT_EQ(p.getConditionColourIndex(c.condition), c.colour);
+}
+
+TEST_F(PlayerTest, AutomaticReactionFromTheFirstSetAbility)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    common::AbilityIDList* list = a->getAbilityList(2);
+    const struct {
+        u32 first;
+        bool has15, condition7;
+        s32 reaction;
+    } cases[] = {
+        {500, true, false, 500},   // a reaction ability
+        {501, true, false, 1},     // no reaction bit: the basic ability
+        {500, false, false, 0},    // ability 15 not set
+        {500, true, true, 0},      // a condition without flag 12
+        {0, true, false, 0},       // an empty list
+    };
+    for (const auto& c : cases) {
+        list->assign(0, c.first);
+        list->assign(1, c.has15 ? 15 : 0);
+        a->getConditions().clearAll();
+        if (c.condition7) a->getConditions().set(7);
+        EXPECT_EQ(p.getAutoAbility(), c.reaction) << c.first << c.has15 << c.condition7;
+    }
+}
+
+}  // namespace
