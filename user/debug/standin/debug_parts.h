@@ -1,12 +1,9 @@
-// STAND-INS for the debug and test parts until the debug tools are built
-// (orv_standin_debug_parts): each logs its lifecycle and does nothing else.
+// STAND-INS for the debug and test parts not built yet (orv_standin_debug_parts): each logs
+// its lifecycle and does nothing else.
 #pragma once
 
 #include "user/framework/standin/trace_part.h"
 
-ORV_STANDIN_PART(part, DebugMenuPart)
-ORV_STANDIN_PART(part, SamplePart)
-ORV_STANDIN_PART(part, TestPartB)
 ORV_STANDIN_PART(debug, BuildInfoDummyPart)
 ORV_STANDIN_PART(debug, CellAnimationTestPart)
 ORV_STANDIN_PART(part, SoundDebugPart)
