@@ -4,6 +4,7 @@
 
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/debug/standin/debug_parts.h"
+#include "user/debug/test_parts/message_test_part.h"
 #include "user/debug/test_parts/simple_test_parts.h"
 
 namespace debug {
