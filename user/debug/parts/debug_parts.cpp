@@ -3,6 +3,7 @@
 #include "user/debug/debug_parts.h"
 
 #include "user/debug/lobby/debug_menu_part.h"
+#include "user/debug/sound/sound_player_part.h"
 #include "user/debug/standin/debug_parts.h"
 #include "user/debug/test_parts/message_test_part.h"
 #include "user/debug/test_parts/simple_test_parts.h"

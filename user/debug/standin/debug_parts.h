@@ -7,7 +7,6 @@
 ORV_STANDIN_PART(debug, BuildInfoDummyPart)
 ORV_STANDIN_PART(debug, CellAnimationTestPart)
 ORV_STANDIN_PART(part, SoundDebugPart)
-ORV_STANDIN_PART(part, SoundPlayerPart)
 ORV_STANDIN_PART(debug, TestPartA)
 ORV_STANDIN_PART(debug, PartyStatusTestPart)
 ORV_STANDIN_PART(debug, DisplayTestPart)
