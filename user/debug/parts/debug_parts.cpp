@@ -5,6 +5,7 @@
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/debug/sound/sound_player_part.h"
 #include "user/debug/standin/debug_parts.h"
+#include "user/debug/test_parts/info_parts.h"
 #include "user/debug/test_parts/message_test_part.h"
 #include "user/debug/test_parts/simple_test_parts.h"
 
@@ -24,7 +25,7 @@ sys::MorvoGamePart* debugPart(s32 id)
     case 35: return &TestPartA::instance();
     case 36: return &PartyStatusTestPart::instance();
     case 37: return &DisplayTestPart::instance();
-    case 39: return &SaveDataSizePart::instance();
+    case 39: return &DebugNagPart::instance();
     case 40: return &EffectViewerPart::instance();
     case 41: return &CharaViewerPart::instance();
     case 42: return &view_chr::CharaViewerPart2::instance();

@@ -4,13 +4,10 @@
 
 #include "user/framework/standin/trace_part.h"
 
-ORV_STANDIN_PART(debug, BuildInfoDummyPart)
 ORV_STANDIN_PART(debug, CellAnimationTestPart)
 ORV_STANDIN_PART(part, SoundDebugPart)
 ORV_STANDIN_PART(debug, TestPartA)
 ORV_STANDIN_PART(debug, PartyStatusTestPart)
-ORV_STANDIN_PART(debug, DisplayTestPart)
-ORV_STANDIN_PART(debug, SaveDataSizePart)
 ORV_STANDIN_PART(debug, EffectViewerPart)
 ORV_STANDIN_PART(debug, CharaViewerPart)
 ORV_STANDIN_PART(view_chr, CharaViewerPart2)
