@@ -6,6 +6,7 @@
 #include "user/debug/sound/sound_player_part.h"
 #include "user/debug/standin/debug_parts.h"
 #include "user/debug/test_parts/info_parts.h"
+#include "user/debug/test_parts/map_viewer_part.h"
 #include "user/debug/test_parts/message_test_part.h"
 #include "user/debug/test_parts/simple_test_parts.h"
 
