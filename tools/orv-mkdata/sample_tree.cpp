@@ -39,7 +39,7 @@ const std::vector<SamplePart>& SampleParts()
         {"cut-scene pictures", AddEvent2dSample},
         {"music and sound effects", AddMusicSample},
         {"battle parameters", AddBattleParamSample},
-        {"debug jumps", AddDebugJumpSample},
+        {"debug lobby", AddDebugLobbySample},
     };
     return parts;
 }

@@ -5,6 +5,7 @@
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/debug/sound/sound_player_part.h"
 #include "user/debug/standin/debug_parts.h"
+#include "user/debug/test_parts/cell_animation_test_part.h"
 #include "user/debug/test_parts/info_parts.h"
 #include "user/debug/test_parts/map_viewer_part.h"
 #include "user/debug/test_parts/message_test_part.h"

@@ -4,7 +4,6 @@
 
 #include "user/framework/standin/trace_part.h"
 
-ORV_STANDIN_PART(debug, CellAnimationTestPart)
 ORV_STANDIN_PART(part, SoundDebugPart)
 ORV_STANDIN_PART(debug, TestPartA)
 ORV_STANDIN_PART(debug, PartyStatusTestPart)

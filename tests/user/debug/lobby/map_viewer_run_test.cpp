@@ -1,11 +1,13 @@
-// The map viewer reached through the lobby on the sample tree: the VIEWER page's MAP VIEWER
-// page names the field f01, the viewer shows it with the field camera, and a map the tree
-// does not hold sends it straight back to the lobby.
+// Test parts reached through the lobby on the sample tree: the VIEWER page's MAP VIEWER page
+// names the field f01, the viewer shows it with the field camera, and a map the tree does not
+// hold sends it straight back to the lobby; then the cell animation test from TEST PARTS,
+// its sprite moved with the arrows, and A back to the lobby.
 #include "tests/support/game_run.h"
 
 #include <cstdio>
 
 #include "user/debug/lobby/debug_menu_part.h"
+#include "user/debug/test_parts/cell_animation_test_part.h"
 #include "user/debug/test_parts/map_viewer_part.h"
 #include "user/main/game_main.h"
 
@@ -48,6 +50,23 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     gmRequestPart(debug::MapViewerPart::kPartId);
     debug::MapViewerPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(debug::MapViewerPart::kPartId, 5));
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
+    for (int i = 0; i < 20; ++i) step();
+
+    for (int i = 0; i < 4; ++i) tap(kDown);  // TEST PARTS
+    tap(kDecide);
+    tap(kDown);
+    tap(kDown);  // the cell animation test
+    tap(kDecide);
+    ASSERT_TRUE(runUntilPart(debug::CellAnimationTestPart::kPartId, 60));
+    const sys2d::Sprite3d& sprite = debug::CellAnimationTestPart::instance().sprite();
+    const s32 x = sprite.position[0], y = sprite.position[1];
+    step(kRight);
+    step(kRight | kDown);
+    EXPECT_EQ(sprite.position[0], x + 2 * 4096);
+    EXPECT_EQ(sprite.position[1], y + 4096);
+    step(0);
+    tap(0x0001);  // A
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
     gmSetStartAtLobby(false);
 }

@@ -1,12 +1,14 @@
-// The debug lobby's jump files: map jumps to the sample town and field, and two event
-// jumps (a prepared start in the town, then an empty entry).
+// What the debug lobby's parts read: the jump files (map jumps to the sample town and
+// field, two event jumps: a prepared start in the town, then an empty entry) and the cell
+// animation test's sprite.
 #include "tools/debugjump/debugjump_writer.h"
+#include "tools/event2d/event2d_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 
 namespace orvtool {
 
-void AddDebugJumpSample(SampleTree& tree)
+void AddDebugLobbySample(SampleTree& tree)
 {
     // The town starts where a new game starts; the field where the town's warp leads.
     const std::vector<MapJumpSpec> maps = {
@@ -23,6 +25,13 @@ void AddDebugJumpSample(SampleTree& tree)
     town.members.push_back({1, -1, {-1, -1, -1, -1, -1}});
     town.flags = {10, 11};
     tree.putFile("EVENTJUMP.dat", EventJumpArchive({EventJumpEntryBytes(town), {}}));
+
+    // The cell animation test's sprite: a green 48 x 32 plate.
+    const event2dtool::LayerFiles sprite = event2dtool::WriteLayerPicture(48, 32, {0x30, 0xC0, 0x50, 0xFF});
+    tree.putFile("CellAnimation.NCGR", sprite.character);
+    tree.putFile("CellAnimation.NCLR", sprite.palette);
+    tree.putFile("CellAnimation.NCER", sprite.cells);
+    tree.putFile("CellAnimation.NANR", sprite.animation);
 }
 
 }  // namespace orvtool
