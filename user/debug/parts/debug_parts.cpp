@@ -9,6 +9,7 @@
 #include "user/debug/test_parts/info_parts.h"
 #include "user/debug/test_parts/map_viewer_part.h"
 #include "user/debug/test_parts/message_test_part.h"
+#include "user/debug/test_parts/party_status_test_part.h"
 #include "user/debug/test_parts/simple_test_parts.h"
 
 namespace debug {

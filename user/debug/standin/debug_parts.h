@@ -6,7 +6,6 @@
 
 ORV_STANDIN_PART(part, SoundDebugPart)
 ORV_STANDIN_PART(debug, TestPartA)
-ORV_STANDIN_PART(debug, PartyStatusTestPart)
 ORV_STANDIN_PART(debug, EffectViewerPart)
 ORV_STANDIN_PART(debug, CharaViewerPart)
 ORV_STANDIN_PART(view_chr, CharaViewerPart2)

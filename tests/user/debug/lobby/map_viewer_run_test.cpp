@@ -1,13 +1,16 @@
 // Test parts reached through the lobby on the sample tree: the VIEWER page's MAP VIEWER page
 // names the field f01, the viewer shows it with the field camera, and a map the tree does not
 // hold sends it straight back to the lobby; then the cell animation test from TEST PARTS,
-// its sprite moved with the arrows, and A back to the lobby.
+// its sprite moved with the arrows, and A back to the lobby; and the party status layout.
 #include "tests/support/game_run.h"
 
 #include <cstdio>
+#include <string>
 
 #include "user/debug/lobby/debug_menu_part.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "user/debug/test_parts/cell_animation_test_part.h"
+#include "user/debug/test_parts/party_status_test_part.h"
 #include "user/debug/test_parts/map_viewer_part.h"
 #include "user/main/game_main.h"
 
@@ -67,6 +70,19 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     EXPECT_EQ(sprite.position[1], y + 4096);
     step(0);
     tap(0x0001);  // A
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
+
+    // The party status layout (no lobby line leads to it): its names on the main canvas.
+    step();
+    gmRequestPart(debug::PartyStatusTestPart::kPartId);
+    DebugMenuPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(debug::PartyStatusTestPart::kPartId, 5));
+    step();
+    std::string texts;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) texts += it->text;
+    EXPECT_NE(texts.find("Arven"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("9999"), std::string::npos) << texts;
+    tap(0x0001);
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
     gmSetStartAtLobby(false);
 }
