@@ -2,15 +2,26 @@
 // anything else, then the store client starts (the program ends at once when it cannot
 // start), then the frame.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/port/data_folder.h"
 #include "platform/port/data_tree_check.h"
 #include "platform/port/user_folder_lock.h"
 #include "platform/store/steam_manager.h"
 #include "program/main_loop.h"
+#include "user/main/game_main.h"
 
-int main()
+// Options: --lobby starts at the developers' debug lobby instead of the company logo.
+int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lobby") == 0) {
+            gmSetStartAtLobby(true);
+        } else {
+            std::fprintf(stderr, "Unknown option %s (known: --lobby).\n", argv[i]);
+            return 1;
+        }
+    }
     if (!OS_CheckDataTree()) {
         return 1;
     }

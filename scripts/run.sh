@@ -9,9 +9,10 @@ set -euo pipefail
 
 usage() {
   cat <<USAGE
-Usage: scripts/run.sh [DATA_DIR]
+Usage: scripts/run.sh [DATA_DIR] [--lobby]
 
 Builds Orvane (installing what is missing) and runs it.
+  --lobby   start at the developers' debug lobby instead of the logos.
   DATA_DIR  the game's data tree: the folder that holds files/, sound/ and the
             <language>.lproj/ folders. A relative path is taken from the current
             folder. Without it a small sample tree is made and used.
@@ -20,10 +21,17 @@ USAGE
 }
 
 data=
-case "${1:-}" in
-  -h|--help) usage; exit 0 ;;
-  -*) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
-esac
+program_args=()
+folders=()
+for arg in "$@"; do
+  case "$arg" in
+    -h|--help) usage; exit 0 ;;
+    --lobby) program_args+=(--lobby) ;;
+    -*) echo "run.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
+    *) folders+=("$arg") ;;
+  esac
+done
+set -- ${folders[@]+"${folders[@]}"}
 if [ $# -gt 1 ]; then
   echo "run.sh: one data folder at most" >&2; usage >&2; exit 2
 fi
@@ -53,4 +61,4 @@ run=$build/run
 cp -f "$build"/program/orvane "$run"/.orvane.new
 mv -f "$run"/.orvane.new "$run"/orvane
 cd "$run"
-exec ./orvane
+exec ./orvane ${program_args[@]+"${program_args[@]}"}

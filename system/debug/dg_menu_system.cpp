@@ -124,6 +124,18 @@ s32 DGMenuSystem::getCursorLine() const
     return m_cursor >= entries ? m_cursor - entries : -1;
 }
 
+bool DGMenuSystem::enterTopMenu(u32 slot)
+{
+    if (m_depth != 0) return false;
+    IDGSubMenu* page = m_root.subMenu(slot);
+    if (!page || !page->isEnabled()) return false;
+    setCurrentMenu(page);
+    m_path[0] = static_cast<u8>(slot);
+    m_depth = 1;
+    m_cursor = 0;
+    return true;
+}
+
 void DGMenuSystem::updateInput()
 {
     if (!isOpen() || !m_current) return;

@@ -53,6 +53,10 @@ public:
     void clearTopMenu(u32 index) { m_root.clearSubMenu(index); }
     // Back to the root without telling any page (the cursor is brought into range next frame).
     void resetToTop();
+    // Enters the root's page in `slot` as a decide on its entry would (from the top only):
+    // the page is activated, the path is [slot] and the cursor 0. False when the menu is
+    // not at the top or the slot holds no enabled page.
+    bool enterTopMenu(u32 slot);
 
     // The cursor's line among the shown page's own lines, or -1 on an entry.
     s32 getCursorLine() const;

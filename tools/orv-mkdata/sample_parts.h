@@ -46,6 +46,9 @@ void AddNaviMapSample(SampleTree& tree);
 // The vehicles' models and motion sets (sample_tree_vehicles.cpp).
 void AddVehiclesSample(SampleTree& tree);
 
+// The debug lobby's map-jump and event-jump archives and the cell animation test's sprite.
+void AddDebugLobbySample(SampleTree& tree);
+
 // The character commands' walker: its model, texture and motions.
 void AddCharcmdSample(SampleTree& tree);
 // The presentation commands' town event: its question (the script entries are written with

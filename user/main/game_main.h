@@ -19,6 +19,9 @@ void gmUpdate();
 s32 gmGetFirstPartId();
 // Registers the game's 32 parts.
 void gmRegisterAllParts();
+// The developers' start: with on, the backup check hands over to the debug lobby (part 0)
+// instead of the company logo. Set before the first frame (the program's --lobby option).
+void gmSetStartAtLobby(bool on);
 
 // Observer of the start-up steps: called with each step's name before it runs (a debug
 // aid; null removes it).

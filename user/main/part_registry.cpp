@@ -3,6 +3,8 @@
 #include "user/framework/sound/sound_context.h"
 #include "user/main/game_main.h"
 #include "user/main/part_objects.h"
+#include "user/debug/debug_parts.h"
+#include "user/part/backup/backup_rom_format_part.h"
 #include "user/part/main/load_display_part.h"
 #include "user/part/main/world_part.h"
 
@@ -11,6 +13,11 @@ constexpr s32 kFirstPartId = 23;
 }
 
 s32 gmGetFirstPartId() { return kFirstPartId; }
+
+void gmSetStartAtLobby(bool on)
+{
+    part::BackupRomFormatPart::instance().setNextPart(on ? debug::kDebugMenuPartId : part::BackupRomFormatPart::kLogoPart);
+}
 
 void gmRegisterAllParts()
 {

@@ -12,6 +12,8 @@ u32 g_frames = 0;
 void (*g_hook)() = nullptr;
 }  // namespace
 
+void gmSetStartAtLobby(bool) {}
+
 void sysMainFrame()
 {
     if (!g_started) {

@@ -9,6 +9,8 @@
 
 // The game's per-frame entry, called once per handheld frame by the platform.
 void sysMainFrame();
+// The program's --lobby option; the test game has no lobby and keeps nothing.
+void gmSetStartAtLobby(bool on);
 
 // Stand-in only: frames run so far, and back to the not-started state (tests).
 u32 standinGameFrameCount();

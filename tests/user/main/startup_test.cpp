@@ -213,7 +213,7 @@ TEST_F(StartedGameTest, EachIdHoldsItsPartClass)
         {31, "debug::CellAnimationTestPart"}, {32, "part::SoundDebugPart"},
         {33, "part::SoundPlayerPart"},       {34, "part::MessageTestPart"},
         {35, "debug::TestPartA"},            {36, "debug::PartyStatusTestPart"},
-        {37, "debug::DisplayTestPart"},      {39, "debug::SaveDataSizePart"},
+        {37, "debug::DisplayTestPart"},      {39, "debug::DebugNagPart"},
         {40, "debug::EffectViewerPart"},     {41, "debug::CharaViewerPart"},
         {42, "view_chr::CharaViewerPart2"},  {43, "debug::MapViewerPart"},
     };

@@ -14,7 +14,8 @@ void BattlePart::update()
     if (frames() != kBattleFrames) return;
     ++m_battles;
     btlSetLastBattleResult(true, false, false);
-    gmRequestPart(kFieldPartId);
+    // A battle started from the debug lobby goes back to it.
+    gmRequestPart(gmGetPreviousPartId() == kDebugLobbyPartId ? kDebugLobbyPartId : kFieldPartId);
     setFinished(true);
 }
 

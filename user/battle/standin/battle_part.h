@@ -1,6 +1,7 @@
 // STAND-IN for the battle part (8) until the battle is built (orv_standin_battle_part): it
 // runs a few frames, records the battle as won and hands back to the field (part 6), which
-// rebuilds the map at the position the field stored before the battle.
+// rebuilds the map at the position the field stored before the battle, or to the debug
+// lobby (part 0) when the battle was started there.
 #pragma once
 
 #include "user/framework/standin/trace_part.h"
@@ -11,6 +12,7 @@ class BattlePart : public ::standin::TracePart {
 public:
     static constexpr u32 kBattleFrames = 3;
     static constexpr s32 kFieldPartId = 6;
+    static constexpr s32 kDebugLobbyPartId = 0;
 
     BattlePart() : TracePart("btl::BattlePart") {}
     static BattlePart& instance()

@@ -1,20 +1,8 @@
-// STAND-INS for the debug and test parts until the debug tools are built
-// (orv_standin_debug_parts): each logs its lifecycle and does nothing else. The viewers
-// (parts 40-42) are the real ones.
+// STAND-INS for the debug and test parts not built yet (orv_standin_debug_parts): each logs
+// its lifecycle and does nothing else.
 #pragma once
 
 #include "user/framework/standin/trace_part.h"
 
-ORV_STANDIN_PART(part, DebugMenuPart)
-ORV_STANDIN_PART(part, SamplePart)
-ORV_STANDIN_PART(part, TestPartB)
-ORV_STANDIN_PART(debug, BuildInfoDummyPart)
-ORV_STANDIN_PART(debug, CellAnimationTestPart)
 ORV_STANDIN_PART(part, SoundDebugPart)
-ORV_STANDIN_PART(part, SoundPlayerPart)
-ORV_STANDIN_PART(part, MessageTestPart)
 ORV_STANDIN_PART(debug, TestPartA)
-ORV_STANDIN_PART(debug, PartyStatusTestPart)
-ORV_STANDIN_PART(debug, DisplayTestPart)
-ORV_STANDIN_PART(debug, SaveDataSizePart)
-ORV_STANDIN_PART(debug, MapViewerPart)

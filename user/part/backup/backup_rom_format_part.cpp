@@ -63,16 +63,16 @@ void BackupRomFormatPart::doInitialize()
     if (cuIsBackupUnavailable()) {
         // Nothing can be saved, but the game still runs.
         m_decided = 1;
-        gmRequestPart(kLogoPart);
+        gmRequestPart(m_nextPart);
         return;
     }
     if (cuCheckInitCode()) {
-        gmRequestPart(kLogoPart);
+        gmRequestPart(m_nextPart);
         loadCommonData();
         m_decided = 1;
         return;
     }
-    gmRequestPart(kLogoPart);
+    gmRequestPart(m_nextPart);
     delete m_formatSequence;
     m_formatSequence = new backup::BROMFormatPlayText();
     m_formatSequence->start();
@@ -86,7 +86,7 @@ void BackupRomFormatPart::update()
             m_formatFailed = 1;
             showError(kTextFormatFailed, static_cast<s32>(kNoNextPart));
         } else {
-            gmRequestPart(kLogoPart);
+            gmRequestPart(m_nextPart);
         }
     }
     setFinished(true);

@@ -50,9 +50,14 @@ public:
     bool isDecided() const { return m_decided != 0; }
     // The format sequence (null when none); cleared at registration.
     void clearFormatSequence() { m_formatSequence = nullptr; }
+    // The part that follows a good check: the logo (1), or the debug lobby (0) when the
+    // program was started at the lobby.
+    void setNextPart(s32 id) { m_nextPart = id; }
+    s32 nextPart() const { return m_nextPart; }
     const backup::BROMFormatPlay* formatSequence() const { return m_formatSequence; }
 
 private:
+    s32 m_nextPart = kLogoPart;
     backup::BROMFormatPlay* m_formatSequence = nullptr;
     u8 m_decided = 0;
     u8 m_messageState = 0;

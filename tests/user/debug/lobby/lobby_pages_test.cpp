@@ -1,0 +1,254 @@
+// The lobby's settings pages: what each writes for the part it starts, the test-part lines
+// whose parts do not exist, the map viewer's map names and the battle test's steps.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/system/debug/dg_test_doubles.h"
+#include "user/debug/lobby/lobby_pages.h"
+#include "user/debug/lobby/lobby_system.h"
+#include "user/debug/test_parts/map_viewer_camera.h"
+#include "user/event/main/cont_event_request.h"
+#include "user/framework/part/part_api.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/state/flags/flag_manager.h"
+
+namespace {
+
+using debug::IDGPad;
+
+struct Received {
+    s32 part;
+    u32 message;
+    uintptr_t p1;
+};
+std::vector<Received> g_received;
+
+class MessageRecorder : public sys::MorvoGamePart {
+public:
+    explicit MessageRecorder(s32 id) : id_(id) {}
+    void doInitialize() override {}
+    void doUninitialize() override {}
+    void draw() override {}
+    void update() override {}
+    u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t) override
+    {
+        g_received.push_back({id_, message, p1});
+        return 0;
+    }
+
+private:
+    s32 id_;
+};
+
+class LobbyPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_received.clear();
+        gmRegisterPart(6, &world_);
+        gmRegisterPart(9, &load_);
+        evt::FlagManager::clearAll();
+    }
+    // One line input with the given buttons pressed (press and repeat pulse).
+    void line(debug::DGLobbyChildMenu& page, s32 n, std::vector<u32> buttons = {}, std::vector<u32> held = {})
+    {
+        pad_.release();
+        for (const u32 b : buttons) pad_.press(b);
+        for (const u32 b : held) pad_.repeat(b);
+        page.input(n, &pad_);
+        pad_.release();
+    }
+    MessageRecorder world_{6};
+    MessageRecorder load_{9};
+    dgtest::ScriptPad pad_;
+};
+
+TEST_F(LobbyPagesTest, TestPartLinesOfMissingPartsStartNothing)
+{
+    struct Case {
+        s32 line;
+        s32 part;
+    } cases[] = {{0, 29}, {1, 30}, {2, 31}, {3, 32}, {4, 39},  {5, 15},  {6, 14},
+                 {7, -1}, {8, 21}, {9, 22}, {10, -1}, {11, -1}, {12, 33}, {13, 34}};
+    for (const Case& c : cases) EXPECT_EQ(debug::LBMTestParts::partOfLine(c.line), c.part) << c.line;
+    EXPECT_STREQ(debug::LBMTestParts::labelOfLine(7), "CUSTOM SUMMON");
+
+    // Through the lobby: deciding "CUSTOM SUMMON" (13) or "STAFF_ROLL" (24) leaves the lobby
+    // undecided, so nothing is requested; "SOUND_PLAYER" starts 33.
+    for (const s32 missing : {7, 10, 11}) {
+        debug::LBMTestParts page;
+        kgs::dg::DGLobbySystemImp lobby;
+        dgtest::RecordingDrawObject drawer;
+        lobby.initialize("T", &pad_, &drawer);
+        lobby.registerEntry(28, "TEST PARTS", &page);
+        pad_.release();
+        lobby.update(kgs::dg::DGLobbySystemImp::kPadDecide);
+        for (s32 i = 0; i < missing; ++i) {
+            pad_.release();
+            pad_.press(IDGPad::kButtonDown);
+            lobby.update(0);
+        }
+        pad_.release();
+        pad_.press(IDGPad::kButtonDecide);
+        lobby.update(0);
+        EXPECT_FALSE(lobby.isDecided()) << missing;
+        EXPECT_EQ(lobby.chosenPart(), -1) << missing;
+        EXPECT_FALSE(page.isDecided()) << missing;
+        // Up one line from 11 (or down to 12 from 10/7 is another line): choose 12.
+        for (s32 i = missing; i < 12; ++i) {
+            pad_.release();
+            pad_.press(IDGPad::kButtonDown);
+            lobby.update(0);
+        }
+        pad_.release();
+        pad_.press(IDGPad::kButtonDecide);
+        lobby.update(0);
+        EXPECT_TRUE(lobby.isDecided()) << missing;
+        EXPECT_EQ(lobby.chosenPart(), 33) << missing;
+    }
+}
+
+TEST_F(LobbyPagesTest, LoadDisplayModesAndAfterSaveFlag)
+{
+    debug::LBLoadDisplay page;
+    line(page, 0, {IDGPad::kButtonRight});  // down from 0 stays 0
+    EXPECT_EQ(page.mode, 0);
+    line(page, 0, {IDGPad::kButtonLeft});
+    line(page, 0, {IDGPad::kButtonLeft});
+    line(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.mode, debug::LBLoadDisplay::kAfterSave);
+    page.apply();
+    EXPECT_TRUE(evt::FlagManager::isOn(0, 987));
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].part, 9);
+    EXPECT_EQ(g_received[0].message, 3u);
+
+    evt::FlagManager::clearAll();
+    g_received.clear();
+    page.mode = debug::LBLoadDisplay::kSuspend;
+    page.apply();
+    EXPECT_FALSE(evt::FlagManager::isOn(0, 987));
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].message, 2u);
+}
+
+TEST_F(LobbyPagesTest, GameStartSendsTheEncounterSetting)
+{
+    debug::LBMGameStart page;
+    page.apply();  // encounters on at construction
+    line(page, 0, {IDGPad::kButtonRight});
+    page.apply();
+    ASSERT_EQ(g_received.size(), 2u);
+    EXPECT_EQ(g_received[0].part, 6);
+    EXPECT_EQ(g_received[0].message, 7u);
+    EXPECT_EQ(g_received[0].p1, 0u);
+    EXPECT_EQ(g_received[1].p1, 1u);
+}
+
+TEST_F(LobbyPagesTest, MapViewerNames)
+{
+    struct Case {
+        s32 kind, first, second;
+        const char* name;
+    } cases[] = {{debug::LBMMapParameter::kTown, 3, 12, "t03_12"},  {debug::LBMMapParameter::kField, 5, 7, "f05"},
+                 {debug::LBMMapParameter::kEvent, 4, 9, "e04_00"},  {debug::LBMMapParameter::kDungeon, 10, 2, "d10_02"},
+                 {debug::LBMMapParameter::kBattle, 24, 1, "b24"}};
+    for (const Case& c : cases) {
+        char name[debug::kMapViewerNameBytes];
+        debug::LBMMapParameter::mapName(c.kind, c.first, c.second, name, sizeof name);
+        EXPECT_STREQ(name, c.name);
+    }
+
+    // Through the page: town line, first number 3, switch with R, second number 12.
+    debug::LBMMapParameter page;
+    for (int i = 0; i < 3; ++i) line(page, 1, {IDGPad::kButtonRight});
+    line(page, 1, {IDGPad::kButtonR});
+    for (int i = 0; i < 12; ++i) line(page, 1, {IDGPad::kButtonRight});
+    line(page, 1, {IDGPad::kButtonLeft}, {});
+    line(page, 1, {IDGPad::kButtonRight});
+    page.apply();
+    EXPECT_STREQ(debug::mapViewerMapName(), "t03_12");
+    EXPECT_EQ(page.getPartId(), 43);
+    // The numbers stay for the next page (the lobby keeps them), and stop at 0 and 99.
+    debug::LBMMapParameter again;
+    for (int i = 0; i < 100; ++i) line(again, 1, {IDGPad::kButtonRight});
+    again.apply();
+    EXPECT_STREQ(debug::mapViewerMapName(), "t03_99");
+    debug::LBMMapParameter::number(debug::LBMMapParameter::kTown, 1) = 0;
+}
+
+TEST_F(LobbyPagesTest, ViewerChoosesItsLineOrTheMapViewer)
+{
+    debug::LBMViewer page;
+    EXPECT_FALSE(page.isDecided());
+    line(page, 2, {IDGPad::kButtonDecide});
+    ASSERT_TRUE(page.isDecided());
+    page.apply();
+    EXPECT_EQ(page.getPartId(), 40);
+
+    debug::LBMViewer viewer;
+    line(viewer.mapPage(), 4, {IDGPad::kButtonDecide});
+    ASSERT_TRUE(viewer.isDecided());
+    viewer.apply();
+    EXPECT_EQ(viewer.getPartId(), 43);
+    EXPECT_STREQ(debug::mapViewerMapName(), "e00_00");
+}
+
+TEST_F(LobbyPagesTest, BattleTestStepsAndWraps)
+{
+    debug::LBMBattleTest page;
+    page.monsterParty = 999;
+    line(page, 1, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.monsterParty, 0);
+    // L held with its pulse: step 100 on any line.
+    line(page, 11, {IDGPad::kButtonL, IDGPad::kButtonRight});
+    EXPECT_EQ(page.step, 100);
+    EXPECT_EQ(page.equipItem, 6100);
+    line(page, 7, {IDGPad::kButtonR});
+    EXPECT_EQ(page.step, 10);
+    line(page, 7, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.step, 1);
+    EXPECT_EQ(page.encounterKind, 3);
+
+    // Leaving the page writes background, party and encounter kind to the battle entry.
+    page.background = 4;
+    page.monsterParty = 321;
+    page.onActivate(false);
+    const btl::BattleOutsideData& entry = btl::BattleOutsideData::instance();
+    EXPECT_EQ(entry.battleMap, 4u);
+    EXPECT_EQ(entry.encounterId, 321);
+    EXPECT_EQ(entry.openingKind, 3u);
+    // ...and entering reads them back.
+    debug::LBMBattleTest fresh;
+    fresh.onActivate(true);
+    EXPECT_EQ(fresh.background, 4);
+    EXPECT_EQ(fresh.monsterParty, 321);
+    EXPECT_EQ(fresh.encounterKind, 3);
+    btl::BattleOutsideData::reset();
+}
+
+TEST_F(LobbyPagesTest, ContEventNumbersGoToTheCutScene)
+{
+    evt::ContEventRequest& request = evt::ContEventRequest::instance();
+    request.group = 12;
+    request.number = 3;
+    debug::LBMContEvent page;
+    page.onActivate(true);
+    line(page, 0, {IDGPad::kButtonRight});  // first number 13
+    line(page, 0, {IDGPad::kButtonR});      // select the second
+    line(page, 0, {IDGPad::kButtonLeft});   // 2
+    line(page, 0, {IDGPad::kButtonLeft});   // 1
+    line(page, 0, {IDGPad::kButtonLeft});   // 0
+    line(page, 0, {IDGPad::kButtonLeft});   // stays 0
+    EXPECT_EQ(request.group, 12);  // not before apply
+    page.apply();
+    EXPECT_EQ(request.group, 13);
+    EXPECT_EQ(request.number, 0);
+    EXPECT_EQ(request.returnToDebugLobby, 1);
+    request.returnToDebugLobby = 0;
+}
+
+}  // namespace
