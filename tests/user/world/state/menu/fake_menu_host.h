@@ -80,6 +80,7 @@ public:
     s32 getMapNameMessage() const override { return 0; }
     s32 recordedVehicleMotion() const override { return vehicleMotion; }
     void setRecordedVehicleMotion(s32 motion) override { vehicleMotion = motion; }
+    void releaseScreenData() override { calls.push_back("release screen data"); }
 
     world::WorldStateContext root;
     world::WSCMenu menuNode;

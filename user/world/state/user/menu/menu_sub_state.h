@@ -68,6 +68,9 @@ public:
     // The vehicle's motion when a page opened over a ride (-1 none), started again on return.
     virtual s32 recordedVehicleMotion() const = 0;
     virtual void setRecordedVehicleMotion(s32 motion) = 0;
+    // Frees the file copy of the menu's screen data once a transition has moved its frames
+    // (the pictures stay uploaded); nothing for a host that keeps no copy.
+    virtual void releaseScreenData() {}
 };
 
 class MenuSubState {

@@ -29,6 +29,7 @@ void MSSBridgeToRoot::mssInitialize()
     m_curtain.start(MSSCurtain::kShrink, 0, GX_PLANEMASK_BG2);
     GX_SetMainVisiblePlanes(0x1D);
     GX_SetSubVisiblePlanes(0x1F);
+    layout::Layout::instance().openCounter = 0;
     layout::Layout::instance().setVisible(false);
     mssSetPlayerInputEnabled(false);
     m_counter = 0;

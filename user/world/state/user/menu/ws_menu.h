@@ -136,6 +136,8 @@ public:
     s32 getMapNameMessage() const override;
     s32 recordedVehicleMotion() const override { return m_recordedVehicleMotion; }
     void setRecordedVehicleMotion(s32 motion) override { m_recordedVehicleMotion = motion; }
+    // The wallpaper's screen file (its picture stays uploaded).
+    void releaseScreenData() override { m_wallpaper.screen.release(); }
 
     void restoreMenuView();
     void setupLowerScreen();
