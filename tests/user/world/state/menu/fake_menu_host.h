@@ -2,6 +2,8 @@
 // page changes done at once, and a record of what the pages asked for.
 #pragma once
 
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,8 @@ public:
     s32 recordedVehicleMotion() const override { return vehicleMotion; }
     void setRecordedVehicleMotion(s32 motion) override { vehicleMotion = motion; }
     void releaseScreenData() override { calls.push_back("release screen data"); }
+    const sys2d::Sprite3d* statusLabelSprite() const override { return labelTemplate; }
+    const sys2d::Sprite3d* conditionIconSprite() const override { return iconTemplate; }
 
     world::WorldStateContext root;
     world::WSCMenu menuNode;
@@ -94,6 +98,8 @@ public:
     std::vector<std::string> calls;
     s32 action = 0;
     u32 member = 0;
+    const sys2d::Sprite3d* labelTemplate = nullptr;
+    const sys2d::Sprite3d* iconTemplate = nullptr;
     bool transitionFinished = false;
     bool waitModels = false;
     s32 vehicleMotion = -2;

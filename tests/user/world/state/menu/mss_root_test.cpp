@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "tools/gfx2d/gfx2d_writer.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/touch_widget_mng.h"
@@ -159,6 +160,62 @@ TEST_F(RootTest, SuspendChangesPageAtOnceAndKeepsTheLowerWindowForTheNextBuild)
     root_.mssUpdate();  // the next build sets it again
     EXPECT_EQ(GxGetEngineState(1).window[1].width, 255);
     EXPECT_NE(GX_GetSubVisibleWindows() & GX_WNDMASK_W1, 0u);
+}
+
+// A template with n cells of its own (the data stay the test's).
+class CellTemplate {
+public:
+    explicit CellTemplate(u32 n)
+    {
+        std::vector<std::vector<Quad2d>> cells;
+        for (u32 k = 0; k < n; ++k) cells.push_back({Quad2d{0, 0, 8, 8, static_cast<s16>(8 * k), 0, 0}});
+        bytes_ = gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
+        sprite.cellBank.setSized(bytes_.data(), static_cast<u32>(bytes_.size()), true);
+    }
+    ~CellTemplate() { sprite.cellBank.release(); }
+    const Cell* cell(u32 k) const { return sprite.cellBank.cell(k); }
+
+    sys2d::Sprite3d sprite;
+
+private:
+    std::vector<u8> bytes_;
+};
+
+TEST_F(RootTest, MemberRowsShowTheConditionIconsFromTheHostsTemplates)
+{
+    CellTemplate labels(3), icons(10);
+    ASSERT_NE(icons.cell(9), nullptr);
+    host_.labelTemplate = &labels.sprite;
+    host_.iconTemplate = &icons.sprite;
+    pl::Player* p = pl::PlayerParty::instance().join(5, 1);
+    p->getConditions().set(4);
+    p->getConditions().set(33);
+    ASSERT_EQ(build(), 4);
+    world::MSSPartyStatusMainPlane& plane = world::MSSPartyStatusMainPlane::instance();
+    for (u32 k = 0; k < 3; ++k) {
+        EXPECT_EQ(plane.label(k, 1).currentCell, labels.cell(k)) << k;
+        EXPECT_NE(plane.label(k, 1).flags & sys2d::SPRITE_HIDDEN, 0u) << k;  // closed with the plane
+    }
+    EXPECT_EQ(plane.state(), menu::kBwcClosed);
+    root_.onConfirmed(world::kRootWidgetCommandRow + 4);  // status: the member rows
+    world::MainConditionIcons& set = plane.icons(1);
+    ASSERT_EQ(set.shown(), 2u);
+    // Order 1's row starts at y 11 + 56; its icons stand 32 below, 12 apart: frog, then float.
+    const struct {
+        u32 k, cell;
+        s32 x, y;
+    } shown[] = {{0, 5, 58, 99}, {1, 1, 70, 99}};
+    for (const auto& c : shown) {
+        const sys2d::Sprite3d& s = set.sprite(c.k);
+        EXPECT_EQ(s.currentCell, icons.cell(c.cell)) << c.k;
+        EXPECT_EQ(s.position[0], c.x << 12) << c.k;
+        EXPECT_EQ(s.position[1], c.y << 12) << c.k;
+        EXPECT_EQ(s.flags & sys2d::SPRITE_HIDDEN, 0u) << c.k;
+        EXPECT_EQ(s.bgPriority, 0) << c.k;
+    }
+    EXPECT_NE(set.sprite(2).flags & sys2d::SPRITE_HIDDEN, 0u);
+    root_.mssTerminate();
+    EXPECT_FALSE(world::MSSPartyStatusMainPlane::exists());
 }
 
 TEST(RootRules, MoneyStandsFurtherLeftInLanguageTen)

@@ -15,7 +15,7 @@ namespace world {
 
 namespace {
 constexpr const char* kSrc = "user/world/state/user/menu/mss_parameter_utility";
-constexpr s32 kLabelPriority = 10;
+constexpr s32 kLabelPriority = MSSPartyStatusMainPlane::kLabelPriority;
 constexpr u32 kLastSubMenu = 11;
 constexpr u32 kSubMenuMagic = 2;
 constexpr s32 kFloatCondition = 33;
@@ -236,6 +236,8 @@ void MSSPartyStatusMainPlane::close()
         mssClearTextArea(cell.x * 8, cell.y * 8, 136, 32);
         for (auto& labels : m_labels) labels[order].flags |= sys2d::SPRITE_HIDDEN;
     }
+    menu::BWContainWindow::close(0);
+    update();
     if (sys2d::Sprite3d* pool = mssSpritePool())
         for (u32 i = 0; i < kMssPoolSprites; ++i) pool[i].flags |= sys2d::SPRITE_HIDDEN;
 }
@@ -251,6 +253,7 @@ void MSSPartyStatusMainPlane::releaseSprites()
         }
     }
     m_labelsUp = false;
+    releaseWindow();
     mssReleaseSpritePool();
 }
 

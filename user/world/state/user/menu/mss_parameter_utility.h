@@ -6,6 +6,7 @@
 
 #include "platform/base/types.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/menu/basic_window.h"
 #include "user/common/condition/condition_set.h"
 
 namespace pl {
@@ -54,18 +55,26 @@ private:
     sys2d::Sprite3d m_sprites[kIconSprites];
 };
 
-// The party status plane: per order three label sprites (level, HP, MP) and an icon set.
-class MSSPartyStatusMainPlane {
+// The party status plane: a container window (closed at once, never opened: its open and
+// close notifications do nothing) holding per order three label sprites (level, HP, MP, cells
+// 0, 1, 2 of the label sprite) and an icon set.
+class MSSPartyStatusMainPlane : public menu::BWContainWindow {
 public:
+    static constexpr s32 kLabelPriority = 10;
+
     static MSSPartyStatusMainPlane& instance();
     static bool exists();
     static void release();
 
     void setup(const sys2d::Sprite3d* labelSprite, const sys2d::Sprite3d* iconTemplate);
-    void reset() {}
+    void reset() { menu::BWContainWindow::reset(); }
+    // The five order areas cleared (icons and labels hidden, text cleared), the window closed
+    // at once, the sprite pool hidden.
     void close();
     void releaseSprites();
     MainConditionIcons& icons(u32 order) { return m_icons[order < kPartyOrders ? order : 0]; }
+    // Label k (0 level, 1 HP, 2 MP) of an order.
+    sys2d::Sprite3d& label(u32 k, u32 order) { return m_labels[k < 3 ? k : 0][order < kPartyOrders ? order : 0]; }
 
 private:
     sys2d::Sprite3d m_labels[3][kPartyOrders];

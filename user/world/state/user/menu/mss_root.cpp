@@ -102,7 +102,8 @@ void MSSRoot::mssInitialize()
 {
     if (!m_suspend) mssClearSubBg1();
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
-    plane.setup(nullptr, nullptr);
+    const MenuPageHost* host = getMenu();
+    plane.setup(host ? host->statusLabelSprite() : nullptr, host ? host->conditionIconSprite() : nullptr);
     plane.reset();
     plane.close();
     m_counter = 1;
