@@ -79,7 +79,7 @@ public:
     void setPageBgVisible(bool) override {}
     void resumeIndicator(bool) override { calls.push_back("resume indicator"); }
     void pauseIndicator() override { calls.push_back("pause indicator"); }
-    s32 getMapNameMessage() const override { return 0; }
+    s32 getMapNameMessage() const override { return mapName; }
     s32 recordedVehicleMotion() const override { return vehicleMotion; }
     void setRecordedVehicleMotion(s32 motion) override { vehicleMotion = motion; }
     void releaseScreenData() override { calls.push_back("release screen data"); }
@@ -98,6 +98,7 @@ public:
     std::vector<std::string> calls;
     s32 action = 0;
     u32 member = 0;
+    s32 mapName = 0;
     const sys2d::Sprite3d* labelTemplate = nullptr;
     const sys2d::Sprite3d* iconTemplate = nullptr;
     bool transitionFinished = false;
