@@ -6,15 +6,28 @@
 #include "tests/user/egs/staging_fixture.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
+#include "user/world/object/character_object.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/mss_field_motions.h"
+#include "user/world/state/world_state_context.h"
+#include "user/world/state/wsc_vehicle.h"
 
 namespace {
+
+// A character the party rides.
+class Ship : public object::CharacterObject {
+public:
+    using CharacterObject::CharacterObject;
+    void onRestrict(dgs::CRestrictor*) override {}
+};
 
 class OutlineCopyTest : public staging_fixture::StagingTest {
 protected:
     void SetUp() override
     {
         StagingTest::SetUp();
+        for (const char* shadow : {"shadow01.nmdp", "shadow02.nmdp", "shadow03.nmdp"})
+            put(shadow, stagetool::FlatQuadModel(0x7FFF, 4096, 0));
         put("p001.nmdp.lz", staging_fixture::Model());
         put("p001.ntxp.lz", staging_fixture::Texture());
         characters().initialize(&scene_, nullptr, 4);
@@ -85,6 +98,37 @@ TEST_F(OutlineCopyTest, TheCopyIsToonShadedAndFollowsTheMembersTurnPlus683)
     copy.order = 0;
     world::mssReleaseModelRecords(records_, world::kModelJobOutline);
     EXPECT_EQ(copy.model, -1);
+}
+
+TEST_F(OutlineCopyTest, TheRiddenVehiclesMotionIsKeptAndStartedAgain)
+{
+    put("e01.ncap.lz", staging_fixture::Motion({1003, 1004}));
+    characters().addMotion(model_, "e01");
+    characters().startMotion(model_, 1004, true, 0);
+    characters().update();
+    world::WorldStateContext root;
+    world::WSCVehicle vehicles;
+    root.wscRegisterNode(&vehicles, "vehicle");
+    Ship ship("ship", 7);
+    ship.setModelIndex(model_);
+
+    // On foot: nothing recorded and nothing started.
+    EXPECT_EQ(world::mssRiddenVehicleMotion(&root), -1);
+    world::mssRestartRiddenVehicleMotion(&root, 1003);
+    characters().update();
+    EXPECT_EQ(characters().getMotionId(model_), 1004);
+
+    vehicles.wscSetRidingVehicle(&ship);
+    EXPECT_EQ(world::mssRiddenVehicleModel(&root), model_);
+    EXPECT_EQ(world::mssRiddenVehicleMotion(&root), 1004);
+    world::mssRestartRiddenVehicleMotion(&root, -1);  // nothing was recorded
+    characters().update();
+    EXPECT_EQ(characters().getMotionId(model_), 1004);
+    world::mssRestartRiddenVehicleMotion(&root, 1003);
+    characters().update();
+    EXPECT_EQ(characters().getMotionId(model_), 1003);
+    vehicles.wscSetRidingVehicle(nullptr);
+    ship.setModelIndex(-1);
 }
 
 }  // namespace

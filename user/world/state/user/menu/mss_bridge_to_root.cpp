@@ -89,6 +89,7 @@ void MSSBridgeToRoot::mssUpdate()
         GX_SetMainVisiblePlanes(GX_GetMainVisiblePlanes() & ~static_cast<u32>(GX_PLANEMASK_BG0));
         host->restoreFieldAfterPage();
         m_phase = kPause;
+        mssRestartRiddenVehicleMotion(getContext(), host->recordedVehicleMotion());
         break;
     case kPause: {
         const u8 before = m_counter++;

@@ -287,10 +287,9 @@ void MSSRoot::mssUpdate()
             if (!context || !context->wscFindNode("vehicle")) ORV_PANIC(kSrc, "Pointer must not be NULL (wscv)");
             WSCMenu* node = menuNode(this);
             if (!node) ORV_PANIC(kSrc, "Pointer must not be NULL (wscm)");
-            // The vehicle's motion is not tracked yet: nothing to start again on the way back.
-            (void)kVehicleModeA;
-            (void)kVehicleModeB;
-            getMenu()->setRecordedVehicleMotion(-1);
+            // The ridden vehicle's motion, started again on the way back.
+            const bool vehicleMode = node->mode == kVehicleModeA || node->mode == kVehicleModeB;
+            getMenu()->setRecordedVehicleMotion(vehicleMode ? mssRiddenVehicleMotion(context) : -1);
             mssReleaseFieldMotions(context);
         }
         break;
