@@ -11,6 +11,7 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/heap/ds_heap.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "tools/msd/msd_writer.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/state/param/game_parameter.h"
@@ -172,23 +173,25 @@ TEST_F(RootTest, SuspendChangesPageAtOnceAndKeepsTheLowerWindowForTheNextBuild)
 }
 
 // A template with n cells of its own (the data stay the test's).
-class CellTemplate {
+template <typename SpriteT>
+class CellTemplateOf {
 public:
-    explicit CellTemplate(u32 n)
+    explicit CellTemplateOf(u32 n)
     {
         std::vector<std::vector<Quad2d>> cells;
         for (u32 k = 0; k < n; ++k) cells.push_back({Quad2d{0, 0, 8, 8, static_cast<s16>(8 * k), 0, 0}});
         bytes_ = gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
         sprite.cellBank.setSized(bytes_.data(), static_cast<u32>(bytes_.size()), true);
     }
-    ~CellTemplate() { sprite.cellBank.release(); }
+    ~CellTemplateOf() { sprite.cellBank.release(); }
     const Cell* cell(u32 k) const { return sprite.cellBank.cell(k); }
 
-    sys2d::Sprite3d sprite;
+    SpriteT sprite;
 
 private:
     std::vector<u8> bytes_;
 };
+using CellTemplate = CellTemplateOf<sys2d::Sprite3d>;
 
 TEST_F(RootTest, MemberRowsShowTheConditionIconsFromTheHostsTemplates)
 {
@@ -215,7 +218,7 @@ TEST_F(RootTest, MemberRowsShowTheConditionIconsFromTheHostsTemplates)
         s32 x, y;
     } shown[] = {{0, 5, 58, 99}, {1, 1, 70, 99}};
     for (const auto& c : shown) {
-        const sys2d::Sprite3d& s = set.sprite(c.k);
+        const sys2d::Sprite& s = set.sprite(c.k);
         EXPECT_EQ(s.currentCell, icons.cell(c.cell)) << c.k;
         EXPECT_EQ(s.position[0], c.x << 12) << c.k;
         EXPECT_EQ(s.position[1], c.y << 12) << c.k;
@@ -307,6 +310,31 @@ TEST_F(RootTextTest, RowsBelowTheListAreClippedToItAndCompletionMarksFollowTheMo
     // Each mark drawn with its shadow one point right: 308, 320, 332 and their shadows.
     EXPECT_EQ(xs, (std::vector<s32>{308, 309, 320, 321, 332, 333}));
     gpGetGameParameter()->setSaveCounter(0);
+}
+
+TEST_F(RootTest, TheLowerScreensPlaneHoldsCellsAndGoesWithItsRelease)
+{
+    CellTemplateOf<sys2d::Cell> labels(3), icons(10);
+    pl::Player* p = pl::PlayerParty::instance().join(4, 2);
+    p->getConditions().set(15);
+    p->getConditions().set(3);
+    world::MSSPartyStatusSubPlane& plane = world::MSSPartyStatusSubPlane::instance();
+    plane.setup(&labels.sprite, &icons.sprite);
+    EXPECT_EQ(plane.label(1, 2).currentCell, labels.cell(1));
+    world::SubConditionIcons& set = plane.icons(2);
+    EXPECT_EQ(set.count(), 8u);
+    EXPECT_EQ(plane.icons(0).count(), 0u);  // nobody at order 0
+    ASSERT_EQ(set.set(p->getConditions()), 2u);
+    EXPECT_EQ(set.sprite(0).currentCell, icons.cell(2));  // stone first
+    EXPECT_EQ(set.sprite(1).currentCell, icons.cell(9));  // then floating
+    EXPECT_EQ(set.sprite(0).flags & sys2d::SPRITE_HIDDEN, 0u);
+    plane.close();
+    EXPECT_NE(set.sprite(0).flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_GE(sys2d::Manager::instance().indexOfSprite(&set.sprite(0)), 0);
+    sys2d::Sprite* first = &set.sprite(0);
+    world::MSSPartyStatusSubPlane::release();
+    EXPECT_FALSE(world::MSSPartyStatusSubPlane::exists());
+    EXPECT_LT(sys2d::Manager::instance().indexOfSprite(first), 0);
 }
 
 TEST(RootRules, MoneyStandsFurtherLeftInLanguageTen)

@@ -8,6 +8,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/menu/layout/layout.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/flow/player_place.h"
 #include "user/world/state/user/menu/ws_menu.h"
@@ -91,6 +92,8 @@ void WSMenu::releaseData()
     mssForgetSpritePool(m_pool);
     for (sys2d::Sprite3d& sprite : m_pool) sprite.release();
     m_poolLoaded = false;
+    // The lower screen's party status plane is the host's to end.
+    if (MSSPartyStatusSubPlane::exists()) MSSPartyStatusSubPlane::release();
     m_statusLabel.release();
     m_conditionIcon.release();
     m_statusSpritesLoaded = false;
