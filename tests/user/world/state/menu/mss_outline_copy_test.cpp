@@ -6,6 +6,7 @@
 #include "tests/user/egs/staging_fixture.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
+#include "user/state/param/game_parameter.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
 #include "user/world/state/user/menu/mss_field_motions.h"
@@ -129,6 +130,35 @@ TEST_F(OutlineCopyTest, TheRiddenVehiclesMotionIsKeptAndStartedAgain)
     EXPECT_EQ(characters().getMotionId(model_), 1003);
     vehicles.wscSetRidingVehicle(nullptr);
     ship.setModelIndex(-1);
+}
+
+TEST_F(OutlineCopyTest, TheLeadersRebuiltModelIsTheFieldPlayersToo)
+{
+    put("p01_00.nmdp.lz", staging_fixture::Model(0x7C00));
+    put("p01_00.ntxp.lz", staging_fixture::Texture());
+    world::WorldStateContext root;
+    Ship player("player", 1);
+    player.setModelIndex(model_);
+    root.player = &player;
+    const u32 leader = gpGetGameParameter()->getLeaderId();
+    for (u32 leaderId : {2u, 1u}) {
+        gpGetGameParameter()->setLeaderId(leaderId);
+        world::mssArmModelRecord(records_, 0, 4, world::kModelJobRebuild, &root);
+        for (int i = 0; i < 4; ++i) world::mssStepModelRecord(&records_[0]);  // states 1 to 4
+        EXPECT_EQ(records_[0].state, 5);
+        const s32 rebuilt = member_->getModelId();
+        ASSERT_GE(rebuilt, 0);
+        EXPECT_TRUE(characters().isHidden(rebuilt));
+        // Only the leader's model is handed to the field's player character.
+        EXPECT_EQ(player.getModelIndex(), leaderId == 1 ? rebuilt : model_) << leaderId;
+        staging_fixture::StagingTest::finishLoads();
+        world::mssStepModelRecord(&records_[0]);
+        model_ = rebuilt;
+        player.setModelIndex(model_);
+    }
+    gpGetGameParameter()->setLeaderId(leader);
+    root.player = nullptr;
+    player.setModelIndex(-1);
 }
 
 }  // namespace
