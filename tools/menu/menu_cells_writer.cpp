@@ -23,6 +23,8 @@ u32 CellCount(u32 set)
     case kSetArrow: return 2;
     case kSetCursor: return 2;
     case kSetPageMarker: return 2;
+    case kSetStatusLabel: return 3;
+    case kSetConditionIcon: return 10;
     default: return 1;
     }
 }
@@ -103,6 +105,8 @@ CellRect CellExtent(u32 set, u32 cell)
         if (cell >= 6) return {0, 0, 18, 2};
         return {0, 0, 18, 10};
     case kSetMarker: return {-8, -8, 16, 16};
+    case kSetStatusLabel: return {0, 0, 16, 8};
+    case kSetConditionIcon: return {0, 0, 10, 10};
     default: return {-8, -8, 16, 16};
     }
 }
@@ -159,6 +163,11 @@ std::vector<u8> WriteMenuCommonArchive()
     put(56, "wallpaper.NANR", TwoSequences());
     put(22, "pool.NCER", CellBank(kSetCursor));
     put(21, "pool.NCBR", Bitmap(kSetCursor, 0));
+    // The party status plane's labels {cells 27, bitmap 28} and condition icons {29, 30}.
+    put(kSetStatusLabel, "status_label.NCER", CellBank(kSetStatusLabel));
+    put(kSetStatusLabel + 1, "status_label.NCBR", Bitmap(kSetStatusLabel, 0));
+    put(kSetConditionIcon, "condition_icon.NCER", CellBank(kSetConditionIcon));
+    put(kSetConditionIcon + 1, "condition_icon.NCBR", Bitmap(kSetConditionIcon, 0));
     put(55, "wallpaper.NSCR", gfx2dtool::WriteBlockFile("RCSN", {{"SCRN", std::vector<u8>(32, 0)}}));
     // The picture of the title's performance frame "logo": a screen of one 128 x 48 quad.
     put(kFrameLogoEntry, "frame_00_logo.NSCR",

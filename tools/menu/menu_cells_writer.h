@@ -28,6 +28,8 @@ enum CellSetId : u32 {
     kSetPageMarker = 14,
     kSetCursor = 18,
     kSetArrow = 11,
+    kSetStatusLabel = 27,    // the party status labels: level, HP, MP (bitmap 28)
+    kSetConditionIcon = 29,  // the ten condition icons (bitmap 30)
 };
 
 // The colour of cell `cell` of a set in the bitmap of window colour set `colour` (0 for sets

@@ -164,6 +164,12 @@ void Emu2dCharCanvasClearArea(const Emu2dCharCanvas* canvas, u32, s32 x, s32 y, 
 int Emu2dCharCanvasDrawChar(const Emu2dCharCanvas* canvas, const Emu2dFont* font, s32 x, s32 y, u32 colour,
                             u8 priority, char16_t ch)
 {
+    return Emu2dCharCanvasDrawCharFlags(canvas, font, x, y, colour, priority, ch, 0);
+}
+
+int Emu2dCharCanvasDrawCharFlags(const Emu2dCharCanvas* canvas, const Emu2dFont* font, s32 x, s32 y, u32 colour,
+                                 u8 priority, char16_t ch, u32 flags)
+{
     Emu2dTextItem* item = ItemAt(x, y);
     item->text = ToUtf8(&ch, 1);
     item->x = static_cast<s16>(x);
@@ -173,7 +179,7 @@ int Emu2dCharCanvasDrawChar(const Emu2dCharCanvas* canvas, const Emu2dFont* font
     item->engine = EngineOf(canvas);
     item->height = static_cast<s16>(FontSize(font));
     item->priority = priority;
-    item->flags = 0;
+    item->flags = flags;
     return static_cast<int>(item->width);
 }
 

@@ -74,6 +74,9 @@ void Emu2dCharCanvasClear(const Emu2dCharCanvas* canvas, u32 colour);
 void Emu2dCharCanvasClearArea(const Emu2dCharCanvas* canvas, u32 colour, s32 x, s32 y, s32 w, s32 h);
 int Emu2dCharCanvasDrawChar(const Emu2dCharCanvas* canvas, const Emu2dFont* font, s32 x, s32 y, u32 colour,
                             u8 priority, char16_t ch);
+// The same with drawing flags on the item (the band flags: a character of a scrolling list).
+int Emu2dCharCanvasDrawCharFlags(const Emu2dCharCanvas* canvas, const Emu2dFont* font, s32 x, s32 y, u32 colour,
+                                 u8 priority, char16_t ch, u32 flags);
 
 void Emu2dTextCanvasInit(Emu2dTextCanvas* text, Emu2dCharCanvas* canvas, const Emu2dFont* font, s32 hSpace,
                          s32 vSpace);

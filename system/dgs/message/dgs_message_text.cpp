@@ -91,6 +91,8 @@ const DGSTextContext& DrawingContext()
     return c;
 }
 
+static_assert(u32{DGS_ORIGIN_PAGE_BAND} == u32{EMU2D_TEXT_CLIP_BAND_H} && u32{DGS_ORIGIN_LIST_BAND} == u32{EMU2D_TEXT_CLIP_BAND_V});
+
 void DrawText(s32 x, s32 y, const char16_t* text, bool centreLinesOn128)
 {
     const DGSTextContext& c = DrawingContext();
@@ -108,6 +110,8 @@ void DrawText(s32 x, s32 y, const char16_t* text, bool centreLinesOn128)
     auto lineStartX = [&](const char16_t* line) {
         return perLine ? 128 - Emu2dFontGetTextWidth(&c.font->font, 0, line, 0) / 2 : x0;
     };
+    // Texts of a scrolling list or page move and clip with its band.
+    const u32 bandFlags = c.origin & (DGS_ORIGIN_PAGE_BAND | DGS_ORIGIN_LIST_BAND);
     s32 cx = lineStartX(text);
     s32 cy = y;
     for (const char16_t* p = text; *p != 0; ++p) {
@@ -120,7 +124,7 @@ void DrawText(s32 x, s32 y, const char16_t* text, bool centreLinesOn128)
         s32 gy = cy;
         if (c.origin & DGS_ORIGIN_VCENTER) gy -= (lineHeight + 1) / 2;
         else if (c.origin & DGS_ORIGIN_BOTTOM) gy -= lineHeight;
-        cx += DGSDrawGlyph(&c.text, cx, gy, c.colour, priority, &p);
+        cx += DGSDrawGlyph(&c.text, cx, gy, c.colour, priority, &p, bandFlags);
     }
 }
 
@@ -362,20 +366,21 @@ void DGSTextPrintf(s32 x, s32 y, const char16_t* format, ...)
 
 bool DGSIsCombiningMark(char16_t ch) { return (ch >= 0x0E31 && ch <= 0x0E3A) || (ch >= 0x0E47 && ch <= 0x0E4E); }
 
-int DGSDrawGlyph(const Emu2dTextCanvas* canvas, s32 x, s32 y, u32 colour, u8 priority, const char16_t** cursor)
+int DGSDrawGlyph(const Emu2dTextCanvas* canvas, s32 x, s32 y, u32 colour, u8 priority, const char16_t** cursor,
+                 u32 bandFlags)
 {
     const char16_t* p = *cursor;
     constexpr u32 kClusterUnits = 256;
     u32 n = 1;
     while (n < kClusterUnits - 1 && DGSIsCombiningMark(p[n])) ++n;
     if (n == 1) {
-        const int width = Emu2dCharCanvasDrawChar(canvas->canvas, canvas->font, x, y, colour, priority, p[0]);
+        const int width = Emu2dCharCanvasDrawCharFlags(canvas->canvas, canvas->font, x, y, colour, priority, p[0], bandFlags);
         return width;
     }
     // A longer run of marks than the buffer holds goes on as clusters of its own.
     char16_t cluster[kClusterUnits] = {};
     std::memcpy(cluster, p, n * sizeof(char16_t));
-    Emu2dTextCanvasDrawText(canvas, x, y, colour, 0, priority, cluster);
+    Emu2dTextCanvasDrawText(canvas, x, y, colour, bandFlags, priority, cluster);
     *cursor = p + n - 1;
     return Emu2dTextCanvasGetTextWidth(canvas, cluster, 0);
 }

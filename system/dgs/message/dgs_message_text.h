@@ -34,6 +34,9 @@ enum : u32 {
     DGS_ORIGIN_HCENTER = 0x10,
     DGS_ORIGIN_RIGHT = 0x20,
     DGS_ORIGIN_LINE_CENTER = 0x400,
+    // The text moves and clips with the page band or the list band (Emu2dSetClipBandH/V).
+    DGS_ORIGIN_PAGE_BAND = 0x1000,
+    DGS_ORIGIN_LIST_BAND = 0x2000,
 };
 
 struct DGSTextContext {
@@ -106,7 +109,8 @@ void DGSTextDrawGlyphs(s32 x, s32 y, const char16_t* text);
 void DGSTextPrintf(s32 x, s32 y, const char16_t* format, ...);
 // Draws the cluster at *cursor (a character and its Thai combining marks) and returns its
 // width; *cursor is left on the cluster's last unit.
-int DGSDrawGlyph(const Emu2dTextCanvas* canvas, s32 x, s32 y, u32 colour, u8 priority, const char16_t** cursor);
+int DGSDrawGlyph(const Emu2dTextCanvas* canvas, s32 x, s32 y, u32 colour, u8 priority, const char16_t** cursor,
+                 u32 bandFlags = 0);
 void DGSClearArea(s32 x, s32 y, s32 w, s32 h);
 void DGSClearAreaCtx(const DGSTextContext* context, s32 x, s32 y, s32 w, s32 h);
 void DGSGetTextRect(DGSTextRect* out, const char16_t* text);

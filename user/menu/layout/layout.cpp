@@ -292,6 +292,7 @@ bool Layout::open(const char* unitName, LayoutBehavior* owner)
     if (selectableCount_ > 0) setFocusFrame(0);
     inputEnabled_ = 0;
     SetSpriteShown(cursor_, false);
+    ++openCounter;
     return true;
 }
 

@@ -108,6 +108,8 @@ public:
 
     // Cleared by the field's walking state while it runs.
     u8 updateEnabled = 1;
+    // Units opened since the counter was last reset (the menu's way back to its root resets it).
+    u32 openCounter = 0;
 
 private:
     Layout() = default;

@@ -235,6 +235,23 @@ TEST_F(MessageTextTest, StringsAreLaidOutGlyphByGlyph)
     EXPECT_EQ(msgtest::Texts(), "42");
 }
 
+TEST_F(MessageTextTest, ListAndPageTextsCarryTheirBandFlags)
+{
+    const struct {
+        u32 origin;
+        u32 flags;
+    } cases[] = {{0x6012, EMU2D_TEXT_CLIP_BAND_V}, {0x1000, EMU2D_TEXT_CLIP_BAND_H}, {0x4020, 0},
+                 {0x3000, EMU2D_TEXT_CLIP_BAND_H | EMU2D_TEXT_CLIP_BAND_V}};
+    for (const auto& c : cases) {
+        Emu2dFreeAllTextItems();
+        UseContext(c.origin);
+        DGSTextDrawString(100, 40, u"Ab\n\u0E01\u0E34");
+        int n = 0;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next, ++n) EXPECT_EQ(it->flags, c.flags) << c.origin;
+        EXPECT_EQ(n, 3) << c.origin;
+    }
+}
+
 TEST_F(MessageTextTest, ThaiClustersAreOneGlyph)
 {
     UseContext();

@@ -2,6 +2,8 @@
 // page changes done at once, and a record of what the pages asked for.
 #pragma once
 
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+
 #include <string>
 #include <vector>
 
@@ -78,10 +80,13 @@ public:
     void setPageBgVisible(bool) override {}
     void resumeIndicator(bool) override { calls.push_back("resume indicator"); }
     void pauseIndicator() override { calls.push_back("pause indicator"); }
-    s32 getMapNameMessage() const override { return 0; }
+    s32 getMapNameMessage() const override { return mapName; }
     s32 recordedVehicleMotion() const override { return vehicleMotion; }
     void setRecordedVehicleMotion(s32 motion) override { vehicleMotion = motion; }
     void applyWindowColour(u32 colour) override { calls.push_back("colour " + std::to_string(colour)); }
+    void releaseScreenData() override { calls.push_back("release screen data"); }
+    const sys2d::Sprite3d* statusLabelSprite() const override { return labelTemplate; }
+    const sys2d::Sprite3d* conditionIconSprite() const override { return iconTemplate; }
 
     world::WorldStateContext root;
     world::WSCMenu menuNode;
@@ -96,6 +101,9 @@ public:
     s32 action = 0;
     s32 value = 0;
     u32 member = 0;
+    s32 mapName = 0;
+    const sys2d::Sprite3d* labelTemplate = nullptr;
+    const sys2d::Sprite3d* iconTemplate = nullptr;
     bool transitionFinished = false;
     bool waitModels = false;
     s32 vehicleMotion = -2;

@@ -2,9 +2,20 @@
 // rules it shares with the other pages (eligible members, HP colours, icons, location texts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/heap/ds_heap.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "tools/msd/msd_writer.h"
+#include "user/egs/message/msg_setup.h"
+#include "user/state/param/game_parameter.h"
+#include "tools/gfx2d/gfx2d_writer.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/touch_widget_mng.h"
@@ -159,6 +170,171 @@ TEST_F(RootTest, SuspendChangesPageAtOnceAndKeepsTheLowerWindowForTheNextBuild)
     root_.mssUpdate();  // the next build sets it again
     EXPECT_EQ(GxGetEngineState(1).window[1].width, 255);
     EXPECT_NE(GX_GetSubVisibleWindows() & GX_WNDMASK_W1, 0u);
+}
+
+// A template with n cells of its own (the data stay the test's).
+template <typename SpriteT>
+class CellTemplateOf {
+public:
+    explicit CellTemplateOf(u32 n)
+    {
+        std::vector<std::vector<Quad2d>> cells;
+        for (u32 k = 0; k < n; ++k) cells.push_back({Quad2d{0, 0, 8, 8, static_cast<s16>(8 * k), 0, 0}});
+        bytes_ = gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
+        sprite.cellBank.setSized(bytes_.data(), static_cast<u32>(bytes_.size()), true);
+    }
+    ~CellTemplateOf() { sprite.cellBank.release(); }
+    const Cell* cell(u32 k) const { return sprite.cellBank.cell(k); }
+
+    SpriteT sprite;
+
+private:
+    std::vector<u8> bytes_;
+};
+using CellTemplate = CellTemplateOf<sys2d::Sprite3d>;
+
+TEST_F(RootTest, MemberRowsShowTheConditionIconsFromTheHostsTemplates)
+{
+    CellTemplate labels(3), icons(10);
+    ASSERT_NE(icons.cell(9), nullptr);
+    host_.labelTemplate = &labels.sprite;
+    host_.iconTemplate = &icons.sprite;
+    pl::Player* p = pl::PlayerParty::instance().join(5, 1);
+    p->getConditions().set(4);
+    p->getConditions().set(33);
+    ASSERT_EQ(build(), 4);
+    world::MSSPartyStatusMainPlane& plane = world::MSSPartyStatusMainPlane::instance();
+    for (u32 k = 0; k < 3; ++k) {
+        EXPECT_EQ(plane.label(k, 1).currentCell, labels.cell(k)) << k;
+        EXPECT_NE(plane.label(k, 1).flags & sys2d::SPRITE_HIDDEN, 0u) << k;  // closed with the plane
+    }
+    EXPECT_EQ(plane.state(), menu::kBwcClosed);
+    root_.onConfirmed(world::kRootWidgetCommandRow + 4);  // status: the member rows
+    world::MainConditionIcons& set = plane.icons(1);
+    ASSERT_EQ(set.shown(), 2u);
+    // Order 1's row starts at y 11 + 56; its icons stand 32 below, 12 apart: frog, then float.
+    const struct {
+        u32 k, cell;
+        s32 x, y;
+    } shown[] = {{0, 5, 58, 99}, {1, 1, 70, 99}};
+    for (const auto& c : shown) {
+        const sys2d::Sprite& s = set.sprite(c.k);
+        EXPECT_EQ(s.currentCell, icons.cell(c.cell)) << c.k;
+        EXPECT_EQ(s.position[0], c.x << 12) << c.k;
+        EXPECT_EQ(s.position[1], c.y << 12) << c.k;
+        EXPECT_EQ(s.flags & sys2d::SPRITE_HIDDEN, 0u) << c.k;
+        EXPECT_EQ(s.bgPriority, 0) << c.k;
+    }
+    EXPECT_NE(set.sprite(2).flags & sys2d::SPRITE_HIDDEN, 0u);
+    root_.mssTerminate();
+    EXPECT_FALSE(world::MSSPartyStatusMainPlane::exists());
+}
+
+// The command rows and the place line as texts on the message canvases.
+class RootTextTest : public RootTest {
+protected:
+    void SetUp() override
+    {
+        RootTest::SetUp();
+        ds::CHeap::initialize(0x10000);
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        std::vector<msdtool::Message> texts;
+        for (u32 n : {50002u, 50003u, 50004u, 50005u, 50006u, 50007u, 50009u, 50010u, 50011u})
+            texts.push_back({n, {u"Row" + std::u16string(1, static_cast<char16_t>(u'0' + n % 50000 % 10)) + (n >= 50010 ? u"+" : u"")}});
+        texts.push_back({50446, {u"G"}});
+        texts.push_back({50836, {u"*"}});
+        texts.push_back({57003, {u"Dunes"}});
+        const std::vector<u8> file = msdtool::WriteMsd(texts);
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    }
+    void TearDown() override
+    {
+        RootTest::TearDown();
+        msgReleaseCanvases();
+        DGSMsdRelease(msd_);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
+        Emu2dFreeAllTextItems();
+        Emu2dSetClipBandV(0, 0, 0);
+    }
+    // The drawn (not shadow) items of a text.
+    static std::vector<const Emu2dTextItem*> items(const char* text)
+    {
+        std::vector<const Emu2dTextItem*> found;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+            if (it->text == text) found.push_back(it);
+        return found;
+    }
+
+    DGSMsd* msd_ = nullptr;
+};
+
+TEST_F(RootTextTest, RowsBelowTheListAreClippedToItAndCompletionMarksFollowTheMoney)
+{
+    host_.mapName = 57003;
+    gpGetGameParameter()->setSaveCounter(3);
+    ASSERT_EQ(build(), 4);
+    // Six of the nine 40-point rows fit the list (y 2, 240 high); the rest are clipped to it.
+    const Emu2dBand band = Emu2dGetClipBandV();
+    EXPECT_EQ(band.start, 2);
+    EXPECT_EQ(band.size, 240);
+    EXPECT_EQ(band.scroll, 0);
+    // Each row's text (drawn letter by letter, shadow and text) follows the list's band.
+    const auto rows = items("R");
+    ASSERT_EQ(rows.size(), 18u);
+    std::vector<s32> ys;
+    for (const Emu2dTextItem* it : rows) {
+        EXPECT_NE(it->flags & EMU2D_TEXT_CLIP_BAND_V, 0u) << it->y;
+        ys.push_back(it->y);
+    }
+    std::sort(ys.begin(), ys.end());
+    EXPECT_GT(ys.back(), band.start + band.size);  // the last rows lie below the list's visible part
+    // The place, the money and the marks below the list are not clipped to it.
+    const auto place = items("D");
+    ASSERT_FALSE(place.empty());
+    EXPECT_EQ(place[0]->flags & EMU2D_TEXT_CLIP_BAND_V, 0u);
+    const auto marks = items("*");
+    std::vector<s32> xs;
+    for (const Emu2dTextItem* it : marks) {
+        EXPECT_EQ(it->flags & EMU2D_TEXT_CLIP_BAND_V, 0u);
+        xs.push_back(it->x);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    // Each mark drawn with its shadow one point right: 308, 320, 332 and their shadows.
+    EXPECT_EQ(xs, (std::vector<s32>{308, 309, 320, 321, 332, 333}));
+    gpGetGameParameter()->setSaveCounter(0);
+}
+
+TEST_F(RootTest, TheLowerScreensPlaneHoldsCellsAndGoesWithItsRelease)
+{
+    CellTemplateOf<sys2d::Cell> labels(3), icons(10);
+    pl::Player* p = pl::PlayerParty::instance().join(4, 2);
+    p->getConditions().set(15);
+    p->getConditions().set(3);
+    world::MSSPartyStatusSubPlane& plane = world::MSSPartyStatusSubPlane::instance();
+    plane.setup(&labels.sprite, &icons.sprite);
+    EXPECT_EQ(plane.label(1, 2).currentCell, labels.cell(1));
+    world::SubConditionIcons& set = plane.icons(2);
+    EXPECT_EQ(set.count(), 8u);
+    EXPECT_EQ(plane.icons(0).count(), 0u);  // nobody at order 0
+    ASSERT_EQ(set.set(p->getConditions()), 2u);
+    EXPECT_EQ(set.sprite(0).currentCell, icons.cell(2));  // stone first
+    EXPECT_EQ(set.sprite(1).currentCell, icons.cell(9));  // then floating
+    EXPECT_EQ(set.sprite(0).flags & sys2d::SPRITE_HIDDEN, 0u);
+    plane.close();
+    EXPECT_NE(set.sprite(0).flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_GE(sys2d::Manager::instance().indexOfSprite(&set.sprite(0)), 0);
+    sys2d::Sprite* first = &set.sprite(0);
+    world::MSSPartyStatusSubPlane::release();
+    EXPECT_FALSE(world::MSSPartyStatusSubPlane::exists());
+    EXPECT_LT(sys2d::Manager::instance().indexOfSprite(first), 0);
 }
 
 TEST(RootRules, MoneyStandsFurtherLeftInLanguageTen)

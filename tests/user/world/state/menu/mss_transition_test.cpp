@@ -7,6 +7,7 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tools/xbn/xbn_writer.h"
+#include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/xbn/xbn.h"
 #include "user/world/state/user/menu/mss_bridge.h"
@@ -70,6 +71,8 @@ TEST_F(BridgeTest, MovingLandsExactlyOnTheEndAndTheNextCommandRunsAfterTheLastSt
 {
     PerformanceDoc doc({moving("4x2", 0, 0, 100, 50, 3), wait(2)});
     ASSERT_TRUE(doc.ok());
+    menutest::FakeMenuHost host;
+    bridge_.setMenu(&host);
     bridge_.setCursor(doc.first());
     ASSERT_TRUE(bridge_.runCommand());
     // The remainder first: (100 mod 3, 50 mod 3); the size in 8-pixel units.
@@ -85,9 +88,12 @@ TEST_F(BridgeTest, MovingLandsExactlyOnTheEndAndTheNextCommandRunsAfterTheLastSt
         EXPECT_EQ(w.x, s[0]);
         EXPECT_EQ(w.y, s[1]);
         EXPECT_EQ(bridge_.command(), MSSBridge::kMoving);
+        EXPECT_TRUE(host.calls.empty());
     }
-    // The fourth frame finishes the command and starts the wait.
+    // The fourth frame finishes the command, lets the host free its screen file and starts
+    // the wait.
     ASSERT_TRUE(bridge_.stepCommand());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"release screen data"}));
     EXPECT_EQ(bridge_.finishedMoving(), 1u);
     EXPECT_EQ(bridge_.command(), MSSBridge::kWait);
     EXPECT_EQ(bridge_.waitCount(), 2);
@@ -249,7 +255,9 @@ protected:
 
 TEST_F(BridgeToRootTest, TheRootBuildsWhileTheScreenIsCoveredBeforeTheSecondWipe)
 {
+    layout::Layout::instance().openCounter = 3;
     page_.mssInitialize();
+    EXPECT_EQ(layout::Layout::instance().openCounter, 0u);
     world::WorldTask::wtPause(events_);
     int frame = 0;
     while (page_.phase() == world::MSSBridgeToRoot::kFirstWipe && frame < 20) {

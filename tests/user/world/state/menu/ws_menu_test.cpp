@@ -497,6 +497,19 @@ namespace {
 
 // The pages' sprite pool: listed once however often it is set up, a null set-up keeps the
 // pool, and a host that goes away takes its pool off the sprite manager.
+TEST(MenuLowerScreen, DefaultsGiveThePrioritiesAndEveryPlane)
+{
+    GxResetAllState();
+    GX_SetSubVisiblePlanes(GX_PLANEMASK_BG3);
+    world::mssSetSubScreenDefaults();
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(sub.bgPriority[0], 2);
+    EXPECT_EQ(sub.bgPriority[1], 1);
+    EXPECT_EQ(sub.bgPriority[2], 3);
+    EXPECT_EQ(sub.bgPriority[3], 0);
+    EXPECT_EQ(GX_GetSubVisiblePlanes(), 0x1Fu);
+}
+
 TEST(MenuSpritePool, SetUpReleasedAndForgotten)
 {
     sys2d::Manager& manager = sys2d::Manager::instance();

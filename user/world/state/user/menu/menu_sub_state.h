@@ -6,6 +6,10 @@
 
 #include "platform/base/types.h"
 
+namespace sys2d {
+class Sprite3d;
+}
+
 namespace world {
 
 class WorldStateContext;
@@ -70,6 +74,13 @@ public:
     virtual void setRecordedVehicleMotion(s32 motion) = 0;
     // The window colour (0-5) taken at once: the page background and the windows' frames.
     virtual void applyWindowColour(u32 colour) { (void)colour; }
+    // Frees the file copy of the menu's screen data once a transition has moved its frames
+    // (the pictures stay uploaded); nothing for a host that keeps no copy.
+    virtual void releaseScreenData() {}
+    // The party status plane's templates: the label sprite (cells 0 level, 1 HP, 2 MP) and the
+    // condition icon sprite; null when the host has none.
+    virtual const sys2d::Sprite3d* statusLabelSprite() const { return nullptr; }
+    virtual const sys2d::Sprite3d* conditionIconSprite() const { return nullptr; }
 };
 
 class MenuSubState {

@@ -224,6 +224,7 @@ bool MSSBridge::stepCommand()
             return true;
         }
         ++m_finishedMoving;
+        if (MenuPageHost* host = getMenu()) host->releaseScreenData();
         GX_SetSubVisibleWindows(0);
         removeSubBg1();
         return runCommand();

@@ -29,6 +29,7 @@ void MSSBridgeToRoot::mssInitialize()
     m_curtain.start(MSSCurtain::kShrink, 0, GX_PLANEMASK_BG2);
     GX_SetMainVisiblePlanes(0x1D);
     GX_SetSubVisiblePlanes(0x1F);
+    layout::Layout::instance().openCounter = 0;
     layout::Layout::instance().setVisible(false);
     mssSetPlayerInputEnabled(false);
     m_counter = 0;
@@ -88,6 +89,7 @@ void MSSBridgeToRoot::mssUpdate()
         GX_SetMainVisiblePlanes(GX_GetMainVisiblePlanes() & ~static_cast<u32>(GX_PLANEMASK_BG0));
         host->restoreFieldAfterPage();
         m_phase = kPause;
+        mssRestartRiddenVehicleMotion(getContext(), host->recordedVehicleMotion());
         break;
     case kPause: {
         const u8 before = m_counter++;

@@ -8,6 +8,9 @@
 #include "user/character/player/weapon_model.h"
 #include "user/egs/character_mng.h"
 #include "user/state/param/game_parameter.h"
+#include "user/world/object/character_object.h"
+#include "user/world/object/map_object.h"
+#include "user/world/state/world_state_context.h"
 
 namespace world {
 
@@ -24,6 +27,8 @@ constexpr u32 kModelScene = 0;
 constexpr u32 kWindowColourSetting = 1;
 constexpr Fixed32 kHalfScale = 2048, kFullScale = 4096, kScaleStep = 102;
 constexpr Fixed32 kFloatTop = 8192, kFloatStep = 614;
+constexpr u32 kPolygonModeModulate = 0, kPolygonModeToon = 2;
+constexpr u32 kOpaqueAlpha = 31;
 
 MenuAnimPair g_pairs[5];
 
@@ -66,6 +71,13 @@ void releaseCopy(MenuOutlineCopy* copy)
     }
     copy->model = -1;
     copy->order = kNoOrder;
+}
+
+object::CharacterObject* leaderCharacter(WorldStateContext* context)
+{
+    object::MapObject* p = context ? context->player : nullptr;
+    if (!p || !p->moIsKindOf(object::CharacterObject::classTypeId())) return nullptr;
+    return static_cast<object::CharacterObject*>(p);
 }
 
 bool weaponsLoaded(pl::Player* p)
@@ -156,7 +168,13 @@ void mssStepModelRecord(MenuModelRecord* r)
         r->state = 4;
         return;
     case 4:
-        if (rebuild && p) p->adoptModel(requestBattleModel(p));
+        if (rebuild && p) {
+            const s32 model = requestBattleModel(p);
+            p->adoptModel(model);
+            // The field's player character draws the leader with the same model.
+            if (static_cast<u32>(p->getCharacterId()) == gpGetGameParameter()->getLeaderId())
+                if (object::CharacterObject* leader = leaderCharacter(r->context)) leader->setModelIndex(model);
+        }
         r->state = 5;
         return;
     case 5:
@@ -216,7 +234,11 @@ void mssStepOutlineCopy(MenuModelRecord* r)
     switch (copy.state) {
     case 1:
         copy.model = characters.copyCharacter(p->getModelId(), kModelScene);
-        if (copy.model >= 0) characters.setHidden(copy.model, true);
+        if (copy.model >= 0) {
+            characters.setHidden(copy.model, true);
+            mssSetOutlineDrawing(copy.model, true);
+        }
+        mssSetOutlineDrawing(p->getModelId(), false);
         characters.rebindPaletteTexture(p->getModelId());
         copy.state = 2;
         break;
@@ -251,6 +273,20 @@ void mssStepOutlineCopy(MenuModelRecord* r)
     default:
         break;
     }
+}
+
+void mssSetOutlineDrawing(s32 model, bool outline)
+{
+    CCharacterMng& characters = CCharacterMng::instance();
+    // Also clears every material's own polygon mode.
+    characters.setPolygonMode(model, outline ? kPolygonModeToon : kPolygonModeModulate);
+    // The member's own model is often the field's model too: it keeps its lights and alphas,
+    // which would otherwise stay changed after the menu closes.
+    if (!outline) return;
+    characters.setLightMask(model, 0);
+    characters.setAlphaRaw(model, kOpaqueAlpha);
+    characters.setDiffuse(model, 0);
+    characters.setAmbient(model, 0);
 }
 
 void mssUpdateModelRecords(MenuModelRecord records[5])

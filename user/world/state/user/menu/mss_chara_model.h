@@ -61,6 +61,10 @@ void mssStepModelRecord(MenuModelRecord* record);
 // One step of the outline copy of a record (building, or following the member's turn).
 void mssStepOutlineCopy(MenuModelRecord* record);
 
+// How the outline copy is drawn (toon-shaded, unlit, opaque, black diffuse and ambient) and
+// the member's own model (plain polygon mode); the materials' own modes are cleared.
+void mssSetOutlineDrawing(s32 model, bool outline);
+
 // Outline scale of a character (frog and pig forms share one).
 FixedVec3 mssOutlineScale(s32 characterId, bool changedForm);
 // The toon colour of the outline by the window-colour setting.

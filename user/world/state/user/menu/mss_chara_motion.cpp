@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
-#include "platform/port/data_tree.h"
+#include "platform/nitro/fs/emu_file.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
@@ -18,6 +18,7 @@ constexpr s32 kConditionFrog = 4;
 constexpr s32 kConditionPig = 12;
 
 ds::fs::CMassFile g_archive;
+MenuMotionCatalog g_catalog;
 }  // namespace
 
 u32 mssMenuMotionIds(u8 pageKind, u32 hpState, u16 out[kMenuMotionCapacity])
@@ -72,7 +73,8 @@ void MenuMotionSet::step()
     if (characters.isAnyMotionLoading() || pendingCount == 0) return;
     char name[32];
     mssMenuMotionName(name, sizeof name, characterId, pending[0]);
-    if (g_archive.isOpen()) characters.addMotionFromMass(model, &g_archive, name);
+    // A motion the archive does not hold is not asked for: the model keeps its pose.
+    if (g_archive.isOpen() && g_catalog.has(characterId, pending[0])) characters.addMotionFromMass(model, &g_archive, name);
     // The last pending id takes the first one's place.
     pending[0] = pending[--pendingCount];
 }
@@ -101,10 +103,23 @@ ds::fs::CMassFile* mssMotionArchive() { return g_archive.isOpen() ? &g_archive :
 
 void mssOpenMotionArchive()
 {
+    if (g_archive.isOpen()) return;
     // A data tree without menu motions shows the models in their field poses.
-    if (!g_archive.isOpen() && OS_DataFileExists(kMenuMotionArchive)) g_archive.open(kMenuMotionArchive);
+    EmuFile file;
+    FS_InitFileHandle(&file);
+    if (!FS_OpenFileByName(&file, kMenuMotionArchive)) return;
+    const bool ok = g_catalog.read(ByteSpan(file.data, file.size)) == MenuMotionCatalog::Result::Ok;
+    FS_CloseFileHandle(&file);
+    if (!ok) ORV_PANIC(kSrc, "Broken MassFile. [%s]\n", kMenuMotionArchive);
+    g_archive.open(kMenuMotionArchive);
 }
 
-void mssCloseMotionArchive() { g_archive.close(); }
+void mssCloseMotionArchive()
+{
+    g_archive.close();
+    g_catalog.clear();
+}
+
+const MenuMotionCatalog& mssMotionCatalog() { return g_catalog; }
 
 }  // namespace world

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "user/world/state/user/menu/menu_motion_catalog.h"
 
 namespace ds::fs {
 class CMassFile;
@@ -51,7 +52,10 @@ struct MenuMotionSet {
 
 // The open archive of menu motions (null before mssOpenMotionArchive).
 ds::fs::CMassFile* mssMotionArchive();
+// Opens the archive when the data tree has one; a damaged one is fatal, naming the file.
 void mssOpenMotionArchive();
 void mssCloseMotionArchive();
+// The motions the open archive holds (empty when closed).
+const MenuMotionCatalog& mssMotionCatalog();
 
 }  // namespace world

@@ -15,7 +15,7 @@ namespace world {
 
 namespace {
 constexpr const char* kSrc = "user/world/state/user/menu/mss_parameter_utility";
-constexpr s32 kLabelPriority = 10;
+constexpr s32 kLabelPriority = MSSPartyStatusMainPlane::kLabelPriority;
 constexpr u32 kLastSubMenu = 11;
 constexpr u32 kSubMenuMagic = 2;
 constexpr s32 kFloatCondition = 33;
@@ -43,21 +43,22 @@ constexpr FormationCell kFormation[2][kPartyOrders] = {
 };
 
 MSSPartyStatusMainPlane* g_plane = nullptr;
+MSSPartyStatusSubPlane* g_subPlane = nullptr;
 
-void registerSprite(sys2d::Sprite3d& s)
+void registerSprite(sys2d::Sprite& s)
 {
     sys2d::Manager& manager = sys2d::Manager::instance();
     if (manager.indexOfSprite(&s) < 0) manager.addSprite(&s);
 }
 
-void unregisterSprite(sys2d::Sprite3d& s)
+void unregisterSprite(sys2d::Sprite& s)
 {
     sys2d::Manager& manager = sys2d::Manager::instance();
     if (manager.indexOfSprite(&s) >= 0) manager.removeSprite(&s);
     s.flags &= ~sys2d::SPRITE_REGISTERED;
 }
 
-void setSpriteXY(sys2d::Sprite3d& s, s32 x, s32 y)
+void setSpriteXY(sys2d::Sprite& s, s32 x, s32 y)
 {
     s.position[0] = x << 12;
     s.position[1] = y << 12;
@@ -110,15 +111,16 @@ void mssIconPosition(u32 k, s32 x, s32 y, s32 wrapWidth, s32* outX, s32* outY)
 
 // ---- icons
 
-sys2d::Sprite3d& MainConditionIcons::sprite(u32 i)
+sys2d::Sprite& IConditionIcons::sprite(u32 i)
 {
     if (i >= kIconSprites) ORV_PANIC(kSrc, "\nMiss! Index is Over.\n");
-    return m_sprites[i];
+    return at(i);
 }
 
-void MainConditionIcons::build(const sys2d::Sprite3d& iconTemplate)
+void IConditionIcons::build(const sys2d::Sprite& iconTemplate)
 {
-    for (sys2d::Sprite3d& s : m_sprites) {
+    for (u32 i = 0; i < kIconSprites; ++i) {
+        sys2d::Sprite& s = at(i);
         s.assign(iconTemplate);
         s.flags |= sys2d::SPRITE_HIDDEN;
         s.setPriority(kLabelPriority);
@@ -128,17 +130,17 @@ void MainConditionIcons::build(const sys2d::Sprite3d& iconTemplate)
     m_shown = 0;
 }
 
-void MainConditionIcons::clear()
+void IConditionIcons::clear()
 {
     for (u32 i = 0; i < m_count; ++i) {
-        m_sprites[i].release();
-        unregisterSprite(m_sprites[i]);
+        at(i).release();
+        unregisterSprite(at(i));
     }
     m_count = 0;
     m_shown = 0;
 }
 
-u32 MainConditionIcons::set(const common::ConditionSet& conditions)
+u32 IConditionIcons::set(const common::ConditionSet& conditions)
 {
     u8 cells[kIconConditions];
     u32 n = mssConditionIconCells(conditions, cells);
@@ -147,36 +149,36 @@ u32 MainConditionIcons::set(const common::ConditionSet& conditions)
     for (u32 k = 0; k < n && k < m_count; ++k) sprite(k).setCell(cells[k]);
     for (u32 k = 0; k < m_count; ++k) {
         if (k < n)
-            m_sprites[k].flags &= ~sys2d::SPRITE_HIDDEN;
+            at(k).flags &= ~sys2d::SPRITE_HIDDEN;
         else
-            m_sprites[k].flags |= sys2d::SPRITE_HIDDEN;
+            at(k).flags |= sys2d::SPRITE_HIDDEN;
     }
     m_shown = n;
     return n;
 }
 
-void MainConditionIcons::layout(s32 x, s32 y, s32 wrapWidth)
+void IConditionIcons::layout(s32 x, s32 y, s32 wrapWidth)
 {
     for (u32 k = 0; k < m_count; ++k) {
         s32 px, py;
         mssIconPosition(k, x, y, wrapWidth, &px, &py);
-        setSpriteXY(m_sprites[k], px, py);
+        setSpriteXY(at(k), px, py);
     }
 }
 
-void MainConditionIcons::setVisible(bool visible)
+void IConditionIcons::setVisible(bool visible)
 {
     for (u32 k = 0; k < m_count; ++k) {
         if (visible)
-            m_sprites[k].flags &= ~sys2d::SPRITE_HIDDEN;
+            at(k).flags &= ~sys2d::SPRITE_HIDDEN;
         else
-            m_sprites[k].flags |= sys2d::SPRITE_HIDDEN;
+            at(k).flags |= sys2d::SPRITE_HIDDEN;
     }
 }
 
-void MainConditionIcons::setBgPriority(u8 priority)
+void IConditionIcons::setBgPriority(u8 priority)
 {
-    for (u32 k = 0; k < m_count; ++k) m_sprites[k].bgPriority = priority;
+    for (u32 k = 0; k < m_count; ++k) at(k).bgPriority = priority;
 }
 
 // ---- the plane
@@ -236,6 +238,8 @@ void MSSPartyStatusMainPlane::close()
         mssClearTextArea(cell.x * 8, cell.y * 8, 136, 32);
         for (auto& labels : m_labels) labels[order].flags |= sys2d::SPRITE_HIDDEN;
     }
+    menu::BWContainWindow::close(0);
+    update();
     if (sys2d::Sprite3d* pool = mssSpritePool())
         for (u32 i = 0; i < kMssPoolSprites; ++i) pool[i].flags |= sys2d::SPRITE_HIDDEN;
 }
@@ -251,7 +255,67 @@ void MSSPartyStatusMainPlane::releaseSprites()
         }
     }
     m_labelsUp = false;
+    releaseWindow();
     mssReleaseSpritePool();
+}
+
+// ---- the lower screen's plane
+
+MSSPartyStatusSubPlane& MSSPartyStatusSubPlane::instance()
+{
+    if (!g_subPlane) g_subPlane = new MSSPartyStatusSubPlane();
+    if (!g_subPlane) ORV_PANIC(kSrc, "\nMiss! Can't Setup.\n");
+    return *g_subPlane;
+}
+
+bool MSSPartyStatusSubPlane::exists() { return g_subPlane != nullptr; }
+
+void MSSPartyStatusSubPlane::release()
+{
+    if (g_subPlane) g_subPlane->releaseSprites();
+    delete g_subPlane;
+    g_subPlane = nullptr;
+}
+
+void MSSPartyStatusSubPlane::setup(const sys2d::Cell* labelCell, const sys2d::Cell* iconTemplate)
+{
+    for (u32 order = 0; order < kPartyOrders; ++order) {
+        if (!mssPresentMember(order)) continue;
+        for (u32 k = 0; k < 3; ++k) {
+            sys2d::Cell& label = m_labels[k][order];
+            if (labelCell) label.assign(*labelCell);
+            label.setCell(k);
+            label.flags |= sys2d::SPRITE_HIDDEN;
+            label.setPriority(kLabelPriority);
+            registerSprite(label);
+        }
+        if (iconTemplate) m_icons[order].build(*iconTemplate);
+    }
+    m_labelsUp = true;
+}
+
+void MSSPartyStatusSubPlane::close()
+{
+    for (u32 order = 0; order < kPartyOrders; ++order) {
+        m_icons[order].setVisible(false);
+        for (auto& labels : m_labels) labels[order].flags |= sys2d::SPRITE_HIDDEN;
+    }
+    menu::BWContainWindow::close(0);
+    update();
+}
+
+void MSSPartyStatusSubPlane::releaseSprites()
+{
+    for (u32 order = 0; order < kPartyOrders; ++order) {
+        m_icons[order].clear();
+        if (!m_labelsUp) continue;
+        for (auto& labels : m_labels) {
+            labels[order].release();
+            unregisterSprite(labels[order]);
+        }
+    }
+    m_labelsUp = false;
+    releaseWindow();
 }
 
 void mssDrawMemberIcons(s32 x, s32 y, s32 wrapWidth, u32 order)

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "system/ds/sys2d/ds_sys2d_cell.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/menu/basic_window.h"
 #include "user/common/condition/condition_set.h"
 
 namespace pl {
@@ -33,11 +35,15 @@ u32 mssConditionIconCells(const common::ConditionSet& conditions, u8 cells[kIcon
 // Where icon k of a row starting at (x, y) stands.
 void mssIconPosition(u32 k, s32 x, s32 y, s32 wrapWidth, s32* outX, s32* outY);
 
-// A member's icons: eight 3D sprites of the upper screen.
-class MainConditionIcons {
+// A member's condition icons: eight sprites, the k-th condition that holds showing its cell on
+// sprite k. The sets differ in their sprites (3D sprites of the upper screen, cells of the
+// lower one), reached through the index accessor `at`.
+class IConditionIcons {
 public:
+    virtual ~IConditionIcons() = default;
     // Eight copies of the template, hidden, priority 10, on the sprite manager.
-    void build(const sys2d::Sprite3d& iconTemplate);
+    void build(const sys2d::Sprite& iconTemplate);
+    // Every sprite in use released and taken off the sprite manager.
     void clear();
     // Shows the icons of the conditions (the first eight when a member holds all nine).
     u32 set(const common::ConditionSet& conditions);
@@ -46,30 +52,77 @@ public:
     void setBgPriority(u8 priority);
     u32 count() const { return m_count; }
     u32 shown() const { return m_shown; }
-    sys2d::Sprite3d& sprite(u32 i);
+    // Fatal for an index of 8 or more.
+    sys2d::Sprite& sprite(u32 i);
+
+protected:
+    virtual sys2d::Sprite& at(u32 i) = 0;
 
 private:
     u32 m_count = 0;
     u32 m_shown = 0;
+};
+
+class MainConditionIcons : public IConditionIcons {
+protected:
+    sys2d::Sprite& at(u32 i) override { return m_sprites[i]; }
+
+private:
     sys2d::Sprite3d m_sprites[kIconSprites];
 };
 
-// The party status plane: per order three label sprites (level, HP, MP) and an icon set.
-class MSSPartyStatusMainPlane {
+class SubConditionIcons : public IConditionIcons {
+protected:
+    sys2d::Sprite& at(u32 i) override { return m_sprites[i]; }
+
+private:
+    sys2d::Cell m_sprites[kIconSprites];
+};
+
+// The party status plane: a container window (closed at once, never opened: its open and
+// close notifications do nothing) holding per order three label sprites (level, HP, MP, cells
+// 0, 1, 2 of the label sprite) and an icon set.
+class MSSPartyStatusMainPlane : public menu::BWContainWindow {
 public:
+    static constexpr s32 kLabelPriority = 10;
+
     static MSSPartyStatusMainPlane& instance();
     static bool exists();
     static void release();
 
     void setup(const sys2d::Sprite3d* labelSprite, const sys2d::Sprite3d* iconTemplate);
-    void reset() {}
+    void reset() { menu::BWContainWindow::reset(); }
+    // The five order areas cleared (icons and labels hidden, text cleared), the window closed
+    // at once, the sprite pool hidden.
     void close();
     void releaseSprites();
     MainConditionIcons& icons(u32 order) { return m_icons[order < kPartyOrders ? order : 0]; }
+    // Label k (0 level, 1 HP, 2 MP) of an order.
+    sys2d::Sprite3d& label(u32 k, u32 order) { return m_labels[k < 3 ? k : 0][order < kPartyOrders ? order : 0]; }
 
 private:
     sys2d::Sprite3d m_labels[3][kPartyOrders];
     MainConditionIcons m_icons[kPartyOrders];
+    bool m_labelsUp = false;
+};
+
+// The lower screen's variant of the plane: per order three label cells and a set of icon
+// cells. No page makes it; the host releases it when it ends.
+class MSSPartyStatusSubPlane : public menu::BWContainWindow {
+public:
+    static MSSPartyStatusSubPlane& instance();
+    static bool exists();
+    static void release();
+
+    void setup(const sys2d::Cell* labelCell, const sys2d::Cell* iconTemplate);
+    void close();
+    void releaseSprites();
+    SubConditionIcons& icons(u32 order) { return m_icons[order < kPartyOrders ? order : 0]; }
+    sys2d::Cell& label(u32 k, u32 order) { return m_labels[k < 3 ? k : 0][order < kPartyOrders ? order : 0]; }
+
+private:
+    sys2d::Cell m_labels[3][kPartyOrders];
+    SubConditionIcons m_icons[kPartyOrders];
     bool m_labelsUp = false;
 };
 

@@ -35,6 +35,7 @@ constexpr s32 kPlaceY = 244, kPlaceHeight = 40, kPlaceTextX = 308, kPlaceTextY =
 constexpr s32 kMoneyRight = 480 - 36, kMoneyRightWide = 480 - 80;
 constexpr u32 kWideMoneyLanguage = 10;
 constexpr u32 kCurrencyLabel = 50446;
+constexpr u32 kCompletionMark = 50836;
 constexpr s32 kMemberAreaWidth = 288, kMemberAreaHeight = 284;
 constexpr s32 kMemberRowTop = 11, kMemberRowStep = 56, kMemberRowX = 2, kMemberRowWidth = 284;
 constexpr u32 kFlagsFrame = 3, kFlagsListRow = 0x300, kFlagsScroll = 2, kFlagsMemberRow = 0x100, kFlagsMarker = 0x400;
@@ -101,7 +102,8 @@ void MSSRoot::mssInitialize()
 {
     if (!m_suspend) mssClearSubBg1();
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
-    plane.setup(nullptr, nullptr);
+    const MenuPageHost* host = getMenu();
+    plane.setup(host ? host->statusLabelSprite() : nullptr, host ? host->conditionIconSprite() : nullptr);
     plane.reset();
     plane.close();
     m_counter = 1;
@@ -151,6 +153,10 @@ void MSSRoot::buildPlaceAndMoney()
         mssDrawShadowTextFormat(right, kMoneyY, "%u", gpGetGameParameter()->getMurnel());
         mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginPlace);
         mssDrawShadowMessage(right, kMoneyY, kCurrencyLabel, 0, nullptr);
+        // One mark per completed game.
+        const u32 marks = gpGetGameParameter()->getSaveCounter();
+        for (u32 k = 0; k < marks; ++k)
+            mssDrawShadowMessage(completionMarkX(k), kMoneyY, kCompletionMark, 0, nullptr);
     }
 }
 
@@ -281,10 +287,9 @@ void MSSRoot::mssUpdate()
             if (!context || !context->wscFindNode("vehicle")) ORV_PANIC(kSrc, "Pointer must not be NULL (wscv)");
             WSCMenu* node = menuNode(this);
             if (!node) ORV_PANIC(kSrc, "Pointer must not be NULL (wscm)");
-            // The vehicle's motion is not tracked yet: nothing to start again on the way back.
-            (void)kVehicleModeA;
-            (void)kVehicleModeB;
-            getMenu()->setRecordedVehicleMotion(-1);
+            // The ridden vehicle's motion, started again on the way back.
+            const bool vehicleMode = node->mode == kVehicleModeA || node->mode == kVehicleModeB;
+            getMenu()->setRecordedVehicleMotion(vehicleMode ? mssRiddenVehicleMotion(context) : -1);
             mssReleaseFieldMotions(context);
         }
         break;

@@ -56,6 +56,8 @@ public:
     u32 rowColour(u32 row) const;
     // Where money is right-aligned for a language.
     static s32 moneyRight(u32 language);
+    // Where the k-th completion mark stands (one per completed game, left of the money).
+    static s32 completionMarkX(u32 k) { return 308 + 12 * static_cast<s32>(k); }
 
     s32 phase() const { return m_phase; }
     s32 mode() const { return m_mode; }

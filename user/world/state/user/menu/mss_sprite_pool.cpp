@@ -7,6 +7,7 @@ namespace world {
 
 namespace {
 sys2d::Sprite3d* g_pool = nullptr;
+constexpr u32 kAllSubPlanes = 0x1F;
 
 void park(sys2d::Sprite3d& sprite)
 {
@@ -80,6 +81,15 @@ void mssShowSpritePool(bool show)
 }
 
 void mssClearSubBg1() { Sub2dSetBg1Offset(0, 0); }
+
+void mssSetSubScreenDefaults()
+{
+    Sub2dSetBg0Priority(2);
+    Sub2dSetBg1Priority(1);
+    Sub2dSetBg2Priority(3);
+    Sub2dSetBg3Priority(0);
+    GX_SetSubVisiblePlanes(kAllSubPlanes);
+}
 
 void mssForgetSpritePool(const sys2d::Sprite3d* pool)
 {

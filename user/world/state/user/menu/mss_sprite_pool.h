@@ -25,8 +25,11 @@ void mssSetPoolSpriteBgPriority(u32 index, u8 priority);
 void mssSetPoolSpriteFlipV(u32 index, bool flip);
 // All 15 shown or hidden.
 void mssShowSpritePool(bool show);
-// The lower screen's BG1 scrolled back to (0, 0).
+// The lower screen's BG1 scrolled back to (0, 0). (Its picture, the navigation map's fog, is
+// a BG layer of its own here, released by the host with the map.)
 void mssClearSubBg1();
+// The lower screen as the menu shows it: BG priorities BG0 2, BG1 1, BG2 3, BG3 0, all planes.
+void mssSetSubScreenDefaults();
 // The pool (null before the first set-up).
 sys2d::Sprite3d* mssSpritePool();
 // The host's array goes away: released as above and no longer the pool (another host's

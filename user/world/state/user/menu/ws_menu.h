@@ -137,6 +137,10 @@ public:
     s32 recordedVehicleMotion() const override { return m_recordedVehicleMotion; }
     void setRecordedVehicleMotion(s32 motion) override { m_recordedVehicleMotion = motion; }
     void applyWindowColour(u32 colour) override;
+    // The wallpaper's screen file (its picture stays uploaded).
+    void releaseScreenData() override { m_wallpaper.screen.release(); }
+    const sys2d::Sprite3d* statusLabelSprite() const override { return m_statusSpritesLoaded ? &m_statusLabel : nullptr; }
+    const sys2d::Sprite3d* conditionIconSprite() const override { return m_statusSpritesLoaded ? &m_conditionIcon : nullptr; }
 
     void restoreMenuView();
     void setupLowerScreen();
@@ -163,6 +167,7 @@ public:
     // The sprite pool of the menu pages (once per load of the data), set up as the pages'
     // shared pool.
     void loadPool();
+    void loadStatusSprites();
     void setWallpaperVisible(bool visible);
     s32 getSaveLocationText() const;
     // The save's location text into the game block (and returned); with a player, also the
@@ -231,6 +236,10 @@ private:
     sys2d::Sprite3d m_wallpaperSprite;
     sys2d::Sprite3d m_pool[kPoolSprites];
     bool m_poolLoaded = false;
+    // The party status plane's label and condition icon templates (never drawn themselves).
+    sys2d::Sprite3d m_statusLabel;
+    sys2d::Sprite3d m_conditionIcon;
+    bool m_statusSpritesLoaded = false;
     void* m_workBuffer = nullptr;
     MenuHintBubble m_hintBubble;
     s16 m_wallpaperSpeed[2] = {1, 1};

@@ -9,6 +9,7 @@
 #include "user/state/flags/flag_manager.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/window_system.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/flow/player_place.h"
 #include "user/world/state/user/menu/ws_menu.h"
@@ -30,6 +31,8 @@ constexpr u32 kWallpaperCells = 57, kWallpaperAnimation = 56, kWallpaperImage = 
 constexpr u32 kWallpaperSpriteCell = 14;
 constexpr s32 kWallpaperSpritePriority = 8;
 constexpr u32 kPoolCells = 22, kPoolImage = 21;
+constexpr u32 kStatusLabelCells = 27, kStatusLabelImage = 28;
+constexpr u32 kConditionIconCells = 29, kConditionIconImage = 30;
 constexpr u32 kMenuLayoutDocument = 24;
 constexpr u32 kFlagBank = 0;
 constexpr s32 kFlagGameCleared = 987;
@@ -61,6 +64,7 @@ void WSMenu::wsmLoadData(u32 wallpaper)
     m_itemTexts = DGSMsdLoad(kItemTexts);
     m_abilityTexts = DGSMsdLoad(kAbilityTexts);
     loadPool();
+    loadStatusSprites();
     m_hintBubble.load(&m_menuData);
     loadWallpaper(wallpaper);
     // A damaged document is refused by the layout and the menu runs without it.
@@ -89,6 +93,11 @@ void WSMenu::releaseData()
     mssForgetSpritePool(m_pool);
     for (sys2d::Sprite3d& sprite : m_pool) sprite.release();
     m_poolLoaded = false;
+    // The lower screen's party status plane is the host's to end.
+    if (MSSPartyStatusSubPlane::exists()) MSSPartyStatusSubPlane::release();
+    m_statusLabel.release();
+    m_conditionIcon.release();
+    m_statusSpritesLoaded = false;
     m_wallpaperIndex = kWallpaperCount;
     releaseMsd(m_menuTexts);
     releaseMsd(m_itemTexts);
@@ -144,6 +153,18 @@ void WSMenu::loadPool()
     mssSetupSpritePool(m_pool);
     m_pool[0].releaseImage(false);  // the copies keep showing the texture
     m_poolLoaded = true;
+}
+
+void WSMenu::loadStatusSprites()
+{
+    if (m_statusSpritesLoaded) return;
+    const sys2d::SpriteMassDesc labels{&m_menuData, kStatusLabelCells, sys2d::kNoEntry, kStatusLabelImage, sys2d::kNoEntry,
+                                       0, 0, 0};
+    m_statusLabel.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &labels);
+    const sys2d::SpriteMassDesc icons{&m_menuData, kConditionIconCells, sys2d::kNoEntry, kConditionIconImage,
+                                      sys2d::kNoEntry, 0, 0, 0};
+    m_conditionIcon.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &icons);
+    m_statusSpritesLoaded = true;
 }
 
 void WSMenu::setWallpaperVisible(bool visible) { m_wallpaper.setVisible(visible); }

@@ -1,0 +1,44 @@
+// Who may open the magic page: a member who knows one of the magic abilities and has none of
+// the conditions that keep it from casting (abilities over the party's real tables).
+#include <gtest/gtest.h>
+
+#include "tests/user/character/player/party_fixture.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
+
+namespace {
+
+constexpr u32 kMagic = 2, kAbilities = 9;
+
+using MenuMembersTest = partytest::PartyTest;
+
+TEST_F(MenuMembersTest, MagicNeedsOneOfTheMagicAbilitiesAndNoSilencingCondition)
+{
+    pl::Player* p = party().join(2, 3);
+    ASSERT_NE(p, nullptr);
+    pl::AbilityFlags& abilities = p->getAbilityFlags();
+    // Each of the five abilities opens the magic page on its own; a neighbouring one does not.
+    const struct {
+        s32 ability;
+        bool eligible;
+    } learned[] = {{6, true}, {5, true}, {13, true}, {18, true}, {83, true}, {7, false}, {4, false}, {84, false}};
+    for (const auto& c : learned) {
+        abilities.learnForced(c.ability);
+        EXPECT_EQ(world::mssIsMemberEligible(3, kMagic), c.eligible) << c.ability;
+        abilities.forget(c.ability);
+    }
+    // With a magic ability, conditions 9, 5 and 3 each close it; others do not.
+    abilities.learnForced(13);
+    const struct {
+        s32 condition;
+        bool eligible;
+    } conditions[] = {{9, false}, {5, false}, {3, false}, {4, true}, {33, true}};
+    for (const auto& c : conditions) {
+        p->getConditions().set(c.condition);
+        EXPECT_EQ(world::mssIsMemberEligible(3, kMagic), c.eligible) << c.condition;
+        EXPECT_TRUE(world::mssIsMemberEligible(3, kAbilities)) << c.condition;
+        p->getConditions().clear(c.condition);
+    }
+    abilities.forget(13);
+}
+
+}  // namespace
