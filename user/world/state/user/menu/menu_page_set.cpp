@@ -1,6 +1,9 @@
 #include "user/world/state/user/menu/menu_page_set.h"
 
 #include "user/world/state/user/menu/menu_pages.h"
+#include "user/egs/effect/effect_mng.h"
+#include "user/world/state/user/menu/mss_effect_slots.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_bridge.h"
 #include "user/world/state/user/menu/mss_bridge_to_root.h"
 #include "user/world/state/user/menu/mss_root.h"
@@ -59,10 +62,16 @@ private:
     MSSFarsee m_farsee;
 };
 
-// The stand-ins' services with the map view page's own.
+// The field's effects hidden while a page shows (one menu is open at a time).
+MenuEffectSlotMemory g_effectSlots;
+
+// The stand-ins' services with the framework's and the map view page's own.
 MenuPageServices makeGameServices()
 {
     MenuPageServices services = *mssPageServices();
+    services.setLowerPriorities = &mssSetSubScreenDefaults;
+    services.saveEffectSlots = [] { g_effectSlots.saveAndHide(eff::CEffectMng::instance()); };
+    services.restoreEffectSlots = [] { g_effectSlots.restore(eff::CEffectMng::instance()); };
     services.copyMapViewPlayerIcon = [](MenuSubState* mapView, u8 shown) {
         static_cast<MSSFarsee*>(mapView)->copyPlayerIconShown(shown);
     };
