@@ -110,8 +110,9 @@ void DrawText(s32 x, s32 y, const char16_t* text, bool centreLinesOn128)
     auto lineStartX = [&](const char16_t* line) {
         return perLine ? 128 - Emu2dFontGetTextWidth(&c.font->font, 0, line, 0) / 2 : x0;
     };
-    // Texts of a scrolling list or page move and clip with its band.
-    const u32 bandFlags = c.origin & (DGS_ORIGIN_PAGE_BAND | DGS_ORIGIN_LIST_BAND);
+    // Texts of a scrolling list move and clip with its band. (The page band's flag is not
+    // passed on: with it the monster view's name, inside its page band, was not drawn.)
+    const u32 bandFlags = c.origin & DGS_ORIGIN_LIST_BAND;
     s32 cx = lineStartX(text);
     s32 cy = y;
     for (const char16_t* p = text; *p != 0; ++p) {

@@ -171,6 +171,7 @@ void MSSConfig::showTopic()
 
 void MSSConfig::onValueButton(u32 row, u32 value)
 {
+    if (row >= kConfigSettingRows) return;
     m_focused = row;
     storeValue(row, value);
     if (kConfigRowTable[row].mask == 0) EmuSndPlayerSetPlayerVolume(row, m_settings[kConfigRowTable[row].byte]);
