@@ -40,8 +40,8 @@ TEST(FarseeList, ReadsEveryRecordFieldAndRefusesACountThatOutrunsTheEntry)
     // A count of three over two records, a cut last record, a cut header.
     const std::vector<u8> outrun = orvtool::WriteFarseePlaceList('d', 7, {{3, 1}, {4, 2}}, 3);
     EXPECT_FALSE(world::farseeReadPlaceList(span(outrun), &list));
-    std::vector<u8> cut = bytes;
-    cut.pop_back();
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<u8> cut(bytes.begin(), bytes.end() - 1);
     EXPECT_FALSE(world::farseeReadPlaceList(span(cut), &list));
     EXPECT_FALSE(world::farseeReadPlaceList(ByteSpan(bytes.data(), 7), &list));
     // An empty list is a list.
