@@ -13,7 +13,7 @@
 #include "user/debug/test_parts/simple_test_parts.h"
 #include "user/debug/test_parts/test_part_a.h"
 #include "user/viewer/chara_viewer/chara_viewer_part.h"
-#include "user/viewer/chara_viewer2/chara_viewer_part2.h"
+#include "user/viewer/chara_viewer2/chara_viewer2_part.h"
 #include "user/viewer/effect_viewer/effect_viewer_part.h"
 
 namespace debug {

@@ -1,4 +1,4 @@
-#include "user/viewer/chara_viewer2/chara_viewer_part2.h"
+#include "user/viewer/chara_viewer2/chara_viewer2_part.h"
 
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "platform/nitro/gfx2d/gx_state.h"
