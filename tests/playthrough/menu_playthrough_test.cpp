@@ -1,6 +1,7 @@
 // The field menu opened by the pad on the sample tree: the party walks into f01, X opens
 // "world menu" from walking, and cancel on the menu's root page closes it back to walking;
-// a second session enters the items page from the root list and comes back before closing.
+// a second session enters the items page from the root list and comes back before closing;
+// a third leaves the root page alone until the leader takes its idle pose.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,11 +11,14 @@
 #include "tests/support/playthrough/picture.h"
 
 #include "tests/support/playthrough/play_session.h"
+#include "user/egs/character_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/world/state/user/menu/mss_root.h"
 #include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/object/character_object.h"
+#include "user/world/object/map_object.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/state/world_state_context.h"
 
@@ -203,3 +207,42 @@ TEST(MenuPlaythrough, TheRootListOpensAPageAndComesBackBeforeTheMenuCloses)
 }
 
 }  // namespace
+
+// X opens the menu (300) and nothing more is pressed: on the 150th frame the root page reads
+// input, the leader's field model takes its idle pose (motion 1003, looping), and the menu
+// goes on with it.
+TEST(MenuPlaythrough, TheRootPageLeftAloneTurnsTheLeaderToItsIdlePose)
+{
+    playthrough::PadScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("0\n300 X\n301\n", &error)) << error;
+    playthrough::SetWorldStateNameSource(worldState);
+    PlaySession session;
+    if (!session.start(script)) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    enterField(session);
+    for (int i = 0; i < 100 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_LT(session.frame(), 299u);
+    ASSERT_TRUE(session.step(305 - session.frame()));
+    ASSERT_EQ(session.worldStateName(), "world menu");
+    auto* menu = static_cast<world::WSMenu*>(WorldPart::instance().scheduler().wssFindState("world menu"));
+    ASSERT_NE(menu, nullptr);
+    auto* root = static_cast<world::MSSRoot*>(menu->pages().root);
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < 100 && root->phase() != world::MSSRoot::kInput; ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_EQ(root->phase(), world::MSSRoot::kInput);
+
+    auto* leader = static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));
+    ASSERT_NE(leader, nullptr);
+    const s32 model = leader->getModelIndex();
+    ASSERT_GE(model, 0);
+    ASSERT_TRUE(session.step(world::kRootIdleFrames - 1));
+    EXPECT_NE(CCharacterMng::instance().getMotionId(model), static_cast<s32>(world::kRootIdleMotion));
+    ASSERT_TRUE(session.step(1));
+    EXPECT_EQ(CCharacterMng::instance().getMotionId(model), static_cast<s32>(world::kRootIdleMotion));
+    ASSERT_TRUE(session.step(60));
+    EXPECT_EQ(session.worldStateName(), "world menu");
+    EXPECT_EQ(root->phase(), world::MSSRoot::kInput);
+}

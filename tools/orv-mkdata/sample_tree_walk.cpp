@@ -37,7 +37,9 @@ void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries)
 void AddWalkSample(SampleTree& tree)
 {
     using namespace stagetool;
-    const std::vector<u8> motions = LzCompress(WriteStillMotions({1000, 1001, 1002, 1005}, 30));
+    // Stand, walk, run, the field menu's idle pose (1003, started after 150 frames on the menu's
+    // first page) and turn.
+    const std::vector<u8> motions = LzCompress(WriteStillMotions({1000, 1001, 1002, 1003, 1005}, 30));
     auto character = [&](const std::string& model, u16 colour) {
         tree.putFile(model + ".nmdp.lz", LzCompress(FlatQuadModel(colour, kModelHalf, 0, false)));
         tree.putFile(model + ".ntxp.lz", LzCompress(SolidTextureSet(colour)));
@@ -51,7 +53,7 @@ void AddWalkSample(SampleTree& tree)
         character(name, static_cast<u16>(0x0400 + id * 0x21));
     }
     for (const char* name : {"p40_00", "p25_00", "p41_00"}) character(name, 0x7C1F);
-    // Their field motions: stand, walk, run and turn.
+    // Their field motions.
     for (int id = 0; id < 14; ++id) {
         char name[16];
         std::snprintf(name, sizeof name, "f%02d.ncap.lz", id);
