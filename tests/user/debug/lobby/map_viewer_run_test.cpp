@@ -1,7 +1,8 @@
 // Test parts reached through the lobby on the sample tree: the VIEWER page's MAP VIEWER page
 // names the field f01, the viewer shows it with the field camera, and a map the tree does not
 // hold sends it straight back to the lobby; then the cell animation test from TEST PARTS,
-// its sprite moved with the arrows, and A back to the lobby; and the party status layout.
+// its sprite moved with the arrows, and A back to the lobby; the party status layout; and the
+// navigation-map test.
 #include "tests/support/game_run.h"
 
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include "user/debug/test_parts/cell_animation_test_part.h"
 #include "user/debug/test_parts/party_status_test_part.h"
 #include "user/debug/test_parts/map_viewer_part.h"
+#include "user/debug/test_parts/test_part_a.h"
 #include "user/main/game_main.h"
+#include "user/world/task/user/map2d/navi_map.h"
 
 namespace {
 
@@ -84,6 +87,21 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     EXPECT_NE(texts.find("9999"), std::string::npos) << texts;
     tap(0x0001);
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
+
+    // The navigation-map test (no lobby line leads to it either): its map lives while the part
+    // runs and goes with it; A goes back.
+    step();
+    gmRequestPart(debug::TestPartA::kPartId);
+    DebugMenuPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(debug::TestPartA::kPartId, 5));
+    EXPECT_NE(debug::TestPartA::instance().naviMap(), nullptr);
+    EXPECT_EQ(map2d::getNaviMap(), debug::TestPartA::instance().naviMap());
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(gmGetCurrentPartId(), debug::TestPartA::kPartId);
+    tap(0x0001);
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
+    EXPECT_EQ(debug::TestPartA::instance().naviMap(), nullptr);
+    EXPECT_EQ(map2d::getNaviMap(), nullptr);
     gmSetStartAtLobby(false);
 }
 
