@@ -1,0 +1,140 @@
+// The sound debug part reached through the lobby's TEST PARTS page on the sample tree: LEFT
+// and RIGHT wrap the test type, B runs a test's states in their order (waiting states move on
+// with the button they wait for), START leaves, the type is kept for the next visit, and the
+// sound heaps are back on the game's own memory once the part has gone.
+#include "tests/support/game_run.h"
+
+#include <string>
+#include <vector>
+
+#include "system/ds/sound/ds_sound.h"
+#include "user/debug/lobby/debug_menu_part.h"
+#include "user/debug/sound/sound_debug_part.h"
+#include "user/main/game_main.h"
+
+namespace {
+
+using part::DebugMenuPart;
+using part::SoundDebugPart;
+
+class SoundDebugRunTest : public orvtest::GameRunTest {
+protected:
+    static constexpr u32 kB = 0x0002, kStart = 0x0008, kRight = 0x0010, kLeft = 0x0020, kDown = 0x0080;
+
+    static void tap(u32 pad)
+    {
+        step(pad);
+        step(0);
+    }
+    static std::string state()
+    {
+        const world::WorldState* s = SoundDebugPart::instance().scheduler().wssGetCurrentState();
+        return s ? s->wsGetString() : "";
+    }
+    // From the lobby into the part, up to its test menu.
+    static void enterFromLobby()
+    {
+        ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 600));
+        for (int i = 0; i < 20; ++i) step();
+        for (int i = 0; i < 4; ++i) tap(kDown);  // TEST PARTS
+        tap(kB);
+        for (int i = 0; i < 3; ++i) tap(kDown);  // SOUND DEBUG PART
+        tap(kB);
+        ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 60));
+        ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60)) << state();
+    }
+    // Runs the chosen test with B and records each state it passes through; a waiting state
+    // gets its button (`press` by name) once it has run a frame. Ends in the lobby.
+    static std::vector<std::string> runTest(const std::vector<std::pair<std::string, u32>>& press)
+    {
+        std::vector<std::string> seen{state()};
+        step(kB);
+        int sameFrames = 0;
+        for (int frame = 0; frame < 200 && gmGetCurrentPartId() == SoundDebugPart::kPartId; ++frame) {
+            const std::string now = state();
+            if (now != seen.back()) {
+                seen.push_back(now);
+                sameFrames = 0;
+            }
+            u32 pad = 0;
+            if (++sameFrames >= 2)
+                for (const auto& [name, button] : press)
+                    if (name == now) pad = button;
+            step(pad);
+        }
+        return seen;
+    }
+    static bool heapsOnGameMemory()
+    {
+        return ds::snd::dssndBgmHeap().bridgeHeap() && ds::snd::dssndSeHeap().bridgeHeap() &&
+               !SoundDebugPart::instance().blocks().se && !SoundDebugPart::instance().blocks().bgm;
+    }
+};
+
+TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemory)
+{
+    gmSetStartAtLobby(true);
+    enterFromLobby();
+    s32& type = part::soundDebugTestType();
+    ASSERT_EQ(type, 0);
+    // The part's own heaps: 393,216 bytes of music and 196,608 of effects.
+    EXPECT_EQ(SoundDebugPart::instance().blocks().bgmSize, 393216u);
+    EXPECT_EQ(SoundDebugPart::instance().blocks().seSize, 196608u);
+    tap(kLeft);
+    EXPECT_EQ(type, 4);
+    tap(kRight);
+    EXPECT_EQ(type, 0);
+    tap(kLeft);
+    tap(kLeft);
+    EXPECT_EQ(type, 3);
+    tap(kRight);
+    tap(kRight);
+    EXPECT_EQ(type, 0);
+
+    // TEST 0: the music states in their order; B moves the waiting ones on.
+    const std::vector<std::string> test0 = runTest({{"bgm1_play", kB}, {"bgm2_play", kB}, {"bgm1_restart", kB}});
+    const std::vector<std::string> want0 = {"sound_debug_main",    "bgm1_load_bank_seq", "bgm1_load_wavearc",
+                                            "bgm1_play",           "bgm1_unload_wavearc", "bgm2_play",
+                                            "bgm1_load_wavearc",   "bgm1_restart",        "bgm1_unload_wavearc",
+                                            "bgm1_unload_bank_seq", "sound_debug_end"};
+    EXPECT_EQ(test0, want0);
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 10));
+    EXPECT_TRUE(heapsOnGameMemory());
+
+    // TEST 2 on the next visit: the sound layer restarted on a new pair of blocks, the effect
+    // played once the loader is idle, B to end; the type was kept.
+    for (int i = 0; i < 20; ++i) step();
+    gmRequestPart(SoundDebugPart::kPartId);
+    DebugMenuPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
+    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    EXPECT_EQ(type, 0);
+    tap(kRight);
+    tap(kRight);
+    u32 restartedSe = 0, restartedBgm = 0;
+    tap(kB);
+    ASSERT_TRUE(runUntil([] { return state() == "playasync se group"; }, 10)) << state();
+    restartedSe = SoundDebugPart::instance().blocks().seSize;
+    restartedBgm = SoundDebugPart::instance().blocks().bgmSize;
+    EXPECT_EQ(restartedSe, 524288u);
+    EXPECT_EQ(restartedBgm, 131072u);
+    step();
+    tap(kB);
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 10));
+    EXPECT_TRUE(heapsOnGameMemory());
+    EXPECT_EQ(type, 2);
+
+    // START from the test menu: a fade-out, then the lobby.
+    for (int i = 0; i < 20; ++i) step();
+    gmRequestPart(SoundDebugPart::kPartId);
+    DebugMenuPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
+    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    tap(kStart);
+    EXPECT_EQ(state(), "common fadeout process");
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 40));
+    EXPECT_TRUE(heapsOnGameMemory());
+    gmSetStartAtLobby(false);
+}
+
+}  // namespace
