@@ -93,6 +93,49 @@ public:
     virtual void clearSelectList() = 0;
 };
 
+// The HUD's sub-list window as the item, magic and sub-lists fill it.
+class CommandListHud {
+public:
+    virtual ~CommandListHud() = default;
+    virtual void resetSelectList() = 0;
+    virtual void openSubList(s32 x, s32 y, s32 width, s32 height, s32 contentHeight, bool withCursor) = 0;
+    virtual void setSubListLayout(s32 count, s32 columns, s32 itemHeight) = 0;
+    virtual void closeSubList(s32 y, s32 height) = 0;
+    virtual void hideSubListCursor() = 0;
+    // An entry widget of the list (plane 1).
+    virtual void addWidget(s32 id, s32 x, s32 y, s32 width, s32 height, u32 flags) = 0;
+    virtual void drawMessage(s32 message, s32 x, s32 y, u32 originFlags, s32 colour) = 0;
+    virtual void drawNumber(s32 value, s32 x, s32 y, u32 originFlags, s32 colour) = 0;
+    // The list cursor (widget 1) on entry index, the entry highlighted and the select index set.
+    virtual void focusEntry(s32 index) = 0;
+    virtual s32 selectIndex() const = 0;
+    virtual void setListTop(s32 top) = 0;
+    virtual s32 listTop() const = 0;
+    // The list region's visible height.
+    virtual s32 listRegionHeight() const = 0;
+    // Hand cursor 17 of the item pages.
+    virtual void placeItemHand(s32 x, s32 y) = 0;
+    virtual void setWeaponPageShown(bool shown) = 0;
+
+    // ---- this frame's input as the lists read it
+    enum PadDirection : s32 { kPadNone = 0, kPadUp, kPadDown, kPadLeft, kPadRight };
+    // A direction key in the pad's repeat.
+    virtual s32 padDirection() const = 0;
+    // The sub-list was swiped (the cursor moved by the swipe).
+    virtual bool swipeSubList(bool leadingEntry) = 0;
+    // A touch on the current entry or a settling tap confirms it.
+    virtual bool isEntryConfirmed() = 0;
+    virtual bool isBackTriggered() const = 0;
+    // The widget manager's chosen id at the start of the frame (0 none).
+    virtual s32 chosenWidget() const = 0;
+    // Keys of the widget manager's cancel mask triggered, of its confirm mask released.
+    virtual bool isCancelTriggered() const = 0;
+    virtual bool isConfirmReleased() const = 0;
+    // The widget manager's own two-column pad navigation; the new entry, -1 unchanged.
+    virtual s32 navigateGrid2() = 0;
+    virtual void playSystemSound(s32 n) = 0;
+};
+
 // The status display.
 class CommandStatus {
 public:
@@ -163,6 +206,34 @@ public:
     virtual bool isMagicUsable(const BattlePlayer& player, s32 spell) const = 0;
     // The weapon sits in one of the player's 5 equipment slots with a positive ability field.
     virtual bool isWeaponEquippedForUse(const BattlePlayer& player, s32 id) const = 0;
+    // Sets n of the item aside in the bag for the player's coming action.
+    virtual void reserveItems(BattlePlayer& player, s32 id, s32 n) = 0;
+    // The party's command-cursor memory of a party position.
+    virtual void resetCursorMemory(s32 position, s32 startRow) = 0;
+    virtual void restoreCursorMemory(s32 position) = 0;
+
+    // ---- what the lists read
+    // The spells of a magic book in book order; the count written (at most cap).
+    virtual s32 bookSpells(const BattlePlayer& player, s32 book, s32* out, s32 cap) const = 0;
+    virtual bool hasLearned(const BattlePlayer& player, s32 ability) const = 0;
+    // The spell's MP cost for the player, 0 without a record.
+    virtual s32 mpCost(const BattlePlayer& player, s32 spell) const = 0;
+    virtual s32 currentMp(const BattlePlayer& player) const = 0;
+    // The learned spell may be cast (the player's own magic test, not the battle's).
+    virtual bool canCastMagic(const BattlePlayer& player, s32 spell) const = 0;
+    // The name message of an item, or of a spell's ability.
+    virtual s32 nameMessage(s32 id) const = 0;
+    // The bag in bag order: the id and count of entry i, false past the end.
+    virtual bool bagEntry(s32 i, s32* id, s32* count) const = 0;
+    // Bits of the consumable record's flag word (-1 without a consumable record).
+    virtual s32 consumableFlags(s32 id) const = 0;
+    // Bit 0 of the weapon record's throwing flag byte.
+    virtual bool isThrowable(s32 id) const = 0;
+    // The song's ability record allows the player's current conditions.
+    virtual bool isSongUsable(const BattlePlayer& player, s32 spell) const = 0;
+    // The item the hand holds (0 first, 1 second), -1 none.
+    virtual s32 handItem(const BattlePlayer& player, s32 hand) const = 0;
+    virtual bool canEquip(const BattlePlayer& player, s32 hand, s32 id) const = 0;
 };
 
 // What choosing does to the player's body.
@@ -177,11 +248,17 @@ public:
     virtual void endTurnHighlight(BattlePlayer& player) = 0;
     // Resynchronises the player with its party record.
     virtual void refreshRecord(BattlePlayer& player) = 0;
+    virtual void screenPoint(BattlePlayer& player, s32* x, s32* y) = 0;
+    // The player's attacking hand (-1 none).
+    virtual s32 attackHand(BattlePlayer& player) = 0;
+    // Records a hand's new weapon on the fighter (-1 empties the hand).
+    virtual void reserveWeapon(BattlePlayer& player, s32 hand, s32 id) = 0;
 };
 
 struct CommandServices {
     CommandBattle* battle = nullptr;
     CommandHud* hud = nullptr;
+    CommandListHud* lists = nullptr;
     CommandStatus* status = nullptr;
     CommandSounds* sounds = nullptr;
     CommandTargets* targets = nullptr;
