@@ -158,6 +158,29 @@ TEST_F(SelectorTest, CommitActionTable)
     EXPECT_EQ(data.reserved[kEther], 4);
 }
 
+TEST_F(SelectorTest, CommandListEntries)
+{
+    // Empty slots and unlisted abilities are left out; 10 turns into 63 while guarding (greyed
+    // when it cannot be aimed), 19 into 20 under condition 25; unusable commands are greyed.
+    data.abilities[10] = 1;
+    data.abilities[19] = 1;
+    data.abilities[3] = 0;  // not listed
+    data.slots = {0, 10, 3, 19, kBlack, kFight, -1};
+    data.unusable = {kBlack};
+    player.setBattleFlag(5);
+    player.conditions.set(25);
+    targets.refused = {63};
+    startSelection();
+    EXPECT_EQ(hud.shownIds, (std::vector<s32>{63, 20, kBlack, kFight}));
+    EXPECT_EQ(hud.shownFlags, (std::vector<s32>{0, 1, 0, 1}));
+    EXPECT_EQ(data.startRow, 1);
+    // A flag that changes is pushed to the HUD on the next frame.
+    data.unusable.clear();
+    selector.update();
+    EXPECT_EQ(hud.shownFlags, (std::vector<s32>{0, 1, 1, 1}));
+    EXPECT_EQ(hud.freshBuilds, 1);
+}
+
 TEST_F(SelectorTest, ARefusedCommandKeepsTheCommandList)
 {
     startSelection();
@@ -276,6 +299,57 @@ TEST_F(SelectorTest, BackingOutOfATargetOpenedFromAListReopensTheList)
     selector.update();
     hud.triggered.clear();
     frames(2);
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+    EXPECT_EQ(selector.playerState(), BattleCommandSelector::kWarmUp0);
+}
+
+TEST_F(SelectorTest, EquippingAnotherWeaponUsesTheTurn)
+{
+    data.items[700] = {false, true, true, false, 0};
+    data.items[702] = {false, true, false, false, 0};
+    data.bag.push_back({700, 1});
+    data.hands[0] = 702;
+    startSelection();
+    hud.picked = kItem;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+    frames(2);  // the list is built for the player
+    EXPECT_EQ(selector.itemList().itemCount(), 2);
+    lists.select = 0;
+    lists.confirm = true;  // the leading entry: the weapon page
+    selector.update();
+    lists.confirm = false;
+    ASSERT_EQ(selector.itemList().page(), btl::BattleItemDrawer::kWeaponPage);
+    lists.select = 0;
+    lists.confirm = true;  // equip 700 in the first hand
+    selector.update();
+    lists.confirm = false;
+    EXPECT_EQ(body.weaponChanges, (std::vector<std::pair<s32, s32>>{{0, 700}}));
+    EXPECT_FALSE(selector.isFinished());
+    frames(2);  // the player's record is refreshed, the list closes and the turn is used
+    EXPECT_TRUE(selector.isFinished());
+    EXPECT_EQ(player.getAction(0)->command, static_cast<u32>(btl::command::kEquipChanged));
+    EXPECT_TRUE(targets.begun.empty());
+}
+
+TEST_F(SelectorTest, AnItemInACommandSlotGoesStraightToTheTarget)
+{
+    data.slots = {kPotion, 0, 0, 0, 0, 0, 0};
+    data.bag = {{kPotion, 0}};
+    startSelection();
+    EXPECT_EQ(hud.shownFlags, (std::vector<s32>{0}));  // none left: greyed
+    hud.picked = kPotion;
+    selector.update();
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+    data.bag = {{kPotion, 1}};
+    hud.picked = kPotion;
+    selector.update();
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kItem));
+    EXPECT_EQ(selector.getCursorAbilityId(false), kPotion);
+    // The potion runs out during the target choice: back to the command list.
+    data.bag = {{kPotion, 0}};
+    selector.update();
     EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
     EXPECT_EQ(selector.playerState(), BattleCommandSelector::kWarmUp0);
 }
