@@ -125,7 +125,9 @@ TEST_F(SelectorTest, CommitActionTable)
         EXPECT_EQ(body.waitBase[&player], row.waitBase);
         EXPECT_EQ(body.weaponsShown[&player], row.weapons);
         EXPECT_EQ(player.getAction(0)->command, static_cast<u32>(row.command));
-        if (row.state == BaseBattleCharacter::kGaugeFilling) EXPECT_EQ(player.gauge, 0);
+        if (row.state == BaseBattleCharacter::kGaugeFilling) {
+            EXPECT_EQ(player.gauge, 0);
+        }
     }
     EXPECT_EQ(player.coverTargetId, 2);
     EXPECT_EQ(battle.pairLinks, 1);
