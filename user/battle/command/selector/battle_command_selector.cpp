@@ -545,6 +545,7 @@ bool BattleCommandSelector::runItemList()
             m_items.openWeaponPage();
             m_items.clearReopen();
         } else {
+            m_items.clearReopen();
             m_items.buildItemList(m_itemListReopen);
         }
         m_subState = 2;
