@@ -97,6 +97,8 @@ BattleParamDesc SampleBattleParamDesc();
 void AddBattleParamSample(SampleTree& tree);
 // The battle overlay: its common sprite archive and the messages its lists and buttons show.
 void AddBattleHudSample(SampleTree& tree);
+// The command selection: the texts of its item list's pages (sample_tree_battle_command.cpp).
+void AddBattleCommandSample(SampleTree& tree);
 
 // The developer viewers' lists, definitions, camera motion and effect files
 // (sample_tree_viewers.cpp).

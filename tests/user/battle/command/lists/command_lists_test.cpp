@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include "tests/user/battle/command/command_doubles.h"
+#include "user/battle/command/lists/battle_item_drawer.h"
+#include "user/battle/command/lists/battle_magic_drawer.h"
+#include "user/battle/command/lists/battle_sub_list_drawer.h"
+
+namespace {
+
+using btl::BattleItemDrawer;
+using btl::CommandListHud;
+using cmdtest::TestPlayer;
+
+constexpr s32 kUp = CommandListHud::kPadUp, kDown = CommandListHud::kPadDown;
+constexpr s32 kLeft = CommandListHud::kPadLeft, kRight = CommandListHud::kPadRight;
+
+TEST(ItemPagePad, NavigationTable)
+{
+    // Six entries: the leading entry 0, then rows {1, 2}, {3, 4}, {5}.
+    struct Row {
+        s32 from, dir, to;
+    };
+    const Row rows[] = {
+        {0, kDown, 1},  {1, kDown, 3},  {2, kDown, 4},  {4, kDown, 0},  {5, kDown, 0},  {3, kDown, 5},
+        {0, kUp, 5},    {1, kUp, 0},    {2, kUp, 0},    {4, kUp, 2},    {5, kUp, 3},
+        {0, kRight, 0}, {0, kLeft, 5},  {1, kRight, 2}, {2, kRight, 1}, {2, kLeft, 1},  {3, kLeft, 4},
+        {5, kRight, 5},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(btl::navigateItemEntry(r.from, r.dir, 6), r.to) << r.from << " dir " << r.dir;
+    }
+    // Down from the second-to-last with five entries overshoots by one onto entry 0.
+    EXPECT_EQ(btl::navigateItemEntry(3, kDown, 5), 0);
+    EXPECT_EQ(btl::navigateItemEntry(0, kDown, 1), 0);  // only the leading entry
+}
+
+TEST(ItemPagePad, ScrollBringsTheEntryIntoView)
+{
+    // Three rows visible (124 / 40); at the top entries -1..3 count as visible.
+    EXPECT_EQ(btl::itemListTopFor(3, 0, 124, 40, 12), 0);
+    EXPECT_EQ(btl::itemListTopFor(5, 0, 124, 40, 12), 40);
+    EXPECT_EQ(btl::itemListTopFor(8, 0, 124, 40, 12), 120);
+    EXPECT_EQ(btl::itemListTopFor(1, 80, 124, 40, 12), 40);
+    EXPECT_EQ(btl::itemListTopFor(2, 0, 0, 40, 12), 80);  // no region height counts as one row
+}
+
+class ItemDrawerTest : public ::testing::Test {
+protected:
+    ItemDrawerTest() : player(0, 0), drawer(services())
+    {
+        data.items[5001] = {};
+        data.items[5002] = {};
+        data.items[5061] = {};
+        data.items[5003] = {true, false, true, false, 0};  // not for battle
+        data.items[700] = {false, true, true, false, 0};
+        data.items[701] = {false, true, true, false, 0};
+        data.bag = {{5001, 3}, {5003, 1}, {5061, 1}, {5002, 0}, {700, 1}, {701, 2}};
+        data.hands[0] = 702;
+        data.items[702] = {false, true, false, false, 0};
+    }
+    btl::CommandServices services()
+    {
+        btl::CommandServices s;
+        s.lists = &lists;
+        s.data = &data;
+        s.body = &body;
+        return s;
+    }
+    void frame()
+    {
+        drawer.clearFrame();
+        drawer.update();
+        lists.clearInput();
+    }
+
+    cmdtest::FakeListHud lists;
+    cmdtest::FakeData data;
+    cmdtest::FakeBody body;
+    TestPlayer player;
+    BattleItemDrawer drawer;
+};
+
+TEST_F(ItemDrawerTest, ItemPageListsBattleItemsUnderTheLeadingEntry)
+{
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    // 5003 is not for battle, 5061 only for characters 1 and 14; an empty entry stays listed.
+    EXPECT_EQ(drawer.itemCount(), 2);
+    EXPECT_EQ(lists.widgets[0x10000], (std::vector<s32>{2, 62, 458, 40}));
+    EXPECT_EQ(lists.widgets[0x10001], (std::vector<s32>{2, 102, 229, 40}));
+    EXPECT_EQ(lists.widgets[0x10002], (std::vector<s32>{231, 102, 229, 40}));
+    EXPECT_EQ(lists.numbers.back().message, 0);
+    EXPECT_EQ(lists.numbers.back().x, 231 + 205);
+    EXPECT_EQ(lists.opened, (std::vector<s32>{0, 60, 480, 164, 80, 1}));
+    EXPECT_EQ(drawer.selectAt(2), 5002);
+    EXPECT_EQ(drawer.selectAt(0), 0);  // the leading entry holds no item
+
+    drawer.setCharacter(14, &player);
+    drawer.buildItemList(false);
+    EXPECT_EQ(drawer.itemCount(), 3);
+
+    // Keep: the cursor returns to the remembered item; a vanished item gives the leading entry.
+    drawer.selectAt(3);
+    drawer.buildItemList(true);
+    EXPECT_EQ(lists.select, 3);
+    EXPECT_EQ(lists.top, 80);
+    data.bag.erase(data.bag.begin() + 3);
+    drawer.buildItemList(true);
+    EXPECT_EQ(lists.select, 0);
+}
+
+TEST_F(ItemDrawerTest, PadMovesTheCursorOnTheItemPage)
+{
+    drawer.setCharacter(14, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.pad = kLeft;
+    frame();
+    EXPECT_EQ(lists.select, 3);
+    lists.pad = kUp;
+    frame();
+    EXPECT_EQ(lists.select, 1);
+}
+
+TEST_F(ItemDrawerTest, WeaponPageHandMode)
+{
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;  // the leading entry opens the weapon page of the attacking hand
+    frame();
+    ASSERT_EQ(drawer.page(), BattleItemDrawer::kWeaponPage);
+    EXPECT_TRUE(lists.weaponPage);
+    EXPECT_EQ(drawer.listHand(), 0);
+    EXPECT_EQ(drawer.weaponCount(), 3);  // 700, 701 and the empty entry
+    EXPECT_EQ(drawer.weaponAt(2), -1);
+    EXPECT_EQ(lists.hand, (std::vector<s32>{26, 74}));
+    lists.sounds.clear();
+
+    lists.cancelKey = true;  // into hand mode
+    frame();
+    EXPECT_TRUE(drawer.isHandMode());
+    EXPECT_EQ(drawer.getSelectedId(), 0);
+    EXPECT_EQ(lists.sounds, (std::vector<s32>{btl::CommandSounds::kBack}));
+    lists.pad = kLeft;  // already on the first hand: nothing
+    frame();
+    frame();
+    EXPECT_EQ(drawer.listHand(), 0);
+    lists.pad = kRight;  // picks the second hand, whose list shows the next frame
+    frame();
+    EXPECT_EQ(drawer.listHand(), 0);
+    frame();
+    EXPECT_EQ(drawer.listHand(), 1);
+    EXPECT_EQ(drawer.bandHand(), 1);
+    EXPECT_EQ(drawer.weaponCount(), 2);  // the empty second hand has no empty entry
+    EXPECT_EQ(lists.hand, (std::vector<s32>{255, 74}));
+    lists.confirmRelease = true;  // back to the list
+    frame();
+    EXPECT_FALSE(drawer.isHandMode());
+    EXPECT_EQ(lists.sounds.back(), btl::CommandSounds::kConfirm);
+
+    // Equipping an entry records the change on the fighter.
+    lists.select = 1;
+    lists.confirm = true;
+    frame();
+    EXPECT_TRUE(drawer.isWeaponEquipped());
+    EXPECT_EQ(body.weaponChanges, (std::vector<std::pair<s32, s32>>{{1, 701}}));
+}
+
+TEST_F(ItemDrawerTest, TheHeldWeaponIsUsableOnlyWhenItsRecordAllowsIt)
+{
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    lists.sounds.clear();
+    lists.chosen = 44;  // the hand whose list is shown
+    frame();
+    EXPECT_FALSE(drawer.isEquippedWeaponChosen());
+    EXPECT_EQ(lists.sounds, (std::vector<s32>{btl::CommandSounds::kRefuse}));
+    data.items[702].battleUsable = true;
+    lists.chosen = 44;
+    frame();
+    EXPECT_TRUE(drawer.isEquippedWeaponChosen());
+    EXPECT_TRUE(drawer.reopenOnWeaponPage());
+    EXPECT_EQ(drawer.chosenHand(), 0);
+
+    // Back leaves for the item page at the switch.
+    lists.back = true;
+    frame();
+    EXPECT_TRUE(drawer.isBackRequested());
+    drawer.switchToReserved();
+    EXPECT_EQ(drawer.page(), BattleItemDrawer::kItemPage);
+    EXPECT_FALSE(lists.weaponPage);
+}
+
+TEST(ItemDrawerDeathTest, SwitchingWithoutAReservedPageIsFatal)
+{
+    cmdtest::FakeListHud lists;
+    btl::CommandServices s;
+    s.lists = &lists;
+    BattleItemDrawer drawer(s);
+    EXPECT_DEATH(drawer.switchToReserved(), "not reserve next Menu");
+    EXPECT_DEATH(drawer.setCharacter(0, nullptr), "Can't Setting Player");
+}
+
+class MagicDrawerTest : public ::testing::Test {
+protected:
+    MagicDrawerTest() : player(0, 0), drawer(services())
+    {
+        data.spells = {{301, 0}, {302, 0}, {311, 1}, {312, 1}};
+        data.costs = {{301, 30}, {302, 40}, {311, 10}, {312, 5}};
+        data.books[0] = {301, 399, 302};  // 399 has no magic record
+        data.books[1] = {311, 312};
+        drawer.setPlayer(&player);
+    }
+    btl::CommandServices services()
+    {
+        btl::CommandServices s;
+        s.lists = &lists;
+        s.data = &data;
+        return s;
+    }
+    cmdtest::FakeListHud lists;
+    cmdtest::FakeData data;
+    TestPlayer player;
+    btl::BattleMagicDrawer drawer;
+};
+
+TEST_F(MagicDrawerTest, BothBooksListFollowsTheLearnedAbilities)
+{
+    drawer.open(4, 0, true, false);
+    EXPECT_EQ(drawer.count(), 0);
+    EXPECT_EQ(lists.opened[4], 0);
+    EXPECT_EQ(drawer.selectAt(0), -1);
+
+    data.learned = {6, 5};
+    drawer.open(4, 0, true, false);
+    ASSERT_EQ(drawer.count(), 4);
+    EXPECT_EQ(drawer.selectAt(2), 311);  // book 1 follows book 0's listed spells
+    EXPECT_EQ(drawer.selectAt(4), -1);   // past the list: refused
+    EXPECT_EQ(lists.widgets[0x10002], (std::vector<s32>{307, 62, 153, 40}));
+    EXPECT_EQ(lists.widgets[0x10003], (std::vector<s32>{2, 102, 153, 40}));
+    EXPECT_EQ(lists.opened[4], 80);
+    EXPECT_EQ(lists.layout, (std::vector<s32>{4, 3, 40}));
+
+    // The cursor is remembered per list.
+    drawer.selectAt(3);
+    drawer.open(4, 0, true, true);
+    EXPECT_EQ(lists.select, 3);
+    EXPECT_EQ(drawer.getCursorSpell(), 312);
+}
+
+TEST_F(MagicDrawerTest, PairRuleWeighsBothCostsAgainstTheCurrentMp)
+{
+    data.learned = {6};
+    data.mp = 70;
+    drawer.open(4, 301, true, false);
+    EXPECT_EQ(drawer.getFirstSpellMpCost(), 30);
+    EXPECT_TRUE(drawer.isPairAllowed(302));  // 30 + 40 = 70
+    data.mp = 69;
+    EXPECT_FALSE(drawer.isPairAllowed(302));
+    EXPECT_TRUE(drawer.isPairAllowed(301));
+    EXPECT_FALSE(drawer.isPairAllowed(0));
+    EXPECT_FALSE(drawer.isPairAllowed(399));  // no record
+    drawer.selectAt(1);
+    EXPECT_FALSE(drawer.isCursorSpellUsable());
+
+    // Losing MP regreys the entries at once; unchanged MP draws nothing.
+    lists.texts.clear();
+    drawer.refreshColours();
+    ASSERT_EQ(lists.texts.size(), 2u);
+    EXPECT_EQ(lists.texts[0].colour, 1);
+    EXPECT_EQ(lists.texts[1].colour, 12);
+    lists.texts.clear();
+    drawer.refreshColours();
+    EXPECT_TRUE(lists.texts.empty());
+}
+
+TEST(MagicDrawerDeathTest, AnUnknownListTypeIsFatal)
+{
+    EXPECT_DEATH(btl::BattleMagicDrawer::bookOfListType(5), "Invalid Regist Type\\. \\[ 5 \\]");
+}
+
+TEST(SubListDrawer, KindsFromTheBagAndTheSongBook)
+{
+    cmdtest::FakeListHud lists;
+    cmdtest::FakeData data;
+    cmdtest::FakeBattle battle;
+    btl::CommandServices s;
+    s.lists = &lists;
+    s.data = &data;
+    s.battle = &battle;
+    TestPlayer player(0, 0);
+    data.items[5001] = {true, false, true, false, 0x82};
+    data.items[5002] = {true, false, true, false, 0x42};
+    data.items[700] = {false, true, true, true, 0};
+    data.bag = {{5001, 2}, {700, 1}, {5002, 4}};
+    battle.partyCount = 3;
+    btl::BattleSubListDrawer list(s);
+    list.init(&player);
+    list.collect(btl::BattleSubListDrawer::kKind3);
+    list.buildList(btl::BattleSubListDrawer::kKind3, false);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(lists.texts[0].colour, 12);  // 2 pieces for 3 members
+    list.collect(btl::BattleSubListDrawer::kThrow);
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.selectAt(0), 700);
+    list.collect(btl::BattleSubListDrawer::kKind2);
+    EXPECT_EQ(list.selectAt(0), 5002);
+
+    // Songs: only spells with records are listed, and an index past them is refused.
+    data.spells = {{401, 3}, {403, 3}};
+    data.books[3] = {401, 402, 403};
+    data.unusable = {403};
+    list.buildSongList(false);
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(lists.texts[1].colour, 12);
+    EXPECT_EQ(list.selectAt(1), 403);
+    EXPECT_EQ(list.selectAt(2), 0);
+}
+
+}  // namespace

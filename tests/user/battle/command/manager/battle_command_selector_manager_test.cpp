@@ -1,0 +1,324 @@
+#include "user/battle/command/manager/battle_command_selector_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "tests/user/battle/command/command_doubles.h"
+
+namespace {
+
+using btl::BaseBattleCharacter;
+using btl::BattleCommandSelectorManager;
+using btl::BattlePlayer;
+using cmdtest::TestPlayer;
+
+// A selector that records whom it serves; a test finishes or readies it by hand.
+class FakeChooser : public btl::CommandChooser {
+public:
+    bool begin(BattlePlayer& p) override
+    {
+        begun.push_back(p.getId());
+        if (refuse) return false;
+        current = &p;
+        finished = false;
+        ready = false;
+        return true;
+    }
+    void update() override
+    {
+        ++updates;
+        ready = true;
+    }
+    void close() override
+    {
+        ++closes;
+        current = nullptr;
+        finished = true;
+    }
+    bool isFinished() const override { return finished; }
+    bool isReady() const override { return ready; }
+    s32 mode() const override { return m_mode; }
+    void setMode(s32 m) override { m_mode = m; }
+    BattlePlayer* currentPlayer() const override { return current; }
+    void applyAutoAction(BattlePlayer& p) override { autoActions.push_back(p.getId()); }
+    void applyRandomCommand(BattlePlayer& p) override { randomActions.push_back(p.getId()); }
+    void commitAction(BattlePlayer& p, const btl::BattleAction& r) override
+    {
+        committed.push_back(p.getId());
+        lastRecord = r;
+    }
+    void prepareSprites() override { ++prepares; }
+    void releaseSprites() override { ++releases; }
+
+    bool finished = true, ready = false, refuse = false;
+    s32 m_mode = 0;
+    BattlePlayer* current = nullptr;
+    int updates = 0, closes = 0, prepares = 0, releases = 0;
+    std::vector<s32> begun, autoActions, randomActions, committed;
+    btl::BattleAction lastRecord;
+};
+
+class ManagerTest : public ::testing::Test {
+protected:
+    ManagerTest() : manager(chooser, services())
+    {
+        for (s32 i = 0; i < 5; ++i) {
+            players.push_back(std::make_unique<TestPlayer>(i, i));
+            battle.add(*players.back());
+        }
+        manager.start();
+    }
+
+    btl::CommandServices services()
+    {
+        btl::CommandServices s;
+        s.battle = &battle;
+        s.hud = &hud;
+        s.status = &status;
+        s.sounds = &sounds;
+        s.body = &body;
+        return s;
+    }
+
+    TestPlayer& player(s32 i) { return *players[static_cast<size_t>(i)]; }
+    void makeReady(s32 i) { player(i).actionState = BaseBattleCharacter::kAwaitingCommand; }
+    std::vector<s32> queueIds() const
+    {
+        std::vector<s32> out;
+        for (u32 i = 0; i < manager.queue().count(); ++i) out.push_back(manager.queue()[i]->getId());
+        return out;
+    }
+
+    cmdtest::FakeBattle battle;
+    cmdtest::FakeHud hud;
+    cmdtest::FakeStatus status;
+    cmdtest::FakeSounds sounds;
+    cmdtest::FakeBody body;
+    FakeChooser chooser;
+    std::vector<std::unique_ptr<TestPlayer>> players;
+    BattleCommandSelectorManager manager;
+};
+
+TEST_F(ManagerTest, ReadyPlayersAreQueuedByRankAndTheFirstChooses)
+{
+    makeReady(0);
+    makeReady(2);
+    makeReady(4);
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{4, 0, 2}));
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{4}));
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kChoosing);
+
+    // All five together: positions 4, 0, 3, 1, 2.
+    manager.end();
+    manager.start();
+    for (s32 i = 0; i < 5; ++i) makeReady(i);
+    manager.queueReadyPlayers();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{4, 0, 3, 1, 2}));
+}
+
+TEST_F(ManagerTest, CommitMovesOnToTheNextAndIdlesWhenTheQueueRunsDry)
+{
+    makeReady(0);
+    makeReady(2);
+    manager.update();  // 0 chooses
+    player(0).actionState = BaseBattleCharacter::kReady;
+    chooser.finished = true;  // committed during its update
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{2}));
+    EXPECT_EQ(chooser.begun.back(), 2);
+    player(2).actionState = BaseBattleCharacter::kReady;
+    chooser.finished = true;
+    manager.update();
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+    EXPECT_EQ(hud.calls.back(), "clearRows all");
+}
+
+TEST_F(ManagerTest, WaitHaltsTimeOnlyOutsideTheTopList)
+{
+    EXPECT_FALSE(manager.isHaltingTime());  // nobody chooses
+    makeReady(1);
+    manager.update();
+    chooser.m_mode = 0;
+    EXPECT_FALSE(manager.isHaltingTime());
+    for (s32 mode = 1; mode <= 6; ++mode) {
+        chooser.m_mode = mode;
+        EXPECT_TRUE(manager.isHaltingTime()) << mode;
+    }
+}
+
+TEST_F(ManagerTest, PlayersWhoCannotChooseActByThemselves)
+{
+    makeReady(0);
+    makeReady(1);
+    makeReady(3);
+    player(0).conditions.set(14);               // berserk: automatic action at once
+    player(1).setBattleFlag(51);                // fixed action: command 20 on itself
+    player(3).setBattleFlag(39);                // automatic player: random command
+    manager.update();
+    EXPECT_EQ(chooser.autoActions, (std::vector<s32>{0}));
+    EXPECT_EQ(chooser.committed, (std::vector<s32>{1}));
+    EXPECT_EQ(chooser.lastRecord.command, 20u);
+    EXPECT_EQ(chooser.lastRecord.targets[0], 1);
+    EXPECT_EQ(chooser.randomActions, (std::vector<s32>{3}));
+    EXPECT_TRUE(manager.queue().empty());
+}
+
+TEST_F(ManagerTest, AutoBattleWaitsFifteenFrames)
+{
+    battle.autoOn = true;
+    makeReady(2);
+    player(2).readyFrames = 14;
+    manager.update();
+    EXPECT_TRUE(chooser.autoActions.empty());
+    EXPECT_TRUE(manager.queue().empty());
+    player(2).readyFrames = 15;
+    manager.update();
+    EXPECT_EQ(chooser.autoActions, (std::vector<s32>{2}));
+
+    // Confusion does not wait.
+    chooser.autoActions.clear();
+    makeReady(3);
+    player(3).readyFrames = 0;
+    player(3).conditions.set(2);
+    manager.update();
+    EXPECT_EQ(chooser.autoActions, (std::vector<s32>{2, 3}));
+}
+
+TEST_F(ManagerTest, YSwitchesAutoBattleOnInTheMiddleOfAChoice)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    player(1).readyFrames = 9;
+    chooser.m_mode = 3;
+    hud.triggered.insert(btl::CommandHud::kButtonAuto);
+    battle.autoLocked = true;
+    manager.checkAutoToggle();
+    EXPECT_FALSE(battle.autoOn);  // locked by the encounter
+    battle.autoLocked = false;
+    manager.update();
+    EXPECT_TRUE(battle.autoOn);
+    EXPECT_EQ(sounds.effects, (std::vector<s32>{17}));
+    EXPECT_EQ(player(1).readyFrames, 0u);
+    EXPECT_EQ(chooser.m_mode, 0);
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+    EXPECT_TRUE(manager.queue().empty());
+    // Off again.
+    manager.checkAutoToggle();
+    EXPECT_FALSE(battle.autoOn);
+    EXPECT_EQ(sounds.effects.size(), 2u);
+}
+
+TEST_F(ManagerTest, XHandsTheChoiceToTheSecondPlayer)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();   // 0 begins (warm-up)
+    hud.switchPressed = true;
+    hud.weaponPageShown = true;
+    manager.update();   // X belongs to the weapon page: no switch, the selector runs
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0, 1}));
+    player(0).getAction(0)->command = 1;
+    player(0).getAction(1)->command = 6;
+    hud.weaponPageShown = false;
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{1, 0}));
+    EXPECT_EQ(chooser.begun.back(), 1);
+    EXPECT_EQ(player(0).getAction(0)->command, 0u);
+    EXPECT_EQ(player(0).getAction(1)->command, 0u);
+    EXPECT_EQ(body.motions[&player(0)], 38);
+    EXPECT_EQ(body.waitBase[&player(0)], 0);
+
+    // Before the warm-up is over no switch happens.
+    const size_t begun = chooser.begun.size();
+    manager.update();
+    EXPECT_EQ(chooser.begun.size(), begun);
+}
+
+TEST_F(ManagerTest, TappingAWaitingPlayerSwitchesToIt)
+{
+    makeReady(0);
+    makeReady(1);
+    makeReady(3);
+    manager.update();
+    chooser.ready = true;
+    hud.touchedId = 1;
+    hud.touchedKind = 0;
+    EXPECT_TRUE(manager.switchByTouch());
+    EXPECT_EQ(queueIds(), (std::vector<s32>{1, 3, 0}));
+    hud.touchedKind = 1;  // a monster
+    chooser.ready = true;
+    EXPECT_FALSE(manager.switchByTouch());
+}
+
+TEST_F(ManagerTest, EventModeEmptiesTheQueueEveryFrame)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    battle.eventMode = true;
+    manager.update();
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+    const size_t begun = chooser.begun.size();
+    manager.update();
+    EXPECT_EQ(chooser.begun.size(), begun);
+    battle.eventMode = false;
+    manager.update();
+    EXPECT_EQ(chooser.begun.size(), begun + 1);
+}
+
+TEST_F(ManagerTest, QueuedPlayersThatCannotChooseAreDropped)
+{
+    makeReady(0);
+    makeReady(1);
+    makeReady(3);
+    manager.update();
+    player(1).conditions.set(1);     // sleep
+    battle.dead.insert(&player(3));
+    manager.pruneQueue();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0}));
+}
+
+TEST_F(ManagerTest, RemovingTheChooserStartsTheNext)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    player(0).getAction(0)->command = 1;
+    EXPECT_TRUE(manager.removePlayer(&player(0)));
+    EXPECT_EQ(status.calls.back(), "inactive 0");
+    EXPECT_EQ(player(0).getAction(0)->command, 0u);
+    EXPECT_EQ(queueIds(), (std::vector<s32>{1}));
+    EXPECT_EQ(chooser.currentPlayer(), &player(1));
+}
+
+TEST_F(ManagerTest, ASummonCastClosesTheSelection)
+{
+    makeReady(0);
+    manager.update();
+    battle.summonCasting = true;
+    manager.update();
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+    EXPECT_FALSE(manager.startNext());
+}
+
+TEST(ManagerDeathTest, ASixthQueuedPlayerIsFatal)
+{
+    cmdtest::FakeBattle battle;
+    FakeChooser chooser;
+    btl::CommandServices s;
+    s.battle = &battle;
+    BattleCommandSelectorManager manager(chooser, s);
+    manager.start();
+    std::vector<std::unique_ptr<TestPlayer>> ps;
+    for (s32 i = 0; i < 6; ++i) ps.push_back(std::make_unique<TestPlayer>(i, i % 5));
+    for (s32 i = 0; i < 5; ++i) manager.enqueue(*ps[static_cast<size_t>(i)]);
+    EXPECT_DEATH(manager.enqueue(*ps[5]), "vector size over\\.");
+}
+
+}  // namespace
