@@ -39,11 +39,21 @@ public:
     s32 getMaxMp() const override { return mpValue.maximum; }
     bool hasSetAbility(u32 a) const override { return a == setAbility; }
     s32 getRow() const override { return placement; }
+    const btl::AttackBlock* getBaseAttackBlock() const override { return &baseAttack; }
+    const btl::DefenceBlock* getBaseDefenceBlock() const override { return &baseDefence; }
+    const btl::MagicBlock* getBaseMagicBlock() const override { return &baseMagic; }
+    u8 recordLevel() const override { return level; }
+    s32 getAutoAbility() const override { return autoAbility; }
 
     common::ConditionSet conditions;
     CurMaxValue mpValue{0, 0};
     s32 placement = 2;
     u32 setAbility = 0;
+    btl::AttackBlock baseAttack;
+    btl::DefenceBlock baseDefence;
+    btl::MagicBlock baseMagic;
+    u8 level = 0;
+    s32 autoAbility = 0;
 };
 
 class Roster : public btl::FighterRoster {
