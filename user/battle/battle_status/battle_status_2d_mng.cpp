@@ -253,14 +253,18 @@ void BattleStatus2DMng::showPartyRows()
     for (s32 r = 0; r < kRows; ++r) {
         BaseBattleCharacter* f = rowFighter[r];
         if (!f) continue;
-        panels[r].setShown(true);
-        if (!f->active) continue;
+        if (!f->active) {
+            panels[r].setShown(true);
+            continue;
+        }
         notifyHpChanged(f->getId());
         notifyMpChanged(f->getId());
         if (rowDirty[r] & kDirtyHp) m_fonts.drawHp(r, hpCurrent[r], hpMax[r], static_cast<u32>(hpColour[r]), true);
         if (rowDirty[r] & kDirtyMp) m_fonts.drawMp(r, mpCurrent[r], 1, true, false, 0);
         rowDirty[r] = 0;
+        // The gauge first, so that its bars show in this frame.
         updateAtbGauge(r);
+        panels[r].setShown(true);
         char16_t name[32] = {};
         const bool named = m_services.roster && m_services.roster->playerName(f->getId(), name, 32);
         m_fonts.drawName(r, name, 1, named);

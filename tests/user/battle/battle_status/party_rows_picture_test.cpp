@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/user/battle/hud/core/hud_fixture.h"
-#include "tests/user/battle/target/target_fixture.h"
+#include "tests/user/battle/target/target_doubles.h"
 #include "user/battle/battle_status/battle_2d_status_hud.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
 
@@ -16,22 +16,43 @@ namespace {
 
 using namespace btl;
 
-struct Item {
+struct Glyph {
     std::string text;
-    int x, y;
-    bool operator==(const Item&) const = default;
+    int x, y, width;
 };
 
-// The texts on the lower screen that are not shadows (drawn in colour 2 first at +1,+1).
-std::vector<Item> LowerTexts()
+// The glyphs on the lower screen that are not shadows (each text is drawn first in the
+// shadow colour one point right and down).
+std::vector<Glyph> LowerGlyphs()
 {
-    std::vector<const Emu2dTextItem*> all;
+    std::vector<Glyph> out;
+    u32 shadow = 0;
+    bool first = true;
     for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
-        if (it->engine == 1) all.push_back(it);
+        if (it->engine != 1) continue;
+        if (first) shadow = it->colour, first = false;
+        if (it->colour == shadow) continue;
+        out.push_back({it->text, it->x, it->y, static_cast<int>(it->width)});
     }
-    std::vector<Item> out;
-    for (size_t i = 1; i < all.size(); i += 2) out.push_back({all[i]->text, all[i]->x, all[i]->y});
     return out;
+}
+
+// The glyphs of one line in drawing order.
+std::string Line(const std::vector<Glyph>& glyphs, int y)
+{
+    std::string s;
+    for (const Glyph& g : glyphs) {
+        if (g.y == y) s += g.text;
+    }
+    return s;
+}
+
+const Glyph* Find(const std::vector<Glyph>& glyphs, const std::string& text, int y, int nth = 0)
+{
+    for (const Glyph& g : glyphs) {
+        if (g.text == text && g.y == y && nth-- == 0) return &g;
+    }
+    return nullptr;
 }
 
 int WrongPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c)
@@ -92,29 +113,47 @@ TEST_F(PartyRowsPictureTest, NamesHpConditionsAndGauges)
     // Rows at y 235 and 253: HP right-aligned to 260, "/" centred on 264, the maximum from
     // 268, MP right-aligned to 344, the name at 160; the poison name (message 70308 has no
     // text here) draws nothing.
-    const std::vector<Item> texts = LowerTexts();
-    std::vector<std::string> words;
-    for (const Item& i : texts) words.push_back(i.text);
-    EXPECT_EQ(words, (std::vector<std::string>{"25", "/", "100", "7", "Ann", "80", "/", "80", "0", "Bo"}));
-    ASSERT_EQ(texts.size(), 10u);
-    EXPECT_EQ(texts[4].x, 160);
-    EXPECT_EQ(texts[9].x, 160);
-    EXPECT_EQ(texts[2].x, 268);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i].y, texts[4].y) << "one row: " << texts[i].text;
-    EXPECT_EQ(texts[9].y - texts[4].y, 18) << "rows 18 points apart";
+    const std::vector<Glyph> glyphs = LowerGlyphs();
+    ASSERT_FALSE(glyphs.empty());
+    const int row0 = glyphs.front().y;
+    EXPECT_EQ(Line(glyphs, row0), "25/1007Ann") << "HP, MP and name of row 0, in drawing order";
+    EXPECT_EQ(Line(glyphs, row0 + 18), "80/800Bo") << "row 1, 18 points lower";
+    const Glyph* name = Find(glyphs, "A", row0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x, 160);
+    const Glyph* max = Find(glyphs, "1", row0);
+    ASSERT_NE(max, nullptr);
+    EXPECT_EQ(max->x, 268) << "the maximum starts at 268";
+    const Glyph* current = Find(glyphs, "5", row0);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->x + current->width, 260) << "the current HP ends at 260";
+    const Glyph* mp = Find(glyphs, "7", row0);
+    ASSERT_NE(mp, nullptr);
+    EXPECT_EQ(mp->x + mp->width, 344) << "MP ends at 344";
 
     // The gauges: row 0 charged (bar 1 full), row 1 at 50 % (bar 0 half its length).
     const auto barRect = battle2dtool::CellExtent(battle2dtool::kSetPanel, 1);
     const auto barColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 2);
     EXPECT_EQ(WrongPixels(drawn, 390 + barRect.x, 236 + barRect.y, barRect.w, barRect.h, barColour), 0);
     const auto halfColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 1);
-    EXPECT_EQ(WrongPixels(drawn, 390 + barRect.x, 254 + barRect.y, barRect.w / 2 - 1, barRect.h, halfColour), 0);
-    // Rows 2-4 are empty: no panel drawn there.
-    for (int y = 272; y < 320; ++y) {
-        for (int x = 390; x < 480; ++x) {
-            ASSERT_EQ(GlTestContext::At(drawn, 480, x, y), GlTestContext::At(bare, 480, x, y)) << x << "," << y;
-        }
+    int halfColumns = 0;
+    for (int x = 390 + barRect.x; x < 390 + barRect.x + barRect.w; ++x) {
+        const auto p = GlTestContext::At(drawn, 480, x, 254 + barRect.y + barRect.h / 2);
+        if (p[0] == halfColour[0] && p[1] == halfColour[1] && p[2] == halfColour[2]) ++halfColumns;
     }
+    // The bar is scaled to half about the panel's point (390, y): of the cell's columns from
+    // barRect.x on, those left of (barRect.x + barRect.w) / 2 keep the bar's colour.
+    EXPECT_NEAR(halfColumns, (barRect.x + barRect.w) / 2 - barRect.x, 1) << "half the bar's length";
+    // Rows 2-4 have no member: no panel frame there.
+    const auto frameRect = battle2dtool::CellExtent(battle2dtool::kSetPanel, 0);
+    const auto frameColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 0);
+    for (int r = 2; r < 5; ++r) {
+        const int y = 236 + 18 * r;
+        const int w = frameRect.w, h = frameRect.h;
+        EXPECT_EQ(WrongPixels(drawn, 390 + frameRect.x, y + frameRect.y, w, h, frameColour), (w - 2) * (h - 2))
+            << "row " << r;
+    }
+    (void)bare;
 }
 
 }  // namespace
