@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/user/battle/hud/core/hud_fixture.h"
+#include "tools/msd/msd_writer.h"
 #include "tests/user/battle/target/target_doubles.h"
 #include "user/battle/battle_status/battle_2d_status_hud.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
@@ -82,6 +83,8 @@ protected:
 
 TEST_F(PartyRowsPictureTest, NamesHpConditionsAndGauges)
 {
+    const std::vector<u8> names = msdtool::WriteMsd({{70308, {u"Poison"}}});
+    DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "status.msd");
     Battle2D& hud = makeHud();
     fighters.party[0] = &party[0];
     fighters.party[1] = &party[1];
@@ -111,13 +114,15 @@ TEST_F(PartyRowsPictureTest, NamesHpConditionsAndGauges)
     const std::vector<u8> drawn = picture();
 
     // Rows at y 235 and 253: HP right-aligned to 260, "/" centred on 264, the maximum from
-    // 268, MP right-aligned to 344, the name at 160; the poison name (message 70308 has no
-    // text here) draws nothing.
+    // 268, MP right-aligned to 344, the name at 160, the first condition's name at 172.
     const std::vector<Glyph> glyphs = LowerGlyphs();
     ASSERT_FALSE(glyphs.empty());
     const int row0 = glyphs.front().y;
     EXPECT_EQ(Line(glyphs, row0), "25/1007Ann") << "HP, MP and name of row 0, in drawing order";
-    EXPECT_EQ(Line(glyphs, row0 + 18), "80/800Bo") << "row 1, 18 points lower";
+    EXPECT_EQ(Line(glyphs, row0 + 18), "80/800BoPoison") << "row 1, 18 points lower, poisoned";
+    const Glyph* condition = Find(glyphs, "P", row0 + 18);
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->x, 172);
     const Glyph* name = Find(glyphs, "A", row0);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->x, 160);

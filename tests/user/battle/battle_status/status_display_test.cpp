@@ -2,6 +2,7 @@
 
 #include "tests/user/battle/battle_status/status_fixture.h"
 #include "tools/tables/tables_writer.h"
+#include "user/battle/battle_status/target_percent.h"
 #include "user/battle/battle_status_word.h"
 #include "user/common/ability/ability_data.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr s32 kFire = 4010;
 constexpr s32 kCure = 4011;
 constexpr s32 kBreak = 4012;
+constexpr s32 kSureHit = 25;
 
 class StatusValuesTest : public StatusTest {
 protected:
@@ -18,13 +20,15 @@ protected:
     {
         StatusTest::SetUp();
         std::vector<orvtool::AbilityDesc> abilities;
-        for (auto [id, flags] : {std::pair{kFire, 4}, std::pair{kCure, 1}, std::pair{kBreak, 3}}) {
+        for (auto [id, flags] : {std::pair{kFire, 4}, std::pair{kCure, 1}, std::pair{kBreak, 3}, std::pair{kSureHit, 0}}) {
             orvtool::AbilityDesc d;
             d.id = static_cast<u32>(id);
             d.flags = static_cast<u16>(flags);
             abilities.push_back(d);
         }
-        put("ability.bbd", orvtool::WriteAbilityTable(abilities));
+        orvtool::Bytes table = orvtool::WriteAbilityTable(abilities);
+        table[44 * 3 + 38] = 0x02;  // the sure hit reaches one monster
+        put("ability.bbd", table);
         orvtool::MagicDesc fire;
         fire.id = kFire;
         fire.power = 77;
@@ -218,6 +222,27 @@ TEST_F(StatusValuesTest, TargetConditionCyclesOnceASecondAndNoTargetShowsTheNoti
     status->update();
     EXPECT_EQ(linesWith("message 125 at 160,240 font 8").size(), 1u);
     EXPECT_EQ(status->targetCondition.index, -1);
+}
+
+TEST_F(StatusValuesTest, TargetListPercentThroughTheDisplay)
+{
+    selector.action.command = kSureHit;
+    EXPECT_EQ(btl::targetListCommand(), -1) << "no target choice under way";
+    selector.choosingTargets = 2;
+    EXPECT_EQ(btl::targetListCommand(), kSureHit);
+    const s32 ids[4] = {5, 6, 100, -1};
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 0, ids, 4), -1) << "no help row: no percent";
+    btl::AbilityHelp help;
+    help.exists = true;
+    help.lines[0] = {true, 500, {3, 18, -1, -1}};  // the first percent kind is 18
+    rows.rows[kSureHit] = help;
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 0, ids, 4), 100);
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 2, ids, 4), 100) << "all: over the listed monsters";
+    monsters[0].conditions.set(btl::cond::kDeath);
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 0, ids, 4), 0) << "a target it may not reach";
+    btl::BattleStatus2DMng::destroy();
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 1, ids, 4), -1) << "no display";
+    EXPECT_EQ(btl::targetListCommand(), -1);
 }
 
 TEST_F(StatusValuesTest, SecondInstanceHalts)
