@@ -46,6 +46,9 @@ void AddNaviMapSample(SampleTree& tree);
 // The vehicles' models and motion sets (sample_tree_vehicles.cpp).
 void AddVehiclesSample(SampleTree& tree);
 
+// The battle status display's texts and ability help texts with value tags.
+void AddBattleStatusSample(SampleTree& tree);
+
 // The debug lobby's map-jump and event-jump archives and the cell animation test's sprite.
 void AddDebugLobbySample(SampleTree& tree);
 

@@ -43,6 +43,7 @@ const std::vector<SamplePart>& SampleParts()
         {"viewers", AddViewersSample},
         {"battle overlay", AddBattleHudSample},
         {"battle command lists", AddBattleCommandSample},
+        {"battle status display", AddBattleStatusSample},
         {"debug lobby", AddDebugLobbySample},
     };
     return parts;

@@ -1,0 +1,164 @@
+// The party rows as drawn on the lower screen through the real HUD: the names, "cur/max" HP,
+// MP, the condition name and the active-time gauges, checked against texts, places and
+// colours worked out here from the row layout and the archives' writers, not from the
+// drawing code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/user/battle/hud/core/hud_fixture.h"
+#include "tools/msd/msd_writer.h"
+#include "tests/user/battle/target/target_doubles.h"
+#include "user/battle/battle_status/battle_2d_status_hud.h"
+#include "user/battle/battle_status/battle_status_2d_mng.h"
+
+namespace {
+
+using namespace btl;
+
+struct Glyph {
+    std::string text;
+    int x, y, width;
+};
+
+// The glyphs on the lower screen that are not shadows (each text is drawn first in the
+// shadow colour one point right and down).
+std::vector<Glyph> LowerGlyphs()
+{
+    std::vector<Glyph> out;
+    u32 shadow = 0;
+    bool first = true;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine != 1) continue;
+        if (first) shadow = it->colour, first = false;
+        if (it->colour == shadow) continue;
+        out.push_back({it->text, it->x, it->y, static_cast<int>(it->width)});
+    }
+    return out;
+}
+
+// The glyphs of one line in drawing order.
+std::string Line(const std::vector<Glyph>& glyphs, int y)
+{
+    std::string s;
+    for (const Glyph& g : glyphs) {
+        if (g.y == y) s += g.text;
+    }
+    return s;
+}
+
+const Glyph* Find(const std::vector<Glyph>& glyphs, const std::string& text, int y, int nth = 0)
+{
+    for (const Glyph& g : glyphs) {
+        if (g.text == text && g.y == y && nth-- == 0) return &g;
+    }
+    return nullptr;
+}
+
+int WrongPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c)
+{
+    int wrong = 0;
+    for (int py = y + 1; py < y + h - 1; ++py) {
+        for (int px = x + 1; px < x + w - 1; ++px) {
+            const auto p = GlTestContext::At(pic, 480, px, py);
+            if (p[0] != c[0] || p[1] != c[1] || p[2] != c[2]) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+class PartyRowsPictureTest : public hudtest::HudTest {
+protected:
+    void TearDown() override
+    {
+        BattleStatus2DMng::destroy();
+        HudTest::TearDown();
+    }
+
+    targettest::Fighter party[2] = {{0, 0}, {1, 0}};
+    targettest::Roster fighters;
+    Battle2DStatusHud statusHud;
+};
+
+TEST_F(PartyRowsPictureTest, NamesHpConditionsAndGauges)
+{
+    const std::vector<u8> names = msdtool::WriteMsd({{70308, {u"Poison"}}});
+    DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "status.msd");
+    Battle2D& hud = makeHud();
+    fighters.party[0] = &party[0];
+    fighters.party[1] = &party[1];
+    roster.names = {{0, "Ann"}, {1, "Bo"}};
+    party[0].hp = {25, 100};
+    party[0].mp = &party[0].mpValue;
+    party[0].mpValue = {7, 30};
+    party[0].gauge = 409600;  // charged
+    party[1].hp = {80, 80};
+    party[1].gauge = 204800;  // half way
+    party[1].conditions.set(cond::kPoison);
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    BattleStatus2DMng::create(s);
+    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
+    status.initialize();
+    status.start();
+    hud.update();
+    const std::vector<u8> bare = picture();
+    Emu2dFreeAllTextItems();
+
+    status.update();
+    hud.update();
+    const std::vector<u8> drawn = picture();
+
+    // Rows at y 235 and 253: HP right-aligned to 260, "/" centred on 264, the maximum from
+    // 268, MP right-aligned to 344, the name at 160, the first condition's name at 172.
+    const std::vector<Glyph> glyphs = LowerGlyphs();
+    ASSERT_FALSE(glyphs.empty());
+    const int row0 = glyphs.front().y;
+    EXPECT_EQ(Line(glyphs, row0), "25/1007Ann") << "HP, MP and name of row 0, in drawing order";
+    EXPECT_EQ(Line(glyphs, row0 + 18), "80/800BoPoison") << "row 1, 18 points lower, poisoned";
+    const Glyph* condition = Find(glyphs, "P", row0 + 18);
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->x, 172);
+    const Glyph* name = Find(glyphs, "A", row0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x, 160);
+    const Glyph* max = Find(glyphs, "1", row0);
+    ASSERT_NE(max, nullptr);
+    EXPECT_EQ(max->x, 268) << "the maximum starts at 268";
+    const Glyph* current = Find(glyphs, "5", row0);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->x + current->width, 260) << "the current HP ends at 260";
+    const Glyph* mp = Find(glyphs, "7", row0);
+    ASSERT_NE(mp, nullptr);
+    EXPECT_EQ(mp->x + mp->width, 344) << "MP ends at 344";
+
+    // The gauges: row 0 charged (bar 1 full), row 1 at 50 % (bar 0 half its length).
+    const auto barRect = battle2dtool::CellExtent(battle2dtool::kSetPanel, 1);
+    const auto barColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 2);
+    EXPECT_EQ(WrongPixels(drawn, 390 + barRect.x, 236 + barRect.y, barRect.w, barRect.h, barColour), 0);
+    const auto halfColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 1);
+    int halfColumns = 0;
+    for (int x = 390 + barRect.x; x < 390 + barRect.x + barRect.w; ++x) {
+        const auto p = GlTestContext::At(drawn, 480, x, 254 + barRect.y + barRect.h / 2);
+        if (p[0] == halfColour[0] && p[1] == halfColour[1] && p[2] == halfColour[2]) ++halfColumns;
+    }
+    // The bar is scaled to half about the panel's point (390, y): of the cell's columns from
+    // barRect.x on, those left of (barRect.x + barRect.w) / 2 keep the bar's colour.
+    EXPECT_NEAR(halfColumns, (barRect.x + barRect.w) / 2 - barRect.x, 1) << "half the bar's length";
+    // Rows 2-4 have no member: no panel frame there.
+    const auto frameRect = battle2dtool::CellExtent(battle2dtool::kSetPanel, 0);
+    const auto frameColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 0);
+    for (int r = 2; r < 5; ++r) {
+        const int y = 236 + 18 * r;
+        const int w = frameRect.w, h = frameRect.h;
+        EXPECT_EQ(WrongPixels(drawn, 390 + frameRect.x, y + frameRect.y, w, h, frameColour), (w - 2) * (h - 2))
+            << "row " << r;
+    }
+    (void)bare;
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include <cstring>
+
+#include "tests/user/battle/battle_status/status_fixture.h"
+#include "tools/tables/tables_writer.h"
+#include "user/battle/battle_status/target_percent.h"
+#include "user/battle/battle_status_word.h"
+#include "user/common/ability/ability_data.h"
+
+namespace statustest {
+namespace {
+
+constexpr s32 kFire = 4010;
+constexpr s32 kCure = 4011;
+constexpr s32 kBreak = 4012;
+constexpr s32 kSureHit = 25;
+
+class StatusValuesTest : public StatusTest {
+protected:
+    void SetUp() override
+    {
+        StatusTest::SetUp();
+        std::vector<orvtool::AbilityDesc> abilities;
+        for (auto [id, flags] : {std::pair{kFire, 4}, std::pair{kCure, 1}, std::pair{kBreak, 3}, std::pair{kSureHit, 0}}) {
+            orvtool::AbilityDesc d;
+            d.id = static_cast<u32>(id);
+            d.flags = static_cast<u16>(flags);
+            abilities.push_back(d);
+        }
+        orvtool::Bytes table = orvtool::WriteAbilityTable(abilities);
+        table[44 * 3 + 38] = 0x02;  // the sure hit reaches one monster
+        put("ability.bbd", table);
+        orvtool::MagicDesc fire;
+        fire.id = kFire;
+        fire.power = 77;
+        fire.fieldBits = 0x0120;
+        orvtool::Bytes magic = orvtool::WriteMagicTable({fire});
+        magic[10] = 0x23;  // word 5
+        magic[11] = 0x01;
+        put("magic_parameter.bbd", magic);
+        common::AbilityData::instance().load();
+
+        Fighter& a = party[0];
+        a.baseAttack.attack = 321;
+        a.baseAttack.elements = 0x18;
+        a.baseDefence.defence = 45;
+        a.baseDefence.resistElements = 0x40;
+        a.baseMagic.magicDefence = 67;
+        a.baseMagic.magicEvade = 8;
+        a.level = 12;
+        a.mp = &a.mpValue;
+        a.mpValue = {40, 90};
+        a.hp = {25, 100};
+        party[1].level = 20;
+        monsters[0].level = 10;
+        selector.acting = &a;
+        selector.chosen = kFire;
+        selector.action.command = 6;
+        selector.action.targets[0] = 1;
+        selector.action.targets[1] = 5;
+        text.messages = {{70644, "none"}, {70642, "low"}, {70643, "fine"}, {70618, "one"}, {70619, "two"},
+                         {70620, "three"}, {601, "Cure"}, {500, "Fire @atkelm@ hits"}, {501, "Lv up"},
+                         {600, "Fire"}, {125, "nobody"}, {149, "HP"}};
+        names.abilityNames = {{kCure, 601}, {kFire, 600}};
+        names.names = {{0, "Ann"}, {1, "Bo"}, {2, "Cy"}, {3, "Di"}};
+    }
+    std::string tag(s32 index, s32 room = 64)
+    {
+        char16_t out[64];
+        std::memset(out, 0xFF, sizeof out);
+        status->expandTag(index, out, room);
+        return hudtest::Narrow(out);
+    }
+};
+
+TEST_F(StatusValuesTest, TagsOfTheActingPlayerAndTheChosenAbility)
+{
+    const std::pair<s32, const char*> rows[] = {
+        {59, "321"}, {60, "@atkelm@"}, {61, ""},    {62, "45"},  {63, "@defelm@"}, {64, "67"},
+        {65, "8"},   {70, "none"},     {71, "90"},  {72, "366"}, {73, "15"},       {74, "12"},
+        {75, "0"},   {76, "77"},       {79, "low"}, {80, "291"}, {81, "@mgcelm@"}, {82, ""},
+        {83, "0"},
+    };
+    for (const auto& [index, expected] : rows) EXPECT_EQ(tag(index), expected) << "tag " << index;
+
+    party[0].hp = {26, 100};
+    EXPECT_EQ(tag(79), "fine") << "above a quarter";
+    party[0].autoAbility = kCure;
+    EXPECT_EQ(tag(70), "Cure");
+    party[0].chargeLevel = 2;
+    EXPECT_EQ(tag(83), "2");
+    selector.chosen = kCure;
+    EXPECT_EQ(tag(82), "one");
+    selector.chosen = kBreak;
+    EXPECT_EQ(tag(82), "three");
+    EXPECT_EQ(tag(59, 3), "32") << "cut to the room";
+    selector.chosen = 0;
+    EXPECT_EQ(tag(59), "0") << "no chosen ability";
+}
+
+TEST_F(StatusValuesTest, StatusWordFormatterAnswersThroughTheDisplay)
+{
+    char16_t out[16] = {u'x'};
+    EXPECT_TRUE(btlStatusFormatWord(59, out, 16));
+    EXPECT_EQ(hudtest::Narrow(out), "321");
+    btl::BattleStatus2DMng::destroy();
+    out[0] = u'x';
+    EXPECT_TRUE(btlStatusFormatWord(59, out, 16));
+    EXPECT_EQ(hudtest::Narrow(out), "") << "no display: empty";
+}
+
+class HelpTest : public StatusValuesTest {
+protected:
+    void SetUp() override
+    {
+        StatusValuesTest::SetUp();
+        btl::AbilityHelp help;
+        help.exists = true;
+        help.lines[0] = {true, 500, {15, -1, -1, -1}};
+        help.lines[1] = {true, 501, {12, -1, -1, -1}};
+        rows.rows[kFire] = help;
+    }
+};
+
+TEST_F(HelpTest, WideHelpLayoutOnTheWeaponPage)
+{
+    selector.currentMode = btl::StatusSelector::kModeCursorHelp;
+    selector.cursor = kFire;
+    hud.weaponPage = true;
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(hud.log.back(), "frame 0,224 480x96 mode 2");
+    const std::vector<std::string> lines = linesWith(" at 24,");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "text Fire      hits at 24,290 font 0 colour 1");
+    EXPECT_EQ(lines[1], "text Lv up at 24,306 font 0 colour 1");
+    EXPECT_EQ(linesWith("clear 1 16,240 368x64").size(), 1u) << "cleared with the inset of 16";
+    EXPECT_EQ(linesWith("message 600").at(0), "message 600 at 16,236 font 0 colour 8");
+    // A spell's help shows the actor's MP less the pending first spell's cost, and the maximum.
+    EXPECT_EQ(linesWith("text 40 at 336,236").size(), 1u);
+    EXPECT_EQ(linesWith("text 90 at 344,236").size(), 1u);
+    // Two icons (bits 0x8 and 0x10) after "Fire " (30 points), 12 apart, 6 above the line.
+    const btl::ElementIconRow& icons = status->helpLine[0].icons;
+    EXPECT_EQ(icons.shownCount, 2);
+    EXPECT_TRUE(icons.icons[0].shown && icons.icons[1].shown && !icons.icons[2].shown);
+    EXPECT_EQ(icons.icons[0].cell, 27);
+    EXPECT_EQ(icons.icons[1].cell, 26);
+    EXPECT_EQ(icons.icons[0].x, 55);
+    EXPECT_EQ(icons.icons[1].x, 67);
+    EXPECT_EQ(icons.icons[0].y, 284);
+}
+
+TEST_F(HelpTest, NormalLayoutAndATagWithoutElements)
+{
+    party[0].baseAttack.elements = 0x7;  // no element bit in 0x7F8
+    selector.currentMode = btl::StatusSelector::kModeChosenHelp;
+    text.log.clear();
+    status->update();
+    const std::vector<std::string> lines = linesWith(" at 24,");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "text Fire  hits at 24,274 font 0 colour 1");
+    EXPECT_EQ(lines[1], "text Lv up at 24,290 font 0 colour 1");
+    EXPECT_EQ(status->helpLine[0].icons.shownCount, 0);
+    // The same values on the next frame draw nothing again; a changed value redraws its line.
+    text.log.clear();
+    status->update();
+    EXPECT_TRUE(linesWith("text ").empty());
+    party[0].mpValue.maximum = 95;
+    status->update();
+    EXPECT_EQ(linesWith(" at 24,"), std::vector<std::string>{"text Lv up at 24,290 font 0 colour 1"});
+}
+
+TEST_F(StatusValuesTest, PartyRowsComeBackInTheFrameTheTargetChoiceEnds)
+{
+    party[1].hp = {0, 80};
+    party[2].hp = {10, 80};
+    party[2].conditions.set(btl::cond::kStone);
+    status->update();
+    EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
+    EXPECT_EQ(linesWith("text 25 at 260,235").size(), 1u) << "row 0";
+    EXPECT_EQ(linesWith("text 0 at 260,253 font 0 colour 3").size(), 1u) << "HP 0 in colour 3";
+    EXPECT_EQ(linesWith("text 10 at 260,271 font 0 colour 8").size(), 1u) << "a quarter or less in colour 8";
+    EXPECT_EQ(linesWith("text Bo at 160,253").size(), 1u);
+    EXPECT_EQ(linesWith("message 70303 at 172,271").size(), 1u) << "the stone condition's name";
+
+    selector.currentMode = btl::StatusSelector::kModeTarget;
+    selector.action.targets[1] = -1;
+    selector.action.targets[0] = 5;
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 1");
+    EXPECT_EQ(linesWith("message 149 at 160,256").size(), 1u);
+    EXPECT_EQ(linesWith("message 8005 at 160,240 font 8").size(), 1u) << "the monster's name";
+
+    selector.currentMode = 0;
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
+    EXPECT_EQ(linesWith("text 25 at 260,235").size(), 1u) << "redrawn the same frame";
+    EXPECT_EQ(linesWith("text Ann at 160,235").size(), 1u);
+}
+
+TEST_F(StatusValuesTest, TargetConditionCyclesOnceASecondAndNoTargetShowsTheNotice)
+{
+    monsters[1].conditions.set(btl::cond::kStone);  // display index 1
+    monsters[1].conditions.set(btl::cond::kSleep);  // display index 3
+    selector.currentMode = btl::StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 6;
+    status->update();
+    EXPECT_EQ(status->targetCondition.index, 1);
+    for (int i = 0; i < 14; ++i) status->update();
+    EXPECT_EQ(status->targetCondition.index, 1);
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(status->targetCondition.index, 3);
+    EXPECT_EQ(linesWith("message 70301 at 174,272").size(), 1u);
+    for (int i = 0; i < 15; ++i) status->update();
+    EXPECT_EQ(status->targetCondition.index, 1) << "wraps to the first";
+
+    selector.action.targets[1] = 5;  // two targets: no single fighter
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(linesWith("message 125 at 160,240 font 8").size(), 1u);
+    EXPECT_EQ(status->targetCondition.index, -1);
+}
+
+TEST_F(StatusValuesTest, TargetListPercentThroughTheDisplay)
+{
+    selector.action.command = kSureHit;
+    EXPECT_EQ(btl::targetListCommand(), -1) << "no target choice under way";
+    selector.choosingTargets = 2;
+    EXPECT_EQ(btl::targetListCommand(), kSureHit);
+    const s32 ids[4] = {5, 6, 100, -1};
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 0, ids, 4), -1) << "no help row: no percent";
+    btl::AbilityHelp help;
+    help.exists = true;
+    help.lines[0] = {true, 500, {3, 18, -1, -1}};  // the first percent kind is 18
+    rows.rows[kSureHit] = help;
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 0, ids, 4), 100);
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 2, ids, 4), 100) << "all: over the listed monsters";
+    monsters[0].conditions.set(btl::cond::kDeath);
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 0, ids, 4), 0) << "a target it may not reach";
+    btl::BattleStatus2DMng::destroy();
+    EXPECT_EQ(btl::calcTargetPercent(kSureHit, 1, ids, 4), -1) << "no display";
+    EXPECT_EQ(btl::targetListCommand(), -1);
+}
+
+TEST_F(StatusValuesTest, SecondInstanceHalts)
+{
+    btl::StatusDisplayServices s;
+    s.text = &text;
+    s.hud = &hud;
+    EXPECT_DEATH(btl::BattleStatus2DMng::create(s), "instance is already exists.");
+}
+
+}  // namespace
+}  // namespace statustest

@@ -1,0 +1,94 @@
+#include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/battle/target/target_fixture.h"
+#include "tools/tables/tables_writer.h"
+#include "user/battle/target/battle_target_selection.h"
+#include "user/common/ability/ability_data.h"
+
+namespace targettest {
+namespace {
+
+constexpr u32 kFight = 1;
+constexpr s32 kRevive = 4006;
+constexpr s32 kFire = 4010;
+
+// The rules as the battle rules reach them, over the ability and magic tables.
+class SelectionTest : public orvtest::ScratchDataTreeTest {
+protected:
+    void SetUp() override
+    {
+        orvtest::ScratchDataTreeTest::SetUp();
+        struct Spec {
+            u32 id;
+            u16 targetFlags;
+            u8 type;
+        };
+        const Spec specs[] = {{kFight, 0x0002, 0}, {static_cast<u32>(kRevive), 0x0030, 3}, {static_cast<u32>(kFire), 0x0006, 0}};
+        std::vector<orvtool::AbilityDesc> descs;
+        for (const Spec& s : specs) {
+            orvtool::AbilityDesc d;
+            d.id = s.id;
+            d.flags = 1;
+            d.allowed = ~0ull;
+            descs.push_back(d);
+        }
+        orvtool::Bytes table = orvtool::WriteAbilityTable(descs);
+        for (u32 i = 0; i < std::size(specs); ++i) {
+            table[44 * i + 38] = static_cast<u8>(specs[i].targetFlags);
+            table[44 * i + 39] = static_cast<u8>(specs[i].targetFlags >> 8);
+            table[44 * i + 40] = specs[i].type;
+        }
+        put("ability.bbd", table);
+        orvtool::MagicDesc revive, fire;
+        revive.id = kRevive;
+        revive.conditions = 1ull << btl::cond::kDeath;
+        fire.id = kFire;
+        fire.school = 1;
+        orvtool::Bytes magic = orvtool::WriteMagicTable({revive, fire});
+        magic[20] = 1;  // the revival is a condition effect
+        put("magic_parameter.bbd", magic);
+        common::AbilityData::instance().load();
+        for (s32 i = 0; i < 2; ++i) roster.party[i] = &party[i];
+        for (s32 i = 0; i < 2; ++i) roster.monsters[i] = &monsters[i];
+    }
+
+    Fighter party[2] = {{0, 0}, {1, 0}};
+    Fighter monsters[2] = {{5, 1}, {6, 1}};
+    Roster roster;
+    btl::BattleTargetSelection selection{roster};
+};
+
+TEST_F(SelectionTest, CanTargetReadsTheAbilityRecords)
+{
+    party[1].conditions.set(btl::cond::kDeath);
+    EXPECT_TRUE(selection.canTarget(party[0], party[1], kRevive));
+    EXPECT_FALSE(selection.canTarget(party[0], party[1], kFight)) << "no own-side flag";
+    EXPECT_FALSE(selection.canTarget(monsters[0], party[1], kFight)) << "dead, plain action";
+    EXPECT_TRUE(selection.canTarget(monsters[0], party[0], kFight));
+    EXPECT_FALSE(selection.canTarget(party[0], party[1], 999)) << "no record, no flags";
+}
+
+TEST_F(SelectionTest, MonsterSetsUpAndTargetsBySpellAndDefault)
+{
+    btl::BattleAction action;
+    ASSERT_TRUE(selection.setUpAction(monsters[0], action, kFire));
+    EXPECT_EQ(action.command, MagicSchoolCommand(1));
+    EXPECT_EQ(action.ability, static_cast<u32>(kFire));
+    EXPECT_EQ(action.targets[0], 0) << "a monster's opponent default: the first party member";
+    EXPECT_EQ(action.targetSide, 0);
+    for (s32 listCommand : {4, 5, 6, 13, 18, 83}) EXPECT_FALSE(selection.setUpAction(monsters[0], action, listCommand));
+
+    ASSERT_TRUE(selection.targetAllPartySide(monsters[0], action));
+    EXPECT_EQ(action.countTargets(), 2);
+    s32 id = -1;
+    party[0].conditions.set(btl::cond::kStone);
+    ASSERT_TRUE(selection.pickOnPartySide(monsters[0], kFire, action, &id));
+    EXPECT_EQ(id, 1);
+
+    btl::BattleAction fight;
+    fight.command = kFight;
+    ASSERT_TRUE(selection.defaultTarget(party[1], fight, 0));
+    EXPECT_EQ(fight.targets[0], 5);
+}
+
+}  // namespace
+}  // namespace targettest

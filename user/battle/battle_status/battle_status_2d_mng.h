@@ -1,0 +1,161 @@
+// The battle status display on the lower screen: the party rows (names, HP and MP, the
+// first condition, active-time gauges), the information of a targeted fighter and the help
+// of the ability being chosen, whose texts carry value tags and element icons. Which view is
+// shown follows the player command selector's mode each frame. It also answers the message
+// tags 59-83 with battle values and computes the success percentages of the target list.
+// One instance per battle, created by the battle part.
+#pragma once
+
+#include <memory>
+
+#include "platform/base/types.h"
+#include "user/battle/battle_status/battle_status_bg_manager.h"
+#include "user/battle/battle_status/battle_status_font_manager.h"
+#include "user/battle/battle_status/status_services.h"
+
+namespace btl {
+
+class BaseBattleCharacter;
+
+// One help line's element icons: the icon cells of the set element bits, 12 points apart
+// from the anchor, 6 points above the text line.
+struct ElementIconRow {
+    static constexpr s32 kIcons = 8;
+    static constexpr u16 kElementMask = 0x7F8;
+    static constexpr s32 kSpacing = 12;
+    static constexpr s32 kRaise = 6;
+    // Cells of bits 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x400.
+    static constexpr s32 kCells[kIcons] = {27, 26, 24, 25, 28, 30, 29, 31};
+
+    struct Icon {
+        s32 cell = 0;
+        s32 x = 0, y = 0;
+        bool shown = false;
+    };
+    Icon icons[kIcons];
+    s32 shownCount = 0;
+
+    // Shows the icons of the set bits in bit order, the first at (x, y - 6).
+    void build(u16 mask, s32 x, s32 y);
+};
+
+class BattleStatus2DMng {
+public:
+    static constexpr s32 kRows = 5;
+    static constexpr s32 kTargetRow = 5;
+    static constexpr s32 kFrameRate = 15;
+    static constexpr s32 kHelpLines = 2;
+    static constexpr s32 kHelpUnits = 64;
+    // Messages.
+    static constexpr u32 kMsgNoTarget = 125;
+    static constexpr u32 kMsgHpLine = 149;
+    static constexpr u32 kMsgUnknownHp = 141;
+    static constexpr u32 kMsgNone = 70644;
+    static constexpr u32 kMsgNoTag79 = 70643;
+    static constexpr u32 kMsgTag79 = 70642;
+    static constexpr u32 kMsgTag82[3] = {70618, 70619, 70620};
+    static constexpr u32 kHpWordSlot = 4;
+    static constexpr s32 kFirstTag = 59;
+    static constexpr s32 kLastTag = 83;
+
+    // A second instance is fatal "instance is already exists.".
+    static void create(const StatusDisplayServices& services);
+    static void destroy();
+    // Null without one.
+    static BattleStatus2DMng* instance();
+
+    BattleStatus2DMng(const BattleStatus2DMng&) = delete;
+    BattleStatus2DMng& operator=(const BattleStatus2DMng&) = delete;
+
+    // The player command selector, once it exists (null: none).
+    void setSelector(StatusSelector* selector) { m_selector = selector; }
+
+    void initialize();
+    // The party rows from the party's slots.
+    void start();
+    void update();
+    void terminate();
+
+    void setLayout(s32 mode, bool a, s32 b, s32 inset);
+    void clearTargetInfo(bool wide);
+    void clearRect(s32 x1, s32 y1, s32 x2, s32 y2) { m_fonts.clearRect(x1, y1, x2, y2); }
+    void clearAll() { m_fonts.clearAll(); }
+    void endBattle(bool extraLine);
+    void endBattleWireless();
+    void notifyHpChanged(s32 characterId);
+    void notifyMpChanged(s32 characterId);
+
+    // The views.
+    void showPartyRows();
+    void showTargetView();
+    void showTargetInfo(BaseBattleCharacter* fighter);
+    void showAbilityHelp(s32 abilityId, bool force);
+    void showChosenAbilityHelp(s32 unused);
+    void updateAtbGauge(s32 row);
+
+    // Message tag 59-83 into out (maxLen units with the terminator).
+    void expandTag(s32 index, char16_t* out, s32 maxLen);
+    s32 getTagValue(s32 k) const;
+    // Kinds 7, 8, 18 and 19 over the target ids; -1 without a selector or targets.
+    s32 calcSuccessPercent(s32 kind, const s32* targets, s32 count, s32 ability) const;
+
+    // The target list's command (the first word of the action being chosen; -1 outside a
+    // target choice) and its percent for entry `index` of the ids (100: all).
+    s32 targetListCommand() const;
+    s32 targetPercent(s32 command, s32 index, const s32* ids, s32 count) const;
+
+    // Draws a help text with its element tags turned into icon rows.
+    void drawHelpLine(s32 line, s32 x, s32 y, u32 messageNo);
+
+    // ---- state the views keep (read by tests and the debug pages)
+    struct RowCondition {
+        u16 fighterId = 0xFFFF;
+        u8 row = 0;
+        s32 index = -1;
+    };
+    struct HelpLine {
+        s32 words[4] = {-1, -1, -1, -1};
+        bool iconsBuilt = false;
+        ElementIconRow icons;
+    };
+    HelpLine helpLine[kHelpLines];
+    BaseBattleCharacter* rowFighter[kRows] = {};
+    u16 rowDirty[kRows] = {};
+    s32 hpCurrent[kRows] = {}, hpMax[kRows] = {}, hpColour[kRows] = {};
+    s16 mpCurrent[kRows] = {};
+    RowCondition rowCondition[kRows];
+    RowCondition targetCondition;
+    s32 targetWaitCount = 0;
+    s32 lastTargetId = -1;
+    s32 shownTargetKind = -1;
+    s32 shownHelpAbility = -1;
+    bool redrawNeeded = false;
+    bool modeChanged = false;
+    bool enabled = false;
+    bool noTargetShown = false;
+    s32 lastSelectorMode = -1;
+    s32 layoutMode = -1;
+
+    BattleStatusFontManager& fonts() { return m_fonts; }
+
+private:
+    static constexpr u16 kDirtyHp = 1u << 0;
+    static constexpr u16 kDirtyMp = 1u << 1;
+
+    explicit BattleStatus2DMng(const StatusDisplayServices& services);
+    ~BattleStatus2DMng();
+
+    s32 rowOf(s32 characterId) const;
+    void refreshRowCondition(s32 row);
+    void freeHelpIcons();
+    BaseBattleCharacter* actor() const;
+    s32 firstTargetId() const;
+
+    StatusDisplayServices m_services;
+    StatusSelector* m_selector = nullptr;
+    BattleStatusFontManager m_fonts;
+    BattleStatusBgManager m_gauges;
+    bool m_wideHelp = false;
+};
+
+}  // namespace btl
