@@ -97,6 +97,8 @@ BattleParamDesc SampleBattleParamDesc();
 void AddBattleParamSample(SampleTree& tree);
 // The battle overlay: its common sprite archive and the messages its lists and buttons show.
 void AddBattleHudSample(SampleTree& tree);
+// The encounter scripts of the sample battles (sample_tree_battle_ai.cpp).
+void AddBattleAiSample(SampleTree& tree);
 
 // The developer viewers' lists, definitions, camera motion and effect files
 // (sample_tree_viewers.cpp).

@@ -1,8 +1,6 @@
 // Event mode, messages and sound: a script holds the battle in event mode while it stages a
 // scene, shows and hides the top message window, changes the music with a fade and loads,
 // plays and releases sound-effect groups.
-#include <cstdio>
-
 #include "platform/base/panic.h"
 #include "user/battle/script/battle_script_engine.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -28,7 +26,7 @@ void endEventMode(BattleScriptEngine&, const ScriptInstruction&) { params().setE
 void showMessage(BattleScriptEngine& e, const ScriptInstruction& in)
 {
     const s32 message = in.word(0);
-    std::printf("メッセージ[ %d ]を表示します\n", message);
+    ScriptTrace("メッセージ[ %d ]を表示します\n", message);
     if (e.services().messages) e.services().messages->show(static_cast<u32>(message), false);
 }
 
@@ -70,14 +68,14 @@ public:
             if (sound->isBgmStopped()) {
                 sound->freeBgm();
                 sound->loadBgm(m_bgm);
-                std::printf("BGM[ %d ]読込\n", m_bgm);
+                ScriptTrace("BGM[ %d ]読込\n", m_bgm);
                 m_step = kLoading;
             }
             return false;
         }
         if (sound->isBgmLoadPending()) return false;
         sound->playBgm(m_bgm);
-        std::printf("BGM[ %d ]再生\n", m_bgm);
+        ScriptTrace("BGM[ %d ]再生\n", m_bgm);
         params().setStateFlag(BattleParameter::kOwnMusic);
         return true;
     }

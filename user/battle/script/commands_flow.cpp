@@ -1,8 +1,6 @@
 // Control flow and memory of battle scripts: event markers, labels and jumps, frame waits,
 // comparisons and arithmetic on the script variables, the script flags, the fighters'
 // character variables and the two time counters.
-#include <cstdio>
-
 #include "platform/base/panic.h"
 #include "system/ds/utility/ds_random.h"
 #include "user/battle/script/battle_script_engine.h"
@@ -89,7 +87,7 @@ void getRandomNumbers(BattleScriptEngine& e, const ScriptInstruction& in)
     const s32 minimum = e.resolve(in.word(1));
     const s32 maximum = e.resolve(in.word(2));
     const s32 value = ds::rand16(static_cast<u16>(maximum + 1));
-    std::printf("乱数[%d-%d] = %d\n", minimum, maximum, value);
+    ScriptTrace("乱数[%d-%d] = %d\n", minimum, maximum, value);
     e.setVariable(in.word(0), value);
 }
 

@@ -1,8 +1,6 @@
 // Queries and tests on fighters: who acts and with what, kinds, ids and HP of fighters, and
 // branches on battle flags, conditions, gauges, targeting and counters. Queries store into
 // a script variable; tests follow the branch rule (a negative label does not jump).
-#include <cstdio>
-
 #include "platform/base/panic.h"
 #include "user/battle/script/battle_script_engine.h"
 #include "user/rules/battle/character/battle_character_manager.h"
@@ -157,16 +155,16 @@ void sufferDamage(BattleScriptEngine& e, const ScriptInstruction& in)
     BaseBattleCharacter* f = e.findFighter(id);
     BaseBattleCharacter* a = actorOf(e);
     if (!f || !a || !isHitByActor(e, *a, id)) {
-        std::printf("狙われていない\n");
+        ScriptTrace("狙われていない\n");
         return;
     }
     const ActionResult* taken = f->results[0].isRecovery == 0 ? &f->results[0]
                                 : (f->results[1].isRecovery == 0 ? &f->results[1] : nullptr);
     if (!taken) {
-        std::printf("ダメージ無し\n");
+        ScriptTrace("ダメージ無し\n");
         return;
     }
-    std::printf("ダメージ[%d]を変数[%d]に代入\n", taken->amount, e.resolve(in.word(1)));
+    ScriptTrace("ダメージ[%d]を変数[%d]に代入\n", taken->amount, e.resolve(in.word(1)));
     e.setVariable(in.word(1), taken->amount);
 }
 
@@ -194,7 +192,7 @@ void checkCondition(BattleScriptEngine& e, const ScriptInstruction& in)
     const s32 condition = e.resolve(in.word(1));
     const BaseBattleCharacter* f = e.findFighter(id);
     const bool has = f && f->hasCondition(condition);
-    if (!has) std::printf("キャラクター[ %d ]は状態以上[ %d ]に罹っていない\n", id, condition);
+    if (!has) ScriptTrace("キャラクター[ %d ]は状態以上[ %d ]に罹っていない\n", id, condition);
     e.branch(has, in.word(2), in.word(3));
 }
 
@@ -256,14 +254,14 @@ void allPlayerCatch(BattleScriptEngine& e, const ScriptInstruction& in)
         const BaseBattleCharacter* p = e.playerSlot(s);
         found = p && p->active && (p->isBattleFlag(kFlagCatch) || p->hasCondition(kConditionCatch));
     }
-    if (!found) std::printf("卑怯者はいませんでした。\n");
+    if (!found) ScriptTrace("卑怯者はいませんでした。\n");
     e.branch(found, e.resolve(in.word(1)), e.resolve(in.word(0)));
 }
 
 void isCounter(BattleScriptEngine& e, const ScriptInstruction& in)
 {
     const bool counter = e.services().behavior && e.services().behavior->mode() == kCounterMode;
-    if (counter) std::printf("カウンター！\n");
+    if (counter) ScriptTrace("カウンター！\n");
     e.branch(counter, e.resolve(in.word(0)), -1);
 }
 

@@ -1,8 +1,6 @@
 // Battle state and fighter changes: battle state flags, protection from death, gauges,
 // taking fighters out of the queue, deaths, conditions on every monster, revival and healing
 // of the party, a party member joining, the game-over test and the scripted end of a battle.
-#include <cstdio>
-
 #include "platform/base/panic.h"
 #include "user/battle/script/battle_script_engine.h"
 #include "user/rules/battle/character/battle_character_manager.h"
@@ -33,10 +31,10 @@ void setBattleFlag(BattleScriptEngine& e, const ScriptInstruction& in)
     const s32 bit = e.resolve(in.word(0));
     if (e.resolve(in.word(1)) != 0) {
         params().setStateFlag(static_cast<u32>(bit));
-        std::printf("フラグ[ %d ]を立てました\n", bit);
+        ScriptTrace("フラグ[ %d ]を立てました\n", bit);
     } else {
         params().clearStateFlag(static_cast<u32>(bit));
-        std::printf("フラグ[ %d ]を下ろしました\n", bit);
+        ScriptTrace("フラグ[ %d ]を下ろしました\n", bit);
     }
 }
 
@@ -71,7 +69,7 @@ void chargePlayerAtp(BattleScriptEngine& e, const ScriptInstruction& in)
     if (BaseBattleCharacter* p = e.findPlayer(e.resolve(in.word(0)))) p->startGaugeFill(e.resolve(in.word(1)));
 }
 
-void chargePlayerAtw(BattleScriptEngine&, const ScriptInstruction&) { std::printf("このコマンドはボツりました（T-T）\n"); }
+void chargePlayerAtw(BattleScriptEngine&, const ScriptInstruction&) { ScriptTrace("このコマンドはボツりました（T-T）\n"); }
 
 void resetAtg(BattleScriptEngine& e, const ScriptInstruction& in)
 {
@@ -81,7 +79,7 @@ void resetAtg(BattleScriptEngine& e, const ScriptInstruction& in)
 void resetMonsterAtg(BattleScriptEngine& e, const ScriptInstruction& in)
 {
     const s32 id = e.resolve(in.word(0));
-    std::printf("モンスター[ %d ]のATGをリセットします。\n", id);
+    ScriptTrace("モンスター[ %d ]のATGをリセットします。\n", id);
     if (BaseBattleCharacter* m = e.findMonster(id)) m->resetAction();
 }
 
@@ -129,7 +127,7 @@ void revivalParty(BattleScriptEngine& e, const ScriptInstruction&)
         BaseBattleCharacter* p = e.playerSlot(s);
         common::ConditionSet* set = p && p->active ? p->getConditionSet() : nullptr;
         if (!set || p->hp.current >= 1 || !set->test(cond::kDeath)) continue;
-        std::printf("プレイヤーID[%d]を復活\n", p->getId());
+        ScriptTrace("プレイヤーID[%d]を復活\n", p->getId());
         set->clear(cond::kDeath);
         set->set(cond::kNearDeath);
         s32 hp = p->hp.maximum / 10;

@@ -12,6 +12,9 @@ namespace btl {
 
 class BattleScriptEngine;
 
+// The commands' debug traces: kept as the commands' own words, printed nowhere.
+__attribute__((format(printf, 1, 2))) inline void ScriptTrace(const char*, ...) {}
+
 // An instruction inside the loaded file: the opcode word, then the operand words.
 struct ScriptInstruction {
     const u8* at = nullptr;
