@@ -18,7 +18,7 @@ constexpr u32 kMotionNameWord = 1;
 void createModel(BattleScriptEngine& e, const ScriptInstruction& in)
 {
     const s32 slot = e.createSymbol(in.text(kModelNameWord), in.text(kTextureNameWord));
-    e.setVariable(in.word(kCreateDestWord), slot);
+    e.setVariable(e.resolve(in.word(kCreateDestWord)), slot);
 }
 
 // Waits while the slot's test reports loading; execute and update ask the same.

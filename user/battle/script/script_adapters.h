@@ -5,6 +5,8 @@
 
 #include "user/battle/script/script_services.h"
 
+class CCharacterMng;
+
 namespace btl {
 
 class BattleBehaviorManager;
@@ -49,6 +51,38 @@ public:
     s32 conditionTime(s32 condition) const override;
     bool conditionFlag(s32 condition, s32 k) const override;
     bool canAddCondition(s32 condition, BaseBattleCharacter& target) const override;
+};
+
+// The script models on the scene's character manager (scene layer 0).
+class CharacterMngScriptModels : public ScriptModels {
+public:
+    explicit CharacterMngScriptModels(CCharacterMng& manager) : m_manager(manager) {}
+    s32 create(const char* modelName) override;
+    void remove(s32 index) override;
+    // The model and its texture.
+    bool isModelReady(s32 index) const override;
+    bool isMotionReady(s32 index) const override;
+    bool isSubTextureReady(s32 index) const override;
+    bool isLoading(s32 index) const override;
+    void requestSubTexture(s32 index, const char* name) override;
+    void addMotion(s32 index, const char* name) override;
+    void startMotion(s32 index, s32 motion, bool loop, s32 blend) override;
+    void setPosition(s32 index, const FixedVec3& position) override;
+    void setRotation(s32 index, u16 x, u16 y, u16 z) override;
+    void setScale(s32 index, const FixedVec3& scale) override;
+    s32 alpha(s32 index) const override;
+    void setAlpha(s32 index, s32 alpha) override;
+    s32 shadowAlpha(s32 index) const override;
+    void setShadowAlpha(s32 index, s32 alpha) override;
+    void setShadowShown(s32 index, bool shown) override;
+    void setShadowHeight(s32 index, Fixed32 height) override;
+    FixedVec3 shadowScale(s32 index) const override;
+    void setShadowScale(s32 index, const FixedVec3& scale) override;
+    void setHidden(s32 index, bool hidden) override;
+    void addPaletteColor(s32 index, u16 colour) override;
+
+private:
+    CCharacterMng& m_manager;
 };
 
 }  // namespace btl
