@@ -102,6 +102,8 @@ void AddBattleParamSample(SampleTree& tree);
 void AddBattleHudSample(SampleTree& tree);
 // The command selection: the texts of its item list's pages (sample_tree_battle_command.cpp).
 void AddBattleCommandSample(SampleTree& tree);
+// The encounter scripts of the sample battles (sample_tree_battle_ai.cpp).
+void AddBattleAiSample(SampleTree& tree);
 
 // The developer viewers' lists, definitions, camera motion and effect files
 // (sample_tree_viewers.cpp).

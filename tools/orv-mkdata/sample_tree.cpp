@@ -44,6 +44,7 @@ const std::vector<SamplePart>& SampleParts()
         {"battle overlay", AddBattleHudSample},
         {"battle command lists", AddBattleCommandSample},
         {"battle status display", AddBattleStatusSample},
+        {"battle scripts", AddBattleAiSample},
         {"debug lobby", AddDebugLobbySample},
     };
     return parts;
