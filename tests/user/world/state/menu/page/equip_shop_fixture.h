@@ -109,6 +109,9 @@ protected:
         put("player.chaindata.lz", orvtool::WritePlayerChainData(orvtool::StandardPlayerChain()));
         ItemManager::instance().load();
         ASSERT_TRUE(pl::PlayerParty::instance().loadChainData());
+        // The players' lists bound to this game block (records at level 1).
+        for (s32 id = 0; id < 15; ++id) gpGetGameParameter()->getCharacterRecord(id)->level = 1;
+        pl::PlayerParty::instance().initialize();
         common::AbilityData::instance().load();
         bag().clear();
         bag().clearImportant();

@@ -37,6 +37,14 @@ void ShopTable::load()
     setBytes(bytes.data(), size);
 }
 
+bool ShopTable::tryLoad()
+{
+    m_bytes.clear();
+    if (ds::g_File.getFileSize(kShopTableFile) == 0) return false;
+    load();
+    return true;
+}
+
 void ShopTable::setBytes(const u8* bytes, u32 size)
 {
     const u32 whole = size / kShopRecordSize * kShopRecordSize;

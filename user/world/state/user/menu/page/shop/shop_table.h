@@ -32,6 +32,8 @@ class ShopTable {
 public:
     // Reads the file; a missing or empty file is fatal (naming the file).
     void load();
+    // The same, false (and no records) when the tree has no table.
+    bool tryLoad();
     // Takes the whole records of a block (a trailing partial record is not counted).
     void setBytes(const u8* bytes, u32 size);
     u32 count() const { return static_cast<u32>(m_bytes.size() / kShopRecordSize); }
