@@ -43,6 +43,7 @@ const std::vector<SamplePart>& SampleParts()
         {"viewers", AddViewersSample},
         {"battle overlay", AddBattleHudSample},
         {"debug lobby", AddDebugLobbySample},
+        {"shop", AddShopSample},
     };
     return parts;
 }

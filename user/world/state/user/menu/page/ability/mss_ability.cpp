@@ -295,24 +295,23 @@ void MSSAbility::mssUpdate()
     switch (m_phase) {
     case kBuildSlots: buildSlots(); break;
     case kSlots:
-        w.navigator = &navigateSlots;
         // A drag takes the held key or touch until it is let go.
         if (m_dragging || id == 0) onIdle();
         else onActivated(id);
         break;
     case kBuildChoices: buildChoices(); break;
     case kChoices:
-        w.navigator = &navigateGrid;
-        w.navigatorArg = reinterpret_cast<void*>(uintptr_t{2});
+    case kChildren:
         if (id != 0) onActivated(id);
         break;
     case kBuildChildren: buildChildren(); break;
-    case kChildren:
-        w.navigator = &navigateGrid;
-        w.navigatorArg = reinterpret_cast<void*>(uintptr_t{3});
-        if (id != 0) onActivated(id);
-        break;
     default: break;
+    }
+    // The pad's hook for the phase the page is in now (the widget manager runs it next frame).
+    if (m_phase == kSlots) w.navigator = &navigateSlots;
+    if (m_phase == kChoices || m_phase == kChildren) {
+        w.navigator = &navigateGrid;
+        w.navigatorArg = reinterpret_cast<void*>(uintptr_t{m_phase == kChoices ? 2u : 3u});
     }
     if (MenuModelRecord* models = getMenu()->menuModels()) mssUpdateModelRecords(models);
 }

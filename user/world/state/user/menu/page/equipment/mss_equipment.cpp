@@ -290,16 +290,15 @@ void MSSEquipment::mssUpdate()
         m_phase = kTabs;
         break;
     case kTabs:
-        w.navigator = &navigateTabs;
-        if (id != 0) onActivated(id);
-        break;
     case kSlots:
     case kCandidates:
-        w.navigator = &navigateColumns;
         if (id != 0) onActivated(id);
         break;
     default: break;
     }
+    // The pad's hook for the phase the page is in now (the widget manager runs it next frame).
+    if (m_phase == kTabs) w.navigator = &navigateTabs;
+    if (m_phase == kSlots || m_phase == kCandidates) w.navigator = &navigateColumns;
     if (MenuModelRecord* models = getMenu()->menuModels()) mssUpdateModelRecords(models);
 }
 

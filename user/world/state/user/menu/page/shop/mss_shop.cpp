@@ -400,22 +400,27 @@ void MSSShop::mssUpdate()
     switch (m_phase) {
     case kBuild: build(); break;
     case kTabs:
-        w.navigator = &navigateTabs;
         if (w.decidedId != 0) onActivated(w.decidedId);
         break;
     case kList:
-        w.navigator = &navigateList;
         m_listTop = w.listOffset;
         if (w.decidedId != 0) onActivated(w.decidedId);
         break;
     case kQuantity: {
-        w.navigator = &navigateQuantity;
-        s32 id = w.decidedId;
-        // Plus and minus act while held.
-        if (id == 0 && (w.repeatId == kShopWidgetPlus || w.repeatId == kShopWidgetMinus)) id = w.repeatId;
-        if (id != 0) onActivated(id);
+        // Plus and minus act when pressed and again while held (not when let go).
+        if (w.repeatId == kShopWidgetPlus || w.repeatId == kShopWidgetMinus) onActivated(w.repeatId);
+        const s32 id = w.decidedId;
+        if (id != 0 && id != kShopWidgetPlus && id != kShopWidgetMinus) onActivated(id);
         break;
     }
+    default: break;
+    }
+    // The pad's hook for the phase the page is in now (the widget manager runs it first thing
+    // next frame).
+    switch (m_phase) {
+    case kTabs: w.navigator = &navigateTabs; break;
+    case kList: w.navigator = &navigateList; break;
+    case kQuantity: w.navigator = &navigateQuantity; break;
     default: break;
     }
 }
