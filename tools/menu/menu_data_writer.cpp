@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kSavePointSize = 16;
 constexpr std::size_t kHintSize = 24;
 constexpr u32 kHintCharacters = 14;
+constexpr std::size_t kShopSize = 124, kShopGoods = 16;
 
 void putText(std::vector<u8>& out, std::size_t at, const std::string& text, std::size_t room)
 {
@@ -57,6 +58,23 @@ std::vector<u8> WriteHintArchive(const std::vector<std::vector<msdtool::Message>
         mass.add("speculation_" + std::to_string(c) + ".msd", msdtool::WriteMsd(c < perCharacter.size() ? perCharacter[c] : none));
     }
     return mass.build();
+}
+
+std::vector<u8> WriteShopTable(const std::vector<ShopDesc>& shops)
+{
+    std::vector<u8> out(shops.size() * kShopSize, 0);
+    for (std::size_t i = 0; i < shops.size(); ++i) {
+        const ShopDesc& r = shops[i];
+        const std::size_t at = i * kShopSize;
+        putText(out, at, r.label, 31);
+        orvtool::le::PutU32(out, at + 32, static_cast<u32>(r.nameMessage));
+        orvtool::le::PutU32(out, at + 36, static_cast<u32>(r.secondMessage));
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(at + 40), out.begin() + static_cast<std::ptrdiff_t>(at + 60),
+                  r.filler);
+        for (std::size_t g = 0; g < std::min(r.goods.size(), kShopGoods); ++g)
+            orvtool::le::PutU32(out, at + 60 + 4 * g, static_cast<u32>(r.goods[g]));
+    }
+    return out;
 }
 
 }  // namespace menutool

@@ -112,4 +112,8 @@ void AddViewersSample(SampleTree& tree);
 // Every part, in the order they are written.
 const std::vector<SamplePart>& SampleParts();
 
+// The town shop's table (its shopkeeper is in the town's events, its goods in the start-up
+// tables).
+void AddShopSample(SampleTree& tree);
+
 }  // namespace orvtool

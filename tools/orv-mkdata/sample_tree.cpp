@@ -46,6 +46,7 @@ const std::vector<SamplePart>& SampleParts()
         {"battle status display", AddBattleStatusSample},
         {"battle scripts", AddBattleAiSample},
         {"debug lobby", AddDebugLobbySample},
+        {"shop", AddShopSample},
     };
     return parts;
 }

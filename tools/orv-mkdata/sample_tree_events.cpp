@@ -8,6 +8,7 @@
 #include "tools/orv-mkdata/sample_tree_cutctl.h"
 #include "tools/orv-mkdata/sample_tree_music.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 
@@ -45,7 +46,7 @@ std::vector<u8> GlobalScript()
 std::vector<u8> TownScript()
 {
     ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
-                             kSampleShopkeeperEntries + kSampleTalkerEntries);
+                             kSampleShopkeeperEntries + kSampleTalkerEntries + kSampleShopEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
@@ -57,6 +58,8 @@ std::vector<u8> TownScript()
     AddShopkeeperEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries);
     AddTalkerTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
                                 kSampleShopkeeperEntries);
+    AddShopTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
+                              kSampleShopkeeperEntries + kSampleTalkerEntries);
     return a.build();
 }
 
@@ -91,6 +94,7 @@ bool WriteEventSampleData(const std::string& files)
     AddCharcmdTownCast(town);
     AddShopkeeperCast(town);
     AddTalkerTownCast(town);
+    AddShopTownCast(town);
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
     CastDesc fieldLogic;

@@ -5,6 +5,7 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
 
 namespace orvtool {
@@ -40,6 +41,38 @@ void AddStartupTablesSample(SampleTree& tree)
     gift.helpMessage = 2;
     gift.sortKey = 10;
     items[0].push_back(gift);
+    // The town shop's goods (sample_tree_shop.h): a tonic, a sword and a helmet that every
+    // character may wear.
+    ItemDesc tonic;
+    tonic.id = static_cast<s16>(kSampleTonic);
+    tonic.flags = kItemUsable | kItemFieldUse;
+    tonic.consumableFlags = kConsumableRecovery;
+    tonic.efficacyId = kPotionEfficacy;
+    tonic.nameMessage = 1;
+    tonic.helpMessage = 2;
+    tonic.sortKey = 11;
+    tonic.buyPrice = kSampleTonicPrice;
+    tonic.sellPrice = kSampleTonicPrice / 2;
+    items[0].push_back(tonic);
+    ItemDesc sword;
+    sword.kind = 2;
+    sword.id = static_cast<s16>(kSampleSword);
+    sword.characterMask = 0x7FFF;
+    sword.slotMask = 1u << 0;
+    sword.attack = 12;
+    sword.hitRate = 90;
+    sword.buyPrice = kSampleSwordPrice;
+    sword.sellPrice = kSampleSwordPrice / 2;
+    items[1].push_back(sword);
+    ItemDesc helmet;
+    helmet.kind = 24;
+    helmet.id = static_cast<s16>(kSampleHelmet);
+    helmet.characterMask = 0x7FFF;
+    helmet.slotMask = 1u << 2;
+    helmet.defence = 3;
+    helmet.buyPrice = kSampleHelmetPrice;
+    helmet.sellPrice = kSampleHelmetPrice / 2;
+    items[2].push_back(helmet);
     ItemDesc bareHand;  // the weapon record of an empty hand: its hit rate
     bareHand.kind = 1;
     bareHand.id = 6000;

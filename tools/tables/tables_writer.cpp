@@ -117,6 +117,8 @@ Bytes WriteItemRecord(u32 category, const ItemDesc& d)
     PutU16(b, 18, d.flags);
     PutU16(b, 20, static_cast<u16>(d.spellId));
     PutU16(b, 22, d.efficacyId);
+    if (d.buyPrice != 0) PutU32(b, 28, d.buyPrice);
+    if (d.sellPrice != 0 && category != 3) PutU32(b, 32, d.sellPrice);
     if (category == 0) {
         PutSet(b, 36, d.conditions);
         PutU32(b, 44, d.consumableFlags);

@@ -92,6 +92,9 @@ struct ItemDesc {
     u8 decant = 0;  // important items
     s16 spellId = 0;
     u16 efficacyId = 0;
+    // shops (a price of 0 leaves the filler's bytes)
+    u32 buyPrice = 0;
+    u32 sellPrice = 0;  // consumable and equipment records
     // consumable
     u64 conditions = 0;  // cured or toggled (consumable); resisted or added (equipment)
     u32 consumableFlags = 0;

@@ -1,7 +1,7 @@
 #include "user/world/state/user/menu/menu_page_set.h"
 
-#include "user/world/state/user/menu/menu_pages.h"
 #include "user/egs/effect/effect_mng.h"
+#include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/user/menu/mss_effect_slots.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_bridge.h"
@@ -17,6 +17,10 @@
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
 #include "user/world/state/user/menu/page/magic/mss_magic.h"
+#include "user/world/state/user/menu/page/ability/mss_ability.h"
+#include "user/world/state/user/menu/page/equipment/mss_equipment.h"
+#include "user/world/state/user/menu/page/shop/mss_shop.h"
+#include "user/world/state/user/menu/page/shop/shop_debug_page.h"
 
 namespace world {
 
@@ -65,10 +69,16 @@ private:
 // The field's effects hidden while a page shows (one menu is open at a time).
 MenuEffectSlotMemory g_effectSlots;
 
-// The stand-ins' services with the framework's and the map view page's own.
+// The framework's services, the developer pages of the shop and equipment pages and the map
+// view page's player icon. The lower screen's backdrop and the chip location texts are left
+// unset.
 MenuPageServices makeGameServices()
 {
-    MenuPageServices services = *mssPageServices();
+    MenuPageServices services;
+    services.addShopDebugPage = &mssAttachShopDebugPage;
+    services.removeShopDebugPage = &mssDetachShopDebugPage;
+    services.addEquipmentDebugPage = &mssAttachEquipmentDebugPage;
+    services.removeEquipmentDebugPage = &mssDetachEquipmentDebugPage;
     services.setLowerPriorities = &mssSetSubScreenDefaults;
     services.saveEffectSlots = [] { g_effectSlots.saveAndHide(eff::CEffectMng::instance()); };
     services.restoreEffectSlots = [] { g_effectSlots.restore(eff::CEffectMng::instance()); };
@@ -83,7 +93,7 @@ MenuPageSet* mssMakeGamePageSet() { return new GamePageSet(); }
 void mssInstallGamePages()
 {
     mssSetPageSetMaker(&mssMakeGamePageSet);
-    static const MenuPageServices services = makeGameServices();  // after the stand-ins' table exists
+    static const MenuPageServices services = makeGameServices();
     mssSetPageServices(&services);
 }
 

@@ -1,4 +1,4 @@
-// The game's field menu pages: the transitions, the root page and the pages still to come,
+// The game's field menu pages: the transitions, the root page and every page,
 // owned together for one host. The composition root installs mssMakeGamePageSet as the
 // page set maker.
 #pragma once

@@ -1,0 +1,197 @@
+// The equipment page's rules: candidate lists per character and slot, the best choices and
+// their tie orders, the optimum with bows and arrows, the panel preview and the bare hand.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/user/world/state/menu/page/equip_shop_fixture.h"
+#include "user/world/state/user/menu/page/equipment/equip_rules.h"
+
+namespace {
+
+using namespace equiptest;
+using pl::Equipment;
+
+class EquipRulesTest : public EquipShopTest {
+protected:
+    static std::vector<s16> ids(const world::EquipCandidates& c) { return {c.ids, c.ids + c.count}; }
+    static world::EquipCandidates listOf(std::initializer_list<s16> items, s32 character = 0)
+    {
+        world::EquipCandidates c;
+        c.character = character;
+        for (s16 id : items) c.ids[c.count++] = id;
+        return c;
+    }
+    static void fillBag()
+    {
+        for (s16 id : {kSword, kArrows, kShield, kBow, kHelmet, kAxe, kPotion, kArmour}) bag().add(id, 1);
+    }
+};
+
+TEST_F(EquipRulesTest, CharactersTenAndTwelveSeeWeaponsInTheSecondHand)
+{
+    fillBag();
+    const struct {
+        u32 character;
+        u32 slot;
+        std::vector<s16> listed;
+    } rows[] = {
+        {0, Equipment::kRightHand, {kSword, kBow, kAxe}},
+        {0, Equipment::kLeftHand, {kArrows, kShield}},
+        {10, Equipment::kLeftHand, {kSword, kArrows, kShield, kAxe}},
+        {12, Equipment::kLeftHand, {kSword, kArrows, kShield, kAxe}},
+        {3, Equipment::kLeftHand, {kArrows, kShield}},
+        {0, Equipment::kHead, {kHelmet}},
+        {12, Equipment::kBody, {kArmour}},
+    };
+    for (const auto& r : rows) {
+        pl::Player* p = member(r.character, 0);
+        world::EquipCandidates c;
+        world::mssBuildEquipCandidates(*p, 0, r.slot, false, &c);
+        EXPECT_EQ(ids(c), r.listed) << "character " << r.character << " slot " << r.slot;
+        EXPECT_EQ(c.character, static_cast<s32>(r.character));
+        pl::PlayerParty::instance().leave(static_cast<s32>(r.character));
+    }
+}
+
+TEST_F(EquipRulesTest, WithCurrentAppendsTheWornItemOnce)
+{
+    pl::Player* p = member(0, 2);
+    wear(p, Equipment::kHead, kHelmetB);
+    bag().add(kHelmet, 1);
+    world::EquipCandidates c;
+    world::mssBuildEquipCandidates(*p, 2, Equipment::kHead, true, &c);
+    EXPECT_EQ(ids(c), (std::vector<s16>{kHelmet, kHelmetB}));
+    EXPECT_EQ(c.member, 2);
+    bag().add(kHelmetB, 1);  // listed from the bag already: not again
+    world::mssBuildEquipCandidates(*p, 2, Equipment::kHead, true, &c);
+    EXPECT_EQ(ids(c), (std::vector<s16>{kHelmet, kHelmetB}));
+    world::mssBuildEquipCandidates(*p, 2, Equipment::kBody, true, &c);  // an empty slot adds nothing
+    EXPECT_EQ(c.count, 0u);
+    EXPECT_DEATH(c.at(0), "vector invalid reference position.");
+}
+
+TEST_F(EquipRulesTest, BestChoicesAndTheirTieOrders)
+{
+    // Attack, then hit rate, then the higher id; bows are left out.
+    EXPECT_EQ(world::mssBestNonBowWeapon(listOf({kSword, kBow, kAxe, kDagger})), kAxe);
+    EXPECT_EQ(world::mssBestNonBowWeapon(listOf({kBow, kBowB})), world::kNoChoice);
+    // Equal bows: the earlier entry.
+    EXPECT_EQ(world::mssBestBow(listOf({kBowB, kBow, kSword})), kBowB);
+    EXPECT_EQ(world::mssBestBow(listOf({kBow, kBowB})), kBow);
+    // The left hand counts a shield's attack.
+    EXPECT_EQ(world::mssBestLeftHand(listOf({kShield, kArrowsB})), kArrowsB);
+    EXPECT_EQ(world::mssBestLeftHand(listOf({kShield})), kShield);
+    // Defence, then evasion, then the higher id.
+    EXPECT_EQ(world::mssBestProtection(listOf({kHelmet, kHelmetB})), kHelmetB);
+    EXPECT_EQ(world::mssBestProtection(listOf({kArmour, kHelmetB})), kArmour);
+    // Keep or take: no current gives the best; no best keeps; equal values take the higher id.
+    const struct {
+        s32 current, best, weapon, protection;
+    } rows[] = {
+        {Equipment::kEmpty, kSword, kSword, kSword},
+        {kSword, world::kNoChoice, kSword, kSword},
+        {kDagger, kSword, kSword, kDagger},  // protection compares defences (both 0): the higher id
+        {kHelmetB, kHelmet, kHelmetB, kHelmetB},
+        {kHelmet, kHelmetB, kHelmetB, kHelmetB},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(world::mssKeepOrTakeWeapon(0, r.current, r.best), r.weapon) << r.current << " " << r.best;
+        EXPECT_EQ(world::mssKeepOrTakeProtection(0, r.current, r.best), r.protection) << r.current << " " << r.best;
+    }
+    EXPECT_DEATH(world::mssKeepOrTakeProtection(0, Equipment::kEmpty, world::kNoChoice), "Miss! Can't Compere.");
+}
+
+TEST_F(EquipRulesTest, BestArrowsInTheBagTakeTheHighestAttack)
+{
+    EXPECT_EQ(world::mssBestArrowsInBag(0), world::kNoChoice);
+    bag().add(kArrowsB, 3);
+    EXPECT_EQ(world::mssBestArrowsInBag(0), kArrowsB);
+    bag().add(kArrows, 1);
+    EXPECT_EQ(world::mssBestArrowsInBag(0), kArrows);
+}
+
+TEST_F(EquipRulesTest, OptimumTakesTheBowOnlyWhileBowAndArrowsBeatTheBestWeapon)
+{
+    const struct {
+        const char* what;
+        std::vector<s16> inBag;
+        s16 right, left;
+    } rows[] = {
+        // 25 + 15 = 40 beats the sword's 30.
+        {"bow and arrows over a sword", {kSword, kBow, kArrows}, kBow, kArrows},
+        // 25 + 15 = 40 ties with the axe: the other weapon.
+        {"a tie gives the axe", {kAxe, kBow, kArrows}, kAxe, Equipment::kEmpty},
+        // Without arrows the bow is never chosen.
+        {"no arrows", {kSword, kBow}, kSword, Equipment::kEmpty},
+        // Weaker arrows: 25 + 10 = 35 still beats 30.
+        {"weaker arrows still win", {kSword, kBow, kArrowsB}, kBow, kArrowsB},
+    };
+    for (const auto& r : rows) {
+        bag().clear();
+        pl::Player* p = member(0, 0);
+        for (s16 id : r.inBag) bag().add(id, 1);
+        EXPECT_NE(world::mssEquipOptimum(*p, 0), 0u) << r.what;
+        EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), r.right) << r.what;
+        EXPECT_EQ(p->getEquipment().get(Equipment::kLeftHand), r.left) << r.what;
+        pl::PlayerParty::instance().leave(0);
+    }
+}
+
+TEST_F(EquipRulesTest, OptimumWithABowHeldKeepsItOnlyWhileItWins)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kBow);
+    wear(p, Equipment::kLeftHand, kArrows);
+    bag().add(kSword, 1);  // 30 < 25 + 15: nothing changes
+    EXPECT_EQ(world::mssEquipOptimum(*p, 0), 0u);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kBow);
+    bag().add(kAxe, 1);  // 40 = 25 + 15: the axe, and the arrows go back to the bag
+    EXPECT_EQ(world::mssEquipOptimum(*p, 0), 1u << Equipment::kRightHand);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kAxe);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kLeftHand), Equipment::kEmpty);
+    EXPECT_NE(bag().find(kArrows), nullptr);
+}
+
+TEST_F(EquipRulesTest, OptimumFillsTheOtherSlotsWithTheBestProtection)
+{
+    pl::Player* p = member(0, 1);
+    wear(p, Equipment::kHead, kHelmet);
+    for (s16 id : {kHelmetB, kArmour, kShield, kSword}) bag().add(id, 1);
+    const u32 changed = world::mssEquipOptimum(*p, 1);
+    EXPECT_EQ(changed, (1u << Equipment::kRightHand) | (1u << Equipment::kLeftHand) | (1u << Equipment::kHead) |
+                           (1u << Equipment::kBody));
+    const s16 expected[5] = {kSword, kShield, kHelmetB, kArmour, Equipment::kEmpty};
+    for (u32 s = 0; s < 5; ++s) EXPECT_EQ(p->getEquipment().get(s), expected[s]) << s;
+    // Nothing better left: nothing changes, and an empty left hand with no shield stays empty.
+    EXPECT_EQ(world::mssEquipOptimum(*p, 1), 0u);
+    bag().clear();
+    pl::Player* q = member(3, 2);
+    EXPECT_EQ(world::mssEquipOptimum(*q, 2), 0u);
+    EXPECT_EQ(q->getEquipment().get(Equipment::kLeftHand), Equipment::kEmpty);
+}
+
+TEST_F(EquipRulesTest, PanelPreviewAndTheBareHand)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    s32 now[world::kEquipPanelValues], withAxe[world::kEquipPanelValues];
+    world::mssEquipPanelValues(*p, -1, 0, now);
+    world::mssEquipPanelValues(*p, Equipment::kRightHand, kAxe, withAxe);
+    EXPECT_GT(withAxe[5], now[5]);   // attack rises
+    EXPECT_LT(withAxe[6], now[6]);   // hit rate falls (70 against 80)
+    for (u32 i = 7; i < world::kEquipPanelValues; ++i) EXPECT_EQ(withAxe[i], now[i]) << i;
+    s32 same[world::kEquipPanelValues];
+    world::mssEquipPanelValues(*p, Equipment::kRightHand, kSword, same);
+    for (u32 i = 0; i < world::kEquipPanelValues; ++i) EXPECT_EQ(same[i], now[i]) << i;
+    // Removing leaves -99, shown as the bare hand; other slots show nothing.
+    p->unequipSlot(Equipment::kRightHand);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), -99);
+    EXPECT_EQ(world::mssEquipShownItem(Equipment::kRightHand, -99), 6000);
+    EXPECT_EQ(world::mssEquipShownItem(Equipment::kLeftHand, -99), 6000);
+    EXPECT_EQ(world::mssEquipShownItem(Equipment::kHead, -99), -99);
+    EXPECT_EQ(world::mssEquipShownItem(Equipment::kRightHand, kSword), kSword);
+    EXPECT_NE(bag().find(kSword), nullptr);
+}
+
+}  // namespace

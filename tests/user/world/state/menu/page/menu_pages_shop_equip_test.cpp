@@ -1,0 +1,384 @@
+// The shop, equipment and abilities pages driven by activations over a small item table: a
+// purchase at the bulk price, the quantity limits, a sale, leaving the shop; the equipment
+// preview while the cursor moves, equipping, removing and a refused optimum; an ability set
+// through its child list, the refused slot and a dragged exchange.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sound/bridge/snd_bridge.h"
+#include "system/debug/dg_pad.h"
+#include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/page/equip_shop_fixture.h"
+#include "tools/menu/menu_data_writer.h"
+#include "user/character/player/player_ability.h"
+#include "user/menu/menu_sound.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/page/ability/mss_ability.h"
+#include "user/world/state/user/menu/page/equipment/mss_equipment.h"
+#include "user/world/state/user/menu/page/shop/mss_shop.h"
+#include "user/world/state/user/menu/page/shop/shop_debug_page.h"
+
+namespace {
+
+using namespace equiptest;
+using pl::Equipment;
+
+std::vector<u32> g_sounds;
+void recordSound(u32, u32 index) { g_sounds.push_back(index); }
+constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
+
+class MenuPageTest : public EquipShopTest {
+protected:
+    void SetUp() override
+    {
+        EquipShopTest::SetUp();
+        menutool::ShopDesc empty, town;
+        empty.label = "nothing";
+        town.label = "town";
+        town.nameMessage = 60010;
+        town.goods = {0, kPotion, 4000, kSword, 0, kArrows};
+        put("morvo_shop.bbd", menutool::WriteShopTable({empty, town}));
+        CTouchWidgetMng::instance().clear();
+        SndBridgeInitialize();  // each test starts with every sound slot free
+        menuSetSoundHook(&recordSound);
+        g_sounds.clear();
+        host_.menuNode.value = 1;
+    }
+    void TearDown() override
+    {
+        if (current_) current_->mssTerminate();
+        menuSetSoundHook(nullptr);
+        SndBridgeTerminate();
+        CTouchWidgetMng::instance().clear();
+        EquipShopTest::TearDown();
+    }
+    void start(world::MenuSubState& page)
+    {
+        page.setMenu(&host_);
+        page.mssInitialize();
+        current_ = &page;
+        page.mssUpdate();
+    }
+    static u32 money() { return gpGetGameParameter()->getMurnel(); }
+
+    menutest::FakeMenuHost host_;
+    world::MenuSubState* current_ = nullptr;
+    // The pages outlive the test body: the fixture terminates the started one.
+    world::MSSShop shopPage_;
+    world::MSSEquipment equipmentPage_;
+    world::MSSAbility abilityPage_;
+};
+
+using world::MSSShop;
+
+TEST_F(MenuPageTest, ShopListsItsRealGoodsFromTheTopAndBuysTenAtTheBulkPrice)
+{
+    gpGetGameParameter()->setMurnel(1000);
+    MSSShop& shop = shopPage_;
+    start(shop);
+    EXPECT_EQ(shop.shopNumber(), 1u);
+    ASSERT_EQ(shop.phase(), MSSShop::kList);
+    ASSERT_EQ(shop.rowCount(), 3);
+    EXPECT_EQ(shop.itemAtRow(0), kPotion);
+    EXPECT_EQ(shop.itemAtRow(1), kSword);
+    EXPECT_EQ(shop.itemAtRow(2), kArrows);
+    EXPECT_EQ(shop.currentItem(), kPotion);
+    EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kShopWidgetRow + 2), nullptr);
+    // The current row again opens the quantity window at 1.
+    shop.onActivated(world::kShopWidgetRow);
+    ASSERT_EQ(shop.phase(), MSSShop::kQuantity);
+    EXPECT_EQ(shop.quantity(), 1);
+    for (int i = 0; i < 9; ++i) shop.onActivated(world::kShopWidgetPlus);
+    EXPECT_EQ(shop.quantity(), 10);
+    shop.onActivated(world::kShopWidgetMinus);
+    shop.onActivated(world::kShopWidgetPlus);
+    g_sounds.clear();
+    shop.onActivated(world::kShopWidgetOk);
+    EXPECT_EQ(money(), 80u);
+    ASSERT_NE(bag().find(kPotion), nullptr);
+    EXPECT_EQ(bag().find(kPotion)->count, 10);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{world::kShopSeBuy}));
+    EXPECT_EQ(shop.phase(), MSSShop::kBuild);
+    shop.mssUpdate();
+    EXPECT_EQ(shop.phase(), MSSShop::kList);
+    // 80 left: one more potion (100) is refused.
+    g_sounds.clear();
+    shop.onActivated(world::kShopWidgetRow);
+    EXPECT_EQ(shop.phase(), MSSShop::kList);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+}
+
+TEST_F(MenuPageTest, ShopPlusStopsAtTheBagLimitAndTheMoney)
+{
+    gpGetGameParameter()->setMurnel(100000);
+    bag().add(kPotion, 95);
+    MSSShop& shop = shopPage_;
+    start(shop);
+    shop.onActivated(world::kShopWidgetRow);
+    for (int i = 0; i < 10; ++i) shop.onActivated(world::kShopWidgetPlus);
+    EXPECT_EQ(shop.quantity(), 4);  // 95 + 4 = 99
+    shop.onActivated(world::kShopWidgetCancel);
+    shop.mssUpdate();
+    // 1,000 buys two swords at 500 but not three.
+    gpGetGameParameter()->setMurnel(1000);
+    shop.onActivated(world::kShopWidgetRow + 1);
+    EXPECT_EQ(shop.currentItem(), kSword);
+    shop.onActivated(world::kShopWidgetRow + 1);
+    for (int i = 0; i < 5; ++i) shop.onActivated(world::kShopWidgetPlus);
+    EXPECT_EQ(shop.quantity(), 2);
+    bag().add(kPotion, 4);  // 99 held: refused at once
+    shop.onActivated(world::kShopWidgetCancel);
+    shop.mssUpdate();
+    g_sounds.clear();
+    shop.onActivated(world::kShopWidgetRow);
+    shop.onActivated(world::kShopWidgetRow);
+    EXPECT_EQ(shop.phase(), MSSShop::kList);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor, kRefuse}));
+}
+
+TEST_F(MenuPageTest, ShopSellsWithoutDiscountAndLeavingClosesTheMenu)
+{
+    gpGetGameParameter()->setMurnel(10);
+    bag().add(kEther, 2);  // no sell price: not listed
+    bag().add(kPotion, 3);
+    MSSShop& shop = shopPage_;
+    start(shop);
+    // To the tabs, then the sell tab.
+    shop.onActivated(world::kShopWidgetCancel);
+    EXPECT_EQ(shop.phase(), MSSShop::kTabs);
+    shop.onActivated(world::kShopWidgetTabSell);
+    EXPECT_EQ(shop.tab(), MSSShop::kSell);
+    ASSERT_EQ(shop.rowCount(), 1);
+    EXPECT_EQ(shop.itemAtRow(0), kPotion);
+    shop.onActivated(world::kShopWidgetTabSell);  // the active tab: back to the list
+    EXPECT_EQ(shop.phase(), MSSShop::kList);
+    shop.onActivated(world::kShopWidgetRow);
+    for (int i = 0; i < 5; ++i) shop.onActivated(world::kShopWidgetPlus);
+    EXPECT_EQ(shop.quantity(), 3);  // no more than the bag holds
+    g_sounds.clear();
+    shop.onActivated(world::kShopWidgetOk);
+    EXPECT_EQ(money(), 160u);  // 3 x 50, no discount
+    EXPECT_EQ(bag().find(kPotion), nullptr);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{world::kShopSeSell}));
+    shop.mssUpdate();
+    EXPECT_EQ(shop.rowCount(), 0);
+    EXPECT_EQ(shop.currentItem(), 0);
+    // Cancel twice: the tabs, then the menu closes with reason 1.
+    shop.onActivated(world::kShopWidgetCancel);
+    shop.onActivated(world::kShopWidgetCancel);
+    EXPECT_EQ(host_.action, 1);
+    EXPECT_EQ(host_.from, &shop);
+}
+
+TEST_F(MenuPageTest, ShopNumberPastTheTableIsFatal)
+{
+    host_.menuNode.value = 2;
+    MSSShop& shop = shopPage_;
+    shop.setMenu(&host_);
+    EXPECT_DEATH(shop.mssInitialize(), "shop 2 is past the 2 records");
+}
+
+TEST_F(MenuPageTest, ShopPreviewComparesTheMembersValues)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    world::ShopPreviewLine lines[2];
+    ASSERT_TRUE(world::mssShopPreviewValue(0, kAxe, lines));
+    EXPECT_GT(lines[0].next, lines[0].current);
+    EXPECT_TRUE(lines[0].shown());
+    // A bow without arrows in the left hand compares the weapons' attacks.
+    ASSERT_TRUE(world::mssShopPreviewValue(0, kBow, lines));
+    EXPECT_EQ(lines[0].current, 30);
+    EXPECT_EQ(lines[0].next, 25);
+    EXPECT_FALSE(world::mssShopPreviewValue(0, kPotion, lines));
+    // An arrow against a left hand that is neither arrows nor kind 2: no new value.
+    ASSERT_TRUE(world::mssShopPreviewValue(0, kArrows, lines));
+    EXPECT_EQ(lines[0].next, 0);
+    EXPECT_FALSE(lines[0].shown());
+}
+
+TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
+{
+    world::ShopTable table;
+    table.load();
+    world::MSSShopDebug page;
+    page.prepare(table);
+    char line[64];
+    page.lineText(0, line, sizeof line);
+    EXPECT_STREQ(line, "OPEN [ 0 ]");
+    struct Pad : debug::IDGPad {
+        u32 button = 0;
+        bool isButton(u32 b, u32) const override { return b == button; }
+    } pad;
+    pad.button = debug::IDGPad::kButtonLeft;
+    page.input(0, &pad);
+    EXPECT_EQ(page.browsed(), 1u);
+    page.lineText(1, line, sizeof line);
+    EXPECT_STREQ(line, "town");
+    page.lineText(2, line, sizeof line);
+    EXPECT_STREQ(line, "name 60010, msg 0");
+    page.lineText(4, line, sizeof line);
+    EXPECT_STREQ(line, "5001");
+    pad.button = debug::IDGPad::kButtonRight;
+    page.input(0, &pad);
+    EXPECT_EQ(page.browsed(), 0u);
+}
+
+using world::MSSEquipment;
+
+TEST_F(MenuPageTest, EquipmentPreviewFollowsTheCursorAndEquipChangesTheSlot)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    bag().add(kDagger, 1);
+    MSSEquipment& page = equipmentPage_;
+    start(page);
+    page.mssUpdate();  // enter slot selection
+    ASSERT_EQ(page.phase(), MSSEquipment::kSlots);
+    EXPECT_EQ(page.candidates().count, 2u);
+    page.onActivated(world::kEquipWidgetSlot);  // slot 0 again: the candidates
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kCandidates);
+    ASSERT_TRUE(page.previewShown());
+    EXPECT_EQ(page.candidates().at(0), kAxe);
+    const s32 attackWithAxe = page.previewValues()[5];
+    EXPECT_GT(attackWithAxe, page.panelValues()[5]);
+    // The cursor on the dagger: the preview changes without a confirm.
+    page.onActivated(world::kEquipWidgetCandidate + 1);
+    EXPECT_EQ(page.candidate(), 1u);
+    EXPECT_LT(page.previewValues()[5], attackWithAxe);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kSword);
+    // Back to the axe and confirm.
+    page.onActivated(world::kEquipWidgetCandidate);
+    page.onActivated(world::kEquipWidgetCandidate);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kAxe);
+    EXPECT_EQ(page.phase(), MSSEquipment::kBackToSlots);
+    page.mssUpdate();
+    EXPECT_EQ(page.panelValues()[5], attackWithAxe);
+}
+
+TEST_F(MenuPageTest, EquipmentRemoveLeavesTheBareHandAndOptimumWithNothingBetterRefuses)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    MSSEquipment& page = equipmentPage_;
+    start(page);
+    page.mssUpdate();
+    page.onActivated(world::kEquipWidgetCancel);  // to the tabs
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kTabs);
+    g_sounds.clear();
+    page.onActivated(world::kEquipWidgetTabOptimum);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kSword);
+    page.onActivated(world::kEquipWidgetTabRemove);
+    EXPECT_TRUE(page.removeMode());
+    page.mssUpdate();
+    page.onActivated(world::kEquipWidgetSlot);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), -99);
+    EXPECT_EQ(world::mssEquipShownItem(0, p->getEquipment().get(Equipment::kRightHand)), 6000);
+    ASSERT_NE(bag().find(kSword), nullptr);
+    // An empty slot cannot be removed.
+    page.mssUpdate();
+    g_sounds.clear();
+    page.onActivated(world::kEquipWidgetSlot);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+}
+
+using world::MSSAbility;
+
+class AbilityPageTest : public MenuPageTest {
+protected:
+    void SetUp() override
+    {
+        MenuPageTest::SetUp();
+        p_ = member(0, 0);
+        for (u32 id : {kAbilityFixed, kAbilityPlain, kAbilityWhite, kAbilityItems, kAbilityAuto})
+            p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+        pl::EquipMagicBookSet& books = p_->getEquipment().books();
+        books.book(0).clear();
+        books.add(0, 4001);
+        books.add(0, 4002);
+        common::CurrentAbilityIDList& c = p_->getPlayerAbility().current();
+        const u32 ids[7] = {kAbilityFixed, kAbilityPlain, 0, 0, 0, 0, 0};
+        for (s32 i = 0; i < 7; ++i) c.assign(i, ids[i]);
+    }
+    pl::Player* p_ = nullptr;
+};
+
+TEST_F(AbilityPageTest, ASchoolIsSetThroughItsChildList)
+{
+    MSSAbility& page = abilityPage_;
+    ASSERT_TRUE(p_->hasCurrentAbility(kAbilityFixed));
+    start(page);
+    ASSERT_TRUE(p_->hasCurrentAbility(kAbilityFixed));
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    page.onActivated(world::kAbilityWidgetCommand + 2);  // select slot 2
+    page.onActivated(world::kAbilityWidgetCommand + 2);  // open its list
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSAbility::kChoices);
+    // Learned, not yet set (plain and 4 are set), then the closing entry.
+    std::vector<u32> choices;
+    for (s32 i = 0; i < page.choiceCount(); ++i) choices.push_back(page.choiceAt(i));
+    EXPECT_EQ(choices, (std::vector<u32>{kAbilityWhite, kAbilityItems, kAbilityAuto, 0}));
+    page.onActivated(world::kAbilityWidgetEntry);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSAbility::kChildren);
+    ASSERT_EQ(page.childCount(), 3);
+    EXPECT_EQ(page.childAt(0), kAbilityWhite);
+    page.onActivated(world::kAbilityWidgetEntry + 2);
+    page.onActivated(world::kAbilityWidgetEntry + 2);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(2), 4002u);
+    EXPECT_EQ(page.phase(), MSSAbility::kBuildSlots);
+}
+
+TEST_F(AbilityPageTest, AbilityFourCannotBeReplacedAndTheLastEntryEmptiesASlot)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    page.onActivated(world::kAbilityWidgetCommand);  // slot 0 (ability 4) again: its list
+    page.mssUpdate();
+    g_sounds.clear();
+    page.onActivated(world::kAbilityWidgetEntry);  // the entry under the cursor: chosen at once
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    EXPECT_EQ(page.phase(), MSSAbility::kChoices);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityFixed);
+    // Slot 1: the closing entry empties it.
+    page.onActivated(world::kAbilityWidgetCancel);
+    page.mssUpdate();
+    page.onActivated(world::kAbilityWidgetCommand + 1);
+    page.onActivated(world::kAbilityWidgetCommand + 1);
+    page.mssUpdate();
+    const s32 last = page.choiceCount() - 1;
+    EXPECT_EQ(page.choiceAt(last), 0u);
+    page.onActivated(world::kAbilityWidgetEntry + last);
+    page.onActivated(world::kAbilityWidgetEntry + last);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(1), 0u);
+}
+
+TEST_F(AbilityPageTest, DroppingADraggedSlotExchangesOnlyOnAnotherSlot)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    // Held for 30 frames on slot 1 starts the drag.
+    w.pressedId = world::kAbilityWidgetCommand + 1;
+    for (int i = 0; i < world::kAbilityDragFrames; ++i) page.onIdle();
+    EXPECT_EQ(page.dragFrom(), 1);
+    g_sounds.clear();
+    page.dropOn(1);  // the same slot: nothing
+    EXPECT_TRUE(g_sounds.empty());
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(1), kAbilityPlain);
+    w.pressedId = world::kAbilityWidgetCommand + 1;
+    for (int i = 0; i < world::kAbilityDragFrames; ++i) page.onIdle();
+    page.dropOn(0);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityPlain);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(1), kAbilityFixed);
+    EXPECT_EQ(page.dragFrom(), -1);
+    w.pressedId = 0;
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The town's shop: a shopkeeper standing below the party's start in t00_00 whom the player
+// talks to; its talk event opens the field menu on shop 0 of "/MENU/morvo_shop.bbd", which
+// sells a tonic (price 100), a sword and a helmet. The items are in the start-up tables.
+#pragma once
+
+#include <vector>
+
+#include "tools/evscript/script_writer.h"
+
+namespace orvtool {
+
+// The shopkeeper's cast id (and script entry); the map logic that boots it as the town loads.
+inline constexpr unsigned kSampleShopCast = 60;
+inline constexpr unsigned kSampleShopLogic = 61;
+// Where it stands, in whole units: a few steps down from the party's start at (1, 0, -1).
+inline constexpr int kSampleShopStart[3] = {1, 0, 6};
+inline constexpr unsigned kSampleShopNumber = 0;
+inline constexpr unsigned kSampleShopEntries = 2;
+inline constexpr unsigned kSampleShopTitle = 3400;
+// The goods (item ids above 5000) and their prices.
+inline constexpr u16 kSampleTonic = 5001, kSampleSword = 6001, kSampleHelmet = 8101;
+inline constexpr u32 kSampleTonicPrice = 100, kSampleSwordPrice = 300, kSampleHelmetPrice = 200;
+
+// Writes the shopkeeper's boot logic and its talk event as entries first, first + 1.
+void AddShopTownEntries(ScriptAssembler& town, unsigned first);
+// The shopkeeper's cast records (the logic and the townsperson) for the town's cast list.
+void AddShopTownCast(std::vector<CastDesc>& cast);
+
+}  // namespace orvtool
