@@ -38,8 +38,9 @@ void BattleEffect::initialize(ds::sys3d::Scene* scene, s32 encounter)
 
 void BattleEffect::terminate()
 {
-    while (m_packageCount > 0) unload(m_packages[m_packageCount - 1].data);
-    m_liveCount = 0;
+    destroyAll();
+    m_packageCount = 0;
+    m_backend.unloadAll();  // the battle's entry packages too
     m_backend.terminate();
 }
 

@@ -24,6 +24,8 @@ public:
     virtual void* loadAsync(const char* name) = 0;
     virtual bool isLoading() const = 0;
     virtual void unload(void* package) = 0;
+    // Every package, also those loaded by entry.
+    virtual void unloadAll() = 0;
     // A handle 0..31, or -1 when the effect cannot start.
     virtual s32 create(s16 package, s16 number) = 0;
     virtual void destroy(u32 handle) = 0;

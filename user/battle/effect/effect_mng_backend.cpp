@@ -13,6 +13,7 @@ void* EffectMngBackend::load(const char* name) { return m_mng.loadEfp(name); }
 void* EffectMngBackend::loadAsync(const char* name) { return m_mng.loadEfpAsync(name, 0); }
 bool EffectMngBackend::isLoading() const { return m_mng.isLoading(); }
 void EffectMngBackend::unload(void* package) { m_mng.unloadEfp(package); }
+void EffectMngBackend::unloadAll() { m_mng.unloadAll(); }
 s32 EffectMngBackend::create(s16 package, s16 number) { return m_mng.createEffect(package, number); }
 void EffectMngBackend::destroy(u32 handle) { m_mng.destroyEffect(handle); }
 bool EffectMngBackend::isRunning(u32 handle) { return m_mng.isEffectRunning(handle); }

@@ -22,6 +22,7 @@ public:
     void* loadAsync(const char* name) override;
     bool isLoading() const override;
     void unload(void* package) override;
+    void unloadAll() override;
     s32 create(s16 package, s16 number) override;
     void destroy(u32 handle) override;
     bool isRunning(u32 handle) override;

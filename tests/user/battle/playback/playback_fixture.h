@@ -193,6 +193,7 @@ public:
         return &packages[nextPackage++ % 64];
     }
     bool isLoading() const override { return loading; }
+    void unloadAll() override { m_log.add("unloadAll"); }
     void unload(void* p) override { m_log.add("unload", static_cast<s32>(static_cast<u8*>(p) - packages)); }
     s32 create(s16 package, s16 number) override
     {
