@@ -334,7 +334,7 @@ void BattleBehavior::end()
         f->clearBattleFlag(play::kFlagHitStarted);
         f->actionConditions.clearAll();
     }
-    BattlePlayer* p = actorPresent ? actor->asPlayer() : nullptr;
+    BattlePlayer* p = actor ? actor->asPlayer() : nullptr;
     if (actorPresent) actor->clearBattleFlag(play::kFlagBusy);
     BattlePlayer* q = nullptr;
     if (p) {

@@ -131,6 +131,16 @@ public:
     bool reactAtFrame(s32 frame, s32 expected, BaseBattleCharacter* f);
     bool react(BaseBattleCharacter* f);
     void flashWhite();
+    bool glowAtFrame(s32 frame, s32 expected, BaseBattleCharacter* f);
+    // The action's name in the top window (a counter action names it in message 70251).
+    void showNameRecord(const s32* nameMessage);
+    void dimStage();
+    void undimStage();
+    bool isAnythingLoading() const;
+    // The casting effect package of the spell's type, or -1.
+    s32 castingPackage(u32 spell) const;
+    void loadCastingPackage(u32 spell);
+    void preloadReflect();
 
     // The frame counter of a fighter's hit effect (-1 idle).
     s32 effectFrame(s32 id) const { return id >= 0 && id < kFighterIds ? m_effectFrame[id] : -1; }

@@ -1,6 +1,8 @@
 #include "user/battle/playback/hud_playback.h"
 
+#include "system/dgs/word/dgs_word.h"
 #include "user/battle/hud/core/battle_2d.h"
+#include "user/battle/hud/window/hud_text.h"
 
 namespace btl {
 
@@ -31,6 +33,14 @@ void HudPlayback::popLabel(s32 slot, const FixedVec3& point, s32 kind)
 }
 
 void HudPlayback::showTopMessage(s32 messageId) { m_hud.topWindow.show(static_cast<u32>(messageId), false); }
+
+void HudPlayback::showTopMessageWithWord(s32 messageId, s32 wordMessage)
+{
+    char16_t word[kDGSWordLength + 1] = {};
+    btl::hudMessageText().expandMessage(static_cast<u32>(wordMessage), word, kDGSWordLength);
+    DGSSetWord(0, word);
+    showTopMessage(messageId);
+}
 
 void HudPlayback::hideTopWindow() { m_hud.topWindow.hide(); }
 

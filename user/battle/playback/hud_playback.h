@@ -15,6 +15,7 @@ public:
     void popNumber(s32 slot, s32 value, const FixedVec3& point, s32 colour) override;
     void popLabel(s32 slot, const FixedVec3& point, s32 kind) override;
     void showTopMessage(s32 messageId) override;
+    void showTopMessageWithWord(s32 messageId, s32 wordMessage) override;
     void hideTopWindow() override;
 
 private:

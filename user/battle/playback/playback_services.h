@@ -25,8 +25,10 @@ public:
     // Colour 0 damage, 1 recovery, 2 the second recovery kind.
     virtual void popNumber(s32 slot, s32 value, const FixedVec3& point, s32 colour) = 0;
     virtual void popLabel(s32 slot, const FixedVec3& point, s32 kind) = 0;
-    // Shows the message without the marker; a word slot 0 text comes first when given.
+    // Shows the message without the marker.
     virtual void showTopMessage(s32 messageId) = 0;
+    // Shows `messageId` with the text of message `wordMessage` in word slot 0.
+    virtual void showTopMessageWithWord(s32 messageId, s32 wordMessage) = 0;
     virtual void hideTopWindow() = 0;
 };
 
@@ -45,6 +47,13 @@ public:
     virtual void notifyMpChanged(BaseBattleCharacter& member) = 0;
     // The current battle layout (0..2).
     virtual s32 layout() const = 0;
+    // A battle sound group is loading or the character manager still loads motions.
+    virtual bool isResourceLoading() const = 0;
+    // The behaviour manager's current action source (1: a counter action).
+    virtual s32 actionSource() const = 0;
+    // The battle part dims the stage for an action, and brightens it again.
+    virtual void dimStage() = 0;
+    virtual void undimStage() = 0;
 
     // ---- sound
     virtual void playSE(s32 group, s32 number, bool stopSameFirst) = 0;
@@ -183,6 +192,9 @@ public:
     virtual void clearPowerUp(BaseBattleCharacter& player) = 0;
     // A party member returns to the idle motion its conditions call for.
     virtual void returnToIdle(BaseBattleCharacter& player) = 0;
+    // The fighter starts glowing; loses its glow and transient mark.
+    virtual void startGlow(BaseBattleCharacter& f) = 0;
+    virtual void clearGlow(BaseBattleCharacter& f) = 0;
 };
 
 struct PlaybackServices {

@@ -256,6 +256,7 @@ public:
     }
     void popLabel(s32 slot, const FixedVec3&, s32 kind) override { m_log.add("label", slot, kind); }
     void showTopMessage(s32 id) override { m_log.add("top", id); }
+    void showTopMessageWithWord(s32 id, s32 word) override { m_log.add("top", id, word); }
     void hideTopWindow() override { m_log.add("hidetop"); }
     bool numbersShowing = false;
     bool labelsShowing = false;
@@ -275,6 +276,10 @@ public:
     void notifyHpChanged(BaseBattleCharacter& f) override { m_log.add("hp", f.getId()); }
     void notifyMpChanged(BaseBattleCharacter& f) override { m_log.add("mp", f.getId()); }
     s32 layout() const override { return battleLayout; }
+    bool isResourceLoading() const override { return resourceLoading; }
+    s32 actionSource() const override { return source; }
+    void dimStage() override { m_log.add("dim"); }
+    void undimStage() override { m_log.add("undim"); }
     void playSE(s32 group, s32 number, bool stopSame) override { m_log.add("se", group, number, stopSame); }
     void playPairSE(s32 index) override { m_log.add("pairse", index); }
     bool isSEPlaying(s32 group, s32 number) const override { return playing.count(group * 1000 + number) != 0; }
@@ -302,6 +307,8 @@ public:
     void recordDefeat(BaseBattleCharacter& m) override { m_log.add("recordDefeat", m.getId()); }
 
     bool loaderBusy = false;
+    bool resourceLoading = false;
+    s32 source = 0;
     s32 rows[5] = {};
     s32 battleLayout = 0;
     std::set<s32> playing;
@@ -383,6 +390,8 @@ public:
     void resyncWithRecord(BaseBattleCharacter& p) override { m_log.add("resync", p.getId()); }
     void clearPowerUp(BaseBattleCharacter& p) override { m_log.add("powerUp0", p.getId()); }
     void returnToIdle(BaseBattleCharacter& p) override { m_log.add("toIdle", p.getId()); }
+    void startGlow(BaseBattleCharacter& f) override { m_log.add("glow", f.getId()); }
+    void clearGlow(BaseBattleCharacter& f) override { m_log.add("unglow", f.getId()); }
     s32 forbidden = -1;
     bool partsDown = true;
 
