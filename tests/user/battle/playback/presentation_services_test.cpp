@@ -1,5 +1,8 @@
 // The small presentation services: hit sounds by their choices, reactions, glows, the
 // action's name, loading checks, and the casting and reflect packages.
+#include <algorithm>
+#include <cmath>
+
 #include "tests/user/battle/playback/playback_fixture.h"
 
 namespace playbacktest {
@@ -126,6 +129,56 @@ TEST_F(PresentationServicesTest, AttachKindsAndTheirFailures)
     EXPECT_TRUE(playback->placeHitEffect(0, 0, 4, 1, &monster(2), 0, false, true));
     EXPECT_TRUE(log.has("create 240 1"));
     EXPECT_TRUE(playback->placeHitEffect(0, 0, 4, 1, &monster(2), 0, false, false));
+}
+
+}  // namespace
+}  // namespace playbacktest
+
+namespace playbacktest {
+namespace {
+
+using FlightTest = PlaybackTest;
+
+// A flight between two monsters standing on the ground: it waits 6 frames, then flies 8
+// frames along an arc whose top is 40.0 halfway, and lands on the 14th frame.
+TEST_F(FlightTest, WaitsSixFramesFliesEightAndPeaksAtForty)
+{
+    monster(0).position = {0, 0, 0};
+    monster(1).position = {20 * 4096, 0, 0};
+    playerHolder.frames = 1000;
+    startAction(&player(0), 10);
+    u8 ids[12] = {};
+    ids[6] = 77;
+    ASSERT_TRUE(playback->startFlight(ids, monster(1), monster(0)));
+    std::vector<Fixed32> heights;
+    s32 frames = 0;
+    while (playback->flight(0) && frames < 30) {
+        playback->update();
+        ++frames;
+        if (playback->flight(0) && playback->flight(0)->phase == 1 && playback->flight(0)->progress > 0) {
+            heights.push_back(playback->flight(0)->position.y);
+        }
+    }
+    EXPECT_EQ(frames, 14);
+    ASSERT_EQ(heights.size(), 7u);  // the 8th frame lands
+    Fixed32 top = 0;
+    for (size_t k = 0; k < heights.size(); ++k) {
+        const double angle = (532.0 * (k + 1) * 8) / 65536.0 * 6.283185307179586;
+        EXPECT_NEAR(heights[k] / 4096.0, 40.0 * std::sin(angle), 0.02) << k;
+        top = std::max(top, heights[k]);
+    }
+    EXPECT_LE(top, 40 * 4096);
+    EXPECT_GE(top, 163430);  // within 0.1 of the top of the arc (39.9)
+    EXPECT_TRUE(log.has("create 77 3"));
+    EXPECT_TRUE(log.has("create 77 4"));
+    EXPECT_TRUE(log.has("create 77 5"));
+}
+
+TEST_F(FlightTest, SixFlightsAtMost)
+{
+    u8 ids[12] = {};
+    for (s32 i = 0; i < 6; ++i) EXPECT_TRUE(playback->startFlight(ids, monster(1), monster(0)));
+    EXPECT_FALSE(playback->startFlight(ids, monster(1), monster(0)));
 }
 
 }  // namespace
