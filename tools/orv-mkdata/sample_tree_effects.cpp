@@ -1,8 +1,10 @@
 #include "tools/orv-mkdata/sample_tree_effects.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_battle_effects.h"
 
 #include <cstdio>
 
@@ -171,10 +173,20 @@ bool WriteEffectSampleData(const std::string& files)
     table[kSampleWarpEffect] = {301, 301};
     table[kSampleBoxEffect] = {202, 202};
     table[kSampleHovercraftEffect] = {106, 106, 107};
+    const std::vector<BattleEffectPackage> battle = BattleEffectPackages();
+    for (const BattleEffectId& id : BattleEffectIds()) {
+        if (table.size() <= id.effectId) table.resize(id.effectId + 1);
+        table[id.effectId] = id.records;
+    }
     MassWriter mass;
     int index = 0;
     auto pad = [&](int upTo) {
         for (; index < upTo; ++index) {
+            const auto entry = std::find_if(battle.begin(), battle.end(), [&](const auto& p) { return p.entry == index; });
+            if (entry != battle.end()) {
+                mass.add(entry->name, entry->data);
+                continue;
+            }
             char name[24];
             std::snprintf(name, sizeof(name), "unused%03d.bin", index);
             mass.add(name, {0, 0, 0, 0});
@@ -197,6 +209,9 @@ bool WriteEffectSampleData(const std::string& files)
     ++index;
     mass.add("e900.efp.lz", Packed({Burst(401, 31, 24, 4)}));
     mass.add("e950.efp.lz", Packed({Burst(402, 31, 28, 12)}));
+    for (const BattleEffectPackage& p : battle) {
+        if (p.entry < 0) mass.add(p.name, p.data);
+    }
     return mass.write(files + "EFFECT.dat");
 }
 

@@ -366,6 +366,8 @@ public:
     u8 pendingModelState = 1;
     u16 floatPhase = 0;
     u8 intellectBoost = 0;
+    // The stance the idle motion takes (0 at ease, 1 ready), set by the action presentation.
+    s32 waitBase = 0;
 
 private:
     bool checkDeathAfterResult();

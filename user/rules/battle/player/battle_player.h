@@ -74,6 +74,14 @@ public:
     s32 getHandModelItem(u32 hand) const;
     void clearMarkerIndex() { markerIndex = -1; }
     void setMotionActionValue(s32 value) { motionActionValue = value; }
+    // Asks for body-motion state 0-41; the motion step enters it on its next frame. The
+    // running state asked for again goes on.
+    void setMotionRequest(s32 state)
+    {
+        if (state == currentMotionState && requestedMotionState == state) return;
+        requestedMotionState = state;
+        motionDone = 0;
+    }
 
     // ---- turn rules
     // The opening gauge of kind 0-3 (45.0-65.0 at random, 100.0, 0, 0).
@@ -149,6 +157,11 @@ public:
     s16 weaponMotionNumber = -1;
     HandReservation handReservations[kHandCount];
     u8 stoneShown = 0;
+    // The body-motion state's progress and the values its states move by.
+    u8 motionDone = 0;
+    Fixed32 moveStep = 0;
+    Fixed32 jumpReach = 0;
+    u16 hopCounter = 0;
 
 private:
     bool isAlternateForm() const { return isBattleFlag(kFlagAlternateForm); }

@@ -1,0 +1,278 @@
+// A party member's motion states: the step that enters, runs and leaves them, and the states'
+// lengths, moves and motions.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "user/battle/motion_action/motion_action.h"
+#include "user/rules/battle/fighter/fighter_services.h"
+#include "user/rules/battle/player/battle_player.h"
+
+namespace {
+
+using btl::MotionActionSet;
+
+// One model whose motion, frame, end and rotation the test sets.
+class ScriptedModels : public btl::FighterModels {
+public:
+    bool isLoading(s32) const override { return false; }
+    void setPosition(s32, const FixedVec3&) override {}
+    void setRotation(s32, s32, s32 y, s32) override { rotationY = y; }
+    void getRotation(s32, s32* x, s32* y, s32* z) const override
+    {
+        *x = 0;
+        *y = rotationY;
+        *z = 0;
+    }
+    bool hasMotion(s32, s32 motion) const override { return motion != missing; }
+    void startMotion(s32, s32 motion, bool loop, s32 blend) override
+    {
+        started.push_back({motion, loop ? 1 : 0, blend});
+        current = motion;
+        ended = false;
+        frame = 0;
+    }
+    bool isMotionEnd(s32) const override { return ended; }
+    s32 getMotionId(s32) const override { return current; }
+    Fixed32 getMotionFrame(s32) const override { return frame << 12; }
+    void setMotionSpeed(s32, Fixed32 s) override { speed = s; }
+    void setAlpha(s32, s32) override {}
+    s32 getAlphaPercent(s32) const override { return 100; }
+    void setShadowAlpha(s32, s32) override {}
+    s32 getShadowAlpha(s32) const override { return 31; }
+    void setShadowScale(s32, const FixedVec3&) override {}
+    void setPolygonMode(s32, u32) override {}
+    void setLightMask(s32, u32) override {}
+    void setMaterial(s32, u16, u16) override {}
+    void setEmission(s32, u16) override {}
+    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
+    void getMatrix(s32, FixedMatrix43*) const override {}
+    bool getJointMatrix(s32, const char*, FixedMatrix43*, bool) override { return false; }
+
+    s32 rotationY = 0;
+    s32 current = -1;
+    s32 frame = 0;
+    bool ended = false;
+    s32 missing = -1;
+    Fixed32 speed = 4096;
+    std::vector<std::array<s32, 3>> started;
+};
+
+class Services : public btl::MotionServices {
+public:
+    bool attackMotions(s32 c, s32 w, s16 out[5]) const override
+    {
+        auto it = attack.find(c * 100 + w);
+        if (it == attack.end()) return false;
+        for (s32 i = 0; i < 5; ++i) out[i] = it->second[i];
+        return true;
+    }
+    s32 castMotion(s32 kind, s32 character) const override { return 4000 + kind * 10 + character; }
+    s32 spellType(u32) const override { return 0; }
+    bool formationPoints(s32, FixedVec3* row0, FixedVec3* row1) const override
+    {
+        *row0 = {0, 0, 0};
+        *row1 = {0, 0, 20 * 4096};
+        return true;
+    }
+    void playSE(s32 group, s32 number) override { sounds.push_back(group * 1000 + number); }
+    void createEffectAt(s16 package, s16 number, const FixedVec3&) override { effects.push_back(package * 10 + number); }
+    void setWeaponShown(btl::BattlePlayer&, s32 hand, bool shown) override { weapons.push_back(hand * 10 + shown); }
+    void setWeaponAlpha(btl::BattlePlayer&, s32) override {}
+    s32 weaponHands(const btl::BattlePlayer&) const override { return hands; }
+
+    std::map<s32, std::array<s16, 5>> attack;
+    std::vector<s32> sounds, effects, weapons;
+    s32 hands = 0;
+};
+
+class Member : public btl::BattlePlayer {
+public:
+    Member()
+    {
+        initialize();
+        setId(0);
+        side = kSideParty;
+        active = 1;
+        modelIndex = 0;
+        partyPosition = 0;
+        characterId = 3;
+    }
+    common::ConditionSet* getConditionSet() override { return &conditions; }
+    const FixedVec3* getHomePosition() const override { return &home; }
+    bool playStandbyMotion(s32 kind) override
+    {
+        refreshes.push_back(kind);
+        return true;
+    }
+    s32 getWeaponKind() const override { return 24; }
+    common::ConditionSet conditions;
+    FixedVec3 home{10 * 4096, 0, 20 * 4096};
+    std::vector<s32> refreshes;
+};
+
+class MotionActionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        btl::fighterServices() = {};
+        btl::fighterServices().models = &models;
+        member.position = member.home;
+    }
+    void TearDown() override { btl::fighterServices() = {}; }
+    // Requests the state and counts the steps until its motion-done byte is set.
+    s32 stepsUntilDone(s32 state, s32 limit = 100)
+    {
+        member.setMotionRequest(state);
+        set.step(member);  // enter
+        for (s32 n = 1; n <= limit; ++n) {
+            set.step(member);
+            if (member.motionDone) return n;
+        }
+        return -1;
+    }
+
+    ScriptedModels models;
+    Services services;
+    MotionActionSet set{services};
+    Member member;
+};
+
+TEST_F(MotionActionTest, StepEntersOnTheNextFrameAndClearsTheStateAfterDone)
+{
+    member.setMotionRequest(MotionActionSet::kProtect);
+    EXPECT_EQ(member.motionDone, 0);
+    EXPECT_EQ(member.currentMotionState, -1);
+    set.step(member);
+    EXPECT_EQ(member.currentMotionState, MotionActionSet::kProtect);
+    EXPECT_EQ(member.motionDone, 0);
+    set.step(member);  // Protect is done on its first step
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(member.requestedMotionState, -1);
+    EXPECT_EQ(member.currentMotionState, MotionActionSet::kProtect);
+    set.step(member);
+    EXPECT_EQ(member.currentMotionState, -1);
+}
+
+TEST_F(MotionActionTest, StateLengthsInSteps)
+{
+    member.currentAction.command = 6;
+    const std::pair<s32, s32> cases[] = {
+        {MotionActionSet::kItemLoop, 17},
+        {MotionActionSet::kMagicLoop, 25},
+        {MotionActionSet::kEscape, 22},  // 21 moves, then done on the 22nd step
+        {MotionActionSet::kIdle, 1},
+        {MotionActionSet::kAppear, 5},
+    };
+    for (const auto& [state, steps] : cases) {
+        EXPECT_EQ(stepsUntilDone(state), steps) << state;
+        set.step(member);  // back to no state
+    }
+    EXPECT_EQ(stepsUntilDone(MotionActionSet::kRollUp, 50), -1);
+}
+
+TEST_F(MotionActionTest, EscapeMovesTwentyOneTimesThreeUnitsAwayFromItsFacing)
+{
+    models.rotationY = 0x4000;  // facing +x: turned to 0xC000, moves toward +x
+    const s32 steps = stepsUntilDone(MotionActionSet::kEscape);
+    EXPECT_EQ(steps, 22);
+    EXPECT_EQ(models.rotationY, 0xC000);
+    EXPECT_EQ(member.position.x, member.home.x + 63 * 4096);
+    EXPECT_EQ(member.position.z, member.home.z);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{1115, 1, 0}));
+
+    member.position = member.home;
+    set.step(member);
+    models.rotationY = 0x8000;  // the sum reaches a full turn: not turned
+    stepsUntilDone(MotionActionSet::kEscape);
+    EXPECT_EQ(models.rotationY, 0x8000);
+    EXPECT_EQ(member.position.z, member.home.z + 63 * 4096);  // backwards, away from its facing
+}
+
+TEST_F(MotionActionTest, MoveFrontStepsOnFramesTwoAndThreeAndLandsAtItsPoint)
+{
+    models.rotationY = 0;
+    member.setMotionRequest(MotionActionSet::kMoveFront);
+    set.step(member);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{2005, 0, 0}));
+    std::vector<Fixed32> z;
+    for (s32 f = 1; f <= 4; ++f) {
+        models.frame = f;
+        set.step(member);
+        z.push_back(member.position.z);
+    }
+    EXPECT_EQ(z, (std::vector<Fixed32>{20 * 4096, 24 * 4096, 28 * 4096, 28 * 4096}));
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(member.position.z, member.home.z - 8 * 4096);  // home + (0, 0, -8)
+    EXPECT_EQ(member.position.y, 0);
+    EXPECT_EQ(member.refreshes, std::vector<s32>{0});
+}
+
+TEST_F(MotionActionTest, AttackMoveFrontEndsOnTheOtherSide)
+{
+    models.rotationY = 0;
+    member.setMotionRequest(MotionActionSet::kAttackMoveFront);
+    set.step(member);
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.position.z, member.home.z + 8 * 4096);
+    EXPECT_TRUE(member.refreshes.empty());
+}
+
+TEST_F(MotionActionTest, MagicLoopNeedsAKnownCommand)
+{
+    const std::pair<u32, s32> cases[] = {{5, 4008}, {65, 4008}, {6, 4007}, {13, 4009}};
+    for (const auto& [command, motion] : cases) {
+        models.current = 0;
+        member.currentAction.command = command;
+        member.setMotionRequest(MotionActionSet::kMagicLoop);
+        set.step(member);
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{motion, 1, 0})) << command;
+        member.setMotionRequest(MotionActionSet::kProtect);
+        set.step(member);
+    }
+    models.current = 0;
+    member.currentAction.command = 7;
+    member.setMotionRequest(MotionActionSet::kMagicLoop);
+    EXPECT_DEATH(set.step(member), "Miss\\. Invalid Ability\\.");
+}
+
+TEST_F(MotionActionTest, AttackMotionFromTheRecordOrItsSpecialOne)
+{
+    services.attack[3 * 100 + 0] = {-1, 71, -1, -1, 99};
+    member.setMotionRequest(MotionActionSet::kNormalAttack);
+    set.step(member);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{71, 0, 2}));
+    member.setMotionRequest(MotionActionSet::kProtect);
+    set.step(member);
+    member.setBattleFlag(15);
+    member.setMotionRequest(MotionActionSet::kNormalAttack);
+    set.step(member);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{99, 0, 2}));
+    member.setMotionRequest(MotionActionSet::kProtect);
+    set.step(member);
+    services.attack.clear();
+    member.setMotionRequest(MotionActionSet::kNormalAttack);
+    EXPECT_DEATH(set.step(member), "empty attack motion\\.");
+}
+
+TEST_F(MotionActionTest, TheRunningStateAskedForAgainGoesOn)
+{
+    member.setMotionRequest(MotionActionSet::kItemLoop);
+    set.step(member);
+    set.step(member);
+    set.step(member);
+    member.setMotionRequest(MotionActionSet::kItemLoop);
+    s32 n = 0;
+    while (!member.motionDone && n < 30) {
+        set.step(member);
+        ++n;
+    }
+    EXPECT_EQ(n, 15);  // 2 steps done before, 17 in all
+}
+
+}  // namespace

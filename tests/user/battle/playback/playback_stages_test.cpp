@@ -1,0 +1,227 @@
+// The playback's stages: the performer chosen by the action id and the actor's kind, the
+// end-of-action stages entered only when needed and in order (HP cost after the pop-ups,
+// form release, row change, loader wait), and what `end` clears.
+#include "tests/user/battle/playback/playback_fixture.h"
+
+namespace playbacktest {
+namespace {
+
+class RecordingBehavior : public btl::ActionBehavior {
+public:
+    explicit RecordingBehavior(Log& log) : m_log(log) {}
+    void babStart(btl::BattleBehavior&) override { m_log.add("bab start"); }
+    bool babUpdate(btl::BattleBehavior&) override
+    {
+        m_log.add("bab update");
+        return ++updates >= frames;
+    }
+    s32 frames = 2;
+    s32 updates = 0;
+
+private:
+    Log& m_log;
+};
+
+class ExpiringForms : public btl::FormRelease {
+public:
+    explicit ExpiringForms(Log& log) : m_log(log) {}
+    bool collect() override { return expiring; }
+    void start(btl::BattleBehavior&) override
+    {
+        m_log.add("forms start");
+        expiring = false;
+    }
+    bool update(btl::BattleBehavior&) override
+    {
+        m_log.add("forms update");
+        return ++updates >= 2;
+    }
+    bool expiring = false;
+    s32 updates = 0;
+
+private:
+    Log& m_log;
+};
+
+using PlaybackStagesTest = PlaybackTest;
+
+TEST_F(PlaybackStagesTest, AnActionWithNothingPendingFinishesInTheFrameItsPerformerEnds)
+{
+    playerHolder.frames = 3;
+    startAction(&player(0), 10);
+    EXPECT_TRUE(log.has("player start"));
+    EXPECT_FALSE(playback->isFinished());
+    EXPECT_TRUE(player(0).isBattleFlag(btl::play::kFlagBusy));
+    playback->update();
+    playback->update();
+    EXPECT_FALSE(playback->isFinished());
+    playback->update();  // the holder calls finishStep in this frame
+    EXPECT_TRUE(playback->isFinished());
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kPerform);
+    const size_t updates = log.count("player update");
+    playback->update();  // nothing once finished
+    EXPECT_EQ(log.count("player update"), updates);
+}
+
+TEST_F(PlaybackStagesTest, PerformerFollowsTheTableThenTheActorsKind)
+{
+    RecordingBehavior shared(log);
+    playback->setBehavior(33, &shared);
+    startAction(&monster(0), 33);  // a monster's action with a table behaviour
+    playback->update();
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+    EXPECT_EQ(log.count("bab update"), 2u);
+    EXPECT_FALSE(log.has("monster start"));
+    EXPECT_FALSE(log.has("monster update"));
+
+    log.lines.clear();
+    startAction(&monster(0), 60);
+    EXPECT_TRUE(log.has("monster start"));
+    log.lines.clear();
+    startAction(nullptr, 60);  // no actor: the party's holder plays it
+    EXPECT_TRUE(log.has("player start"));
+}
+
+TEST_F(PlaybackStagesTest, InvalidActionIdStops)
+{
+    EXPECT_DEATH(startAction(&player(0), -1), "invalid battle action\\.");
+}
+
+TEST_F(PlaybackStagesTest, HpCostWaitsForEveryNumberThenPopsAllCostsTogether)
+{
+    player(1).selfDamage = 30;
+    monster(2).selfDamage = 45;
+    monster(2).conditions.set(btl::cond::kUndead);
+    player(3).selfDamage = 99;
+    player(3).conditions.set(btl::cond::kDeath);  // down: pays nothing
+    hud.numbersShowing = true;
+    startAction(&player(0), 10);
+    playback->update();
+    EXPECT_FALSE(playback->isFinished());
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kHpCost);
+    playback->update();
+    playback->update();
+    EXPECT_EQ(player(1).hp.current, 1000);
+    EXPECT_FALSE(log.has("number 1 30 0"));
+    hud.numbersShowing = false;
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+    EXPECT_EQ(player(1).hp.current, 970);
+    EXPECT_EQ(monster(2).hp.current, 500);  // healed instead, already full
+    EXPECT_TRUE(log.has("number 1 30 0"));
+    EXPECT_TRUE(log.has("number 7 45 1"));  // the heal colour under condition 38
+    EXPECT_FALSE(log.has("number 3 99 0"));
+    EXPECT_EQ(player(1).selfDamage, 0);
+}
+
+TEST_F(PlaybackStagesTest, RowChangeWalksMembersThenWaitsForTheLoader)
+{
+    battle.rows[1] = 1;  // member 1 belongs in the back row now
+    battle.rows[2] = 0;
+    player(2).row = 1;   // member 2 belongs in the front row
+    player(3).row = 0;   // already in place
+    startAction(&player(2), 10);
+    battle.loaderBusy = true;
+    playback->update();
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kRowChange);
+    EXPECT_EQ(player(1).row, 1);
+    EXPECT_EQ(player(1).requestedMotionState, 11);
+    EXPECT_EQ(player(2).requestedMotionState, 10);
+    EXPECT_EQ(player(3).requestedMotionState, -1);
+    EXPECT_TRUE(player(1).isBattleFlag(btl::play::kFlagBusy));
+    player(1).motionDone = 1;
+    playback->update();
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kRowChange);  // member 2 still walks
+    player(2).motionDone = 1;
+    playback->update();
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kLoaderWait);
+    EXPECT_FALSE(player(1).isBattleFlag(btl::play::kFlagBusy));
+    EXPECT_TRUE(player(2).isBattleFlag(btl::play::kFlagBusy));  // the actor keeps it
+    EXPECT_TRUE(log.has("idle 1 3"));
+    playback->update();
+    EXPECT_FALSE(playback->isFinished());
+    battle.loaderBusy = false;
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+}
+
+TEST_F(PlaybackStagesTest, StagesRunInOrderHpCostFormsRowLoader)
+{
+    ExpiringForms formsRelease(log);
+    services.formRelease = &formsRelease;
+    playback = std::make_unique<btl::BattleBehavior>(services);
+    formsRelease.expiring = true;
+    player(0).selfDamage = 5;
+    battle.rows[4] = 1;
+    startAction(&player(0), 10);
+    std::vector<u32> stages;
+    for (s32 i = 0; i < 8 && !playback->isFinished(); ++i) {
+        if (i == 5) player(4).motionDone = 1;
+        if (i == 5) battle.loaderBusy = true;
+        if (i == 6) battle.loaderBusy = false;
+        stages.push_back(playback->stage());
+        playback->update();
+    }
+    EXPECT_TRUE(playback->isFinished());
+    EXPECT_EQ(stages, (std::vector<u32>{0, 1, 2, 2, 3, 3, 4}));
+    EXPECT_TRUE(log.has("forms start"));
+}
+
+TEST_F(PlaybackStagesTest, EndOfPairAppearReleasesMotionFiveOnBothPartners)
+{
+    player(0).currentAction.partner = &player(1);
+    startAction(&player(0), btl::BattleBehavior::kPairAppearAction);
+    playback->update();
+    playback->end();
+    EXPECT_TRUE(log.has("release 0 5"));
+    EXPECT_TRUE(log.has("release 1 5"));
+    EXPECT_FALSE(log.has("release 0 41"));
+    EXPECT_EQ(player(0).requestedMotionState, 7);
+    EXPECT_EQ(player(1).requestedMotionState, 7);
+
+    log.lines.clear();
+    startAction(&player(2), 12);
+    playback->update();
+    playback->end();
+    EXPECT_TRUE(log.has("release 2 12"));
+}
+
+TEST_F(PlaybackStagesTest, StartShowsWeaponsByTheAbilityAndKeepsOnlyTheKeptBits)
+{
+    battle.weaponBits[65] = 0;
+    player(0).currentAction.partner = &player(3);
+    playback->setStateWord(0xFFFFFFFFu);
+    startAction(&player(0), 10, 65);
+    EXPECT_EQ(playback->stateWord(), btl::play::kCover | btl::play::kKeptAcrossActions);
+    for (const char* line : {"weapon 0 0 0", "weapon 0 1 0", "weapon 3 0 0", "weapon 3 1 0"}) {
+        EXPECT_TRUE(log.has(line)) << line;
+    }
+    playback->update();
+    playback->end();
+    EXPECT_TRUE(log.has("weapon 0 0 1"));
+    EXPECT_TRUE(log.has("weapon 3 1 1"));
+    EXPECT_TRUE(log.has("clearLoaders"));
+    EXPECT_TRUE(log.has("releaseSE"));
+    EXPECT_FALSE(player(0).isBattleFlag(btl::play::kFlagBusy));
+}
+
+TEST_F(PlaybackStagesTest, LightModeFollowsTheFlickerBits)
+{
+    const std::pair<u32, s32> cases[] = {
+        {0, 0},
+        {btl::play::kFlicker1, 1},
+        {btl::play::kFlicker2, 2},
+        {btl::play::kFlicker1 | btl::play::kFlicker2, 1},
+        {btl::play::kBossFlicker | btl::play::kFlicker1, 3},
+    };
+    for (const auto& [bits, mode] : cases) {
+        log.lines.clear();
+        playback->setStateWord(bits);
+        playback->updateLightMode();
+        EXPECT_TRUE(log.has("light " + std::to_string(mode))) << bits;
+    }
+}
+
+}  // namespace
+}  // namespace playbacktest

@@ -1,0 +1,185 @@
+// The small presentation services: hit sounds by their choices, reactions, glows, the
+// action's name, loading checks, and the casting and reflect packages.
+#include <algorithm>
+#include <cmath>
+
+#include "tests/user/battle/playback/playback_fixture.h"
+
+namespace playbacktest {
+namespace {
+
+using namespace btl::play;
+using PresentationServicesTest = PlaybackTest;
+
+TEST_F(PresentationServicesTest, HitSoundByItsChoices)
+{
+    struct Case {
+        s32 frame;
+        bool guarded, usePair, useAlt;
+        const char* line;
+    };
+    const Case cases[] = {
+        {3, false, false, false, "se 120 4 1"},
+        {3, true, false, false, "se 101 3 1"},
+        {3, true, false, true, "se 105 0 1"},
+        {3, true, true, true, "pairse 9"},
+        {2, false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        const bool played = playback->playHitSound(c.frame, 3, 120, 4, c.guarded, 9, c.usePair, c.useAlt, true);
+        EXPECT_EQ(played, c.line != nullptr);
+        if (c.line) {
+            EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+        } else {
+            EXPECT_TRUE(log.lines.empty());
+        }
+    }
+}
+
+TEST_F(PresentationServicesTest, ReactionsSkipLeaversAndAnswerForFormsAndTheActor)
+{
+    startAction(&player(0), 10);
+    EXPECT_TRUE(playback->reactAtFrame(4, 4, &monster(0)));
+    EXPECT_TRUE(log.has("react 5"));
+    EXPECT_FALSE(playback->reactAtFrame(3, 4, &monster(1)));
+    monster(1).setBattleFlag(kFlagLeaves);
+    EXPECT_FALSE(playback->react(&monster(1)));
+    monster(2).conditions.set(btl::cond::kFrog);
+    EXPECT_TRUE(playback->react(&monster(2)));
+    EXPECT_TRUE(playback->react(&player(0)));
+    EXPECT_FALSE(log.has("react 7"));
+    EXPECT_FALSE(log.has("react 0"));
+    EXPECT_FALSE(playback->react(nullptr));
+}
+
+TEST_F(PresentationServicesTest, NameRecordOfACounterActionUsesItsOwnMessage)
+{
+    const s32 name = 61234;
+    playback->showNameRecord(&name);
+    battle.source = 1;
+    playback->showNameRecord(&name);
+    playback->showNameRecord(nullptr);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"top 61234", "top 70251 61234"}));
+}
+
+TEST_F(PresentationServicesTest, CastingPackagesBySpellType)
+{
+    const std::tuple<s32, s32, const char*> cases[] = {
+        {0, 265, "loadAsync e265.efp"}, {1, 266, "loadAsync e266.efp"}, {2, 267, "loadAsync e267.efp"},
+        {3, -1, "loadAsync e280.efp"},  {4, -1, nullptr},               {5, -1, "loadAsync e286.efp"},
+        {6, -1, "loadAsync e268.efp"},  {7, -1, nullptr},
+    };
+    for (const auto& [type, shown, loaded] : cases) {
+        records.spells[900].type = type;
+        log.lines.clear();
+        EXPECT_EQ(playback->castingPackage(900), shown) << type;
+        playback->loadCastingPackage(900);
+        if (loaded) {
+            EXPECT_TRUE(log.has(loaded)) << type;
+        } else {
+            EXPECT_TRUE(log.lines.empty()) << type;
+        }
+        effects.destroyAllAndUnload();
+    }
+    EXPECT_EQ(playback->castingPackage(901), -1);  // no record
+}
+
+TEST_F(PresentationServicesTest, ReflectIsPreloadedOnlyWhenSomeoneReflects)
+{
+    playback->preloadReflect();
+    EXPECT_TRUE(log.lines.empty());
+    monster(3).setBattleFlag(kFlagReflects);
+    playback->preloadReflect();
+    EXPECT_TRUE(log.has("loadAsync e011.efp"));
+    EXPECT_TRUE(log.has("segroup 100"));
+}
+
+TEST_F(PresentationServicesTest, AnythingLoadingAndTheDimmedStage)
+{
+    EXPECT_FALSE(playback->isAnythingLoading());
+    battle.resourceLoading = true;
+    EXPECT_TRUE(playback->isAnythingLoading());
+    battle.resourceLoading = false;
+    backend.loading = true;
+    EXPECT_TRUE(playback->isAnythingLoading());
+    playback->dimStage();
+    EXPECT_EQ(log.count("unglow 5"), 1u);
+    EXPECT_TRUE(log.has("dim"));
+    EXPECT_TRUE(playback->glowAtFrame(2, 2, &player(1)));
+    EXPECT_FALSE(playback->glowAtFrame(1, 2, &player(1)));
+    EXPECT_EQ(log.count("glow 1"), 1u);
+}
+
+TEST_F(PresentationServicesTest, AttachKindsAndTheirFailures)
+{
+    monster(0).position = {3 * 4096, 5 * 4096, 7 * 4096};
+    const s32 h = effects.create(4, 0);
+    EXPECT_EQ(playback->attachToFighter(monster(0), h, 2, false), h);
+    EXPECT_EQ(backend.positions[h].x, 3 * 4096);
+    EXPECT_EQ(backend.positions[h].y, 0);
+    EXPECT_EQ(backend.positions[h].z, 7 * 4096);
+    EXPECT_DEATH(playback->attachToFighter(monster(0), h, 3, false), "invalid position\\.");
+    for (s32& r : monster(1).reservations) r = 30;  // no free slot
+    EXPECT_EQ(playback->attachToFighter(monster(1), h, 0, false), -1);
+    EXPECT_FALSE(playback->placeTargetEffect(0, 0, 4, 1, &monster(1), 0));
+    EXPECT_TRUE(playback->placeTargetEffect(0, 0, 0, 0, &monster(1), 0));  // nothing to place
+    EXPECT_FALSE(playback->placeTargetEffect(1, 0, 0, 0, &monster(1), 0));
+    monster(2).setBattleFlag(kFlagGuards);
+    EXPECT_TRUE(playback->placeHitEffect(0, 0, 4, 1, &monster(2), 0, false, true));
+    EXPECT_TRUE(log.has("create 240 1"));
+    EXPECT_TRUE(playback->placeHitEffect(0, 0, 4, 1, &monster(2), 0, false, false));
+}
+
+}  // namespace
+}  // namespace playbacktest
+
+namespace playbacktest {
+namespace {
+
+using FlightTest = PlaybackTest;
+
+// A flight between two monsters standing on the ground: it waits 6 frames, then flies 8
+// frames along an arc whose top is 40.0 halfway, and lands on the 14th frame.
+TEST_F(FlightTest, WaitsSixFramesFliesEightAndPeaksAtForty)
+{
+    monster(0).position = {0, 0, 0};
+    monster(1).position = {20 * 4096, 0, 0};
+    playerHolder.frames = 1000;
+    startAction(&player(0), 10);
+    u8 ids[12] = {};
+    ids[6] = 77;
+    ASSERT_TRUE(playback->startFlight(ids, monster(1), monster(0)));
+    std::vector<Fixed32> heights;
+    s32 frames = 0;
+    while (playback->flight(0) && frames < 30) {
+        playback->update();
+        ++frames;
+        if (playback->flight(0) && playback->flight(0)->phase == 1 && playback->flight(0)->progress > 0) {
+            heights.push_back(playback->flight(0)->position.y);
+        }
+    }
+    EXPECT_EQ(frames, 14);
+    ASSERT_EQ(heights.size(), 7u);  // the 8th frame lands
+    Fixed32 top = 0;
+    for (size_t k = 0; k < heights.size(); ++k) {
+        const double angle = (532.0 * (k + 1) * 8) / 65536.0 * 6.283185307179586;
+        EXPECT_NEAR(heights[k] / 4096.0, 40.0 * std::sin(angle), 0.02) << k;
+        top = std::max(top, heights[k]);
+    }
+    EXPECT_LE(top, 40 * 4096);
+    EXPECT_GE(top, 163430);  // within 0.1 of the top of the arc (39.9)
+    EXPECT_TRUE(log.has("create 77 3"));
+    EXPECT_TRUE(log.has("create 77 4"));
+    EXPECT_TRUE(log.has("create 77 5"));
+}
+
+TEST_F(FlightTest, SixFlightsAtMost)
+{
+    u8 ids[12] = {};
+    for (s32 i = 0; i < 6; ++i) EXPECT_TRUE(playback->startFlight(ids, monster(1), monster(0)));
+    EXPECT_FALSE(playback->startFlight(ids, monster(1), monster(0)));
+}
+
+}  // namespace
+}  // namespace playbacktest

@@ -1,0 +1,89 @@
+#include "tools/orv-mkdata/sample_tree_battle_effects.h"
+
+#include "tools/efp/efp_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/sys3d/sys3d_writer.h"
+
+namespace orvtool {
+
+namespace {
+
+// A square spark fading out over its life.
+efptool::GroupAnim Spark(s32 r, s32 g, s32 b, s32 size)
+{
+    efptool::GroupAnim a;
+    a.pattern = {{1, 0}};
+    a.sizeFlags = a.colourFlags = 1u << 30;
+    a.size = {{8, size, size}, {1, size / 4, size / 4}};
+    a.colour = {{8, {r, b, g, 31}}, {1, {r, b, g, 0}}};
+    return a;
+}
+
+// An opaque white 8 x 8 direct-colour texture.
+std::vector<u8> WhiteTexels()
+{
+    sys3dtool::NtpkDesc d;
+    d.name = "spark";
+    d.format = 7;
+    d.texels.assign(8 * 8 * 2, 0xFF);
+    return sys3dtool::WriteNtpk(d);
+}
+
+efptool::RecordDesc Sparks(u32 id, s32 r, s32 g, s32 b, s32 rise)
+{
+    efptool::ParticleParams p;
+    p.groups = 2;
+    p.heads = 10;
+    p.duration = 4;
+    p.life = 10;
+    p.interval = 1;
+    p.direction[1] = rise;
+    p.speedBase = 900;
+    p.speedRange = 500;
+    p.angleSpread[0] = p.angleSpread[1] = p.angleSpread[2] = 16384;
+    efptool::RecordDesc rec;
+    rec.key = efptool::ParticleKey();
+    rec.id = id;
+    rec.body = efptool::WriteParticleParams(p);
+    rec.blockA = efptool::WriteGroupAnim(Spark(r, g, b, 3072));
+    rec.blockB = WhiteTexels();
+    return rec;
+}
+
+std::vector<u8> Pack(const std::vector<efptool::RecordDesc>& records)
+{
+    return LzCompress(efptool::WritePackage(records));
+}
+
+}  // namespace
+
+std::vector<BattleEffectPackage> BattleEffectPackages()
+{
+    return {
+        {154, "battle_hits.efp.lz", Pack({Sparks(600, 31, 8, 4, 0), Sparks(601, 31, 31, 31, 0)})},
+        {503, "battle_hits_b.efp.lz", Pack({Sparks(602, 8, 12, 31, 0)})},
+        {504, "battle_common.efp.lz", Pack({Sparks(603, 31, 31, 12, 4096)})},
+        {-1, "e011.efp.lz", Pack({Sparks(610, 20, 31, 31, 0)})},
+        {-1, "e240.efp.lz", Pack({Sparks(611, 24, 24, 24, 0)})},
+        {-1, "e262.efp.lz", Pack({Sparks(612, 26, 22, 14, 4096)})},
+        {-1, "e680.efp.lz",
+         Pack({Sparks(620, 12, 31, 8, 4096), Sparks(621, 8, 8, 8, 4096), Sparks(622, 31, 31, 8, 4096),
+               Sparks(623, 20, 20, 20, 4096), Sparks(624, 31, 8, 31, 4096), Sparks(625, 8, 8, 31, 4096),
+               Sparks(626, 31, 16, 31, 4096), Sparks(627, 31, 20, 8, 4096)})},
+        {-1, "e813.efp.lz", Pack({Sparks(630, 10, 4, 14, 4096)})},
+    };
+}
+
+std::vector<BattleEffectId> BattleEffectIds()
+{
+    return {
+        {kSampleBattleHitEffect, {600, 601, 602}},
+        {11, {610, 610}},
+        {240, {611, 611}},
+        {262, {612, 612}},
+        {680, {620, 620, 621, 622, 623, 624, 625, 626, 627}},
+        {kSampleDefeatEffect, {630, 630}},
+    };
+}
+
+}  // namespace orvtool

@@ -1,0 +1,31 @@
+// The battle's effects in the sample tree's effect archive: the packages every battle loads
+// by archive entry, the packages actions load by number ("e%03d.efp"), and the resident ID
+// table's entries for them. The effects part writes them into "EFFECT.dat".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+
+namespace orvtool {
+
+struct BattleEffectPackage {
+    int entry;         // archive index, or -1 for a package loaded by name
+    std::string name;  // the entry's name ("e813.efp.lz")
+    std::vector<u8> data;  // compressed
+};
+struct BattleEffectId {
+    u32 effectId;
+    std::vector<u32> records;  // one per variant
+};
+
+// Battle entries 154, 503 and 504 (hit sparks), and by number: 11 the reflect, 240 a guarded
+// hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's rising smoke.
+std::vector<BattleEffectPackage> BattleEffectPackages();
+std::vector<BattleEffectId> BattleEffectIds();
+
+inline constexpr u32 kSampleBattleHitEffect = 150;  // variants: 0 red, 1 white, 2 blue sparks
+inline constexpr u32 kSampleDefeatEffect = 813;
+
+}  // namespace orvtool

@@ -1,0 +1,21 @@
+// The presentation records the game's data hold: a monster's effects info for an action
+// (monster data table 11 by action and monster, else table 5), a monster's kind, defeat style
+// and number offset (its record and table 4), and the spell record's type and flags. The
+// action presentation and position records are not part of the loaded data yet and answer
+// "none".
+#pragma once
+
+#include "user/battle/playback/playback_services.h"
+
+namespace btl {
+
+class GameRecords final : public PresentationRecords {
+public:
+    bool presentation(u32 parameter, PresentationRecord* out) const override;
+    bool monsterEffects(u32 parameter, s32 monsterId, MonsterEffectInfo* out) const override;
+    bool spell(u32 parameter, SpellInfo* out) const override;
+    bool position(u32 parameter, s32 layout, s32 side, PositionEntry* out) const override;
+    MonsterLook monster(const BaseBattleCharacter& monster) const override;
+};
+
+}  // namespace btl
