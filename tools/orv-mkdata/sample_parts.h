@@ -97,6 +97,7 @@ BattleParamDesc SampleBattleParamDesc();
 void AddBattleParamSample(SampleTree& tree);
 // The battle overlay: its common sprite archive and the messages its lists and buttons show.
 void AddBattleHudSample(SampleTree& tree);
+void AddBattleFlowSample(SampleTree& tree);
 
 // The developer viewers' lists, definitions, camera motion and effect files
 // (sample_tree_viewers.cpp).
