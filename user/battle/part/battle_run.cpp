@@ -1,5 +1,6 @@
 #include "user/battle/part/battle_run.h"
 
+#include "user/backup/flow/common_rom_save_data.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
@@ -12,6 +13,13 @@ namespace btl {
 
 namespace {
 constexpr s32 kFirstCharacter = 0;
+
+// The cover rule's count of the shared save block, at most 99.
+void raiseCoverCount()
+{
+    const u16 n = CommonRomSaveData::getCoverNumber();
+    if (n < CommonRomSaveData::kCoverMax) CommonRomSaveData::setCoverNumber(static_cast<u16>(n + 1));
+}
 }  // namespace
 
 BattleRun::BattleRun()
@@ -63,7 +71,7 @@ void BattleRun::start()
     FighterServices& services = fighterServices();
     services.rules = &flow;
     services.bag = gp.getItemBag();
-    party.setCoverCountHook(nullptr);
+    party.setCoverCountHook(&raiseCoverCount);
     characters.setup(static_cast<s32>(entry.openingKind));
     system.setPhases(&opening, &main, &ending);
     BattleSystem::setRunning(&system);
