@@ -66,6 +66,19 @@ void enter(const char* map, sys::MorvoGamePart& from)
     from.setFinished(true);
 }
 
+// Holds A for one frame and lets go for one, then goes on with the walk's script.
+bool confirm(PlaySession& session)
+{
+    const playthrough::PadScript walk = session.script();
+    playthrough::PadScript press;
+    const std::string now = std::to_string(session.frame());
+    if (!press.parse("0\n" + now + " A\n" + std::to_string(session.frame() + 1) + "\n")) return false;
+    session.setScript(press);
+    const bool ok = session.step(2);
+    session.setScript(walk);
+    return ok;
+}
+
 TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTownNone)
 {
     playthrough::PadScript script;
@@ -147,9 +160,14 @@ TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTo
         FixedVec3 c{};
         return *CStageMng::instance().getFieldMaxCorner(&c);
     }();
-    while (walked < kFieldWalkFrames && session.frame() < 6000) {
+    while (walked < kFieldWalkFrames && session.frame() < 16000) {
         const u32 reloads = CStageMng::instance().reloadCount();
         const s32 partBefore = gmGetCurrentPartId();
+        if (partBefore == kBattlePart) {
+            // A battle is fought to its end; the confirm button turns its result pages.
+            ASSERT_TRUE(confirm(session)) << "the program stopped at frame " << session.frame();
+            continue;
+        }
         ASSERT_TRUE(session.step(1)) << "the program stopped at frame " << session.frame();
         if (gmGetCurrentPartId() == kBattlePart && partBefore != kBattlePart) ++battles;
         reloadFrames = CStageMng::instance().reloadCount() != reloads ? reloadFrames + 1 : 0;

@@ -1,7 +1,8 @@
 // The field walked by a pad script on the sample tree: the party enters the field f01, the
 // player walks right for twelve frames and the camera follows (pictures before and after);
-// then a forced encounter while walking goes to the battle stand-in, and the field comes
-// back with the player where the battle began.
+// then a forced encounter while walking starts a battle, which the party fights to victory
+// (the confirm button turns the result pages), and the field comes back with the player where
+// the battle began.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,14 +34,15 @@ constexpr u64 kBattleWalkFrom = 440, kBattleWalkTo = 470;
 // The encounter's blur-rotate opening runs this many frames before the battle part starts.
 constexpr u64 kOpeningFrames = 40;
 
-// RIGHT from 400 to 411, and again from 440 on while the forced encounter comes.
-constexpr const char* kScript = R"(
-0
-400 RIGHT
-412
-440 RIGHT
-470
-)";
+// RIGHT from 400 to 411, and again from 440 on while the forced encounter comes; then A
+// pressed for a frame every eight while the battle's result pages wait.
+constexpr u64 kConfirmFrom = 520, kConfirmTo = 4000;
+std::string padScript()
+{
+    std::string s = "0\n400 RIGHT\n412\n440 RIGHT\n470\n";
+    for (u64 f = kConfirmFrom; f < kConfirmTo; f += 8) s += std::to_string(f) + " A\n" + std::to_string(f + 1) + "\n";
+    return s;
+}
 
 object::PCObject* player()
 {
@@ -91,7 +93,7 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
 {
     playthrough::PadScript script;
     std::string error;
-    ASSERT_TRUE(script.parse(kScript, &error)) << error;
+    ASSERT_TRUE(script.parse(padScript(), &error)) << error;
     playthrough::SetWorldStateNameSource(worldState);
     PlaySession session;
     if (!session.start(script)) {
@@ -153,7 +155,8 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     const int groundX = static_cast<int>(bx), groundY = static_cast<int>(by) + 16;
     EXPECT_NE(pictureBefore.at(groundX, groundY), pictureAfter.at(groundX, groundY));
 
-    // A forced encounter while walking: the battle stand-in, then the field where it began.
+    // A forced encounter while walking: the battle, fought to its end, then the field where
+    // it began.
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 2, 0);
     LastBattleResult = kBattleResultLost;
     ASSERT_TRUE(session.step(kBattleWalkFrom - session.frame()));
@@ -161,7 +164,7 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     const FixedVec3 stored = w.root().position;
     EXPECT_EQ(btl::BattleOutsideData::instance().battleMap, 5u);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 1, 0);
-    ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 60));
+    ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, kConfirmTo - kBattleWalkTo));
     for (int i = 0; i < 100 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));
     ASSERT_EQ(session.worldStateName(), "world move");
     EXPECT_EQ(LastBattleResult, kBattleResultWon);  // the battle ran to its end

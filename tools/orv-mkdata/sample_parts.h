@@ -104,6 +104,7 @@ void AddBattleHudSample(SampleTree& tree);
 void AddBattleCommandSample(SampleTree& tree);
 // The encounter scripts of the sample battles (sample_tree_battle_ai.cpp).
 void AddBattleAiSample(SampleTree& tree);
+void AddBattleFlowSample(SampleTree& tree);
 
 // The developer viewers' lists, definitions, camera motion and effect files
 // (sample_tree_viewers.cpp).

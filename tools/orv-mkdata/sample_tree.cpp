@@ -45,6 +45,7 @@ const std::vector<SamplePart>& SampleParts()
         {"battle command lists", AddBattleCommandSample},
         {"battle status display", AddBattleStatusSample},
         {"battle scripts", AddBattleAiSample},
+        {"battle flow", AddBattleFlowSample},
         {"debug lobby", AddDebugLobbySample},
         {"shop", AddShopSample},
     };

@@ -49,6 +49,7 @@ public:
     bool stepUntilPart(s32 part, u64 limit);
     // Plays `script` from now on (its frame numbers count from the session's start).
     void setScript(const PadScript& script) { script_ = script; }
+    const PadScript& script() const { return script_; }
     // Called after every frame (null: none), for logs and run records.
     void setFrameObserver(std::function<void(const PlaySession&)> observer) { observer_ = std::move(observer); }
 

@@ -1,12 +1,13 @@
 // The field's flow on the sample data tree, stepped frame by frame in this process with the
 // platform's game frame under an offscreen GL context: the town, a map jump to the field, a
-// forced encounter, the battle stand-in, and the field rebuilt at the place stored before
+// forced encounter, the battle, and the field rebuilt at the place stored before
 // the battle.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/support/field_run.h"
+#include "platform/frame/input.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/egs/character_mng.h"
@@ -63,7 +64,12 @@ TEST_F(FieldFlowRunTest, TownMapJumpFieldEncounterBattleAndBack)
     const s16 party = btl::BattleOutsideData::instance().encounterId;
     EXPECT_TRUE(party == 12 || party == 14) << party;
 
-    // The battle stand-in hands back; the field is rebuilt at the stored place.
+    // The battle is fought to its end (the confirm button, pressed every other frame, turns
+    // its result pages); the field is rebuilt at the stored place.
+    for (int frame = 0; frame < 4000 && gmGetCurrentPartId() != WorldPart::kPartId; ++frame) {
+        step(frame % 2 == 0 ? frame::kPadA : 0);
+    }
+    ASSERT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
     ASSERT_TRUE(runUntilWalking("f01", 80)) << currentState();
     EXPECT_EQ(LastBattleResult, kBattleResultWon);  // the battle ran to its end
     player = static_cast<object::PCObject*>(object::findMapObjectByName("player", object::PCObject::classTypeId()));

@@ -1,0 +1,158 @@
+#include "user/battle/part/battle_part_impl.h"
+
+#include "platform/base/panic.h"
+#include "system/dgs/fade/dgs_color_plane.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
+#include "system/ds/device/system/ds_system.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/battle/hud/core/battle_2d.h"
+#include "user/battle/hud/core/hud_battle_roster.h"
+#include "user/battle/hud/window/hud_text.h"
+#include "user/battle/part/battle_run.h"
+#include "user/battle/part/next_part.h"
+#include "user/character/player/player_party.h"
+#include "user/egs/message/msg_setup.h"
+#include "user/framework/front/front_display.h"
+#include "user/framework/part/part_api.h"
+#include "user/menu/touch_widget_mng.h"
+#include "user/menu/window_system.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/state/battle/battle_result.h"
+#include "user/state/param/game_parameter.h"
+
+namespace btl {
+
+namespace {
+constexpr u32 kSettingsByte = 0;
+constexpr u8 kWindowColourMask = 7;
+constexpr u32 kNoResult = 0xFFFFFFFFu;
+constexpr const char* kBattleMessages = "morvo_battle.msd";
+constexpr const char* kAbilityNames = "morvo_ability.msd";
+constexpr const char* kItemNames = "morvo_item.msd";
+
+bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
+}  // namespace
+
+BattlePart& BattlePart::instance()
+{
+    static BattlePart part;
+    return part;
+}
+
+sys::MorvoGamePart& battlePart() { return BattlePart::instance(); }
+
+BattlePart::~BattlePart() = default;
+
+void BattlePart::doInitialize()
+{
+    validateBattleMap(BattleOutsideData::instance());
+    msgCreateCanvases();
+    m_battleMessages = DGSMsdLoad(kBattleMessages);
+    m_abilityNames = DGSMsdLoad(kAbilityNames);
+    m_itemNames = DGSMsdLoad(kItemNames);
+    ds::CSystem::instance().setFrameRate(kFrameRate);
+    m_run = std::make_unique<BattleRun>();
+
+    if (part::FrontFileExists(kHudBattleCommonFile)) m_battleCommon.open(kHudBattleCommonFile);
+    if (!m_battleCommon.isOpen()) ORV_PANIC(kSource, "Failed assertion massFile_.isOpen()");
+    if (part::FrontFileExists(kHudBattleFile)) m_battle.open(kHudBattleFile);
+    if (!m_battle.isOpen()) ORV_PANIC(kSource, "Failed assertion massFileLocalize_.isOpen()");
+    if (part::FrontFileExists(kMenuCommonFile)) m_menu.open(kMenuCommonFile);
+    if (!m_menu.isOpen()) ORV_PANIC(kSource, "\nMiss! Can't Open.");
+    Battle2D::setMenuMass(&m_menu);
+    CTouchWidgetMng::instance().initialize();
+    LastBattleResult = kNoResult;
+
+    sys2d::Manager::instance().initialize(false);
+    bwSystemInitialize(0, gpGetGameParameter()->getSetting(kSettingsByte) & kWindowColourMask, &m_menu);
+    m_windowSystem = true;
+    Battle2D::create();
+    m_roster = std::make_unique<HudBattleRoster>(hudRunningGame());
+    Battle2D::instance()->initialize(hudRunningGame(), *m_roster, hudMessageText(), &m_battleCommon, &m_battle);
+
+    m_run->start();
+    m_run->characters.setCountdownMarks(Battle2D::instance());
+    m_endFade = kNoEndFade;
+    DGSColorPlaneInitAll();
+}
+
+void BattlePart::beginFrame() { sys::MorvoGamePart::beginFrame(); }
+
+void BattlePart::preUpdate()
+{
+    if (m_run) m_run->characters.preUpdate();
+}
+
+void BattlePart::draw() {}
+
+void BattlePart::update()
+{
+    Battle2D* hud = Battle2D::exists() ? Battle2D::instance() : nullptr;
+    if (hud) hud->updateTouch();
+    if (m_run) {
+        m_run->escapeInput = hud && hud->isEscapeHeld();
+        // A tap, or the confirm button, turns the result pages.
+        m_run->touch = ds::CTouchPanel::instance().isTapped() || (ds::CPad::instance().getTrigger() & ds::kPadA) != 0;
+        m_run->step();
+        if (m_run->system.isHalted()) {
+            if (m_endFade == kNoEndFade) {
+                if (m_run->system.isNoFade()) {
+                    requestNextPart();
+                } else {
+                    dgs::FadeRecord(0).fadeOut(kEndFadeFrames, false);
+                    dgs::FadeRecord(1).fadeOut(kEndFadeFrames, false);
+                    m_endFade = kEndFading;
+                }
+            } else if (bothFadedOut()) {
+                requestNextPart();
+            }
+        }
+    }
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    widgets.update();
+    widgets.draw();
+    if (hud) hud->update();
+    sys2d::Manager::instance().setup2dCamera();
+}
+
+void BattlePart::postDraw2() { sys2d::Manager::instance().update(); }
+
+void BattlePart::postDraw3() { sys2d::Manager::instance().draw(0); }
+
+void BattlePart::requestNextPart()
+{
+    const s32 result = static_cast<s32>(LastBattleResult);
+    if (result == static_cast<s32>(kBattleResultLost)) pl::PlayerParty::instance().updateMembers();
+    gmRequestPart(chooseNextPartNow(result));
+    setFinished(true);
+}
+
+void BattlePart::doUninitialize()
+{
+    if (m_run) {
+        m_run->end();
+        m_run.reset();
+    }
+    Battle2D::destroy();
+    Battle2D::clearMenuMass();
+    m_roster.reset();
+    for (DGSMsd** msd : {&m_itemNames, &m_abilityNames, &m_battleMessages}) {
+        if (*msd) DGSMsdRelease(*msd);
+        *msd = nullptr;
+    }
+    msgReleaseCanvases();
+    if (m_windowSystem) bwSystemTerminate();
+    m_windowSystem = false;
+    CTouchWidgetMng::instance().terminate();
+    sys2d::Manager::instance().terminate();
+    ds::CSystem::instance().setFrameRate(kFieldFrameRate);
+    BattleOutsideData::reset();
+    if (m_menu.isOpen()) m_menu.close();
+    if (m_battle.isOpen()) m_battle.close();
+    if (m_battleCommon.isOpen()) m_battleCommon.close();
+}
+
+}  // namespace btl

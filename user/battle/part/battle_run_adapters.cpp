@@ -1,0 +1,395 @@
+#include "user/battle/part/battle_run_adapters.h"
+
+#include "system/dgs/fade/dgs_fade.h"
+#include "user/battle/part/battle_run.h"
+#include "user/battle/phase/ready_queue.h"
+#include "user/battle/result/level_up_display.h"
+#include "user/battle/result/result_rolls.h"
+#include "user/character/monster/data/monster_manager.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
+#include "user/framework/part/part_api.h"
+#include "user/item/data/item_manager.h"
+#include "user/rules/battle/formula/escape_steal_formula.h"
+#include "user/rules/battle/param/battle_parameter.h"
+#include "user/state/battle/battle_debug_switches.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/state/param/game_parameter.h"
+
+namespace btl {
+
+namespace {
+
+constexpr u32 kSlots = PlayerPartySide::kSlotCount;
+constexpr u32 kMonsterSlots = MonsterPartySide::kSlotCount;
+constexpr s32 kMaxId = 10;
+constexpr u32 kDoubleDropAbility = 174;
+constexpr u32 kMoneyBonusAbility = 173;
+constexpr s32 kStandbyKind = 3;
+constexpr s32 kFlagPlayback = 32;
+
+BattlePlayer* member(BattleRun& run, u32 slot)
+{
+    BattlePlayer* p = run.party.getPlayer(slot);
+    return p->active ? p : nullptr;
+}
+
+bool bothFadedIn() { return dgs::FadeRecord(0).isFadedIn() && dgs::FadeRecord(1).isFadedIn(); }
+bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
+
+}  // namespace
+
+// ---- flow
+
+const MonsterPartyRecord* RunFlow::encounter() const { return MonsterPartyTable::instance().findCurrent(); }
+void RunFlow::setNextPhase(s32 phase) { m_run.system.setNextPhase(static_cast<u32>(phase)); }
+void RunFlow::endForEscape() { m_run.commands.end(); }
+BaseBattleCharacter* RunFlow::currentActor() const { return m_run.behaviors ? m_run.behaviors->request().actor : nullptr; }
+
+u32 RunFlow::executingCommand() const
+{
+    const BaseBattleCharacter* actor = currentActor();
+    return actor ? actor->currentAction.command : 0;
+}
+
+void RunFlow::requestRemoval(BaseBattleCharacter& fighter)
+{
+    if (m_run.behaviors) m_run.behaviors->requestRemoval(&fighter);
+}
+
+s32 RunFlow::currentPartId() const { return gmGetCurrentPartId(); }
+
+s32 RunFlow::characterId(const BaseBattleCharacter& m) const
+{
+    const BattlePlayer* p = const_cast<BaseBattleCharacter&>(m).asPlayer();
+    return p ? p->getCharacterId() : -1;
+}
+
+BaseBattleCharacter* RunFlow::findCoverGuard(BaseBattleCharacter&, s32 guardedId)
+{
+    return m_run.party.chooseCover(m_run.characters.findCharacter(guardedId));
+}
+
+bool RunFlow::canUseItemNow(const BaseBattleCharacter& m, s32 item) const
+{
+    const BattlePlayer* p = const_cast<BaseBattleCharacter&>(m).asPlayer();
+    return p && p->canUseItemNow(item);
+}
+
+bool RunFlow::canRun(const BaseBattleCharacter& m) const { return m.canAct(); }
+
+bool RunFlow::holdsInHand(const BaseBattleCharacter& m, s32 item) const
+{
+    const BattlePlayer* p = const_cast<BaseBattleCharacter&>(m).asPlayer();
+    return p && (p->getEquippedItem(0) == item || p->getEquippedItem(1) == item);
+}
+
+void RunFlow::setWeaponShown(BaseBattleCharacter& m, s32 hand, bool shown)
+{
+    if (BattlePlayer* p = m.asPlayer(); p && hand >= 0 && hand < 2) p->weaponShown[hand] = shown ? 1 : 0;
+}
+
+// ---- the active-time world
+
+void RunWorld::resetBehaviors() { m_run.behaviors->reset(); }
+void RunWorld::updateBehaviors() { m_run.behaviors->update(); }
+bool RunWorld::behaviorsIdle() const { return m_run.behaviors->isIdle(); }
+bool RunWorld::behaviorsAtRest() const { return m_run.behaviors->state() == BattleBehaviorManager::kStateIdle; }
+void RunWorld::requestSystemAction(s32 kind) { m_run.behaviors->requestSystemAction(kind); }
+void RunWorld::clearSystemRequest() { m_run.behaviors->clearSystemRequest(); }
+void RunWorld::checkAutoRevive() { m_run.behaviors->checkAutoRevive(); }
+void RunWorld::countReadyFrames() { m_run.party.countReadyFrames(); }
+
+void RunWorld::startEscapePoses()
+{
+    for (u32 s = 0; s < kSlots; ++s) {
+        BattlePlayer* p = member(m_run, s);
+        if (p && !p->isBattleFlag(flag::kRunningAway)) p->setBattleFlag(flag::kRunningAway);
+    }
+}
+
+void RunWorld::cancelEscapePoses()
+{
+    for (u32 s = 0; s < kSlots; ++s) {
+        BattlePlayer* p = member(m_run, s);
+        if (p && p->isBattleFlag(flag::kRunningAway)) p->clearBattleFlag(flag::kRunningAway);
+    }
+}
+
+bool RunWorld::anyMovable() const { return m_run.party.anyMovable(); }
+bool RunWorld::anyPlayerAlive() const { return m_run.party.anyAlive(); }
+bool RunWorld::escapeHeld() const { return m_run.escapeInput; }
+
+u16 RunWorld::encounterFlags() const
+{
+    const MonsterPartyRecord* r = MonsterPartyTable::instance().findCurrent();
+    return r ? static_cast<u16>(r->flags) : 0;
+}
+
+bool RunWorld::rollEscape()
+{
+    if (FlagBits32::instance().isOn(FlagBits32::kSurelyEscape)) return true;
+    const u8 average = pl::PlayerParty::instance().getAverageLevel(-1);
+    return btl::rollEscape(static_cast<s8>(average), MonsterPartyTable::instance().findCurrent());
+}
+
+void RunWorld::updateCommandSelection() { m_run.commands.update(); }
+bool RunWorld::choosingCommand() const { return m_run.commands.isChoosing(); }
+void RunWorld::endDisplays() { m_run.commands.end(); }
+
+void RunWorld::advanceFighters(Fixed32 step)
+{
+    for (s32 id = 0; id <= kMaxId; ++id) {
+        if (BaseBattleCharacter* f = m_run.characters.findCharacter(id)) f->updateTimers(step);
+    }
+    m_run.party.updateGaugeAll(step);
+    m_run.monsters.updateGauges(step);
+}
+
+namespace {
+class BehaviorQueue : public ReadyQueue {
+public:
+    explicit BehaviorQueue(BattleBehaviorManager& m) : m_manager(m) {}
+    bool isQueued(const BaseBattleCharacter* f) const override { return m_manager.isQueued(f); }
+    void enqueue(BaseBattleCharacter* f) override { m_manager.enqueue(f, false); }
+
+private:
+    BattleBehaviorManager& m_manager;
+};
+}  // namespace
+
+void RunWorld::queueReady()
+{
+    BehaviorQueue queue(*m_run.behaviors);
+    queueReadyCharacters(m_run.characters, queue, BattleParameter::instance().eventMode());
+}
+
+void RunWorld::countBattleTime()
+{
+    if (battleTimeCounter != 0xFFFFFFFFu) ++battleTimeCounter;
+}
+
+void RunWorld::tickFighters(Fixed32 step)
+{
+    for (s32 id = 0; id <= kMaxId; ++id) {
+        BaseBattleCharacter* f = m_run.characters.findCharacter(id);
+        if (!f) continue;
+        f->tickCountdown(step);
+        f->tickDrain(step);
+        f->updateConditions();
+    }
+}
+
+void RunWorld::periodicEffects(Fixed32 step)
+{
+    BattleBehaviorManager& b = *m_run.behaviors;
+    for (u32 s = 0; s < kMonsterSlots; ++s) {
+        BattleMonster* m = m_run.monsters.getSlot(static_cast<u8>(s));
+        if (!m || !m->active) continue;
+        m->tickPetrify(step);
+        if (m->tickPoison(step)) b.addPoisonTick(m);
+        if (!m->isBattleFlag(kFlagPlayback)) m->playStandbyMotion(kStandbyKind);
+    }
+    if (BattleMonster* charged = m_run.monsters.findChargedMonster(step)) b.addHealTick(charged);
+    if (m_run.monsters.stepFlag18Timer(step)) {
+        if (BattleMonster* m = m_run.monsters.findFlag18Monster()) b.addMpTick(m);
+    }
+    for (u32 s = 0; s < kSlots; ++s) {
+        BattlePlayer* p = member(m_run, s);
+        if (!p) continue;
+        p->tickPetrify(step);
+        if (p->tickPoison(step)) b.addPoisonTick(p);
+        if (!p->isBattleFlag(kFlagPlayback)) p->playStandbyMotion(kStandbyKind);
+    }
+    if (BattlePlayer* charged = m_run.party.pollSpecialTimer(step)) b.addHealTick(charged);
+    if (m_run.party.tickPartyTimer(step)) {
+        if (BattlePlayer* p = m_run.party.firstWithFlag18()) b.addMpTick(p);
+    }
+}
+
+u8 RunWorld::settings() const { return gpGetGameParameter()->getSetting(0); }
+
+// ---- the opening
+
+u32 RunOpening::openingKind() const { return BattleOutsideData::instance().openingKind; }
+
+bool RunOpening::findBoss(BossOpening* out) const
+{
+    const MonsterPartyRecord* r = MonsterPartyTable::instance().findCurrent();
+    return r && BattleParameter::instance().findBossOpening(r, out);
+}
+
+s32 RunOpening::bossMonsterNumber(const BossOpening& boss) const { return boss.monsterId; }
+
+s32 RunOpening::bossFirstMessage(const BossOpening& boss) const
+{
+    const MonsterParameter* m = MonsterManager::instance().findMonster(boss.monsterId);
+    return m ? static_cast<s32>(m->nameMessageId) : 0;
+}
+
+void RunOpening::fadeIn()
+{
+    dgs::FadeRecord(0).fadeIn(5);
+    dgs::FadeRecord(1).fadeIn(5);
+}
+
+bool RunOpening::isFadedIn() const { return bothFadedIn(); }
+void RunOpening::showTopMessage(s32) {}
+void RunOpening::hideTopWindow() {}
+bool RunOpening::isPresent(u32 slot) const { return member(m_run, slot) != nullptr; }
+
+bool RunOpening::isAble(u32 slot) const
+{
+    const BattlePlayer* p = member(m_run, slot);
+    return p && p->canAct();
+}
+
+void RunOpening::walkIn(u32 slot, bool) { member(m_run, slot)->requestModelState(1); }
+bool RunOpening::hasArrived(u32 slot) const { return member(m_run, slot)->isModelSettled(); }
+
+void RunOpening::settle(u32 slot)
+{
+    BattlePlayer* p = member(m_run, slot);
+    p->setRotation(0, p->getHomeRotation(), 0);
+    p->playStandbyMotion(0);
+}
+
+void RunOpening::placeAtHome(u32 slot, Turn turn)
+{
+    BattlePlayer* p = member(m_run, slot);
+    if (const FixedVec3* home = p->getHomePosition()) p->setPosition(*home);
+    const s32 angle = p->getHomeRotation();
+    if (turn == kTurnAway) p->setRotation(0, -angle, 0);
+    if (turn == kTurnRound) p->setRotation(0, angle + 0x8000, 0);
+}
+
+void RunOpening::startTurnBack(u32 slot)
+{
+    BattlePlayer* p = member(m_run, slot);
+    p->setRotation(0, p->getHomeRotation(), 0);
+}
+
+bool RunOpening::isMotionEnd(u32) const { return true; }
+
+void RunOpening::swapRows()
+{
+    pl::plToggleFormation();
+    m_run.party.setRows();
+    m_run.party.placeAll();
+}
+
+// ---- the ending
+
+void RunEnding::showTopMessage(s32) {}
+void RunEnding::hideTopWindow() {}
+bool RunEnding::newTouch() const { return m_run.touch; }
+bool RunEnding::isFlag(u32 n) const { return BattleOutsideData::instance().isFlag(n); }
+ResultText& RunEnding::text() { return m_run.resultText; }
+
+void RunEnding::fadeOut(u32 frames)
+{
+    dgs::FadeRecord(0).fadeOut(frames, false);
+    dgs::FadeRecord(1).fadeOut(frames, false);
+}
+
+void RunEnding::fadeIn(u32 frames)
+{
+    dgs::FadeRecord(0).fadeIn(frames);
+    dgs::FadeRecord(1).fadeIn(frames);
+}
+
+bool RunEnding::isFadedOut() const { return bothFadedOut(); }
+bool RunEnding::isFadedIn() const { return bothFadedIn(); }
+void RunEnding::computeRewards() { m_run.monsters.computeRewards(m_run.party.anyHasAbility(kDoubleDropAbility)); }
+
+s32 RunEnding::wonItem() const
+{
+    const s16 over = FlagBits32::instance().getDropOverride(&MonsterPartyTable::encounterDrop);
+    return over >= 0 ? over : m_run.monsters.getDroppedItem();
+}
+
+void RunEnding::prepareVictory(bool)
+{
+    pl::PlayerParty::instance().clearLeavingConditions();
+    for (u32 s = 0; s < kSlots; ++s) {
+        BattlePlayer* p = member(m_run, s);
+        if (!p) continue;
+        p->gauge = 0;
+        p->waitProgress = 0;
+        p->actionState = BaseBattleCharacter::kGaugeFilling;
+        p->actions[0].init();
+        p->setBattleFlag(flag::kFloatSuspended);
+        p->requestModelState(1);
+    }
+}
+
+u32 RunEnding::experienceShare() const { return m_run.characters.experienceShare(); }
+
+void RunEnding::experienceMember(u32 order, bool* present, u8* level, u32* experience) const
+{
+    pl::Player* p = pl::PlayerParty::instance().getMember(static_cast<u8>(order));
+    *present = p && p->isActive();
+    *level = *present ? p->getLevel() : 0;
+    *experience = *present ? static_cast<u32>(p->getExp()) : 0;
+}
+
+const s32* RunEnding::experienceTable() const { return pl::PlayerParty::instance().getExpTable(); }
+bool RunEnding::anyMotionLoading() const { return m_run.characters.isAnyModelLoading(); }
+
+u32 RunEnding::moneyWon() const
+{
+    const s32 money = m_run.monsters.getMoney();
+    const u32 amount = money < 0 ? 0 : static_cast<u32>(money);
+    return m_run.party.anyHasAbility(kMoneyBonusAbility) ? bonusOneAndHalf(amount) : amount;
+}
+
+u32 RunEnding::partyMoney() const { return gpGetGameParameter()->getMurnel(); }
+void RunEnding::setPartyMoney(u32 money) { gpGetGameParameter()->setMurnel(money); }
+
+bool RunEnding::addItem(s32 item)
+{
+    if (!ItemManager::instance().findItem(static_cast<s16>(item))) return false;
+    pl::addItem(item, 1);
+    return true;
+}
+
+s32 RunEnding::itemNameMessage(s32 item) const
+{
+    const ItemRecord* r = ItemManager::instance().findItem(static_cast<s16>(item));
+    return r ? r->param4 : 0;
+}
+
+bool RunEnding::canTakeExperience(u32 order) const
+{
+    pl::Player* p = pl::PlayerParty::instance().getMember(static_cast<u8>(order));
+    if (!p || !p->isActive()) return false;
+    BattlePlayer* b = m_run.party.findByCharacter(p->getCharacterId());
+    return b && m_run.party.canTakeExperience(*b);
+}
+
+namespace {
+LevelUpValues valuesOf(const pl::Player& p)
+{
+    LevelUpValues v;
+    v.level = p.getLevel();
+    v.hpMax = static_cast<u32>(p.getHp().maximum);
+    v.mpMax = static_cast<u32>(p.getMp().maximum);
+    const u32 order[5] = {pl::kStatStr, pl::kStatAgi, pl::kStatVit, pl::kStatInt, pl::kStatMnd};
+    for (u32 i = 0; i < 5; ++i) v.stats[i] = p.getStat(order[i]);
+    return v;
+}
+}  // namespace
+
+bool RunEnding::addExperience(u32 order, u32 share, LevelUpValues* before, LevelUpValues* after, s32* characterId,
+                              BattleLevelUpBehavior&)
+{
+    pl::Player* p = pl::PlayerParty::instance().getMember(static_cast<u8>(order));
+    *before = valuesOf(*p);
+    const bool changed = p->addExp(share) && p->getLevel() != before->level;
+    p->refresh();
+    *after = valuesOf(*p);
+    *characterId = p->getCharacterId();
+    return changed;
+}
+
+}  // namespace btl

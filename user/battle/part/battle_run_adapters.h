@@ -1,0 +1,189 @@
+// The adapters through which the battle's phases and rules reach the running battle's
+// objects (see battle_run.h).
+#pragma once
+
+#include <vector>
+
+#include "platform/base/types.h"
+#include "user/battle/phase/active_time_world.h"
+#include "user/battle/phase/ending_stage.h"
+#include "user/battle/phase/opening_stage.h"
+#include "user/battle/result/result_text.h"
+#include "user/rules/battle/behavior/behavior_services.h"
+#include "user/rules/battle/fighter/fighter_services.h"
+#include "user/rules/battle/thinker/monster_action_thinker.h"
+
+namespace btl {
+
+class BattleRun;
+
+// The behaviour manager's battle flow, the action in progress for the thinker, the fighters'
+// battle rules and what the rules ask of party members.
+class RunFlow : public BattleFlow, public ActionInProgress, public BattleRules, public PartyMemberRules {
+public:
+    explicit RunFlow(BattleRun& run) : m_run(run) {}
+    // BattleFlow
+    const MonsterPartyRecord* encounter() const override;
+    void setNextPhase(s32 phase) override;
+    void setAutoIconShown(bool) override {}
+    void brightenMap() override {}
+    void dropMember(BaseBattleCharacter&) override {}
+    void refreshStatusLine(BaseBattleCharacter&) override {}
+    void endForEscape() override;
+    // ActionInProgress
+    BaseBattleCharacter* currentActor() const override;
+    u32 executingCommand() const override;
+    // BattleRules
+    void requestRemoval(BaseBattleCharacter& fighter) override;
+    s32 currentPartId() const override;
+    // PartyMemberRules
+    void raiseGuestActionCount(BaseBattleCharacter&) override {}
+    s32 characterId(const BaseBattleCharacter& member) const override;
+    BaseBattleCharacter* findCoverGuard(BaseBattleCharacter& attacker, s32 guardedId) override;
+    bool canUseItemNow(const BaseBattleCharacter& member, s32 item) const override;
+    bool canRun(const BaseBattleCharacter& member) const override;
+    bool holdsInHand(const BaseBattleCharacter& member, s32 item) const override;
+    void setWeaponShown(BaseBattleCharacter& member, s32 hand, bool shown) override;
+
+private:
+    BattleRun& m_run;
+};
+
+class RunWorld : public ActiveTimeWorld {
+public:
+    explicit RunWorld(BattleRun& run) : m_run(run) {}
+    void resetBehaviors() override;
+    void updateBehaviors() override;
+    bool behaviorsIdle() const override;
+    bool behaviorsAtRest() const override;
+    void requestSystemAction(s32 kind) override;
+    void clearSystemRequest() override;
+    void checkAutoRevive() override;
+    void countReadyFrames() override;
+    void startEscapePoses() override;
+    void cancelEscapePoses() override;
+    bool anyMovable() const override;
+    bool anyPlayerAlive() const override;
+    bool escapeHeld() const override;
+    u16 encounterFlags() const override;
+    bool rollEscape() override;
+    void updateCommandSelection() override;
+    bool choosingCommand() const override;
+    void showAutoIcon() override {}
+    void endDisplays() override;
+    void advanceFighters(Fixed32 step) override;
+    void queueReady() override;
+    void clearBattleTimeCounter() override { battleTimeCounter = 0; }
+    void countBattleTime() override;
+    void tickFighters(Fixed32 step) override;
+    void periodicEffects(Fixed32 step) override;
+    u8 settings() const override;
+
+    u32 battleTimeCounter = 0;
+
+private:
+    BattleRun& m_run;
+};
+
+class RunOpening : public OpeningStage {
+public:
+    explicit RunOpening(BattleRun& run) : m_run(run) {}
+    u32 openingKind() const override;
+    bool findBoss(BossOpening* out) const override;
+    s32 bossMonsterNumber(const BossOpening& boss) const override;
+    s32 bossFirstMessage(const BossOpening& boss) const override;
+    void fadeIn() override;
+    bool isFadedIn() const override;
+    void startOpeningCamera() override {}
+    bool isCameraReady() const override { return true; }
+    void standardCamera() override {}
+    void setBossCamera(const BossOpening&) override {}
+    void startBossCameraMove(const BossOpening&) override {}
+    bool isCameraMoveEnded() const override { return true; }
+    void showTopMessage(s32 message) override;
+    void hideTopWindow() override;
+    void releaseEffects() override {}
+    void loadMarkEffect(bool) override {}
+    void markPlayers() override {}
+    void markMonsters() override {}
+    bool marksEnded() const override { return true; }
+    bool isPresent(u32 slot) const override;
+    bool isAble(u32 slot) const override;
+    void walkIn(u32 slot, bool able) override;
+    bool hasArrived(u32 slot) const override;
+    void settle(u32 slot) override;
+    void placeAtHome(u32 slot, Turn turn) override;
+    void startTurnBack(u32 slot) override;
+    bool isMotionEnd(u32 slot) const override;
+    void requestMotion(u32, s32) override {}
+    void swapRows() override;
+
+private:
+    BattleRun& m_run;
+};
+
+class RunEnding : public EndingStage {
+public:
+    explicit RunEnding(BattleRun& run) : m_run(run) {}
+    void removeLingeringEffects() override {}
+    void requestAchievementCheck() override {}
+    void stopBattleMusic() override {}
+    bool isBattleMusicPlaying() const override { return false; }
+    void showTopMessage(s32 message) override;
+    void hideTopWindow() override;
+    bool newTouch() const override;
+    bool isFlag(u32 entryFlag) const override;
+    ResultText& text() override;
+    void loadSeGroup(u32) override {}
+    void fadeOut(u32 frames) override;
+    void fadeIn(u32 frames) override;
+    bool isFadedOut() const override;
+    bool isFadedIn() const override;
+    void computeRewards() override;
+    s32 wonItem() const override;
+    void prepareVictory(bool itemWon) override;
+    u32 experienceShare() const override;
+    void experienceMember(u32 order, bool* present, u8* level, u32* experience) const override;
+    const s32* experienceTable() const override;
+    bool anyMotionLoading() const override;
+    void startFanfare(bool) override {}
+    void victoryPoses() override {}
+    u32 moneyWon() const override;
+    u32 partyMoney() const override;
+    void setPartyMoney(u32 money) override;
+    bool addItem(s32 item) override;
+    s32 itemNameMessage(s32 item) const override;
+    bool canTakeExperience(u32 order) const override;
+    bool addExperience(u32 order, u32 share, LevelUpValues* before, LevelUpValues* after, s32* characterId,
+                       BattleLevelUpBehavior& display) override;
+    void presentLevelUp(u32) override {}
+    void playSystemSe(s32) override {}
+    s32 resultOriginY() const override { return 0; }
+
+private:
+    BattleRun& m_run;
+};
+
+// STAND-IN for the result text until the battle's message windows are wired: every window
+// shows its line at once; words and messages are kept for a look.
+class StandinResultText : public ResultText {
+public:
+    void setWordText(u32, const char*) override {}
+    void setWordMessage(u32, s32) override {}
+    void setWordName(u32, s32) override {}
+    void drawMessage(s32, s32, s32) override {}
+    s32 openWindow(s32 message, s32, s32, u32, bool) override
+    {
+        opened.push_back(message);
+        return static_cast<s32>(opened.size() - 1);
+    }
+    bool isComplete(s32) const override { return true; }
+    void startWindow(s32, bool) override {}
+    void closeWindow(s32) override {}
+    void clearArea(s32, s32, s32, s32) override {}
+    void setNextMarker(bool) override {}
+    void playSystemSe(s32) override {}
+    std::vector<s32> opened;
+};
+
+}  // namespace btl
