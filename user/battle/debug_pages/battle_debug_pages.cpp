@@ -34,14 +34,10 @@ BattleDebugPages* btlCreateDebugPages(BattleDebugHost* host)
     dgResetToTopMenu();
     pages->category.setName("BATTLE");
     dgAddTopMenu(&pages->category);
-    for (debug::IDGSubMenu* page :
-         {static_cast<debug::IDGSubMenu*>(&pages->character), static_cast<debug::IDGSubMenu*>(&pages->config),
-          static_cast<debug::IDGSubMenu*>(&pages->outsideToBattle),
-          static_cast<debug::IDGSubMenu*>(&pages->battleParameter), static_cast<debug::IDGSubMenu*>(&pages->curtain),
-          static_cast<debug::IDGSubMenu*>(&pages->debug), static_cast<debug::IDGSubMenu*>(&pages->camera),
-          static_cast<debug::IDGSubMenu*>(&pages->commandWindow)}) {
-        pages->category.addSubMenu(page);
-    }
+    debug::IDGSubMenu* const entries[] = {&pages->character, &pages->config,  &pages->outsideToBattle,
+                                          &pages->battleParameter, &pages->curtain, &pages->debug,
+                                          &pages->camera,          &pages->commandWindow};
+    for (debug::IDGSubMenu* page : entries) pages->category.addSubMenu(page);
     pages->character.addSubMenu(&pages->playerParty);
     pages->character.addSubMenu(&pages->monsterParty);
     return pages;
@@ -52,14 +48,10 @@ void btlDestroyDebugPages(BattleDebugPages* pages)
     if (!pages) return;
     pages->character.removeSubMenu(pages->playerParty.name());
     pages->character.removeSubMenu(pages->monsterParty.name());
-    for (const debug::IDGSubMenu* page :
-         {static_cast<debug::IDGSubMenu*>(&pages->commandWindow), static_cast<debug::IDGSubMenu*>(&pages->camera),
-          static_cast<debug::IDGSubMenu*>(&pages->debug), static_cast<debug::IDGSubMenu*>(&pages->character),
-          static_cast<debug::IDGSubMenu*>(&pages->config), static_cast<debug::IDGSubMenu*>(&pages->outsideToBattle),
-          static_cast<debug::IDGSubMenu*>(&pages->battleParameter),
-          static_cast<debug::IDGSubMenu*>(&pages->curtain)}) {
-        pages->category.removeSubMenu(page->name());
-    }
+    const debug::IDGSubMenu* const removal[] = {&pages->commandWindow,   &pages->camera,          &pages->debug,
+                                                &pages->character,       &pages->config,          &pages->outsideToBattle,
+                                                &pages->battleParameter, &pages->curtain};
+    for (const debug::IDGSubMenu* page : removal) pages->category.removeSubMenu(page->name());
     dgRemoveTopMenu(pages->category.name());
     // The menu may have stood on one of the pages: bring it back onto pages that exist.
     debug::DGMenuSystem::global().validatePath();

@@ -1,5 +1,3 @@
-#include <new>
-
 #include "platform/base/panic.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/dgs/console/dgs_print.h"
@@ -23,13 +21,13 @@ WSCDebug* debugNode(s32 line)
     return node;
 }
 
-// A monitor in the world-task pool; null when the pool has no free unit.
+// A monitor in the world-task pool; null when the pool has no free unit (the monitor stays
+// off instead of stopping the game).
 template <typename Monitor, typename... Args>
 WorldTask* makeMonitor(Args... args)
 {
-    void* unit = WorldTask::operator new(sizeof(Monitor));
-    if (!unit) return nullptr;
-    return ::new (unit) Monitor(args...);
+    if (wtPool().freeCount() == 0) return nullptr;
+    return new Monitor(args...);
 }
 
 }  // namespace
