@@ -14,18 +14,18 @@ namespace {
 struct WorldPages {
     WorldDebugMenu menu;
     WDMEvent event;
-    WorldDebugPage eventJump{"EVENT JUMP", 2};
-    WorldDebugPage mapJump{"MAP JUMP", 6};
+    WDMEventJump eventJump;
+    WDMMapJump mapJump;
     WDMEncount encount;
     WDMTaskPfc taskPfc;
-    WorldDebugPage collision{"COLLISION", 2};
+    WDMCollision collision;
     WDMObject object;
     WDMMapParamEnvEffect paramEnvEffect;
     WDMMapParamEnemyParty paramEnemyParty;
     WDMMapParamBattleMap paramBattleMap;
     WDMMapParamEncount paramEncount;
     WDMCamera camera;
-    WorldDebugPage vehicle{"VEHICLE", 21};
+    WDMVehicle vehicle;
     WDMMisc misc;
 
     WDMItem item;

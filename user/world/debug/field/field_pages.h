@@ -61,6 +61,46 @@ private:
     s32 mode_ = kModeFix;
 };
 
+// A map or event jump record of the debug tools, which sit above the field: the game
+// installs the two records the jump pages forward to (wdmSetJumpRecords).
+class WorldJumpRecord {
+public:
+    virtual ~WorldJumpRecord() = default;
+    virtual void jrDraw() = 0;
+    virtual void jrLine(s32 line, const debug::IDGPad* pad) = 0;
+    // Sets the game up for the jump (whatever the outcome, the page then jumps).
+    virtual void jrExecute() = 0;
+    // The last map selection back into the record (map jumps only).
+    virtual void jrLoadSelection() {}
+};
+// Null leaves a page empty and without input.
+void wdmSetJumpRecords(WorldJumpRecord* eventJump, WorldJumpRecord* mapJump);
+
+// "EVENT JUMP" and "MAP JUMP": the record's lines; decide on any line jumps: the record is
+// executed, the world part fades out, jumps and prepares the new map, and the menu closes.
+class WDMJump : public FieldDebugPage {
+public:
+    static constexpr s32 kWorldPartId = 6;
+    static constexpr u32 kMsgSchedule = 5, kMsgFinishState = 6;
+    WDMJump(const char* title, s32 lines, bool map) : FieldDebugPage(title, lines), map_(map) {}
+    void input(s32 line, debug::IDGPad* pad) override;
+    void draw(debug::DGMenuSystem& menu) override;
+    void onActivate(bool active) override;
+    void apply();
+
+private:
+    WorldJumpRecord* record() const;
+    bool map_;
+};
+class WDMEventJump : public WDMJump {
+public:
+    WDMEventJump() : WDMJump("EVENT JUMP", 2, false) {}
+};
+class WDMMapJump : public WDMJump {
+public:
+    WDMMapJump() : WDMJump("MAP JUMP", 6, true) {}
+};
+
 // "ENCOUNT": the "debug" node's encounter mode and attack type, and the difficulty bit.
 class WDMEncount : public FieldDebugPage {
 public:
@@ -84,6 +124,14 @@ private:
 class WDMTaskPfc : public FieldDebugPage {
 public:
     WDMTaskPfc() : FieldDebugPage("TASK PFC", 9) {}
+    void draw(debug::DGMenuSystem& menu) override;
+};
+
+// "COLLISION": the wall step of the player and vehicles, and the restrictor drawing.
+class WDMCollision : public FieldDebugPage {
+public:
+    WDMCollision() : FieldDebugPage("COLLISION", 2) {}
+    void input(s32 line, debug::IDGPad* pad) override;
     void draw(debug::DGMenuSystem& menu) override;
 };
 
@@ -131,6 +179,20 @@ public:
     WDMCamera() : FieldDebugPage("CAMERA", 12) {}
     void input(s32 line, debug::IDGPad* pad) override;
     void draw(debug::DGMenuSystem& menu) override;
+};
+
+// "VEHICLE": the map object "vehicle_00" … "vehicle_05" of the chosen type.
+class WDMVehicle : public FieldDebugPage {
+public:
+    static constexpr s32 kTypeMax = 5;
+    static constexpr Fixed32 kSpeedStep = 410;
+    WDMVehicle() : FieldDebugPage("VEHICLE", 21) {}
+    void input(s32 line, debug::IDGPad* pad) override;
+    void draw(debug::DGMenuSystem& menu) override;
+    s32 type() const { return type_; }
+
+private:
+    s32 type_ = 0;
 };
 
 // "MISC": the force-save flag, the monitors' colour and the three monitors.

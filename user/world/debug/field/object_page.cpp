@@ -1,4 +1,5 @@
 #include "system/debug/dg_menu_system.h"
+#include "system/dgs/restrictor/dgs_restrictor.h"
 #include "user/egs/character_mng.h"
 #include "user/world/debug/field/field_pages.h"
 #include "user/world/object/character_object.h"
@@ -27,6 +28,21 @@ bool listed(const object::MapObject* o)
 }
 
 }  // namespace
+
+void WDMCollision::input(s32 line, debug::IDGPad* pad)
+{
+    using debug::IDGPad;
+    if (!pad->isRight(IDGPad::kRepeat) && !pad->isLeft(IDGPad::kRepeat)) return;
+    if (line == 0) object::setWallSwitch(!object::isWallSwitchOn());
+    else if (line == 1) DGSRestrictorSetDebugView(!DGSRestrictorGetDebugView());
+}
+
+void WDMCollision::draw(debug::DGMenuSystem& menu)
+{
+    (void)menu;
+    debug::DGMenuSystem::printLine(0, 0, "PLAYER TO WALL : [ %s ]", object::isWallSwitchOn() ? "true" : "false");
+    debug::DGMenuSystem::printLine(1, 0, "COLLISION DRAW : [ %s ]", DGSRestrictorGetDebugView() ? "true" : "false");
+}
 
 void WDMObject::onActivate(bool active)
 {

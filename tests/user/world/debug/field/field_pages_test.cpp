@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "system/debug/dg_menu_system.h"
+#include "system/dgs/restrictor/dgs_restrictor.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "user/framework/part/game_part.h"
+#include "user/framework/part/part_api.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/state/param/game_parameter.h"
 #include "user/world/debug/field/field_pages.h"
 #include "user/world/object/character_object.h"
+#include "user/world/object/vehicle_object.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/state/wsc_vehicle.h"
@@ -338,6 +342,121 @@ TEST_F(FieldPagesTest, EventCameraMovesByModeAndR)
     EXPECT_EQ(camera.position.y, -4096);
     input(page, 0, {IDGPad::kButtonX});
     EXPECT_EQ(page.mode(), world::WDMEvent::kModeFix);
+}
+
+// ---- collision and vehicles
+
+TEST_F(FieldPagesTest, CollisionSwitchesFlipWithLeftOrRight)
+{
+    world::WDMCollision page;
+    object::setWallSwitch(true);
+    DGSRestrictorSetDebugView(false);
+    input(page, 0, {IDGPad::kButtonB});
+    EXPECT_TRUE(object::isWallSwitchOn());  // decide does nothing
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_FALSE(object::isWallSwitchOn());
+    input(page, 1, {IDGPad::kButtonRight});
+    EXPECT_TRUE(DGSRestrictorGetDebugView());
+    EXPECT_EQ(dgtest::drawPageLines(page), (std::vector<std::string>{"printLine 0 0 PLAYER TO WALL : [ false ]",
+                                                                     "printLine 1 0 COLLISION DRAW : [ true ]"}));
+    input(page, 0, {IDGPad::kButtonRight});
+    input(page, 1, {IDGPad::kButtonLeft});
+    EXPECT_TRUE(object::isWallSwitchOn());
+    EXPECT_FALSE(DGSRestrictorGetDebugView());
+}
+
+TEST_F(FieldPagesTest, VehiclePageFindsItsTypeAndEditsTheSpeed)
+{
+    world::WDMVehicle page;
+    EXPECT_TRUE(dgtest::drawPageLines(page).empty());  // no vehicle_00
+    auto* hover = new object::VOHover("vehicle_02", 77);
+    hover->walkStep = 4096;
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.type(), 5);  // wraps below 0
+    input(page, 18, {IDGPad::kButtonRight});
+    EXPECT_EQ(hover->walkStep, 4096);  // vehicle_05 does not exist
+    while (page.type() != 2) input(page, 0, {IDGPad::kButtonRight});
+    input(page, 18, {IDGPad::kButtonRight});
+    EXPECT_EQ(hover->walkStep, 4096 + 410);
+    vehicle.wscSetVehicleStayingMap(2, 1);
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "printLine 0 2 NAME [ vehicle_02 ]");
+    EXPECT_EQ(lines[1], "printLine 1 2 MAPOBJ ID [ 77 ]");
+    EXPECT_EQ(lines[18], "printLine 18 2 SPEED [ 1.100098 ]");
+    EXPECT_EQ(lines[19], "printLine 19 2 WORLD [ 1:UNDERGROUND ]");
+    root.wscRemoveNode("vehicle");
+    EXPECT_DEATH(dgtest::drawPageLines(page), "Pointer must not be NULL \\(wscv\\)");
+}
+
+// ---- jumps
+
+struct RecordingJump : world::WorldJumpRecord {
+    void jrDraw() override { debug::DGMenuSystem::printLine(0, 2, "JUMP %d", lines); }
+    void jrLine(s32 line, const debug::IDGPad* pad) override
+    {
+        (void)pad;
+        ++lines;
+        lastLine = line;
+    }
+    void jrExecute() override { log->push_back("execute"); }
+    void jrLoadSelection() override { log->push_back("load"); }
+    std::vector<std::string>* log = nullptr;
+    s32 lines = 0, lastLine = -1;
+};
+
+struct RecordingWorldPart : sys::MorvoGamePart {
+    void doInitialize() override {}
+    void doUninitialize() override {}
+    void draw() override {}
+    void update() override {}
+    u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t p2) override
+    {
+        std::string entry = std::to_string(message);
+        if (p1) entry += std::string(" ") + reinterpret_cast<const char*>(p1);
+        entry += " " + std::to_string(p2);
+        log->push_back(entry);
+        return 0;
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+TEST_F(FieldPagesTest, JumpPagesForwardToTheirRecordAndJumpOnDecide)
+{
+    std::vector<std::string> log;
+    static RecordingWorldPart part;
+    part.log = &log;
+    gmRegisterPart(6, &part);
+    RecordingJump eventJump, mapJump;
+    eventJump.log = mapJump.log = &log;
+    world::wdmSetJumpRecords(&eventJump, &mapJump);
+    debug::DGMenuSystem::global().setup("MAIN DEBUG MENU", nullptr, nullptr);
+    dgOpen();
+
+    world::WDMMapJump map;
+    world::WDMEventJump event;
+    EXPECT_EQ(map.lineCount(), 6);
+    EXPECT_EQ(event.lineCount(), 2);
+    map.onActivate(true);
+    map.onActivate(false);
+    event.onActivate(true);  // an event jump has no selection to load
+    EXPECT_EQ(log, (std::vector<std::string>{"load", "load"}));
+    log.clear();
+    input(map, 4, {IDGPad::kButtonRight});
+    EXPECT_EQ(mapJump.lastLine, 4);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(dgIsOpen());
+    input(event, 1, {IDGPad::kButtonB});
+    EXPECT_EQ(eventJump.lastLine, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"execute", "5 common fadeout process 0", "5 world mapjump 0",
+                                             "5 world prepare 0", "6 0"}));
+    EXPECT_FALSE(dgIsOpen());
+
+    world::wdmSetJumpRecords(nullptr, nullptr);
+    log.clear();
+    input(map, 0, {IDGPad::kButtonB});
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(dgtest::drawPageLines(map).empty());
 }
 
 // ---- monitors
