@@ -1,6 +1,7 @@
 #include "user/battle/debug_pages/battle_pages.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "system/debug/dg_menu_system.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
@@ -84,11 +85,21 @@ void BattleCharacterDebugMenu::draw(debug::DGMenuSystem& menu)
 
 namespace {
 
-// Each label is the character id and the character's name.
-constexpr const char* kPlayerLabels[15] = {
-    "0:Young Aren", "1:Aren",   "2:Lyse",   "3:Dorn", "4:Pico Hatchling", "5:Pico",  "6:Mirra", "7:Tobin",
-    "8:Selka",      "9:Renn",   "10:Galder", "11:Oswy", "12:Kael",        "13:Fenna", "14:Vessa",
-};
+// "<id>:<name>" for a character id 0-14, "?" otherwise.
+void playerLabel(s32 id, char* out, u32 bytes)
+{
+    if (id < 0 || id >= 15) {
+        std::snprintf(out, bytes, "?");
+        return;
+    }
+    char16_t wide[pl::Player::kNameUnits];
+    pl::Player::getDefaultName(wide, id);
+    char name[pl::Player::kNameUnits];
+    u32 i = 0;
+    for (; i + 1 < pl::Player::kNameUnits && wide[i]; ++i) name[i] = wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+    name[i] = 0;
+    std::snprintf(out, bytes, "%d:%s", id, name);
+}
 
 }  // namespace
 
@@ -108,8 +119,9 @@ void BattlePlayerPartyDebugMenu::draw(debug::DGMenuSystem& menu)
     (void)menu;
     DGMenuSystem::printLine(0, 2, "BATTLE_PLAYER_ID[ %d ]", playerIndex);
     if (!host_->isPlayerPresent(playerIndex)) return;
-    const s32 id = host_->playerId(playerIndex);
-    DGMenuSystem::printLine(1, 2, "PLAYER_ID[ %s ]", id >= 0 && id < 15 ? kPlayerLabels[id] : "?");
+    char label[32];
+    playerLabel(host_->playerId(playerIndex), label, sizeof label);
+    DGMenuSystem::printLine(1, 2, "PLAYER_ID[ %s ]", label);
     DGMenuSystem::printLine(2, 2, "BATTLE_CHARACTER_ID[ %d ]", host_->battleCharacterId(false, playerIndex));
     DGMenuSystem::printLine(3, 2, "CHARACTER_MANAGE_ID[ %d ]", host_->characterManageId(false, playerIndex));
     drawPosition(host_, false, playerIndex, 4);

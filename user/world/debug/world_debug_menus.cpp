@@ -101,6 +101,8 @@ void wpRegisterDebugMenus(WorldStateContext* root)
 void wpRemoveDebugMenus()
 {
     WorldPages& p = pages();
+    // The monitors are field tasks: they end with the field.
+    p.misc.stopMonitors();
     for (debug::IDGSubMenu* page : p.party) g_party.removeSubMenu(page->name());
     for (debug::IDGSubMenu* page : p.world) g_world.removeSubMenu(page->name());
     g_world.removeSubMenu(g_flagGlobal.name());

@@ -288,6 +288,12 @@ TEST_F(BattleDebugPagesTest, CtrlPointTenthsStepCameraAndFighters)
     EXPECT_EQ(players.ctrlPoint, 9);
     input(players, 5, {IDGPad::kButtonRight});
     EXPECT_EQ(battle.players[0].position.y, 3686);
+    battle.players[0].id = 12;
+    const std::vector<std::string> lines = dgtest::drawPageLines(players);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], "printLine 1 2 PLAYER_ID[ 12:Kael ]");
+    EXPECT_EQ(lines[3], "printLine 3 2 CHARACTER_MANAGE_ID[ 200 ]");
+    EXPECT_EQ(lines[5], "printLine 5 2 POS_Y............../0.899902");
 
     // An empty slot shows only its first line and ignores the position lines.
     input(players, 0, {IDGPad::kButtonRight});

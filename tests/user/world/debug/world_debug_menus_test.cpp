@@ -45,6 +45,12 @@ TEST_F(WorldDebugMenusTest, RegistersPagesInOrder)
                                                                  {"ABILITY", 9}, {"DECANT", 5}, {"LEVEL", 6}};
     EXPECT_EQ(pagesOf(world::wdmPartyCategory()), partyPages);
     ASSERT_EQ(dgCountTopMenus(), 3u);
+    // The task profile only shows: its cursor is hidden; the other pages keep theirs.
+    ASSERT_NE(world::wdmFindPage("TASK PFC"), nullptr);
+    EXPECT_FALSE(world::wdmFindPage("TASK PFC")->isCursorShown());
+    EXPECT_TRUE(world::wdmFindPage("FLAG GLOBAL")->isCursorShown());
+    EXPECT_TRUE(world::wdmFindPage("LEVEL")->isCursorShown());
+    EXPECT_EQ(world::wdmFindPage("NONE"), nullptr);
     EXPECT_STREQ(dgGetTopMenu(0)->name(), "WORLD");
     EXPECT_STREQ(dgGetTopMenu(1)->name(), "MENU");
     EXPECT_STREQ(dgGetTopMenu(2)->name(), "PARTY");

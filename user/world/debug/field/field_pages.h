@@ -203,7 +203,11 @@ public:
     ~WDMMisc() override;
     void input(s32 line, debug::IDGPad* pad) override;
     void draw(debug::DGMenuSystem& menu) override;
-    WorldTask* monitor(u32 which) const { return which < kMonitorCount ? monitors_[which] : nullptr; }
+    // The running monitor, or null; a monitor the field has ended since (a map change ends
+    // every task) is forgotten.
+    WorldTask* monitor(u32 which);
+    // Ends the page's monitors (the field's end).
+    void stopMonitors();
 
 private:
     void toggle(u32 which);

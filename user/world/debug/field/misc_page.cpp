@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "platform/base/panic.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/dgs/console/dgs_print.h"
@@ -26,24 +28,39 @@ WSCDebug* debugNode(s32 line)
 template <typename Monitor, typename... Args>
 WorldTask* makeMonitor(Args... args)
 {
+    static_assert(sizeof(Monitor) <= kWorldTaskUnitSize, "a monitor must fit one world-task unit");
     if (wtPool().freeCount() == 0) return nullptr;
     return new Monitor(args...);
 }
 
 }  // namespace
 
-WDMMisc::~WDMMisc()
+constexpr const char* kMonitorNames[WDMMisc::kMonitorCount] = {"mo_pos_mon", "heap_mon", "vattr_mon"};
+
+WDMMisc::~WDMMisc() { stopMonitors(); }
+
+WorldTask* WDMMisc::monitor(u32 which)
 {
-    for (WorldTask*& task : monitors_) {
-        if (task) WorldTask::wtDeleteTask(task);
-        task = nullptr;
+    if (which >= kMonitorCount || !monitors_[which]) return nullptr;
+    for (WorldTask* t = WorldTask::dgsllHead(); t; t = t->dgsllGetNext()) {
+        if (t == monitors_[which] && std::strcmp(t->wtGetName(), kMonitorNames[which]) == 0) return t;
+    }
+    monitors_[which] = nullptr;
+    return nullptr;
+}
+
+void WDMMisc::stopMonitors()
+{
+    for (u32 i = 0; i < kMonitorCount; ++i) {
+        if (WorldTask* task = monitor(i)) WorldTask::wtDeleteTask(task);
+        monitors_[i] = nullptr;
     }
 }
 
 void WDMMisc::toggle(u32 which)
 {
     WorldTask*& task = monitors_[which];
-    if (task) {
+    if (monitor(which)) {
         WorldTask::wtDeleteTask(task);
         task = nullptr;
         return;
@@ -80,9 +97,9 @@ void WDMMisc::draw(debug::DGMenuSystem& menu)
     const WSCDebug* node = debugNode(__LINE__);
     debug::DGMenuSystem::printLine(0, 0, "FORCE ENABLE SAVE [ %s ]", node->forceEnableSave ? "ENABLE" : "DISABLE");
     debug::DGMenuSystem::printLine(1, 0, "DISPLAY COLOR     [ %s ]", DGSColorName(wtmGetColor()));
-    debug::DGMenuSystem::printLine(2, 0, "DISPLAY POS PL    [ %c ]", monitors_[kPosition] ? '*' : ' ');
-    debug::DGMenuSystem::printLine(3, 0, "DISPLAY MEM APP   [ %c ]", monitors_[kHeap] ? '*' : ' ');
-    debug::DGMenuSystem::printLine(4, 0, "DISPLAY VATTR     [ %c ]", monitors_[kVehicleAttr] ? '*' : ' ');
+    debug::DGMenuSystem::printLine(2, 0, "DISPLAY POS PL    [ %c ]", monitor(kPosition) ? '*' : ' ');
+    debug::DGMenuSystem::printLine(3, 0, "DISPLAY MEM APP   [ %c ]", monitor(kHeap) ? '*' : ' ');
+    debug::DGMenuSystem::printLine(4, 0, "DISPLAY VATTR     [ %c ]", monitor(kVehicleAttr) ? '*' : ' ');
 }
 
 }  // namespace world

@@ -11,12 +11,19 @@ namespace {
 constexpr s32 kCharacterCount = 15;
 
 // The alternative forms 0 and 4 of characters 1 and 5 have names of their own.
-constexpr const char* kFullNames[kCharacterCount] = {
-    "Young Aren", "Aren",   "Lyse", "Dorn", "Pico Hatchling", "Pico", "Mirra", "Tobin",
-    "Selka",      "Renn",   "Galder", "Oswy", "Kael",         "Fenna", "Vessa",
-};
+constexpr const char* kAlternativeNames[2] = {"Young Aren", "Pico Hatchling"};
 
 void copyName(char* out, const char* name) { std::snprintf(out, kWdmNameCapacity, "%s", name); }
+
+// The character's default name in ASCII.
+void defaultName(s32 id, char* out)
+{
+    char16_t wide[pl::Player::kNameUnits];
+    pl::Player::getDefaultName(wide, id);
+    u32 i = 0;
+    for (; i + 1 < kWdmNameCapacity && wide[i]; ++i) out[i] = wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+    out[i] = 0;
+}
 
 }  // namespace
 
@@ -25,17 +32,15 @@ void wdmCharacterShortName(const pl::Player* player, char* out)
     const s32 id = player ? player->getCharacterId() : -1;
     if (!player || !player->isActive()) return copyName(out, "DISABLE");
     if (id < 0 || id >= kCharacterCount) return copyName(out, "INVALID");
-    char16_t wide[pl::Player::kNameUnits];
-    pl::Player::getDefaultName(wide, id);
-    u32 i = 0;
-    for (; i + 1 < kWdmNameCapacity && wide[i]; ++i) out[i] = wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
-    out[i] = 0;
+    defaultName(id, out);
 }
 
 void wdmCharacterFullName(const pl::Player* player, char* out)
 {
     const s32 id = player ? player->getCharacterId() : -1;
-    copyName(out, id >= 0 && id < kCharacterCount ? kFullNames[id] : "INVALID");
+    if (id < 0 || id >= kCharacterCount) return copyName(out, "INVALID");
+    if (id == 0 || id == 4) return copyName(out, kAlternativeNames[id / 4]);
+    defaultName(id, out);
 }
 
 s32 wdmNextMemberOrder(s32 order, s32 step)

@@ -514,6 +514,27 @@ TEST_F(MiscPageTest, DestroyingThePageEndsItsMonitorsAndAFullPoolLeavesThemOff)
     EXPECT_EQ(world::WTMonitorBase::liveCount(), 0u);
     EXPECT_EQ(world::WorldTask::wtFindTask("heap_mon"), nullptr);
 
+    // A monitor the field ended (a map change ends every task) is seen as off, and another
+    // task that took its unit is left alone.
+    {
+        world::WDMMisc page;
+        input(page, 3, {IDGPad::kButtonB});
+        world::WorldTask* heap = page.monitor(world::WDMMisc::kHeap);
+        ASSERT_NE(heap, nullptr);
+        world::finalizeAllWorldTasks();
+        auto* other = new world::WTMapObjectPositionMonitor2(&root);
+        EXPECT_EQ(static_cast<world::WorldTask*>(other), heap);  // the same unit again
+        EXPECT_EQ(page.monitor(world::WDMMisc::kHeap), nullptr);
+        EXPECT_NE(dgtest::drawPageLines(page)[3].find("[   ]"), std::string::npos);
+        input(page, 3, {IDGPad::kButtonB});
+        EXPECT_NE(page.monitor(world::WDMMisc::kHeap), nullptr);
+        EXPECT_EQ(world::WorldTask::wtFindTask("mo_pos_mon"), other);
+        page.stopMonitors();
+        EXPECT_EQ(world::WorldTask::wtFindTask("heap_mon"), nullptr);
+        EXPECT_EQ(world::WorldTask::wtFindTask("mo_pos_mon"), other);
+        world::WorldTask::wtDeleteTask(other);
+    }
+
     std::vector<void*> units;
     while (world::wtPool().freeCount() > 0) units.push_back(world::wtPool().allocate(sizeof(world::WTHeapMonitor)));
     world::WDMMisc page;

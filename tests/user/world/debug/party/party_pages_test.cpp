@@ -208,6 +208,32 @@ TEST_F(PartyPagesTest, DecantSkipsTheAlternativeFormsAndTheGapsInTheItemIds)
     EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 0 [Aren]");
 }
 
+TEST_F(PartyPagesTest, CharacterNames)
+{
+    struct Case {
+        s32 character;
+        bool active;
+        const char* shortName;
+        const char* fullName;
+    };
+    const Case cases[] = {{0, true, "Aren", "Young Aren"},   {1, true, "Aren", "Aren"},
+                          {4, true, "Pico", "Pico Hatchling"}, {5, false, "DISABLE", "Pico"},
+                          {14, true, "Vessa", "Vessa"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        pl::Player* p = player(static_cast<u32>(c.character));
+        p->setActive(c.active);
+        char name[world::kWdmNameCapacity];
+        world::wdmCharacterShortName(p, name);
+        EXPECT_STREQ(name, c.shortName);
+        world::wdmCharacterFullName(p, name);
+        EXPECT_STREQ(name, c.fullName);
+    }
+    char name[world::kWdmNameCapacity];
+    world::wdmCharacterFullName(pl::PlayerParty::nullPlayer(), name);
+    EXPECT_STREQ(name, "INVALID");
+}
+
 // ---- LEVEL, and member selection on the member pages
 
 TEST_F(PartyPagesTest, ExperienceStepsByHeldKeys)
