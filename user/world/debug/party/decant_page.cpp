@@ -133,7 +133,8 @@ void WDMDecant::draw(debug::DGMenuSystem& menu)
         if (!efficacy) continue;
         const s32 taught = static_cast<s32>(efficacy->abilityId());
         if (!player->getAbilityFlags().test(taught)) continue;
-        char cell[kCellChars + 1];
+        // Wide enough for any number, then cut to the cell.
+        char cell[kCellChars + 16];
         achGetDecantName(id, ability);
         std::snprintf(cell, sizeof cell, "[%02d]%-*s", shown, kCellChars - 4, ability);
         std::memcpy(text + (shown % kPerLine) * kCellChars, cell, kCellChars);
