@@ -9,6 +9,7 @@
 
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/character/player/party_fixture.h"
+#include "user/common/efficacy/efficacy_data.h"
 #include "user/menu/menu_sound.h"
 #include "user/world/debug/party/party_pages.h"
 
@@ -232,6 +233,58 @@ TEST_F(PartyPagesTest, CharacterNames)
     char name[world::kWdmNameCapacity];
     world::wdmCharacterFullName(pl::PlayerParty::nullPlayer(), name);
     EXPECT_STREQ(name, "INVALID");
+}
+
+// Decant 9104 teaches ability 40 through efficacy 50.
+class DecantPagesTest : public PartyPagesTest {
+protected:
+    static constexpr s32 kTaught = 40;
+    void customise() override
+    {
+        ItemDesc decant = Item(28, 9104);
+        decant.efficacyId = 50;
+        items[3].push_back(decant);
+    }
+    void SetUp() override
+    {
+        PartyPagesTest::SetUp();
+        put("efficacy.beld.lz", orvtool::WriteEfficacyFile({{16, {{10, 500, 20, 0}, {50, 0, 0, kTaught}}}}));
+        common::EfficacyData::instance().unload();
+        common::EfficacyData::instance().load();
+    }
+};
+
+TEST_F(DecantPagesTest, LearningTeachesThePartnerAndForgettingLowersOnlyTheOwnCount)
+{
+    pl::Player* four = player(4);
+    pl::Player* five = player(5);
+    world::WDMDecant::learn(four, 9104);
+    EXPECT_TRUE(four->getAbilityFlags().test(kTaught));
+    EXPECT_TRUE(five->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(four->getRecordByte1(), 1);
+    EXPECT_EQ(five->getRecordByte1(), 0);
+    world::WDMDecant::learn(four, 9104);  // learned already: nothing
+    EXPECT_EQ(four->getRecordByte1(), 1);
+    five->getRecordByte1() = 3;
+    world::WDMDecant::forget(four, 9104);
+    EXPECT_FALSE(four->getAbilityFlags().test(kTaught));
+    EXPECT_FALSE(five->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(four->getRecordByte1(), 0);
+    EXPECT_EQ(five->getRecordByte1(), 3);
+    world::WDMDecant::forget(four, 9104);  // not learned: the count stays at 0
+    EXPECT_EQ(four->getRecordByte1(), 0);
+    world::WDMDecant::learn(four, 9105);  // no record: skipped
+    EXPECT_EQ(four->getRecordByte1(), 0);
+
+    // The page's learned list: one entry on line 7.
+    world::WDMDecant page;
+    while (page.character() != 5) input(page, 0, {IDGPad::kButtonRight});
+    input(page, 1, {IDGPad::kButtonB});
+    EXPECT_TRUE(five->getAbilityFlags().test(kTaught));
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5], "printLine 5 0 Decant Lv :[4]");
+    EXPECT_EQ(lines[7], "printLine 7 1 [00]Song                        ");
 }
 
 // ---- LEVEL, and member selection on the member pages
