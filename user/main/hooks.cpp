@@ -4,6 +4,7 @@
 #include "user/battle/battle_status_word.h"
 #include "user/battle/battle_work.h"
 #include "user/character/player/player_party.h"
+#include "user/debug/jump/world_jump_records.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/party/party_models.h"
 #include "user/framework/part/part_api.h"
@@ -22,4 +23,6 @@ void gmInstallHooks()
     GameParameterWatcher::setMapCheck(world::mpDataHoldsMap);
     // Every field menu host (the field's and the load screen's) gets the game's pages.
     world::mssInstallGamePages();
+    // The field's jump pages use the debug tools' jump records.
+    world::debugInstallWorldJumpRecords();
 }

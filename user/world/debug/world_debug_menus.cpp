@@ -1,44 +1,44 @@
 #include "user/world/debug/world_debug_menus.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "system/debug/dg_menu_system.h"
+#include "user/world/debug/party/party_pages.h"
 #include "user/world/task/world_task.h"
 
 namespace world {
 namespace {
 
-constexpr const char* kFlagTitles[3] = {"FLAG GLOBAL", "FLAG TRESURE", "FLAG LOCAL"};
-
 // The field's pages, in the order the WORLD category lists them (the flag pages follow).
 struct WorldPages {
-    WorldDebugPage menu{"WORLD MENU", 15};
-    WorldDebugPage event{"EVENT MENU", 0};
-    WorldDebugPage eventJump{"EVENT JUMP", 2};
-    WorldDebugPage mapJump{"MAP JUMP", 6};
-    WorldDebugPage encount{"ENCOUNT", 4};
-    WorldDebugPage taskPfc{"TASK PFC", 9};
-    WorldDebugPage collision{"COLLISION", 2};
-    WorldDebugPage object{"OBJECT", 7};
-    WorldDebugPage paramEnvEffect{"PARAM MEF", 4};
-    WorldDebugPage paramEnemyParty{"PARAM MMS", 11};
-    WorldDebugPage paramBattleMap{"PARAM MLD MAP", 12};
-    WorldDebugPage paramEncount{"PARAM MEC", 4};
-    WorldDebugPage camera{"CAMERA", 12};
-    WorldDebugPage vehicle{"VEHICLE", 21};
-    WorldDebugPage misc{"MISC", 5};
+    WorldDebugMenu menu;
+    WDMEvent event;
+    WDMEventJump eventJump;
+    WDMMapJump mapJump;
+    WDMEncount encount;
+    WDMTaskPfc taskPfc;
+    WDMCollision collision;
+    WDMObject object;
+    WDMMapParamEnvEffect paramEnvEffect;
+    WDMMapParamEnemyParty paramEnemyParty;
+    WDMMapParamBattleMap paramBattleMap;
+    WDMMapParamEncount paramEncount;
+    WDMCamera camera;
+    WDMVehicle vehicle;
+    WDMMisc misc;
 
-    WorldDebugPage item{"ITEM", 9};
-    WorldDebugPage model{"MODEL", 12};
-    WorldDebugPage condition{"CONDITION", 11};
-    WorldDebugPage ability{"ABILITY", 9};
-    WorldDebugPage decant{"DECANT", 5};
-    WorldDebugPage level{"LEVEL", 6};
+    WDMItem item;
+    WDMPartyCharacter model;
+    WDMCondition condition;
+    WDMAbility ability;
+    WDMDecant decant;
+    WDMLevel level;
 
-    WorldDebugPage* world[15] = {&menu, &event, &eventJump, &mapJump, &encount, &taskPfc, &collision, &object,
-                                 &paramEnvEffect, &paramEnemyParty, &paramBattleMap, &paramEncount, &camera,
-                                 &vehicle, &misc};
-    WorldDebugPage* party[6] = {&item, &model, &condition, &ability, &decant, &level};
+    debug::IDGSubMenu* world[15] = {&menu, &event, &eventJump, &mapJump, &encount, &taskPfc, &collision, &object,
+                                    &paramEnvEffect, &paramEnemyParty, &paramBattleMap, &paramEncount, &camera,
+                                    &vehicle, &misc};
+    debug::IDGSubMenu* party[6] = {&item, &model, &condition, &ability, &decant, &level};
 };
 
 WorldPages& pages()
@@ -53,7 +53,6 @@ WDMFlag g_flagTreasure(1);
 debug::DGCategory g_world("WORLD");
 debug::DGCategory g_menu("MENU");
 debug::DGCategory g_party("PARTY");
-WorldStateContext* g_root = nullptr;
 MapJumpSelection g_mapJump;
 
 s32 twoDigits(const char* s)
@@ -63,8 +62,6 @@ s32 twoDigits(const char* s)
 }
 
 }  // namespace
-
-WDMFlag::WDMFlag(u32 bank) : WorldDebugPage(kFlagTitles[bank < 3 ? bank : 0], 21), bank_(bank) {}
 
 MapJumpSelection wdmSelectionFromMapName(const char* name)
 {
@@ -86,15 +83,16 @@ void wpRegisterDebugMenus(WorldStateContext* root)
 {
     wpRemoveDebugMenus();
     wtProfileReset();
-    g_root = root;
+    wdmSetContext(root);
     g_world.setName("WORLD");
     dgResetToTopMenu();
-    for (WorldDebugPage* p : pages().world) g_world.addSubMenu(p);
+    for (debug::IDGSubMenu* p : pages().world) g_world.addSubMenu(p);
     g_world.addSubMenu(&g_flagGlobal);
     g_world.addSubMenu(&g_flagTreasure);
     g_menu.setName("MENU");
     g_party.setName("PARTY");
-    for (WorldDebugPage* p : pages().party) g_party.addSubMenu(p);
+    for (debug::IDGSubMenu* p : pages().party) g_party.addSubMenu(p);
+    pages().taskPfc.hideCursor();
     dgAddTopMenu(&g_world);
     dgAddTopMenu(&g_menu);
     dgAddTopMenu(&g_party);
@@ -103,22 +101,33 @@ void wpRegisterDebugMenus(WorldStateContext* root)
 void wpRemoveDebugMenus()
 {
     WorldPages& p = pages();
-    for (WorldDebugPage* page : {&p.level, &p.decant, &p.ability, &p.condition, &p.item, &p.model}) {
-        g_party.removeSubMenu(page->name());
-    }
-    for (WorldDebugPage* page : p.world) g_world.removeSubMenu(page->name());
+    // The monitors are field tasks: they end with the field.
+    p.misc.stopMonitors();
+    for (debug::IDGSubMenu* page : p.party) g_party.removeSubMenu(page->name());
+    for (debug::IDGSubMenu* page : p.world) g_world.removeSubMenu(page->name());
     g_world.removeSubMenu(g_flagGlobal.name());
     g_world.removeSubMenu(g_flagTreasure.name());
     dgRemoveTopMenu("PARTY");
     dgRemoveTopMenu("MENU");
     dgRemoveTopMenu("WORLD");
-    g_root = nullptr;
+    wdmClearContext();
 }
 
 debug::DGCategory& wdmWorldCategory() { return g_world; }
 debug::DGCategory& wdmMenuCategory() { return g_menu; }
 debug::DGCategory& wdmPartyCategory() { return g_party; }
-WorldStateContext* wdmRoot() { return g_root; }
+WorldStateContext* wdmRoot() { return wdmContext(); }
+
+debug::IDGSubMenu* wdmFindPage(const char* title)
+{
+    for (debug::DGCategory* category : {&g_world, &g_party}) {
+        for (u32 i = 0; i < debug::IDGSubMenu::kSlotCount; ++i) {
+            debug::IDGSubMenu* page = category->subMenu(i);
+            if (page && std::strcmp(page->name(), title) == 0) return page;
+        }
+    }
+    return nullptr;
+}
 MapJumpSelection& wdmMapJumpSelection() { return g_mapJump; }
 
 }  // namespace world

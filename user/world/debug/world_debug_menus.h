@@ -4,32 +4,14 @@
 
 #include "platform/base/types.h"
 #include "system/debug/dg_sub_menu.h"
+#include "user/world/debug/field/field_pages.h"
 
 namespace world {
 
 class WorldStateContext;
 
-// A field page: its title and line count (the lines' handling belongs to the debug tools).
-class WorldDebugPage : public debug::IDGSubMenu {
-public:
-    WorldDebugPage(const char* title, s32 lines) : title_(title), lines_(lines) {}
-    const char* name() const override { return title_; }
-    s32 lineCount() const override { return lines_; }
-
-private:
-    const char* title_;
-    s32 lines_;
-};
-
-// The flag pages: bank 0 "FLAG GLOBAL", 1 "FLAG TRESURE", 2 "FLAG LOCAL".
-class WDMFlag : public WorldDebugPage {
-public:
-    explicit WDMFlag(u32 bank);
-    u32 bank() const { return bank_; }
-
-private:
-    u32 bank_;
-};
+// A page that shows only its title and takes no input yet.
+using WorldDebugPage = FieldDebugPage;
 
 // The map-jump page's choice, set from a map name when a map is prepared.
 struct MapJumpSelection {
@@ -41,16 +23,18 @@ struct MapJumpSelection {
 // leave their field 0, and a prefix outside the four leaves 0.
 MapJumpSelection wdmSelectionFromMapName(const char* name);
 
-// Adds the field's categories (removing them first); the root context is kept for the pages.
+// Adds the field's categories (removing them first); the root context is kept for the pages
+// (wdmContext).
 void wpRegisterDebugMenus(WorldStateContext* root);
 // Removes the field's pages and categories; harmless when they are not registered.
 void wpRemoveDebugMenus();
 
-// The three categories and the world context the pages see (tests).
+// The three categories, a page by title (null when none) and the world context (tests).
 debug::DGCategory& wdmWorldCategory();
 debug::DGCategory& wdmMenuCategory();
 debug::DGCategory& wdmPartyCategory();
 WorldStateContext* wdmRoot();
+debug::IDGSubMenu* wdmFindPage(const char* title);
 MapJumpSelection& wdmMapJumpSelection();
 
 }  // namespace world

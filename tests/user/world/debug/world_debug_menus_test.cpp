@@ -39,12 +39,18 @@ TEST_F(WorldDebugMenusTest, RegistersPagesInOrder)
         {"WORLD MENU", 15}, {"EVENT MENU", 0},  {"EVENT JUMP", 2},     {"MAP JUMP", 6},     {"ENCOUNT", 4},
         {"TASK PFC", 9},    {"COLLISION", 2},   {"OBJECT", 7},         {"PARAM MEF", 4},    {"PARAM MMS", 11},
         {"PARAM MLD MAP", 12}, {"PARAM MEC", 4}, {"CAMERA", 12},       {"VEHICLE", 21},     {"MISC", 5},
-        {"FLAG GLOBAL", 21}, {"FLAG TRESURE", 21}};
+        {"FLAG GLOBAL", 20}, {"FLAG TRESURE", 20}};
     EXPECT_EQ(pagesOf(world::wdmWorldCategory()), worldPages);
     const std::vector<std::pair<std::string, s32>> partyPages = {{"ITEM", 9},    {"MODEL", 12}, {"CONDITION", 11},
                                                                  {"ABILITY", 9}, {"DECANT", 5}, {"LEVEL", 6}};
     EXPECT_EQ(pagesOf(world::wdmPartyCategory()), partyPages);
     ASSERT_EQ(dgCountTopMenus(), 3u);
+    // The task profile only shows: its cursor is hidden; the other pages keep theirs.
+    ASSERT_NE(world::wdmFindPage("TASK PFC"), nullptr);
+    EXPECT_FALSE(world::wdmFindPage("TASK PFC")->isCursorShown());
+    EXPECT_TRUE(world::wdmFindPage("FLAG GLOBAL")->isCursorShown());
+    EXPECT_TRUE(world::wdmFindPage("LEVEL")->isCursorShown());
+    EXPECT_EQ(world::wdmFindPage("NONE"), nullptr);
     EXPECT_STREQ(dgGetTopMenu(0)->name(), "WORLD");
     EXPECT_STREQ(dgGetTopMenu(1)->name(), "MENU");
     EXPECT_STREQ(dgGetTopMenu(2)->name(), "PARTY");
@@ -82,7 +88,7 @@ TEST(WorldDebugFlagPageTest, TitleByBank)
     EXPECT_STREQ(world::WDMFlag(0).name(), "FLAG GLOBAL");
     EXPECT_STREQ(world::WDMFlag(1).name(), "FLAG TRESURE");
     EXPECT_STREQ(world::WDMFlag(2).name(), "FLAG LOCAL");
-    EXPECT_EQ(world::WDMFlag(2).lineCount(), 21);
+    EXPECT_EQ(world::WDMFlag(2).lineCount(), 20);
 }
 
 TEST(WorldDebugMapJumpTest, SelectionFromMapName)

@@ -1,0 +1,561 @@
+// The field's debug pages driven with a scripted pad: the flag range and bank-wide switches,
+// the encounter setting that closes the menu, stepping through map objects and moving them,
+// the camera offsets' steps, the event camera, and the monitors switched on and off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "system/debug/dg_menu_system.h"
+#include "system/dgs/restrictor/dgs_restrictor.h"
+#include "system/ds/heap/ds_heap.h"
+#include "tests/system/debug/dg_test_doubles.h"
+#include "user/framework/part/game_part.h"
+#include "user/framework/part/part_api.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/state/param/game_parameter.h"
+#include "user/world/debug/field/field_pages.h"
+#include "user/world/object/character_object.h"
+#include "user/world/object/vehicle_object.h"
+#include "user/world/state/world_state_context.h"
+#include "user/world/state/wsc_nodes.h"
+#include "user/world/state/wsc_vehicle.h"
+#include "user/world/task/monitor_tasks.h"
+#include "user/world/task/world_task.h"
+
+namespace {
+
+using debug::IDGPad;
+using dgtest::ScriptPad;
+
+// Held without a pulse: builds a pad whose `held` buttons are only held.
+class HoldPad : public ScriptPad {
+public:
+    HoldPad(std::initializer_list<u32> pressed, std::initializer_list<u32> held)
+    {
+        for (u32 b : pressed) press(b);
+        for (u32 b : held) held_ |= 1u << b;
+    }
+    bool isButton(u32 button, u32 mode) const override
+    {
+        if (mode == kHold && (held_ & (1u << button))) return true;
+        return ScriptPad::isButton(button, mode);
+    }
+
+private:
+    u32 held_ = 0;
+};
+
+void input(debug::IDGSubMenu& page, s32 line, std::initializer_list<u32> pressed,
+           std::initializer_list<u32> held = {})
+{
+    HoldPad pad(pressed, held);
+    page.input(line, &pad);
+}
+
+class FieldPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dgResetGlobalMenu();
+        evt::FlagManager::clearAll();
+        gpGetGameParameter()->initialize();
+        root.wscRegisterNode(&debugNode, "debug");
+        root.wscRegisterNode(&eventNode, "event");
+        root.wscRegisterNode(&vehicle, "vehicle");
+        world::wdmSetContext(&root);
+    }
+    void TearDown() override
+    {
+        world::wdmClearContext();
+        object::deleteAllMapObjects();
+        dgResetGlobalMenu();
+    }
+
+    world::WorldStateContext root;
+    world::WSCDebug debugNode;
+    world::WSCEvent eventNode;
+    world::WSCVehicle vehicle;
+};
+
+// ---- flags
+
+TEST_F(FieldPagesTest, FlagRangeStopsAt984AndShowsTheLastSixteen)
+{
+    world::WDMFlag page(0);
+    struct Case {
+        s32 start;
+        std::initializer_list<u32> pressed, held;
+        s32 first;
+    };
+    const Case cases[] = {
+        {984, {IDGPad::kButtonR}, {}, 984},                       // a page forward stays at the end
+        {950, {IDGPad::kButtonRight}, {IDGPad::kButtonY}, 984},  // +100 is cut at 984
+        {950, {IDGPad::kButtonRight}, {IDGPad::kButtonX}, 960},  // +10
+        {7, {IDGPad::kButtonRight}, {}, 8},                       // +1
+        {15, {IDGPad::kButtonL}, {}, 0},                          // a page back stops at 0
+        {30, {IDGPad::kButtonL}, {}, 10},
+        {30, {IDGPad::kButtonR}, {}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        world::WDMFlag p(0);
+        while (p.first() < c.start) input(p, 0, {IDGPad::kButtonRight});
+        ASSERT_EQ(p.first(), c.start);
+        input(p, 0, c.pressed, c.held);
+        EXPECT_EQ(p.first(), c.first);
+    }
+    while (page.first() < 984) input(page, 0, {IDGPad::kButtonRight}, {IDGPad::kButtonY});
+    evt::FlagManager::set(0, 999);
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0], "printLine 0 0 FLAG GROUPE[ GLOBAL ]");
+    EXPECT_EQ(lines[4], "printLine 4 0 984 : [ - ]");
+    EXPECT_EQ(lines[19], "printLine 19 0 999 : [ * ]");
+}
+
+TEST_F(FieldPagesTest, AllOnAndOffChangeOneBankAndLinesFlipTheirFlag)
+{
+    world::WDMFlag treasure(1);
+    EXPECT_STREQ(treasure.name(), "FLAG TRESURE");
+    evt::FlagManager::set(0, 5);
+    input(treasure, 1, {IDGPad::kButtonB});
+    for (s32 i : {0, 1, 500, 999}) {
+        EXPECT_TRUE(evt::FlagManager::isOn(1, i)) << i;
+        EXPECT_EQ(evt::FlagManager::isOn(0, i), i == 5 ? true : false) << i;
+        EXPECT_FALSE(evt::FlagManager::isOn(2, i)) << i;
+    }
+    input(treasure, 2, {IDGPad::kButtonB});
+    for (s32 i : {0, 999}) EXPECT_FALSE(evt::FlagManager::isOn(1, i));
+    EXPECT_TRUE(evt::FlagManager::isOn(0, 5));
+
+    // Line 4 + k flips flag first + k; lines 0 and 3 do nothing on decide.
+    while (treasure.first() < 40) input(treasure, 0, {IDGPad::kButtonR});
+    input(treasure, 7, {IDGPad::kButtonB});
+    EXPECT_TRUE(evt::FlagManager::isOn(1, 43));
+    input(treasure, 7, {IDGPad::kButtonB});
+    EXPECT_FALSE(evt::FlagManager::isOn(1, 43));
+    input(treasure, 3, {IDGPad::kButtonB});
+    input(treasure, 0, {IDGPad::kButtonB});
+    for (s32 i = 0; i < 1000; ++i) ASSERT_FALSE(evt::FlagManager::isOn(1, i)) << i;
+}
+
+// ---- encounter
+
+TEST_F(FieldPagesTest, EncounterForceClosesTheMenuAndOffDoesNot)
+{
+    struct Case {
+        s32 rightPresses;
+        s32 mode;
+        bool closes;
+    };
+    const Case cases[] = {{1, world::WDMEncount::kOff, false},
+                          {2, world::WDMEncount::kForce, true},
+                          {3, world::WDMEncount::kForceRare, true},
+                          {4, world::WDMEncount::kOn, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        dgResetGlobalMenu();
+        debug::DGMenuSystem::global().setup("MAIN DEBUG MENU", nullptr, nullptr);
+        dgOpen();
+        ASSERT_TRUE(dgIsOpen());
+        world::WDMEncount page;
+        for (s32 i = 0; i < c.rightPresses; ++i) input(page, 0, {IDGPad::kButtonRight});
+        EXPECT_EQ(page.chosen(), c.mode);
+        EXPECT_TRUE(dgIsOpen());  // choosing alone changes nothing
+        input(page, 0, {IDGPad::kButtonB});
+        EXPECT_EQ(debugNode.encounterMode, c.mode);
+        EXPECT_EQ(page.current(), c.mode);
+        EXPECT_EQ(dgIsOpen(), !c.closes);
+    }
+}
+
+TEST_F(FieldPagesTest, EncounterAttackTypeWrapsAndDifficultyFlips)
+{
+    world::WDMEncount page;
+    debugNode.encounterMode = 2;
+    debugNode.forcedBattleKind = 3;
+    page.onActivate(true);
+    EXPECT_EQ(page.current(), 2);
+    EXPECT_EQ(page.attackType(), 3);
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.chosen(), 3);  // below ON comes FORCE RARE
+    input(page, 2, {IDGPad::kButtonRight});
+    EXPECT_EQ(debugNode.forcedBattleKind, 4);
+    input(page, 2, {IDGPad::kButtonRight});
+    EXPECT_EQ(debugNode.forcedBattleKind, 0);  // after SUPRISE comes INVALID
+    input(page, 2, {IDGPad::kButtonLeft});
+    EXPECT_EQ(debugNode.forcedBattleKind, 4);
+
+    const u8 before = gpGetGameParameter()->getSetting(1);
+    input(page, 3, {IDGPad::kButtonLeft});
+    EXPECT_EQ(gpGetGameParameter()->getSetting(1), before ^ 0x10);
+    EXPECT_EQ(dgtest::drawPageLines(page)[3], "printLine 3 2 DIFFICULTY [ HARD ]");
+    input(page, 3, {IDGPad::kButtonRight});
+    EXPECT_EQ(gpGetGameParameter()->getSetting(1), before);
+}
+
+// ---- objects
+
+struct Box : object::MapObject {
+    Box(const char* name, s32 id) : MapObject(name, id) {}
+};
+
+TEST_F(FieldPagesTest, ObjectPageStepsThroughTheListAndPastEitherEnd)
+{
+    auto* a = new Box("box_a", 1);
+    auto* b = new Box("box_b", 2);
+    auto* c = new Box("box_c", 3);  // the list is newest first: c, b, a
+    world::WDMObject page;
+    page.onActivate(true);
+    EXPECT_EQ(page.selected(), c);
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.selected(), b);
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.selected(), a);
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.selected(), nullptr);  // past the end
+    input(page, 0, {});
+    EXPECT_EQ(page.selected(), c);  // the next frame takes the head again
+    input(page, 0, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.selected(), nullptr);  // before the head
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.selected(), b);  // head taken, then stepped in the same frame
+    input(page, 0, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.selected(), c);
+
+    // A deleted selection is dropped, not followed.
+    delete c;
+    input(page, 1, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.selected(), nullptr);
+    // Showing the page again takes the head.
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 2 [ box_b ]");
+    EXPECT_EQ(page.selected(), b);
+}
+
+TEST_F(FieldPagesTest, ObjectPageMovesAndTurnsCharactersOnly)
+{
+    auto* npc = new object::NPCObject("npc", 2);
+    npc->moSetPosition({0, 0, 0});
+    auto* box = new Box("box", 1);  // the head of the list
+    box->moSetPosition({4096, 8192, 0});
+    world::WDMObject page;
+    page.onActivate(true);
+    ASSERT_EQ(page.selected(), box);
+    input(page, 1, {IDGPad::kButtonRight});
+    input(page, 4, {IDGPad::kButtonRight});
+    EXPECT_EQ(box->moGetPosition().x, 4096);  // not a character: unchanged
+    const std::vector<std::string> boxLines = dgtest::drawPageLines(page);
+    EXPECT_EQ(boxLines[0], "printLine 0 2 [ box ]");
+    EXPECT_EQ(boxLines[2], "printLine 2 2 Y - 2.00");
+    EXPECT_EQ(boxLines[4], "printLine 4 2 PITCH - 0");
+
+    input(page, 0, {IDGPad::kButtonLeft});
+    ASSERT_EQ(page.selected(), npc);
+    input(page, 1, {IDGPad::kButtonRight});
+    input(page, 2, {IDGPad::kButtonR});
+    input(page, 3, {IDGPad::kButtonL});
+    input(page, 3, {IDGPad::kButtonRight, IDGPad::kButtonL});  // one change a frame: RIGHT first
+    EXPECT_EQ(npc->moGetPosition().x, 4096);
+    EXPECT_EQ(npc->moGetPosition().y, 256);
+    EXPECT_EQ(npc->moGetPosition().z, -256 + 4096);
+    // Angles: each key applies on its own, masked to 16 bits.
+    input(page, 5, {IDGPad::kButtonLeft});
+    EXPECT_EQ(npc->rotation[1], 65536 - 182);
+    input(page, 5, {IDGPad::kButtonRight, IDGPad::kButtonR});
+    EXPECT_EQ(npc->rotation[1], 1820);
+    input(page, 4, {IDGPad::kButtonL});
+    EXPECT_EQ(npc->rotation[0], 65536 - 1820);
+}
+
+// ---- cameras
+
+TEST_F(FieldPagesTest, CameraOffsetStepsByHeldKey)
+{
+    world::WDMCamera page;
+    struct Case {
+        s32 line;
+        std::initializer_list<u32> held;
+        u32 direction;
+        Fixed32 FixedVec3::*axis;
+        bool target;
+        Fixed32 delta;
+    };
+    const Case cases[] = {
+        {6, {IDGPad::kButtonX}, IDGPad::kButtonRight, &FixedVec3::x, false, 4096},
+        {7, {IDGPad::kButtonY}, IDGPad::kButtonRight, &FixedVec3::y, false, 40960},
+        {8, {}, IDGPad::kButtonLeft, &FixedVec3::z, false, -410},
+        {9, {IDGPad::kButtonX, IDGPad::kButtonY}, IDGPad::kButtonLeft, &FixedVec3::x, true, -4096},
+        {11, {}, IDGPad::kButtonRight, &FixedVec3::z, true, 410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const FixedVec3 before = c.target ? *root.camera.getTargetOffset() : *root.camera.getCameraOffset();
+        input(page, c.line, {c.direction}, c.held);
+        const FixedVec3 after = c.target ? *root.camera.getTargetOffset() : *root.camera.getCameraOffset();
+        EXPECT_EQ(after.*c.axis - before.*c.axis, c.delta);
+    }
+    // Lines 0-5 only show.
+    const FixedVec3 position = root.camera.position;
+    input(page, 0, {IDGPad::kButtonRight}, {IDGPad::kButtonX});
+    EXPECT_EQ(root.camera.position.x, position.x);
+    // The offsets stay within +-4096.0.
+    for (s32 i = 0; i < 500; ++i) input(page, 6, {IDGPad::kButtonRight}, {IDGPad::kButtonY});
+    EXPECT_EQ(root.camera.getCameraOffset()->x, 16777216);
+}
+
+TEST_F(FieldPagesTest, WorldMenuCameraLinesStayInRange)
+{
+    world::WorldDebugMenu page;
+    root.camera.position = {4096, 0, 16777216 - 100};
+    input(page, 7, {IDGPad::kButtonLeft});
+    EXPECT_EQ(root.camera.position.x, 0);
+    input(page, 7, {IDGPad::kButtonLeft});
+    EXPECT_EQ(root.camera.position.x, 0);
+    input(page, 9, {IDGPad::kButtonRight});
+    EXPECT_EQ(root.camera.position.z, 16777216);
+    input(page, 8, {IDGPad::kButtonRight});
+    EXPECT_EQ(root.camera.position.y, 4096);
+    world::wdmClearContext();
+    EXPECT_DEATH(input(page, 0, {}), "Pointer must not be NULL \\(context_\\)");
+}
+
+TEST_F(FieldPagesTest, EventCameraMovesByModeAndR)
+{
+    world::WDMEvent page;
+    ds::sys3d::CCamera& camera = eventNode.eventCamera;
+    camera.setPosition({0, 0, 0});
+    camera.setTarget({0, 0, 0});
+    input(page, 0, {IDGPad::kButtonUp});  // mode FIX: nothing moves
+    EXPECT_EQ(camera.position.z, 0);
+    input(page, 0, {IDGPad::kButtonX});
+    ASSERT_EQ(page.mode(), world::WDMEvent::kModePos);
+    input(page, 0, {IDGPad::kButtonUp}, {IDGPad::kButtonR});
+    EXPECT_EQ(camera.position.y, -4096);  // POS with R: UP lowers y
+    input(page, 0, {IDGPad::kButtonUp, IDGPad::kButtonRight});
+    EXPECT_EQ(camera.position.z, 4096);
+    EXPECT_EQ(camera.position.x, 4096);
+    input(page, 0, {IDGPad::kButtonX});
+    ASSERT_EQ(page.mode(), world::WDMEvent::kModeTrg);
+    input(page, 0, {IDGPad::kButtonUp}, {IDGPad::kButtonR});
+    EXPECT_EQ(camera.getTarget().y, 4096);  // TRG with R: UP raises y
+    EXPECT_EQ(camera.position.y, -4096);
+    input(page, 0, {IDGPad::kButtonX});
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModeFix);
+}
+
+// ---- collision and vehicles
+
+TEST_F(FieldPagesTest, CollisionSwitchesFlipWithLeftOrRight)
+{
+    world::WDMCollision page;
+    object::setWallSwitch(true);
+    DGSRestrictorSetDebugView(false);
+    input(page, 0, {IDGPad::kButtonB});
+    EXPECT_TRUE(object::isWallSwitchOn());  // decide does nothing
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_FALSE(object::isWallSwitchOn());
+    input(page, 1, {IDGPad::kButtonRight});
+    EXPECT_TRUE(DGSRestrictorGetDebugView());
+    EXPECT_EQ(dgtest::drawPageLines(page), (std::vector<std::string>{"printLine 0 0 PLAYER TO WALL : [ false ]",
+                                                                     "printLine 1 0 COLLISION DRAW : [ true ]"}));
+    input(page, 0, {IDGPad::kButtonRight});
+    input(page, 1, {IDGPad::kButtonLeft});
+    EXPECT_TRUE(object::isWallSwitchOn());
+    EXPECT_FALSE(DGSRestrictorGetDebugView());
+}
+
+TEST_F(FieldPagesTest, VehiclePageFindsItsTypeAndEditsTheSpeed)
+{
+    world::WDMVehicle page;
+    EXPECT_TRUE(dgtest::drawPageLines(page).empty());  // no vehicle_00
+    auto* hover = new object::VOHover("vehicle_02", 77);
+    hover->walkStep = 4096;
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.type(), 5);  // wraps below 0
+    input(page, 18, {IDGPad::kButtonRight});
+    EXPECT_EQ(hover->walkStep, 4096);  // vehicle_05 does not exist
+    while (page.type() != 2) input(page, 0, {IDGPad::kButtonRight});
+    input(page, 18, {IDGPad::kButtonRight});
+    EXPECT_EQ(hover->walkStep, 4096 + 410);
+    vehicle.wscSetVehicleStayingMap(2, 1);
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "printLine 0 2 NAME [ vehicle_02 ]");
+    EXPECT_EQ(lines[1], "printLine 1 2 MAPOBJ ID [ 77 ]");
+    EXPECT_EQ(lines[18], "printLine 18 2 SPEED [ 1.100098 ]");
+    EXPECT_EQ(lines[19], "printLine 19 2 WORLD [ 1:UNDERGROUND ]");
+    root.wscRemoveNode("vehicle");
+    EXPECT_DEATH(dgtest::drawPageLines(page), "Pointer must not be NULL \\(wscv\\)");
+}
+
+// ---- jumps
+
+struct RecordingJump : world::WorldJumpRecord {
+    void jrDraw() override { debug::DGMenuSystem::printLine(0, 2, "JUMP %d", lines); }
+    void jrLine(s32 line, const debug::IDGPad* pad) override
+    {
+        (void)pad;
+        ++lines;
+        lastLine = line;
+    }
+    void jrExecute() override { log->push_back("execute"); }
+    void jrLoadSelection() override { log->push_back("load"); }
+    std::vector<std::string>* log = nullptr;
+    s32 lines = 0, lastLine = -1;
+};
+
+struct RecordingWorldPart : sys::MorvoGamePart {
+    void doInitialize() override {}
+    void doUninitialize() override {}
+    void draw() override {}
+    void update() override {}
+    u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t p2) override
+    {
+        std::string entry = std::to_string(message);
+        if (p1) entry += std::string(" ") + reinterpret_cast<const char*>(p1);
+        entry += " " + std::to_string(p2);
+        log->push_back(entry);
+        return 0;
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+TEST_F(FieldPagesTest, JumpPagesForwardToTheirRecordAndJumpOnDecide)
+{
+    std::vector<std::string> log;
+    static RecordingWorldPart part;
+    part.log = &log;
+    gmRegisterPart(6, &part);
+    RecordingJump eventJump, mapJump;
+    eventJump.log = mapJump.log = &log;
+    world::wdmSetJumpRecords(&eventJump, &mapJump);
+    debug::DGMenuSystem::global().setup("MAIN DEBUG MENU", nullptr, nullptr);
+    dgOpen();
+
+    world::WDMMapJump map;
+    world::WDMEventJump event;
+    EXPECT_EQ(map.lineCount(), 6);
+    EXPECT_EQ(event.lineCount(), 2);
+    map.onActivate(true);
+    map.onActivate(false);
+    event.onActivate(true);  // an event jump has no selection to load
+    EXPECT_EQ(log, (std::vector<std::string>{"load", "load"}));
+    log.clear();
+    input(map, 4, {IDGPad::kButtonRight});
+    EXPECT_EQ(mapJump.lastLine, 4);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(dgIsOpen());
+    input(event, 1, {IDGPad::kButtonB});
+    EXPECT_EQ(eventJump.lastLine, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"execute", "5 common fadeout process 0", "5 world mapjump 0",
+                                             "5 world prepare 0", "6 0"}));
+    EXPECT_FALSE(dgIsOpen());
+
+    world::wdmSetJumpRecords(nullptr, nullptr);
+    log.clear();
+    input(map, 0, {IDGPad::kButtonB});
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(dgtest::drawPageLines(map).empty());
+}
+
+// ---- monitors
+
+class MiscPageTest : public FieldPagesTest {
+protected:
+    void SetUp() override
+    {
+        FieldPagesTest::SetUp();
+        ds::CHeap::initialize(0x10000);
+        world::wtPool().setup();
+    }
+    void TearDown() override
+    {
+        world::finalizeAllWorldTasks();
+        world::wtPool().release();
+        FieldPagesTest::TearDown();
+    }
+};
+
+TEST_F(MiscPageTest, MonitorsToggleOnAndOff)
+{
+    struct Case {
+        s32 line;
+        u32 which;
+        const char* task;
+    };
+    const Case cases[] = {{2, world::WDMMisc::kPosition, "mo_pos_mon"},
+                          {3, world::WDMMisc::kHeap, "heap_mon"},
+                          {4, world::WDMMisc::kVehicleAttr, "vattr_mon"}};
+    world::WDMMisc page;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        input(page, c.line, {IDGPad::kButtonB});
+        ASSERT_NE(page.monitor(c.which), nullptr);
+        EXPECT_EQ(world::WorldTask::wtFindTask(c.task), page.monitor(c.which));
+        EXPECT_EQ(dgtest::drawPageLines(page)[static_cast<size_t>(c.line)].back(), ']');
+        EXPECT_NE(dgtest::drawPageLines(page)[static_cast<size_t>(c.line)].find("[ * ]"), std::string::npos);
+        input(page, c.line, {IDGPad::kButtonB});
+        EXPECT_EQ(page.monitor(c.which), nullptr);
+        EXPECT_EQ(world::WorldTask::wtFindTask(c.task), nullptr);
+        EXPECT_NE(dgtest::drawPageLines(page)[static_cast<size_t>(c.line)].find("[   ]"), std::string::npos);
+    }
+    EXPECT_EQ(world::WTMonitorBase::liveCount(), 0u);
+}
+
+TEST_F(MiscPageTest, DestroyingThePageEndsItsMonitorsAndAFullPoolLeavesThemOff)
+{
+    {
+        world::WDMMisc page;
+        input(page, 3, {IDGPad::kButtonB});
+        input(page, 4, {IDGPad::kButtonB});
+        EXPECT_EQ(world::WTMonitorBase::liveCount(), 2u);
+    }
+    EXPECT_EQ(world::WTMonitorBase::liveCount(), 0u);
+    EXPECT_EQ(world::WorldTask::wtFindTask("heap_mon"), nullptr);
+
+    // A monitor the field ended (a map change ends every task) is seen as off, and another
+    // task that took its unit is left alone.
+    {
+        world::WDMMisc page;
+        input(page, 3, {IDGPad::kButtonB});
+        world::WorldTask* heap = page.monitor(world::WDMMisc::kHeap);
+        ASSERT_NE(heap, nullptr);
+        world::finalizeAllWorldTasks();
+        auto* other = new world::WTMapObjectPositionMonitor2(&root);
+        EXPECT_EQ(static_cast<world::WorldTask*>(other), heap);  // the same unit again
+        EXPECT_EQ(page.monitor(world::WDMMisc::kHeap), nullptr);
+        EXPECT_NE(dgtest::drawPageLines(page)[3].find("[   ]"), std::string::npos);
+        input(page, 3, {IDGPad::kButtonB});
+        EXPECT_NE(page.monitor(world::WDMMisc::kHeap), nullptr);
+        EXPECT_EQ(world::WorldTask::wtFindTask("mo_pos_mon"), other);
+        page.stopMonitors();
+        EXPECT_EQ(world::WorldTask::wtFindTask("heap_mon"), nullptr);
+        EXPECT_EQ(world::WorldTask::wtFindTask("mo_pos_mon"), other);
+        world::WorldTask::wtDeleteTask(other);
+    }
+
+    std::vector<void*> units;
+    while (world::wtPool().freeCount() > 0) units.push_back(world::wtPool().allocate(sizeof(world::WTHeapMonitor)));
+    world::WDMMisc page;
+    input(page, 3, {IDGPad::kButtonB});
+    EXPECT_EQ(page.monitor(world::WDMMisc::kHeap), nullptr);
+    for (void* u : units) world::wtPool().deallocate(u);
+}
+
+TEST_F(MiscPageTest, ColourCyclesAndForceSaveFlips)
+{
+    world::WDMMisc page;
+    while (world::wtmGetColor() != 14) input(page, 1, {IDGPad::kButtonB});
+    input(page, 1, {IDGPad::kButtonB});
+    EXPECT_EQ(world::wtmGetColor(), 1u);
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(debugNode.forceEnableSave, 1);
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 0 FORCE ENABLE SAVE [ ENABLE ]");
+    input(page, 0, {IDGPad::kButtonRight});
+    EXPECT_EQ(debugNode.forceEnableSave, 0);
+    root.wscRemoveNode("debug");
+    EXPECT_DEATH(input(page, 0, {}), "Pointer must not be NULL \\(wsc_debug\\)");
+}
+
+}  // namespace

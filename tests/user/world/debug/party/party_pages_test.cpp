@@ -1,0 +1,359 @@
+// The party's debug pages on a loaded party: the item page's ranges and money, the
+// condition page's HP rules, the decant page's characters and items, the level page's
+// experience steps, and member selection over empty orders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/system/debug/dg_test_doubles.h"
+#include "tests/user/character/player/party_fixture.h"
+#include "user/common/efficacy/efficacy_data.h"
+#include "user/menu/menu_sound.h"
+#include "user/world/debug/party/party_pages.h"
+
+using namespace partytest;
+
+namespace {
+
+using debug::IDGPad;
+
+class HoldPad : public dgtest::ScriptPad {
+public:
+    HoldPad(std::initializer_list<u32> pressed, std::initializer_list<u32> held)
+    {
+        for (u32 b : pressed) press(b);
+        for (u32 b : held) held_ |= 1u << b;
+    }
+    bool isButton(u32 button, u32 mode) const override
+    {
+        if (mode == kHold && (held_ & (1u << button))) return true;
+        return ScriptPad::isButton(button, mode);
+    }
+
+private:
+    u32 held_ = 0;
+};
+
+void input(debug::IDGSubMenu& page, s32 line, std::initializer_list<u32> pressed,
+           std::initializer_list<u32> held = {})
+{
+    HoldPad pad(pressed, held);
+    page.input(line, &pad);
+}
+
+std::vector<std::pair<u32, u32>> g_sounds;
+void recordSound(u32 archive, u32 index) { g_sounds.emplace_back(archive, index); }
+
+class PartyPagesTest : public PartyTest {
+protected:
+    void SetUp() override
+    {
+        PartyTest::SetUp();
+        // An empty party: every test joins the members it needs.
+        for (u8 o = 0; o < pl::PlayerParty::kMemberCount; ++o) party().placeAt(static_cast<u32>(-1), o);
+        for (u32 c = 0; c < 15; ++c) player(c)->setActive(false);
+        g_sounds.clear();
+        menuSetSoundHook(recordSound);
+    }
+    void TearDown() override
+    {
+        menuSetSoundHook(nullptr);
+        PartyTest::TearDown();
+    }
+};
+
+// ---- ITEM
+
+TEST_F(PartyPagesTest, ItemIdWrapsAndStepsByHeldKey)
+{
+    world::WDMItem page;
+    EXPECT_EQ(page.itemId(), 5001);
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.itemId(), 10000);  // LEFT at 5001
+    input(page, 0, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.itemId(), 5001);  // RIGHT at 10000
+    struct Case {
+        std::initializer_list<u32> held;
+        s32 step;
+    };
+    const Case cases[] = {{{IDGPad::kButtonX}, 10},
+                          {{IDGPad::kButtonY}, 100},
+                          {{IDGPad::kButtonR}, 1000},
+                          {{IDGPad::kButtonX, IDGPad::kButtonR}, 10},
+                          {{}, 1}};
+    for (const Case& c : cases) {
+        const s32 before = page.itemId();
+        input(page, 0, {IDGPad::kButtonRight}, c.held);
+        EXPECT_EQ(page.itemId() - before, c.step);
+    }
+}
+
+TEST_F(PartyPagesTest, ItemDecideWithCountZeroAddsOneAndCountsStayInRange)
+{
+    world::WDMItem page;
+    for (s32 i = 0; i < 4; ++i) input(page, 0, {IDGPad::kButtonRight}, {IDGPad::kButtonR});
+    ASSERT_EQ(page.itemId(), kKey);
+    input(page, 0, {IDGPad::kButtonB});
+    EXPECT_EQ(page.count(), 1);
+    ASSERT_NE(bag()->findImportant(kKey), nullptr);
+    EXPECT_EQ(g_sounds, (std::vector<std::pair<u32, u32>>{{0, 1}}));
+
+    input(page, 1, {IDGPad::kButtonLeft});
+    input(page, 1, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.count(), 0);  // no wrap below 0
+    for (s32 i = 0; i < 120; ++i) input(page, 1, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.count(), 99);  // nor above 99
+    input(page, 2, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.deleteCount(), 99);  // the delete count wraps
+    input(page, 2, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.deleteCount(), 0);
+}
+
+TEST_F(PartyPagesTest, MoneyStaysWithinTheGamesLimit)
+{
+    world::WDMItem page;
+    GameParameter* gp = gpGetGameParameter();
+    gp->setMurnel(5);
+    input(page, 7, {IDGPad::kButtonB});
+    EXPECT_EQ(gp->getMurnel(), 9999999u);
+    input(page, 6, {IDGPad::kButtonRight}, {IDGPad::kButtonY});
+    EXPECT_EQ(gp->getMurnel(), 9999999u);
+    input(page, 6, {IDGPad::kButtonLeft}, {IDGPad::kButtonY});
+    EXPECT_EQ(gp->getMurnel(), 9998999u);
+    input(page, 6, {IDGPad::kButtonLeft}, {IDGPad::kButtonX});
+    EXPECT_EQ(gp->getMurnel(), 9998899u);
+    input(page, 6, {IDGPad::kButtonLeft});
+    EXPECT_EQ(gp->getMurnel(), 9998898u);
+    input(page, 8, {IDGPad::kButtonB});
+    EXPECT_EQ(gp->getMurnel(), 0u);
+    input(page, 6, {IDGPad::kButtonLeft});
+    EXPECT_EQ(gp->getMurnel(), 0u);
+    EXPECT_EQ(dgtest::drawPageLines(page)[6], "printLine 6 2 MURNEL 0");
+}
+
+// ---- CONDITION
+
+TEST_F(PartyPagesTest, DeathAndNearDeathWithHpMaxOne)
+{
+    pl::Player* p = party().join(2, 0);
+    ASSERT_NE(p, nullptr);
+    p->getHp() = {1, 1};
+    world::WDMCondition page;
+    input(page, 10, {IDGPad::kButtonB});  // DEATH on
+    EXPECT_TRUE(p->getConditions().test(9));
+    EXPECT_EQ(p->getHp().current, 0);
+    input(page, 10, {IDGPad::kButtonB});  // DEATH off: max / 2 is 0, so 1
+    EXPECT_FALSE(p->getConditions().test(9));
+    EXPECT_EQ(p->getHp().current, 1);
+
+    p->getHp() = {30, 40};
+    input(page, 9, {IDGPad::kButtonB});  // NEAR DEATH on: 1 HP
+    EXPECT_TRUE(p->getConditions().test(10));
+    EXPECT_EQ(p->getHp().current, 1);
+    input(page, 9, {IDGPad::kButtonB});  // off: full
+    EXPECT_EQ(p->getHp().current, 40);
+    input(page, 10, {IDGPad::kButtonB});
+    input(page, 10, {IDGPad::kButtonB});
+    EXPECT_EQ(p->getHp().current, 20);
+
+    // Lines 1-8 flip conditions 3, 4, 5, 6, 7, 8, 12 and 15.
+    const s32 expected[8] = {3, 4, 5, 6, 7, 8, 12, 15};
+    for (s32 line = 1; line <= 8; ++line) {
+        input(page, line, {IDGPad::kButtonB});
+        EXPECT_TRUE(p->getConditions().test(expected[line - 1])) << line;
+    }
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    EXPECT_EQ(lines[0], "printLine 0 2 CHARACTER( 0 )[ Lyse ]");
+    EXPECT_EQ(lines[7], "printLine 7 2 PORKIE         [ * ]");
+    EXPECT_EQ(lines[10], "printLine 10 2 DEATH          [   ]");
+
+    // An order without a member: nothing changes and the lines show "-".
+    input(page, 0, {IDGPad::kButtonRight});
+    input(page, 3, {IDGPad::kButtonB});
+    EXPECT_EQ(dgtest::drawPageLines(page)[3], "printLine 3 2 SILENCE        [ - ]");
+    input(page, 0, {IDGPad::kButtonLeft});
+    input(page, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.order(), 4u);  // wraps
+}
+
+// ---- DECANT
+
+TEST_F(PartyPagesTest, DecantSkipsTheAlternativeFormsAndTheGapsInTheItemIds)
+{
+    world::WDMDecant page;
+    input(page, 5, {});
+    EXPECT_EQ(page.character(), 1);  // 0 is passed over at once
+    EXPECT_EQ(page.itemId(), 9104);  // 0 stands for the first decant
+    struct Case {
+        s32 from;
+        u32 button;
+        s32 to;
+    };
+    const Case characters[] = {{3, IDGPad::kButtonRight, 5}, {5, IDGPad::kButtonLeft, 3},
+                               {1, IDGPad::kButtonLeft, 14}, {14, IDGPad::kButtonRight, 1}};
+    for (const Case& c : characters) {
+        while (page.character() != c.from) input(page, 0, {IDGPad::kButtonRight});
+        input(page, 0, {c.button});
+        EXPECT_EQ(page.character(), c.to) << c.from;
+    }
+    const Case items[] = {{9122, IDGPad::kButtonRight, 9136}, {9136, IDGPad::kButtonLeft, 9122},
+                          {9104, IDGPad::kButtonLeft, 9166}, {9166, IDGPad::kButtonRight, 9104},
+                          {9155, IDGPad::kButtonRight, 9158}, {9143, IDGPad::kButtonRight, 9145}};
+    for (const Case& c : items) {
+        while (page.itemId() != c.from) input(page, 1, {IDGPad::kButtonRight});
+        input(page, 2, {c.button});
+        EXPECT_EQ(page.itemId(), c.to) << c.from;
+    }
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 0 [Aren]");
+}
+
+TEST_F(PartyPagesTest, CharacterNames)
+{
+    struct Case {
+        s32 character;
+        bool active;
+        const char* shortName;
+        const char* fullName;
+    };
+    const Case cases[] = {{0, true, "Aren", "Young Aren"},   {1, true, "Aren", "Aren"},
+                          {4, true, "Pico", "Pico Hatchling"}, {5, false, "DISABLE", "Pico"},
+                          {14, true, "Vessa", "Vessa"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        pl::Player* p = player(static_cast<u32>(c.character));
+        p->setActive(c.active);
+        char name[world::kWdmNameCapacity];
+        world::wdmCharacterShortName(p, name);
+        EXPECT_STREQ(name, c.shortName);
+        world::wdmCharacterFullName(p, name);
+        EXPECT_STREQ(name, c.fullName);
+    }
+    char name[world::kWdmNameCapacity];
+    world::wdmCharacterFullName(pl::PlayerParty::nullPlayer(), name);
+    EXPECT_STREQ(name, "INVALID");
+}
+
+// Decant 9104 teaches ability 40 through efficacy 50.
+class DecantPagesTest : public PartyPagesTest {
+protected:
+    static constexpr s32 kTaught = 40;
+    void customise() override
+    {
+        ItemDesc decant = Item(28, 9104);
+        decant.efficacyId = 50;
+        items[3].push_back(decant);
+    }
+    void SetUp() override
+    {
+        PartyPagesTest::SetUp();
+        put("efficacy.beld.lz", orvtool::WriteEfficacyFile({{16, {{10, 500, 20, 0}, {50, 0, 0, kTaught}}}}));
+        common::EfficacyData::instance().unload();
+        common::EfficacyData::instance().load();
+    }
+};
+
+TEST_F(DecantPagesTest, LearningTeachesThePartnerAndForgettingLowersOnlyTheOwnCount)
+{
+    pl::Player* four = player(4);
+    pl::Player* five = player(5);
+    world::WDMDecant::learn(four, 9104);
+    EXPECT_TRUE(four->getAbilityFlags().test(kTaught));
+    EXPECT_TRUE(five->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(four->getRecordByte1(), 1);
+    EXPECT_EQ(five->getRecordByte1(), 0);
+    world::WDMDecant::learn(four, 9104);  // learned already: nothing
+    EXPECT_EQ(four->getRecordByte1(), 1);
+    five->getRecordByte1() = 3;
+    world::WDMDecant::forget(four, 9104);
+    EXPECT_FALSE(four->getAbilityFlags().test(kTaught));
+    EXPECT_FALSE(five->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(four->getRecordByte1(), 0);
+    EXPECT_EQ(five->getRecordByte1(), 3);
+    world::WDMDecant::forget(four, 9104);  // not learned: the count stays at 0
+    EXPECT_EQ(four->getRecordByte1(), 0);
+    world::WDMDecant::learn(four, 9105);  // no record: skipped
+    EXPECT_EQ(four->getRecordByte1(), 0);
+
+    // The page's learned list: one entry on line 7.
+    world::WDMDecant page;
+    while (page.character() != 5) input(page, 0, {IDGPad::kButtonRight});
+    input(page, 1, {IDGPad::kButtonB});
+    EXPECT_TRUE(five->getAbilityFlags().test(kTaught));
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5], "printLine 5 0 Decant Lv :[4]");
+    EXPECT_EQ(lines[7], "printLine 7 1 [00]Song                        ");
+}
+
+// ---- LEVEL, and member selection on the member pages
+
+TEST_F(PartyPagesTest, ExperienceStepsByHeldKeys)
+{
+    pl::Player* p = party().join(3, 1);
+    ASSERT_NE(p, nullptr);
+    world::WDMLevel page;
+    struct Case {
+        std::initializer_list<u32> held;
+        s32 step;
+    };
+    const Case cases[] = {{{}, 1},
+                          {{IDGPad::kButtonX}, 100},
+                          {{IDGPad::kButtonY}, 10000},
+                          {{IDGPad::kButtonX, IDGPad::kButtonY}, 1000000}};
+    for (const Case& c : cases) {
+        const s32 before = p->getExp();
+        input(page, 2, {IDGPad::kButtonRight}, c.held);
+        EXPECT_EQ(p->getExp() - before, c.step);
+    }
+    // The page's level follows the member's when the experience changed it.
+    EXPECT_EQ(page.level(), p->getLevel());
+    EXPECT_GT(page.level(), 1);
+    input(page, 2, {IDGPad::kButtonLeft}, {IDGPad::kButtonX, IDGPad::kButtonY});
+    EXPECT_EQ(p->getExp(), 10101);
+
+    // HP wraps within 0..max.
+    p->getHp().current = 0;
+    input(page, 4, {IDGPad::kButtonLeft});
+    EXPECT_EQ(p->getHp().current, p->getHp().maximum);
+}
+
+TEST_F(PartyPagesTest, MemberPagesStepOverEmptyOrders)
+{
+    ASSERT_NE(party().join(1, 0), nullptr);
+    ASSERT_NE(party().join(6, 2), nullptr);
+    world::WDMLevel level;
+    world::WDMAbility ability;
+    world::WDMPartyCharacter model;
+    for (debug::IDGSubMenu* page : {static_cast<debug::IDGSubMenu*>(&level), static_cast<debug::IDGSubMenu*>(&ability),
+                                    static_cast<debug::IDGSubMenu*>(&model)}) {
+        SCOPED_TRACE(page->name());
+        auto order = [&] {
+            return page == &level ? level.order() : page == &ability ? ability.order() : model.order();
+        };
+        input(*page, 0, {IDGPad::kButtonRight});
+        EXPECT_EQ(order(), 2);
+        input(*page, 0, {IDGPad::kButtonRight});
+        EXPECT_EQ(order(), 0);
+        input(*page, 0, {IDGPad::kButtonLeft});
+        EXPECT_EQ(order(), 2);
+    }
+    // A member leaving the chosen order moves the page on at its next input.
+    party().leave(6);
+    input(level, 3, {});
+    EXPECT_EQ(level.order(), 0);
+}
+
+TEST_F(PartyPagesTest, AbilityPageWithoutAMemberOnlyRefuses)
+{
+    world::WDMAbility page;
+    EXPECT_EQ(page.mode(), world::WDMAbility::kLearn);
+    input(page, 3, {IDGPad::kButtonB});
+    EXPECT_EQ(g_sounds, (std::vector<std::pair<u32, u32>>{{0, 0}}));
+    input(page, 1, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.mode(), world::WDMAbility::kForget);
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 0 [DISABLE]");
+}
+
+}  // namespace
