@@ -116,7 +116,7 @@ void BattleDisplay::drawMain(bool frozen)
 {
     if (!frozen) {
         CStageMng::instance().update();
-        darkeningRule();
+        stepDarkening();
     }
     if (m_scenes[0]) m_scenes[0]->draw(false);
 }
@@ -128,7 +128,7 @@ void BattleDisplay::drawLayers()
     }
 }
 
-void BattleDisplay::darkeningRule()
+void BattleDisplay::stepDarkening()
 {
     BattleParameter& param = BattleParameter::instance();
     CStageMng& stage = CStageMng::instance();

@@ -51,6 +51,9 @@ public:
 
     void darken();
     void brighten();
+    // The darkening's end, once a frame from drawMain: after the background has faded back
+    // to white, highlighting ends; a frame later the toon table and the dark-map flag reset.
+    void stepDarkening();
     // Gives the scenes whose bit is set in `mask` (bit 0 scene 0 ...) the battle camera.
     void setCameraTo(u32 mask);
 
@@ -70,8 +73,6 @@ public:
 
 private:
     static constexpr u32 kUndoneDarkening = 1u;
-
-    void darkeningRule();
 
     ds::fs::CMassFile m_massFile;
     LastBattleMap m_lastMap{};
