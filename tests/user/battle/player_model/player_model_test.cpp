@@ -10,6 +10,7 @@
 #include "platform/base/byte_span.h"
 #include "tools/battle/battle_param_writer.h"
 #include "user/battle/player_model/player_model.h"
+#include "user/battle/player_model/player_presentation.h"
 #include "user/character/player/player.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -575,6 +576,33 @@ TEST_F(PlayerModelTest, WeaponMotionOnceUntilRemoved)
     model->releaseModel(player);
     EXPECT_EQ(player.modelIndex, -1);
     EXPECT_FALSE(player.isBattleFlag(PlayerModel::kFlagModelSet));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerModelTest, TheMembersSlotsReachTheInstalledPresentation)
+{
+    PlayerModelPresentation presentation(services);
+    fighterServices().players = &presentation;
+    port.loading = false;
+    presentation.model().createModel(player, true);
+    player.onModelLoaded();
+    EXPECT_EQ(player.displayState, PlayerModel::kMotionsLoading);
+    player.onModelLoaded();
+    player.onModelLoaded();
+    EXPECT_EQ(player.displayState, PlayerModel::kReady);
+    player.hp = {10, 100};
+    player.results[0].amount = 60;
+    player.hook33();
+    EXPECT_EQ(player.requestedMotionState, 37);
+    EXPECT_FALSE(player.fadeInStep(2));
+    EXPECT_EQ(port.models[0].shadowAlpha, 15);
+    player.pendingModelState = 1;
+    player.onModelStateRequest();
+    EXPECT_FALSE(port.models[0].hidden);
+    fighterServices().players = nullptr;
 }
 
 }  // namespace

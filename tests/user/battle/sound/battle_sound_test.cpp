@@ -4,6 +4,7 @@
 #include "tests/sound/bridge/bridge_test_support.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
+#include "user/battle/sound/battle_sound_service.h"
 #include "user/character/monster/data/monster_parameter.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
@@ -104,6 +105,9 @@ TEST_F(BattleSoundTest, StopSameFirstRestartsInsteadOfLayering)
     sound.playPairSE(0);
     Frame();
     sound.playPairSE(1);
+    Frame();
+    btl::BattleSoundService fighters(sound);
+    fighters.playSE(101, 9);  // the fighters' sounds stop their own first as well
     Frame();
     EXPECT_TRUE(sound.isSEPlaying(0, 1));
     EXPECT_TRUE(sound.isSEPlaying(101, 10));
