@@ -58,6 +58,7 @@ public:
     void setCameraTo(u32 mask);
 
     BattleCamera& camera() { return m_camera; }
+    const BattleCamera& camera() const { return m_camera; }
     ds::sys3d::Scene* scene(u32 i) { return i < kSceneCount ? m_scenes[i].get() : nullptr; }
     LastBattleMap& lastMap() { return m_lastMap; }
     s32 mapId() const { return m_mapId; }
