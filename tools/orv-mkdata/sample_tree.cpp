@@ -42,6 +42,7 @@ const std::vector<SamplePart>& SampleParts()
         {"battle parameters", AddBattleParamSample},
         {"viewers", AddViewersSample},
         {"battle overlay", AddBattleHudSample},
+        {"battle stage", AddBattleStageSample},
         {"debug lobby", AddDebugLobbySample},
     };
     return parts;
