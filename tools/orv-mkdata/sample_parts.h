@@ -45,6 +45,8 @@ void AddDemoSample(SampleTree& tree);
 void AddNaviMapSample(SampleTree& tree);
 // The vehicles' models and motion sets (sample_tree_vehicles.cpp).
 void AddVehiclesSample(SampleTree& tree);
+// The battle's stage: the party's battle models and motion sets, the forms, the final map.
+void AddBattleStageSample(SampleTree& tree);
 
 // The battle status display's texts and ability help texts with value tags.
 void AddBattleStatusSample(SampleTree& tree);

@@ -46,6 +46,7 @@ const std::vector<SamplePart>& SampleParts()
         {"battle status display", AddBattleStatusSample},
         {"battle scripts", AddBattleAiSample},
         {"battle flow", AddBattleFlowSample},
+        {"battle stage", AddBattleStageSample},
         {"debug lobby", AddDebugLobbySample},
         {"shop", AddShopSample},
     };

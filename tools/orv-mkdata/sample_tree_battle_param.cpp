@@ -131,6 +131,7 @@ BattleParamDesc SampleBattleParamDesc()
     for (s32 c = 0; c < 15; ++c) {
         Bytes row(24, 0);
         row[0] = static_cast<u8>(c);  // the character's own model and motion set
+        row[13] = 0x10;               // model size 1.0 (byte 12), the battle model's scale
         d.characterRows.push_back(row);
         for (s32 kind = 0; kind < 23; ++kind) {
             // Each kind plays the plain swing (motion 1) and hits on its 6th frame.

@@ -1,5 +1,4 @@
-// STAND-IN for the battle's final-battle background, until the battle is built
-// (orv_standin_last_battle_map): four layer models "b024_01" to "b024_04" of the battle map
+// The final battle's background (battle map 24): four layer models "b024_01" to "b024_04" of the battle map
 // folder, all at one place, each turning about y at its own speed. The turning speeds up
 // towards each layer's speed while the direction is 1 and down (and on into reverse) while it
 // is 0. Loaded at once or over the following steps, one layer a frame.

@@ -72,4 +72,18 @@ void CharacterMngMonsterModels::setAlpha(s32 model, s32 percent, s32 shadowPerce
     mng.setShadowAlpha(model, shadowPercent);
 }
 
+void CharacterMngMonsterModels::registerJoint(s32 model, const char* joint)
+{
+    CCharacterMng::instance().registerJoint(model, joint);
+}
+
+s32 CharacterMngMonsterModels::getMotionLastFrame(s32 model) const
+{
+    return CCharacterMng::instance().getMotionLastFrame(model);
+}
+
+void CharacterMngMonsterModels::setMotionFrame(s32 model, s32 frame) { CCharacterMng::instance().setMotionFrame(model, frame); }
+
+void CharacterMngMonsterModels::setMotionPause(s32 model, bool pause) { CCharacterMng::instance().setMotionPause(model, pause); }
+
 }  // namespace btl

@@ -26,6 +26,10 @@ public:
     bool isMotionEnd(s32 model) const override;
     void startMotion(s32 model, u32 motion, bool loop, s32 blend) override;
     void setAlpha(s32 model, s32 percent, s32 shadowPercent) override;
+    void registerJoint(s32 model, const char* joint) override;
+    s32 getMotionLastFrame(s32 model) const override;
+    void setMotionFrame(s32 model, s32 frame) override;
+    void setMotionPause(s32 model, bool pause) override;
 };
 
 // Installs the operations for as long as the object lives, and puts back what was there.

@@ -83,6 +83,24 @@ public:
     virtual void playSE(s32 group, s32 id) = 0;
 };
 
+class BattlePlayer;
+
+// A party member's model work: loading steps, visibility, fades, the standby motion, hit
+// reactions and body motions (the battle's player models). Without one a member keeps its
+// own simple steps.
+class PlayerPresentation {
+public:
+    virtual ~PlayerPresentation() = default;
+    virtual bool onModelLoaded(BattlePlayer& player) = 0;
+    virtual void onModelStateRequest(BattlePlayer& player) = 0;
+    virtual bool playStandbyMotion(BattlePlayer& player, s32 blend) = 0;
+    virtual void hitReaction(BattlePlayer& player) = 0;
+    virtual void applyPosition(BattlePlayer& player) = 0;
+    virtual bool fadeInStep(BattlePlayer& player, s32 steps) = 0;
+    virtual bool fadeOutStep(BattlePlayer& player, s32 steps) = 0;
+    virtual void startMotion(BattlePlayer& player, s32 motion, bool loop, s32 blend) = 0;
+};
+
 // The battle's own running state that a fighter reports to.
 class BattleRules {
 public:
@@ -101,6 +119,7 @@ struct FighterServices {
     BattleSounds* sounds = nullptr;
     BattleRules* rules = nullptr;
     ItemBag* bag = nullptr;  // the party's bag, for reserved items
+    PlayerPresentation* players = nullptr;
 };
 
 // The services of the running battle (all null outside one).

@@ -6,6 +6,8 @@
 #include "platform/base/panic.h"
 #include "system/ds/utility/ds_random.h"
 #include "user/character/monster/data/monster_manager.h"
+#include "user/common/condition/condition_parameter.h"
+#include "user/rules/battle/fighter/battle_flags.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/fighter/fighter_services.h"
@@ -27,11 +29,21 @@ constexpr u32 kAiDefaultList = 2;
 constexpr u32 kModelNumberAt = 0, kTextureVariantAt = 2;
 // The display record: the model's scale and the shadow's x and z scale.
 constexpr u32 kDisplayScaleAt = 68, kShadowScaleXAt = 72, kShadowScaleZAt = 76;
+constexpr u32 kTargetOffsetAt = 28;
 constexpr s32 kFullAlpha = 100;
+constexpr s32 kFullShadow = 31;
+constexpr Fixed32 kSmallForm = 3277;  // 0.8: the frog and pig forms
+constexpr const char* kMouthJoint = "kuti";
+constexpr s32 kFlagModelStatePending = 38;
 // Battle flag set while the fighter stands at HP 0.
 constexpr s32 kFlagHpZero = 48;
 
 MonsterModelOps* g_modelOps = nullptr;
+
+const u8* displayRecord(const MonsterParameter* record)
+{
+    return record ? MonsterManager::instance().findBlock4(static_cast<u16>(record->id)) : nullptr;
+}
 
 s16 readS16(const u8* p) { return static_cast<s16>(p[0] | (p[1] << 8)); }
 s32 readS32(const u8* p)
@@ -222,20 +234,27 @@ s32 BattleMonster::mbGetDefaultActionList() const
 s16 BattleMonster::modelNumber() const { return record ? readS16(record->battle4 + kModelNumberAt) : 0; }
 s16 BattleMonster::textureVariant() const { return record ? readS16(record->battle4 + kTextureVariantAt) : 0; }
 
+// The frog form is tested before the pig form.
 void BattleMonster::mbGetModelName(char* out, std::size_t size) const
 {
-    std::snprintf(out, size, "m%03d_00", modelNumber());
+    if (conditions.test(cond::kFrog)) std::snprintf(out, size, "m103_00");
+    else if (conditions.test(cond::kPig)) std::snprintf(out, size, "n100_00");
+    else std::snprintf(out, size, "m%03d_00", modelNumber());
 }
 
 void BattleMonster::mbGetTextureName(char* out, std::size_t size) const
 {
-    if (textureVariant() == 0) std::snprintf(out, size, "m%03d_00", modelNumber());
+    if (conditions.test(cond::kFrog)) std::snprintf(out, size, "m103_00");
+    else if (conditions.test(cond::kPig)) std::snprintf(out, size, "n100_00");
+    else if (textureVariant() == 0) std::snprintf(out, size, "m%03d_00", modelNumber());
     else std::snprintf(out, size, "m%03d_00_%02d", modelNumber(), textureVariant());
 }
 
 void BattleMonster::mbGetMotionName(char* out, std::size_t size) const
 {
-    std::snprintf(out, size, "b_m%03d", modelNumber());
+    if (conditions.test(cond::kFrog)) std::snprintf(out, size, "b_m103");
+    else if (conditions.test(cond::kPig)) std::snprintf(out, size, "b_monster_pig");
+    else std::snprintf(out, size, "b_m%03d", modelNumber());
 }
 
 bool BattleMonster::mbCreateModel()
@@ -254,7 +273,11 @@ bool BattleMonster::mbCreateModel()
     ops->finishSetup(modelIndex, kEmissionWhite, kShadowType, kShadowHeight, kShadowAlpha);
     displayState = kModelReady;
     mbPlayIdleMotion(0);
+    // Monsters of one kind do not move in step.
+    ops->setMotionFrame(modelIndex, static_cast<s32>(ds::rand32(static_cast<u32>(ops->getMotionLastFrame(modelIndex) + 1))));
+    ops->registerJoint(modelIndex, kMouthJoint);
     mbApplyTransform();
+    setBattleFlag(kFlagModelStatePending);
     onModelStateRequest();
     return true;
 }
@@ -323,13 +346,87 @@ void BattleMonster::mbApplyTransform()
     if (!ops || modelIndex < 0) return;
     FixedVec3 scale{kFixedOne, kFixedOne, kFixedOne};
     FixedVec3 shadow{kFixedOne, kFixedOne, kFixedOne};
-    const u8* display = record ? MonsterManager::instance().findBlock4(static_cast<u16>(record->id)) : nullptr;
-    if (display) {
+    if (conditions.test(cond::kFrog) || conditions.test(cond::kPig)) {
+        scale = {kSmallForm, kSmallForm, kSmallForm};
+        shadow = scale;
+    } else if (const u8* display = displayRecord(record)) {
         const Fixed32 s = readS32(display + kDisplayScaleAt);
         scale = {s, s, s};
         shadow = {readS32(display + kShadowScaleXAt), kFixedOne, readS32(display + kShadowScaleZAt)};
+        if (conditions.test(cond::kMini)) {
+            scale = {s / 2, s / 2, s / 2};
+            shadow = {shadow.x / 2, kFixedOne, shadow.z / 2};
+        }
     }
     ops->place(modelIndex, homePosition, homeAngle, scale, shadow);
+}
+
+void BattleMonster::applyScale() { mbApplyTransform(); }
+
+void BattleMonster::hook44(FixedVec3* out) const
+{
+    *out = homePosition;
+    if (const u8* display = displayRecord(record)) {
+        out->x += readS32(display + kTargetOffsetAt) * kFixedOne;
+        out->y += readS32(display + kTargetOffsetAt + 4) * kFixedOne;
+        out->z += readS32(display + kTargetOffsetAt + 8) * kFixedOne;
+    }
+}
+
+bool BattleMonster::playStandbyMotion(s32 kind)
+{
+    MonsterModelOps* ops = monsterModelOps();
+    if (!ops || modelIndex < 0) return true;
+    ops->setMotionPause(modelIndex, false);
+    if (conditions.test(cond::kLongTimer) || conditions.test(0) || conditions.test(cond::kSleep)) {
+        ops->setMotionPause(modelIndex, true);
+    }
+    return true;
+}
+
+bool BattleMonster::changeForm(s32 condition, bool force)
+{
+    if (!force && !common::ConditionParameter::instance().isUnblocked(condition, conditions.lo(), conditions.hi())) {
+        return false;
+    }
+    mbReleaseModel();
+    conditions.set(condition);
+    actionConditions.clear(condition);
+    mbRequestModel();
+    return true;
+}
+
+bool BattleMonster::toFrog(s32 force) { return changeForm(cond::kFrog, force != 0); }
+
+bool BattleMonster::toPig(s32 force) { return changeForm(cond::kPig, force != 0); }
+
+void BattleMonster::toMini()
+{
+    if (!common::ConditionParameter::instance().isUnblocked(cond::kMini, conditions.lo(), conditions.hi())) return;
+    conditions.set(cond::kMini);
+    actionConditions.clear(cond::kMini);
+    mbApplyTransform();
+}
+
+void BattleMonster::applyPendingCures()
+{
+    if (actionConditions.test(cond::kFrog)) {
+        conditions.clear(cond::kFrog);
+        actionConditions.clear(cond::kFrog);
+        mbReleaseModel();
+        mbRequestModel();
+    }
+    if (actionConditions.test(cond::kPig)) {
+        conditions.clear(cond::kPig);
+        actionConditions.clear(cond::kPig);
+        mbReleaseModel();
+        mbRequestModel();
+        return;
+    }
+    if (!actionConditions.test(cond::kMini)) return;
+    conditions.clear(cond::kMini);
+    actionConditions.clear(cond::kMini);
+    applyScale();
 }
 
 void BattleMonster::mbPlayIdleMotion(s32 blendFrames)
@@ -371,10 +468,14 @@ void BattleMonster::onModelStateRequest()
 
 bool BattleMonster::fadeInStep(s32 steps)
 {
+    if (displayState == kNoModel) return true;
     const s32 n = steps > 0 ? steps : 1;
     s32 alpha = getAlpha() + kFullAlpha / n;
     if (alpha > kFullAlpha) alpha = kFullAlpha;
+    s32 shadow = getShadowAlpha() + kFullShadow / n;
+    if (shadow > kFullShadow) shadow = kFullShadow;
     setAlpha(alpha);
+    setShadowAlpha(shadow);
     return alpha >= kFullAlpha;
 }
 
@@ -383,12 +484,33 @@ bool BattleMonster::fadeOutStep(s32 steps)
     const s32 n = steps > 0 ? steps : 1;
     s32 alpha = getAlpha() - kFullAlpha / n;
     if (alpha < 0) alpha = 0;
+    s32 shadow = getShadowAlpha() - kFullShadow / n;
+    if (shadow < 0) shadow = 0;
     setAlpha(alpha);
+    setShadowAlpha(shadow);
     return alpha <= 0;
 }
 
-s32 BattleMonster::getShownCondition() const { return -1; }
+s32 BattleMonster::getShownCondition() const
+{
+    static constexpr s32 kOrder[] = {0, 1, 2, 5, 7, 8, 13, 16, 29, 14, 17, 11, 18, 20, 21, 22};
+    for (s32 c : kOrder) {
+        if (conditions.test(c)) return c;
+    }
+    return -1;
+}
 
-s32 BattleMonster::getConditionColourIndex(s32) const { return 0; }
+s32 BattleMonster::getConditionColourIndex(s32 condition) const
+{
+    switch (condition) {
+    case 0: case 1: case 2: case 5: case 7: case 8: case 11: case 13: case 16: case 17: case 29: return 2;
+    case 14: return 1;
+    case 18: return 3;
+    case 20: return 4;
+    case 21: return 5;
+    case 22: return 6;
+    default: return 0;
+    }
+}
 
 }  // namespace btl

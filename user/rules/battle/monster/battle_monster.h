@@ -99,6 +99,11 @@ public:
     s32 getMaxMp() const override;
     void onModelStateRequest() override;
     u8 recordLevel() const override;
+    bool playStandbyMotion(s32 kind) override;
+    bool toFrog(s32 force) override;
+    bool toPig(s32 force) override;
+    // The target point: the home position plus the display record's offset.
+    void hook44(FixedVec3* out) const override;
     const MonsterParameter* monsterRecord() const override { return record; }
 
     // ---- non-virtual
@@ -111,6 +116,10 @@ public:
     s32 getCharacterIndex() const override { return modelIndex; }
     // 1 shown, 0 hidden: applied at once to a ready model, else when the load ends.
     void showModel(u8 shown);
+    // The mini form: half the display record's scale, when the condition table allows it.
+    void toMini();
+    // Ends the frog, pig or mini form the current action cures.
+    void applyPendingCures();
 
     Fixed32 gaugeRate = 0;
     u16 homeAngle = 0;
@@ -128,6 +137,10 @@ public:
     AttackBlock baseAttackBlock{};
 
 private:
+    // The frog or pig form: a new model under the form's names.
+    bool changeForm(s32 condition, bool force);
+    // The display record's scale and shadow scale (step 2 of the transform).
+    void applyScale();
     s16 modelNumber() const;
     s16 textureVariant() const;
 };

@@ -31,6 +31,12 @@ public:
     virtual bool isMotionEnd(s32 model) const = 0;
     virtual void startMotion(s32 model, u32 motion, bool loop, s32 blend) = 0;
     virtual void setAlpha(s32 model, s32 percent, s32 shadowPercent) = 0;
+    // The synchronous model's extras: a joint watched for positions, the motion frame, the
+    // motion's last frame and its pause.
+    virtual void registerJoint(s32 model, const char* joint) {}
+    virtual s32 getMotionLastFrame(s32 model) const { return 0; }
+    virtual void setMotionFrame(s32 model, s32 frame) {}
+    virtual void setMotionPause(s32 model, bool pause) {}
 };
 
 // The installed operations, null when none.

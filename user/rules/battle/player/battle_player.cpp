@@ -546,6 +546,7 @@ u16 BattlePlayer::getHomeRotation() const
 
 bool BattlePlayer::fadeInStep(s32 steps)
 {
+    if (PlayerPresentation* shown = fighterServices().players) return shown->fadeInStep(*this, steps);
     if (displayState == kNoModel) return true;
     const s32 n = steps > 0 ? steps : 1;
     s32 alpha = getAlpha() + 100 / n;
@@ -556,11 +557,53 @@ bool BattlePlayer::fadeInStep(s32 steps)
 
 bool BattlePlayer::fadeOutStep(s32 steps)
 {
+    if (PlayerPresentation* shown = fighterServices().players) return shown->fadeOutStep(*this, steps);
     const s32 n = steps > 0 ? steps : 1;
     s32 alpha = getAlpha() - 100 / n;
     if (alpha < 0) alpha = 0;
     setAlpha(alpha);
     return alpha <= 0;
+}
+
+// ---- the model work of the battle's player models, when installed
+
+void BattlePlayer::onModelLoaded()
+{
+    if (PlayerPresentation* shown = fighterServices().players) shown->onModelLoaded(*this);
+}
+
+void BattlePlayer::onModelStateRequest()
+{
+    if (PlayerPresentation* shown = fighterServices().players) shown->onModelStateRequest(*this);
+}
+
+bool BattlePlayer::playStandbyMotion(s32 blend)
+{
+    PlayerPresentation* shown = fighterServices().players;
+    return shown ? shown->playStandbyMotion(*this, blend) : true;
+}
+
+void BattlePlayer::hook33()
+{
+    if (PlayerPresentation* shown = fighterServices().players) shown->hitReaction(*this);
+}
+
+void BattlePlayer::applyPosition()
+{
+    if (PlayerPresentation* shown = fighterServices().players) {
+        shown->applyPosition(*this);
+        return;
+    }
+    BaseBattleCharacter::applyPosition();
+}
+
+void BattlePlayer::startMotion(s32 motion, bool loop, s32 blend)
+{
+    if (PlayerPresentation* shown = fighterServices().players) {
+        shown->startMotion(*this, motion, loop, blend);
+        return;
+    }
+    BaseBattleCharacter::startMotion(motion, loop, blend);
 }
 
 }  // namespace btl

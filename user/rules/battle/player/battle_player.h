@@ -124,7 +124,7 @@ public:
     u16 getHomeRotation() const override;
     u16 getRaceBits() const override { return 1; }
     s32 getAutoAbility() const override;
-    void onModelLoaded() override {}
+    void onModelLoaded() override;
     s32 getShownCondition() const override;
     s32 getConditionColourIndex(s32 condition) const override;
     s32 getCurrentMp() const override { return mp ? mp->current : 0; }
@@ -132,7 +132,11 @@ public:
     s32 hook52(const MagicRecord* spell) const override;
     bool hasSureHit() const override { return hasSetAbility(kAbilitySureHit); }
     bool hasSetAbility(u32 ability) const override;
-    void onModelStateRequest() override {}
+    void onModelStateRequest() override;
+    bool playStandbyMotion(s32 blend) override;
+    void hook33() override;
+    void applyPosition() override;
+    void startMotion(s32 motion, bool loop, s32 blend) override;
     u8 recordLevel() const override;
     void onActionReset() override;
 

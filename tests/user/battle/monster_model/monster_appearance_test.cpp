@@ -1,0 +1,266 @@
+// A monster's model names, fades, forms and condition colours over recording model
+// operations: the frog and pig names and scale, the mini form's halving and its cure, the
+// condition table refusing a form, and the fade steps of alpha and shadow.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/user/rules/battle/monster/monster_fixture.h"
+#include "user/rules/battle/fighter/battle_flags.h"
+#include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/monster/monster_model_ops.h"
+
+namespace {
+
+using btl::BattleMonster;
+constexpr s32 kFx = 4096;
+constexpr s16 kSlime = 5;
+
+class RecordingOps : public btl::MonsterModelOps {
+public:
+    s32 createAsync(const char* m, const char* t) override
+    {
+        created.push_back(std::string(m) + "/" + t);
+        return 3;
+    }
+    s32 createNow(const char* m, const char* t, const char* motion) override
+    {
+        created.push_back(std::string(m) + "/" + t + "/" + motion);
+        return 2;
+    }
+    void release(s32) override { ++released; }
+    bool isAnyLoading() const override { return false; }
+    bool isAnyMotionLoading() const override { return false; }
+    void addMotionAsync(s32, const char* m) override { motions.push_back(m); }
+    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void setHidden(s32, bool h) override { hidden = h; }
+    void place(s32, const FixedVec3& p, u16, const FixedVec3& s, const FixedVec3& sh) override
+    {
+        scale = s;
+        shadow = sh;
+    }
+    bool isMotionRegistered(s32, u32) const override { return true; }
+    s32 getMotionId(s32) const override { return motion; }
+    bool isMotionEnd(s32) const override { return false; }
+    void startMotion(s32, u32 m, bool, s32) override { motion = static_cast<s32>(m); }
+    void setAlpha(s32, s32, s32) override {}
+    void registerJoint(s32, const char* j) override { joints.push_back(j); }
+    s32 getMotionLastFrame(s32) const override { return 40; }
+    void setMotionFrame(s32, s32 f) override { frame = f; }
+    void setMotionPause(s32, bool p) override { paused = p; }
+
+    std::vector<std::string> created, motions, joints;
+    int released = 0;
+    bool hidden = false, paused = false;
+    s32 motion = -1, frame = -1;
+    FixedVec3 scale{}, shadow{};
+};
+
+// Alpha and shadow alpha of the fighter's model.
+class AlphaModels : public btl::FighterModels {
+public:
+    bool isLoading(s32) const override { return false; }
+    void setPosition(s32, const FixedVec3&) override {}
+    void setRotation(s32, s32, s32, s32) override {}
+    void getRotation(s32, s32*, s32*, s32*) const override {}
+    bool hasMotion(s32, s32) const override { return true; }
+    void startMotion(s32, s32, bool, s32) override {}
+    bool isMotionEnd(s32) const override { return true; }
+    s32 getMotionId(s32) const override { return -1; }
+    Fixed32 getMotionFrame(s32) const override { return 0; }
+    void setMotionSpeed(s32, Fixed32) override {}
+    void setAlpha(s32, s32 p) override { alpha = p; }
+    s32 getAlphaPercent(s32) const override { return alpha; }
+    void setShadowAlpha(s32, s32 p) override { shadowAlpha = p; }
+    s32 getShadowAlpha(s32) const override { return shadowAlpha; }
+    void setShadowScale(s32, const FixedVec3&) override {}
+    void setPolygonMode(s32, u32) override {}
+    void setLightMask(s32, u32) override {}
+    void setMaterial(s32, u16, u16) override {}
+    void setEmission(s32, u16) override {}
+    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
+    void getMatrix(s32, FixedMatrix43*) const override {}
+    bool getJointMatrix(s32, const char*, FixedMatrix43*, bool) override { return false; }
+    s32 alpha = 0, shadowAlpha = 0;
+};
+
+orvtool::Bytes DisplayRecord(s16 id, s32 scale, s32 shadowX, s32 shadowZ, s32 offset[3])
+{
+    orvtool::Bytes b(84, 0);
+    auto put32 = [&](u32 at, s32 v) {
+        for (u32 k = 0; k < 4; ++k) b[at + k] = static_cast<u8>(static_cast<u32>(v) >> (8 * k));
+    };
+    b[0] = static_cast<u8>(id & 0xFF);
+    b[1] = static_cast<u8>(id >> 8);
+    put32(28, offset[0]);
+    put32(32, offset[1]);
+    put32(36, offset[2]);
+    put32(68, scale);
+    put32(72, shadowX);
+    put32(76, shadowZ);
+    return b;
+}
+
+// Condition 12 (pig) is blocked by condition 2; everything else is allowed.
+class MonsterAppearanceTest : public monstertest::MonsterTest {
+protected:
+    void SetUp() override
+    {
+        MonsterTest::SetUp();
+        std::vector<orvtool::ConditionDesc> table;
+        for (s16 n = 0; n <= 38; ++n) {
+            orvtool::ConditionDesc d;
+            d.number = n;
+            if (n == 12) d.blocking = 1ull << 2;
+            table.push_back(d);
+        }
+        put("condition_parameter.bbd", orvtool::WriteConditionTable(table));
+        common::ConditionParameter::instance().load();
+        orvtool::MonsterChainDesc chain;
+        orvtool::MonsterDesc slime = monstertest::Monster(kSlime);
+        slime.modelNumber = 12;
+        slime.textureVariant = 3;
+        chain.monsters = {slime};
+        s32 offset[3] = {2, 7, -3};
+        chain.raw[4] = DisplayRecord(kSlime, 3 * kFx + 1, 5 * kFx / 2 + 1, kFx + 3, offset);
+        load(chain);
+        before = btl::setMonsterModelOps(&ops);
+        btl::fighterServices().models = &models;
+        monster.mbSetup(record(kSlime));
+        monster.homePosition = {10 * kFx, 0, -20 * kFx};
+    }
+    void TearDown() override
+    {
+        btl::setMonsterModelOps(before);
+        MonsterTest::TearDown();
+    }
+    std::string names() const
+    {
+        char m[32], t[32], a[32];
+        monster.mbGetModelName(m, sizeof m);
+        monster.mbGetTextureName(t, sizeof t);
+        monster.mbGetMotionName(a, sizeof a);
+        return std::string(m) + " " + t + " " + a;
+    }
+
+    RecordingOps ops;
+    AlphaModels models;
+    btl::MonsterModelOps* before = nullptr;
+    BattleMonster monster;
+};
+
+TEST_F(MonsterAppearanceTest, NamesByFormWithTheFrogBeforeThePig)
+{
+    EXPECT_EQ(names(), "m012_00 m012_00_03 b_m012");
+    monster.conditions.set(btl::cond::kPig);
+    EXPECT_EQ(names(), "n100_00 n100_00 b_monster_pig");
+    monster.conditions.set(btl::cond::kFrog);
+    EXPECT_EQ(names(), "m103_00 m103_00 b_m103");
+}
+
+TEST_F(MonsterAppearanceTest, SynchronousModelStartsAtARandomFrameWithItsMouthJoint)
+{
+    ASSERT_TRUE(monster.mbCreateModel());
+    EXPECT_EQ(ops.created, std::vector<std::string>{"m012_00/m012_00_03/b_m012"});
+    EXPECT_EQ(ops.joints, std::vector<std::string>{"kuti"});
+    EXPECT_GE(ops.frame, 0);
+    EXPECT_LE(ops.frame, 40);
+    EXPECT_EQ(ops.scale.x, 3 * kFx + 1);
+    EXPECT_EQ(ops.shadow.x, 5 * kFx / 2 + 1);
+    EXPECT_EQ(ops.shadow.y, kFx);
+    EXPECT_EQ(ops.shadow.z, kFx + 3);
+    EXPECT_FALSE(monster.mbRequestModel()) << "ready: nothing started";
+    FixedVec3 target{};
+    monster.hook44(&target);
+    EXPECT_EQ(target.x, 12 * kFx);
+    EXPECT_EQ(target.y, 7 * kFx);
+    EXPECT_EQ(target.z, -23 * kFx);
+}
+
+TEST_F(MonsterAppearanceTest, FadeInOverThreeStepsEndsOnTheFourth)
+{
+    monster.mbCreateModel();
+    const struct {
+        s32 alpha, shadow;
+        bool done;
+    } steps[] = {{33, 10, false}, {66, 20, false}, {99, 30, false}, {100, 31, true}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(monster.fadeInStep(3), s.done);
+        EXPECT_EQ(models.alpha, s.alpha);
+        EXPECT_EQ(models.shadowAlpha, s.shadow);
+    }
+    EXPECT_FALSE(monster.fadeOutStep(4));
+    EXPECT_EQ(models.alpha, 75);
+    EXPECT_EQ(models.shadowAlpha, 24);
+    BattleMonster none;
+    EXPECT_TRUE(none.fadeInStep(3)) << "no model";
+}
+
+TEST_F(MonsterAppearanceTest, FrogFormReloadsAtFourFifthsAndThePigCanBeRefused)
+{
+    monster.mbCreateModel();
+    monster.actionConditions.set(btl::cond::kFrog);
+    ASSERT_TRUE(monster.toFrog(0));
+    EXPECT_EQ(ops.released, 1);
+    EXPECT_EQ(monster.displayState, BattleMonster::kRequested);
+    EXPECT_FALSE(monster.actionConditions.test(btl::cond::kFrog));
+    EXPECT_FALSE(monster.mbRequestModel()) << "still loading: nothing new";
+    for (int i = 0; i < 4; ++i) monster.mbUpdateModel();
+    EXPECT_EQ(ops.created.back(), "m103_00/m103_00");
+    EXPECT_EQ(ops.motions.back(), "b_m103");
+    EXPECT_EQ(monster.displayState, btl::BaseBattleCharacter::kModelReady);
+    EXPECT_EQ(ops.scale.y, 3277);
+    EXPECT_EQ(ops.shadow.y, 3277);
+
+    // The cure loads the own model again.
+    monster.actionConditions.set(btl::cond::kFrog);
+    monster.applyPendingCures();
+    EXPECT_FALSE(monster.conditions.test(btl::cond::kFrog));
+    EXPECT_EQ(monster.displayState, BattleMonster::kRequested);
+
+    monster.conditions.set(2);
+    EXPECT_FALSE(monster.toPig(0)) << "blocked by condition 2";
+    EXPECT_FALSE(monster.conditions.test(btl::cond::kPig));
+    EXPECT_TRUE(monster.toPig(1)) << "forced";
+    EXPECT_TRUE(monster.conditions.test(btl::cond::kPig));
+}
+
+TEST_F(MonsterAppearanceTest, MiniHalvesWithIntegerDivisionAndItsCureRestoresTheRecord)
+{
+    monster.mbCreateModel();
+    monster.toMini();
+    EXPECT_TRUE(monster.conditions.test(btl::cond::kMini));
+    EXPECT_EQ(ops.scale.x, (3 * kFx + 1) / 2);
+    EXPECT_EQ(ops.shadow.x, (5 * kFx / 2 + 1) / 2);
+    EXPECT_EQ(ops.shadow.y, kFx);
+    EXPECT_EQ(ops.shadow.z, (kFx + 3) / 2);
+    monster.actionConditions.set(btl::cond::kMini);
+    monster.applyPendingCures();
+    EXPECT_FALSE(monster.conditions.test(btl::cond::kMini));
+    EXPECT_EQ(ops.scale.x, 3 * kFx + 1);
+    EXPECT_EQ(ops.shadow.z, kFx + 3);
+}
+
+TEST_F(MonsterAppearanceTest, StandbyPausesUnderSleepAndConditionColours)
+{
+    monster.mbCreateModel();
+    monster.conditions.set(btl::cond::kSleep);
+    EXPECT_TRUE(monster.playStandbyMotion(0));
+    EXPECT_TRUE(ops.paused);
+    monster.conditions.clear(btl::cond::kSleep);
+    monster.playStandbyMotion(0);
+    EXPECT_FALSE(ops.paused);
+
+    EXPECT_EQ(monster.getShownCondition(), -1);
+    for (s32 c : {22, 14, 29, 13, 7}) {
+        monster.conditions.set(c);
+        EXPECT_EQ(monster.getShownCondition(), c);
+    }
+    struct {
+        s32 condition, colour;
+    } colours[] = {{0, 2}, {29, 2}, {14, 1}, {18, 3}, {20, 4}, {21, 5}, {22, 6}, {3, 0}};
+    for (const auto& c : colours) EXPECT_EQ(monster.getConditionColourIndex(c.condition), c.colour) << c.condition;
+}
+
+}  // namespace

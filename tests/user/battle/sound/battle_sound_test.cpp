@@ -1,0 +1,204 @@
+// The battle's sound effects and music over the engine sound layer and a silent bridge.
+#include <gtest/gtest.h>
+
+#include "tests/sound/bridge/bridge_test_support.h"
+#include "user/battle/sound/battle_bgm.h"
+#include "user/battle/sound/battle_sound.h"
+#include "user/battle/sound/battle_sound_service.h"
+#include "user/character/monster/data/monster_parameter.h"
+#include "user/rules/battle/param/battle_parameter.h"
+
+namespace {
+
+using namespace ds::snd;
+using btl::BattleBGM;
+using btl::BattleSound;
+
+class BattleSoundTest : public bridgetest::BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        // Ten different effects of group 5, and the pair sounds.
+        const akbtool::Bytes longSound = soundtest::PcmImage(320000);
+        for (int id = 0; id < 11; ++id) {
+            char name[32];
+            std::snprintf(name, sizeof name, "SE005_%02d.akb", id);
+            bridgetest::WriteFile(root / "files" / "SOUND" / "SE" / name, longSound);
+        }
+        for (const char* n : {"SE101_09.akb", "SE101_10.akb", "SE000_01.akb", "SE000_03.akb"})
+            bridgetest::WriteFile(root / "files" / "SOUND" / "SE" / n, longSound);
+        SoundConfig config{memory + kSeHeapSize, memory, kBgmHeapSize, kSeHeapSize, "SOUND/BGM/sound_data.sdat",
+                           "SOUND/SE/sound_data.sdat"};
+        ASSERT_EQ(dssndInit(&config), 0);
+        sound = BattleSound{};
+        btl::BattleParameter::instance().clear();
+    }
+    void TearDown() override
+    {
+        sound.stopAllSE(0);
+        Frame();
+        dssndBgmHeap().destroy();
+        dssndSeHeap().destroy();
+        dssndDestroyLoader();
+        BridgeTest::TearDown();
+    }
+    static void Frame()
+    {
+        dssndUpdate();
+        SndBridgeUpdate();
+    }
+    u32 PlayingSlots() const
+    {
+        u32 n = 0;
+        for (u32 i = 0; i < BattleSound::kSlotCount; ++i) n += dssndIsPlayingSe(&sound.slot(i).handle) ? 1 : 0;
+        return n;
+    }
+
+    static u8 memory[kSoundMemorySize];
+    BattleSound sound;
+};
+u8 BattleSoundTest::memory[kSoundMemorySize];
+
+TEST_F(BattleSoundTest, TenSlotsPlayingLeaveNoRoomForAnEleventh)
+{
+    sound.start();
+    for (s32 id = 0; id < 10; ++id) {
+        sound.playSE(5, id, false, 127, 0);
+        Frame();
+    }
+    ASSERT_EQ(PlayingSlots(), 10u);
+    sound.playSE(5, 10, false, 127, 0);
+    Frame();
+    EXPECT_FALSE(sound.isSEPlaying(5, 10));
+    for (s32 id = 0; id < 10; ++id) EXPECT_TRUE(sound.isSEPlaying(5, id)) << id;
+
+    // A slot that stopped is taken by the next sound.
+    dssndStopNowSe(const_cast<SeHandle*>(&sound.slot(3).handle));
+    Frame();
+    sound.playSE(5, 10, false, 127, 0);
+    Frame();
+    EXPECT_TRUE(sound.isSEPlaying(5, 10));
+    EXPECT_EQ(sound.slot(3).id, 10);
+}
+
+TEST_F(BattleSoundTest, StopSameFirstRestartsInsteadOfLayering)
+{
+    sound.start();
+    sound.playSE(5, 1, false, 127, 0);
+    Frame();
+    sound.playSE(5, 1, false, 127, 0);  // layered: two slots
+    Frame();
+    EXPECT_EQ(PlayingSlots(), 2u);
+
+    sound.playSE(5, 1, true, 127, 0);  // both stopped, played once again in the first slot
+    Frame();
+    EXPECT_EQ(PlayingSlots(), 1u);
+    EXPECT_TRUE(dssndIsPlayingSe(&sound.slot(0).handle));
+    EXPECT_EQ(sound.slot(0).group, 5);
+
+    // The system and pair sounds stop their own first, too.
+    sound.playSystemSE1();
+    Frame();
+    sound.playSystemSE1();
+    Frame();
+    sound.playPairSE(0);
+    Frame();
+    sound.playPairSE(1);
+    Frame();
+    btl::BattleSoundService fighters(sound);
+    fighters.playSE(101, 9);  // the fighters' sounds stop their own first as well
+    Frame();
+    EXPECT_TRUE(sound.isSEPlaying(0, 1));
+    EXPECT_TRUE(sound.isSEPlaying(101, 10));
+    EXPECT_TRUE(sound.isSEPlaying(101, 9));
+    EXPECT_EQ(PlayingSlots(), 4u);
+}
+
+TEST_F(BattleSoundTest, AGroupLoadsOnceAndHeapLevelsPopBackToTheSavedLevel)
+{
+    dssndLoadSe(0, 0);
+    dssndLoadSe(0, 0);
+    dssndLoadSe(0, 0);
+    ASSERT_EQ(dssndGetHeapLevelSe(), 4);
+    sound.start();  // back to level 2
+    EXPECT_EQ(sound.savedHeapLevel(), 2);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+
+    sound.loadSEGroup(7);
+    sound.loadSEGroup(7);
+    EXPECT_EQ(sound.groupCount(), 1u);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 3);
+    sound.loadSEGroup(8);
+    sound.loadSEGroup(9);
+    EXPECT_EQ(sound.groupCount(), 3u);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 5);
+    EXPECT_FALSE(sound.isSELoading());
+
+    EXPECT_TRUE(sound.releaseLastSEGroup());
+    EXPECT_EQ(sound.groupCount(), 2u);
+    EXPECT_EQ(sound.group(1).id, 8);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 4);
+    sound.releaseSEGroups();
+    EXPECT_EQ(sound.groupCount(), 0u);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+    EXPECT_TRUE(sound.releaseLastSEGroup());  // nothing left: nothing popped
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+
+    sound.loadSEGroup(3);
+    sound.loadSEGroup(4);
+    sound.popSEHeapToSaved();
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+}
+
+TEST_F(BattleSoundTest, ASixthGroupIsFatal)
+{
+    sound.start();
+    for (s32 g = 1; g <= 5; ++g) sound.loadSEGroup(g);
+    EXPECT_EQ(sound.groupCount(), 5u);
+    EXPECT_DEATH(sound.loadSEGroup(6), "vector size over\\.");
+}
+
+TEST_F(BattleSoundTest, EncounterMusicOrTheFieldsMusic)
+{
+    BgmHandle field;
+    const u32 fieldMusic = 1;
+    dssndPlayBgm(&field, &fieldMusic);
+    Frame();
+    BattleBGM bgm(&field);
+    bgm.initialize();
+    const s32 startLevel = dssndGetHeapLevelBgm();
+    EXPECT_EQ(bgm.startLevel(), startLevel);
+
+    MonsterPartyRecord keep{};
+    keep.music = -1;
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kOwnMusic);
+    bgm.startEncounterMusic(&keep);
+    Frame();
+    EXPECT_FALSE(btl::BattleParameter::instance().isStateFlag(btl::BattleParameter::kOwnMusic));
+    EXPECT_EQ(dssndGetSeqNoBgm(&field), 1);
+    EXPECT_EQ(bgm.current(), BattleBGM::kNone);
+    EXPECT_FALSE(bgm.isStopped());
+
+    // The battle's own piece: the field's is stopped first, as the encounter does.
+    dssndStopNow(&field);
+    Frame();
+    MonsterPartyRecord own{};
+    own.music = 2;
+    bgm.startEncounterMusic(&own);
+    Frame();
+    EXPECT_TRUE(btl::BattleParameter::instance().isStateFlag(btl::BattleParameter::kOwnMusic));
+    EXPECT_EQ(bgm.current(), 2);
+    EXPECT_EQ(dssndGetSeqNoBgm(&field), 2);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel + 1);
+
+    bgm.free();
+    Frame();
+    EXPECT_EQ(bgm.current(), BattleBGM::kNone);
+    EXPECT_TRUE(bgm.isStopped());
+    EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
+    bgm.free();  // never below the level of the start
+    EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
+}
+
+}  // namespace
