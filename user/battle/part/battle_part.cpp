@@ -94,8 +94,10 @@ void BattlePart::update()
     if (hud) hud->updateTouch();
     if (m_run) {
         m_run->escapeInput = hud && hud->isEscapeHeld();
-        // A tap, or the confirm button, turns the result pages.
-        m_run->touch = ds::CTouchPanel::instance().isTapped() || (ds::CPad::instance().getTrigger() & ds::kPadA) != 0;
+        // A tap, or either of the two face buttons a keyboard player has (decide and back),
+        // turns the result pages.
+        m_run->touch = ds::CTouchPanel::instance().isTapped() ||
+                       (ds::CPad::instance().getTrigger() & (ds::kPadA | ds::kPadB)) != 0;
         m_run->step();
         if (m_run->system.isHalted()) {
             if (m_endFade == kNoEndFade) {
