@@ -4,12 +4,14 @@
 #include "tools/menu/menu_data_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_statecmd.h"
 
 namespace orvtool {
 namespace {
 // Opcodes the event writes (the script machine's numbering).
 enum : u16 {
     kOpEndSection = 5,
+    kOpEndSectionIfFlagOn = 6,
     kOpEventStart = 34,
     kOpEventEnd = 35,
     kOpBootCharacter = 40,
@@ -23,6 +25,10 @@ constexpr const char* kShopkeeperMotions = "f_n021";
 void AddShopTownEntries(ScriptAssembler& a, unsigned first)
 {
     const u32 boot = a.here();
+    // On the day of the town's gift (flag (1, 540), sample_tree_statecmd.h) the shop stays shut:
+    // its keeper would stand in the party's reach, and a map event that ends while the field
+    // prepares for it hands over to the talk of the character in reach.
+    a.op(kOpEndSectionIfFlagOn).u16v(kSampleShopkeeperFlagBank).u16v(kSampleShopkeeperFlag);
     a.op(kOpBootCharacter).u16v(kSampleShopCast).u8v(kBootAsNpc);
     a.op(kOpBindMotion).u16v(kSampleShopCast).str(kShopkeeperMotions);
     a.op(kOpEndSection);
