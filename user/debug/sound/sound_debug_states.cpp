@@ -113,14 +113,14 @@ public:
     }
 };
 
-void loadSe()
+void stepLoadSe()
 {
     if (!ds::snd::dssndLoadSe(0, 0)) std::printf("load se failed.\n");
 }
-void unloadSe() { ds::snd::dssndPopHeapSe(); }
-void loadBankSeq() { loadMusicOrStop(0, 3); }
-void loadWaveArc() { loadMusicOrStop(0, 6); }
-void popMusic() { ds::snd::dssndPopHeapBgm(); }
+void stepUnloadSe() { ds::snd::dssndPopHeapSe(); }
+void stepLoadBankSeq() { loadMusicOrStop(0, 3); }
+void stepLoadWaveArc() { loadMusicOrStop(0, 6); }
+void stepPopMusic() { ds::snd::dssndPopHeapBgm(); }
 
 class Bgm1Play : public WorldState {
 public:
@@ -286,12 +286,12 @@ struct SoundDebugStates {
     Start start;
     End end;
     Main main;
-    OneStep<loadSe> loadSe;
-    OneStep<unloadSe> unloadSe;
-    OneStep<loadBankSeq> loadBankSeq;
-    OneStep<loadWaveArc> loadWaveArc;
-    OneStep<popMusic> unloadBankSeq;
-    OneStep<popMusic> unloadWaveArc;
+    OneStep<stepLoadSe> loadSe;
+    OneStep<stepUnloadSe> unloadSe;
+    OneStep<stepLoadBankSeq> loadBankSeq;
+    OneStep<stepLoadWaveArc> loadWaveArc;
+    OneStep<stepPopMusic> unloadBankSeq;
+    OneStep<stepPopMusic> unloadWaveArc;
     Bgm1Play bgm1Play;
     Bgm2Play bgm2Play;
     Bgm1Restart bgm1Restart;

@@ -67,7 +67,7 @@ TEST_F(FieldFlowRunTest, TownMapJumpFieldEncounterBattleAndBack)
     // The battle is fought to its end (the confirm button, pressed every other frame, turns
     // its result pages); the field is rebuilt at the stored place.
     for (int frame = 0; frame < 4000 && gmGetCurrentPartId() != WorldPart::kPartId; ++frame) {
-        step(frame % 2 == 0 ? frame::kPadA : 0);
+        step(frame % 2 == 0 ? static_cast<u32>(frame::kPadA) : 0u);
     }
     ASSERT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
     ASSERT_TRUE(runUntilWalking("f01", 80)) << currentState();
