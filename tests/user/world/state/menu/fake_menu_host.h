@@ -77,6 +77,7 @@ public:
     void hideFieldForPage() override { calls.push_back("hide field"); }
     void restoreFieldAfterPage() override { calls.push_back("show field"); }
     void restoreFieldCamera() override { calls.push_back("camera"); }
+    ds::sys3d::CCamera* fieldCamera() override { return &root.camera; }
     void setPageBgVisible(bool) override {}
     void resumeIndicator(bool) override { calls.push_back("resume indicator"); }
     void pauseIndicator() override { calls.push_back("pause indicator"); }

@@ -9,6 +9,9 @@
 namespace sys2d {
 class Sprite3d;
 }
+namespace ds::sys3d {
+class CCamera;
+}
 
 namespace world {
 
@@ -63,6 +66,9 @@ public:
     virtual void restoreFieldAfterPage() = 0;
     // The menu's view of the party again, after a page moved the camera.
     virtual void restoreFieldCamera() = 0;
+    // The field's own camera, which a page showing the party's models takes over while it is
+    // current and gives back on leaving (null for a host without a field).
+    virtual ds::sys3d::CCamera* fieldCamera() { return nullptr; }
     virtual void setPageBgVisible(bool visible) = 0;
     // The leader's hint bubble.
     virtual void resumeIndicator(bool restart) = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/base/panic.h"
 #include "user/egs/effect/effect_mng.h"
+#include "user/world/state/user/menu/menu_sub_state.h"
 
 namespace world {
 
@@ -75,6 +76,23 @@ void MSSParameterCamera::applyPreset()
 }
 
 void MSSParameterCamera::saveTo(ds::sys3d::CCamera& state) const { state = m_saved; }
+
+void mssTakeFieldCamera(MenuPageHost* host, s32 preset)
+{
+    ds::sys3d::CCamera* field = host ? host->fieldCamera() : nullptr;
+    if (!field) return;
+    MSSParameterCamera& camera = MSSParameterCamera::instance();
+    camera.copyFrom(*field);
+    camera.setPreset(preset);
+    camera.applyPreset();
+}
+
+void mssGiveBackFieldCamera(MenuPageHost* host, bool release)
+{
+    ds::sys3d::CCamera* field = host ? host->fieldCamera() : nullptr;
+    if (field && MSSParameterCamera::exists()) MSSParameterCamera::instance().saveTo(*field);
+    if (release && MSSParameterCamera::exists()) MSSParameterCamera::release();
+}
 
 void mssLoadMenuEffect(MenuEffectHolder* holder, s32 kind)
 {

@@ -9,6 +9,8 @@
 
 namespace world {
 
+class MenuPageHost;
+
 class MSSParameterCamera : public ds::sys3d::CCamera {
 public:
     static constexpr s32 kPresetCount = 2;
@@ -37,6 +39,12 @@ private:
 
 // The preset's position and target (false for another number).
 bool mssCameraPreset(s32 preset, FixedVec3* position, FixedVec3* target);
+
+// A page's entry: the menu camera takes the host's field camera (kept for the exit) and shows
+// the party from the preset. Nothing when the host has no field camera.
+void mssTakeFieldCamera(MenuPageHost* host, s32 preset);
+// A page's exit: the field camera gets its own state back; with release the menu camera goes.
+void mssGiveBackFieldCamera(MenuPageHost* host, bool release);
 
 // The effect package of the item (kind 0: "e900.efp") and magic (kind 1: "e950.efp") pages.
 struct MenuEffectHolder {

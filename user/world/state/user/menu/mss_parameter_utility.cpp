@@ -2,10 +2,12 @@
 
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/character/player/player.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/character/player/player_party.h"
+#include "user/character/player/player_tables.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
@@ -434,6 +436,32 @@ u32 mssGetCharacterNameMessage(u32 order)
 {
     pl::Player* p = mssPresentMember(order);
     return kNameMessageBase + static_cast<u32>(p ? p->getCharacterId() : 0);
+}
+
+s32 mssGetExpToNext(const pl::Player& player)
+{
+    const u32 level = player.getRecord()->level;
+    const s32* table = pl::PlayerParty::instance().getExpTable();
+    if (!table || level >= pl::kMaxLevel) return 0;
+    return table[level] - player.getExp();
+}
+
+void mssGetDerivedValues(const pl::Player& player, s32 out[kDerivedValues])
+{
+    out[0] = static_cast<s32>(player.getAttack().attack);
+    out[1] = player.getAttack().hitRate;
+    out[2] = static_cast<s32>(player.getDefence().defence);
+    out[3] = static_cast<s32>(player.getDefence().evasion);
+    out[4] = player.getMagicDefence().magicDefence;
+    out[5] = player.getMagicDefence().magicEvasion;
+}
+
+void mssResetMenuColourPlane(bool enable)
+{
+    dgs::ScreenColorPlane& plane = dgs::ColorPlane(kMenuColourPlane);
+    plane.fadeColor(0, 0);
+    plane.fadeAlpha(0, 0);
+    plane.setEnable(enable);
 }
 
 }  // namespace world

@@ -152,4 +152,18 @@ void mssUpdateFloatCondition();
 // 51000 + character id.
 u32 mssGetCharacterNameMessage(u32 order);
 
+// Experience still needed for the next level: 0 at the top level or without an experience
+// table, else the table's entry for the member's level minus the experience.
+s32 mssGetExpToNext(const pl::Player& player);
+
+// The six derived values in the order of their fields in the player: attack (32-bit), hit
+// rate (16-bit), defence and evasion (32-bit), magic defence and magic evasion (16-bit).
+inline constexpr u32 kDerivedValues = 6;
+void mssGetDerivedValues(const pl::Player& player, s32 out[kDerivedValues]);
+
+// The screen colour plane the pages with the party's models reset on entry (colour 0,
+// alpha 0 at once) and switch off on leaving.
+inline constexpr u32 kMenuColourPlane = 1;
+void mssResetMenuColourPlane(bool enable);
+
 }  // namespace world

@@ -389,6 +389,8 @@ void WSMenu::viewStep(const FixedVec3& position, const FixedVec3& target)
     setView(m_view.position, m_view.target);
 }
 
+ds::sys3d::CCamera* WSMenu::fieldCamera() { return m_context ? &m_context->camera : nullptr; }
+
 void WSMenu::restoreMenuView()
 {
     Emu3dGlobalSetProjectionMtx(&m_savedProjection);

@@ -130,6 +130,7 @@ public:
     void hideFieldForPage() override { hideField(); }
     void restoreFieldAfterPage() override { showField(); }
     void restoreFieldCamera() override { restoreMenuView(); }
+    ds::sys3d::CCamera* fieldCamera() override;
     void setPageBgVisible(bool visible) override { setWallpaperVisible(visible); }
     void resumeIndicator(bool restart) override { showHintBubble(restart); }
     void pauseIndicator() override { hideHintBubble(); }

@@ -9,6 +9,7 @@
 #include "sound/bridge/snd_bridge.h"
 #include "system/debug/dg_pad.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
 #include "tools/menu/menu_data_writer.h"
 #include "user/character/player/player_ability.h"
@@ -226,6 +227,31 @@ TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
 }
 
 using world::MSSEquipment;
+
+// Each page shows the party from preset 1 and, on leaving, gives the field its own camera
+// back; the equipment and abilities pages also let the menu camera go. Entered twice in a row,
+// a page starts from the field camera both times.
+TEST_F(MenuPageTest, ShopEquipmentAndAbilitiesShowPresetOneAndGiveTheFieldCameraBack)
+{
+    member(0, 0);
+    struct Case {
+        const char* name;
+        world::MenuSubState* page;
+        bool released;
+    };
+    const Case cases[] = {{"shop", &shopPage_, false}, {"equipment", &equipmentPage_, true}, {"abilities", &abilityPage_, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int visit = 0; visit < 2; ++visit) {
+            menutest::placeFieldCamera(host_);
+            start(*c.page);
+            menutest::expectPresetView(1);
+            c.page->mssTerminate();
+            current_ = nullptr;
+            menutest::expectFieldCameraBack(host_, c.released);
+        }
+    }
+}
 
 TEST_F(MenuPageTest, EquipmentPreviewFollowsTheCursorAndEquipChangesTheSlot)
 {

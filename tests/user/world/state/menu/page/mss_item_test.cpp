@@ -9,6 +9,7 @@
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -103,6 +104,17 @@ TEST_F(ItemPageTest, ArrangingWithBothListsEmptyIsRefusedAndKeepsTheMode)
     page_.onActivated(world::kItemWidgetTabArrange);
     EXPECT_EQ(page_.helpMessage(), 50110u);
     EXPECT_EQ(page_.sortMode(), 1u);
+}
+
+TEST_F(ItemPageTest, ThePageShowsPresetOneAndGivesTheFieldCameraBackOnLeaving)
+{
+    member(0, 0, 10, 100);
+    menutest::placeFieldCamera(host_);
+    start();
+    menutest::expectPresetView(1);
+    page_.mssTerminate();
+    started_ = false;
+    menutest::expectFieldCameraBack(host_, true);
 }
 
 TEST_F(ItemPageTest, ThreeArrangePressesCycleTheOrders)

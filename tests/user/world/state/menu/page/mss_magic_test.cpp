@@ -9,6 +9,7 @@
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -126,6 +127,16 @@ TEST_F(MagicPageTest, TabsFollowTheFixedOrderAndShowTheFirstSchool)
     page_.onActivated(world::kMagicWidgetTab + 1);
     EXPECT_EQ(page_.book(), 6);
     EXPECT_EQ(page_.selected(), 0);
+}
+
+TEST_F(MagicPageTest, ThePageShowsPresetOneAndGivesTheFieldCameraBackOnLeaving)
+{
+    menutest::placeFieldCamera(host_);
+    start();
+    menutest::expectPresetView(1);
+    page_.mssTerminate();
+    started_ = false;
+    menutest::expectFieldCameraBack(host_, true);
 }
 
 TEST_F(MagicPageTest, ASpellTheMenuForbidsIsGreyAndRefusedWithEnoughMp)

@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "tools/msd/msd_writer.h"
+#include "user/egs/message/msg_setup.h"
 #include "sound/bridge/snd_bridge.h"
+#include "system/dgs/fade/dgs_color_plane.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/page_camera_check.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/menu_sound.h"
@@ -19,6 +25,7 @@
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/page/config/mss_config.h"
 #include "user/world/state/user/menu/page/formation/mss_formation.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
 
 namespace {
@@ -68,6 +75,36 @@ protected:
     }
     menutest::FakeMenuHost host_;
 };
+
+// ---- the menu camera
+
+// The configuration and formation pages show the party from preset 0 and let the menu camera
+// go when they end; the status sheet uses preset 1 and leaves the camera to the host. On
+// leaving, each gives the field camera its own state back, also on a second visit.
+TEST_F(PageTest, EachPageShowsItsPresetAndGivesTheFieldCameraBack)
+{
+    world::MSSConfig config;
+    world::MSSFormation formation;
+    world::MSSStatus status;
+    struct Case {
+        const char* name;
+        world::MenuSubState* page;
+        s32 preset;
+        bool released;
+    };
+    const Case cases[] = {{"configuration", &config, 0, true}, {"formation", &formation, 0, true}, {"status", &status, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int visit = 0; visit < 2; ++visit) {
+            menutest::placeFieldCamera(host_);
+            c.page->setMenu(&host_);
+            c.page->mssInitialize();
+            menutest::expectPresetView(c.preset);
+            c.page->mssTerminate();
+            menutest::expectFieldCameraBack(host_, c.released);
+        }
+    }
+}
 
 // ---- configuration
 
@@ -193,6 +230,54 @@ TEST_F(ConfigTest, TheHelpListOpensATopicAndCancelWalksBack)
     EXPECT_EQ(host_.from, nullptr);
 }
 
+// A help topic's list is as long as its text, measured with its lines 4 points apart, plus 48.
+class ConfigTextTest : public ConfigTest {
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        const std::vector<u8> file = msdtool::WriteMsd({{50912, {u"Topic"}}, {50913, {u"One\nTwo\nThree"}}, {50915, {u"Single"}}});
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    }
+    void TearDown() override
+    {
+        ConfigTest::TearDown();
+        msgReleaseCanvases();
+        DGSMsdRelease(msd_);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
+        Emu2dFreeAllTextItems();
+    }
+    DGSMsd* msd_ = nullptr;
+};
+
+TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48)
+{
+    open();
+    frame(config_, 0, world::kConfigWidgetHelpButton);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    const DGSTextContext before = DGSCurrentTextContext();
+    ASSERT_NE(before.font, nullptr);
+    const s32 line = static_cast<s32>(Emu2dFontGetTextRect(&before.font->font, 0, 0, u"A").height);
+    ASSERT_GT(line, 0);
+    frame(config_, 0, world::kConfigWidgetValue + 6);  // three lines
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, 3 * line + 2 * 4 + 48);
+    EXPECT_EQ(DGSCurrentTextContext().vSpace, before.vSpace) << "the spacing stays with the topic";
+    frame(config_, 0, world::kConfigWidgetCancel);
+    frame(config_, 0, world::kConfigWidgetValue + 7);  // one line
+    frame(config_, 0, world::kConfigWidgetValue + 7);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, line + 48);
+}
+
 // ---- formation
 
 class FormationTest : public PageTest {
@@ -302,6 +387,21 @@ protected:
     }
     world::MSSStatus status_;
 };
+
+// The sheet clears the screen colour plane at once and switches it on; leaving switches it off.
+TEST_F(StatusTest, TheScreenColourPlaneIsClearedAndOnWhileTheSheetShows)
+{
+    dgs::ScreenColorPlane& plane = dgs::ColorPlane(world::kMenuColourPlane);
+    status_.mssTerminate();
+    EXPECT_EQ(plane.flags & dgs::ScreenColorPlane::kFlagEnabled, 0u);
+    plane.alpha = 20;
+    for (u16& c : plane.colors) c = 0x7FFF;
+    status_.mssInitialize();
+    EXPECT_NE(plane.flags & dgs::ScreenColorPlane::kFlagEnabled, 0u);
+    plane.update();  // the next frame of the planes
+    EXPECT_EQ(plane.alpha, 0);
+    for (u16 c : plane.colors) EXPECT_EQ(c, 0u);
+}
 
 TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLastShown)
 {

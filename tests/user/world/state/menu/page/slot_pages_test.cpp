@@ -16,6 +16,7 @@
 #include "user/framework/part/part_api.h"
 #include "user/framework/part/part_system.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/page_camera_check.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
@@ -241,6 +242,16 @@ TEST_F(SavePageTest, AnEmptySlotAsksOnceAnOccupiedSlotTwiceAndTheSaveRunsOverFra
     EXPECT_EQ(g_sounds.back(), Sound(0, 2));
 }
 
+TEST_F(SavePageTest, ThePageShowsPresetOneAndGivesTheFieldCameraBack)
+{
+    menutest::placeFieldCamera(host_);
+    open();
+    menutest::expectPresetView(1);
+    save_.mssTerminate();
+    menutest::expectFieldCameraBack(host_, false);
+    save_.mssInitialize();  // the fixture ends the page again
+}
+
 TEST_F(SavePageTest, RowsSoundAndCancelReturnsToTheRootPage)
 {
     open();
@@ -404,6 +415,20 @@ TEST_F(LoadPageTest, ADamagedSuspendSaveIsNotAppliedAndLeadsBackToTheTitle)
     for (int i = 0; i < 30; ++i) frame(load_);
     EXPECT_EQ(load_.result, MSSLoad::kResultTitle);
     EXPECT_EQ(handed_, 0);
+}
+
+// Choosing a slot shows preset 1 and gives the field camera back; resuming takes no camera.
+TEST_F(LoadPageTest, ChoosingShowsPresetOneAndResumingLeavesTheCameraAlone)
+{
+    menutest::placeFieldCamera(host_);
+    load_.loadMode = MSSLoad::kModeChoose;
+    load_.mssInitialize();
+    menutest::expectPresetView(1);
+    load_.mssTerminate();
+    menutest::expectFieldCameraBack(host_, false);
+    load_.loadMode = MSSLoad::kModeResume;
+    load_.mssInitialize();
+    EXPECT_FALSE(world::MSSParameterCamera::exists());
 }
 
 TEST_F(LoadPageTest, ModeOneAsksForAPartySlotRefusesAnEmptyOneAndShowsTheLoadedMessage)

@@ -11,6 +11,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -94,6 +95,7 @@ void MSSAbility::mssInitialize()
     mssClearTextPlane(kPlaneBottom);
     m_member = static_cast<s8>(getMenu()->selectedMember() & 0xFF);
     if (m_member < 0 || m_member >= static_cast<s8>(kPartyOrders)) m_member = 0;
+    mssTakeFieldCamera(getMenu(), 1);
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
     plane.setup(getMenu()->statusLabelSprite(), getMenu()->conditionIconSprite());
     plane.reset();
@@ -123,6 +125,7 @@ void MSSAbility::mssTerminate()
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    mssGiveBackFieldCamera(getMenu(), true);
     if (MSSPartyStatusMainPlane::exists()) {
         MSSPartyStatusMainPlane::instance().close();
         MSSPartyStatusMainPlane::instance().releaseSprites();

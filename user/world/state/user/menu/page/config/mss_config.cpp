@@ -1,10 +1,12 @@
 #include "user/world/state/user/menu/page/config/mss_config.h"
 
 #include "sound/bridge/snd_bridge.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/state/param/game_parameter.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_text.h"
 
 namespace world {
@@ -25,6 +27,10 @@ constexpr u32 kFlagsArrow = 0x1200, kFlagsScroll = 2;
 constexpr u32 kTopicTitle = 50900;  // + 2t; the text is the next message
 constexpr s32 kTopicTop = 26, kTopicHeight = 40, kTopicListHeight = 256;
 constexpr s32 kTopicScrollStep = 20;
+constexpr u32 kOriginTopicText = 0x6000;
+constexpr s16 kTopicLineSpace = 4;
+constexpr s32 kTopicTextMargin = 48;
+constexpr u32 kTopicTextUnits = 2048;
 
 CTouchWidgetMng& widgets() { return CTouchWidgetMng::instance(); }
 
@@ -80,6 +86,7 @@ void MSSConfig::mssInitialize()
     for (u32 i = 0; i < kSettingsBytes; ++i) m_settings[i] = gp->getSetting(i);
     m_entryColour = m_settings[1] & 7u;
     getMenu()->selectedMember() = 0;
+    mssTakeFieldCamera(getMenu(), 0);
     m_phase = kBuild;
     frameWidgets();
 }
@@ -91,6 +98,7 @@ void MSSConfig::mssTerminate()
     widgets().clear();
     widgets().navigator = nullptr;
     widgets().keyPressEnabled = 1;
+    mssGiveBackFieldCamera(getMenu(), true);
 }
 
 void MSSConfig::buildRows()
@@ -163,9 +171,26 @@ void MSSConfig::showTopic()
     w.clear();
     w.createWidget(kConfigWidgetTitle, 0, 0, 480, 24, 3, static_cast<s32>(kTopicTitle + 2 * m_topic), kFlagsTitle);
     w.createWidget(kConfigWidgetHelp, 0, 24, 480, 260, 0, 0, kFlagsFrame);
-    mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0x6000);
-    mssDrawShadowMessage(12, 48, kTopicTitle + 2 * m_topic + 1, 0, nullptr);
-    w.setList(kTopicTop, kTopicListHeight, kTopicListHeight + 48);
+    mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginTopicText);
+    // The text is measured and drawn with its lines 4 points apart; the list scrolls over it.
+    DGSTextContext before;
+    DGSGetTextContext(&before);
+    DGSTextContext context = before;
+    context.vSpace = kTopicLineSpace;
+    mssApplyTextContext(context);
+    const u32 message = kTopicTitle + 2 * m_topic + 1;
+    s32 textHeight = 0;
+    if (context.font) {
+        char16_t expanded[kTopicTextUnits];
+        if (const char16_t* text = DGSGetText(message, 0, DGSMsdAll())) {
+            DGSTextRect rect{};
+            DGSGetTextRectExpandCtx(&context, &rect, text, expanded, kTopicTextUnits);
+            textHeight = static_cast<s32>(rect.height);
+        }
+    }
+    mssDrawShadowMessage(12, 48, message, 0, nullptr);
+    mssApplyTextContext(before);
+    w.setList(kTopicTop, kTopicListHeight, textHeight + kTopicTextMargin);
     w.createWidget(kConfigWidgetScroll, 458, kTopicTop, 20, kTopicListHeight, 0, 0, kFlagsScroll);
 }
 

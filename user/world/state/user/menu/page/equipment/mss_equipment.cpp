@@ -10,6 +10,7 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -92,6 +93,7 @@ void MSSEquipment::mssInitialize()
     mssClearTextPlane(kPlaneBottom);
     m_member = static_cast<u8>(getMenu()->selectedMember() & 0xFF);
     if (m_member >= kPartyOrders) m_member = 0;
+    mssTakeFieldCamera(getMenu(), 1);
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
     plane.setup(getMenu()->statusLabelSprite(), getMenu()->conditionIconSprite());
     plane.reset();
@@ -114,6 +116,7 @@ void MSSEquipment::mssTerminate()
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    mssGiveBackFieldCamera(getMenu(), true);
     if (MSSPartyStatusMainPlane::exists()) {
         MSSPartyStatusMainPlane::instance().close();
         MSSPartyStatusMainPlane::instance().releaseSprites();

@@ -9,6 +9,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/state/param/game_parameter.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -93,6 +94,7 @@ void MSSFormation::mssInitialize()
     std::printf(" FREE : %d\n", static_cast<int>(m_freeAtStart));
     std::printf("=========================\n");
     prepareStatusPlane();
+    mssTakeFieldCamera(getMenu(), 0);
     widgets().createWidget(kFormationWidgetRows, 0, 0, kAreaWidth, kAreaHeight, 0, 0, kFlagsFrame);
     mssClearTextPlane(kPlaneBottom);
     mssClearTextPlane(kPlaneTop);
@@ -107,6 +109,7 @@ void MSSFormation::mssTerminate()
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
     releaseStatusPlane();
+    mssGiveBackFieldCamera(getMenu(), true);
     const u32 now = ds::CHeap::get_free_size_app();
     std::printf("=========================\n");
     std::printf("MSSFormation / mssTerminate().\n");

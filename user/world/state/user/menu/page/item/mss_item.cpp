@@ -15,6 +15,7 @@
 #include "user/rules/item_use/item_user.h"
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -128,6 +129,7 @@ void MSSItem::mssInitialize()
     m_allTargets = 0;
     m_sound = std::make_unique<MenuSePlayer>();
     m_decant = std::make_unique<DecantPresentation>();
+    mssTakeFieldCamera(getMenu(), 1);
     m_member = 0;
     for (u32 o = 0; o < kPartyOrders; ++o)
         if (mssPresentMember(o)) m_member = static_cast<u8>(mssNextEligibleMember(4, 1));
@@ -151,6 +153,7 @@ void MSSItem::mssTerminate()
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    mssGiveBackFieldCamera(getMenu(), true);
     m_member = 0xFF;
 }
 

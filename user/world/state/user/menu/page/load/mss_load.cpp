@@ -17,6 +17,7 @@
 #include "user/state/param/game_parameter.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/state/user/menu/menu_page_services.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -89,6 +90,7 @@ void MSSLoad::mssInitialize()
     mssClearTextPlane(kPlaneBottom);
     mssClearTextPlane(kPlaneTop);
     widgets().clear();
+    mssTakeFieldCamera(getMenu(), 1);
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
     plane.setup(nullptr, nullptr);
     plane.reset();
@@ -104,6 +106,8 @@ void MSSLoad::mssTerminate()
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    // The resume took no camera.
+    if (loadMode != kModeResume) mssGiveBackFieldCamera(getMenu(), false);
     if (MSSPartyStatusMainPlane::exists()) {
         MSSPartyStatusMainPlane::instance().close();
         MSSPartyStatusMainPlane::instance().releaseSprites();

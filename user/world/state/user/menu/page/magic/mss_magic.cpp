@@ -11,6 +11,7 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/rules/item_use/item_user.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -96,6 +97,7 @@ void MSSMagic::mssInitialize()
 {
     if (dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut()) DGSFadeIn(true, true);
     mssClearTextPlane(kPlaneBottom);
+    mssTakeFieldCamera(getMenu(), 1);
     m_phase = kBuild;
     m_allTargets = 0;
     m_effectSlot = -1;
@@ -129,6 +131,7 @@ void MSSMagic::mssTerminate()
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    mssGiveBackFieldCamera(getMenu(), true);
     if (m_effects.package) mssUnloadMenuEffect(&m_effects);
 }
 

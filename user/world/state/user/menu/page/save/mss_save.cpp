@@ -10,6 +10,7 @@
 #include "user/menu/touch_widget_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/state/param/game_parameter.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -34,6 +35,7 @@ void MSSSave::mssInitialize()
     mssClearTextPlane(kPlaneBottom);
     mssClearTextPlane(kPlaneTop);
     widgets().clear();
+    mssTakeFieldCamera(getMenu(), 1);
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
     plane.setup(nullptr, nullptr);
     plane.reset();
@@ -65,6 +67,7 @@ void MSSSave::mssTerminate()
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    mssGiveBackFieldCamera(getMenu(), false);
     if (MSSPartyStatusMainPlane::exists()) {
         MSSPartyStatusMainPlane::instance().close();
         MSSPartyStatusMainPlane::instance().releaseSprites();

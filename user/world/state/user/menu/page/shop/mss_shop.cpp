@@ -11,6 +11,7 @@
 #include "user/rules/achievement/manager/achievement_manager.h"
 #include "user/rules/money/money.h"
 #include "user/state/param/game_parameter.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -150,6 +151,7 @@ void MSSShop::mssInitialize()
     mssReorderGoods(m_record.goods);
     m_sellList = std::make_unique<SellList>();
     mssBuildSellList(bag(), m_sellList.get());
+    mssTakeFieldCamera(getMenu(), 1);
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
     plane.setup(getMenu()->statusLabelSprite(), getMenu()->conditionIconSprite());
     plane.reset();
@@ -182,6 +184,7 @@ void MSSShop::mssTerminate()
         MSSPartyStatusMainPlane::instance().releaseSprites();
         MSSPartyStatusMainPlane::release();
     }
+    mssGiveBackFieldCamera(getMenu(), false);
 }
 
 s32 MSSShop::rowCount() const

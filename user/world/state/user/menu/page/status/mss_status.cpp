@@ -3,12 +3,15 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_ability.h"
+#include "user/common/ability/ability_types.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/mss_menu_camera.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
+#include "user/world/state/user/menu/page/status/status_sheet.h"
 
 namespace world {
 
@@ -18,9 +21,10 @@ constexpr u32 kSeBack = 2, kSeCursor = 3;
 constexpr s32 kTitleCell = 50005, kAbilitiesCell = 50011;
 constexpr u32 kStatLabel = 50420, kExpLabel = 50451, kNextExpLabel = 50402, kSlotLabel = 50204;
 constexpr u32 kHeadingCommand = 50453, kHeadingSupport = 50450, kHeadingEquipable = 50452;
-constexpr u32 kBaseStatOrder[5] = {0, 2, 1, 3, 4};
 constexpr u32 kFlagsTitle = 8, kFlagsFrame = 3, kFlagsButton = 1, kFlagsArrowLeft = 5, kFlagsArrowRight = 6;
-constexpr u32 kFlagsRow = 0x1100, kFlagsScroll = 2;
+constexpr u32 kFlagsRow = 0x1100, kFlagsListRow = 0x1300, kFlagsScroll = 2;
+constexpr u32 kOriginCentre = 0x10, kOriginRight = 0x20, kOriginList = 0x6000;
+constexpr s32 kListTop = 102, kListHeight = 160, kListEntry = 20;
 constexpr s32 kListStep = 10;
 
 CTouchWidgetMng& widgets() { return CTouchWidgetMng::instance(); }
@@ -30,45 +34,69 @@ u32 orderOf(u32 selected) { return static_cast<u32>(static_cast<s8>(selected & 0
 void drawParameters(pl::Player* p)
 {
     CTouchWidgetMng& w = widgets();
+    const StatusSheet sheet = mssStatusSheet(*p);
     w.createWidget(10, 192, 156, 264, 104, 2, 0, kFlagsFrame);
-    for (u32 k = 0; k < 5; ++k) {
-        const s32 y = 80 + 16 * static_cast<s32>(k);
+    for (u32 k = 0; k < kStatusValueRows; ++k) {
+        const s32 y = mssStatusValueRowY(k);
         mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0);
         mssDrawShadowMessage(24, y, kStatLabel + k, 0, nullptr);
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0x20);
-        mssDrawShadowTextFormat(168, y, "%d", p->getStat(kBaseStatOrder[k]));
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginRight);
+        mssDrawShadowTextFormat(168, y, "%d", static_cast<int>(sheet.values[k]));
     }
     mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0);
     mssDrawShadowMessage(192, 80, kExpLabel, 0, nullptr);
     mssDrawShadowMessage(192, 96, kNextExpLabel, 0, nullptr);
-    mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0x20);
-    mssDrawShadowTextFormat(456, 80, "%d", static_cast<int>(p->getExp()));
-    for (u32 k = 0; k < 5; ++k) {
+    mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginRight);
+    mssDrawShadowTextFormat(456, 80, "%d", static_cast<int>(sheet.exp));
+    mssDrawShadowTextFormat(456, 96, "%d", static_cast<int>(sheet.expToNext));
+    for (u32 k = 0; k < kStatusEquipRows; ++k) {
         const s32 y = 158 + 20 * static_cast<s32>(k);
         w.createWidget(0x10000 + static_cast<s32>(k), 258, y, 196, 20, 2, 0, kFlagsRow);
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0x10);
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentre);
         mssDrawShadowMessage(226, y + 4, kSlotLabel + k, 0, nullptr);
+        if (sheet.equipNames[k]) {
+            mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0);
+            mssDrawShadowMessage(266, y + 4, sheet.equipNames[k], 0, nullptr);
+        }
     }
 }
 
-void drawAbilities()
+void drawAbilities(pl::Player* p)
 {
     CTouchWidgetMng& w = widgets();
+    const StatusSheet sheet = mssStatusSheet(*p);
     w.createWidget(10, 24, 80, 208, 44, 2, 0, kFlagsFrame);
     w.createWidget(11, 24, 136, 208, 124, 2, 0, kFlagsFrame);
     w.createWidget(12, 248, 80, 208, 184, 2, 0, kFlagsFrame);
-    mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0x10);
+    mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentre);
     w.createWidget(0x10000, 26, 82, 204, 20, 0, 0, kFlagsRow);
     mssDrawShadowMessage(128, 86, kHeadingCommand, 0, nullptr);
     w.createWidget(0x10001, 26, 102, 204, 20, 0, 0, kFlagsRow);
     w.createWidget(0x10002, 26, 138, 204, 20, 0, 0, kFlagsRow);
     mssDrawShadowMessage(128, 142, kHeadingSupport, 0, nullptr);
-    for (u32 k = 0; k < 5; ++k)
+    for (u32 k = 0; k < kStatusCommandRows; ++k)
         w.createWidget(0x10003 + static_cast<s32>(k), 26, 158 + 20 * static_cast<s32>(k), 204, 20, 0, 0, kFlagsRow);
     w.createWidget(0x20000, 250, 82, 204, 20, 0, 0, kFlagsRow);
     mssDrawShadowMessage(352, 86, kHeadingEquipable, 0, nullptr);
-    w.setList(102, 160, 0);
-    w.createWidget(15, 434, 102, 20, 160, 0, 0, kFlagsScroll);
+    mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0);
+    if (sheet.autoName) mssDrawShadowMessage(34, 106, sheet.autoName, 0, nullptr);
+    for (u32 k = 0; k < kStatusCommandRows; ++k)
+        if (sheet.commandNames[k]) mssDrawShadowMessage(34, 162 + 20 * static_cast<s32>(k), sheet.commandNames[k], 0, nullptr);
+
+    // The member's learned abilities, as a scrolling list.
+    pl::PlayerAbility& abilities = p->getPlayerAbility();
+    abilities.setOwner(p);
+    abilities.buildLearnedList();
+    const common::EquipableAbilityIDList* list = pl::plSharedEquipableList();
+    const s32 count = list ? static_cast<s32>(list->countIds()) : 0;
+    mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginList);
+    for (s32 i = 0; i < count; ++i) {
+        const s32 y = kListTop + kListEntry * i;
+        w.createWidget(0x20001 + i, 250, y, 184, kListEntry, 0, 0, kFlagsListRow);
+        if (const u32 name = mssAbilityOrItemName(list->getId(i))) mssDrawShadowMessage(258, y + 4, name, 0, nullptr);
+    }
+    w.setList(kListTop, kListHeight, kListEntry * count);
+    w.createWidget(15, 434, kListTop, 20, kListHeight, 0, 0, kFlagsScroll);
 }
 }  // namespace
 
@@ -100,7 +128,7 @@ void mssDrawStatusSheet(u32 order, s32 page)
     if (page == MSSStatus::kPageParameters)
         drawParameters(p);
     else
-        drawAbilities();
+        drawAbilities(p);
 }
 
 void mssStatusNavigate(CTouchWidgetMng* mng, void* arg)
@@ -118,9 +146,11 @@ void MSSStatus::mssInitialize()
 {
     pl::plCreateSharedAbilityLists();
     mssClearTextPlane(kPlaneBottom);
+    mssResetMenuColourPlane(true);
     MenuPageHost* host = getMenu();
     m_order = orderOf(host->selectedMember());
     if (m_order >= kPartyOrders) m_order = 0;
+    mssTakeFieldCamera(host, 1);
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
     plane.setup(nullptr, nullptr);
     plane.reset();
@@ -136,11 +166,13 @@ void MSSStatus::mssInitialize()
 void MSSStatus::mssTerminate()
 {
     getMenu()->selectedMember() = m_order;
+    mssResetMenuColourPlane(false);
     mssClearTextPlane(kPlaneTop);
     mssClearTextPlane(kPlaneBottom);
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    mssGiveBackFieldCamera(getMenu(), false);
     if (MSSPartyStatusMainPlane::exists()) {
         MSSPartyStatusMainPlane::instance().close();
         MSSPartyStatusMainPlane::instance().releaseSprites();
