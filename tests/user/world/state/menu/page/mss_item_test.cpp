@@ -10,6 +10,7 @@
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -115,6 +116,40 @@ TEST_F(ItemPageTest, ThePageShowsPresetOneAndGivesTheFieldCameraBackOnLeaving)
     page_.mssTerminate();
     started_ = false;
     menutest::expectFieldCameraBack(host_, true);
+}
+
+// A touch held on an entry for 30 frames starts a drag (29 do not); moved onto another entry
+// and let go, the two entries change places whole, their reserved counts with them.
+TEST_F(ItemPageTest, ATouchHeldThirtyFramesDragsAnEntryOntoAnother)
+{
+    bag().add(kPotion, 3);
+    bag().add(kEther, 5);
+    bag().add(kRemedy, 7);
+    bag().getEntry(0).reserved = 1;
+    start();
+    const auto frame = [&](bool touch, s16 x, s16 y) {
+        menutest::touchInput(touch, x, y);
+        page_.mssUpdate();
+    };
+    // Entry 0 is at (2, 62), entry 2 at (2, 102), 228 x 40 each.
+    for (int f = 1; f < world::kItemDragHoldFrames; ++f) frame(true, 50, 80);
+    EXPECT_EQ(page_.dragFrom(), -1) << "held one frame too few";
+    frame(true, 50, 80);
+    EXPECT_EQ(page_.dragFrom(), 0);
+    frame(true, 50, 120);
+    frame(true, 50, 121);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kItemWidgetEntry + 2) << "the cursor follows the touch";
+    EXPECT_EQ(normalIds(), (std::vector<u16>{kPotion, kEther, kRemedy})) << "nothing moves while held";
+    frame(false, 0, 0);
+    EXPECT_EQ(page_.dragFrom(), -1);
+    EXPECT_EQ(normalIds(), (std::vector<u16>{kRemedy, kEther, kPotion}));
+    EXPECT_EQ(bag().getEntry(0).count, 7);
+    EXPECT_EQ(bag().getEntry(2).count, 3);
+    EXPECT_EQ(bag().getEntry(2).reserved, 1);
+    EXPECT_EQ(bag().getEntry(0).reserved, 0);
+    EXPECT_EQ(page_.selected(), 2);
+    EXPECT_EQ(g_sounds.back(), kConfirm);
+    menutest::resetTouchInput();
 }
 
 TEST_F(ItemPageTest, ThreeArrangePressesCycleTheOrders)

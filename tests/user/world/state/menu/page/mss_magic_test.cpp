@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "sound/bridge/snd_bridge.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/dgs/word/dgs_word.h"
+#include "tools/msd/msd_writer.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -79,6 +83,7 @@ protected:
         caster_->getRecord()->level = 1;
         caster_->getMp() = {30, 40};
         for (s32 id : {83, 6}) caster_->getAbilityFlags().learnForced(id);
+        caster_->getEquipment().books().book(0).clear();  // the book keeps its order between tests
         for (s32 id : {kCure, kForbidden, kWholeCure, kMapView}) caster_->learnMagicForced(id);
         host_.menuNode.setItemPermission(kForbidden, world::WSCMenu::kForbid);
     }
@@ -137,6 +142,57 @@ TEST_F(MagicPageTest, ThePageShowsPresetOneAndGivesTheFieldCameraBackOnLeaving)
     page_.mssTerminate();
     started_ = false;
     menutest::expectFieldCameraBack(host_, true);
+}
+
+// Word 20 names the caster, words 21-24 the tabs' commands in tab order (empty past the last
+// tab); leaving empties the command words.
+TEST_F(MagicPageTest, WordSlotsNameTheCasterAndTheTabsCommands)
+{
+    DGSMessageInitialize();
+    DGSClearWords();
+    const std::vector<u8> file = msdtool::WriteMsd({{306, {u"White"}}, {383, {u"Ninja"}}, {305, {u"Black"}}});
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    DGSSetWord(23, u"stale");
+    start();
+    EXPECT_EQ(std::u16string(DGSGetWord(20)), std::u16string(caster_->getName()));
+    EXPECT_EQ(std::u16string(DGSGetWord(21)), u"White");
+    EXPECT_EQ(std::u16string(DGSGetWord(22)), u"Ninja");
+    EXPECT_EQ(std::u16string(DGSGetWord(23)), u"");
+    EXPECT_EQ(std::u16string(DGSGetWord(24)), u"");
+    page_.mssTerminate();
+    started_ = false;
+    for (u32 slot = 21; slot <= 24; ++slot) EXPECT_EQ(std::u16string(DGSGetWord(slot)), u"") << slot;
+    DGSMsdRelease(msd);
+}
+
+// A spell held 30 frames is dragged; let go on another spell, the two change places in the
+// book and the help follows the dropped spell.
+TEST_F(MagicPageTest, ATouchHeldThirtyFramesDragsASpellOntoAnother)
+{
+    start();
+    const auto frame = [&](bool touch, s16 x, s16 y) {
+        menutest::touchInput(touch, x, y);
+        page_.mssUpdate();
+    };
+    // Spell 0 at (2, 106), spell 2 at (306, 106), 152 x 40 each.
+    for (int f = 1; f < world::kMagicDragHoldFrames; ++f) frame(true, 50, 120);
+    EXPECT_EQ(page_.dragFrom(), -1) << "held one frame too few";
+    frame(true, 50, 120);
+    EXPECT_EQ(page_.dragFrom(), 0);
+    frame(true, 350, 120);
+    frame(true, 351, 120);
+    EXPECT_EQ(page_.spellAt(0), kCure) << "nothing moves while held";
+    EXPECT_EQ(page_.selected(), 2);
+    g_sounds.clear();
+    frame(false, 0, 0);
+    EXPECT_EQ(page_.dragFrom(), -1);
+    EXPECT_EQ(page_.spellAt(0), kWholeCure);
+    EXPECT_EQ(page_.spellAt(1), kForbidden);
+    EXPECT_EQ(page_.spellAt(2), kCure);
+    EXPECT_EQ(page_.spellAt(3), kMapView);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kMagicWidgetDragMarker), nullptr);
+    menutest::resetTouchInput();
 }
 
 TEST_F(MagicPageTest, ASpellTheMenuForbidsIsGreyAndRefusedWithEnoughMp)

@@ -16,6 +16,7 @@
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
 #include "user/world/state/user/menu/mss_menu_camera.h"
+#include "user/world/state/user/menu/mss_page_scene.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -52,6 +53,21 @@ CTouchWidgetMng& widgets() { return CTouchWidgetMng::instance(); }
 void sound(u32 index) { menuPlaySE(kMenuSeArchive, index); }
 ItemBag& bag() { return *gpGetGameParameter()->getItemBag(); }
 const ItemRecord* findRecord(u16 id) { return ItemManager::instance().findItem(static_cast<s16>(id)); }
+void prepareStatusPlane(const MenuPageHost* host)
+{
+    MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
+    plane.setup(host ? host->statusLabelSprite() : nullptr, host ? host->conditionIconSprite() : nullptr);
+    plane.reset();
+    plane.close();
+}
+void releaseStatusPlane()
+{
+    if (!MSSPartyStatusMainPlane::exists()) return;
+    MSSPartyStatusMainPlane::instance().close();
+    MSSPartyStatusMainPlane::instance().releaseSprites();
+    MSSPartyStatusMainPlane::release();
+}
+
 bool schoolDecant(u16 id) { return id >= kFirstSchoolDecant && id <= kLastSchoolDecant; }
 
 void entryPlace(s32 i, s32* x, s32* y)
@@ -119,9 +135,11 @@ bool MSSItem::itemUsableHere(u16 id) const
 
 void MSSItem::mssInitialize()
 {
+    mssPageSceneEnter();
     if (dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut()) DGSFadeIn(true, true);
     mssClearTextPlane(kPlaneBottom);
     mssLoadMenuEffect(&m_effects, 0);
+    mssResetMenuColourPlane(true);
     m_phase = kStart;
     m_dragFrom = -1;
     m_sortMode = 0;
@@ -130,6 +148,7 @@ void MSSItem::mssInitialize()
     m_sound = std::make_unique<MenuSePlayer>();
     m_decant = std::make_unique<DecantPresentation>();
     mssTakeFieldCamera(getMenu(), 1);
+    prepareStatusPlane(getMenu());
     m_member = 0;
     for (u32 o = 0; o < kPartyOrders; ++o)
         if (mssPresentMember(o)) m_member = static_cast<u8>(mssNextEligibleMember(4, 1));
@@ -148,12 +167,15 @@ void MSSItem::mssTerminate()
         m_sound.reset();
     }
     if (m_effects.package) mssUnloadMenuEffect(&m_effects);
+    mssResetMenuColourPlane(false);
     mssClearTextPlane(kPlaneTop);
     mssClearTextPlane(kPlaneBottom);
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    releaseStatusPlane();
     mssGiveBackFieldCamera(getMenu(), true);
+    mssPageSceneLeave();
     m_member = 0xFF;
 }
 
@@ -235,9 +257,9 @@ void MSSItem::mssUpdate()
             followDrag();
         else if (id != 0)
             onActivated(id);
-        else if (w.holdFrames >= kItemDragHoldFrames && w.touchedId >= kItemWidgetEntry &&
-                 w.touchedId < kItemWidgetEntry + listCount())
-            startDrag(w.touchedId - kItemWidgetEntry);
+        else if (w.holdFrames >= kItemDragHoldFrames && w.pressedId >= kItemWidgetEntry &&
+                 w.pressedId < kItemWidgetEntry + listCount())
+            startDrag(w.pressedId - kItemWidgetEntry);
         else if (const s32 f = w.getFocusedId(); f != kItemWidgetEntry + m_selected && f != 0) {
             m_selected = f - kItemWidgetEntry;
             showHelp(m_selected);
@@ -269,10 +291,9 @@ void MSSItem::mssUpdate()
         break;
     case kPreparing:
         if (m_decant->allReady()) {
-            const DecantParams params = {0, 0, entry(m_selected) ? entry(m_selected)->id : 0u};
             m_phase = kLearning;
             m_presentationFrames = 0;
-            m_decant->startAll(params);
+            m_decant->startAll(m_decantParams);
             consumeOne(false);
         }
         break;
@@ -290,6 +311,7 @@ void MSSItem::mssUpdate()
         break;
     }
     if (m_decant) m_decant->update();
+    if (m_member < kPartyOrders) mssAnimatePair(&mssAnimPairs()[m_member]);
 }
 
 void MSSItem::onActivated(s32 id)
@@ -570,6 +592,16 @@ void MSSItem::useItem()
         }
     }
     (void)kFormMotion;
+    // The chosen member shrinks or grows, rises or sinks as its new conditions say.
+    if (pl::Player* p = mssPresentMember(m_member)) {
+        const common::ConditionSet& after = p->getConditions();
+        if (mssConditionsChangeScale(before[m_member], after) || mssConditionsChangeFloat(before[m_member], after)) {
+            MenuAnimPair& pair = mssAnimPairs()[m_member];
+            pair.order = m_member;
+            mssSetPairModels(&pair, p->getModelId(), models ? models[m_member].copy.model : -1);
+            mssSetAnimFlags(&pair, before[m_member].bits(), after.bits());
+        }
+    }
 }
 
 void MSSItem::consumeOne(bool redraw)
@@ -625,6 +657,7 @@ void MSSItem::inputConfirm(s32 id)
     MenuModelRecord* models = getMenu() ? getMenu()->menuModels() : nullptr;
     const DecantParams params = {static_cast<u32>(p ? p->getModelId() : -1),
                                  models ? static_cast<u32>(models[m_member].copy.model) : 0u, e ? e->id : 0u};
+    m_decantParams = params;
     m_decant->prepareAll(params);
     m_phase = kPreparing;
 }
@@ -675,7 +708,8 @@ void MSSItem::startDrag(s32 index)
 void MSSItem::followDrag()
 {
     CTouchWidgetMng& w = widgets();
-    const s32 touched = w.touchedId;
+    // The entry under the held touch (the manager's hovered widget).
+    const s32 touched = w.hoverId;
     m_dragTarget = touched >= kItemWidgetEntry && touched < kItemWidgetEntry + listCount() ? touched - kItemWidgetEntry : m_dragFrom;
     w.setCursor(kItemWidgetCursor, static_cast<u32>(kItemWidgetEntry + m_dragTarget), 0, 0);
     const bool held = w.wasPressing != 0 || (ds::CPad::instance().getHold() & w.decideKeyMask) != 0;

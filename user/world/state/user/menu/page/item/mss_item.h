@@ -8,6 +8,7 @@
 #include "platform/base/types.h"
 #include "user/world/state/user/menu/menu_sub_state.h"
 #include "user/world/state/user/menu/mss_menu_camera.h"
+#include "user/world/state/user/menu/page/decant/decant_presentation.h"
 
 struct ItemBagEntry;
 
@@ -109,6 +110,8 @@ private:
     s32 m_dragTarget = -1;
     std::unique_ptr<MenuSePlayer> m_sound;
     std::unique_ptr<DecantPresentation> m_decant;
+    // What the presentation was prepared with; it starts with the same.
+    DecantParams m_decantParams{};
     MenuEffectHolder m_effects;
 };
 

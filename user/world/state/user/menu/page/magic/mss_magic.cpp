@@ -1,17 +1,24 @@
 #include "user/world/state/user/menu/page/magic/mss_magic.h"
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/mem/fnd_list.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/dgs/word/dgs_word.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/player/player.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/ability/ability_record.h"
 #include "user/egs/effect/effect_mng.h"
+#include "user/egs/stage_mng.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/rules/item_use/item_user.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
 #include "user/world/state/user/menu/mss_menu_camera.h"
+#include "user/world/state/user/menu/mss_page_scene.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_text.h"
@@ -31,15 +38,30 @@ constexpr s32 kSpellWidth = 152, kSpellHeight = 40, kSpellTop = 106, kSpellVisib
 constexpr s32 kTabWidth = 84;
 constexpr s32 kRowTop = 70, kRowStep = 44;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2, kFlagsTab = 1, kFlagsRow = 0x100;
-constexpr u32 kOriginCentred = 0x4000;
+constexpr u32 kOriginCentred = 0x4000, kOriginPanel = 0x02;
+constexpr u32 kCursorHidden = 0x400;
 constexpr u8 kWholePartyBit = 1u << 3;
 constexpr u32 kFadeFrames = 30;
 constexpr u32 kModelJobForm = 2;
+constexpr u32 kWordCaster = 20, kWordFirstTab = 21;
 
 CTouchWidgetMng& widgets() { return CTouchWidgetMng::instance(); }
 void sound(u32 index) { menuPlaySE(kMenuSeArchive, index); }
 const AbilityRecord* abilityOf(s32 spell) { return common::AbilityData::instance().findAbility(static_cast<u32>(spell)); }
 const MagicRecord* magicOf(s32 spell) { return common::AbilityData::instance().findMagic(spell); }
+
+// Word 20 holds the caster's name, words 21-24 the names of the tabs' commands (empty for
+// no command).
+void setCasterWord(const pl::Player* caster) { DGSSetWord(kWordCaster, caster ? caster->getName() : u""); }
+void setTabWords(const MagicTabTable& tabs)
+{
+    for (u32 i = 0; i < kMagicTabCapacity; ++i) {
+        const AbilityRecord* a = tabs.tabs[i].ability ? common::AbilityData::instance().findAbility(tabs.tabs[i].ability) : nullptr;
+        const bool texts = DGSMsdList()->numObjects > 0;  // without a message file there is no name
+        const char16_t* name = a && texts ? DGSGetText(a->nameMessageId, 0, DGSMsdAll()) : nullptr;
+        DGSSetWord(kWordFirstTab + i, name ? name : u"");
+    }
+}
 
 void navigateSpells(CTouchWidgetMng* w, void*) { w->navigateGrid3(0, true); }
 void navigateTabs(CTouchWidgetMng* w, void*)
@@ -95,9 +117,11 @@ bool MSSMagic::canCastHere(s32 spell) const
 
 void MSSMagic::mssInitialize()
 {
+    CStageMng::instance().releaseTextureVram();
     if (dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut()) DGSFadeIn(true, true);
     mssClearTextPlane(kPlaneBottom);
     mssTakeFieldCamera(getMenu(), 1);
+    mssResetMenuColourPlane(true);
     m_phase = kBuild;
     m_allTargets = 0;
     m_effectSlot = -1;
@@ -105,10 +129,21 @@ void MSSMagic::mssInitialize()
     m_tabIndex = 0;
     m_caster = static_cast<u8>(getMenu()->selectedMember() & 0xFF);
     pl::Player* caster = mssPresentMember(m_caster);
+    setCasterWord(caster);
     m_tabs = caster ? mssBuildMagicTabs(caster) : MagicTabTable{};
     if (m_tabs.count == 0) ORV_PANIC(kSrc, "vector invalid reference position.");
+    setTabWords(m_tabs);
     m_book = m_tabs.tabs[0].book;
+    MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
+    plane.setup(getMenu()->statusLabelSprite(), getMenu()->conditionIconSprite());
+    plane.close();
+    Sub2dSetBg0Priority(2);
+    Sub2dSetBg1Priority(1);
+    Sub2dSetBg2Priority(3);
+    Sub2dSetBg3Priority(0);
     mssLoadMenuEffect(&m_effects, 1);
+    plane.reset();
+    SetDrawSceneFirst(true);
     m_sound = std::make_unique<MenuSePlayer>();
     CTouchWidgetMng& w = widgets();
     w.createWidget(kMagicWidgetTitle, 0, 0, 480, 24, 0, static_cast<s32>(kMagicMsgTitle), kFlagsFrame);
@@ -126,13 +161,21 @@ void MSSMagic::mssTerminate()
         m_sound.reset();
     }
     m_tabs = MagicTabTable{};
+    setTabWords(m_tabs);
     mssClearTextPlane(kPlaneTop);
     mssClearTextPlane(kPlaneBottom);
     widgets().clear();
     widgets().navigator = nullptr;
     mssShowSpritePool(false);
+    if (MSSPartyStatusMainPlane::exists()) {
+        MSSPartyStatusMainPlane::instance().close();
+        MSSPartyStatusMainPlane::instance().releaseSprites();
+        MSSPartyStatusMainPlane::release();
+    }
+    mssResetMenuColourPlane(false);
     mssGiveBackFieldCamera(getMenu(), true);
     if (m_effects.package) mssUnloadMenuEffect(&m_effects);
+    mssPageSceneLeave();
 }
 
 void MSSMagic::buildFrame(bool arrows)
@@ -151,10 +194,16 @@ void MSSMagic::buildFrame(bool arrows)
         w.createWidget(kMagicWidgetPrev, 0, 24, 32, 48, 0, 0, kTwArrowLeft);
         w.createWidget(kMagicWidgetNext, 448, 24, 32, 48, 0, 0, kTwArrowRight);
     }
+    // The caster panel, laid out as the abilities page's member panel.
     if (pl::Player* p = mssPresentMember(m_caster)) {
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentred);
-        mssDrawNameLevel(48, 48, p);
-        mssDrawMemberHpMp(200, 48, p, kTextColourNormal);
+        const s32 character = p->getCharacterId();
+        if (character >= 0 && character < static_cast<s32>(kMssPoolSprites)) {
+            mssShowPoolSprite(120, 28, static_cast<u32>(character));
+            mssSetPoolSpriteFlipV(static_cast<u32>(character), true);
+        }
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginPanel);
+        mssDrawShadowText(168, 34, p->getName());
+        mssDrawMemberHpMp(256, 34, p, kTextColourNormal);
     }
     drawSpells();
 }
@@ -235,7 +284,13 @@ void MSSMagic::mssUpdate()
     case kSpells:
         w.navigator = &navigateSpells;
         m_listTop = w.listOffset;
-        if (id != 0) onActivated(id);
+        if (m_dragFrom >= 0)
+            followDrag();
+        else if (id != 0)
+            onActivated(id);
+        else if (w.holdFrames >= kMagicDragHoldFrames && w.pressedId >= kMagicWidgetSpell &&
+                 w.pressedId < kMagicWidgetSpell + spellCount())
+            startDrag(w.pressedId - kMagicWidgetSpell);
         break;
     case kBuildTargets:
         buildTargets();
@@ -267,6 +322,45 @@ void MSSMagic::mssUpdate()
         if (MenuModelRecord* models = getMenu()->menuModels()) mssUpdateModelRecords(models);
 }
 
+void MSSMagic::startDrag(s32 index)
+{
+    m_selected = m_dragFrom = static_cast<s16>(index);
+    CTouchWidgetMng& w = widgets();
+    const u32 spell = static_cast<u32>(kMagicWidgetSpell + index);
+    w.setCursor(kMagicWidgetCursor, spell, 0, 0);
+    w.highlightInRange(kMagicWidgetSpell, spellCount(), spell);
+    w.setCursor(kMagicWidgetDragMarker, spell, 0, kCursorHidden);
+    w.setDragSelect(1);
+}
+
+// The cursor follows the spell under the touch; when neither the touch nor a confirm key is
+// held any more, the dragged spell and the one under the cursor change places in the book.
+void MSSMagic::followDrag()
+{
+    CTouchWidgetMng& w = widgets();
+    const s32 n = spellCount();
+    const s32 touched = w.hoverId - kMagicWidgetSpell;  // the spell under the held touch
+    const s32 target = touched >= 0 && touched < n ? touched : m_selected;
+    if (target != m_selected) {
+        m_selected = target;
+        w.setCursor(kMagicWidgetCursor, static_cast<u32>(kMagicWidgetSpell + target), 0, 0);
+    }
+    const bool held = w.wasPressing != 0 || (ds::CPad::instance().getHold() & w.decideKeyMask) != 0;
+    if (held) return;
+    if (target != m_dragFrom) {
+        if (pl::Player* p = mssPresentMember(m_caster)) p->getEquipment().books().swap(m_book, spellAt(m_dragFrom), spellAt(target));
+        drawSpells();
+        w.setCursor(kMagicWidgetCursor, static_cast<u32>(kMagicWidgetSpell + target), 0, 0);
+        w.highlightInRange(kMagicWidgetSpell, n, static_cast<u32>(kMagicWidgetSpell + target));
+        w.setListTop(m_listTop);
+        showHelp(target);
+        sound(kSeConfirm);
+    }
+    w.setDragSelect(0);
+    w.deleteWidget(kMagicWidgetDragMarker, 1);
+    m_dragFrom = -1;
+}
+
 void MSSMagic::onActivated(s32 id)
 {
     switch (m_phase) {
@@ -283,6 +377,8 @@ void MSSMagic::changeCaster(bool next)
     pl::Player* caster = mssPresentMember(m_caster);
     m_tabs = caster ? mssBuildMagicTabs(caster) : MagicTabTable{};
     if (m_tabs.count == 0) ORV_PANIC(kSrc, "vector invalid reference position.");
+    setCasterWord(caster);
+    setTabWords(m_tabs);
     m_book = m_tabs.tabs[0].book;
     m_selected = m_listTop = 0;
     m_tabIndex = 0;

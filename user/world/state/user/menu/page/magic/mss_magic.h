@@ -26,6 +26,8 @@ enum : s32 {
 enum : u32 { kMagicMsgTitle = 50003, kMagicMsgWholeParty = 50021 };
 inline constexpr s32 kSpellTeleport = 4022, kSpellMapView = 4023, kSpellWarp = 4512;
 inline constexpr u32 kMagicEffectPackage = 950;
+// A spell held this many frames starts a drag.
+inline constexpr s32 kMagicDragHoldFrames = 30;
 
 class MSSMagic : public MenuSubState {
 public:
@@ -49,13 +51,17 @@ public:
     u8 target() const { return m_target; }
     bool allTargets() const { return m_allTargets != 0; }
     const MagicTabTable& tabs() const { return m_tabs; }
+    s32 dragFrom() const { return m_dragFrom; }
+    // The spell at a place of the shown book (0 past its end).
+    s32 spellAt(s32 index) const;
     // Whether the caster may cast the spell here (its conditions, its MP, the menu node).
     bool canCastHere(s32 spell) const;
 
 private:
     WSCMenu* menuNode() const;
-    s32 spellAt(s32 index) const;
     s32 spellCount() const;
+    void startDrag(s32 index);
+    void followDrag();
     void buildFrame(bool arrows);
     void drawSpells();
     void showHelp(s32 index);
