@@ -3,6 +3,7 @@
 // the sample town on field 1, and the places' names (our own wording).
 #include "tools/farsee/farsee_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_farsight.h"
 
 namespace orvtool {
 
@@ -38,6 +39,11 @@ void AddItemPagesSample(SampleTree& tree)
         {"d01.bbd", WriteFarseePlaceList('d', 1, {{0, kFirstFloor}, {1, kSecondFloor, kSecondFloorFlag}})},
         {"d12.bbd", WriteFarseePlaceList('d', 12, {{99, kHiddenFloor, kHiddenFloorFlag}})},
     };
+    tree.addMessages("morvo_item.msd", {{kSampleFarSightName, {u"Far-Sight Glass"}},
+                                        {kSampleFarSightHelp, {u"Shows the map of the land around."}}});
+    tree.addMessages("morvo_ability.msd", {{kSampleWhiteMagicName, {u"White Magic"}},
+                                           {kSampleMapViewName, {u"Far Sight"}},
+                                           {kSampleMapViewHelp, {u"Shows the map of the land around."}}});
     tree.putFile("FARSEE.dat", WriteFarseeArchive(dungeons, fields, WriteFarseeTownTable({{0, 1, 12 * kOne, -8 * kOne}})));
     tree.addMessages("morvo_farseeo.msd", {{kTownPlace, {u"Sample Town"}},
                                            {kWoodsPlace, {u"Eastern Woods"}},

@@ -5,6 +5,7 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
 
@@ -15,6 +16,8 @@ constexpr u16 kItemUsable = 1u << 1, kItemFieldUse = 1u << 2;
 constexpr u32 kConsumableRecovery = 1;
 constexpr s32 kPotionEfficacy = 1;
 constexpr u16 kPotionHp = 50;
+constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
+constexpr u8 kMagicInField = 1u << 5;
 }  // namespace
 
 void AddStartupTablesSample(SampleTree& tree)
@@ -27,6 +30,21 @@ void AddStartupTablesSample(SampleTree& tree)
     ability.id = 1;
     MagicDesc magic;  // a spell id of the spell range, so that ability 1 stays the plain attack
     magic.id = 4001;
+    // White magic and its map view spell (sample_tree_farsight.h): learnable, usable under
+    // every condition, the spell cast in the field.
+    AbilityDesc white;
+    white.id = kSampleWhiteMagic;
+    white.nameMessageId = kSampleWhiteMagicName;
+    white.flags = kAbilityUsable | kAbilityLearnable;
+    white.allowed = ~u64{0};
+    AbilityDesc mapView = white;
+    mapView.id = kSampleMapViewSpell;
+    mapView.nameMessageId = kSampleMapViewName;
+    mapView.helpMessageId = kSampleMapViewHelp;
+    MagicDesc mapViewSpell;
+    mapViewSpell.id = static_cast<s16>(kSampleMapViewSpell);
+    mapViewSpell.mpCost = kSampleMapViewCost;
+    mapViewSpell.flags = kMagicInField;
     EfficacyTypeDesc efficacy;
     efficacy.records.push_back({});
     efficacy.records.push_back({kPotionEfficacy, kPotionHp, 0, 0});
@@ -54,6 +72,13 @@ void AddStartupTablesSample(SampleTree& tree)
     tonic.buyPrice = kSampleTonicPrice;
     tonic.sellPrice = kSampleTonicPrice / 2;
     items[0].push_back(tonic);
+    ItemDesc glass;  // the far-sight glass: the map view from the items page
+    glass.id = static_cast<s16>(kSampleFarSightItem);
+    glass.flags = kItemUsable | kItemFieldUse;
+    glass.nameMessage = kSampleFarSightName;
+    glass.helpMessage = kSampleFarSightHelp;
+    glass.sortKey = 12;
+    items[0].push_back(glass);
     ItemDesc sword;
     sword.kind = 2;
     sword.id = static_cast<s16>(kSampleSword);
@@ -82,8 +107,8 @@ void AddStartupTablesSample(SampleTree& tree)
     std::vector<u8> refer(32, 0);
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
-    tree.putFile("ability.bbd", WriteAbilityTable({ability}));
-    tree.putFile("magic_parameter.bbd", WriteMagicTable({magic}));
+    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, mapView}));
+    tree.putFile("magic_parameter.bbd", WriteMagicTable({magic, mapViewSpell}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());

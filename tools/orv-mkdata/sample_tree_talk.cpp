@@ -1,6 +1,8 @@
 // The town's talker: its boot logic and its talk event in the town's script.
 #include "tools/orv-mkdata/sample_tree_talk.h"
 
+#include "tools/orv-mkdata/sample_tree_farsight.h"
+
 namespace orvtool {
 namespace {
 // Opcodes the event writes (the script machine's numbering).
@@ -28,6 +30,7 @@ enum : u16 {
     kOpMoveAbsolute = 261,
     kOpItemUseWindow = 262,
     kOpBindMotion = 267,
+    kOpLearnMagic = 380,
 };
 constexpr u8 kBootAsNpc = 0;
 constexpr u32 kOne = 4096;
@@ -90,6 +93,10 @@ void AddTalkerTownEntries(ScriptAssembler& a, unsigned first)
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTalkerItemFlag);
     a.patch(noneChosen, a.here());
     a.patch(otherChosen, a.here());
+    // Whatever was chosen: the far-sight glass, and white magic with its map view spell.
+    a.op(kOpAddItem).u16v(kSampleFarSightItem).u8v(kHandedCount);
+    a.op(kOpLearnMagic).u32v(kSampleFarSightPupil).u32v(kSampleWhiteMagic);
+    a.op(kOpLearnMagic).u32v(kSampleFarSightPupil).u32v(kSampleMapViewSpell);
     a.op(kOpEventEnd).u16v(0);
     a.op(kOpEndSection);
     a.setEntry(first + 1, kSampleTalkerCast, ScriptAssembler::kNone, talk, ScriptAssembler::kNone);

@@ -13,7 +13,12 @@
 #include "tests/support/field_run.h"
 #include "tests/support/gl_test_context.h"
 #include "tools/menu/menu_cells_writer.h"
+#include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
+#include "user/item/data/item_bag.h"
+#include "user/state/param/game_parameter.h"
 #include "user/menu/basic_window.h"
 #include "user/menu/item_window.h"
 #include "user/state/flags/flag_manager.h"
@@ -199,6 +204,18 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
     ASSERT_TRUE(runUntil([] { return evt::EventManager::instance().eventRunning == 0; }, 60)) << "the event ends";
     EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleTalkerItemFlag)) << "the chosen item's branch ran";
     evt::FlagManager::clear(1, orvtool::kSampleTalkerItemFlag);
+
+    // The event ends by handing over the far-sight glass and teaching the member white magic
+    // with its map view spell.
+    const ItemBagEntry* glass = gpGetGameParameter()->getItemBag()->find(orvtool::kSampleFarSightItem);
+    ASSERT_NE(glass, nullptr);
+    EXPECT_EQ(glass->count, 1);
+    pl::Player* pupil = pl::PlayerParty::instance().findMemberById(orvtool::kSampleFarSightPupil);
+    ASSERT_NE(pupil, nullptr);
+    EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleWhiteMagic)));
+    EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleMapViewSpell)));
+    ASSERT_EQ(pupil->getEquipment().books().getSpellCount(0), 1) << "the white book";
+    EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 0), static_cast<s32>(orvtool::kSampleMapViewSpell));
 }
 
 }  // namespace
