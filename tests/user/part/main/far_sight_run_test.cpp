@@ -1,0 +1,131 @@
+// The map view reached on the sample data tree with the pad alone: the party walks up to the
+// town's talker and talks to it; its event hands over the far-sight glass and teaches the
+// member white magic with its map view spell. The field menu's items page then uses the glass
+// (the map view opens and comes back to the items page), and the magic page casts the spell,
+// which opens the map view again and costs its MP.
+#include <gtest/gtest.h>
+
+#include "system/ds/device/pad/ds_pad.h"
+#include "tests/support/field_run.h"
+#include "tools/orv-mkdata/sample_tree_farsight.h"
+#include "tools/orv-mkdata/sample_tree_talk.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
+#include "user/item/data/item_bag.h"
+#include "user/script/event_manager.h"
+#include "user/state/param/game_parameter.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
+#include "user/world/state/user/menu/page/item/mss_item.h"
+#include "user/world/state/user/menu/page/magic/mss_magic.h"
+#include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/state/wsc_nodes.h"
+
+namespace {
+
+using part::WorldPart;
+using world::MSSFarsee;
+using world::MSSItem;
+using world::MSSMagic;
+constexpr u16 kDecide = ds::kPadB;
+constexpr u16 kCancel = ds::kPadA;
+constexpr u16 kMenu = ds::kPadX;
+constexpr u8 kMemberOrder = 1;  // the sample party's one member stands second
+
+class FarSightRunTest : public orvtest::FieldRunTest {
+protected:
+    static world::WSCEvent& event() { return WorldPart::instance().eventNode(); }
+    static world::WSMenu* menu()
+    {
+        return static_cast<world::WSMenu*>(WorldPart::instance().scheduler().wssFindState("world menu"));
+    }
+    static world::MenuSubState* current() { return menu() ? menu()->currentPage() : nullptr; }
+    static void press(u16 button)
+    {
+        step(button);
+        step();
+    }
+    static ItemBag& bag() { return *gpGetGameParameter()->getItemBag(); }
+};
+
+TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
+{
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
+    sendFieldStart({.vehicle = -1});
+    ASSERT_TRUE(enterFieldFromLogo());
+    ASSERT_TRUE(runUntilWalking("t00_00", 120));
+    bag().clear();
+    pl::Player* member = pl::PlayerParty::instance().getMember(kMemberOrder);
+    ASSERT_TRUE(member->isActive());
+    EXPECT_FALSE(member->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleWhiteMagic)));
+
+    // Up to the talker; decide talks; decide now and then answers its message, inn and item
+    // window until the event is over.
+    for (int i = 0; i < 120 && event().eventEntry != static_cast<s32>(orvtool::kSampleTalkerCast); ++i) step(ds::kPadUp);
+    ASSERT_EQ(event().eventEntry, static_cast<s32>(orvtool::kSampleTalkerCast));
+    press(kDecide);
+    ASSERT_TRUE(runUntil([] { return evt::EventManager::instance().eventRunning != 0; }, 30));
+    for (int i = 0; i < 900 && evt::EventManager::instance().eventRunning != 0; ++i) step(i % 10 == 9 ? kDecide : 0);
+    ASSERT_EQ(evt::EventManager::instance().eventRunning, 0) << "the talk is over";
+    const ItemBagEntry* glass = bag().find(orvtool::kSampleFarSightItem);
+    ASSERT_NE(glass, nullptr);
+    ASSERT_EQ(glass->count, 1);
+    s32 glassIndex = -1;
+    for (s32 i = 0; i < bag().getCount(); ++i)
+        if (bag().getEntry(i).id == orvtool::kSampleFarSightItem) glassIndex = i;
+    ASSERT_GE(glassIndex, 0);
+    ASSERT_LE(glassIndex, 1) << "on the list's first row";
+    member->getMp().current = member->getMp().maximum;
+    const s32 mp = member->getMp().current;
+    ASSERT_GE(mp, static_cast<s32>(orvtool::kSampleMapViewCost));
+    ASSERT_TRUE(runUntilWalking("t00_00", 300));
+
+    // The menu, decide on "items"; right to the glass when it is second; decide uses it.
+    for (int i = 0; i < 30; ++i) step();
+    press(kMenu);
+    ASSERT_TRUE(runUntil([&] { return menu() && current() == menu()->pages().root; }, 120));
+    for (int i = 0; i < 40; ++i) step();
+    press(kDecide);
+    auto* items = static_cast<MSSItem*>(menu()->pages().item);
+    auto* view = static_cast<MSSFarsee*>(menu()->pages().farsee);
+    ASSERT_TRUE(runUntil([&] { return current() == items && items->phase() == MSSItem::kNormalList; }, 300));
+    if (glassIndex == 1) press(ds::kPadRight);
+    ASSERT_EQ(items->selected(), glassIndex);
+    press(kDecide);
+    EXPECT_EQ(items->phase(), MSSItem::kMapView);
+    EXPECT_EQ(bag().find(orvtool::kSampleFarSightItem), nullptr) << "the glass is used up";
+    ASSERT_TRUE(runUntil([&] { return current() == view && view->phase() == MSSFarsee::kInput; }, 200));
+    EXPECT_EQ(view->returnPage(), items);
+    EXPECT_FALSE(view->places().listed.empty()) << "the town's field has places to show";
+
+    // Cancel leaves the map view for the items page; cancel twice more back to the list.
+    press(kCancel);
+    ASSERT_TRUE(runUntil([&] { return current() == items && items->phase() == MSSItem::kNormalList; }, 300));
+    press(kCancel);
+    press(kCancel);
+    ASSERT_TRUE(runUntil([&] { return current() == menu()->pages().root; }, 300));
+    for (int i = 0; i < 40; ++i) step();
+
+    // Down to "magic", decide, down to the member, decide: the magic page on the white book.
+    auto* magic = static_cast<MSSMagic*>(menu()->pages().magic);
+    press(ds::kPadDown);
+    press(kDecide);
+    for (int i = 0; i < 20; ++i) step();
+    press(ds::kPadDown);
+    press(kDecide);
+    ASSERT_TRUE(runUntil([&] { return current() == magic && magic->phase() == MSSMagic::kSpells; }, 300));
+    EXPECT_EQ(magic->caster(), kMemberOrder);
+    EXPECT_EQ(magic->book(), 0);
+    ASSERT_EQ(magic->spellAt(0), static_cast<s32>(orvtool::kSampleMapViewSpell));
+    EXPECT_TRUE(magic->canCastHere(static_cast<s32>(orvtool::kSampleMapViewSpell)));
+
+    // Decide casts it: its MP is paid and the map view opens again.
+    press(kDecide);
+    EXPECT_EQ(magic->phase(), MSSMagic::kMapView);
+    EXPECT_EQ(member->getMp().current, mp - static_cast<s32>(orvtool::kSampleMapViewCost));
+    ASSERT_TRUE(runUntil([&] { return current() == view && view->phase() == MSSFarsee::kInput; }, 200));
+    EXPECT_EQ(view->returnPage(), magic);
+    press(kCancel);
+    ASSERT_TRUE(runUntil([&] { return current() == magic; }, 300));
+}
+
+}  // namespace
