@@ -36,7 +36,7 @@ Fixed32 times(s32 whole, Fixed16 fraction) { return whole * static_cast<Fixed32>
 void FixedLerp3(FixedVec3* out, const FixedVec3& a, const FixedVec3& b, Fixed32 t)
 {
     auto lerp = [t](Fixed32 from, Fixed32 to) {
-        return static_cast<Fixed32>(from + ((static_cast<s64>(to - from) * t) >> 12));
+        return static_cast<Fixed32>(from + (((static_cast<s64>(to) - from) * t) >> 12));
     };
     out->x = lerp(a.x, b.x);
     out->y = lerp(a.y, b.y);

@@ -12,6 +12,7 @@
 #include "tests/user/battle/playback/playback_fixture.h"
 #include "user/battle/player_action/install_player_actions.h"
 #include "user/rules/battle/fighter/fighter_services.h"
+#include "user/rules/battle/param/battle_parameter.h"
 
 namespace pacttest {
 
@@ -226,6 +227,8 @@ protected:
     {
         playbacktest::PlaybackTest::SetUp();
         btl::fighterServices().models = &models;
+        // A layout without records: every member faces angle 0 at home.
+        btl::BattleParameter::instance().setPartyLayoutId(0);
         actions = std::make_unique<btl::PlayerActions>(world, &roster, summonStage(), nullptr);
         btl::installPlayerActions(*actions, &services);
         playback = std::make_unique<btl::BattleBehavior>(services);
@@ -234,6 +237,7 @@ protected:
     {
         playback.reset();
         actions.reset();
+        btl::BattleParameter::instance().setPartyLayoutId(-1);
         playbacktest::PlaybackTest::TearDown();
     }
     virtual btl::SummonStage* summonStage() { return nullptr; }
