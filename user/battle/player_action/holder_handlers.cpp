@@ -55,11 +55,12 @@ void BattlePlayerBehavior::updateMoneyOffer(BattleBehavior& playback)
 {
     ++counter;
     if (counter == kOfferPayFrame) {
-        u32* money = m_world.partyMoney();
+        u32 money = m_world.partyMoney();
         s32 amount = m_world.monsterPartyMoney() / 2;
-        if (money && static_cast<u32>(amount) > *money) amount = static_cast<s32>(*money);
-        if (money && amount != 0 && ds::rand16(2) != 0) {
-            subMurnelClamped(money, amount);
+        if (static_cast<u32>(amount) > money) amount = static_cast<s32>(money);
+        if (amount != 0 && ds::rand16(2) != 0) {
+            subMurnelClamped(&money, amount);
+            m_world.setPartyMoney(money);
             m_world.showTopMessageWithNumber(kMessagePaid, amount);
         } else {
             playback.finishStep();

@@ -122,7 +122,8 @@ public:
     virtual void showTopMessageWithName(s32 message, s32 nameMessage) = 0;
 
     // ---- the party
-    virtual u32* partyMoney() = 0;
+    virtual u32 partyMoney() const = 0;
+    virtual void setPartyMoney(u32 money) = 0;
     // The money fields of the battle's monster party records, summed over its 6 slots.
     virtual s32 monsterPartyMoney() const = 0;
     virtual void addItem(s32 item, s32 count) = 0;

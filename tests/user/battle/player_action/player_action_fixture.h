@@ -172,7 +172,8 @@ public:
     void showTopMessageWithNumber(s32 m, s32 v) override { m_log.add("topNumber", m, v); }
     void showTopMessageWithItemName(s32 m, s32 item) override { m_log.add("topItem", m, item); }
     void showTopMessageWithName(s32 m, s32 name) override { m_log.add("topName", m, name); }
-    u32* partyMoney() override { return &money; }
+    u32 partyMoney() const override { return money; }
+    void setPartyMoney(u32 m) override { money = m; }
     s32 monsterPartyMoney() const override { return monsterMoney; }
     void addItem(s32 item, s32 n) override { m_log.add("addItem", item, n); }
     s32 bagCount(s32 item) const override { return item == 5001 ? elixirs : 0; }
