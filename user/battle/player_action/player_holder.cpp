@@ -78,10 +78,12 @@ void BattlePlayerBehavior::start(BattleBehavior& playback)
     state = kPrepare;
     actor = actorOf(playback);
     actionId = playback.request()->actionId;
+    m_refused = false;
     if (actor) {
         const common::ConditionSet* c = actor->getConditionSet();
         if (!actor->active || (c && !c->isActionable())) {
             releaseWeapons(playback);
+            m_refused = true;
             return;
         }
     }
@@ -94,6 +96,12 @@ void BattlePlayerBehavior::start(BattleBehavior& playback)
 
 void BattlePlayerBehavior::update(BattleBehavior& playback)
 {
+    if (m_refused) {
+        // An actor that cannot act has nothing to perform: the action ends here.
+        m_refused = false;
+        playback.finishStep();
+        return;
+    }
     switch (state) {
     case kPrepare: {
         if (playback.isAnythingLoading()) return;

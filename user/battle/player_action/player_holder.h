@@ -121,6 +121,7 @@ private:
     std::unique_ptr<SummonCast> m_cast;
     u32 m_parameter = 0;  // the action parameter some handlers replace
     bool m_guardStarted = false;
+    bool m_refused = false;  // the actor could not act: the next frame ends the action
 
     PABNormalAttack m_attack;
     PABExamine m_examine;

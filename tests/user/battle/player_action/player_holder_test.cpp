@@ -305,6 +305,9 @@ TEST_F(HolderTest, AStonedActorPutsItsWeaponsAwayAndStartsNothing)
     EXPECT_TRUE(log.has("weapon 0 0 0"));
     EXPECT_TRUE(log.has("weapon 0 1 0"));
     EXPECT_FALSE(log.has("abilityMotion 0 22"));
+    // Nothing is presented and the action ends in its first frame.
+    EXPECT_EQ(runUntilPerformed(5), 1);
+    EXPECT_EQ(holder().state, btl::BattlePlayerBehavior::kPrepare);
 }
 
 TEST_F(HolderTest, FormReleaseTakesMembersPastTheirCounterOrFallen)
