@@ -230,5 +230,63 @@ TEST_F(BehaviorTest, BindCancelClearsConditionsOnlyOnceItsEffectHasEnded)
     EXPECT_FALSE(performing());
 }
 
+TEST_F(BehaviorTest, MentalWaveStandsWhereTheLayoutPutsIt)
+{
+    struct Case {
+        s32 layout;
+        FixedVec3 at;
+    };
+    const Case cases[] = {{0, {24 * 4096, 0, 0}}, {2, {5 * 4096, 0, 9 * 4096}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        log.lines.clear();
+        endEffects();
+        battle.battleLayout = c.layout;
+        play(0, 72, 72, {5});
+        playback->update();
+        playback->update();
+        EXPECT_TRUE(log.has("se 155 3 1"));
+        ASSERT_TRUE(log.has("create 279 1"));
+        s32 handle = -1;
+        for (const auto& [h, made] : backend.made) {
+            if (made.first == 279) handle = h;
+        }
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(backend.positions[handle].x, c.at.x);
+        EXPECT_EQ(backend.positions[handle].y, c.at.y);
+        EXPECT_EQ(backend.positions[handle].z, c.at.z);
+        playback->update();
+        EXPECT_TRUE(performing());
+        endEffects();
+        playback->update();
+        EXPECT_FALSE(performing());
+    }
+}
+
+TEST_F(BehaviorTest, EndureSetsFlag4AndTheGuardMotionAtOnce)
+{
+    play(0, 56, 56);
+    EXPECT_TRUE(log.has("loadSE 153"));
+    playback->update();
+    playback->update();
+    EXPECT_TRUE(player(0).isBattleFlag(4));
+    EXPECT_EQ(player(0).currentMotionState, 2);
+    EXPECT_FALSE(performing());
+}
+
+TEST_F(BehaviorTest, ExamineEndsWhenResultsAndItsMessageAreOver)
+{
+    play(0, 14, 14, {5});
+    const u32 started = btl::play::kActorDone | btl::play::kEffectPhase | 0x100000;
+    EXPECT_EQ(playback->stateWord() & started, started);
+    playback->update();
+    playback->addFlags(btl::play::kResultsOver);
+    playback->update();
+    EXPECT_TRUE(performing());
+    playback->addFlags(btl::play::kExamineOver);
+    playback->update();
+    EXPECT_FALSE(performing());
+}
+
 }  // namespace
 }  // namespace pacttest
