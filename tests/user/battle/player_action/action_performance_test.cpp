@@ -1,0 +1,243 @@
+// The action-name presentation: which commands it presents, how long the name stands, the
+// three close-up camera paths and the preparation motion it waits for.
+#include <gtest/gtest.h>
+
+#include "platform/nitro/math/random.h"
+#include "system/ds/utility/ds_random.h"
+#include "tests/user/battle/player_action/player_action_fixture.h"
+
+namespace pacttest {
+namespace {
+
+using btl::ActionPerformance;
+
+class PerformanceTest : public PlayerActionTest {
+protected:
+    void SetUp() override
+    {
+        PlayerActionTest::SetUp();
+        request.actionId = 99;
+        request.actor = &player(0);
+        playback->start(&request);
+    }
+    bool begin(u32 command, bool quick, s32 actor = 0)
+    {
+        player(actor).currentAction.command = command;
+        return perf.start(*playback, &player(actor), quick);
+    }
+    // Updates until the presentation finishes; the number of updates, or -1.
+    s32 runToEnd(s32 limit)
+    {
+        for (s32 n = 1; n <= limit; ++n) {
+            if (perf.update()) return n;
+        }
+        return -1;
+    }
+    size_t indexOf(const std::string& line) const
+    {
+        for (size_t i = 0; i < log.lines.size(); ++i) {
+            if (log.lines[i] == line) return i;
+        }
+        return log.lines.size();
+    }
+
+    ActionPerformance perf{world};
+};
+
+TEST(FixedLerp3, ShiftsTheSixtyFourBitProductArithmetically)
+{
+    FixedVec3 out{};
+    btl::FixedLerp3(&out, FixedVec3{0, 100, -0x20000000}, FixedVec3{3, -100, 0x20000000}, 2048);
+    EXPECT_EQ(out.x, 1);     // 3 * 2048 >> 12 = 1, no rounding term
+    EXPECT_EQ(out.y, 0);     // -200 * 2048 >> 12 = -100
+    EXPECT_EQ(out.z, 0);     // the product needs more than 32 bits
+    btl::FixedLerp3(&out, FixedVec3{0, 0, 0}, FixedVec3{-3, 0, 0}, 2048);
+    EXPECT_EQ(out.x, -2);    // arithmetic shift rounds towards minus infinity
+}
+
+TEST_F(PerformanceTest, CameraPathsPassExactPoints)
+{
+    struct Case {
+        u8 path;
+        Fixed32 t;
+        FixedVec3 position;
+    };
+    const Case cases[] = {
+        {0, 0, {56040, 18432, 153960}},
+        {0, 2048, {70050, 29696, 192450}},
+        {0, 4096, {84060, 40960, 230940}},
+        {1, 0, {84060, 122880, 230940}},
+        {1, 2048, {84060, 69632, 230940}},
+        {1, 4096, {84060, 16384, 230940}},
+        {2, 0, {0, 36864, 245760}},
+        {2, 2048, {32100, 36864, 243660}},
+        {2, 4096, {63600, 36864, 237360}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path * 10000 + c.t);
+        perf.moveCamera(c.path, c.t, 7);
+        EXPECT_EQ(world.cameraPosition.x, c.position.x);
+        EXPECT_EQ(world.cameraPosition.y, c.position.y);
+        EXPECT_EQ(world.cameraPosition.z, c.position.z);
+        EXPECT_EQ(world.cameraTarget.x, 0);
+        EXPECT_EQ(world.cameraTarget.y, 7 * 4096);
+        EXPECT_EQ(world.cameraTarget.z, 0);
+    }
+}
+
+TEST_F(PerformanceTest, WhichCommandsArePresented)
+{
+    struct Case {
+        u32 command;
+        bool quick;
+        bool presented;
+    };
+    const Case cases[] = {{1, false, false}, {1, true, true}, {13, false, false}, {13, true, false}, {5, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command * 10 + c.quick);
+        EXPECT_EQ(begin(c.command, c.quick), c.presented);
+    }
+    EXPECT_FALSE(perf.start(*playback, nullptr, true));
+}
+
+TEST_F(PerformanceTest, NameStandsTwentyFourFramesOrFifteenWhenQuick)
+{
+    struct Case {
+        u32 command;
+        bool quick;
+        std::string name;
+        s32 closeFrame;  // updates until the top window closes
+    };
+    const Case cases[] = {
+        {70, false, "top 60070", 25},            // a close-up: 1 waiting frame + 24
+        {1, true, "topName 70251 60001", 16},    // quick: the name in word slot 0, 15 frames
+        {4, false, "top 60000", 25},             // an item without ability: the ability of its id
+        {166, true, "topNumber 70501 3", 16},
+    };
+    world.elixirs = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        log.lines.clear();
+        ASSERT_TRUE(begin(c.command, c.quick));
+        perf.update();
+        EXPECT_EQ(perf.state, ActionPerformance::kShowing);
+        perf.update();
+        EXPECT_TRUE(log.has(c.name));
+        s32 n = 2;
+        while (!log.has("hidetop") && n < 40) {
+            perf.update();
+            ++n;
+        }
+        EXPECT_EQ(n, c.closeFrame);
+        EXPECT_FALSE(perf.finished);
+        perf.update();
+        EXPECT_TRUE(perf.finished);
+        EXPECT_TRUE(log.has("showHud"));
+    }
+}
+
+TEST_F(PerformanceTest, CloseUpFollowsTheRandomPathAndRestoresTheBattle)
+{
+    for (u16 wanted : {0, 1, 2}) {
+        SCOPED_TRACE(wanted);
+        log.lines.clear();
+        u32 seed = 1;
+        for (;; ++seed) {
+            RandomSeed(seed);
+            if (ds::rand16(3) == wanted) break;
+        }
+        RandomSeed(seed);
+        ASSERT_TRUE(begin(70, false));
+        perf.update();
+        EXPECT_EQ(perf.path, wanted);
+        EXPECT_TRUE(log.has("hideHud"));
+        EXPECT_TRUE(log.has("stateFlag 9 1"));
+        EXPECT_TRUE(player(0).isBattleFlag(40));
+        EXPECT_EQ(player(1).pendingModelState, 0);  // the others hidden
+        EXPECT_EQ(player(0).pendingModelState, 1);
+        // Half way along the path at counter 12 of 24; actor number 0 looks at height 9.
+        const FixedVec3 halfWay[3] = {{70050, 29696, 192450}, {84060, 69632, 230940}, {32100, 36864, 243660}};
+        for (s32 n = 0; n < 12; ++n) perf.update();
+        EXPECT_EQ(world.cameraPosition.x, halfWay[wanted].x);
+        EXPECT_EQ(world.cameraPosition.y, halfWay[wanted].y);
+        EXPECT_EQ(world.cameraPosition.z, halfWay[wanted].z);
+        EXPECT_EQ(world.cameraTarget.y, 9 * 4096);
+        runToEnd(40);
+        EXPECT_TRUE(log.has("battleCamera"));
+        EXPECT_TRUE(log.has("stateFlag 9 0"));
+        EXPECT_FALSE(player(0).isBattleFlag(40));
+        EXPECT_FALSE(player(0).isBattleFlag(49));
+        EXPECT_EQ(player(1).pendingModelState, 1);
+        EXPECT_EQ(player(0).position.x, player(0).home.x);
+        EXPECT_EQ(player(0).position.z, player(0).home.z);
+    }
+}
+
+TEST_F(PerformanceTest, NoCloseUpForItemsQuickActionsOrFlag22)
+{
+    struct Case {
+        u32 command;
+        bool quick;
+        s32 flag;
+    };
+    const Case cases[] = {{4, false, -1}, {166, false, -1}, {70, true, -1}, {70, false, 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        log.lines.clear();
+        player(0).clearAllBattleFlags();
+        if (c.flag >= 0) player(0).setBattleFlag(c.flag);
+        ASSERT_TRUE(begin(c.command, c.quick));
+        world.cameraMoves = 0;
+        runToEnd(40);
+        EXPECT_EQ(perf.path, -1);
+        EXPECT_EQ(world.cameraMoves, 0);
+        EXPECT_FALSE(log.has("hideHud"));
+    }
+}
+
+TEST_F(PerformanceTest, WaitsForThePreparationMotionThenStartsTheFollowUp)
+{
+    btl::CommandPresentation record;
+    record.preparation[0] = 3100;
+    record.followUp = 3101;
+    record.package = 512;
+    record.effect = 3;
+    record.seGroup = 120;
+    record.seId = 4;
+    world.presentations[70] = record;
+    ASSERT_TRUE(begin(70, false));
+    EXPECT_TRUE(log.has("package 512"));
+    world.packageLoading = true;
+    perf.update();
+    EXPECT_EQ(perf.state, ActionPerformance::kWaiting);
+    world.packageLoading = false;
+    perf.update();
+    EXPECT_TRUE(log.has("se 120 4 1"));
+    EXPECT_TRUE(log.has("motion 0 3100 0 3"));
+    for (s32 n = 0; n < 30; ++n) perf.update();
+    EXPECT_EQ(perf.state, ActionPerformance::kShowing);  // the motion has not finished
+    EXPECT_TRUE(log.has("create 512 3"));
+    models.at(0, 3100, 20, true);
+    perf.update();
+    EXPECT_TRUE(log.has("motion 0 3101 1 3"));
+    EXPECT_EQ(perf.state, ActionPerformance::kClosing);
+}
+
+TEST_F(PerformanceTest, RunsBeforeTheActionUnlessTheManagerSkipsIt)
+{
+    player(0).currentAction.command = 70;
+    playback->setStateWord(0);
+    startAction(&player(0), 18, 70);
+    playback->update();
+    EXPECT_EQ(holder().state, btl::BattlePlayerBehavior::kPresenting);
+    // The guard acts only once the presentation is over.
+    for (s32 n = 0; n < 25; ++n) playback->update();
+    EXPECT_FALSE(player(0).conditions.test(23));
+    playback->update();
+    EXPECT_EQ(holder().state, btl::BattlePlayerBehavior::kRunning);
+    playback->update();
+    EXPECT_TRUE(player(0).conditions.test(23));
+}
+
+}  // namespace
+}  // namespace pacttest

@@ -1,0 +1,292 @@
+// The player behaviours: the fight's hit timing and cover, the kick's approach and return,
+// prayer, bind cancel and the registered rows.
+#include <gtest/gtest.h>
+
+#include "tests/user/battle/player_action/player_action_fixture.h"
+
+namespace pacttest {
+namespace {
+
+constexpr s32 kFightMotion = 7000;
+
+class BehaviorTest : public PlayerActionTest {
+protected:
+    void SetUp() override
+    {
+        PlayerActionTest::SetUp();
+        btl::HitTiming r;
+        r.hand[0] = 0;
+        r.hand[1] = 1;
+        r.frame[0] = 4;
+        r.frame[1] = 8;
+        r.soundFrame[0] = 3;
+        r.soundFrame[1] = 7;
+        world.timings[kFightMotion] = r;
+        world.weapons[0] = {true, 1100, 3, 0};
+        world.weapons[1] = {true, 1200, 5, 0};
+    }
+    // Starts a fight on monster 5 and brings the actor to its fight motion.
+    void startFight(u32 command = 1)
+    {
+        play(0, 1, command, {5});
+        playback->update();  // prepare
+        playback->update();  // motion 2 asked for
+        EXPECT_EQ(player(0).requestedMotionState, 2);
+    }
+    void frame(s32 f, bool end = false)
+    {
+        models.at(0, kFightMotion, f, end);
+        playback->update();
+    }
+};
+
+TEST_F(BehaviorTest, RowsNameTheThirteenBehaviours)
+{
+    for (s32 id = 0; id < btl::BattlePlayerBehavior::kActionCount; ++id) {
+        const bool row = id == 1 || id == 14 || id == 21 || id == 35 || id == 38 || id == 39 || id == 56 || id == 57 ||
+                         id == 72 || id == 73 || id == 75 || id == 76 || id == 89;
+        EXPECT_EQ(holder().behavior(id) != nullptr, row) << id;
+    }
+    EXPECT_NE(holder().behavior(1), holder().behavior(57));
+}
+
+TEST_F(BehaviorTest, FightHitsAtTheRecordsFramesAndEndsWhenTheMotionEnds)
+{
+    player(0).setBattleFlag(15);
+    startFight();
+    EXPECT_TRUE(log.has("package 240"));
+    EXPECT_TRUE(log.has("startSE 102"));
+    EXPECT_TRUE(log.has("weaponMotions 0"));
+    for (s32 f = 0; f <= 2; ++f) frame(f);
+    EXPECT_FALSE(log.has("create 203 1"));
+    frame(3);
+    EXPECT_TRUE(log.has("se 102 33 1"));  // hand 0's sound frame
+    EXPECT_FALSE(log.has("create 203 1"));
+    frame(4);
+    EXPECT_TRUE(log.has("create 203 1"));  // hand 0's hit effect
+    EXPECT_FALSE(log.has("react 5"));
+    frame(7);
+    EXPECT_TRUE(log.has("se 102 35 1"));
+    EXPECT_FALSE(playback->flash().isActive());
+    frame(8);
+    EXPECT_TRUE(log.has("create 205 1"));
+    EXPECT_TRUE(log.has("react 5"));       // the later hit frame
+    EXPECT_TRUE(playback->flash().isActive());
+    EXPECT_EQ(log.count("se 102 33 1"), 1u);
+    frame(9);
+    player(0).motionDone = 1;
+    frame(9, true);
+    EXPECT_EQ(holder().behavior(1)->state, 10u);
+    EXPECT_TRUE(playback->stateWord() & btl::play::kHitEffectsOver);
+    EXPECT_EQ(player(0).currentMotionState, 3);
+    EXPECT_EQ(player(0).waitBase, 0);
+    playback->update();  // state 10
+    playback->update();
+    EXPECT_TRUE(performing());  // the hit effects still run
+    endEffects();
+    EXPECT_EQ(runUntilPerformed(5), 1);
+}
+
+TEST_F(BehaviorTest, FightWithoutATimingRecordStillEnds)
+{
+    world.timings.clear();
+    startFight();
+    for (s32 f = 0; f <= 9; ++f) frame(f);
+    player(0).motionDone = 1;
+    frame(10, true);
+    EXPECT_EQ(runUntilPerformed(5), 2);
+    for (const auto& l : log.lines) {
+        EXPECT_NE(l.rfind("create", 0), 0u) << l;
+        EXPECT_NE(l.rfind("se 102", 0), 0u) << l;
+        EXPECT_NE(l, "glow 5");
+    }
+}
+
+TEST_F(BehaviorTest, FightWithAimLoadsAndRemovesItsMotion)
+{
+    startFight(25);
+    EXPECT_TRUE(log.has("addMotion 0 b_aim"));
+    EXPECT_TRUE(log.has("package 269"));
+    EXPECT_FALSE(log.has("removeMotion 0 b_aim"));
+    for (s32 f = 0; f <= 8; ++f) frame(f);
+    player(0).motionDone = 1;
+    frame(9, true);
+    EXPECT_FALSE(log.has("removeMotion 0 b_aim"));
+    playback->update();
+    EXPECT_TRUE(log.has("removeMotion 0 b_aim"));
+}
+
+TEST_F(BehaviorTest, ACovererStepsInAtTheFirstHitAndGoesHomeAfterItsMotion)
+{
+    // Player 1 covers player 2 against the monster's... here the actor's fight on player 1.
+    player(0).currentAction.targets[0] = 1;
+    request.coveredPlayer = &player(2);
+    play(0, 1, 1, {1});
+    request.coveredPlayer = &player(2);
+    playback->setStateWord(playback->stateWord() | btl::play::kCover);
+    playback->update();
+    playback->update();
+    frame(3);
+    EXPECT_FALSE(player(1).isBattleFlag(32));
+    frame(4);
+    EXPECT_TRUE(player(1).isBattleFlag(32));
+    EXPECT_EQ(player(1).requestedMotionState, 35);
+    // 6.0 in front of the covered player along its facing (angle 0: +z).
+    EXPECT_EQ(player(1).position.x, player(2).home.x);
+    EXPECT_EQ(player(1).position.z, player(2).home.z + 6 * 4096);
+    frame(8);
+    frame(9);
+    EXPECT_FALSE(playback->stateWord() & 0x10);
+    EXPECT_TRUE(player(1).isBattleFlag(32));
+    player(1).currentMotionState = 35;
+    player(1).motionDone = 1;
+    frame(10);
+    EXPECT_TRUE(playback->stateWord() & 0x10);
+    EXPECT_FALSE(player(1).isBattleFlag(32));
+    EXPECT_EQ(player(1).position.z, player(1).home.z);
+}
+
+TEST_F(BehaviorTest, KickApproachesInFiveFramesHitsAtOnceAndReturnsInEight)
+{
+    btl::PositionEntry k;
+    k.position = {-20 * 4096, 0, 7 * 4096 + 3};
+    records.positions[68 * 100 + 0 * 10 + 1] = k;
+    const FixedVec3 h = player(0).home;  // (30, 0, 0)
+    play(0, 57, 57, {5, 6});
+    EXPECT_TRUE(log.has("package 294"));
+    playback->update();  // prepare
+    playback->update();  // state 13
+    EXPECT_TRUE(log.has("motion 0 6108 1 2"));
+    EXPECT_TRUE(player(0).isBattleFlag(40));
+    const Fixed32 dx = (k.position.x - h.x) / 5;
+    const Fixed32 dz = (k.position.z - h.z) / 5;
+    for (s32 n = 1; n <= 4; ++n) {
+        playback->update();
+        EXPECT_EQ(player(0).position.x, h.x + dx * n) << n;
+        EXPECT_EQ(player(0).position.z, h.z + dz * n) << n;
+        EXPECT_FALSE(log.has("se 153 5 1"));
+    }
+    playback->update();  // the fifth frame: the whole hit
+    EXPECT_EQ(player(0).position.x, k.position.x);
+    EXPECT_EQ(player(0).position.z, k.position.z);
+    EXPECT_TRUE(log.has("create 294 1"));
+    EXPECT_TRUE(log.has("se 153 5 1"));
+    EXPECT_TRUE(log.has("motion 0 6109 0 2"));
+    EXPECT_TRUE(log.has("number 5 0 0"));
+    EXPECT_TRUE(log.has("number 6 0 0"));
+    const Fixed32 bx = (h.x - k.position.x) / 8;
+    const Fixed32 bz = (h.z - k.position.z) / 8;
+    for (s32 n = 1; n <= 7; ++n) {
+        playback->update();
+        EXPECT_EQ(player(0).position.x, k.position.x + bx * n) << n;
+        EXPECT_EQ(player(0).position.z, k.position.z + bz * n) << n;
+    }
+    models.at(0, 6109, 30, true);
+    playback->update();
+    EXPECT_EQ(player(0).position.x, h.x);
+    EXPECT_EQ(player(0).position.z, h.z);
+    EXPECT_TRUE(log.has("motion 0 2004 1 2"));
+    EXPECT_FALSE(player(0).isBattleFlag(40));
+    playback->update();
+    EXPECT_TRUE(performing());  // the kick's effect still runs
+    endEffects();
+    playback->update();
+    EXPECT_FALSE(performing());
+}
+
+TEST_F(BehaviorTest, AFailedPrayerShowsItsMessageFortyFramesAndNoNumber)
+{
+    player(0).setBattleFlag(8);
+    play(0, 35, 35, {1});
+    EXPECT_FALSE(log.has("abilityMotion 0 35"));
+    playback->update();
+    playback->update();
+    EXPECT_TRUE(log.has("top 70204"));
+    EXPECT_EQ(runUntilPerformed(100), 40);
+    for (const auto& l : log.lines) EXPECT_NE(l.rfind("number", 0), 0u) << l;
+}
+
+TEST_F(BehaviorTest, BindCancelClearsConditionsOnlyOnceItsEffectHasEnded)
+{
+    player(1).conditions.set(btl::cond::kSleep);
+    play(0, 76, 76, {1});
+    playback->update();
+    world.motionLoading = true;
+    playback->update();
+    EXPECT_FALSE(log.has("create 5 1"));
+    world.motionLoading = false;
+    playback->update();
+    EXPECT_TRUE(log.has("create 5 1"));
+    EXPECT_TRUE(log.has("se 163 0 0"));
+    playback->update();
+    playback->update();
+    EXPECT_TRUE(player(1).conditions.test(btl::cond::kSleep));
+    endEffects();
+    playback->update();  // effect over: state 12
+    EXPECT_TRUE(player(1).conditions.test(btl::cond::kSleep));
+    playback->update();
+    EXPECT_FALSE(player(1).conditions.any());
+    EXPECT_TRUE(log.has("stance 1"));
+    EXPECT_FALSE(performing());
+}
+
+TEST_F(BehaviorTest, MentalWaveStandsWhereTheLayoutPutsIt)
+{
+    struct Case {
+        s32 layout;
+        FixedVec3 at;
+    };
+    const Case cases[] = {{0, {24 * 4096, 0, 0}}, {2, {5 * 4096, 0, 9 * 4096}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        log.lines.clear();
+        endEffects();
+        battle.battleLayout = c.layout;
+        play(0, 72, 72, {5});
+        playback->update();
+        playback->update();
+        EXPECT_TRUE(log.has("se 155 3 1"));
+        ASSERT_TRUE(log.has("create 279 1"));
+        s32 handle = -1;
+        for (const auto& [h, made] : backend.made) {
+            if (made.first == 279) handle = h;
+        }
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(backend.positions[handle].x, c.at.x);
+        EXPECT_EQ(backend.positions[handle].y, c.at.y);
+        EXPECT_EQ(backend.positions[handle].z, c.at.z);
+        playback->update();
+        EXPECT_TRUE(performing());
+        endEffects();
+        playback->update();
+        EXPECT_FALSE(performing());
+    }
+}
+
+TEST_F(BehaviorTest, EndureSetsFlag4AndTheGuardMotionAtOnce)
+{
+    play(0, 56, 56);
+    EXPECT_TRUE(log.has("loadSE 153"));
+    playback->update();
+    playback->update();
+    EXPECT_TRUE(player(0).isBattleFlag(4));
+    EXPECT_EQ(player(0).currentMotionState, 2);
+    EXPECT_FALSE(performing());
+}
+
+TEST_F(BehaviorTest, ExamineEndsWhenResultsAndItsMessageAreOver)
+{
+    play(0, 14, 14, {5});
+    const u32 started = btl::play::kActorDone | btl::play::kEffectPhase | 0x100000;
+    EXPECT_EQ(playback->stateWord() & started, started);
+    playback->update();
+    playback->addFlags(btl::play::kResultsOver);
+    playback->update();
+    EXPECT_TRUE(performing());
+    playback->addFlags(btl::play::kExamineOver);
+    playback->update();
+    EXPECT_FALSE(performing());
+}
+
+}  // namespace
+}  // namespace pacttest

@@ -1,0 +1,234 @@
+#include "user/battle/player_action/game/battle_player_action_world.h"
+
+#include "system/dgs/word/dgs_word.h"
+#include "user/battle/effect/battle_effect.h"
+#include "user/battle/hud/core/battle_2d.h"
+#include "user/battle/hud/window/hud_text.h"
+#include "user/battle/sound/battle_sound.h"
+#include "user/common/ability/ability_data.h"
+#include "user/common/ability/ability_record.h"
+#include "user/item/data/item_bag.h"
+#include "user/item/data/item_manager.h"
+#include "user/item/data/item_record.h"
+#include "user/rules/battle/formula/escape_steal_formula.h"
+#include "user/rules/battle/param/battle_parameter.h"
+#include "user/rules/battle/player/battle_player.h"
+#include "user/state/param/game_parameter.h"
+
+namespace btl {
+
+namespace {
+
+constexpr s32 kVolume = 127;
+
+}  // namespace
+
+s32 BattlePlayerActionWorld::magicKind(u32 ability) const
+{
+    const MagicRecord* m = common::AbilityData::instance().findMagic(static_cast<s32>(ability));
+    return m ? m->school : 0;
+}
+
+s32 BattlePlayerActionWorld::itemAbility(s32 item) const
+{
+    const ItemRecord* r = ItemManager::instance().findItem(static_cast<s16>(item));
+    return r ? r->spellId : -1;
+}
+
+bool BattlePlayerActionWorld::itemExists(s32 item) const
+{
+    return item >= 0 && ItemManager::instance().findItem(static_cast<s16>(item)) != nullptr;
+}
+
+s32 BattlePlayerActionWorld::itemNameMessage(s32 item) const
+{
+    const ItemRecord* r = ItemManager::instance().findItem(static_cast<s16>(item));
+    return r ? r->param4 : 0;
+}
+
+s32 BattlePlayerActionWorld::abilityNameMessage(u32 ability) const
+{
+    const AbilityRecord* r = common::AbilityData::instance().findAbility(ability);
+    return r ? static_cast<s32>(r->nameMessageId) : 0;
+}
+
+s32 BattlePlayerActionWorld::playerNumber(const BattlePlayer& player) const { return player.getCharacterId(); }
+
+HandWeapon BattlePlayerActionWorld::handWeapon(const BattlePlayer& player, s32 hand) const
+{
+    const WeaponRecord* w = player.getHandWeaponRecord(static_cast<u32>(hand));
+    if (!w) return {};
+    return HandWeapon{true, w->id, static_cast<s32>(w->getKindIndex()), 0};
+}
+
+void BattlePlayerActionWorld::prepareWeaponMotions(BattlePlayer& player)
+{
+    if (m_game.models) m_game.models->prepareWeaponMotions(player);
+}
+
+void BattlePlayerActionWorld::loadEffectPackage(s32 package)
+{
+    if (m_game.effects && package > 0) m_game.effects->load(package, true);
+}
+
+bool BattlePlayerActionWorld::isEffectPackageLoading() const
+{
+    return m_game.effects && m_game.effects->isLoadPending();
+}
+
+void BattlePlayerActionWorld::loadSEGroup(s32 group)
+{
+    if (m_game.sound && group >= 0) m_game.sound->loadSEGroup(group);
+}
+
+void BattlePlayerActionWorld::startLoadSEGroup(s32 group)
+{
+    if (m_game.sound && group >= 0) m_game.sound->startLoadSEGroup(group);
+}
+
+bool BattlePlayerActionWorld::isSEGroupLoading() const { return m_game.sound && m_game.sound->isSELoading(); }
+
+void BattlePlayerActionWorld::loadAbilityMotion(BattlePlayer& player, s32 number)
+{
+    if (m_game.models) m_game.models->loadAbilityMotion(player, number);
+}
+
+bool BattlePlayerActionWorld::isMotionLoading() const { return m_game.models && m_game.models->isMotionLoading(); }
+
+void BattlePlayerActionWorld::addModelMotion(BattlePlayer& player, const char* name)
+{
+    if (m_game.models) m_game.models->addMotion(player, name);
+}
+
+void BattlePlayerActionWorld::removeModelMotion(BattlePlayer& player, const char* name)
+{
+    if (m_game.models) m_game.models->removeMotion(player, name);
+}
+
+bool BattlePlayerActionWorld::anchorPoint(BaseBattleCharacter& fighter, s32 anchor, FixedVec3* out) const
+{
+    switch (anchor) {
+    case 0:
+        fighter.getHitPoint(out, false);
+        return true;
+    case 1:
+    case 2:
+    case 4:
+        return fighter.getPosition(out);
+    default:
+        return false;
+    }
+}
+
+void BattlePlayerActionWorld::setCamera(const FixedVec3& position, const FixedVec3& target)
+{
+    if (m_game.camera) m_game.camera->place(position, target);
+}
+
+void BattlePlayerActionWorld::restoreBattleCamera()
+{
+    if (m_game.camera) m_game.camera->restore();
+}
+
+void BattlePlayerActionWorld::hideHud()
+{
+    if (m_game.hud) m_game.hud->hideHud();
+}
+
+void BattlePlayerActionWorld::showHud()
+{
+    if (m_game.hud) m_game.hud->showHud();
+}
+
+void BattlePlayerActionWorld::setStateFlag(s32 flag, bool on)
+{
+    if (on) {
+        BattleParameter::instance().setStateFlag(static_cast<u32>(flag));
+    } else {
+        BattleParameter::instance().clearStateFlag(static_cast<u32>(flag));
+    }
+}
+
+bool BattlePlayerActionWorld::labelIdle(s32 fighterId) const
+{
+    if (!m_game.hud || fighterId < 0 || fighterId >= Battle2D::kFighterSlots) return true;
+    return !m_game.hud->hitLabel[fighterId].isShowing();
+}
+
+void BattlePlayerActionWorld::playSE(s32 group, s32 number, bool stopSame)
+{
+    if (m_game.sound && group >= 0) m_game.sound->playSE(group, number, stopSame, kVolume, 0);
+}
+
+void BattlePlayerActionWorld::removeStandEffect(BattlePlayer& player)
+{
+    if (m_game.models) m_game.models->removeStandEffect(player);
+}
+
+void BattlePlayerActionWorld::refreshStance(BattlePlayer& player) { player.playStandbyMotion(0); }
+
+void BattlePlayerActionWorld::startIdleMotion(BattlePlayer& player) { player.playStandbyMotion(0); }
+
+void BattlePlayerActionWorld::startAbilityQuake(BaseBattleCharacter& actor) { actor.startAbilityShake(); }
+
+void BattlePlayerActionWorld::showWithWord(s32 message, const char16_t* word)
+{
+    if (!m_game.hud) return;
+    DGSSetWord(0, word);
+    m_game.hud->topWindow.show(static_cast<u32>(message), false);
+}
+
+void BattlePlayerActionWorld::showTopMessageWithNumber(s32 message, s32 value)
+{
+    if (!m_game.hud) return;
+    DGSSetWordFormat(0, u"%d", value);
+    m_game.hud->topWindow.show(static_cast<u32>(message), false);
+}
+
+void BattlePlayerActionWorld::showTopMessageWithItemName(s32 message, s32 item)
+{
+    showTopMessageWithName(message, itemNameMessage(item));
+}
+
+void BattlePlayerActionWorld::showTopMessageWithName(s32 message, s32 nameMessage)
+{
+    char16_t word[kDGSWordLength + 1] = {};
+    hudMessageText().expandMessage(static_cast<u32>(nameMessage), word, kDGSWordLength);
+    showWithWord(message, word);
+}
+
+u32 BattlePlayerActionWorld::partyMoney() const { return m_game.game ? m_game.game->getMurnel() : 0; }
+
+void BattlePlayerActionWorld::setPartyMoney(u32 money)
+{
+    if (m_game.game) m_game.game->setMurnel(money);
+}
+
+void BattlePlayerActionWorld::addItem(s32 item, s32 count)
+{
+    if (m_game.game) m_game.game->getItemBag()->add(item, count);
+}
+
+s32 BattlePlayerActionWorld::bagCount(s32 item) const
+{
+    if (!m_game.game) return 0;
+    const ItemBagEntry* e = m_game.game->getItemBag()->find(static_cast<u16>(item));
+    return e ? e->count : 0;
+}
+
+s32 BattlePlayerActionWorld::rollSteal(BaseBattleCharacter& thief, BaseBattleCharacter& monster)
+{
+    return StealFormula::calcSteal(thief, monster);
+}
+
+void BattlePlayerActionWorld::releaseModel(BattlePlayer& player)
+{
+    if (m_game.models) m_game.models->releaseModel(player);
+}
+
+void BattlePlayerActionWorld::rebuildAppearance(BattlePlayer& player)
+{
+    if (m_game.models) m_game.models->rebuildAppearance(player);
+}
+
+}  // namespace btl

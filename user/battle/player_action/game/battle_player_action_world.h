@@ -1,0 +1,130 @@
+// The party actions' world over the running battle: the effect manager's and the battle
+// sound's loaders, the HUD, the party's money and bag, the item and ability records, and the
+// steal roll. Records the battle does not read yet (the command presentation records, the
+// hit-timing records and the hit tables) are answered as absent, so an action plays without
+// them; the close-up camera and the member's model work go through the narrow hooks below.
+#pragma once
+
+#include "user/battle/player_action/player_action_world.h"
+
+class GameParameter;
+
+namespace btl {
+
+class Battle2D;
+class BattleEffect;
+class BattleSound;
+
+// The battle camera as the close-up moves it.
+class CloseUpCamera {
+public:
+    virtual ~CloseUpCamera() = default;
+    virtual void place(const FixedVec3& position, const FixedVec3& target) = 0;
+    virtual void restore() = 0;
+};
+
+// A member's model work the actions ask for (the battle's player models).
+class PlayerActionModels {
+public:
+    virtual ~PlayerActionModels() = default;
+    virtual void loadAbilityMotion(BattlePlayer& player, s32 number) = 0;
+    virtual bool isMotionLoading() const = 0;
+    virtual void addMotion(BattlePlayer& player, const char* name) = 0;
+    virtual void removeMotion(BattlePlayer& player, const char* name) = 0;
+    virtual void prepareWeaponMotions(BattlePlayer& player) = 0;
+    virtual void removeStandEffect(BattlePlayer& player) = 0;
+    virtual void releaseModel(BattlePlayer& player) = 0;
+    virtual void rebuildAppearance(BattlePlayer& player) = 0;
+};
+
+struct PlayerActionGame {
+    Battle2D* hud = nullptr;
+    BattleEffect* effects = nullptr;
+    BattleSound* sound = nullptr;
+    GameParameter* game = nullptr;
+    CloseUpCamera* camera = nullptr;
+    PlayerActionModels* models = nullptr;
+    // The monster party's money over its six slots.
+    s32 monsterMoney = 0;
+    bool wireless = false;
+};
+
+class BattlePlayerActionWorld final : public PlayerActionWorld {
+public:
+    explicit BattlePlayerActionWorld(const PlayerActionGame& game) : m_game(game) {}
+
+    bool commandPresentation(u32, CommandPresentation*) const override { return false; }
+    bool hitTiming(const BattlePlayer&, s32, HitTiming*) const override { return false; }
+    s32 magicKind(u32 ability) const override;
+    bool abilityAllowsSilence(u32) const override { return false; }
+    s32 itemAbility(s32 item) const override;
+    bool itemExists(s32 item) const override;
+    bool itemIsKind7Equipment(s32) const override { return false; }
+    s32 itemNameMessage(s32 item) const override;
+    s32 abilityNameMessage(u32 ability) const override;
+    s32 playerNumber(const BattlePlayer& player) const override;
+
+    HandWeapon handWeapon(const BattlePlayer& player, s32 hand) const override;
+    u32 forcedAttribute(const BattlePlayer&) const override { return 0xFFFF; }
+    bool holdsKind8Weapon(const BattlePlayer&) const override { return false; }
+    s32 hitEffectPackage(s32, u32, bool, bool) const override { return 0; }
+    SoundId hitSound(s32, u32, bool, bool, bool) const override { return {-1, 0}; }
+    void prepareWeaponMotions(BattlePlayer& player) override;
+
+    void loadEffectPackage(s32 package) override;
+    bool isEffectPackageLoading() const override;
+    void loadSEGroup(s32 group) override;
+    void startLoadSEGroup(s32 group) override;
+    bool isSEGroupLoading() const override;
+    void loadAbilityMotion(BattlePlayer& player, s32 number) override;
+    bool isMotionLoading() const override;
+    void addModelMotion(BattlePlayer& player, const char* name) override;
+    void removeModelMotion(BattlePlayer& player, const char* name) override;
+
+    bool anchorPoint(BaseBattleCharacter& fighter, s32 anchor, FixedVec3* out) const override;
+    void setCamera(const FixedVec3& position, const FixedVec3& target) override;
+    void restoreBattleCamera() override;
+    void hideHud() override;
+    void showHud() override;
+    void setStateFlag(s32 flag, bool on) override;
+    bool labelIdle(s32 fighterId) const override;
+    bool anyFighterBusy() const override { return false; }
+    void playSE(s32 group, s32 number, bool stopSame) override;
+    void removeStandEffect(BattlePlayer& player) override;
+    void refreshStance(BattlePlayer& player) override;
+    void startIdleMotion(BattlePlayer& player) override;
+    void startAbilityQuake(BaseBattleCharacter& actor) override;
+    bool isWireless() const override { return m_game.wireless; }
+    void startColourPlane() override {}
+    void endColourPlane() override {}
+    void showTopMessageWithNumber(s32 message, s32 value) override;
+    void showTopMessageWithItemName(s32 message, s32 item) override;
+    void showTopMessageWithName(s32 message, s32 nameMessage) override;
+
+    u32 partyMoney() const override;
+    void setPartyMoney(u32 money) override;
+    s32 monsterPartyMoney() const override { return m_game.monsterMoney; }
+    void addItem(s32 item, s32 count) override;
+    s32 bagCount(s32 item) const override;
+    s32 rollSteal(BaseBattleCharacter& thief, BaseBattleCharacter& monster) override;
+    bool hasStealItem(const BaseBattleCharacter&) const override { return false; }
+    void toggleFormation() override {}
+
+    void setStolenItem(BattlePlayer&, s32) override {}
+    void setLandingDistance(BattlePlayer&, Fixed32) override {}
+    void setLeapWord(BattlePlayer&, s32) override {}
+    bool hasFollowUp(const BattlePlayer&) const override { return false; }
+    void setFollowUp(BattlePlayer&, u32, Fixed32) override {}
+    s32 formCounter(const BattlePlayer&) const override { return 0; }
+    void clearFormState(BattlePlayer&, bool) override {}
+    void releaseModel(BattlePlayer& player) override;
+    void rebuildAppearance(BattlePlayer& player) override;
+    void refreshStatusRow(BattlePlayer&) override {}
+
+private:
+    void showWithWord(s32 message, const char16_t* word);
+
+    PlayerActionGame m_game;
+};
+
+}  // namespace btl
