@@ -2,14 +2,19 @@
 // names the field f01, the viewer shows it with the field camera, and a map the tree does not
 // hold sends it straight back to the lobby; then the cell animation test from TEST PARTS,
 // its sprite moved with the arrows, and A back to the lobby; the party status layout; and the
-// navigation-map test.
+// navigation-map test; the display test's set-up.
 #include "tests/support/game_run.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "user/debug/lobby/debug_menu_part.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "system/ds/vram/ds_vram.h"
+#include "user/debug/test_parts/info_parts.h"
+#include "user/egs/character_mng.h"
 #include "user/debug/test_parts/cell_animation_test_part.h"
 #include "user/debug/test_parts/party_status_test_part.h"
 #include "user/debug/test_parts/map_viewer_part.h"
@@ -65,6 +70,13 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     tap(kDown);  // the cell animation test
     tap(kDecide);
     ASSERT_TRUE(runUntilPart(debug::CellAnimationTestPart::kPartId, 60));
+    // Its display: BG priorities 1, 0, 2, 3, the VRAM managers and 25 characters.
+    const GxEngineState& main = GxGetEngineState(0);
+    EXPECT_EQ(std::vector<s32>(main.bgPriority, main.bgPriority + 4), (std::vector<s32>{1, 0, 2, 3}));
+    EXPECT_EQ(CVram::instance().texSize(), 393216u);
+    EXPECT_EQ(CVram::instance().tex4x4Size(), 73728u);
+    EXPECT_EQ(CVram::instance().plttSize(), 32768u);
+    EXPECT_EQ(CCharacterMng::instance().maximum(), 25);
     const sys2d::Sprite3d& sprite = debug::CellAnimationTestPart::instance().sprite();
     const s32 x = sprite.position[0], y = sprite.position[1];
     step(kRight);
@@ -74,6 +86,8 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     step(0);
     tap(0x0001);  // A
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
+    EXPECT_EQ(CCharacterMng::instance().maximum(), 0);  // let go with the part's scene
+    EXPECT_FALSE(CVram::instance().isTexSetUp());
 
     // The party status layout (no lobby line leads to it): its names on the main canvas.
     step();
@@ -102,6 +116,20 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
     EXPECT_EQ(debug::TestPartA::instance().naviMap(), nullptr);
     EXPECT_EQ(map2d::getNaviMap(), nullptr);
+
+    // The display test (it stays until a reset): BG priorities 2, 0, 1, 3 and the VRAM
+    // managers, released when it ends.
+    step();
+    gmRequestPart(debug::DisplayTestPart::kPartId);
+    DebugMenuPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(debug::DisplayTestPart::kPartId, 5));
+    step();
+    EXPECT_EQ(std::vector<s32>(main.bgPriority, main.bgPriority + 4), (std::vector<s32>{2, 0, 1, 3}));
+    EXPECT_EQ(CVram::instance().texSize(), 393216u);
+    EXPECT_EQ(CVram::instance().plttKeyCount(), 64u);
+    debug::DisplayTestPart::instance().uninitialize();
+    EXPECT_FALSE(CVram::instance().isTexSetUp());
+    EXPECT_FALSE(CVram::instance().isPlttSetUp());
     gmSetStartAtLobby(false);
 }
 
