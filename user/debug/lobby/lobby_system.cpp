@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 
 namespace kgs::dg {
@@ -60,6 +61,8 @@ void DGLobbySystemImp::drawScene()
     m_camera.apply();
     Emu3dGlobalFlush();
     m_scene.draw(false);
+    // The list and the pages are text on the 2D projection.
+    Emu2dSetupProjection(false);
 }
 
 void DGLobbySystemImp::decide(s32 partId)

@@ -42,10 +42,11 @@ void CellAnimationTestPart::doInitialize()
     m_scene = new ds::sys3d::Scene;
     m_scene->clearRenderObjects();
     CCharacterMng::instance().initialize(m_scene, nullptr, kCharacters);
-    m_sprite.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN3D, kFiles[0], kFiles[1], kFiles[2], kFiles[3]);
-    m_sprite.playAnim(0);
+    // The sprite manager starts first: starting it lets go of every 2D image already loaded.
     sys2d::Manager& sprites = sys2d::Manager::instance();
     sprites.initialize(false);
+    m_sprite.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN3D, kFiles[0], kFiles[1], kFiles[2], kFiles[3]);
+    m_sprite.playAnim(0);
     sprites.addSprite(&m_sprite);
     dgs::FadeRecord(0).fadeIn(kFadeFrames);
     dgs::FadeRecord(1).fadeIn(kFadeFrames);
