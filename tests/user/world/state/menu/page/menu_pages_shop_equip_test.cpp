@@ -78,6 +78,12 @@ protected:
 
 using world::MSSShop;
 
+// A debug pad with one button down in every mode.
+struct OneButtonPad : debug::IDGPad {
+    u32 button = 0;
+    bool isButton(u32 b, u32) const override { return b == button; }
+};
+
 TEST_F(MenuPageTest, ShopListsItsRealGoodsFromTheTopAndBuysTenAtTheBulkPrice)
 {
     gpGetGameParameter()->setMurnel(1000);
@@ -218,10 +224,7 @@ TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
     char line[64];
     page.lineText(0, line, sizeof line);
     EXPECT_STREQ(line, "OPEN [ 0 ]");
-    struct Pad : debug::IDGPad {
-        u32 button = 0;
-        bool isButton(u32 b, u32) const override { return b == button; }
-    } pad;
+    OneButtonPad pad;
     pad.button = debug::IDGPad::kButtonLeft;
     page.input(0, &pad);
     EXPECT_EQ(page.browsed(), 1u);
@@ -268,10 +271,7 @@ TEST_F(MenuPageTest, ShopDebugPageTakesAFreeTopSlotAndDecideOpensTheBrowsedShop)
     table.load();
     world::MSSShopDebug page;
     page.prepare(table);
-    struct Pad : debug::IDGPad {
-        u32 button = 0;
-        bool isButton(u32 b, u32) const override { return b == button; }
-    } pad;
+    OneButtonPad pad;
     pad.button = debug::IDGPad::kButtonRight;
     page.input(0, &pad);
     pad.button = debug::IDGPad::kButtonDecide;
