@@ -8,8 +8,26 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/party/party_models.h"
 #include "user/framework/part/part_api.h"
+#include "user/world/debug/field/field_pages.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/menu/menu_page_set.h"
+#include "user/world/state/user/menu/page/shop/shop_debug_page.h"
+#include "user/world/state/user/walk/walk_state.h"
+#include "user/world/state/world_state_context.h"
+#include "user/world/state/world_state_scheduler.h"
+
+namespace {
+// The shop developer page opens a shop through the running field's walking state.
+bool openShopFromField(u32 shopNumber)
+{
+    world::WorldStateContext* context = world::wdmContext();
+    if (!context || !context->scheduler) return false;
+    auto* walk = static_cast<world::WSMove*>(context->scheduler->wssFindState("world move"));
+    if (!walk) return false;
+    walk->openShopMenu(shopNumber);
+    return true;
+}
+}  // namespace
 
 void gmInstallHooks()
 {
@@ -25,4 +43,6 @@ void gmInstallHooks()
     world::mssInstallGamePages();
     // The field's jump pages use the debug tools' jump records.
     world::debugInstallWorldJumpRecords();
+    // The shop developer page opens its shop from the field.
+    world::mssSetShopOpener(&openShopFromField);
 }

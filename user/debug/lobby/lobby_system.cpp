@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/draw2d.h"
+#include "platform/nitro/gfx3d/global3d.h"
 
 namespace kgs::dg {
 
@@ -24,6 +26,14 @@ void DGLobbySystemImp::initialize(const char* label, debug::IDGPad* pad, debug::
     m_menu.close();
     m_chosenPart = -1;
     m_decided = 0;
+    // An empty scene seen from one unit above the origin. The camera keeps that place (no
+    // pad controls).
+    m_camera.reset();
+    m_camera.locked = 1;
+    m_camera.setPositionXYZ(0, kFixedOne, 0);
+    m_camera.setTargetXYZ(0, 0, 0);
+    m_scene.setCamera(&m_camera);
+    m_scene.clearRenderObjects();
 }
 
 void DGLobbySystemImp::registerEntry(s32 partId, const char* name, DGLobbyChildMenu* page)
@@ -42,6 +52,17 @@ void DGLobbySystemImp::update(u16 pressed)
     } else {
         pageInput();
     }
+    drawScene();
+}
+
+void DGLobbySystemImp::drawScene()
+{
+    m_camera.enabled = dgIsOpen() ? 0 : 1;
+    m_camera.apply();
+    Emu3dGlobalFlush();
+    m_scene.draw(false);
+    // The list and the pages are text on the 2D projection.
+    Emu2dSetupProjection(false);
 }
 
 void DGLobbySystemImp::decide(s32 partId)

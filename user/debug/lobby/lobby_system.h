@@ -6,6 +6,8 @@
 #include "platform/base/types.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/dgs/console/dgs_print.h"
+#include "system/ds/sys3d/camera/ds_sys3d_camera.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "user/debug/lobby/lobby_child_menu.h"
 
 namespace kgs::dg {
@@ -41,7 +43,8 @@ public:
     // A 33rd entry is fatal ("Regist Size Over.\n").
     void registerEntry(s32 partId, const char* name, DGLobbyChildMenu* page);
     // One frame of input: the list with `pressed` (the engine pad's pressed word), or the
-    // shown page through the menu.
+    // shown page through the menu; then the lobby's empty 3D scene is drawn (its camera is
+    // switched off while the global debug menu is open).
     void update(u16 pressed);
     // The list on `grid` (between DGSPrintBegin and the grid's end).
     void drawList(DGSPrintGrid* grid) const;
@@ -58,11 +61,14 @@ public:
     const char* title() const { return m_title; }
     const DGLobbyEntry& entry(s32 i) const { return m_entries[i]; }
     debug::DGMenuSystem& menu() { return m_menu; }
+    const ds::sys3d::CCamera& camera() const { return m_camera; }
+    const ds::sys3d::Scene& scene() const { return m_scene; }
 
 private:
     void listInput(u16 pressed);
     void pageInput();
     void decide(s32 partId);
+    void drawScene();
 
     s32 m_topRow = 0;
     s32 m_count = 0;
@@ -74,6 +80,8 @@ private:
     s32 m_previousMode = kModeList;
     u8 m_decided = 0;
     char m_title[kTitleBytes] = "DEBUG LOBBY";
+    ds::sys3d::CCamera m_camera;
+    ds::sys3d::Scene m_scene;
 };
 
 // The program's build date and time as the list's last row shows them.

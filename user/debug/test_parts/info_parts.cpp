@@ -11,6 +11,8 @@
 #include "system/ds/device/system/ds_display.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
+#include "system/ds/vram/ds_vram.h"
+#include "user/egs/character_mng.h"
 #include "user/framework/part/part_api.h"
 
 namespace debug {
@@ -70,10 +72,24 @@ void DisplayTestPart::doInitialize()
     m_savedGroup = ds::CHeap::get_group_id_app();
     ds::CHeap::set_group_id_app(kGroupId);
     ds::initDisplay2D();
+    Main2dSetBg0Priority(2);
+    Main2dSetBg1Priority(0);
+    Main2dSetBg2Priority(1);
+    Main2dSetBg3Priority(3);
     GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG2 | GX_PLANEMASK_OBJ);
+    CVram::instance().setupTexVramMng(kTexVram, kTex4x4, kVramKeys, 0);
+    CVram::instance().setupPlttVramMng(kPlttVram, kVramKeys, 0);
 }
 
-void DisplayTestPart::doUninitialize() { ds::CHeap::set_group_id_app(m_savedGroup); }
+void DisplayTestPart::draw() { m_scene.draw(false); }
+
+void DisplayTestPart::doUninitialize()
+{
+    CVram::instance().releasePlttVramMng();
+    CVram::instance().releaseTexVramMng();
+    CCharacterMng::instance().terminate();
+    ds::CHeap::set_group_id_app(m_savedGroup);
+}
 
 // ---- save-size report
 

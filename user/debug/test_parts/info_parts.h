@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "user/framework/part/game_part.h"
 
 namespace debug {
@@ -29,14 +30,18 @@ public:
     static constexpr s32 kPartId = 37;
     static constexpr u16 kGroupId = 120;
     static DisplayTestPart& instance();
+    // Texture and palette VRAM managers of the cell animation test's sizes.
+    static constexpr u32 kTexVram = 393216, kTex4x4 = 73728, kPlttVram = 32768, kVramKeys = 64;
     void doInitialize() override;
     void doUninitialize() override;
-    void draw() override {}
+    void draw() override;
     void update() override {}
+    const ds::sys3d::Scene& scene() const { return m_scene; }
 
 private:
     DisplayTestPart() = default;
     u16 m_savedGroup = 0;
+    ds::sys3d::Scene m_scene;
 };
 
 // The save-size report's lines, in order, as printed.

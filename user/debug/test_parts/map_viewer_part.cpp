@@ -10,6 +10,7 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/device/pad/ds_overlay_table.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "platform/nitro/gfx2d/draw2d.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "system/ds/vram/ds_vram.h"
 #include "user/egs/stage_mng.h"
@@ -117,6 +118,8 @@ void MapViewerPart::doInitialize()
 void MapViewerPart::update()
 {
     if (!m_stageSet) return;
+    // The text layer keeps nothing between frames: the title is written again each frame.
+    demoPrintf(0, 0, kTitlePalette, "Map Viewer");
     demoPrintFlush();
     mapViewerMove(&m_view, ds::CPad::instance().getHold());
     CStageMng& stage = CStageMng::instance();
@@ -140,6 +143,8 @@ void MapViewerPart::draw()
     if (!m_stageSet || !m_scene) return;
     m_camera.apply();
     m_scene->draw(true);
+    // The title that the update writes is text on the 2D projection.
+    Emu2dSetupProjection(false);
 }
 
 void MapViewerPart::doUninitialize()

@@ -11,6 +11,9 @@
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/menu/menu_resources.h"
+#include "user/menu/window_system.h"
 
 namespace part {
 
@@ -57,11 +60,62 @@ void MessageTestPart::doInitialize()
     m_browser = std::make_unique<debug::MessageBrowser>(
         debug::buildMessageFileTable(entryNames(m_speculation), entryNames(m_events)),
         [this](const debug::MessageFileRef& f) { return loadFile(f); });
+    openWindow();
     m_browser->start();
     show();
     demoPrintInit();
     dgs::FadeRecord(0).fadeIn(kFadeFrames);
     dgs::FadeRecord(1).fadeIn(kFadeFrames);
+}
+
+void MessageTestPart::openWindow()
+{
+    sys2d::Manager::instance().initialize(false);
+    if (!fileExists(kMenuArchive)) return;
+    m_menuArchive.open(kMenuArchive);
+    const u32 colour = menuWindowColour();
+    bwSystemInitialize(0, static_cast<u8>(colour), &m_menuArchive);
+    m_windowSystem = true;
+    m_window.buildTopLeft(0, {kWindowLeft, kWindowTop}, {kWindowWidth, kWindowHeight}, 0);
+    if (m_menuArchive.getEntryCount() > kDecorationBitmap + colour) {
+        const sys2d::SpriteMassDesc desc{&m_menuArchive, kDecorationCells, sys2d::kNoEntry, kDecorationBitmap + colour,
+                                         sys2d::kNoEntry, 0, 0, 0};
+        m_decoration.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+        m_decoration.setPriority(kDecorationPriority);
+        m_decoration.position[0] = kDecorationX * kFixedOne;
+        m_decoration.position[1] = kDecorationY * kFixedOne;
+        sys2d::Manager::instance().addSprite(&m_decoration);
+    }
+}
+
+void MessageTestPart::closeWindow()
+{
+    sys2d::Manager& sprites = sys2d::Manager::instance();
+    sprites.removeSprite(&m_decoration);
+    m_decoration.release();
+    sprites.clearSprites();
+    sprites.terminate();
+    m_window.release();
+    if (m_windowSystem) bwSystemTerminate();
+    m_windowSystem = false;
+    if (m_menuArchive.isOpen()) {
+        m_menuArchive.unloadAll();
+        m_menuArchive.close();
+    }
+}
+
+void MessageTestPart::showFrame(bool on)
+{
+    m_window.setShown(on);
+    if (on)
+        m_decoration.flags &= ~static_cast<u32>(sys2d::SPRITE_HIDDEN);
+    else
+        m_decoration.flags |= sys2d::SPRITE_HIDDEN;
+}
+
+bool MessageTestPart::decorationShown()
+{
+    return m_decoration.isLoaded() && (m_decoration.flags & sys2d::SPRITE_HIDDEN) == 0;
 }
 
 void MessageTestPart::releaseFile()
@@ -76,6 +130,7 @@ std::vector<u32> MessageTestPart::loadFile(const debug::MessageFileRef& f)
 {
     releaseFile();
     m_fileKind = f.kind;
+    showFrame(f.kind != debug::MessageFileRef::kSpeculationArchive);
     if (f.kind == debug::MessageFileRef::kLoose) {
         if (fileExists(f.name.c_str())) m_file = DGSMsdLoad(f.name.c_str());
     } else {
@@ -136,7 +191,13 @@ void MessageTestPart::update()
     demoPrintFlush();
 }
 
-void MessageTestPart::draw() { DGSMessageUpdateAll(); }
+void MessageTestPart::draw()
+{
+    DGSMessageUpdateAll();
+    sys2d::Manager& sprites = sys2d::Manager::instance();
+    sprites.preDraw();
+    sprites.draw(0);
+}
 
 void MessageTestPart::doUninitialize()
 {
@@ -146,6 +207,7 @@ void MessageTestPart::doUninitialize()
     m_browser.reset();
     if (m_canvas) DGSCanvasDelete(m_canvas);
     m_canvas = nullptr;
+    closeWindow();
     if (m_events.isOpen()) {
         m_events.unloadAll();
         m_events.close();

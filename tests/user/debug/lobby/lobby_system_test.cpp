@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/nitro/gfx3d/global3d.h"
+#include "system/debug/dg_menu_system.h"
 #include "tests/system/debug/dg_test_doubles.h"
 #include "user/debug/lobby/lobby_system.h"
 
@@ -78,6 +80,37 @@ TEST_F(LobbySystemTest, StartsClosedWithItsTitle)
     EXPECT_FALSE(lobby_.menu().isOpen());
     EXPECT_EQ(lobby_.chosenPart(), -1);
     EXPECT_EQ(lobby_.count(), 4);
+}
+
+TEST_F(LobbySystemTest, DrawsAnEmptySceneFromAboveTheOriginWhileTheGlobalMenuIsClosed)
+{
+    const ds::sys3d::CCamera& camera = lobby_.camera();
+    EXPECT_EQ(camera.position.x, 0);
+    EXPECT_EQ(camera.position.y, 4096);
+    EXPECT_EQ(camera.position.z, 0);
+    EXPECT_EQ(camera.target.x, 0);
+    EXPECT_EQ(camera.target.y, 0);
+    EXPECT_EQ(camera.target.z, 0);
+    EXPECT_EQ(lobby_.scene().getCamera(), &camera);
+    for (u32 layer = 0; layer < ds::sys3d::Scene::kLayerCount; ++layer) EXPECT_EQ(lobby_.scene().getLayerSize(layer), 0u);
+
+    // Closed global menu: the camera is on and loads itself (the eye one unit up).
+    dgResetGlobalMenu();
+    frame();
+    EXPECT_EQ(camera.enabled, 1);
+    EXPECT_EQ(Emu3dGlobalGetCameraPos()->y, 4096);
+    EXPECT_EQ(camera.position.y, 4096);  // the pad does not move it
+    // Open: the camera is off and loads nothing.
+    dgtest::ScriptPad globalPad;
+    dgtest::RecordingDrawObject globalDrawer;
+    debug::DGMenuSystem::global().setup("MAIN", &globalPad, &globalDrawer);
+    dgOpen();
+    ASSERT_TRUE(dgIsOpen());
+    Emu3dGlobalGetCameraPos()->y = 77;
+    frame();
+    EXPECT_EQ(camera.enabled, 0);
+    EXPECT_EQ(Emu3dGlobalGetCameraPos()->y, 77);
+    dgResetGlobalMenu();
 }
 
 TEST_F(LobbySystemTest, ListCursorWrapsAndAnEntryWithoutPageIsDecidedAtOnce)

@@ -10,6 +10,7 @@
 #include "tests/support/scratch_data_tree.h"
 #include "tests/system/dgs/message/message_fixture.h"
 #include "tools/lz/lz_writer.h"
+#include "tools/menu/menu_cells_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "user/debug/test_parts/message_test_part.h"
@@ -33,6 +34,7 @@ protected:
         orvtool::MassWriter events;
         events.add("e10_00.msd.lz", orvtool::LzCompress(msdtool::WriteMsd({{9001, {u"Cut-scene line"}}})));
         ASSERT_TRUE(tree_.put("CAST_EVENT_MSD.dat", events.build()));
+        ASSERT_TRUE(tree_.put("MENU_Common.dat", menutool::WriteMenuCommonArchive()));
     }
     void press(u16 pad)
     {
@@ -56,6 +58,13 @@ TEST_F(MessageTestPartTest, StepsThroughFilesOfEveryKind)
     press(0);
     EXPECT_NE(msgtest::Texts().find("Ability five"), std::string::npos);
 
+    // The frame around the message and the decoration sprite at (144, 88), priority 16.
+    EXPECT_NE(part().window().drawItem(), nullptr);
+    EXPECT_TRUE(part().decorationShown());
+    EXPECT_EQ(part().decoration().position[0], 144 * 4096);
+    EXPECT_EQ(part().decoration().position[1], 88 * 4096);
+    EXPECT_EQ(part().decoration().priority, 16);
+
     // Right: the loose files 1-3 are missing, morvo_menu.msd (file 4) holds 7.
     press(MessageBrowser::kPadRight);
     EXPECT_EQ(b.fileIndex(), 4);
@@ -65,9 +74,13 @@ TEST_F(MessageTestPartTest, StepsThroughFilesOfEveryKind)
     press(MessageBrowser::kPadRight);
     EXPECT_EQ(b.fileIndex(), 10);
     EXPECT_EQ(part().shownNumber(), 8000);
+    EXPECT_FALSE(part().decorationShown());  // a hint file: no frame
+    EXPECT_EQ(part().window().drawItem(), nullptr);
     press(MessageBrowser::kPadRight);
     EXPECT_EQ(b.fileIndex(), 11);
     EXPECT_EQ(part().shownNumber(), 9001);
+    EXPECT_TRUE(part().decorationShown());
+    EXPECT_NE(part().window().drawItem(), nullptr);
     press(0);
     EXPECT_NE(msgtest::Texts().find("Cut-scene line"), std::string::npos);
     press(MessageBrowser::kPadRight);  // the very last message: stays

@@ -3,9 +3,12 @@
 // window, nine presses of plus make ten, down twice reaches OK and decide buys them for 920.
 // The party then buys the sword, leaves the shop, opens the menu and its equipment page for
 // the sample member, where the sword in the candidates changes the panel's attack preview,
-// and decide equips it.
+// and decide equips it. The developer page "SHOP" opens the shop it browses from the field.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "system/debug/dg_menu_system.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
@@ -16,6 +19,7 @@
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/page/equipment/mss_equipment.h"
 #include "user/world/state/user/menu/page/shop/mss_shop.h"
+#include "user/world/state/user/menu/page/shop/shop_debug_page.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/wsc_nodes.h"
 
@@ -128,6 +132,57 @@ TEST_F(ShopRunTest, BuysTenTonicsForNineHundredTwentyThenEquipsTheSword)
     EXPECT_EQ(member->getEquipment().get(pl::Equipment::kRightHand), static_cast<s16>(orvtool::kSampleSword));
     step();
     EXPECT_GT(equipment->panelValues()[5], attack);
+}
+
+// The entry index of the page titled `title` among a page's filled slots, -1 when none.
+s32 entryOf(const debug::IDGSubMenu& page, const char* title)
+{
+    s32 entry = 0;
+    for (u32 i = 0; i < debug::IDGSubMenu::kSlotCount; ++i) {
+        const debug::IDGSubMenu* child = page.subMenu(i);
+        if (!child) continue;
+        if (std::strcmp(child->name(), title) == 0) return entry;
+        ++entry;
+    }
+    return -1;
+}
+
+TEST_F(ShopRunTest, TheShopDeveloperPageOpensTheBrowsedShopFromTheField)
+{
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
+    sendFieldStart({.vehicle = -1});
+    ASSERT_TRUE(enterFieldFromLogo());
+    ASSERT_TRUE(runUntilWalking("t00_00", 120));
+    for (int i = 0; i < 30; ++i) step();
+
+    // DOWN+SELECT opens the debug menu; down to "MENU", into it, down to "SHOP", into it.
+    step(ds::kPadDown | ds::kPadSelect);
+    step(ds::kPadDown | ds::kPadSelect);
+    step();
+    ASSERT_TRUE(dgIsOpen());
+    debug::DGMenuSystem& dg = debug::DGMenuSystem::global();
+    const s32 menuEntry = entryOf(dg.root(), "MENU");
+    ASSERT_GE(menuEntry, 0);
+    while (dg.cursor() < menuEntry) press(ds::kPadDown);
+    press(kDecide);
+    ASSERT_NE(dg.current(), nullptr);
+    ASSERT_STREQ(dg.current()->name(), "MENU");
+    const s32 shopEntry = entryOf(*dg.current(), "SHOP");
+    ASSERT_GE(shopEntry, 0);
+    while (dg.cursor() < shopEntry) press(ds::kPadDown);
+    press(kDecide);
+    ASSERT_EQ(dg.current(), &world::mssShopDebugPage());
+    ASSERT_EQ(dg.getCursorLine(), 0);
+    EXPECT_EQ(world::mssShopDebugPage().browsed(), 0u);
+
+    // Decide on "OPEN [ 0 ]": the debug menu closes and the field opens shop 0.
+    press(kDecide);
+    EXPECT_FALSE(dgIsOpen());
+    auto shopPage = [] { return menu() ? static_cast<MSSShop*>(menu()->pages().shop) : nullptr; };
+    ASSERT_TRUE(runUntil(
+        [&] { return menu() && menu()->currentPage() == shopPage() && shopPage()->phase() == MSSShop::kList; }, 300));
+    EXPECT_EQ(shopPage()->shopNumber(), 0u);
+    EXPECT_EQ(shopPage()->itemAtRow(0), static_cast<s32>(orvtool::kSampleTonic));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "user/world/debug/field/field_pages.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/vehicle_object.h"
+#include "user/world/state/world_state.h"
 #include "user/world/state/world_state_context.h"
+#include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/state/wsc_vehicle.h"
 #include "user/world/task/monitor_tasks.h"
@@ -73,6 +75,8 @@ protected:
     }
 
     world::WorldStateContext root;
+    world::WorldDebugMenu worldPage_;
+    world::WDMCamera cameraPage_;
     world::WSCDebug debugNode;
     world::WSCEvent eventNode;
     world::WSCVehicle vehicle;
@@ -318,6 +322,61 @@ TEST_F(FieldPagesTest, WorldMenuCameraLinesStayInRange)
     EXPECT_EQ(root.camera.position.y, 4096);
     world::wdmClearContext();
     EXPECT_DEATH(input(page, 0, {}), "Pointer must not be NULL \\(context_\\)");
+}
+
+TEST_F(FieldPagesTest, WorldMenuAndCameraPagesShowTheFieldsValues)
+{
+    world::WorldState walking;
+    world::WorldStateScheduler scheduler;
+    scheduler.wssSetContext(&root);
+    ASSERT_TRUE(scheduler.wssRegisterState("world move", &walking));
+    ASSERT_TRUE(scheduler.wssAddSchedule("world move"));
+    scheduler.wssUpdate();
+    root.scheduler = &scheduler;
+    auto* pc = new object::PCObject("pc", 1);
+    pc->moSetPosition({6144, -2048, 409600});  // 1.5, -0.5, 100.0
+    pc->rotation[0] = 0x1234;
+    pc->rotation[1] = 0xFFFF;
+    pc->rotation[2] = 0;
+    pc->dashStep = 10240;  // 2.5
+    pc->walkStep = 1024;   // 0.25
+    root.player = pc;
+    root.camera.setPosition({4096, 8192, -12288});
+    root.camera.setTarget({-2048, 1024, 512});
+    root.camera.setCameraOffset({409, 0, -40960});
+    root.camera.setTargetOffset({2048, -4096, 6144});
+
+    const std::vector<std::string> world = dgtest::drawPageLines(worldPage_);
+    const std::vector<std::string> worldExpected = {
+        "printLine 0 2 CURRENT STATE[ world move ]", "printLine 1 2 PLAYER POS X[1.500]",
+        "printLine 2 2 PLAYER POS Y[-0.500]",         "printLine 3 2 PLAYER POS Z[100.000]",
+        "printLine 4 2 PLAYER PITCH[     1234 ]",     "printLine 5 2 PLAYER YAW[     ffff ]",
+        "printLine 6 2 PLAYER ROLL[        0 ]",      "printLine 7 2 CAMERA POS X[1.000]",
+        "printLine 8 2 CAMERA POS Y[2.000]",          "printLine 9 2 CAMERA POS Z[-3.000]",
+        "printLine 10 2 CAMERA TRG X[-0.500]",        "printLine 11 2 CAMERA TRG Y[0.250]",
+        "printLine 12 2 CAMERA TRG Z[0.125]",         "printLine 13 2 PL ACCEL RUN[ 2.500 ]",
+        "printLine 14 2 PL ACCEL WALK[ 0.250 ]",
+    };
+    EXPECT_EQ(world, worldExpected);
+
+    const std::vector<std::string> camera = dgtest::drawPageLines(cameraPage_);
+    const std::vector<std::string> cameraExpected = {
+        "printLine 0 2 CAMERA POS X[1.000]",     "printLine 1 2 CAMERA POS Y[2.000]",
+        "printLine 2 2 CAMERA POS Z[-3.000]",    "printLine 3 2 CAMERA TRG X[-0.500]",
+        "printLine 4 2 CAMERA TRG Y[0.250]",     "printLine 5 2 CAMERA TRG Z[0.125]",
+        "printLine 6 2 CAMERA OFFSET X[0.100]",  "printLine 7 2 CAMERA OFFSET Y[0.000]",
+        "printLine 8 2 CAMERA OFFSET Z[-10.000]", "printLine 9 2 TRG OFFSET X[0.500]",
+        "printLine 10 2 TRG OFFSET Y[-1.000]",   "printLine 11 2 TRG OFFSET Z[1.500]",
+    };
+    EXPECT_EQ(camera, cameraExpected);
+
+    // Without the field nothing is drawn.
+    root.player = nullptr;
+    root.scheduler = nullptr;
+    object::deleteAllMapObjects();
+    world::wdmClearContext();
+    EXPECT_TRUE(dgtest::drawPageLines(worldPage_).empty());
+    EXPECT_TRUE(dgtest::drawPageLines(cameraPage_).empty());
 }
 
 TEST_F(FieldPagesTest, EventCameraMovesByModeAndR)

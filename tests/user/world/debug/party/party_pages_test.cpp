@@ -9,6 +9,7 @@
 
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/character/player/party_fixture.h"
+#include "tests/user/character/player/staged_characters.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/menu/menu_sound.h"
 #include "user/world/debug/party/party_pages.h"
@@ -343,6 +344,58 @@ TEST_F(PartyPagesTest, MemberPagesStepOverEmptyOrders)
     party().leave(6);
     input(level, 3, {});
     EXPECT_EQ(level.order(), 0);
+}
+
+TEST_F(PartyPagesTest, ModelPageShowsAndEditsTheMembersFieldModel)
+{
+    StagedCharacters staged([&](const std::string& n, const std::vector<u8>& b) { put(n, b); });
+    CCharacterMng& mng = CCharacterMng::instance();
+    const s32 model = mng.setCharacterSameName("p00_00", 0);
+    ASSERT_GE(model, 0);
+    pl::Player* p = party().join(14, 1);
+    ASSERT_NE(p, nullptr);
+    p->setModelIdForTests(model);
+    const FixedVec3 position{6144, -2048, 409600}, scale{4096, 2048, 8192}, shadow{819, 410, 1229};
+    mng.setPosition(model, &position);
+    mng.setScale(model, &scale);
+    mng.setShadowScale(model, &shadow);
+    mng.setAlphaRaw(model, 20);
+
+    world::WDMPartyCharacter page;
+    input(page, 0, {});  // the first order holding a member
+    ASSERT_EQ(page.order(), 1);
+    char head[64];
+    std::snprintf(head, sizeof head, "printLine 0 0 [Vessa]: ID[%d] : T", model);
+    const std::vector<std::string> expected = {
+        head,
+        "printLine 1 0 Pos x:[1.50]",   "printLine 2 0 Pos y:[-0.50]",  "printLine 3 0 Pos z:[100.00]",
+        "printLine 4 0 Show :[T]",      "printLine 5 0 Scl x:[1.00]",   "printLine 6 0 Scl y:[0.50]",
+        "printLine 7 0 Scl z:[2.00]",   "printLine 8 0 Trans :[20]",    "printLine 9 0 ShdwScl x:[819]",
+        "printLine 10 0 ShdwScl y:[410]", "printLine 11 0 ShdwScl z:[1229]",
+    };
+    EXPECT_EQ(dgtest::drawPageLines(page), expected);
+
+    // Steps of 0.1, or 10.0 in a frame with X pressed; decide on line 4 hides the model; the
+    // alpha stays within -1..31.
+    input(page, 1, {IDGPad::kButtonRight});
+    input(page, 3, {IDGPad::kButtonLeft, IDGPad::kButtonX});
+    input(page, 6, {IDGPad::kButtonRight});
+    input(page, 4, {IDGPad::kButtonDecide});
+    for (int i = 0; i < 15; ++i) input(page, 8, {IDGPad::kButtonRight});
+    FixedVec3 got{};
+    mng.getPosition(model, &got);
+    EXPECT_EQ(got.x, 6144 + 410);
+    EXPECT_EQ(got.z, 409600 - 40960);
+    mng.getScale(model, &got);
+    EXPECT_EQ(got.y, 2048 + 410);
+    EXPECT_TRUE(mng.isHidden(model));
+    EXPECT_EQ(mng.getAlphaRaw(model), 31);
+    const std::vector<std::string> after = dgtest::drawPageLines(page);
+    EXPECT_EQ(after[4], "printLine 4 0 Show :[F]");
+    EXPECT_EQ(after[8], "printLine 8 0 Trans :[31]");
+    for (int i = 0; i < 40; ++i) input(page, 8, {IDGPad::kButtonLeft});
+    EXPECT_EQ(mng.getAlphaRaw(model), -1);
+    p->setModelIdForTests(-1);
 }
 
 TEST_F(PartyPagesTest, AbilityPageWithoutAMemberOnlyRefuses)

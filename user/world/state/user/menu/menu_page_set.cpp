@@ -2,6 +2,7 @@
 
 #include "user/egs/effect/effect_mng.h"
 #include "user/world/state/user/menu/menu_page_services.h"
+#include "user/world/state/user/menu/mss_area_names.h"
 #include "user/world/state/user/menu/mss_effect_slots.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_bridge.h"
@@ -70,11 +71,15 @@ private:
 MenuEffectSlotMemory g_effectSlots;
 
 // The framework's services, the developer pages of the shop and equipment pages and the map
-// view page's player icon. The lower screen's backdrop and the chip location texts are left
-// unset.
+// view page's player icon. A field chip's location is the text of its world area (a chip
+// name "f0W_CR" reads as world W, area code CR).
 MenuPageServices makeGameServices()
 {
     MenuPageServices services;
+    services.resetLowerBackdrop = &mssClearSubBg1;
+    services.chipLocationText = [](const char* chipName) {
+        return chipName ? static_cast<s32>(mssWorldAreaNameMessage(chipName)) : 0;
+    };
     services.addShopDebugPage = &mssAttachShopDebugPage;
     services.removeShopDebugPage = &mssDetachShopDebugPage;
     services.addEquipmentDebugPage = &mssAttachEquipmentDebugPage;

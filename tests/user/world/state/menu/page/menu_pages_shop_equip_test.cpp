@@ -6,12 +6,18 @@
 
 #include <vector>
 
+#include "platform/frame/input.h"
 #include "sound/bridge/snd_bridge.h"
+#include "system/debug/dg_menu_system.h"
 #include "system/debug/dg_pad.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/dgs/word/dgs_word.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
 #include "tools/menu/menu_data_writer.h"
+#include "tools/msd/msd_writer.h"
 #include "user/character/player/player_ability.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
@@ -72,6 +78,12 @@ protected:
 };
 
 using world::MSSShop;
+
+// A debug pad with one button down in every mode.
+struct OneButtonPad : debug::IDGPad {
+    u32 button = 0;
+    bool isButton(u32 b, u32) const override { return b == button; }
+};
 
 TEST_F(MenuPageTest, ShopListsItsRealGoodsFromTheTopAndBuysTenAtTheBulkPrice)
 {
@@ -148,6 +160,11 @@ TEST_F(MenuPageTest, ShopSellsWithoutDiscountAndLeavingClosesTheMenu)
     // To the tabs, then the sell tab.
     shop.onActivated(world::kShopWidgetCancel);
     EXPECT_EQ(shop.phase(), MSSShop::kTabs);
+    // On the tabs the decide button presses the focused widget again, whatever a page before
+    // left in the widget manager.
+    CTouchWidgetMng::instance().keyPressEnabled = 0;
+    shop.mssUpdate();
+    EXPECT_EQ(CTouchWidgetMng::instance().keyPressEnabled, 1u);
     shop.onActivated(world::kShopWidgetTabSell);
     EXPECT_EQ(shop.tab(), MSSShop::kSell);
     ASSERT_EQ(shop.rowCount(), 1);
@@ -208,10 +225,7 @@ TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
     char line[64];
     page.lineText(0, line, sizeof line);
     EXPECT_STREQ(line, "OPEN [ 0 ]");
-    struct Pad : debug::IDGPad {
-        u32 button = 0;
-        bool isButton(u32 b, u32) const override { return b == button; }
-    } pad;
+    OneButtonPad pad;
     pad.button = debug::IDGPad::kButtonLeft;
     page.input(0, &pad);
     EXPECT_EQ(page.browsed(), 1u);
@@ -224,6 +238,52 @@ TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
     pad.button = debug::IDGPad::kButtonRight;
     page.input(0, &pad);
     EXPECT_EQ(page.browsed(), 0u);
+}
+
+std::vector<u32> g_opened;
+bool recordOpen(u32 number)
+{
+    g_opened.push_back(number);
+    return true;
+}
+
+TEST_F(MenuPageTest, ShopDebugPageTakesAFreeTopSlotAndDecideOpensTheBrowsedShop)
+{
+    dgResetGlobalMenu();
+    debug::DGCategory first("FIRST");
+    dgSetTopMenu(0, &first);
+    // Without a parent: the first free top-level slot, remembered, and emptied again.
+    world::mssAttachShopDebugPage(nullptr);
+    EXPECT_EQ(world::mssShopDebugTopSlot(), 1);
+    EXPECT_EQ(dgGetTopMenu(1), &world::mssShopDebugPage());
+    EXPECT_TRUE(world::mssShopDebugPage().prepared());
+    world::mssDetachShopDebugPage(nullptr);
+    EXPECT_EQ(world::mssShopDebugTopSlot(), -1);
+    EXPECT_EQ(dgGetTopMenu(1), nullptr);
+    EXPECT_EQ(dgGetTopMenu(0), &first);
+    // Under a parent, and out of it by name.
+    world::mssAttachShopDebugPage(&first);
+    EXPECT_EQ(first.subMenu(0), &world::mssShopDebugPage());
+    world::mssDetachShopDebugPage(&first);
+    EXPECT_EQ(first.subMenu(0), nullptr);
+
+    // Decide opens the browsed shop (record 1 here) through the field's hook.
+    world::ShopTable table;
+    table.load();
+    world::MSSShopDebug page;
+    page.prepare(table);
+    OneButtonPad pad;
+    pad.button = debug::IDGPad::kButtonRight;
+    page.input(0, &pad);
+    pad.button = debug::IDGPad::kButtonDecide;
+    page.input(0, &pad);  // no field: nothing opens
+    g_opened.clear();
+    world::mssSetShopOpener(&recordOpen);
+    page.input(1, &pad);  // not on line 0
+    page.input(0, &pad);
+    world::mssSetShopOpener(nullptr);
+    EXPECT_EQ(g_opened, (std::vector<u32>{1}));
+    dgResetGlobalMenu();
 }
 
 using world::MSSEquipment;
@@ -405,6 +465,81 @@ TEST_F(AbilityPageTest, DroppingADraggedSlotExchangesOnlyOnAnotherSlot)
     EXPECT_EQ(p_->getPlayerAbility().current().getId(1), kAbilityFixed);
     EXPECT_EQ(page.dragFrom(), -1);
     w.pressedId = 0;
+}
+
+TEST_F(AbilityPageTest, TheMembersWordsNameItsCharacterText)
+{
+    // Member 0 is character 0: word 12 is message 51000's text; without it the word is empty.
+    const std::vector<u8> file = msdtool::WriteMsd({{51000, {u"Swordhand"}}, {51001, {u"Archer"}}});
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    ASSERT_NE(msd, nullptr);
+    DGSSetWord(12, u"stale");
+    start(abilityPage_);
+    EXPECT_EQ(std::u16string(DGSGetWord(12)), u"Swordhand");
+    abilityPage_.mssTerminate();
+    current_ = nullptr;
+    DGSMsdRelease(msd);
+    DGSSetWord(12, u"stale");
+    start(abilityPage_);
+    EXPECT_EQ(std::u16string(DGSGetWord(12)), u"");
+}
+
+// One frame as the host runs it: the pad, the widget manager (its hook first), the page.
+void padFrame(world::MenuSubState& page, u32 pad = 0)
+{
+    frame::OS_SetPresentedPadWord(pad);
+    ds::CPad::instance().update();
+    CTouchWidgetMng::instance().update();
+    page.mssUpdate();
+}
+
+TEST_F(AbilityPageTest, WhileDecideIsHeldUpAndDownStayInTheirGroup)
+{
+    MSSAbility& page = abilityPage_;
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    start(page);
+    padFrame(page);
+    ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand);
+    const u32 hold = ds::kPadB;
+    // Held: up from the first command slot does not wrap to the automatic row.
+    padFrame(page, hold);
+    padFrame(page, hold | ds::kPadUp);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand);
+    EXPECT_FALSE(page.onAuto());
+    // Held: down moves inside the command slots and selects at once.
+    padFrame(page, hold);
+    padFrame(page, hold | ds::kPadDown);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + 1);
+    EXPECT_EQ(page.slotIndex(), 1);
+    padFrame(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    // Free: up from slot 1 to 0, up again wraps to the automatic row and selects it.
+    padFrame(page, ds::kPadUp);
+    padFrame(page);
+    padFrame(page, ds::kPadUp);
+    padFrame(page);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry);
+    EXPECT_TRUE(page.onAuto());
+    // Free: down from the automatic row goes to the first command slot, up wraps back.
+    padFrame(page, ds::kPadDown);
+    padFrame(page);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand);
+    EXPECT_FALSE(page.onAuto());
+    EXPECT_EQ(page.slotIndex(), 0);
+    padFrame(page, ds::kPadUp);
+    padFrame(page);
+    ASSERT_TRUE(page.onAuto());
+    // Held on the automatic row: up and down stay there.
+    padFrame(page, hold);
+    padFrame(page, hold | ds::kPadDown);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry);
+    padFrame(page, hold);
+    padFrame(page, hold | ds::kPadUp);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry);
+    EXPECT_TRUE(page.onAuto());
+    // Let go: decide on the automatic row opens its list.
+    padFrame(page);
+    EXPECT_EQ(page.phase(), MSSAbility::kBuildChoices);
 }
 
 }  // namespace

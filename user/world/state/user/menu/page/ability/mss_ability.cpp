@@ -1,5 +1,6 @@
 #include "user/world/state/user/menu/page/ability/mss_ability.h"
 
+#include "system/dgs/message/dgs_message_text.h"
 #include "system/dgs/word/dgs_word.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/player/player.h"
@@ -24,7 +25,8 @@ constexpr u32 kSeRefuse = 0, kSeConfirm = 1, kSeCancel = 2, kSeCursor = 3;
 constexpr u32 kPlaneTop = 0, kPlaneBottom = 1;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2, kFlagsMarker = 0x400;
 constexpr u32 kOriginLeft = 0x02, kOriginList = 0x6002;
-constexpr u32 kWordName = 10, kWordLevel = 11;
+constexpr u32 kWordName = 10, kWordLevel = 11, kWordCharacter = 12;
+constexpr u32 kMsgCharacterFirst = 51000;
 constexpr s32 kListTop = 106, kListVisible = 176, kEntryHeight = 40;
 
 CTouchWidgetMng& widgets() { return CTouchWidgetMng::instance(); }
@@ -103,6 +105,10 @@ void MSSAbility::mssInitialize()
     if (pl::Player* p = memberPlayer()) {
         DGSSetWord(kWordName, p->getName());
         DGSSetWordFormat(kWordLevel, u"%d", p->getLevel());
+        // The character's own word (message 51000 + character id); empty without the text.
+        const u32 message = kMsgCharacterFirst + static_cast<u32>(p->getCharacterId());
+        const char16_t* text = DGSMsdList()->numObjects > 0 ? DGSGetText(message, 0, DGSMsdAll()) : nullptr;
+        DGSSetWord(kWordCharacter, text ? text : u"");
     }
     m_phase = kBuildSlots;
     m_slotIndex = 0;

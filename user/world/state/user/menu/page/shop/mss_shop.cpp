@@ -403,6 +403,9 @@ void MSSShop::mssUpdate()
     switch (m_phase) {
     case kBuild: build(); break;
     case kTabs:
+        // On the tabs the decide button presses the focused tab again (a page before may have
+        // turned that off).
+        w.keyPressEnabled = 1;
         if (w.decidedId != 0) onActivated(w.decidedId);
         break;
     case kList:

@@ -9,7 +9,12 @@ namespace world {
 
 namespace {
 MSSShopDebug g_page;
+ShopOpener g_opener = nullptr;
+constexpr s32 kNoSlot = -1;
+s32 g_topSlot = kNoSlot;
 }  // namespace
+
+void mssSetShopOpener(ShopOpener opener) { g_opener = opener; }
 
 void MSSShopDebug::prepare()
 {
@@ -65,16 +70,37 @@ void MSSShopDebug::input(s32 line, debug::IDGPad* pad)
     const u32 n = m_table.count();
     if (pad->isRight(debug::IDGPad::kRepeat)) show(m_number + 1 >= n ? 0 : m_number + 1);
     if (pad->isLeft(debug::IDGPad::kRepeat)) show(m_number == 0 ? n - 1 : m_number - 1);
+    if (pad->isDecide(debug::IDGPad::kTrigger) && g_opener) g_opener(m_number);
 }
 
 void mssAttachShopDebugPage(debug::IDGSubMenu* parent)
 {
-    if (parent) parent->addSubMenu(&g_page);
+    if (!g_page.prepared()) g_page.prepare();
+    if (parent) {
+        parent->addSubMenu(&g_page);
+        return;
+    }
+    if (g_topSlot != kNoSlot) return;  // already there
+    for (u32 i = 0; i < debug::IDGSubMenu::kSlotCount; ++i) {
+        if (dgGetTopMenu(i)) continue;
+        dgSetTopMenu(i, &g_page);
+        g_topSlot = static_cast<s32>(i);
+        return;
+    }
 }
 
 void mssDetachShopDebugPage(debug::IDGSubMenu* parent)
 {
-    if (parent) parent->removeSubMenu(g_page.name());
+    if (parent) {
+        parent->removeSubMenu(g_page.name());
+        return;
+    }
+    if (g_topSlot == kNoSlot) return;
+    dgClearTopMenu(static_cast<u32>(g_topSlot));
+    g_topSlot = kNoSlot;
 }
+
+MSSShopDebug& mssShopDebugPage() { return g_page; }
+s32 mssShopDebugTopSlot() { return g_topSlot; }
 
 }  // namespace world

@@ -1,5 +1,6 @@
 // The developer page "SHOP": browses the shop table record by record (its label, messages and
-// goods). Registered under a parent page of the debug menu while the field menu runs.
+// goods) and opens the browsed shop with decide. Registered under a parent page of the debug
+// menu, or in a free top-level slot, while the field runs.
 #pragma once
 
 #include "platform/base/types.h"
@@ -22,6 +23,7 @@ public:
 
     // Reads the table (on first use; a tree without one browses nothing) and shows record 0.
     void prepare();
+    bool prepared() const { return m_prepared; }
     // Takes a table already read (tests, and a table kept elsewhere).
     void prepare(const ShopTable& table);
     u32 browsed() const { return m_number; }
@@ -38,8 +40,18 @@ private:
     ShopRecord m_record;
 };
 
-// The page under a parent (nothing without one), and taken out again.
+// Opens a shop from the field's walking state; false when no such state is registered. The
+// field's page hook is installed by the composition root (nothing opens without one).
+using ShopOpener = bool (*)(u32 shopNumber);
+void mssSetShopOpener(ShopOpener opener);
+
+// The page under a parent or, with a null parent, in the first free top-level slot of the
+// debug menu (the slot is remembered); taken out again from the parent or that slot. The
+// table is read on first use.
 void mssAttachShopDebugPage(debug::IDGSubMenu* parent);
 void mssDetachShopDebugPage(debug::IDGSubMenu* parent);
+// The shared page (tests); its top-level slot, or -1 when it holds none.
+MSSShopDebug& mssShopDebugPage();
+s32 mssShopDebugTopSlot();
 
 }  // namespace world
