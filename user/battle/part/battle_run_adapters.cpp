@@ -167,6 +167,7 @@ void RunWorld::queueReady()
 void RunWorld::countBattleTime()
 {
     if (battleTimeCounter != 0xFFFFFFFFu) ++battleTimeCounter;
+    if (BattleScriptEngine* engine = m_run.script.engine()) engine->countBattleTime();
 }
 
 void RunWorld::tickFighters(Fixed32 step)
@@ -234,8 +235,8 @@ void RunOpening::fadeIn()
 }
 
 bool RunOpening::isFadedIn() const { return bothFadedIn(); }
-void RunOpening::showTopMessage(s32) {}
-void RunOpening::hideTopWindow() {}
+void RunOpening::showTopMessage(s32 message) { m_run.script.messages().show(static_cast<u32>(message), false); }
+void RunOpening::hideTopWindow() { m_run.script.messages().hide(); }
 bool RunOpening::isPresent(u32 slot) const { return member(m_run, slot) != nullptr; }
 
 bool RunOpening::isAble(u32 slot) const
@@ -280,8 +281,8 @@ void RunOpening::swapRows()
 
 // ---- the ending
 
-void RunEnding::showTopMessage(s32) {}
-void RunEnding::hideTopWindow() {}
+void RunEnding::showTopMessage(s32 message) { m_run.script.messages().show(static_cast<u32>(message), false); }
+void RunEnding::hideTopWindow() { m_run.script.messages().hide(); }
 bool RunEnding::newTouch() const { return m_run.touch; }
 bool RunEnding::isFlag(u32 n) const { return BattleOutsideData::instance().isFlag(n); }
 ResultText& RunEnding::text() { return m_run.resultText; }

@@ -95,6 +95,48 @@ TEST_F(BattleRunTest, TheNewGamePartyWinsAFieldBattleAndKeepsItsRewards)
     EXPECT_FALSE(btl::BattleParameter::instance().loaded());
 }
 
+// The sample encounter's event 0 stages its scene once: the leader's message while its model
+// is out, then both go; the script file is loaded from the start and freed at the end.
+TEST_F(BattleRunTest, TheEncounterScriptStagesItsSceneOnceAndIsTornDownAtTheEnd)
+{
+    constexpr s32 kLeaderMessage = 70950;
+    btl::BattleRun run;
+    ASSERT_NE(run.script.engine(), nullptr);
+    EXPECT_FALSE(run.script.engine()->file().loaded());
+    run.start();
+    EXPECT_TRUE(run.script.isLoaded());
+    EXPECT_TRUE(run.script.engine()->file().loaded());
+    EXPECT_FALSE(run.script.engine()->isFlagOn(0));
+
+    int shownAt = -1, hiddenAt = -1;
+    bool modelOut = false;
+    for (int i = 1; i <= 3000 && hiddenAt < 0; ++i) {
+        run.step();
+        DGSFadeUpdate();
+        const s32 shown = run.script.messages().lastShown;
+        if (shownAt < 0 && shown == kLeaderMessage) shownAt = i;
+        if (shownAt >= 0 && run.script.models().offStage(0).used) modelOut = true;
+        if (shownAt >= 0 && shown == -1) hiddenAt = i;
+    }
+    ASSERT_GT(shownAt, 0) << "event 0 never showed the leader's message";
+    ASSERT_GT(hiddenAt, shownAt) << "the message never went";
+    EXPECT_TRUE(modelOut);
+    EXPECT_FALSE(run.script.models().offStage(0).used);
+    EXPECT_TRUE(run.script.engine()->isFlagOn(0));
+    // The scripted attack took at least the script's 15-frame wait.
+    EXPECT_GE(hiddenAt - shownAt, 15);
+    // Staged once: later events leave the message alone.
+    for (int i = 0; i < 200; ++i) {
+        run.step();
+        DGSFadeUpdate();
+        ASSERT_NE(run.script.messages().lastShown, kLeaderMessage);
+    }
+    EXPECT_GT(run.script.engine()->battleTime(), 0u);
+    run.end();
+    EXPECT_FALSE(run.script.isLoaded());
+    EXPECT_FALSE(run.script.engine()->file().loaded());
+}
+
 TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
 {
     btl::BattleRun run;
