@@ -13,6 +13,7 @@
 #include "user/battle/hud/window/hud_text.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/next_part.h"
+#include "user/battle/part/part_steps.h"
 #include "user/battle/part/run_debug.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
@@ -50,6 +51,8 @@ BattlePart::~BattlePart() = default;
 void BattlePart::doInitialize()
 {
     validateBattleMap(BattleOutsideData::instance());
+    m_heapGroup.enter();
+    setupBattleDisplay();
     msgCreateCanvases();
     m_battleMessages = DGSMsdLoad(kBattleMessages);
     m_abilityNames = DGSMsdLoad(kAbilityNames);
@@ -79,7 +82,7 @@ void BattlePart::doInitialize()
     m_run->start();
     m_run->characters.setCountdownMarks(Battle2D::instance());
     m_endFade = kNoEndFade;
-    DGSColorPlaneInitAll();
+    setupBattleColorPlanes();
     m_debug = std::make_unique<RunDebug>(*m_run);
     m_debug->create(Battle2D::instance());
 }
@@ -169,10 +172,13 @@ void BattlePart::doUninitialize()
     CTouchWidgetMng::instance().terminate();
     sys2d::Manager::instance().terminate();
     ds::CSystem::instance().setFrameRate(kFieldFrameRate);
+    releaseBattleDisplay();
     BattleOutsideData::reset();
+    m_heapGroup.leave();
     if (m_menu.isOpen()) m_menu.close();
     if (m_battle.isOpen()) m_battle.close();
     if (m_battleCommon.isOpen()) m_battleCommon.close();
+    if (gmGetNextPartId() == kTitlePartId) restoreSoundHeapsForTitle();
 }
 
 }  // namespace btl

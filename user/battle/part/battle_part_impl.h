@@ -8,6 +8,7 @@
 
 #include "system/ds/device/file/ds_mass_file.h"
 #include "user/battle/battle_part.h"
+#include "user/battle/part/part_steps.h"
 
 struct DGSMsd;
 
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<BattleRun> m_run;
     std::unique_ptr<HudBattleRoster> m_roster;
     std::unique_ptr<RunDebug> m_debug;
+    BattleHeapGroup m_heapGroup;
     u32 m_endFade = kNoEndFade;
     DGSMsd* m_battleMessages = nullptr;
     DGSMsd* m_abilityNames = nullptr;

@@ -49,6 +49,7 @@ BattleRun::~BattleRun()
 void BattleRun::start()
 {
     BattleOutsideData& entry = BattleOutsideData::instance();
+    padRepeat.begin();
     script.reset();
     entry.battleState = BattleOutsideData::kStateRunning;
     MonsterManager::instance().load();
@@ -121,6 +122,7 @@ void BattleRun::end()
     entry.encounterId = 1;
     BattleParameter::instance().unload();
     script.teardown();
+    padRepeat.end();
     if (members.countAbleMembers() == 0) members.updateMembers();
     FighterServices& services = fighterServices();
     services.rules = nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/base/types.h"
 #include "user/battle/part/battle_run_adapters.h"
+#include "user/battle/part/part_steps.h"
 #include "user/battle/part/presentation_standins.h"
 #include "user/battle/part/run_result.h"
 #include "user/battle/part/run_script.h"
@@ -70,6 +71,7 @@ public:
     BattleOpening opening{openingStage};
     BattleMain main{world};
     BattleEnding ending{endingStage};
+    BattlePadRepeat padRepeat;
 
 private:
     bool m_started = false;

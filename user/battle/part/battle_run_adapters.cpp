@@ -2,6 +2,7 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_result.h"
 #include "user/battle/phase/ready_queue.h"
 #include "user/battle/result/level_up_display.h"
 #include "user/battle/result/result_rolls.h"
@@ -382,14 +383,19 @@ LevelUpValues valuesOf(const pl::Player& p)
 }  // namespace
 
 bool RunEnding::addExperience(u32 order, u32 share, LevelUpValues* before, LevelUpValues* after, s32* characterId,
-                              BattleLevelUpBehavior&)
+                              BattleLevelUpBehavior& display)
 {
     pl::Player* p = pl::PlayerParty::instance().getMember(static_cast<u8>(order));
     *before = valuesOf(*p);
+    const LearnSnapshot learned = snapshotLearned(*p);
     const bool changed = p->addExp(share) && p->getLevel() != before->level;
     p->refresh();
     *after = valuesOf(*p);
     *characterId = p->getCharacterId();
+    if (changed) {
+        collectLearned(learned, before->level, after->level,
+                       p->getAbilityFlags().test(static_cast<s32>(BattleLevelUpBehavior::kSupportAbility)), display);
+    }
     return changed;
 }
 

@@ -2,11 +2,35 @@
 // marker of the HUD's top window and the system sounds of the battle's sound service.
 #pragma once
 
+#include <vector>
+
 #include "user/battle/result/message_result_text.h"
+
+namespace pl {
+class Player;
+}
 
 namespace btl {
 
+class BattleLevelUpBehavior;
 class BattleTopWindow;
+
+// A member's ability-learning table with which of its entries were learned already, taken
+// before the member's experience is added.
+struct LearnSnapshot {
+    struct Entry {
+        s32 level = 0;
+        s32 id = 0;
+        bool wasLearned = false;
+    };
+    std::vector<Entry> entries;
+};
+LearnSnapshot snapshotLearned(pl::Player& member);
+// The spells the member reached between the two levels and had not learned before go into the
+// display's lists by their book (white and black, songs only for a member who knows the songs
+// command, ninjutsu), named by their ability records.
+void collectLearned(const LearnSnapshot& before, u32 oldLevel, u32 newLevel, bool knowsSongs,
+                    BattleLevelUpBehavior& display);
 
 class RunResultText : public MessageResultText, private ResultTextHud {
 public:

@@ -13,6 +13,14 @@ namespace btl {
 
 namespace {
 constexpr HudTextStyle kResultStyle{MessageResultText::kCanvas, MessageResultText::kFont, MessageResultText::kColour, 0};
+
+// Message texts need a loaded message file; windows need their canvas and font as well (a
+// battle run without the message set-up shows no text and waits for none).
+bool messagesLoaded() { return DGSMsdList()->numObjects > 0; }
+bool windowsPossible()
+{
+    return messagesLoaded() && msgSetup().canvases[MessageResultText::kCanvas] && msgSetup().fonts[MessageResultText::kFont];
+}
 }  // namespace
 
 void placeByOrigin(u32 flags, u32 width, u32 height, s32* x, s32* y)
@@ -40,7 +48,7 @@ void MessageResultText::setWordText(u32 slot, const char* text) { DGSSetWord(slo
 void MessageResultText::setWordMessage(u32 slot, s32 message)
 {
     char16_t text[kHudMessageBufferUnits] = {};
-    if (message >= 0) m_writer.expandMessage(static_cast<u32>(message), text, kHudMessageBufferUnits);
+    if (message >= 0 && messagesLoaded()) m_writer.expandMessage(static_cast<u32>(message), text, kHudMessageBufferUnits);
     DGSSetWord(slot, text);
 }
 
@@ -52,12 +60,12 @@ void MessageResultText::setWordName(u32 slot, s32 characterId)
 
 void MessageResultText::drawMessage(s32 message, s32 x, s32 y)
 {
-    if (message >= 0) m_writer.drawMessage(kResultStyle, x, y, static_cast<u32>(message));
+    if (message >= 0 && windowsPossible()) m_writer.drawMessage(kResultStyle, x, y, static_cast<u32>(message));
 }
 
 s32 MessageResultText::openWindow(s32 message, s32 x, s32 y, u32 originFlags, bool running)
 {
-    if (message < 0) return -1;
+    if (message < 0 || !windowsPossible()) return -1;
     const u32 number = static_cast<u32>(message);
     dgs::DGSMessage* w = msgCreateWindow(number, x, y, kCanvas, kFont);
     if (!w) return -1;
@@ -136,7 +144,7 @@ void MessageResultText::closeAll()
 
 void MessageResultText::clearArea(s32 left, s32 top, s32 right, s32 bottom)
 {
-    if (right > left && bottom > top) m_writer.clearArea(kResultStyle, left, top, right - left, bottom - top);
+    if (right > left && bottom > top && windowsPossible()) m_writer.clearArea(kResultStyle, left, top, right - left, bottom - top);
 }
 
 void MessageResultText::setNextMarker(bool shown)

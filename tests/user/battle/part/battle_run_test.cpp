@@ -7,6 +7,7 @@
 
 #include "platform/nitro/math/random.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/character/player/player.h"
@@ -96,14 +97,21 @@ TEST_F(BattleRunTest, TheNewGamePartyWinsAFieldBattleAndKeepsItsRewards)
 }
 
 // The sample encounter's event 0 stages its scene once: the leader's message while its model
-// is out, then both go; the script file is loaded from the start and freed at the end.
+// is out, then both go; the script file is loaded from the start and freed at the end. The
+// pad repeats after 15 frames and then every frame while the battle runs.
 TEST_F(BattleRunTest, TheEncounterScriptStagesItsSceneOnceAndIsTornDownAtTheEnd)
 {
     constexpr s32 kLeaderMessage = 70950;
+    ds::CPad& pad = ds::CPad::instance();
+    pad.setRepeatDelay(30);
+    pad.setRepeatInterval(8);
+    pad.m_debugToggle = 0;
     btl::BattleRun run;
     ASSERT_NE(run.script.engine(), nullptr);
     EXPECT_FALSE(run.script.engine()->file().loaded());
     run.start();
+    EXPECT_EQ(pad.getRepeatDelay(), 15u);
+    EXPECT_EQ(pad.getRepeatInterval(), 1u);
     EXPECT_TRUE(run.script.isLoaded());
     EXPECT_TRUE(run.script.engine()->file().loaded());
     EXPECT_FALSE(run.script.engine()->isFlagOn(0));
@@ -135,6 +143,9 @@ TEST_F(BattleRunTest, TheEncounterScriptStagesItsSceneOnceAndIsTornDownAtTheEnd)
     run.end();
     EXPECT_FALSE(run.script.isLoaded());
     EXPECT_FALSE(run.script.engine()->file().loaded());
+    EXPECT_EQ(pad.getRepeatDelay(), 30u);
+    EXPECT_EQ(pad.getRepeatInterval(), 8u);
+    EXPECT_EQ(pad.m_debugToggle, 1);
 }
 
 TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
