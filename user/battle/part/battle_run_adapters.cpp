@@ -323,6 +323,7 @@ void RunEnding::prepareVictory(bool)
         p->setBattleFlag(flag::kFloatSuspended);
         p->requestModelState(1);
     }
+    placeVictoryFormation(m_run.party);
 }
 
 u32 RunEnding::experienceShare() const { return m_run.characters.experienceShare(); }

@@ -6,6 +6,8 @@
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
+#include "user/common/condition/common_parameter.h"
+#include "user/rules/battle/party/battle_player_party.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 
 namespace btl {
@@ -21,6 +23,23 @@ void RunResultText::setNextMarker(bool shown)
 void RunResultText::playSystemSe(s32 id)
 {
     if (BattleSounds* sounds = fighterServices().sounds) sounds->playSE(kSystemSeGroup, id);
+}
+
+void placeVictoryFormation(BattlePlayerParty& party)
+{
+    u32 present = 0;
+    for (u32 slot = 0; slot < PlayerPartySide::kSlotCount; ++slot) present += party.getPlayer(slot)->active ? 1 : 0;
+    if (present == 0) return;
+    const pl::PlacementPreset* preset = pl::PlayerParty::instance().findPlacement(present - 1);
+    if (!preset) return;
+    u32 k = 0;
+    for (u32 slot = 0; slot < PlayerPartySide::kSlotCount; ++slot) {
+        BattlePlayer* p = party.getPlayer(slot);
+        if (!p->active) continue;
+        const pl::PlacementPreset::Member& m = preset->members[k++];
+        p->setPosition(FixedVec3{m.x, m.y, m.z});
+        p->setRotation(0, common::PositionParameter{0, 0, 0, m.direction}.getAngle(), 0);
+    }
 }
 
 LearnSnapshot snapshotLearned(pl::Player& member)

@@ -15,6 +15,13 @@ namespace btl {
 class BattleLevelUpBehavior;
 class BattleTopWindow;
 
+class BattlePlayerParty;
+
+// The victory formation: with n present battle players, the party data's placement preset
+// n - 1 gives each, in slot order, its position and the direction it turns to. Without that
+// preset the players stay where they are.
+void placeVictoryFormation(BattlePlayerParty& party);
+
 // A member's ability-learning table with which of its entries were learned already, taken
 // before the member's experience is added.
 struct LearnSnapshot {
