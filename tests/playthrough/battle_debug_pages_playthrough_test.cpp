@@ -1,13 +1,15 @@
-// The battle's developer pages reached with the pad on the sample tree: a battle started from
-// the lobby's battle test, UP+SELECT opens the debug menu over the paused battle, and the
-// player goes down to "BATTLE", into it and into "CHARACTER" and "PLAYER_PARTY"; the chord
-// closes the menu again, the battle is fought to its end and the pages leave with it.
+// A battle started from the lobby's battle test on the sample tree: the encounter script's
+// first event puts the leader's message in the HUD's top window; UP+SELECT opens the debug
+// menu over the paused battle, and the player goes down to "BATTLE", into it and into
+// "CHARACTER" and "PLAYER_PARTY"; the chord closes the menu again, the battle is fought to its
+// end and the pages leave with it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "system/debug/dg_menu_system.h"
+#include "user/battle/hud/core/battle_2d.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/run_debug.h"
@@ -47,7 +49,7 @@ s32 topEntry(const char* title)
     return -1;
 }
 
-TEST(BattleDebugPagesPlaythrough, TheBattlePagesOpenFromThePadInABattle)
+TEST(BattleDebugPagesPlaythrough, TheScriptsMessageShowsAndTheBattlePagesOpenFromThePad)
 {
     gmSetStartAtLobby(true);
     PlaySession session;
@@ -67,7 +69,15 @@ TEST(BattleDebugPagesPlaythrough, TheBattlePagesOpenFromThePadInABattle)
     tap(session, "B");
     tap(session, "B");
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
-    ASSERT_TRUE(session.step(10));
+    // The sample encounter's event 0: "The slimes close ranks!" in the top window.
+    const std::u16string leader = u"The slimes close ranks!";
+    bool shown = false;
+    for (int i = 0; i < 600 && !shown; ++i) {
+        ASSERT_TRUE(session.step(1));
+        const btl::BattleTopWindow& top = btl::Battle2D::instance()->topWindow;
+        shown = top.state == btl::BattleTopWindow::kShown && std::u16string(top.text) == leader;
+    }
+    ASSERT_TRUE(shown) << "the script's message never reached the top window";
     btl::RunDebug* pages = btl::BattlePart::instance().debugPages();
     ASSERT_NE(pages, nullptr);
     EXPECT_TRUE(pages->hasPages());
