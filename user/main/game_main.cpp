@@ -22,6 +22,7 @@
 #include "user/backup/flow/common_rom_save_data_debug_menu.h"
 #include "user/state/param/game_parameter.h"
 #include "user/battle/battle_work.h"
+#include "user/state/battle/battle_outside_data.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"

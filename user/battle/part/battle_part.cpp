@@ -13,6 +13,8 @@
 #include "user/battle/hud/window/hud_text.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/next_part.h"
+#include "user/battle/part/part_steps.h"
+#include "user/battle/part/run_debug.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/framework/front/front_display.h"
@@ -49,6 +51,8 @@ BattlePart::~BattlePart() = default;
 void BattlePart::doInitialize()
 {
     validateBattleMap(BattleOutsideData::instance());
+    m_heapGroup.enter();
+    setupBattleDisplay();
     msgCreateCanvases();
     m_battleMessages = DGSMsdLoad(kBattleMessages);
     m_abilityNames = DGSMsdLoad(kAbilityNames);
@@ -73,17 +77,24 @@ void BattlePart::doInitialize()
     m_roster = std::make_unique<HudBattleRoster>(hudRunningGame());
     Battle2D::instance()->initialize(hudRunningGame(), *m_roster, hudMessageText(), &m_battleCommon, &m_battle);
 
+    m_run->script.setTopWindow(&Battle2D::instance()->topWindow);
+    m_run->resultText.setTopWindow(&Battle2D::instance()->topWindow);
     m_run->start();
     m_run->characters.setCountdownMarks(Battle2D::instance());
     m_endFade = kNoEndFade;
-    DGSColorPlaneInitAll();
+    setupBattleColorPlanes();
+    m_debug = std::make_unique<RunDebug>(*m_run);
+    m_debug->create(Battle2D::instance());
 }
 
 void BattlePart::beginFrame() { sys::MorvoGamePart::beginFrame(); }
 
 void BattlePart::preUpdate()
 {
-    if (m_run) m_run->characters.preUpdate();
+    if (m_run) {
+        m_run->characters.preUpdate();
+        m_run->script.preUpdate();
+    }
 }
 
 void BattlePart::draw() {}
@@ -120,9 +131,17 @@ void BattlePart::update()
     sys2d::Manager::instance().setup2dCamera();
 }
 
-void BattlePart::postDraw2() { sys2d::Manager::instance().update(); }
+void BattlePart::postDraw2()
+{
+    sys2d::Manager::instance().update();
+    msgTickAllWindows();
+}
 
-void BattlePart::postDraw3() { sys2d::Manager::instance().draw(0); }
+void BattlePart::postDraw3()
+{
+    msgUpdateAllWindows();
+    sys2d::Manager::instance().draw(0);
+}
 
 void BattlePart::requestNextPart()
 {
@@ -134,6 +153,8 @@ void BattlePart::requestNextPart()
 
 void BattlePart::doUninitialize()
 {
+    // The pages reach the battle and the HUD: they go first.
+    m_debug.reset();
     if (m_run) {
         m_run->end();
         m_run.reset();
@@ -151,10 +172,13 @@ void BattlePart::doUninitialize()
     CTouchWidgetMng::instance().terminate();
     sys2d::Manager::instance().terminate();
     ds::CSystem::instance().setFrameRate(kFieldFrameRate);
+    releaseBattleDisplay();
     BattleOutsideData::reset();
+    m_heapGroup.leave();
     if (m_menu.isOpen()) m_menu.close();
     if (m_battle.isOpen()) m_battle.close();
     if (m_battleCommon.isOpen()) m_battleCommon.close();
+    if (gmGetNextPartId() == kTitlePartId) restoreSoundHeapsForTitle();
 }
 
 }  // namespace btl

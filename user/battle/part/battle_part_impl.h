@@ -8,6 +8,7 @@
 
 #include "system/ds/device/file/ds_mass_file.h"
 #include "user/battle/battle_part.h"
+#include "user/battle/part/part_steps.h"
 
 struct DGSMsd;
 
@@ -15,6 +16,7 @@ namespace btl {
 
 class BattleRun;
 class HudBattleRoster;
+class RunDebug;
 
 class BattlePart : public sys::MorvoGamePart {
 public:
@@ -43,6 +45,8 @@ public:
 
     // The running battle (null outside one).
     BattleRun* run() const { return m_run.get(); }
+    // The battle's developer pages (null outside a battle).
+    RunDebug* debugPages() const { return m_debug.get(); }
     u32 endFade() const { return m_endFade; }
 
 private:
@@ -50,6 +54,8 @@ private:
 
     std::unique_ptr<BattleRun> m_run;
     std::unique_ptr<HudBattleRoster> m_roster;
+    std::unique_ptr<RunDebug> m_debug;
+    BattleHeapGroup m_heapGroup;
     u32 m_endFade = kNoEndFade;
     DGSMsd* m_battleMessages = nullptr;
     DGSMsd* m_abilityNames = nullptr;

@@ -36,6 +36,7 @@ BattleRun::BattleRun()
     s.members = &flow;
     s.flow = &flow;
     behaviors = std::make_unique<BattleBehaviorManager>(characters, s);
+    script.attach();
     system.setFrameWork(this);
 }
 
@@ -48,6 +49,8 @@ BattleRun::~BattleRun()
 void BattleRun::start()
 {
     BattleOutsideData& entry = BattleOutsideData::instance();
+    padRepeat.begin();
+    script.reset();
     entry.battleState = BattleOutsideData::kStateRunning;
     MonsterManager::instance().load();
     MonsterPartyTable::instance().load();
@@ -112,10 +115,14 @@ void BattleRun::end()
     MonsterPartyTable::instance().unload();
     gp.getItemBag()->releaseAllReserved();
     gp.getItemBag()->compact();
+    script.messages().hide();
+    resultText.closeAll();
     BattleOutsideData& entry = BattleOutsideData::instance();
     entry.battleState = BattleOutsideData::kStateIdle;
     entry.encounterId = 1;
     BattleParameter::instance().unload();
+    script.teardown();
+    padRepeat.end();
     if (members.countAbleMembers() == 0) members.updateMembers();
     FighterServices& services = fighterServices();
     services.rules = nullptr;

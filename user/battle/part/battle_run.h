@@ -10,7 +10,10 @@
 
 #include "platform/base/types.h"
 #include "user/battle/part/battle_run_adapters.h"
+#include "user/battle/part/part_steps.h"
 #include "user/battle/part/presentation_standins.h"
+#include "user/battle/part/run_result.h"
+#include "user/battle/part/run_script.h"
 #include "user/battle/phase/battle_ending.h"
 #include "user/battle/phase/battle_main.h"
 #include "user/battle/phase/battle_opening.h"
@@ -53,14 +56,14 @@ public:
     StandinBehaviorPlayer player;
     StandinEffects effects;
     StandinTargets targets{characters};
-    StandinScript script;
+    RunScript script{*this};
     StandinPlayerDirector playerDirector;
     StandinMonsterDirector monsterDirector;
     RunFlow flow{*this};
     MonsterActionThinker thinker{characters, targets, flow};
     std::unique_ptr<BattleBehaviorManager> behaviors;
     StandinCommandSource commands{characters, targets};
-    StandinResultText resultText;
+    RunResultText resultText;
     RunWorld world{*this};
     RunOpening openingStage{*this};
     RunEnding endingStage{*this};
@@ -68,6 +71,7 @@ public:
     BattleOpening opening{openingStage};
     BattleMain main{world};
     BattleEnding ending{endingStage};
+    BattlePadRepeat padRepeat;
 
 private:
     bool m_started = false;

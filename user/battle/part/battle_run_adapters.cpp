@@ -2,6 +2,7 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_result.h"
 #include "user/battle/phase/ready_queue.h"
 #include "user/battle/result/level_up_display.h"
 #include "user/battle/result/result_rolls.h"
@@ -167,6 +168,7 @@ void RunWorld::queueReady()
 void RunWorld::countBattleTime()
 {
     if (battleTimeCounter != 0xFFFFFFFFu) ++battleTimeCounter;
+    if (BattleScriptEngine* engine = m_run.script.engine()) engine->countBattleTime();
 }
 
 void RunWorld::tickFighters(Fixed32 step)
@@ -234,8 +236,8 @@ void RunOpening::fadeIn()
 }
 
 bool RunOpening::isFadedIn() const { return bothFadedIn(); }
-void RunOpening::showTopMessage(s32) {}
-void RunOpening::hideTopWindow() {}
+void RunOpening::showTopMessage(s32 message) { m_run.script.messages().show(static_cast<u32>(message), false); }
+void RunOpening::hideTopWindow() { m_run.script.messages().hide(); }
 bool RunOpening::isPresent(u32 slot) const { return member(m_run, slot) != nullptr; }
 
 bool RunOpening::isAble(u32 slot) const
@@ -280,8 +282,8 @@ void RunOpening::swapRows()
 
 // ---- the ending
 
-void RunEnding::showTopMessage(s32) {}
-void RunEnding::hideTopWindow() {}
+void RunEnding::showTopMessage(s32 message) { m_run.script.messages().show(static_cast<u32>(message), false); }
+void RunEnding::hideTopWindow() { m_run.script.messages().hide(); }
 bool RunEnding::newTouch() const { return m_run.touch; }
 bool RunEnding::isFlag(u32 n) const { return BattleOutsideData::instance().isFlag(n); }
 ResultText& RunEnding::text() { return m_run.resultText; }
@@ -321,6 +323,7 @@ void RunEnding::prepareVictory(bool)
         p->setBattleFlag(flag::kFloatSuspended);
         p->requestModelState(1);
     }
+    placeVictoryFormation(m_run.party);
 }
 
 u32 RunEnding::experienceShare() const { return m_run.characters.experienceShare(); }
@@ -381,14 +384,19 @@ LevelUpValues valuesOf(const pl::Player& p)
 }  // namespace
 
 bool RunEnding::addExperience(u32 order, u32 share, LevelUpValues* before, LevelUpValues* after, s32* characterId,
-                              BattleLevelUpBehavior&)
+                              BattleLevelUpBehavior& display)
 {
     pl::Player* p = pl::PlayerParty::instance().getMember(static_cast<u8>(order));
     *before = valuesOf(*p);
+    const LearnSnapshot learned = snapshotLearned(*p);
     const bool changed = p->addExp(share) && p->getLevel() != before->level;
     p->refresh();
     *after = valuesOf(*p);
     *characterId = p->getCharacterId();
+    if (changed) {
+        collectLearned(learned, before->level, after->level,
+                       p->getAbilityFlags().test(static_cast<s32>(BattleLevelUpBehavior::kSupportAbility)), display);
+    }
     return changed;
 }
 

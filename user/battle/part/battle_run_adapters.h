@@ -2,8 +2,6 @@
 // objects (see battle_run.h).
 #pragma once
 
-#include <vector>
-
 #include "platform/base/types.h"
 #include "user/battle/phase/active_time_world.h"
 #include "user/battle/phase/ending_stage.h"
@@ -162,28 +160,6 @@ public:
 
 private:
     BattleRun& m_run;
-};
-
-// STAND-IN for the result text until the battle's message windows are wired: every window
-// shows its line at once; words and messages are kept for a look.
-class StandinResultText : public ResultText {
-public:
-    void setWordText(u32, const char*) override {}
-    void setWordMessage(u32, s32) override {}
-    void setWordName(u32, s32) override {}
-    void drawMessage(s32, s32, s32) override {}
-    s32 openWindow(s32 message, s32, s32, u32, bool) override
-    {
-        opened.push_back(message);
-        return static_cast<s32>(opened.size() - 1);
-    }
-    bool isComplete(s32) const override { return true; }
-    void startWindow(s32, bool) override {}
-    void closeWindow(s32) override {}
-    void clearArea(s32, s32, s32, s32) override {}
-    void setNextMarker(bool) override {}
-    void playSystemSe(s32) override {}
-    std::vector<s32> opened;
 };
 
 }  // namespace btl

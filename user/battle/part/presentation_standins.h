@@ -1,8 +1,8 @@
 // STAND-INS for the battle presentation still to come (action playback, target and command
-// selection, the battle script, the revival and monster directors): small objects behind the
+// selection, the revival and monster directors): small objects behind the
 // battle's interfaces so that a battle can be fought to its end. Each action plays for a few
 // frames and shows nothing (its results land halfway); every party member whose gauge fills fights the first monster
-// that can be targeted; battle script events end at once.
+// that can be targeted.
 #pragma once
 
 #include "platform/base/types.h"
@@ -72,12 +72,6 @@ private:
     bool pick(BaseBattleCharacter& user, s32 side, s32 ability, s32* outId) const;
     bool targetAll(BaseBattleCharacter& user, s32 side, BattleAction& action) const;
     const BattleCharacterManager& m_characters;
-};
-
-class StandinScript : public EncounterScript {
-public:
-    bool startEvent(s32) override { return true; }
-    bool stepEvent() override { return true; }
 };
 
 class StandinPlayerDirector : public PlayerDirector {

@@ -7,8 +7,11 @@
 
 #include "platform/nitro/math/random.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/scratch_data_tree_test.h"
+#include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_tree.h"
+#include "tools/tables/tables_writer.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
@@ -29,6 +32,7 @@ protected:
         ScratchDataTreeTest::SetUp();
         std::string error;
         ASSERT_TRUE(orvtool::MakeSampleTree(tree().root(), &error)) << error;
+        writeData();
         FS_ReleaseFileCache();
         common::AbilityData::instance().load();
         common::EfficacyData::instance().enable();
@@ -45,6 +49,8 @@ protected:
         RandomSeed(7);
         LastBattleResult = 0xFFFFFFFFu;
     }
+    // Data a test writes over the sample's before the tables are loaded.
+    virtual void writeData() {}
     void TearDown() override
     {
         pl::PlayerParty::instance().unloadChainData();
@@ -95,6 +101,58 @@ TEST_F(BattleRunTest, TheNewGamePartyWinsAFieldBattleAndKeepsItsRewards)
     EXPECT_FALSE(btl::BattleParameter::instance().loaded());
 }
 
+// The sample encounter's event 0 stages its scene once: the leader's message while its model
+// is out, then both go; the script file is loaded from the start and freed at the end. The
+// pad repeats after 15 frames and then every frame while the battle runs.
+TEST_F(BattleRunTest, TheEncounterScriptStagesItsSceneOnceAndIsTornDownAtTheEnd)
+{
+    constexpr s32 kLeaderMessage = 70950;
+    ds::CPad& pad = ds::CPad::instance();
+    pad.setRepeatDelay(30);
+    pad.setRepeatInterval(8);
+    pad.m_debugToggle = 0;
+    btl::BattleRun run;
+    ASSERT_NE(run.script.engine(), nullptr);
+    EXPECT_FALSE(run.script.engine()->file().loaded());
+    run.start();
+    EXPECT_EQ(pad.getRepeatDelay(), 15u);
+    EXPECT_EQ(pad.getRepeatInterval(), 1u);
+    EXPECT_TRUE(run.script.isLoaded());
+    EXPECT_TRUE(run.script.engine()->file().loaded());
+    EXPECT_FALSE(run.script.engine()->isFlagOn(0));
+
+    int shownAt = -1, hiddenAt = -1;
+    bool modelOut = false;
+    for (int i = 1; i <= 3000 && hiddenAt < 0; ++i) {
+        run.step();
+        DGSFadeUpdate();
+        const s32 shown = run.script.messages().lastShown;
+        if (shownAt < 0 && shown == kLeaderMessage) shownAt = i;
+        if (shownAt >= 0 && run.script.models().offStage(0).used) modelOut = true;
+        if (shownAt >= 0 && shown == -1) hiddenAt = i;
+    }
+    ASSERT_GT(shownAt, 0) << "event 0 never showed the leader's message";
+    ASSERT_GT(hiddenAt, shownAt) << "the message never went";
+    EXPECT_TRUE(modelOut);
+    EXPECT_FALSE(run.script.models().offStage(0).used);
+    EXPECT_TRUE(run.script.engine()->isFlagOn(0));
+    // The scripted attack took at least the script's 15-frame wait.
+    EXPECT_GE(hiddenAt - shownAt, 15);
+    // Staged once: later events leave the message alone.
+    for (int i = 0; i < 200; ++i) {
+        run.step();
+        DGSFadeUpdate();
+        ASSERT_NE(run.script.messages().lastShown, kLeaderMessage);
+    }
+    EXPECT_GT(run.script.engine()->battleTime(), 0u);
+    run.end();
+    EXPECT_FALSE(run.script.isLoaded());
+    EXPECT_FALSE(run.script.engine()->file().loaded());
+    EXPECT_EQ(pad.getRepeatDelay(), 30u);
+    EXPECT_EQ(pad.getRepeatInterval(), 8u);
+    EXPECT_EQ(pad.m_debugToggle, 1);
+}
+
 TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
 {
     btl::BattleRun run;
@@ -124,6 +182,112 @@ TEST_F(BattleRunTest, FormationToggledInBattleIsRestoredAndReservedItemsReturn)
     ASSERT_NE(gp.getFormation(), formation);
     run.end();
     EXPECT_EQ(gp.getFormation(), formation);
+}
+
+// A victory whose level-up teaches spells: the new game's leader one experience point short of
+// its next level, a learning table with spells of every book at that level (one already known,
+// one further up), and placement presets for the victory formation.
+class BattleRunVictoryTest : public BattleRunTest {
+protected:
+    static constexpr s32 kLeader = 0;
+    static constexpr s16 kStartLevel = 10;  // the new game's
+    static constexpr s16 kWhite = 4002, kKnownWhite = 4004, kLaterWhite = 4003, kSong = 4801, kNinjutsu = 4901,
+                         kSummon = 1501;
+    static constexpr u32 kNameBase = 80000;  // a spell's name message: 80000 + its id
+
+    void writeData() override
+    {
+        std::vector<orvtool::AbilityDesc> abilities(1);
+        abilities[0].id = 1;
+        std::vector<orvtool::MagicDesc> spells(1);
+        spells[0].id = 4001;
+        const struct {
+            s16 id;
+            u8 school;
+        } kSpells[] = {{kWhite, 0}, {kKnownWhite, 0}, {kLaterWhite, 1}, {kSong, 3}, {kNinjutsu, 6}, {kSummon, 2}};
+        for (const auto& sp : kSpells) {
+            orvtool::AbilityDesc a;
+            a.id = static_cast<u32>(sp.id);
+            a.nameMessageId = kNameBase + static_cast<u32>(sp.id);
+            a.flags = 0x2;  // learnable
+            abilities.push_back(a);
+            orvtool::MagicDesc m;
+            m.id = sp.id;
+            m.school = sp.school;
+            spells.push_back(m);
+        }
+        put("ability.bbd", orvtool::WriteAbilityTable(abilities));
+        put("magic_parameter.bbd", orvtool::WriteMagicTable(spells));
+        orvtool::PlayerChainDesc chain = orvtool::StandardPlayerChain();
+        const s16 next = kStartLevel + 1;
+        chain.learn[kLeader] = {{next, kWhite}, {next, kKnownWhite}, {99, kLaterWhite},
+                                {next, kSong},  {next, kNinjutsu},   {next, kSummon}};
+        for (s16 id = 0; id < 5; ++id) {
+            orvtool::PlacementDesc p;
+            p.id = id;
+            for (int k = 0; k < 5; ++k) {
+                p.members[k][0] = (id * 10 + k) * 4096;
+                p.members[k][1] = 2 * 4096;
+                p.members[k][2] = -(k + 1) * 3 * 4096;
+                p.members[k][3] = (90 * (k + 1)) << 12;  // degrees, 20.12
+            }
+            chain.placements.push_back(p);
+        }
+        put("player.chaindata.lz", orvtool::WritePlayerChainData(chain));
+    }
+};
+
+TEST_F(BattleRunVictoryTest, TheLevelUpListsTheNewSpellsAndThePartyStandsInTheVictoryFormation)
+{
+    pl::Player* leader = pl::PlayerParty::instance().getPlayer(kLeader);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(leader->isActive());
+    ASSERT_EQ(leader->getLevel(), kStartLevel);
+    // One point short of the next level (the table's total for it).
+    leader->getExp() = pl::PlayerParty::instance().getExpTable()[kStartLevel] - 1;
+    leader->getAbilityFlags().learnForced(kKnownWhite);
+
+    btl::BattleRun run;
+    run.start();
+    u32 present = 0;
+    for (u32 slot = 0; slot < 5; ++slot) present += run.party.getPlayer(slot)->active ? 1 : 0;
+    ASSERT_GE(present, 1u);
+    bool placed = false, listed = false;
+    for (int i = 1; i <= 6000 && !run.system.isHalted() && !listed; ++i) {
+        run.touch = (i % 2) == 0;
+        run.step();
+        DGSFadeUpdate();
+        btl::BattleWin& win = run.ending.win;
+        if (!placed && run.system.currentPhase() == btl::BattleSystem::kEnding && win.step == btl::BattleWin::kFanfare) {
+            placed = true;
+            // Preset present - 1: member k of it for the k-th present player (the turn goes to
+            // the model, which a run without stage does not have).
+            u32 k = 0;
+            for (u32 slot = 0; slot < 5; ++slot) {
+                btl::BattlePlayer* p = run.party.getPlayer(slot);
+                if (!p->active) continue;
+                SCOPED_TRACE(slot);
+                EXPECT_EQ(p->position.x, static_cast<s32>(((present - 1) * 10 + k) * 4096));
+                EXPECT_EQ(p->position.y, 2 * 4096);
+                EXPECT_EQ(p->position.z, -static_cast<s32>(k + 1) * 3 * 4096);
+                ++k;
+            }
+        }
+        if (win.step == btl::BattleWin::kLevelUpWait) {
+            listed = true;
+            const btl::BattleLevelUpBehavior& d = win.levelUp;
+            // White and black magic, then songs (the leader does not know the songs command),
+            // then ninjutsu; the known spell, the one further up and the summon are left out.
+            ASSERT_EQ(d.learnedCount[0], 1u);
+            EXPECT_EQ(d.learned[0][0], static_cast<s32>(kNameBase + kWhite));
+            EXPECT_EQ(d.learnedCount[1], 0u);
+            ASSERT_EQ(d.learnedCount[2], 1u);
+            EXPECT_EQ(d.learned[2][0], static_cast<s32>(kNameBase + kNinjutsu));
+        }
+    }
+    EXPECT_TRUE(placed);
+    EXPECT_TRUE(listed) << "no level-up";
+    run.end();
 }
 
 }  // namespace

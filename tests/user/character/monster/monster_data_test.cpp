@@ -4,7 +4,7 @@
 #include "tests/user/common/table_tree.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "user/state/param/game_parameter.h"
-#include "user/battle/battle_work.h"
+#include "user/state/battle/battle_outside_data.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/character/monster/data/monster_mania.h"
