@@ -23,6 +23,8 @@
 
 namespace btl {
 
+class RunPresentation;
+
 class BattleRun : public BattleFrameWork {
 public:
     static constexpr u16 kSkipVictoryEncounters[2] = {947, 953};
@@ -50,8 +52,8 @@ public:
     BattlePlayerParty party;
     BattleMonsterParty monsters;
     BattleCharacterManager characters{party, monsters};
-    StandinBehaviorPlayer player;
-    StandinEffects effects;
+    // The stage, sound, models, effects and action playback of this battle.
+    std::unique_ptr<RunPresentation> presentation;
     StandinTargets targets{characters};
     StandinScript script;
     StandinPlayerDirector playerDirector;
