@@ -35,8 +35,8 @@ Bytes SampleBattleMaps()
 {
     MassWriter mass;
     mass.add("b00.nmdp.lz", LzCompress(stagetool::FlatQuadModel(0x03E0, 28672, 0, false)));
-    mass.add("b01.nmdp.lz", LzCompress(stagetool::FlatQuadModel(kSampleBattleFloor1, 0x7FFF, 0, true)));
-    mass.add("b05.nmdp.lz", LzCompress(stagetool::FlatQuadModel(kSampleBattleFloor5, 0x7FFF, 0, true)));
+    mass.add("b01.nmdp.lz", LzCompress(SampleBattleFloor(kSampleBattleFloor1)));
+    mass.add("b05.nmdp.lz", LzCompress(SampleBattleFloor(kSampleBattleFloor5)));
     return mass.build();
 }
 

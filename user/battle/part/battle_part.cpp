@@ -1,6 +1,7 @@
 #include "user/battle/part/battle_part_impl.h"
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message_text.h"
@@ -8,11 +9,14 @@
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "system/ds/vram/ds_vram.h"
+#include "user/2d/u2d_pop_up.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/hud/window/hud_text.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/next_part.h"
+#include "user/battle/part/run_presentation.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/framework/front/front_display.h"
@@ -33,6 +37,13 @@ constexpr const char* kBattleMessages = "morvo_battle.msd";
 constexpr const char* kAbilityNames = "morvo_ability.msd";
 constexpr const char* kItemNames = "morvo_item.msd";
 
+// The battle's display: texture and palette memory, all four main planes and the objects, the
+// sub screen's plane 3 and its objects.
+constexpr part::SceneDisplay kBattleDisplay{0x60000, 32768, 64, 32768,
+                                            GX_PLANEMASK_BG0 | GX_PLANEMASK_BG1 | GX_PLANEMASK_BG2 |
+                                                GX_PLANEMASK_BG3 | GX_PLANEMASK_OBJ,
+                                            GX_PLANEMASK_BG3 | GX_PLANEMASK_OBJ};
+
 bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
 }  // namespace
 
@@ -49,6 +60,7 @@ BattlePart::~BattlePart() = default;
 void BattlePart::doInitialize()
 {
     validateBattleMap(BattleOutsideData::instance());
+    part::SetupSceneDisplay(kBattleDisplay);
     msgCreateCanvases();
     m_battleMessages = DGSMsdLoad(kBattleMessages);
     m_abilityNames = DGSMsdLoad(kAbilityNames);
@@ -69,11 +81,13 @@ void BattlePart::doInitialize()
     sys2d::Manager::instance().initialize(false);
     bwSystemInitialize(0, gpGetGameParameter()->getSetting(kSettingsByte) & kWindowColourMask, &m_menu);
     m_windowSystem = true;
+    u2d::popUpLoadSprites(&m_battle);
     Battle2D::create();
     m_roster = std::make_unique<HudBattleRoster>(hudRunningGame());
     Battle2D::instance()->initialize(hudRunningGame(), *m_roster, hudMessageText(), &m_battleCommon, &m_battle);
 
     m_run->start();
+    m_run->presentation->attachHud(*Battle2D::instance());
     m_run->characters.setCountdownMarks(Battle2D::instance());
     m_endFade = kNoEndFade;
     DGSColorPlaneInitAll();
@@ -86,7 +100,15 @@ void BattlePart::preUpdate()
     if (m_run) m_run->characters.preUpdate();
 }
 
-void BattlePart::draw() {}
+void BattlePart::draw()
+{
+    if (m_run) m_run->presentation->drawMain();
+}
+
+void BattlePart::postDraw1()
+{
+    if (m_run) m_run->presentation->drawLayers();
+}
 
 void BattlePart::update()
 {
@@ -139,6 +161,7 @@ void BattlePart::doUninitialize()
         m_run.reset();
     }
     Battle2D::destroy();
+    u2d::popUpReleaseSprites();
     Battle2D::clearMenuMass();
     m_roster.reset();
     for (DGSMsd** msd : {&m_itemNames, &m_abilityNames, &m_battleMessages}) {
@@ -151,6 +174,8 @@ void BattlePart::doUninitialize()
     CTouchWidgetMng::instance().terminate();
     sys2d::Manager::instance().terminate();
     ds::CSystem::instance().setFrameRate(kFieldFrameRate);
+    CVram::instance().releaseTexVramMng();
+    CVram::instance().releasePlttVramMng();
     BattleOutsideData::reset();
     if (m_menu.isOpen()) m_menu.close();
     if (m_battle.isOpen()) m_battle.close();

@@ -22,7 +22,7 @@ class BattleCharacterManager;
 class StandinSideHolder : public SideBehavior {
 public:
     // Frames a step forward or back may take before the performance goes on without it.
-    static constexpr s32 kMotionWaitLimit = 30;
+    static constexpr s32 kMotionWaitLimit = 16;
     enum Step : s32 { kIdle = 0, kStepForward, kHit, kStepBack, kDone };
 
     explicit StandinSideHolder(bool monsters) : m_monsters(monsters) {}

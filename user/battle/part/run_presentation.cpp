@@ -160,7 +160,10 @@ void RunPresentation::frame()
 
 void RunPresentation::drawMain()
 {
-    if (m_started) display().drawMain(false);
+    if (!m_started) return;
+    // The 2D set-up of the frame before left its own projection: the battle camera's again.
+    display().camera().camera().apply();
+    display().drawMain(false);
 }
 
 void RunPresentation::drawLayers()

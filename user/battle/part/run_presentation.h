@@ -66,6 +66,7 @@ public:
     MotionActionSet& motions(u32 slot) { return *m_motions[slot]; }
     RunPlaybackBattle& battle() { return m_battle; }
     bool started() const { return m_started; }
+    const StandinSideHolder& partyHolder() const { return m_partyHolder; }
 
 private:
     BattleRun& m_run;
