@@ -112,7 +112,6 @@ void RunPresentation::end()
         BattlePlayer* p = m_run.party.getPlayer(slot);
         if (p->modelIndex >= 0) m_players.model().releaseModel(*p);
     }
-    m_playback.end();
     m_effects.terminate();
     BattleEffect::install(nullptr);
     if (BattleOutsideData::instance().isFlag(BattleOutsideData::kFlagStopBgm)) BattleBGM::instance().free();
