@@ -180,6 +180,7 @@ void BattlePart::doUninitialize()
     if (m_menu.isOpen()) m_menu.close();
     if (m_battle.isOpen()) m_battle.close();
     if (m_battleCommon.isOpen()) m_battleCommon.close();
+    if (gmGetNextPartId() == kTitlePartId) restoreTitleSoundHeaps();
 }
 
 }  // namespace btl

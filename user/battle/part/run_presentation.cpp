@@ -157,6 +157,12 @@ void RunPresentation::frame()
     BattleSound::instance().update();
 }
 
+void restoreTitleSoundHeaps()
+{
+    ds::snd::dssndRestoreHeapSe(BattleSound::kStartHeapLevel);
+    BattleBGM::instance().restoreFieldMusicHeap();
+}
+
 void RunPresentation::drawMain()
 {
     if (!m_started) return;

@@ -93,4 +93,8 @@ private:
     bool m_started = false;
 };
 
+// Going to the title after a battle: the sound-effect heap back to level 2, the music heap
+// to level 1.
+void restoreTitleSoundHeaps();
+
 }  // namespace btl

@@ -41,7 +41,9 @@ TEST_F(BattleRunTest, ThePresentationIsInstalledForTheBattleAndTakenOutAtItsEnd)
     // Every present member stands as its battle model.
     for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount; ++s) {
         const btl::BattlePlayer* p = run.party.getPlayer(s);
-        if (p->active) EXPECT_GE(p->modelIndex, 0) << s;
+        if (p->active) {
+            EXPECT_GE(p->modelIndex, 0) << s;
+        }
     }
     run.end();
     EXPECT_EQ(services.models, nullptr);
