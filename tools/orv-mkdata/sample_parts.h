@@ -82,6 +82,12 @@ inline constexpr s16 kSampleMonsterHalf = 7 * 4096;
 inline constexpr s32 kSampleMonsterIdle = 101, kSampleMonsterAttack = 201;
 inline constexpr u16 kSampleMonsterAttackFrames = 20;
 void AddViewerSample(SampleTree& tree);
+// The floor colours of the battle backgrounds 1 and 5 the field's battles are fought on
+// (flat squares of this half size at height 0, in "battle_map.dat"), and a floor's model
+// (sample_tree_battle_floor.cpp).
+inline constexpr u16 kSampleBattleFloor1 = 0x0D4F, kSampleBattleFloor5 = 0x5C84;
+inline constexpr s32 kSampleBattleFloorHalf = 180;
+std::vector<u8> SampleBattleFloor(u16 colour);
 // The sample cut-scene's camera archive (its scripts go with the events' archives).
 void AddCutsceneSample(SampleTree& tree);
 // The cut-scene message's background picture (sample_tree_cutmsg.h).

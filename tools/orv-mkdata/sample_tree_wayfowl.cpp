@@ -30,10 +30,13 @@ Bytes SampleEndingPages()
 }
 
 // The battle backgrounds the monster view loads by number: background 0 is a green floor.
+// The field's battles are fought on 1 (a brown floor) and 5 (a blue floor).
 Bytes SampleBattleMaps()
 {
     MassWriter mass;
     mass.add("b00.nmdp.lz", LzCompress(stagetool::FlatQuadModel(0x03E0, 28672, 0, false)));
+    mass.add("b01.nmdp.lz", LzCompress(SampleBattleFloor(kSampleBattleFloor1)));
+    mass.add("b05.nmdp.lz", LzCompress(SampleBattleFloor(kSampleBattleFloor5)));
     return mass.build();
 }
 

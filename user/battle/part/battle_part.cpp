@@ -1,6 +1,7 @@
 #include "user/battle/part/battle_part_impl.h"
 
 #include "platform/base/panic.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message_text.h"
@@ -8,6 +9,8 @@
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "system/ds/vram/ds_vram.h"
+#include "user/2d/u2d_pop_up.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/hud/window/hud_text.h"
@@ -73,6 +76,7 @@ void BattlePart::doInitialize()
     sys2d::Manager::instance().initialize(false);
     bwSystemInitialize(0, gpGetGameParameter()->getSetting(kSettingsByte) & kWindowColourMask, &m_menu);
     m_windowSystem = true;
+    u2d::popUpLoadSprites(&m_battle);
     Battle2D::create();
     m_roster = std::make_unique<HudBattleRoster>(hudRunningGame());
     Battle2D::instance()->initialize(hudRunningGame(), *m_roster, hudMessageText(), &m_battleCommon, &m_battle);
@@ -80,6 +84,7 @@ void BattlePart::doInitialize()
     m_run->script.setTopWindow(&Battle2D::instance()->topWindow);
     m_run->resultText.setTopWindow(&Battle2D::instance()->topWindow);
     m_run->start();
+    m_run->presentation->attachHud(*Battle2D::instance());
     m_run->characters.setCountdownMarks(Battle2D::instance());
     m_endFade = kNoEndFade;
     setupBattleColorPlanes();
@@ -97,7 +102,15 @@ void BattlePart::preUpdate()
     }
 }
 
-void BattlePart::draw() {}
+void BattlePart::draw()
+{
+    if (m_run) m_run->presentation->drawMain();
+}
+
+void BattlePart::postDraw1()
+{
+    if (m_run) m_run->presentation->drawLayers();
+}
 
 void BattlePart::update()
 {
@@ -160,6 +173,7 @@ void BattlePart::doUninitialize()
         m_run.reset();
     }
     Battle2D::destroy();
+    u2d::popUpReleaseSprites();
     Battle2D::clearMenuMass();
     m_roster.reset();
     for (DGSMsd** msd : {&m_itemNames, &m_abilityNames, &m_battleMessages}) {

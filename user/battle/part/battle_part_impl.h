@@ -37,6 +37,7 @@ public:
     void preUpdate() override;
     void draw() override;
     void update() override;
+    void postDraw1() override;
     void postDraw2() override;
     void postDraw3() override;
 

@@ -1,6 +1,7 @@
 #include "user/battle/part/battle_run.h"
 
 #include "user/backup/flow/common_rom_save_data.h"
+#include "user/battle/part/run_presentation.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
@@ -24,10 +25,10 @@ void raiseCoverCount()
 
 BattleRun::BattleRun()
 {
-    player.monsters = &monsters;
+    presentation = std::make_unique<RunPresentation>(*this);
     BehaviorServices s;
-    s.player = &player;
-    s.effects = &effects;
+    s.player = &presentation->playback();
+    s.effects = &presentation->effects();
     s.targets = &targets;
     s.script = &script;
     s.thinker = &thinker;
@@ -75,13 +76,19 @@ void BattleRun::start()
     services.rules = &flow;
     services.bag = gp.getItemBag();
     party.setCoverCountHook(&raiseCoverCount);
+    presentation->start();
     characters.setup(static_cast<s32>(entry.openingKind));
+    presentation->buildPartyModels();
     system.setPhases(&opening, &main, &ending);
     BattleSystem::setRunning(&system);
     m_started = true;
 }
 
-void BattleRun::afterPhase() { characters.update(); }
+void BattleRun::afterPhase()
+{
+    characters.update();
+    presentation->frame();
+}
 
 void writeBackPartyHp(BattlePlayerParty& party)
 {
@@ -103,6 +110,7 @@ void BattleRun::end()
     commands.end();
     writeBackPartyHp(party);
     characters.end();
+    presentation->end();
     pl::PlayerParty& members = pl::PlayerParty::instance();
     members.clearLeavingConditions();
     GameParameter& gp = *gpGetGameParameter();

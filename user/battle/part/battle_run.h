@@ -26,6 +26,8 @@
 
 namespace btl {
 
+class RunPresentation;
+
 class BattleRun : public BattleFrameWork {
 public:
     static constexpr u16 kSkipVictoryEncounters[2] = {947, 953};
@@ -53,8 +55,8 @@ public:
     BattlePlayerParty party;
     BattleMonsterParty monsters;
     BattleCharacterManager characters{party, monsters};
-    StandinBehaviorPlayer player;
-    StandinEffects effects;
+    // The stage, sound, models, effects and action playback of this battle.
+    std::unique_ptr<RunPresentation> presentation;
     StandinTargets targets{characters};
     RunScript script{*this};
     StandinPlayerDirector playerDirector;

@@ -1,8 +1,13 @@
 #include "user/battle/part/battle_run_adapters.h"
 
 #include "system/dgs/fade/dgs_fade.h"
+#include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_result.h"
+#include "user/battle/part/run_presentation.h"
+#include "user/battle/sound/battle_bgm.h"
+#include "user/battle/sound/battle_sound.h"
+#include "user/battle/stage/battle_display.h"
 #include "user/battle/phase/ready_queue.h"
 #include "user/battle/result/level_up_display.h"
 #include "user/battle/result/result_rolls.h"
@@ -28,6 +33,11 @@ constexpr u32 kDoubleDropAbility = 174;
 constexpr u32 kMoneyBonusAbility = 173;
 constexpr s32 kStandbyKind = 3;
 constexpr s32 kFlagPlayback = 32;
+constexpr s32 kFlagAirborne = 21;
+constexpr s32 kFlagNoStandby = 29;
+constexpr s32 kNoMotionState = -1;
+constexpr u32 kMusicFadeFrames = 15;
+constexpr s32 kFanfareMusic = 9;
 
 BattlePlayer* member(BattleRun& run, u32 slot)
 {
@@ -101,11 +111,21 @@ void RunWorld::clearSystemRequest() { m_run.behaviors->clearSystemRequest(); }
 void RunWorld::checkAutoRevive() { m_run.behaviors->checkAutoRevive(); }
 void RunWorld::countReadyFrames() { m_run.party.countReadyFrames(); }
 
+namespace {
+// A member may change to its standby motion: alive, not airborne, flag 29 clear.
+bool mayTakeStandby(const BattlePlayer& p)
+{
+    return !p.hasCondition(cond::kDeath) && !p.isBattleFlag(kFlagAirborne) && !p.isBattleFlag(kFlagNoStandby);
+}
+}  // namespace
+
 void RunWorld::startEscapePoses()
 {
     for (u32 s = 0; s < kSlots; ++s) {
         BattlePlayer* p = member(m_run, s);
-        if (p && !p->isBattleFlag(flag::kRunningAway)) p->setBattleFlag(flag::kRunningAway);
+        if (!p || p->isBattleFlag(flag::kRunningAway)) continue;
+        p->setBattleFlag(flag::kRunningAway);
+        if (p->currentMotionState == kNoMotionState && mayTakeStandby(*p)) p->playStandbyMotion(0);
     }
 }
 
@@ -113,7 +133,10 @@ void RunWorld::cancelEscapePoses()
 {
     for (u32 s = 0; s < kSlots; ++s) {
         BattlePlayer* p = member(m_run, s);
-        if (p && p->isBattleFlag(flag::kRunningAway)) p->clearBattleFlag(flag::kRunningAway);
+        if (!p || !p->isBattleFlag(flag::kRunningAway)) continue;
+        p->clearBattleFlag(flag::kRunningAway);
+        const bool still = p->currentMotionState == kNoMotionState || p->currentMotionState == MotionActionSet::kBigDamage;
+        if (still && mayTakeStandby(*p)) p->playStandbyMotion(0);
     }
 }
 
@@ -236,6 +259,27 @@ void RunOpening::fadeIn()
 }
 
 bool RunOpening::isFadedIn() const { return bothFadedIn(); }
+
+void RunOpening::startOpeningCamera() { BattleDisplay::instance().camera().startOpeningPan(); }
+bool RunOpening::isCameraReady() const { return BattleDisplay::instance().camera().panFinished(); }
+void RunOpening::standardCamera() { BattleDisplay::instance().camera().toStandardCamera(); }
+
+void RunOpening::setBossCamera(const BossOpening& boss)
+{
+    BattleDisplay::instance().camera().setView({boss.cameraPosition, boss.cameraTarget});
+}
+
+void RunOpening::startBossCameraMove(const BossOpening& boss)
+{
+    BattleDisplay::instance().camera().startCameraMove({boss.cameraPosition, boss.cameraTarget}, boss.moveFrames);
+}
+
+bool RunOpening::isCameraMoveEnded() const { return BattleDisplay::instance().camera().moveFinished(); }
+
+void RunOpening::releaseEffects()
+{
+    if (m_run.presentation) m_run.presentation->effects().destroyAll();
+}
 void RunOpening::showTopMessage(s32 message) { m_run.script.messages().show(static_cast<u32>(message), false); }
 void RunOpening::hideTopWindow() { m_run.script.messages().hide(); }
 bool RunOpening::isPresent(u32 slot) const { return member(m_run, slot) != nullptr; }
@@ -301,6 +345,30 @@ void RunEnding::fadeIn(u32 frames)
 }
 
 bool RunEnding::isFadedOut() const { return bothFadedOut(); }
+
+void RunEnding::stopBattleMusic() { BattleBGM::instance().stop(kMusicFadeFrames); }
+bool RunEnding::isBattleMusicPlaying() const { return !BattleBGM::instance().isStopped(); }
+void RunEnding::loadSeGroup(u32 group) { BattleSound::instance().loadSEGroup(static_cast<s32>(group)); }
+void RunEnding::playSystemSe(s32 id) { BattleSound::instance().playSE(BattleSound::kSystemGroup, id, true, BattleSound::kFullVolume, 0); }
+
+void RunEnding::startFanfare(bool won)
+{
+    BattleBGM& music = BattleBGM::instance();
+    if (BattleParameter::instance().isStateFlag(BattleParameter::kOwnMusic)) {
+        music.free();
+    } else {
+        music.restoreFieldMusicHeap();
+    }
+    if (won) music.play(kFanfareMusic);
+}
+
+void RunEnding::victoryPoses()
+{
+    for (u32 s = 0; s < kSlots; ++s) {
+        BattlePlayer* p = member(m_run, s);
+        if (p && p->canAct()) p->setMotionRequest(MotionActionSet::kWin);
+    }
+}
 bool RunEnding::isFadedIn() const { return bothFadedIn(); }
 void RunEnding::computeRewards() { m_run.monsters.computeRewards(m_run.party.anyHasAbility(kDoubleDropAbility)); }
 

@@ -92,15 +92,15 @@ public:
     s32 bossFirstMessage(const BossOpening& boss) const override;
     void fadeIn() override;
     bool isFadedIn() const override;
-    void startOpeningCamera() override {}
-    bool isCameraReady() const override { return true; }
-    void standardCamera() override {}
-    void setBossCamera(const BossOpening&) override {}
-    void startBossCameraMove(const BossOpening&) override {}
-    bool isCameraMoveEnded() const override { return true; }
+    void startOpeningCamera() override;
+    bool isCameraReady() const override;
+    void standardCamera() override;
+    void setBossCamera(const BossOpening& boss) override;
+    void startBossCameraMove(const BossOpening& boss) override;
+    bool isCameraMoveEnded() const override;
     void showTopMessage(s32 message) override;
     void hideTopWindow() override;
-    void releaseEffects() override {}
+    void releaseEffects() override;
     void loadMarkEffect(bool) override {}
     void markPlayers() override {}
     void markMonsters() override {}
@@ -125,14 +125,14 @@ public:
     explicit RunEnding(BattleRun& run) : m_run(run) {}
     void removeLingeringEffects() override {}
     void requestAchievementCheck() override {}
-    void stopBattleMusic() override {}
-    bool isBattleMusicPlaying() const override { return false; }
+    void stopBattleMusic() override;
+    bool isBattleMusicPlaying() const override;
     void showTopMessage(s32 message) override;
     void hideTopWindow() override;
     bool newTouch() const override;
     bool isFlag(u32 entryFlag) const override;
     ResultText& text() override;
-    void loadSeGroup(u32) override {}
+    void loadSeGroup(u32 group) override;
     void fadeOut(u32 frames) override;
     void fadeIn(u32 frames) override;
     bool isFadedOut() const override;
@@ -144,8 +144,8 @@ public:
     void experienceMember(u32 order, bool* present, u8* level, u32* experience) const override;
     const s32* experienceTable() const override;
     bool anyMotionLoading() const override;
-    void startFanfare(bool) override {}
-    void victoryPoses() override {}
+    void startFanfare(bool won) override;
+    void victoryPoses() override;
     u32 moneyWon() const override;
     u32 partyMoney() const override;
     void setPartyMoney(u32 money) override;
@@ -155,7 +155,7 @@ public:
     bool addExperience(u32 order, u32 share, LevelUpValues* before, LevelUpValues* after, s32* characterId,
                        BattleLevelUpBehavior& display) override;
     void presentLevelUp(u32) override {}
-    void playSystemSe(s32) override {}
+    void playSystemSe(s32 id) override;
     s32 resultOriginY() const override { return 0; }
 
 private:

@@ -1,13 +1,15 @@
 // STAND-IN: see presentation_standins.h.
 #include "user/battle/part/presentation_standins.h"
 
-#include "platform/base/panic.h"
+#include "user/battle/motion_action/motion_action.h"
+#include "user/battle/playback/battle_behavior.h"
+#include "user/battle/playback/playback_flags.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/behavior/behavior_kinds.h"
 #include "user/rules/battle/behavior/behavior_request.h"
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/fighter/battle_character.h"
-#include "user/rules/battle/monster_party/battle_monster_party.h"
+#include "user/rules/battle/player/battle_player.h"
 
 namespace btl {
 
@@ -17,35 +19,62 @@ constexpr s32 kSideParty = BaseBattleCharacter::kSideParty;
 constexpr s32 kSideMonster = BaseBattleCharacter::kSideMonster;
 }  // namespace
 
-void StandinBehaviorPlayer::start(BehaviorRequest* request)
+void StandinSideHolder::start(BattleBehavior& playback)
 {
-    if (!request || request->actionId == -1) OS_PanicHalt("user/battle/battle_behavior", __LINE__, "invalid battle action.");
-    m_word &= kCover | kNoEffect;
-    m_remaining = kActionFrames;
-    m_request = request;
-    if (request->actionId == kind::kEscape) m_escapeDone = true;
-}
-
-void StandinBehaviorPlayer::update()
-{
-    if (m_remaining <= 0) return;
-    if (--m_remaining == kActionFrames / 2) land();
-}
-
-void StandinBehaviorPlayer::land()
-{
-    BaseBattleCharacter* actor = m_request ? m_request->actor : nullptr;
-    const BattleBehaviorManager* manager = static_cast<const BattleBehaviorManager*>(m_manager);
-    if (!actor || !manager) return;
-    for (s32 id = 0; id <= kMaxId; ++id) {
-        if (!actor->isTargetedBy(id)) continue;
-        BaseBattleCharacter* target = manager->characters().findCharacter(id);
-        if (target && target->applyActionResult() && target->isMonster() && monsters) {
-            monsters->recordKill(target->monsterRecord());
-        }
+    m_frames = 0;
+    BehaviorRequest* request = playback.request();
+    BattlePlayer* actor = request && request->actor ? request->actor->asPlayer() : nullptr;
+    if (!m_monsters && actor) {
+        actor->setMotionRequest(MotionActionSet::kAttackMoveFront);
+        m_step = kStepForward;
+        return;
     }
-    if (actor->selfDamage != 0) actor->applySelfDamage();
+    toHit(playback);
 }
+
+void StandinSideHolder::toHit(BattleBehavior& playback)
+{
+    playback.addFlags(play::kEffectPhase);
+    m_step = kHit;
+    m_frames = 0;
+}
+
+void StandinSideHolder::update(BattleBehavior& playback)
+{
+    BehaviorRequest* request = playback.request();
+    BattlePlayer* actor = request && request->actor ? request->actor->asPlayer() : nullptr;
+    const bool moved = !actor || actor->motionDone != 0 || ++m_frames > kMotionWaitLimit;
+    switch (m_step) {
+    case kStepForward:
+        if (moved) toHit(playback);
+        break;
+    case kHit:
+        if (m_monsters) {
+            playback.runMonsterEffectSequence();
+        } else {
+            playback.runEffectSequence(0);
+        }
+        if (!(playback.stateWord() & play::kResultsOver)) break;
+        if (!m_monsters && actor) {
+            actor->setMotionRequest(MotionActionSet::kAttackMoveBack);
+            m_step = kStepBack;
+            m_frames = 0;
+            break;
+        }
+        m_step = kDone;
+        playback.finishStep();
+        break;
+    case kStepBack:
+        if (!moved) break;
+        m_step = kDone;
+        playback.finishStep();
+        break;
+    default:
+        break;
+    }
+}
+
+void StandinEscapeBehavior::babStart(BattleBehavior& playback) { playback.requestBattleEnd(); }
 
 bool StandinTargets::canTarget(const BaseBattleCharacter&, const BaseBattleCharacter& candidate, s32) const
 {

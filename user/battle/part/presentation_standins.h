@@ -1,59 +1,51 @@
-// STAND-INS for the battle presentation still to come (action playback, target and command
-// selection, the revival and monster directors): small objects behind the
-// battle's interfaces so that a battle can be fought to its end. Each action plays for a few
-// frames and shows nothing (its results land halfway); every party member whose gauge fills fights the first monster
-// that can be targeted.
+// STAND-INS for the battle presentation still to come (the party's and monsters' own action
+// performances, the revival and monster directors): small objects behind the battle's
+// interfaces so that a battle can be fought to its end.
 #pragma once
 
 #include "platform/base/types.h"
 #include "user/battle/part/command_source.h"
+#include "user/battle/playback/playback_services.h"
 #include "user/rules/battle/behavior/behavior_services.h"
 #include "user/rules/battle/thinker/monster_action_thinker.h"
 
 namespace btl {
 
 class BattleCharacterManager;
-class BattleMonsterParty;
 
-class StandinBehaviorPlayer : public BehaviorPlayer {
+// STAND-IN for the party's and the monsters' own performances of an action (their action
+// behaviours are still to come): a party member steps forward; the hit effects start on the
+// targets, the results land and their numbers pop up; once they have gone a party member steps
+// back home. Then the playback's finishing step runs.
+class StandinSideHolder : public SideBehavior {
 public:
-    // Where a fallen monster's kill is recorded (the defeat presentation's part).
-    BattleMonsterParty* monsters = nullptr;
+    // Frames a step forward or back may take before the performance goes on without it.
+    static constexpr s32 kMotionWaitLimit = 16;
+    enum Step : s32 { kIdle = 0, kStepForward, kHit, kStepBack, kDone };
 
-    static constexpr int kActionFrames = 8;
-    void start(BehaviorRequest* request) override;
-    void update() override;
-    bool isFinished() const override { return m_remaining <= 0; }
-    void end() override {}
-    u32 stateWord() const override { return m_word; }
-    void setStateWord(u32 word) override { m_word = word; }
-    u32 addFlags(u32 bits) override
+    explicit StandinSideHolder(bool monsters) : m_monsters(monsters) {}
+    void reset() override
     {
-        m_word |= bits;
-        return bits;
+        m_step = kIdle;
+        m_frames = 0;
     }
-    bool battleEndRequested() const override { return m_escapeDone; }
-    bool isDefeatPending() override { return false; }
-    bool runDefeatSequence() override
-    {
-        m_word |= kDefeatDone;
-        return true;
-    }
-    void setManager(void* manager) override { m_manager = manager; }
+    void start(BattleBehavior& playback) override;
+    void update(BattleBehavior& playback) override;
+    Step step() const { return m_step; }
 
 private:
-    // The hit lands: every target of the actor's action takes its results.
-    void land();
-    void* m_manager = nullptr;
-    BehaviorRequest* m_request = nullptr;
-    u32 m_word = 0;
-    int m_remaining = 0;
-    bool m_escapeDone = false;
+    void toHit(BattleBehavior& playback);
+    bool m_monsters;
+    Step m_step = kIdle;
+    s32 m_frames = 0;
 };
 
-class StandinEffects : public EffectsRunning {
+// STAND-IN for the escape's shared behaviour: the party's escape is played at once and the
+// battle asked to end.
+class StandinEscapeBehavior : public ActionBehavior {
 public:
-    bool anyRunning() const override { return false; }
+    void babStart(BattleBehavior& playback) override;
+    bool babUpdate(BattleBehavior&) override { return true; }
 };
 
 // Targets every present fighter that is not dead; pickers take the first by id.

@@ -1,12 +1,21 @@
 // The battle's frame on the sample tree: one step of the phase machine while the new game's
-// party fights a field encounter (the opening over, the active-time loop running).
+// party fights a field encounter (the opening over, the active-time loop running), with the
+// battle's presentation (the playback, motion steps, camera, models, effects and sound) each
+// frame; and the same frame with the stage and fighters drawn offscreen at 800 × 480.
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+
 #include "platform/nitro/math/random.h"
+#include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/gfx3d/global3d.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_presentation.h"
 #include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
@@ -17,7 +26,20 @@
 
 namespace {
 
-void BM_BattleFrame(benchmark::State& state)
+void DrawStage(btl::BattleRun& run, GlTestContext& gl)
+{
+    gl.BeginFrame();
+    glDisable(GL_ALPHA_TEST);
+    Geo3dResetState();
+    Emu3dGlobalReset();
+    GxResetAllState();
+    Main2dResetBgAffine();
+    Set3dDrawEnabled(true);
+    run.presentation->drawMain();
+    run.presentation->drawLayers();
+}
+
+void RunBattleFrames(benchmark::State& state, GlTestContext* gl)
 {
     orvtest::ScratchDataTree tree("battle-bench");
     std::string error;
@@ -47,6 +69,7 @@ void BM_BattleFrame(benchmark::State& state)
         for (int i = 0; i < 100; ++i) {
             run->step();
             DGSFadeUpdate();
+            if (gl) DrawStage(*run, *gl);
         }
         state.PauseTiming();
         run->end();
@@ -60,6 +83,18 @@ void BM_BattleFrame(benchmark::State& state)
     common::EfficacyData::instance().unload();
     common::AbilityData::instance().unload();
 }
+void BM_BattleFrame(benchmark::State& state) { RunBattleFrames(state, nullptr); }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BattleFrameDrawn(benchmark::State& state)
+{
+    GlTestContext gl(800, 480);
+    if (!gl.ok()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    RunBattleFrames(state, &gl);
+}
+BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,23 +1,15 @@
 // A battle of the sample tree fought to its end by the battle's own objects: the new game's
 // party against a field encounter, with the stand-in command source choosing "Fight" on the
 // first monster; then the party's data after the battle.
-#include "user/battle/part/battle_run.h"
-
 #include <gtest/gtest.h>
 
-#include "platform/nitro/math/random.h"
-#include "system/dgs/fade/dgs_fade.h"
+#include "tests/user/battle/part/battle_run_fixture.h"
+#include "user/battle/part/battle_run.h"
 #include "system/ds/device/pad/ds_pad.h"
-#include "tests/support/scratch_data_tree_test.h"
 #include "tools/chaindata/chaindata_writer.h"
-#include "tools/orv-mkdata/sample_tree.h"
 #include "tools/tables/tables_writer.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
-#include "user/common/ability/ability_data.h"
-#include "user/common/condition/condition_parameter.h"
-#include "user/common/efficacy/efficacy_data.h"
-#include "user/item/data/item_manager.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
@@ -25,53 +17,7 @@
 
 namespace {
 
-class BattleRunTest : public orvtest::ScratchDataTreeTest {
-protected:
-    void SetUp() override
-    {
-        ScratchDataTreeTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree().root(), &error)) << error;
-        writeData();
-        FS_ReleaseFileCache();
-        common::AbilityData::instance().load();
-        common::EfficacyData::instance().enable();
-        common::EfficacyData::instance().load();
-        common::ConditionParameter::instance().load();
-        ItemManager::instance().load();
-        gpGetGameParameter()->initialize();
-        pl::PlayerParty& party = pl::PlayerParty::instance();
-        ASSERT_TRUE(party.loadChainData());
-        party.initialize();
-        party.setupNewGame(false);
-        btl::BattleOutsideData::reset();
-        btl::BattleOutsideData::instance().encounterId = 12;
-        RandomSeed(7);
-        LastBattleResult = 0xFFFFFFFFu;
-    }
-    // Data a test writes over the sample's before the tables are loaded.
-    virtual void writeData() {}
-    void TearDown() override
-    {
-        pl::PlayerParty::instance().unloadChainData();
-        ItemManager::instance().unload();
-        common::ConditionParameter::instance().unload();
-        common::EfficacyData::instance().unload();
-        common::AbilityData::instance().unload();
-        ScratchDataTreeTest::TearDown();
-    }
-    // Frames until the battle halts (at most n); the fades step as the part's frame does.
-    int runToHalt(btl::BattleRun& run, int n)
-    {
-        for (int i = 1; i <= n; ++i) {
-            run.touch = (i % 2) == 0;
-            run.step();
-            DGSFadeUpdate();
-            if (run.system.isHalted()) return i;
-        }
-        return -1;
-    }
-};
+using battletest::BattleRunTest;
 
 TEST_F(BattleRunTest, TheNewGamePartyWinsAFieldBattleAndKeepsItsRewards)
 {

@@ -1,0 +1,198 @@
+// A battle of the sample tree as the player sees it: the program started at the debug lobby,
+// its battle test chosen, and the battle played through the real battle part with its real
+// presentation. The first party action is acted out by the playback, and the monster's HP
+// falls when the hit lands, frames after the action began and before it ends; the defeated
+// monster's defeat presentation takes it off the field; the battle is won. A picture of the
+// battle frame is checked against points projected here from the battle camera (look-at and
+// field of view in double precision, not the drawing code): the floor of background 1 around
+// the stage's centre and far back, a party member's square over its place with the floor
+// beside it, and the empty space above the floor's far edge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/playthrough/play_session.h"
+#include "tools/orv-mkdata/sample_parts.h"
+#include "user/battle/part/battle_part_impl.h"
+#include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_presentation.h"
+#include "user/battle/playback/playback_flags.h"
+#include "user/battle/stage/battle_display.h"
+#include "user/debug/lobby/debug_menu_part.h"
+#include "user/framework/part/part_api.h"
+#include "user/main/game_main.h"
+#include "user/rules/battle/behavior/behavior_request.h"
+#include "user/state/battle/battle_result.h"
+
+namespace {
+
+using part::DebugMenuPart;
+using playthrough::PlaySession;
+
+constexpr s32 kBattlePartId = 8;
+constexpr u32 kMainPhase = 1;
+// The sample's party members stand as squares of this half size (4.12) in their colour.
+constexpr double kMemberHalf = 6.0;
+
+std::array<u8, 4> Rgb(u16 c)
+{
+    auto ch = [](u32 v) { return static_cast<u8>(v * 255 / 31); };
+    return {ch(c & 31), ch((c >> 5) & 31), ch((c >> 10) & 31), 255};
+}
+
+int Distance(const std::array<u8, 4>& a, const std::array<u8, 4>& b)
+{
+    int d = 0;
+    for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+    return d;
+}
+
+struct Pixel {
+    int x, y;
+};
+
+// The camera's look-at and perspective mapped to the 480 × 320 frame.
+Pixel Project(const ds::sys3d::CCamera& cam, double x, double y, double z)
+{
+    const double ex = cam.position.x / 4096.0, ey = cam.position.y / 4096.0, ez = cam.position.z / 4096.0;
+    double fx = cam.target.x / 4096.0 - ex, fy = cam.target.y / 4096.0 - ey, fz = cam.target.z / 4096.0 - ez;
+    const double fl = std::sqrt(fx * fx + fy * fy + fz * fz);
+    fx /= fl, fy /= fl, fz /= fl;
+    double sx = -fz, sz = fx;
+    const double sl = std::sqrt(sx * sx + sz * sz);
+    sx /= sl, sz /= sl;
+    const double ux = -sz * fy, uy = sz * fx - sx * fz, uz = sx * fy;
+    const double dx = x - ex, dy = y - ey, dz = z - ez;
+    const double cx = dx * sx + dz * sz, cy = dx * ux + dy * uy + dz * uz, depth = dx * fx + dy * fy + dz * fz;
+    const double tanHalf = static_cast<double>(cam.fovySin) / cam.fovyCos;
+    const double aspect = cam.aspect / 4096.0;
+    return {static_cast<int>(std::lround(240 + cx / (depth * tanHalf * aspect) * 240)),
+            static_cast<int>(std::lround(160 - cy / (depth * tanHalf) * 160))};
+}
+
+// Holds `buttons` (script names) for one frame, then lets go for two.
+void tap(PlaySession& session, const std::string& buttons)
+{
+    playthrough::PadScript script;
+    std::string error;
+    const std::string now = std::to_string(session.frame());
+    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + std::to_string(session.frame() + 1) + "\n", &error))
+        << error;
+    session.setScript(script);
+    ASSERT_TRUE(session.step(3));
+}
+
+// What the observer saw of the first party action and the defeats.
+struct Watch {
+    btl::BaseBattleCharacter* target = nullptr;
+    s32 hpAtStart = 0;
+    u64 startFrame = 0, hitFrame = 0;
+    bool finishedAtHit = true;
+    bool defeatStarted = false;
+    bool monsterGone = false;
+    bool pictureTaken = false;
+    playthrough::Picture picture;
+    ds::sys3d::CCamera camera;
+    FixedVec3 memberAt{};
+};
+
+void observe(const PlaySession& session, Watch& w)
+{
+    btl::BattleRun* run = btl::BattlePart::instance().run();
+    if (!run || !run->presentation) return;
+    btl::BattleBehavior& playback = run->presentation->playback();
+    btl::BehaviorRequest* request = playback.request();
+    if (!w.target && !playback.isFinished() && request && request->actor && request->actor->isPartyMember()) {
+        const s16 first = request->actor->currentAction.targets[0];
+        w.target = run->characters.findCharacter(first);
+        if (w.target) {
+            w.hpAtStart = w.target->hp.current;
+            w.startFrame = session.frame();
+        }
+    }
+    if (w.target && w.hitFrame == 0 && w.target->hp.current < w.hpAtStart) {
+        w.hitFrame = session.frame();
+        w.finishedAtHit = playback.isFinished();
+    }
+    if (playback.stateWord() & btl::play::kDefeatStarted) w.defeatStarted = true;
+    for (u8 s = 0; s < btl::MonsterPartySide::kSlotCount; ++s) {
+        btl::BattleMonster* m = run->monsters.getSlot(s);
+        if (m && m->isBattleFlag(btl::play::kFlagGone)) w.monsterGone = true;
+    }
+    // The picture: the main phase under the standard camera, before the first action.
+    const btl::BattleCamera& camera = run->presentation->display().camera();
+    if (!w.pictureTaken && !w.target && run->system.currentPhase() == kMainPhase && camera.panFinished()) {
+        btl::BattlePlayer* member = nullptr;
+        for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount && !member; ++s) {
+            btl::BattlePlayer* p = run->party.getPlayer(s);
+            if (p->active && p->modelIndex >= 0) member = p;
+        }
+        if (!member) return;
+        w.picture = session.shownFrame();
+        w.camera = camera.camera();
+        member->getPosition(&w.memberAt);
+        w.pictureTaken = true;
+        if (std::getenv("ORV_SAVE_BATTLE_PICTURE")) playthrough::SavePng(std::getenv("ORV_SAVE_BATTLE_PICTURE"), w.picture);
+    }
+}
+
+TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
+{
+    gmSetStartAtLobby(true);
+    PlaySession session;
+    playthrough::PadScript idle;
+    if (!session.start(idle)) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
+    ASSERT_TRUE(session.step(20));
+    tap(session, "DOWN");
+    tap(session, "DOWN");
+    ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
+    tap(session, "B");
+    tap(session, "B");
+    Watch watch;
+    session.setFrameObserver([&](const PlaySession& s) { observe(s, watch); });
+    ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "A");
+    session.setFrameObserver(nullptr);
+    ASSERT_NE(gmGetCurrentPartId(), kBattlePartId);
+
+    // The hit lands while the action plays: not on its first frame, not after it ends.
+    ASSERT_NE(watch.target, nullptr);
+    ASSERT_GT(watch.hitFrame, 0u);
+    EXPECT_GE(watch.hitFrame, watch.startFrame + 2);
+    EXPECT_FALSE(watch.finishedAtHit);
+    EXPECT_TRUE(watch.defeatStarted);
+    EXPECT_TRUE(watch.monsterGone);
+    EXPECT_EQ(LastBattleResult, 0u);
+
+    ASSERT_TRUE(watch.pictureTaken);
+    const playthrough::Picture& img = watch.picture;
+    ASSERT_EQ(img.width, 480);
+    ASSERT_EQ(img.height, 320);
+    auto at = [&](double x, double y, double z) {
+        const Pixel p = Project(watch.camera, x, y, z);
+        EXPECT_TRUE(p.x >= 0 && p.x < 480 && p.y >= 0 && p.y < 320) << p.x << "," << p.y;
+        return img.at(std::clamp(p.x, 0, 479), std::clamp(p.y, 0, 319));
+    };
+    const u16 floor = orvtool::kSampleBattleFloor1;
+    for (const double x : {-20.0, 20.0}) EXPECT_LE(Distance(at(x, 0, 0), Rgb(floor)), 8) << x;
+    EXPECT_LE(Distance(at(0, 0, -150), Rgb(floor)), 8);
+    EXPECT_GT(Distance(img.at(240, 2), Rgb(floor)), 40);
+    const FixedVec3& m = watch.memberAt;
+    // The member's square covers its place (its colour is the model's lighting, not the floor's
+    // nor the empty background's); beside the square the floor shows again.
+    const double mx = m.x / 4096.0, my = m.y / 4096.0, mz = m.z / 4096.0;
+    const std::array<u8, 4> member = at(mx, my + kMemberHalf / 2, mz);
+    EXPECT_GT(Distance(member, Rgb(floor)), 40);
+    EXPECT_GT(Distance(member, img.at(240, 2)), 40);
+    EXPECT_LE(Distance(at(mx - 2 * kMemberHalf, 0, mz), Rgb(floor)), 8);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "user/battle/part/run_present_adapters.h"
+
+#include <cstring>
+
+#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/vram/ds_tex_div_loader.h"
+#include "user/battle/effect/battle_effect.h"
+#include "user/battle/part/battle_run.h"
+#include "user/battle/sound/battle_bgm.h"
+#include "user/battle/sound/battle_sound.h"
+#include "user/battle/stage/battle_display.h"
+#include "user/character/player/player_party.h"
+#include "user/common/ability/ability_data.h"
+#include "user/common/ability/ability_record.h"
+#include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/param/battle_parameter.h"
+#include "user/rules/battle/player/battle_player.h"
+
+namespace btl {
+
+namespace {
+constexpr u32 kRows = 2;
+constexpr s32 kIdleRefresh = 3;
+}  // namespace
+
+// ---- the playback's battle
+
+bool RunPlaybackBattle::isLoaderBusy() const
+{
+    return !TexDivideLoader::instance().tdlIsEmpty() || !ds::g_FileDivideLoader.isIdle();
+}
+
+void RunPlaybackBattle::clearLoaders()
+{
+    TexDivideLoader::instance().tdlCancelAll();
+    ds::g_FileDivideLoader.clear();
+}
+
+s32 RunPlaybackBattle::formationRow(s32 partyPosition) const
+{
+    if (partyPosition < 0 || partyPosition >= static_cast<s32>(PlayerPartySide::kSlotCount)) return 0;
+    return static_cast<s32>(pl::plGetFormationRow(static_cast<u8>(partyPosition)));
+}
+
+s32 RunPlaybackBattle::layout() const { return BattleParameter::instance().partyLayoutId(); }
+
+bool RunPlaybackBattle::isResourceLoading() const
+{
+    return BattleSound::instance().isSELoading() || m_run.characters.isAnyModelLoading();
+}
+
+s32 RunPlaybackBattle::actionSource() const { return 0; }
+void RunPlaybackBattle::dimStage() { BattleDisplay::instance().darken(); }
+void RunPlaybackBattle::undimStage() { BattleDisplay::instance().brighten(); }
+
+void RunPlaybackBattle::playSE(s32 group, s32 number, bool stopSameFirst)
+{
+    BattleSound::instance().playSE(group, number, stopSameFirst, BattleSound::kFullVolume, 0);
+}
+
+void RunPlaybackBattle::playPairSE(s32 index) { BattleSound::instance().playPairSE(index); }
+bool RunPlaybackBattle::isSEPlaying(s32 group, s32 number) const { return BattleSound::instance().isSEPlaying(group, number); }
+void RunPlaybackBattle::loadSEGroup(s32 group) { BattleSound::instance().loadSEGroup(group); }
+void RunPlaybackBattle::releaseSEGroups() { BattleSound::instance().releaseSEGroups(); }
+void RunPlaybackBattle::stopAllSE() { BattleSound::instance().stopAllSE(0); }
+void RunPlaybackBattle::stopMusic(s32 fade) { BattleBGM::instance().stop(fade < 0 ? 0u : static_cast<u32>(fade)); }
+
+void RunPlaybackBattle::showWeapon(BaseBattleCharacter& player, s32 hand, bool shown)
+{
+    m_run.flow.setWeaponShown(player, hand, shown);
+}
+
+bool RunPlaybackBattle::inContinuingStance(const BaseBattleCharacter& fighter) const { return fighter.holding != 0; }
+
+void RunPlaybackBattle::prepareDefeatEffect(s32, s32 strength, s32) { m_defeatStrength = strength; }
+
+void RunPlaybackBattle::startDefeatEffect()
+{
+    if (m_defeatStrength > 0) m_defeatFrames = kDefeatEffectFrames;
+}
+
+void RunPlaybackBattle::triggerDefeatEffect() { startDefeatEffect(); }
+
+void RunPlaybackBattle::frame()
+{
+    if (m_defeatFrames > 0) --m_defeatFrames;
+}
+
+void RunPlaybackBattle::recordDefeat(BaseBattleCharacter& monster) { m_run.monsters.recordKill(monster.monsterRecord()); }
+
+// ---- forms
+
+void RunFighterForms::shrink(BaseBattleCharacter& f)
+{
+    if (BattleMonster* m = f.asMonster()) m->toMini();
+}
+
+void RunFighterForms::returnToIdle(BaseBattleCharacter& player) { player.playStandbyMotion(kIdleRefresh); }
+
+// ---- motion services
+
+// No reader of the attack motion records has landed: no record.
+bool RunMotionServices::attackMotions(s32, s32, s16*) const { return false; }
+
+s32 RunMotionServices::castMotion(s32 castKind, s32 character) const
+{
+    if (character < 0 || character >= kCastCharacters) return -1;
+    const u8* record = BattleParameter::instance().findAbilityStaging(castKind);
+    if (!record) return -1;
+    s16 motion = 0;
+    std::memcpy(&motion, record + kCastMotionOffset + 2 * character, sizeof motion);
+    return motion;
+}
+
+s32 RunMotionServices::spellType(u32 spell) const
+{
+    const MagicRecord* m = common::AbilityData::instance().findMagic(static_cast<s32>(spell));
+    return m ? static_cast<s32>(m->school) : -1;
+}
+
+bool RunMotionServices::formationPoints(s32 partyPosition, FixedVec3* row0, FixedVec3* row1) const
+{
+    if (partyPosition < 0 || partyPosition >= static_cast<s32>(PlayerPartySide::kSlotCount)) return false;
+    HomeEntry e[kRows]{};
+    BattleParameter& param = BattleParameter::instance();
+    for (u32 r = 0; r < kRows; ++r) {
+        if (!param.getHome(r, static_cast<u32>(partyPosition), &e[r])) return false;
+    }
+    *row0 = e[0].position;
+    *row1 = e[1].position;
+    return true;
+}
+
+void RunMotionServices::playSE(s32 group, s32 number)
+{
+    BattleSound::instance().playSE(group, number, true, BattleSound::kFullVolume, 0);
+}
+
+void RunMotionServices::createEffectAt(s16 package, s16 number, const FixedVec3& at)
+{
+    BattleEffect* effects = BattleEffect::instance();
+    if (!effects) return;
+    const s32 handle = effects->create(package, number);
+    if (handle != BattleEffect::kNoHandle) effects->setPosition(handle, at.x, at.y, at.z);
+}
+
+void RunMotionServices::setWeaponShown(BattlePlayer& player, s32 hand, bool shown)
+{
+    if (hand >= 0 && hand < 2) player.weaponShown[hand] = shown ? 1 : 0;
+}
+
+s32 RunMotionServices::weaponHands(const BattlePlayer& player) const { return player.getWeaponHands(); }
+
+}  // namespace btl

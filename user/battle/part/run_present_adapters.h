@@ -1,0 +1,135 @@
+// The adapters through which the action playback and the motion actions reach the running
+// battle (see run_presentation.h): its loaders, formation, stage, sound and defeat screen
+// effect; the fighters' forms; the motion states' records and services; the HUD's pop-ups.
+#pragma once
+
+#include "platform/base/types.h"
+#include "user/battle/motion_action/motion_action.h"
+#include "user/battle/playback/playback_services.h"
+
+namespace btl {
+
+class BattleRun;
+
+class RunPlaybackBattle : public PlaybackBattle {
+public:
+    // Frames the defeat screen effect runs once started.
+    static constexpr s32 kDefeatEffectFrames = 8;
+
+    explicit RunPlaybackBattle(BattleRun& run) : m_run(run) {}
+    bool isLoaderBusy() const override;
+    void clearLoaders() override;
+    s32 formationRow(s32 partyPosition) const override;
+    void setLightMode(s32 mode) override { m_lightMode = mode; }
+    void notifyHpChanged(BaseBattleCharacter&) override {}
+    void notifyMpChanged(BaseBattleCharacter&) override {}
+    s32 layout() const override;
+    bool isResourceLoading() const override;
+    s32 actionSource() const override;
+    void dimStage() override;
+    void undimStage() override;
+    void playSE(s32 group, s32 number, bool stopSameFirst) override;
+    void playPairSE(s32 index) override;
+    bool isSEPlaying(s32 group, s32 number) const override;
+    void loadSEGroup(s32 group) override;
+    void releaseSEGroups() override;
+    void stopAllSE() override;
+    void stopMusic(s32 fade) override;
+    void showWeapon(BaseBattleCharacter& player, s32 hand, bool shown) override;
+    s32 abilityShowsWeapons(u32) const override { return -1; }
+    void releaseActionMotions(BaseBattleCharacter&, s32) override {}
+    bool inContinuingStance(const BaseBattleCharacter& fighter) const override;
+    void prepareDefeatEffect(s32 which, s32 strength, s32 cameraStrength) override;
+    void startDefeatEffect() override;
+    void triggerDefeatEffect() override;
+    bool isDefeatEffectRunning() const override { return m_defeatFrames > 0; }
+    void endDefeatEffect() override { m_defeatFrames = 0; }
+    void recordDefeat(BaseBattleCharacter& monster) override;
+
+    // One frame of the defeat screen effect.
+    void frame();
+    s32 lightMode() const { return m_lightMode; }
+
+private:
+    BattleRun& m_run;
+    s32 m_lightMode = 0;
+    s32 m_defeatStrength = 0;
+    s32 m_defeatFrames = 0;
+};
+
+// The fighters' forms as the landed fighters have them: monsters shrink to their mini form;
+// the party members' frog, pig and dwarf forms and stances are left as they stand.
+class RunFighterForms : public FighterForms {
+public:
+    void shrink(BaseBattleCharacter& f) override;
+    void restore(BaseBattleCharacter&) override {}
+    void applyDefeatLook(BaseBattleCharacter&) override {}
+    void checkCondition33(BaseBattleCharacter&) override {}
+    void setFloatHeight(BaseBattleCharacter&, Fixed32) override {}
+    void replaceModel(BaseBattleCharacter&) override {}
+    void setBodyState(BaseBattleCharacter&, s32) override {}
+    bool stanceAllows(const BaseBattleCharacter&, s32) const override { return true; }
+    void endStance(BaseBattleCharacter&) override {}
+    void releaseWeapons(BaseBattleCharacter&) override {}
+    void noteCancelled(BaseBattleCharacter&) override {}
+    bool allPartsDown(const BaseBattleCharacter&) const override { return true; }
+    void poseForStandingParts(BaseBattleCharacter&) override {}
+    void resyncWithRecord(BaseBattleCharacter&) override {}
+    void clearPowerUp(BaseBattleCharacter&) override {}
+    void returnToIdle(BaseBattleCharacter& player) override;
+    void startGlow(BaseBattleCharacter&) override {}
+    void clearGlow(BaseBattleCharacter&) override {}
+};
+
+// The motion states' records (battle parameter tables, spell records) and services (sound,
+// effects, weapons).
+class RunMotionServices : public MotionServices {
+public:
+    // A cast kind's staging record holds one motion per character from this offset (20
+    // characters fit its 44 bytes).
+    static constexpr s32 kCastMotionOffset = 2;
+    static constexpr s32 kCastCharacters = 20;
+
+    bool attackMotions(s32 character, s32 weaponKind, s16 out[5]) const override;
+    s32 castMotion(s32 castKind, s32 character) const override;
+    s32 spellType(u32 spell) const override;
+    bool formationPoints(s32 partyPosition, FixedVec3* row0, FixedVec3* row1) const override;
+    void playSE(s32 group, s32 number) override;
+    void createEffectAt(s16 package, s16 number, const FixedVec3& at) override;
+    void setWeaponShown(BattlePlayer& player, s32 hand, bool shown) override;
+    void setWeaponAlpha(BattlePlayer&, s32) override {}
+    s32 weaponHands(const BattlePlayer& player) const override;
+};
+
+// The playback's pop-ups and top window on the HUD while the battle part has one.
+class RunPlaybackHud : public PlaybackHud {
+public:
+    void setTarget(PlaybackHud* hud) { m_hud = hud; }
+    bool anyNumberShowing() const override { return m_hud && m_hud->anyNumberShowing(); }
+    bool anyLabelShowing() const override { return m_hud && m_hud->anyLabelShowing(); }
+    void popNumber(s32 slot, s32 value, const FixedVec3& point, s32 colour) override
+    {
+        if (m_hud) m_hud->popNumber(slot, value, point, colour);
+    }
+    void popLabel(s32 slot, const FixedVec3& point, s32 kind) override
+    {
+        if (m_hud) m_hud->popLabel(slot, point, kind);
+    }
+    void showTopMessage(s32 messageId) override
+    {
+        if (m_hud) m_hud->showTopMessage(messageId);
+    }
+    void showTopMessageWithWord(s32 messageId, s32 wordMessage) override
+    {
+        if (m_hud) m_hud->showTopMessageWithWord(messageId, wordMessage);
+    }
+    void hideTopWindow() override
+    {
+        if (m_hud) m_hud->hideTopWindow();
+    }
+
+private:
+    PlaybackHud* m_hud = nullptr;
+};
+
+}  // namespace btl
