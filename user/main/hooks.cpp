@@ -3,10 +3,12 @@
 #include "user/backup/flow/game_parameter_watcher.h"
 #include "user/battle/battle_status_word.h"
 #include "user/battle/battle_work.h"
+#include "user/battle/cast/battle_cast_scene.h"
 #include "user/character/player/player_party.h"
 #include "user/debug/jump/world_jump_records.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/party/party_models.h"
+#include "user/event/battle_camera/battle_cast_camera.h"
 #include "user/framework/part/part_api.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/menu/menu_page_set.h"
@@ -25,4 +27,6 @@ void gmInstallHooks()
     world::mssInstallGamePages();
     // The field's jump pages use the debug tools' jump records.
     world::debugInstallWorldJumpRecords();
+    // A battle's scripted scenes run with the event camera.
+    btl::btlSetCastCameraMaker(evt::evtMakeBattleCastCamera);
 }
