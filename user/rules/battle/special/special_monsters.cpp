@@ -2,6 +2,7 @@
 
 #include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/special/arm_parts.h"
+#include "user/rules/battle/special/enemy_player.h"
 #include "user/rules/battle/special/expressions.h"
 #include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/mist_form.h"
@@ -16,6 +17,8 @@ BattleMonster* makeSpecialMonster(u32 classType)
     case kClassMainBody: return new BattleMotherHalbrick;
     case kClassArm: return new BattleMotherHalbrickArm;
     case kClassExpressions: return new BattleQuorvel;
+    case kClassEnemyPlayer: return new BattleEnemyPlayer;
+    case kClassNpc: return new BattleNPC;
     default: return nullptr;
     }
 }

@@ -7,7 +7,10 @@
 
 #include "tests/user/rules/battle/monster/monster_fixture.h"
 #include "user/rules/battle/monster/monster_factory.h"
+#include "tools/battle/battle_param_writer.h"
+#include "user/item/data/item_manager.h"
 #include "user/rules/battle/special/arm_parts.h"
+#include "user/rules/battle/special/enemy_player.h"
 #include "user/rules/battle/special/expressions.h"
 #include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/mist_form.h"
@@ -262,6 +265,104 @@ TEST_F(SpecialTest, ElementChangesReachTheSharedRecordsAndTheFightersCopy)
     EXPECT_EQ(boss.baseDefenceBlock.absorbElements, 0x0100);
 }
 
+class EnemyPlayerTest : public SpecialTest {
+protected:
+    static constexpr s16 kSword = 2001, kShield = 3001, kPotion = 1;
+    void SetUp() override
+    {
+        SpecialTest::SetUp();
+        std::vector<orvtool::ItemDesc> items[4];
+        auto item = [&](u32 category, u8 kind, s16 id) {
+            orvtool::ItemDesc d;
+            d.kind = kind;
+            d.id = id;
+            items[category].push_back(d);
+        };
+        item(0, 0, kPotion);
+        item(1, 7, kSword);  // kind 7: index 5
+        item(2, 23, kShield);
+        put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+        ItemManager::instance().load();
+        orvtool::BattleParamDesc d;
+        // Monster 166: character 4, shield right, sword left; monster 167: character 2, sword right.
+        d.enemyPlayers.push_back({166, {4, 0, static_cast<u8>(kShield & 0xFF), static_cast<u8>(kShield >> 8),
+                                        static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8)}});
+        d.enemyPlayers.push_back({167, {2, 0, static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8),
+                                        static_cast<u8>(kPotion), 0}});
+        for (s32 i = 0; i <= 4; ++i) {
+            orvtool::Bytes row(24, 0);
+            const s32 height = (20 + i) * 4096;
+            for (int b = 0; b < 4; ++b) row[b] = static_cast<u8>(height >> (8 * b));
+            d.characterRows.push_back(row);
+        }
+        params = orvtool::WriteBattleParamPack(d);
+        ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(params.data(), params.size())));
+    }
+    void TearDown() override
+    {
+        BattleParameter::instance().clear();
+        ItemManager::instance().unload();
+        SpecialTest::TearDown();
+    }
+    orvtool::Bytes params;
+};
+
+TEST_F(EnemyPlayerTest, HandsFollowTheParameterRecord)
+{
+    BattleEnemyPlayer left;
+    enter(left, 166);
+    EXPECT_EQ(left.getCharacterId(), 4);
+    EXPECT_EQ(left.characterId, 4);
+    EXPECT_EQ(left.getEquippedItem(0), kShield);
+    EXPECT_EQ(left.getEquippedItem(1), kSword);
+    EXPECT_EQ(left.getWeaponHands(), 1);
+    EXPECT_EQ(left.getShieldHand(), 0);
+    EXPECT_EQ(left.getWeaponKind(), 5);
+
+    BattleEnemyPlayer right;
+    enter(right, 167);
+    EXPECT_EQ(right.getWeaponHands(), 0);
+    EXPECT_EQ(right.getShieldHand(), -1);
+
+    left.setBattleFlag(39);
+    EXPECT_EQ(left.getWeaponHands(), -1);
+    EXPECT_EQ(left.getShieldHand(), -1);
+    EXPECT_EQ(left.getWeaponKind(), 0);
+}
+
+TEST_F(EnemyPlayerTest, MonsterSideAndMemberSideAnswers)
+{
+    BattleEnemyPlayer enemy;
+    enter(enemy, 166);
+    enemy.homePosition = {4096, 0, 2 * 4096};
+    BaseBattleCharacter& base = static_cast<BattleMonster&>(enemy);
+    EXPECT_EQ(base.getMonsterId(), 166);
+    EXPECT_EQ(base.asMonster(), static_cast<BattleMonster*>(&enemy));
+    EXPECT_EQ(base.asPlayer(), static_cast<BattlePlayer*>(&enemy));
+    EXPECT_EQ(base.getActorTag(), 0);
+    EXPECT_EQ(base.getConditionSet(), &enemy.conditions);
+    FixedVec3 p{};
+    base.hook44(&p);
+    EXPECT_EQ(p.x, 4096);
+    EXPECT_EQ(p.y, 24 * 4096);  // the first value of character 4's row
+    enemy.conditions.set(18);
+    EXPECT_EQ(base.getShownCondition(), 18);
+    EXPECT_EQ(base.getConditionColourIndex(18), 3);
+    EXPECT_EQ(base.getConditionColourIndex(0), 0);
+
+    BattleNPC npc;
+    enter(npc, 167);
+    npc.conditions.set(0);
+    EXPECT_EQ(static_cast<BaseBattleCharacter&>(static_cast<BattleMonster&>(npc)).getConditionColourIndex(0), 2);
+}
+
+TEST_F(EnemyPlayerTest, MissingParameterRecordIsFatal)
+{
+    BattleEnemyPlayer enemy;
+    enemy.mbInitialize();
+    EXPECT_DEATH(enemy.mbSetup(MonsterManager::instance().findMonster(168)), "not find enemy player parameter\\.");
+}
+
 TEST_F(SpecialTest, FactoryMakesTheBossClassesThroughTheMaker)
 {
     MonsterClassMaker before = setMonsterClassMaker(makeSpecialMonster);
@@ -270,6 +371,8 @@ TEST_F(SpecialTest, FactoryMakesTheBossClassesThroughTheMaker)
     std::unique_ptr<BattleMonster> expressions(createBattleMonster(kClassExpressions));
     std::unique_ptr<BattleMonster> legs(createBattleMonster(kClassManyLegs));
     std::unique_ptr<BattleMonster> plain(createBattleMonster(kClassPlain));
+    std::unique_ptr<BattleMonster> npc(createBattleMonster(kClassNpc));
+    EXPECT_NE(dynamic_cast<BattleNPC*>(npc.get()), nullptr);
     EXPECT_EQ(body->mbGetSpecialKind(), BattleMonster::kMainBodyKind);
     EXPECT_EQ(arm->mbGetSpecialKind(), BattleMonster::kArmKind);
     EXPECT_EQ(expressions->mbGetSpecialKind(), BattleMonster::kExpressionKind);
