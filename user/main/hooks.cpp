@@ -10,6 +10,8 @@
 #include "user/egs/party/party_models.h"
 #include "user/event/battle_camera/battle_cast_camera.h"
 #include "user/framework/part/part_api.h"
+#include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/special/special_monsters.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/menu/menu_page_set.h"
 
@@ -29,4 +31,6 @@ void gmInstallHooks()
     world::debugInstallWorldJumpRecords();
     // A battle's scripted scenes run with the event camera.
     btl::btlSetCastCameraMaker(evt::evtMakeBattleCastCamera);
+    // Monsters of the boss class types are made as their own fighters.
+    btl::setMonsterClassMaker(btl::makeSpecialMonster);
 }

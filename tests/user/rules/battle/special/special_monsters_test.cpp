@@ -7,6 +7,7 @@
 
 #include "tests/user/rules/battle/monster/monster_fixture.h"
 #include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/monster_party/battle_monster_party.h"
 #include "tools/battle/battle_param_writer.h"
 #include "user/item/data/item_manager.h"
 #include "user/rules/battle/special/arm_parts.h"
@@ -378,6 +379,37 @@ TEST_F(SpecialTest, FactoryMakesTheBossClassesThroughTheMaker)
     EXPECT_EQ(expressions->mbGetSpecialKind(), BattleMonster::kExpressionKind);
     EXPECT_NE(dynamic_cast<BattleBrumhold*>(legs.get()), nullptr);
     EXPECT_EQ(plain->mbGetSpecialKind(), BattleMonster::kPlainKind);
+    setMonsterClassMaker(before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpecialTest, FormationWithABossBuildsAndLinksItsParts)
+{
+    auto boss = [](s16 id, u8 battleClass) {
+        orvtool::MonsterDesc d = monstertest::Monster(id);
+        d.battleClass = battleClass;
+        return d;
+    };
+    loadMonsters({boss(165, kClassMainBody), boss(166, kClassArm), boss(167, kClassArm)});
+    orvtool::MonsterPartyDesc row{.id = 30};
+    row.slots[0] = {.monsterId = 167};
+    row.slots[1] = {.monsterId = 165};
+    row.slots[2] = {.monsterId = 166};
+    loadParties({row}, 30);
+    MonsterClassMaker before = setMonsterClassMaker(makeSpecialMonster);
+    {
+        BattleMonsterParty party;
+        party.reset();
+        party.setupFrom(*MonsterPartyTable::instance().find(30), nullptr);
+        auto* body = dynamic_cast<BattleMotherHalbrick*>(party.getSlot(1));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->arm1, party.getSlot(2));
+        EXPECT_EQ(body->arm2, party.getSlot(0));
+        EXPECT_EQ(static_cast<BattleMotherHalbrickArm*>(party.getSlot(0))->mainBody, body);
+    }
     setMonsterClassMaker(before);
 }
 
