@@ -15,6 +15,7 @@ public:
     virtual ~SpecialModelOps() = default;
     // A model whose texture and motion file share its name; negative when it cannot be made.
     virtual s32 createSameName(const char* name, bool async) = 0;
+    // A negative frame keeps the current one.
     virtual void setTextureAnimationFrame(s32 model, u32 kind, s32 frame, bool pause) = 0;
     virtual void setEmission(s32 model, u16 colour) = 0;
     virtual void setPolygonMode(s32 model, u32 mode) = 0;

@@ -6,6 +6,7 @@
 #include "user/rules/battle/special/expressions.h"
 #include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/mist_form.h"
+#include "user/rules/battle/special/small_overrides.h"
 
 namespace btl {
 
@@ -19,6 +20,10 @@ BattleMonster* makeSpecialMonster(u32 classType)
     case kClassExpressions: return new BattleQuorvel;
     case kClassEnemyPlayer: return new BattleEnemyPlayer;
     case kClassNpc: return new BattleNPC;
+    case kClassDuskwhorl: return new BattleDuskwhorl;
+    case kClassMirelle: return new BattleMirelle;
+    case kClassWayfowl: return new BattleWayfowl;
+    case kClassPagewell: return new BattlePagewell;
     default: return nullptr;
     }
 }

@@ -1,0 +1,189 @@
+// Monsters with small overrides and the motion operations of monster actions, over recording
+// model operations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/user/rules/battle/monster/monster_fixture.h"
+#include "user/rules/battle/monster/monster_model_ops.h"
+#include "user/rules/battle/special/small_overrides.h"
+#include "user/rules/battle/special/special_model_ops.h"
+
+namespace {
+
+using namespace btl;
+
+class RecordingOps : public MonsterModelOps, public SpecialModelOps {
+public:
+    s32 createAsync(const char*, const char*) override { return next++; }
+    s32 createNow(const char*, const char*, const char*) override { return next++; }
+    void release(s32 model) override { released.push_back(model); }
+    bool isAnyLoading() const override { return false; }
+    bool isAnyMotionLoading() const override { return false; }
+    void addMotionAsync(s32, const char*) override {}
+    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void setHidden(s32 model, bool hidden) override { hiddenLog.push_back(model * 10 + (hidden ? 1 : 0)); }
+    void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
+    bool isMotionRegistered(s32, u32) const override { return true; }
+    s32 getMotionId(s32) const override { return motion; }
+    bool isMotionEnd(s32) const override { return ended; }
+    void startMotion(s32, u32 m, bool loop, s32 blend) override
+    {
+        motion = static_cast<s32>(m);
+        started.push_back(std::to_string(m) + (loop ? " loop " : " once ") + std::to_string(blend));
+    }
+    void setAlpha(s32, s32, s32) override {}
+
+    s32 createSameName(const char* name, bool) override
+    {
+        sameNames.push_back(name);
+        return next++;
+    }
+    void setTextureAnimationFrame(s32, u32 kind, s32 frame, bool pause) override
+    {
+        frames.push_back(static_cast<s32>(kind) * 100 + frame + (pause ? 1000 : 0));
+    }
+    void setEmission(s32, u16) override {}
+    void setPolygonMode(s32, u32) override {}
+    void setLights(s32, bool) override {}
+    void place(s32, const FixedVec3&, const FixedVec3&, const FixedVec3&) override {}
+    void setShadowHeight(s32, Fixed32) override {}
+
+    s32 next = 10;
+    s32 motion = -1;
+    bool ended = false;
+    std::vector<std::string> started;
+    std::vector<s32> released;
+    std::vector<s32> hiddenLog;
+    std::vector<std::string> sameNames;
+    std::vector<s32> frames;
+};
+
+class SmallOverridesTest : public monstertest::MonsterTest {
+protected:
+    void SetUp() override
+    {
+        MonsterTest::SetUp();
+        orvtool::MonsterDesc d = monstertest::Monster(40);
+        d.modelNumber = 77;
+        d.textureVariant = 2;
+        loadMonsters({d});
+        beforeModels = setMonsterModelOps(&ops);
+        beforeSpecial = setSpecialModelOps(&ops);
+    }
+    void TearDown() override
+    {
+        setMonsterModelOps(beforeModels);
+        setSpecialModelOps(beforeSpecial);
+        MonsterTest::TearDown();
+    }
+    template <typename T>
+    void enter(T& m)
+    {
+        m.mbInitialize();
+        m.mbSetup(MonsterManager::instance().findMonster(40));
+        m.active = 1;
+        m.modelIndex = 3;
+        m.displayState = BattleMonster::kModelReady;
+    }
+    RecordingOps ops;
+    MonsterModelOps* beforeModels = nullptr;
+    SpecialModelOps* beforeSpecial = nullptr;
+};
+
+TEST_F(SmallOverridesTest, MirelleMotionSetsFollowVariableZero)
+{
+    BattleMirelle m;
+    enter(m);
+    const struct {
+        s32 set;
+        const char* action;
+        const char* idle;
+    } rows[] = {{1, "202 once 3", "102 loop 0"}, {2, "203 once 3", "103 loop 0"}, {0, "201 once 3", "101 loop 0"},
+                {7, "201 once 3", "101 loop 0"}};
+    for (const auto& r : rows) {
+        ops.started.clear();
+        m.setCharacterVariable(0, r.set);
+        m.mbPlayActionMotion();
+        m.mbPlayIdleMotion(9);
+        EXPECT_EQ(ops.started, std::vector<std::string>({r.action, r.idle})) << r.set;
+    }
+    // Another current motion is an ended action at once; its own action motion waits.
+    ops.motion = 101;
+    ops.ended = false;
+    EXPECT_TRUE(m.mbIsActionMotionEnd());
+    ops.motion = 203;
+    EXPECT_FALSE(m.mbIsActionMotionEnd());
+    ops.ended = true;
+    EXPECT_TRUE(m.mbIsActionMotionEnd());
+}
+
+TEST_F(SmallOverridesTest, WayfowlAndPagewellNames)
+{
+    char model[32], texture[32], motion[32];
+    BattleWayfowl w;
+    enter(w);
+    w.mbGetModelName(model, sizeof model);
+    w.mbGetTextureName(texture, sizeof texture);
+    w.mbGetMotionName(motion, sizeof motion);
+    EXPECT_STREQ(model, "p16_00");
+    EXPECT_STREQ(texture, "p16_00_02");
+    EXPECT_STREQ(motion, "b_p16");
+    w.conditions.set(12);
+    w.conditions.set(4);
+    w.mbGetModelName(model, sizeof model);
+    EXPECT_STREQ(model, "m103_00");  // frog before pig
+
+    BattlePagewell p;
+    enter(p);
+    p.conditions.set(4);
+    p.mbGetModelName(model, sizeof model);
+    p.mbGetTextureName(texture, sizeof texture);
+    p.mbGetMotionName(motion, sizeof motion);
+    EXPECT_STREQ(model, "n028_00");
+    EXPECT_STREQ(texture, "n028_00");
+    EXPECT_STREQ(motion, "f_name001");
+    EXPECT_EQ(p.idleMotionId, 1050);
+}
+
+TEST_F(SmallOverridesTest, EyeColourTogglesBackAfterTwoCalls)
+{
+    BattleMonster m;
+    enter(m);
+    monsterToggleEyeColour(m);
+    EXPECT_EQ(m.getCharacterVariable(0), 1);
+    monsterToggleEyeColour(m);
+    EXPECT_EQ(m.getCharacterVariable(0), 0);
+    EXPECT_EQ(ops.frames, std::vector<s32>({1301, 1300}));
+}
+
+TEST_F(SmallOverridesTest, LoopsWaitForTheCurrentMotionToEnd)
+{
+    BattleMonster m;
+    enter(m);
+    ops.ended = false;
+    EXPECT_FALSE(monsterLoopGuardMotion(m));
+    EXPECT_TRUE(ops.started.empty());
+    ops.ended = true;
+    EXPECT_TRUE(monsterLoopSwordMotion(m));
+    EXPECT_TRUE(monsterLoopFlutterMotion(m));
+    monsterPlaySwordMotion(m);
+    monsterPlayFlutterMotion(m);
+    EXPECT_EQ(ops.started, std::vector<std::string>({"102 loop 5", "102 loop 0", "102 once 5", "202 once 0"}));
+}
+
+TEST_F(SmallOverridesTest, DefencePostureReplacesTheModelAndDeletesTheOldOne)
+{
+    BattleMonster m;
+    enter(m);
+    monsterToDefencePosture(m);
+    EXPECT_EQ(ops.released, std::vector<s32>({3}));
+    EXPECT_EQ(ops.sameNames, std::vector<std::string>({"m076_01"}));
+    EXPECT_EQ(m.modelIndex, 10);
+    EXPECT_EQ(m.getCharacterVariable(0), 1);
+    EXPECT_EQ(m.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(ops.hiddenLog.back(), 100);  // shown at the end
+}
+
+}  // namespace
