@@ -1,7 +1,7 @@
 // A party member's frog, pig and mini forms. Frog and pig replace the model (loaded over the
 // model's loading steps), mini shrinks it; each form is a condition of the member's own
 // party data, so it lasts beyond the battle. The battle installs this object as the
-// fighters' forms (`FighterServices::forms`), so that base slots 17 and 18 reach it.
+// fighters' form changes (`FighterServices::formChanges`), so that base slots 17 and 18 reach it.
 #pragma once
 
 #include "platform/base/types.h"
@@ -14,7 +14,7 @@ namespace btl {
 class BattlePlayer;
 class PlayerModel;
 
-class PlayerForms : public FighterForms {
+class PlayerForms : public FighterFormChanges {
 public:
     static constexpr s32 kFrogModelOffset = 25;
     static constexpr s32 kPigModelOffset = 41;

@@ -171,7 +171,7 @@ TEST_F(PlayerFormsTest, BaseSlotsReachTheFormsOnlyWhenInstalled)
 {
     BaseBattleCharacter& base = player;
     EXPECT_FALSE(base.toPig(0));
-    fighterServices().forms = forms.get();
+    fighterServices().formChanges = forms.get();
     EXPECT_TRUE(base.toPig(0));
     EXPECT_TRUE(has(kPig));
     EXPECT_EQ(port.models[player.modelIndex].name, "p41_00");

@@ -307,13 +307,13 @@ s32 BaseBattleCharacter::getMotionId() const
 
 bool BaseBattleCharacter::toFrog(s32 mode)
 {
-    FighterForms* forms = fighterServices().forms;
+    FighterFormChanges* forms = fighterServices().formChanges;
     return forms && forms->toFrog(*this, mode);
 }
 
 bool BaseBattleCharacter::toPig(s32 mode)
 {
-    FighterForms* forms = fighterServices().forms;
+    FighterFormChanges* forms = fighterServices().formChanges;
     return forms && forms->toPig(*this, mode);
 }
 

@@ -103,9 +103,9 @@ public:
 
 // The frog and pig changes of fighters that do not make them themselves (the party
 // members: the battle's player forms). Without one such a fighter refuses them.
-class FighterForms {
+class FighterFormChanges {
 public:
-    virtual ~FighterForms() = default;
+    virtual ~FighterFormChanges() = default;
     virtual bool toFrog(BaseBattleCharacter& fighter, s32 force) = 0;
     virtual bool toPig(BaseBattleCharacter& fighter, s32 force) = 0;
 };
@@ -129,7 +129,7 @@ struct FighterServices {
     BattleRules* rules = nullptr;
     ItemBag* bag = nullptr;  // the party's bag, for reserved items
     PlayerPresentation* players = nullptr;
-    FighterForms* forms = nullptr;
+    FighterFormChanges* formChanges = nullptr;
 };
 
 // The services of the running battle (all null outside one).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/panic.h"
+#include "system/ds/utility/ds_random.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
 #include "user/rules/battle/special/special_model_ops.h"
@@ -13,6 +14,10 @@ constexpr const char* kSrc = "custom_battle_monster";
 constexpr u32 kNameSize = 32;
 constexpr s32 kAttackLimit = 9999;
 constexpr u32 kModelNumberAt = 0;
+constexpr u32 kPathSize = 64;
+constexpr s32 kNoShadow = 2;
+constexpr s32 kFrogCondition = 4;
+constexpr u32 kFrogIdleMotion = 2004;
 constexpr s32 kModelStatePendingFlag = 38;
 // Gauge rate and attack power by leg count 0-8.
 constexpr Fixed32 kGaugeRates[BattleBrumhold::kLegCount + 1] = {
@@ -62,29 +67,173 @@ const AttackBlock* BattleBrumhold::getBaseAttackBlock() const
     return &m_attack;
 }
 
+s16 BattleBrumhold::number() const
+{
+    return record ? static_cast<s16>(record->battle4[kModelNumberAt] | (record->battle4[kModelNumberAt + 1] << 8)) : 0;
+}
+
+void BattleBrumhold::createModels(bool async)
+{
+    SpecialModelOps* ops = specialModelOps();
+    MonsterModelOps* models = monsterModelOps();
+    char name[kNameSize];
+    std::snprintf(name, sizeof name, "m%03db", number());
+    for (u32 i = 0; i < legsKept; ++i) {
+        s32& leg = legModels[i];
+        leg = ops->createSameName(name, async);
+        if (leg < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
+        if (async && models) models->setHidden(leg, true);
+        if (!async) ops->setShadowType(leg, kNoShadow);
+    }
+    std::snprintf(name, sizeof name, "m%03da", number());
+    modelIndex = ops->createSameName(name, async);
+    if (modelIndex < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
+    if (async && models) models->setHidden(modelIndex, true);
+}
+
+void BattleBrumhold::startLegLoops(s32 blend)
+{
+    MonsterModelOps* models = monsterModelOps();
+    if (!models) return;
+    for (s32 leg : legModels) {
+        if (leg < 0 || models->getMotionId(leg) == kLegLoopMotion) continue;
+        models->startMotion(leg, kLegLoopMotion, true, blend);
+        models->setMotionFrame(leg, ds::getRand16(static_cast<u16>(models->getMotionLastFrame(leg))));
+    }
+}
+
+void BattleBrumhold::applyTextureVariants(bool async)
+{
+    SpecialModelOps* ops = specialModelOps();
+    const s16 variant = record ? static_cast<s16>(record->battle4[2] | (record->battle4[3] << 8)) : 0;
+    char name[kNameSize], path[kPathSize];
+    std::snprintf(name, sizeof name, "m%03da_00_%02d", number(), variant);
+    std::snprintf(path, sizeof path, "/OBJ/MONSTER/%s.ntxp.lz", name);
+    if (specialFileSize(path) > 0) ops->setSubTexture(modelIndex, name, async);
+    std::snprintf(name, sizeof name, "m%03db_00_%02d", number(), variant);
+    std::snprintf(path, sizeof path, "/OBJ/MONSTER/%s.ntxp.lz", name);
+    if (specialFileSize(path) > 0) {
+        for (s32 leg : legModels) {
+            if (leg >= 0) ops->setSubTexture(leg, name, async);
+        }
+    }
+}
+
+void BattleBrumhold::showAll(bool shown)
+{
+    MonsterModelOps* models = monsterModelOps();
+    if (!models) return;
+    if (modelIndex >= 0) models->setHidden(modelIndex, !shown);
+    for (s32 leg : legModels) {
+        if (leg >= 0) models->setHidden(leg, !shown);
+    }
+}
+
 bool BattleBrumhold::mbCreateModel()
 {
     SpecialModelOps* ops = specialModelOps();
     if (!ops || !record) {
-        for (u32 i = 0; i < kLegCount; ++i) legModels[i] = static_cast<s32>(i);
+        for (u32 i = 0; i < legsKept; ++i) legModels[i] = static_cast<s32>(i);
         displayState = kModelReady;
         return true;
     }
-    const s16 number = static_cast<s16>(record->battle4[kModelNumberAt] | (record->battle4[kModelNumberAt + 1] << 8));
+    createModels(false);
     char name[kNameSize];
-    std::snprintf(name, sizeof name, "m%03db", number);
-    for (s32& leg : legModels) {
-        leg = ops->createSameName(name, false);
-        if (leg < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
+    std::snprintf(name, sizeof name, "b_m%03da", number());
+    ops->addMotion(modelIndex, name, false);
+    std::snprintf(name, sizeof name, "b_m%03db", number());
+    for (s32 leg : legModels) {
+        if (leg >= 0) ops->addMotion(leg, name, false);
     }
-    std::snprintf(name, sizeof name, "m%03da", number);
-    modelIndex = ops->createSameName(name, false);
-    if (modelIndex < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
-    displayState = kModelReady;
+    startLegLoops(0);
     mbPlayIdleMotion(0);
+    applyTextureVariants(false);
+    displayState = kModelReady;
     mbApplyTransform();
     setBattleFlag(kModelStatePendingFlag);
     return true;
+}
+
+void BattleBrumhold::mbUpdateModel()
+{
+    SpecialModelOps* ops = specialModelOps();
+    MonsterModelOps* models = monsterModelOps();
+    if (!ops || !models) {
+        if (isModelLoading()) {
+            for (u32 i = 0; i < legsKept; ++i) legModels[i] = static_cast<s32>(i);
+            displayState = kModelReady;
+        }
+        return;
+    }
+    char name[kNameSize];
+    switch (displayState) {
+    case kRequested:
+        createModels(true);
+        displayState = kLoadingModel;
+        break;
+    case kLoadingModel:
+        if (models->isAnyLoading()) break;
+        for (s32 leg : legModels) {
+            if (leg >= 0) ops->setShadowType(leg, kNoShadow);
+        }
+        ops->setPolygonMode(modelIndex, 0);
+        ops->setEmission(modelIndex, kEmissionWhite);
+        displayState = kModelLoaded;
+        break;
+    case kModelLoaded:
+        std::snprintf(name, sizeof name, "b_m%03da", number());
+        ops->addMotion(modelIndex, name, true);
+        std::snprintf(name, sizeof name, "b_m%03db", number());
+        for (s32 leg : legModels) {
+            if (leg >= 0) ops->addMotion(leg, name, true);
+        }
+        displayState = kLoadingMotion;
+        break;
+    case kLoadingMotion:
+        if (models->isAnyMotionLoading()) break;
+        BattleMonster::mbPlayIdleMotion(0);
+        startLegLoops(0);
+        displayState = kTexturesRequested;
+        break;
+    case kTexturesRequested:
+        applyTextureVariants(true);
+        displayState = kTexturesLoading;
+        break;
+    case kTexturesLoading: {
+        bool ready = ops->isSubTextureReady(modelIndex);
+        for (s32 leg : legModels) ready = ready && (leg < 0 || ops->isSubTextureReady(leg));
+        if (!ready) break;
+        displayState = kModelReady;
+        mbApplyTransform();
+        showAll(true);
+        break;
+    }
+    default: break;
+    }
+}
+
+void BattleBrumhold::mbPlayIdleMotion(s32 blendFrames)
+{
+    MonsterModelOps* models = monsterModelOps();
+    if (hasCondition(kFrogCondition)) {
+        if (models && modelIndex >= 0) models->startMotion(modelIndex, kFrogIdleMotion, true, blendFrames);
+        return;
+    }
+    BattleMonster::mbPlayIdleMotion(blendFrames);
+    startLegLoops(blendFrames);
+}
+
+void BattleBrumhold::mbPlayActionMotion()
+{
+    MonsterModelOps* models = monsterModelOps();
+    if (!models || modelIndex < 0) return;
+    models->startMotion(modelIndex, kActionMotion, false, 0);
+    if (hasCondition(kFrogCondition)) return;
+    const u32 n = countLegs();
+    for (u32 i = 0; i < n; ++i) {
+        const u8* place = MonsterManager::instance().findBlock6(static_cast<u8>(n), static_cast<u8>(i));
+        if (legModels[i] >= 0 && place && place[kPlaceMovesAt] != 0) models->startMotion(legModels[i], kActionMotion, false, 0);
+    }
 }
 
 void BattleBrumhold::mbReleaseModel()
@@ -106,6 +255,7 @@ u32 BattleBrumhold::legsForHp(s32 hp, s32 maxHp)
 void BattleBrumhold::eraseLegsFrom(u32 keep)
 {
     if (keep < 1) keep = 1;
+    if (keep < legsKept) legsKept = keep;
     MonsterModelOps* ops = monsterModelOps();
     for (u32 i = keep; i < kLegCount; ++i) {
         if (legModels[i] >= 0 && ops) ops->release(legModels[i]);

@@ -19,8 +19,15 @@ public:
     BattleBrumhold();
     ~BattleBrumhold() override;
 
+    // Load states after the motions: the texture variants asked for, then waited for.
+    enum LegLoadState : s32 { kTexturesRequested = 9, kTexturesLoading = 10 };
+
     bool mbCreateModel() override;
+    // One step of the load of the body and the eight legs.
+    void mbUpdateModel() override;
     void mbReleaseModel() override;
+    void mbPlayIdleMotion(s32 blendFrames) override;
+    void mbPlayActionMotion() override;
     void mbApplyTransform() override;
     Fixed32 mbGetGaugeRate() const override;
     const AttackBlock* getBaseAttackBlock() const override;
@@ -42,8 +49,16 @@ public:
     static s32 attackFor(u32 legs);
 
     s32 legModels[kLegCount];
+    // Legs erased in this battle stay erased when the models are built again (a form change).
+    u32 legsKept = kLegCount;
 
 private:
+    s16 number() const;
+    void createModels(bool async);
+    void startLegLoops(s32 blend);
+    void applyTextureVariants(bool async);
+    void showAll(bool shown);
+
     mutable AttackBlock m_attack{};
 };
 

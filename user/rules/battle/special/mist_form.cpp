@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kSrc = "custom_battle_monster";
 constexpr u32 kNameSize = 32;
 constexpr s32 kModelStatePendingFlag = 38;
+constexpr u32 kPathSize = 64;
+constexpr s32 kNoShadow = 2;
 
 s16 modelNumberOf(const MonsterParameter* record)
 {
@@ -22,6 +24,34 @@ s16 modelNumberOf(const MonsterParameter* record)
 
 BattleVellicor::~BattleVellicor() { mbReleaseModel(); }
 
+void BattleVellicor::createModels(bool async)
+{
+    SpecialModelOps* ops = specialModelOps();
+    MonsterModelOps* models = monsterModelOps();
+    char name[kNameSize];
+    std::snprintf(name, sizeof name, "m%03d_01", modelNumberOf(record));
+    mistModel = ops->createSameName(name, async);
+    if (mistModel < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
+    if (models) models->setHidden(mistModel, true);
+    if (!async) ops->setShadowType(mistModel, kNoShadow);
+    std::snprintf(name, sizeof name, "m%03d_00", modelNumberOf(record));
+    modelIndex = ops->createSameName(name, async);
+    if (modelIndex < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
+    if (async && models) models->setHidden(modelIndex, true);
+}
+
+void BattleVellicor::applyTextures(bool async)
+{
+    SpecialModelOps* ops = specialModelOps();
+    char name[kNameSize], path[kPathSize];
+    const s32 models[2] = {modelIndex, mistModel};
+    for (s32 form = 0; form < 2; ++form) {
+        std::snprintf(name, sizeof name, "m%03d_%02d", modelNumberOf(record), form);
+        std::snprintf(path, sizeof path, "/OBJ/MONSTER/%s.ntxp.lz", name);
+        if (models[form] >= 0 && specialFileSize(path) > 0) ops->setSubTexture(models[form], name, async);
+    }
+}
+
 bool BattleVellicor::mbCreateModel()
 {
     SpecialModelOps* ops = specialModelOps();
@@ -29,19 +59,62 @@ bool BattleVellicor::mbCreateModel()
         displayState = kModelReady;
         return true;
     }
+    createModels(false);
     char name[kNameSize];
-    std::snprintf(name, sizeof name, "m%03d_01", modelNumberOf(record));
-    mistModel = ops->createSameName(name, false);
-    if (mistModel < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
-    if (MonsterModelOps* m = monsterModelOps()) m->setHidden(mistModel, true);
-    std::snprintf(name, sizeof name, "m%03d_00", modelNumberOf(record));
-    modelIndex = ops->createSameName(name, false);
-    if (modelIndex < 0) ORV_PANIC(kSrc, "model create failed[ %s ].", name);
-    displayState = kModelReady;
+    std::snprintf(name, sizeof name, "b_m%03d_00", modelNumberOf(record));
+    ops->addMotion(modelIndex, name, false);
     mbPlayIdleMotion(0);
+    applyTextures(false);
+    displayState = kModelReady;
     mbApplyTransform();
     setBattleFlag(kModelStatePendingFlag);
     return true;
+}
+
+void BattleVellicor::mbUpdateModel()
+{
+    SpecialModelOps* ops = specialModelOps();
+    MonsterModelOps* models = monsterModelOps();
+    if (!ops || !models) {
+        if (isModelLoading()) displayState = kModelReady;
+        return;
+    }
+    char name[kNameSize];
+    switch (displayState) {
+    case kRequested:
+        createModels(true);
+        displayState = kLoadingModel;
+        break;
+    case kLoadingModel:
+        if (models->isAnyLoading()) break;
+        ops->setShadowType(mistModel, kNoShadow);
+        displayState = kModelLoaded;
+        break;
+    case kModelLoaded:
+        std::snprintf(name, sizeof name, "b_m%03d_00", modelNumberOf(record));
+        ops->addMotion(modelIndex, name, true);
+        std::snprintf(name, sizeof name, "b_m%03d_01", modelNumberOf(record));
+        ops->addMotion(mistModel, name, true);
+        displayState = kLoadingMotion;
+        break;
+    case kLoadingMotion:
+        if (models->isAnyMotionLoading()) break;
+        mbPlayIdleMotion(0);
+        displayState = kTexturesRequested;
+        break;
+    case kTexturesRequested:
+        applyTextures(true);
+        displayState = kTexturesLoading;
+        break;
+    case kTexturesLoading:
+        if (!ops->isSubTextureReady(modelIndex) || !ops->isSubTextureReady(mistModel)) break;
+        displayState = kModelReady;
+        mbApplyTransform();
+        models->setHidden(mistModel, true);
+        models->setHidden(modelIndex, false);
+        break;
+    default: break;
+    }
 }
 
 void BattleVellicor::mbReleaseModel()

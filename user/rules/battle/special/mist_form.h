@@ -13,8 +13,12 @@ public:
     static constexpr Fixed32 kMistTargetHeight = 26 * 4096;
     static constexpr Fixed32 kHiddenShadowHeight = -100 * 4096;
 
+    enum MistLoadState : s32 { kTexturesRequested = 9, kTexturesLoading = 10 };
+
     ~BattleVellicor() override;
     bool mbCreateModel() override;
+    // One step of the load of both models.
+    void mbUpdateModel() override;
     // The body, then the mist model (so that a frog or pig change leaves no mist behind).
     void mbReleaseModel() override;
     void mbApplyTransform() override;
@@ -28,6 +32,10 @@ public:
     FixedVec3 mistPosition{};
 
     s32 mistModel = -1;
+
+private:
+    void createModels(bool async);
+    void applyTextures(bool async);
 };
 
 }  // namespace btl

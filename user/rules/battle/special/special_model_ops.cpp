@@ -1,5 +1,7 @@
 #include "user/rules/battle/special/special_model_ops.h"
 
+#include "system/ds/device/file/ds_file.h"
+
 namespace btl {
 namespace {
 SpecialModelOps* g_ops = nullptr;
@@ -13,5 +15,7 @@ SpecialModelOps* setSpecialModelOps(SpecialModelOps* ops)
     g_ops = ops;
     return before;
 }
+
+u32 specialFileSize(const char* path) { return ds::g_File.getFileSize(path); }
 
 }  // namespace btl

@@ -22,7 +22,16 @@ public:
     virtual void setLights(s32 model, bool on) = 0;
     virtual void place(s32 model, const FixedVec3& position, const FixedVec3& rotation, const FixedVec3& scale) = 0;
     virtual void setShadowHeight(s32 model, Fixed32 height) = 0;
+    virtual void setShadowType(s32 model, s32 type) = 0;
+    virtual void addMotion(s32 model, const char* name, bool async) = 0;
+    // A texture of its own file in place of the model's (loaded over frames when async).
+    virtual void setSubTexture(s32 model, const char* name, bool async) = 0;
+    virtual bool isSubTextureReady(s32 model) const = 0;
 };
+
+// The size of the file of the data tree (0 when it is missing); the texture variants of
+// the bosses are used only when their file has a size above 0.
+u32 specialFileSize(const char* path);
 
 SpecialModelOps* specialModelOps();
 SpecialModelOps* setSpecialModelOps(SpecialModelOps* ops);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "tests/user/rules/battle/monster/monster_fixture.h"
+#include "tools/lz/lz_writer.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
+#include "user/rules/battle/special/many_legs.h"
+#include "user/rules/battle/special/mist_form.h"
 #include "user/rules/battle/special/small_overrides.h"
 #include "user/rules/battle/special/special_model_ops.h"
 
@@ -19,8 +22,8 @@ public:
     s32 createAsync(const char*, const char*) override { return next++; }
     s32 createNow(const char*, const char*, const char*) override { return next++; }
     void release(s32 model) override { released.push_back(model); }
-    bool isAnyLoading() const override { return false; }
-    bool isAnyMotionLoading() const override { return false; }
+    bool isAnyLoading() const override { return loading; }
+    bool isAnyMotionLoading() const override { return motionLoading; }
     void addMotionAsync(s32, const char*) override {}
     void finishSetup(s32, u16, s32, Fixed32, s32) override {}
     void setHidden(s32 model, bool hidden) override { hiddenLog.push_back(model * 10 + (hidden ? 1 : 0)); }
@@ -49,7 +52,18 @@ public:
     void setLights(s32, bool) override {}
     void place(s32, const FixedVec3&, const FixedVec3&, const FixedVec3&) override {}
     void setShadowHeight(s32, Fixed32) override {}
+    void setShadowType(s32 model, s32 type) override { shadowTypes.push_back(model * 10 + type); }
+    void addMotion(s32 model, const char* name, bool async) override
+    {
+        motions.push_back(std::to_string(model) + (async ? " async " : " ") + name);
+    }
+    void setSubTexture(s32 model, const char* name, bool) override { subTextures.push_back(std::to_string(model) + " " + name); }
+    bool isSubTextureReady(s32) const override { return texturesReady; }
 
+    bool loading = false, motionLoading = false, texturesReady = true;
+    std::vector<s32> shadowTypes;
+    std::vector<std::string> motions;
+    std::vector<std::string> subTextures;
     s32 next = 10;
     s32 motion = -1;
     bool ended = false;
@@ -184,6 +198,80 @@ TEST_F(SmallOverridesTest, DefencePostureReplacesTheModelAndDeletesTheOldOne)
     EXPECT_EQ(m.getCharacterVariable(0), 1);
     EXPECT_EQ(m.displayState, BattleMonster::kModelReady);
     EXPECT_EQ(ops.hiddenLog.back(), 100);  // shown at the end
+}
+
+TEST_F(SmallOverridesTest, LegsLoadOverTheFramesWaitingForEveryStep)
+{
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.displayState = BattleMonster::kNoModel;
+    put("m077a_00_02.ntxp.lz", orvtool::LzCompress({1, 2, 3}));  // a body variant, no leg variant
+    ops.loading = ops.motionLoading = true;
+    ops.texturesReady = false;
+    ASSERT_TRUE(boss.mbRequestModel());
+    std::vector<s32> states;
+    for (int f = 0; f < 10; ++f) {
+        if (f == 3) ops.loading = false;
+        if (f == 6) ops.motionLoading = false;
+        if (f == 8) ops.texturesReady = true;
+        boss.mbUpdateModel();
+        states.push_back(boss.displayState);
+    }
+    EXPECT_EQ(states, std::vector<s32>({6, 6, 6, 7, 8, 8, 9, 10, 4, 4}));
+    EXPECT_EQ(ops.sameNames.size(), 9u);
+    EXPECT_EQ(ops.sameNames.front(), "m077b");
+    EXPECT_EQ(ops.sameNames.back(), "m077a");
+    EXPECT_EQ(boss.countLegs(), 8u);
+    EXPECT_EQ(ops.subTextures, std::vector<std::string>({std::to_string(boss.modelIndex) + " m077a_00_02"}));
+    // Shown once ready: the body and then every leg.
+    const size_t n = ops.hiddenLog.size();
+    ASSERT_GE(n, 9u);
+    EXPECT_EQ(ops.hiddenLog[n - 9], boss.modelIndex * 10);
+    EXPECT_EQ(ops.hiddenLog[n - 1], boss.legModels[7] * 10);
+}
+
+TEST_F(SmallOverridesTest, ErasedLegsDoNotComeBackWithANewModel)
+{
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.mbCreateModel();
+    ASSERT_EQ(boss.countLegs(), 8u);
+    boss.eraseLegsFrom(3);
+    EXPECT_EQ(boss.countLegs(), 3u);
+    EXPECT_EQ(ops.released.size(), 5u);
+    boss.mbReleaseModel();  // as a form change does
+    boss.mbRequestModel();
+    for (int f = 0; f < 6; ++f) boss.mbUpdateModel();
+    EXPECT_EQ(boss.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(boss.countLegs(), 3u);
+}
+
+TEST_F(SmallOverridesTest, MistLoadEndsWithTheBodyShownAndTheMistHidden)
+{
+    BattleVellicor boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.displayState = BattleMonster::kNoModel;
+    boss.toMist();
+    ASSERT_TRUE(boss.mbRequestModel());
+    for (int f = 0; f < 6; ++f) boss.mbUpdateModel();
+    ASSERT_EQ(boss.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(ops.sameNames, std::vector<std::string>({"m077_01", "m077_00"}));
+    const size_t n = ops.hiddenLog.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(ops.hiddenLog[n - 2], boss.mistModel * 10 + 1);
+    EXPECT_EQ(ops.hiddenLog[n - 1], boss.modelIndex * 10);
+    // The next visibility update follows the mist flag again.
+    boss.onModelStateRequest();
+    EXPECT_EQ(ops.hiddenLog[n], boss.modelIndex * 10 + 1);
+    EXPECT_EQ(ops.hiddenLog[n + 1], boss.mistModel * 10);
+    // A release deletes both models.
+    const s32 mist = boss.mistModel, body = boss.modelIndex;
+    boss.mbReleaseModel();
+    EXPECT_EQ(ops.released, std::vector<s32>({body, mist}));
+    EXPECT_EQ(boss.mistModel, -1);
 }
 
 }  // namespace
