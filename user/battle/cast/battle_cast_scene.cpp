@@ -86,6 +86,8 @@ void BattleCast::start()
     if (ds::g_File.getFileSize(evt::kScriptArchive) == 0) ORV_PANIC(kSrc, "Failed assertion massfile_script.isOpen()");
     char name[kNameBytes];
     m_globalScript = evt::evtLoadArchiveEntryByIndex(evt::kScriptArchive, kGlobalScriptEntry, &m_globalSize);
+    // An archive without that entry gives the global script by its name.
+    if (!m_globalScript) m_globalScript = evt::evtLoadArchiveEntry(evt::kScriptArchive, evt::kGlobalScriptName, &m_globalSize);
     std::snprintf(name, sizeof name, "s%02u_%02u.script.lz", m_sceneA, m_sceneB);
     m_localScript = evt::evtLoadArchiveEntry(evt::kScriptArchive, name, &m_localSize);
     if (ds::g_File.getFileSize(evt::kCastArchive) == 0) ORV_PANIC(kSrc, "Failed assertion massfile_hich.isOpen()");
@@ -143,6 +145,32 @@ void BattleCast::terminate()
     freeBlock(m_globalScript);
     freeBlock(m_localScript);
     m_castSize = m_globalSize = m_localSize = 0;
+}
+
+void BattleCastStaging::start(u32 a, u32 b)
+{
+    BattleCastManager& manager = BattleCastManager::instance();
+    manager.openFaceArchive();
+    manager.resetSkip();
+    m_scene = std::make_unique<BattleCast>();
+    m_scene->setup(a, b);
+}
+
+bool BattleCastStaging::step()
+{
+    if (!m_scene) return true;
+    if (!m_scene->run()) return false;
+    m_scene.reset();
+    BattleCastManager::instance().resetSkip();
+    BattleCastManager::instance().closeFaceArchive();
+    return true;
+}
+
+BattleCastStaging::~BattleCastStaging()
+{
+    if (!m_scene) return;
+    m_scene.reset();
+    BattleCastManager::instance().closeFaceArchive();
 }
 
 void BattleCast::drawCamera()

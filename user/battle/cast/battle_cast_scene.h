@@ -5,6 +5,8 @@
 // then destroys it.
 #pragma once
 
+#include <memory>
+
 #include "platform/base/types.h"
 
 namespace evt {
@@ -74,6 +76,20 @@ private:
     u32 m_sceneB = 0;
     State m_state = kNotStarted;
     BattleCastCamera* m_camera = nullptr;
+};
+
+// What stages a scene in a battle does around it: the face archive open and the skip state
+// reset while the scene runs, the scene created, run once per frame and destroyed.
+class BattleCastStaging {
+public:
+    ~BattleCastStaging();
+    void start(u32 a, u32 b);
+    // One frame: true once the scene is over (or none was started).
+    bool step();
+    BattleCast* scene() { return m_scene.get(); }
+
+private:
+    std::unique_ptr<BattleCast> m_scene;
 };
 
 }  // namespace btl

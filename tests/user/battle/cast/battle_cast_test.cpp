@@ -211,6 +211,54 @@ TEST_F(BattleCastTest, ConfirmedSkipRunsTheScriptToItsEndCommandWithinOneFrame)
     EXPECT_TRUE(scene.run());
 }
 
+TEST_F(BattleCastTest, StagingHoldsTheFaceArchiveWhileTheSceneRuns)
+{
+    putScene(MarkTwiceThenEnd);
+    orvtool::MassWriter faces;
+    faces.add("f000.ntft", {1});
+    tree.put("FACE.dat", faces.build());
+    btl::BattleCastManager& manager = btl::BattleCastManager::instance();
+    manager.skipState = 2;
+    btl::BattleCastStaging staging;
+    staging.start(3, 7);
+    EXPECT_NE(manager.faceArchive(), nullptr);
+    EXPECT_EQ(manager.skipState, 0);
+    int frames = 1;
+    while (!staging.step() && frames < 20) ++frames;
+    EXPECT_EQ(frames, 4);  // start; mark 1; mark 2 and the end; release
+    EXPECT_EQ(evtest::probeLog().marks, std::vector<int>({1, 2}));
+    EXPECT_EQ(staging.scene(), nullptr);
+    EXPECT_EQ(manager.faceArchive(), nullptr);
+    EXPECT_EQ(btl::btlGetEventCamera(), nullptr);
+}
+
+TEST_F(BattleCastTest, GlobalScriptByNameWhenTheArchiveHasNoEntry194)
+{
+    ScriptAssembler local(7, 1);
+    const u32 code = local.here();
+    evtest::Mark(local, 9);
+    evtest::End(local);
+    local.setEntry(0, kCastId, evtest::kNone, code, evtest::kNone);
+    ScriptAssembler global(2, 0);
+    orvtool::MassWriter scripts;
+    scripts.add("global.script.lz", orvtool::LzCompress(global.build()));
+    scripts.add("s01_00.script.lz", orvtool::LzCompress(local.build()));
+    tree.put("CAST_SCRIPT.dat", scripts.build());
+    orvtool::CastDesc cast;
+    cast.castId = kCastId;
+    cast.kind = 1;
+    orvtool::MassWriter lists;
+    lists.add("s01_00.hich.lz", orvtool::LzCompress(orvtool::WriteCastList({cast})));
+    tree.put("CAST_HICH.dat", lists.build());
+    btl::BattleCast scene;
+    scene.setup(1, 0);
+    scene.run();
+    ASSERT_NE(evt::EventManager::instance().globalScript(), nullptr);
+    EXPECT_EQ(evt::EventManager::instance().globalScript()->scriptId(), 2);
+    scene.run();
+    EXPECT_EQ(evtest::probeLog().marks, std::vector<int>({9}));
+}
+
 TEST_F(BattleCastTest, MissingArchivesAreFatal)
 {
     btl::BattleCast scene;
