@@ -11,6 +11,8 @@
 #include "tools/evscript/script_writer.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "tools/mass/mass_writer.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "tools/orv-mkdata/sample_tree_special.h"
 #include "user/battle/battle_cast.h"
 #include "user/battle/cast/battle_cast_scene.h"
 #include "user/event/battle_camera/battle_cast_camera.h"
@@ -328,6 +330,37 @@ TEST_F(BattleCastTest, CallsReachTheInstalledOutput)
     EXPECT_EQ(out.stopFade, 30u);
     EXPECT_EQ(btl::btlEventCalls().lastSeId, 44);
     EXPECT_EQ(btl::btlSetEventOutput(before), &out);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample tree's battle scene runs to its end (and may be skipped).
+TEST(BattleCastSampleTest, SampleSceneRunsToItsEnd)
+{
+    usertest::DataTree tree;
+    std::string error;
+    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root(), &error)) << error;
+    FS_ReleaseFileCache();
+    evtest::ScriptRig rig;
+    btl::BattleCastManager::instance().reset();
+    btl::BattleCast scene;
+    scene.setup(orvtool::kSampleBattleSceneA, orvtool::kSampleBattleSceneB);
+    int frames = 0;
+    bool over = false;
+    while (!over && frames < 200) {
+        over = scene.run();
+        ++frames;
+        if (frames == 3) {
+            EXPECT_EQ(btl::BattleCastManager::instance().eventActive, 1);
+            EXPECT_EQ(btl::BattleCastManager::instance().skipState, 2);
+        }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_GT(frames, 45);
+    EXPECT_LT(frames, 60);
+    EXPECT_EQ(btl::BattleCastManager::instance().eventActive, 0);
 }
 
 }  // namespace
