@@ -269,6 +269,8 @@ void BattleBrumhold::mbApplyTransform()
     Fixed32 s = kFixedOne;
     if (const u8* display = MonsterManager::instance().findBlock4(static_cast<u32>(getMonsterId()))) s = readS32(display + 68);
     placeLegs(homePosition, {s, s, s});
+    // The legs stand on the ground themselves: the body casts no shadow.
+    if (SpecialModelOps* ops = specialModelOps(); ops && modelIndex >= 0) ops->setShadowType(modelIndex, kNoShadow);
 }
 
 void BattleBrumhold::placeLegs(const FixedVec3& position, const FixedVec3& scale)
@@ -291,13 +293,20 @@ void BattleBrumhold::placeLegs(const FixedVec3& position, const FixedVec3& scale
 void BattleBrumhold::setAlpha(s32 percent)
 {
     BattleMonster::setAlpha(percent);
-    MonsterModelOps* ops = monsterModelOps();
+    SpecialModelOps* ops = specialModelOps();
     for (s32 leg : legModels) {
-        if (leg >= 0 && ops) ops->setAlpha(leg, percent, -1);
+        if (leg >= 0 && ops) ops->setModelAlpha(leg, percent);
     }
 }
 
-void BattleBrumhold::setShadowAlpha(s32 percent) { BattleMonster::setShadowAlpha(percent); }
+void BattleBrumhold::setShadowAlpha(s32 percent)
+{
+    BattleMonster::setShadowAlpha(percent);
+    SpecialModelOps* ops = specialModelOps();
+    for (s32 leg : legModels) {
+        if (leg >= 0 && ops) ops->setModelShadowAlpha(leg, percent);
+    }
+}
 
 void BattleBrumhold::onModelStateRequest()
 {

@@ -169,6 +169,18 @@ void BattleVellicor::fromMist()
     if (SpecialModelOps* ops = specialModelOps(); ops && modelIndex >= 0) ops->setShadowHeight(modelIndex, 0);
 }
 
+void BattleVellicor::setAlpha(s32 percent)
+{
+    BattleMonster::setAlpha(percent);
+    if (SpecialModelOps* ops = specialModelOps(); ops && mistModel >= 0) ops->setModelAlpha(mistModel, percent);
+}
+
+void BattleVellicor::setShadowAlpha(s32 alpha)
+{
+    BattleMonster::setShadowAlpha(alpha);
+    if (SpecialModelOps* ops = specialModelOps(); ops && mistModel >= 0) ops->setModelShadowAlpha(mistModel, alpha);
+}
+
 void BattleVellicor::setHighlight(bool on)
 {
     SpecialModelOps* ops = specialModelOps();

@@ -25,6 +25,8 @@ public:
     void hook44(FixedVec3* out) const override;
     void onModelStateRequest() override;
     void setHighlight(bool on) override;
+    void setAlpha(s32 percent) override;
+    void setShadowAlpha(s32 alpha) override;
 
     void toMist();
     void fromMist();

@@ -23,6 +23,9 @@ public:
     virtual void place(s32 model, const FixedVec3& position, const FixedVec3& rotation, const FixedVec3& scale) = 0;
     virtual void setShadowHeight(s32 model, Fixed32 height) = 0;
     virtual void setShadowType(s32 model, s32 type) = 0;
+    // Alpha of an extra model (percent) and of its shadow (0-31).
+    virtual void setModelAlpha(s32 model, s32 percent) = 0;
+    virtual void setModelShadowAlpha(s32 model, s32 alpha) = 0;
     virtual void addMotion(s32 model, const char* name, bool async) = 0;
     // A texture of its own file in place of the model's (loaded over frames when async).
     virtual void setSubTexture(s32 model, const char* name, bool async) = 0;

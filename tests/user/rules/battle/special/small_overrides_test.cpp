@@ -53,6 +53,8 @@ public:
     void place(s32, const FixedVec3&, const FixedVec3&, const FixedVec3&) override {}
     void setShadowHeight(s32, Fixed32) override {}
     void setShadowType(s32 model, s32 type) override { shadowTypes.push_back(model * 10 + type); }
+    void setModelAlpha(s32 model, s32 percent) override { alphas.push_back(model * 1000 + percent); }
+    void setModelShadowAlpha(s32 model, s32 alpha) override { alphas.push_back(-(model * 1000 + alpha)); }
     void addMotion(s32 model, const char* name, bool async) override
     {
         motions.push_back(std::to_string(model) + (async ? " async " : " ") + name);
@@ -62,6 +64,7 @@ public:
 
     bool loading = false, motionLoading = false, texturesReady = true;
     std::vector<s32> shadowTypes;
+    std::vector<s32> alphas;
     std::vector<std::string> motions;
     std::vector<std::string> subTextures;
     s32 next = 10;
@@ -267,6 +270,10 @@ TEST_F(SmallOverridesTest, MistLoadEndsWithTheBodyShownAndTheMistHidden)
     boss.onModelStateRequest();
     EXPECT_EQ(ops.hiddenLog[n], boss.modelIndex * 10 + 1);
     EXPECT_EQ(ops.hiddenLog[n + 1], boss.mistModel * 10);
+    // Fades reach both models.
+    boss.setAlpha(40);
+    boss.setShadowAlpha(12);
+    EXPECT_EQ(ops.alphas, std::vector<s32>({boss.mistModel * 1000 + 40, -(boss.mistModel * 1000 + 12)}));
     // A release deletes both models.
     const s32 mist = boss.mistModel, body = boss.modelIndex;
     boss.mbReleaseModel();
