@@ -10,6 +10,7 @@
 #include "tools/battle/battle_param_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_special.h"
 
 namespace orvtool {
 
@@ -103,6 +104,7 @@ MonsterChainDesc SampleMonsterChain()
         {.id = 2, .listId = 1, .kinds = kKindAttackedByBlow},
     });
     chain.raw[10] = WriteMonsterCounterLists({{.id = 1, .entries = {{{kAttack, kTargetAttacker, 30}, {0, 0, 0}}}}});
+    AddSpecialMonsters(chain);
     return chain;
 }
 
@@ -120,7 +122,9 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     mixed.flags = 2;
     mixed.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
     mixed.slots[1] = {2, 0, 4 * kUnit, 4 * kUnit, -9 * kUnit, 0};
-    return {twoSlimes, mixed};
+    std::vector<MonsterPartyDesc> parties = {twoSlimes, mixed};
+    AddSpecialParties(parties);
+    return parties;
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "tools/orv-mkdata/sample_tree_music.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
+#include "tools/orv-mkdata/sample_tree_special.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 
@@ -104,6 +105,7 @@ bool WriteEventSampleData(const std::string& files)
     cast.add("f01.hich.lz", LzCompress(WriteCastList({fieldLogic})));
     AddCutsceneEventFiles(scripts, cast);
     AddCutctlEventFiles(scripts, cast);
+    AddBattleSceneEventFiles(scripts, cast);
     return scripts.write(files + "CAST_SCRIPT.dat") && cast.write(files + "CAST_HICH.dat");
 }
 

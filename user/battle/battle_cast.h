@@ -1,13 +1,17 @@
-// STAND-IN for what the battle's event cast, sound, map and overlay give the battle-event
-// commands, until the battle is built (orv_standin_battle_cast). The cast manager's slots
-// and skip bytes are as the battle will keep them; the sound, map and overlay calls are
-// recorded and otherwise do nothing.
+// What the battle's event cast gives the battle-event commands: the cast manager (16 cast
+// slots, the skip bytes, the face archive), the camera of the running scene, and the calls
+// to the battle's sound, map and top window. Those calls are counted in `btlEventCalls` and
+// passed on to the output the battle installs (`btlSetEventOutput`); without one they only
+// count. The scene runner itself is user/battle/cast/battle_cast_scene.h.
 #pragma once
 
 #include "platform/base/types.h"
 
 namespace evt {
 class EventCamera;
+}
+namespace ds::fs {
+class CMassFile;
 }
 
 namespace btl {
@@ -26,6 +30,12 @@ public:
     void freeCharacter(s32 slot);
     void resetSkip();
     void reset();
+    // Opens "/FACE.dat" (fatal "facial mass file is open failed." when it is missing);
+    // opening it again while open does nothing.
+    void openFaceArchive();
+    void closeFaceArchive();
+    // The open face archive, null while closed.
+    ds::fs::CMassFile* faceArchive() const;
 
     u8 skipState = 0;
     u8 skipRun = 0;
@@ -66,5 +76,21 @@ void btlPlaySe(u32 group, u32 id, u32 volume, s32 pan);
 void btlStopAllSe(u32 fade);
 void btlShowTopWindow(u32 message);
 void btlHideTopWindow();
+
+// Where the calls above go besides the count: the battle's sound, map and top window.
+class BattleEventOutput {
+public:
+    virtual ~BattleEventOutput() = default;
+    virtual void setMap(const char* name) {}
+    virtual void releaseMap() {}
+    virtual void loadSeGroup(u32 group) {}
+    virtual void unloadLastSeGroup() {}
+    virtual void playSe(u32 group, u32 id, u32 volume, s32 pan) {}
+    virtual void stopAllSe(u32 fade) {}
+    virtual void showTopWindow(u32 message) {}
+    virtual void hideTopWindow() {}
+};
+// Installs the output (null: none) and returns the one installed before.
+BattleEventOutput* btlSetEventOutput(BattleEventOutput* output);
 
 }  // namespace btl

@@ -3,11 +3,15 @@
 #include "user/backup/flow/game_parameter_watcher.h"
 #include "user/battle/battle_status_word.h"
 #include "user/battle/battle_work.h"
+#include "user/battle/cast/battle_cast_scene.h"
 #include "user/character/player/player_party.h"
 #include "user/debug/jump/world_jump_records.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/party/party_models.h"
+#include "user/event/battle_camera/battle_cast_camera.h"
 #include "user/framework/part/part_api.h"
+#include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/special/special_monsters.h"
 #include "user/world/debug/field/field_pages.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/menu/menu_page_set.h"
@@ -45,4 +49,8 @@ void gmInstallHooks()
     world::debugInstallWorldJumpRecords();
     // The shop developer page opens its shop from the field.
     world::mssSetShopOpener(&openShopFromField);
+    // A battle's scripted scenes run with the event camera.
+    btl::btlSetCastCameraMaker(evt::evtMakeBattleCastCamera);
+    // Monsters of the boss class types are made as their own fighters.
+    btl::setMonsterClassMaker(btl::makeSpecialMonster);
 }

@@ -305,6 +305,18 @@ s32 BaseBattleCharacter::getMotionId() const
     return m ? m->getMotionId(modelIndex) : -1;
 }
 
+bool BaseBattleCharacter::toFrog(s32 mode)
+{
+    FighterFormChanges* forms = fighterServices().formChanges;
+    return forms && forms->toFrog(*this, mode);
+}
+
+bool BaseBattleCharacter::toPig(s32 mode)
+{
+    FighterFormChanges* forms = fighterServices().formChanges;
+    return forms && forms->toPig(*this, mode);
+}
+
 void BaseBattleCharacter::applyModelState()
 {
     if (!isBattleFlag(flag::kModelStatePending)) return;

@@ -111,8 +111,9 @@ public:
     virtual u32 hook14() const { return 0; }
     virtual ~BaseBattleCharacter() = default;
     virtual bool playStandbyMotion(s32 kind) { return true; }
-    virtual bool toFrog(s32 mode) { return false; }
-    virtual bool toPig(s32 mode) { return false; }
+    // Through the installed forms (fighter_services.h); false without them.
+    virtual bool toFrog(s32 mode);
+    virtual bool toPig(s32 mode);
     // Runs the condition timers and the hold down by one frame's step.
     virtual void updateTimers(Fixed32 step);
     virtual common::ConditionSet* getConditionSet() { return nullptr; }

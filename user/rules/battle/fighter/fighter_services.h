@@ -101,6 +101,15 @@ public:
     virtual void startMotion(BattlePlayer& player, s32 motion, bool loop, s32 blend) = 0;
 };
 
+// The frog and pig changes of fighters that do not make them themselves (the party
+// members: the battle's player forms). Without one such a fighter refuses them.
+class FighterFormChanges {
+public:
+    virtual ~FighterFormChanges() = default;
+    virtual bool toFrog(BaseBattleCharacter& fighter, s32 force) = 0;
+    virtual bool toPig(BaseBattleCharacter& fighter, s32 force) = 0;
+};
+
 // The battle's own running state that a fighter reports to.
 class BattleRules {
 public:
@@ -120,6 +129,7 @@ struct FighterServices {
     BattleRules* rules = nullptr;
     ItemBag* bag = nullptr;  // the party's bag, for reserved items
     PlayerPresentation* players = nullptr;
+    FighterFormChanges* formChanges = nullptr;
 };
 
 // The services of the running battle (all null outside one).

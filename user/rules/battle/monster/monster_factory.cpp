@@ -4,12 +4,22 @@
 #include "user/rules/battle/monster/battle_monster.h"
 
 namespace btl {
+namespace {
+MonsterClassMaker g_maker = nullptr;
+}
+
+MonsterClassMaker setMonsterClassMaker(MonsterClassMaker maker)
+{
+    MonsterClassMaker before = g_maker;
+    g_maker = maker;
+    return before;
+}
 
 BattleMonster* createBattleMonster(u32 classType)
 {
     if (classType >= kClassTypeCount) ORV_PANIC("battle_monster", "invalid monster class type.");
-    // Every class type is a plain monster until the class-specific fighters come.
-    BattleMonster* monster = new BattleMonster;
+    BattleMonster* monster = g_maker ? g_maker(classType) : nullptr;
+    if (!monster) monster = new BattleMonster;
     monster->mbInitialize();
     return monster;
 }

@@ -30,6 +30,10 @@ enum MonsterClassType : u8 {
 // A new monster of that class type, initialised (`mbInitialize`); the caller deletes it.
 // A class type of 15 or more is fatal "invalid monster class type.".
 BattleMonster* createBattleMonster(u32 classType);
+// The maker of the class-specific fighters (installed by the battle; null: every class type
+// is a plain monster). It answers null for the class types it does not make.
+using MonsterClassMaker = BattleMonster* (*)(u32 classType);
+MonsterClassMaker setMonsterClassMaker(MonsterClassMaker maker);
 // The same operation under the name the monster reference screen uses.
 BattleMonster* createBattleMonsterPlain(u32 classType);
 

@@ -10,6 +10,7 @@
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/monster/monster_party_flags.h"
+#include "user/rules/battle/special/arm_parts.h"
 
 namespace btl {
 
@@ -114,8 +115,8 @@ void BattleMonsterParty::setupFrom(const MonsterPartyRecord& row, BattleCharacte
         place(*m_slots[i], *record, entry, placed, manager);
         ++placed;
     }
-    // The main body and arm classes come with the class-specific fighters; plain monsters
-    // have no special kind, so there is nothing to link yet.
+    // A boss fought as a main body with arms shares one model: the parts learn each other.
+    linkArmParts(m_slots, kSlotCount);
 }
 
 bool BattleMonsterParty::addMonster(const MonsterPartyRecord::Slot& entry, BattleCharacterManager* manager)

@@ -1,0 +1,284 @@
+// Monsters with small overrides and the motion operations of monster actions, over recording
+// model operations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/user/rules/battle/monster/monster_fixture.h"
+#include "tools/lz/lz_writer.h"
+#include "user/rules/battle/monster/monster_model_ops.h"
+#include "user/rules/battle/special/many_legs.h"
+#include "user/rules/battle/special/mist_form.h"
+#include "user/rules/battle/special/small_overrides.h"
+#include "user/rules/battle/special/special_model_ops.h"
+
+namespace {
+
+using namespace btl;
+
+class RecordingOps : public MonsterModelOps, public SpecialModelOps {
+public:
+    s32 createAsync(const char*, const char*) override { return next++; }
+    s32 createNow(const char*, const char*, const char*) override { return next++; }
+    void release(s32 model) override { released.push_back(model); }
+    bool isAnyLoading() const override { return loading; }
+    bool isAnyMotionLoading() const override { return motionLoading; }
+    void addMotionAsync(s32, const char*) override {}
+    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void setHidden(s32 model, bool hidden) override { hiddenLog.push_back(model * 10 + (hidden ? 1 : 0)); }
+    void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
+    bool isMotionRegistered(s32, u32) const override { return true; }
+    s32 getMotionId(s32) const override { return motion; }
+    bool isMotionEnd(s32) const override { return ended; }
+    void startMotion(s32, u32 m, bool loop, s32 blend) override
+    {
+        motion = static_cast<s32>(m);
+        started.push_back(std::to_string(m) + (loop ? " loop " : " once ") + std::to_string(blend));
+    }
+    void setAlpha(s32, s32, s32) override {}
+
+    s32 createSameName(const char* name, bool) override
+    {
+        sameNames.push_back(name);
+        return next++;
+    }
+    void setTextureAnimationFrame(s32, u32 kind, s32 frame, bool pause) override
+    {
+        frames.push_back(static_cast<s32>(kind) * 100 + frame + (pause ? 1000 : 0));
+    }
+    void setEmission(s32, u16) override {}
+    void setPolygonMode(s32, u32) override {}
+    void setLights(s32, bool) override {}
+    void place(s32, const FixedVec3&, const FixedVec3&, const FixedVec3&) override {}
+    void setShadowHeight(s32, Fixed32) override {}
+    void setShadowType(s32 model, s32 type) override { shadowTypes.push_back(model * 10 + type); }
+    void setModelAlpha(s32 model, s32 percent) override { alphas.push_back(model * 1000 + percent); }
+    void setModelShadowAlpha(s32 model, s32 alpha) override { alphas.push_back(-(model * 1000 + alpha)); }
+    void addMotion(s32 model, const char* name, bool async) override
+    {
+        motions.push_back(std::to_string(model) + (async ? " async " : " ") + name);
+    }
+    void setSubTexture(s32 model, const char* name, bool) override { subTextures.push_back(std::to_string(model) + " " + name); }
+    bool isSubTextureReady(s32) const override { return texturesReady; }
+
+    bool loading = false, motionLoading = false, texturesReady = true;
+    std::vector<s32> shadowTypes;
+    std::vector<s32> alphas;
+    std::vector<std::string> motions;
+    std::vector<std::string> subTextures;
+    s32 next = 10;
+    s32 motion = -1;
+    bool ended = false;
+    std::vector<std::string> started;
+    std::vector<s32> released;
+    std::vector<s32> hiddenLog;
+    std::vector<std::string> sameNames;
+    std::vector<s32> frames;
+};
+
+class SmallOverridesTest : public monstertest::MonsterTest {
+protected:
+    void SetUp() override
+    {
+        MonsterTest::SetUp();
+        orvtool::MonsterDesc d = monstertest::Monster(40);
+        d.modelNumber = 77;
+        d.textureVariant = 2;
+        loadMonsters({d});
+        beforeModels = setMonsterModelOps(&ops);
+        beforeSpecial = setSpecialModelOps(&ops);
+    }
+    void TearDown() override
+    {
+        setMonsterModelOps(beforeModels);
+        setSpecialModelOps(beforeSpecial);
+        MonsterTest::TearDown();
+    }
+    template <typename T>
+    void enter(T& m)
+    {
+        m.mbInitialize();
+        m.mbSetup(MonsterManager::instance().findMonster(40));
+        m.active = 1;
+        m.modelIndex = 3;
+        m.displayState = BattleMonster::kModelReady;
+    }
+    RecordingOps ops;
+    MonsterModelOps* beforeModels = nullptr;
+    SpecialModelOps* beforeSpecial = nullptr;
+};
+
+TEST_F(SmallOverridesTest, MirelleMotionSetsFollowVariableZero)
+{
+    BattleMirelle m;
+    enter(m);
+    const struct {
+        s32 set;
+        const char* action;
+        const char* idle;
+    } rows[] = {{1, "202 once 3", "102 loop 0"}, {2, "203 once 3", "103 loop 0"}, {0, "201 once 3", "101 loop 0"},
+                {7, "201 once 3", "101 loop 0"}};
+    for (const auto& r : rows) {
+        ops.started.clear();
+        m.setCharacterVariable(0, r.set);
+        m.mbPlayActionMotion();
+        m.mbPlayIdleMotion(9);
+        EXPECT_EQ(ops.started, std::vector<std::string>({r.action, r.idle})) << r.set;
+    }
+    // Another current motion is an ended action at once; its own action motion waits.
+    ops.motion = 101;
+    ops.ended = false;
+    EXPECT_TRUE(m.mbIsActionMotionEnd());
+    ops.motion = 203;
+    EXPECT_FALSE(m.mbIsActionMotionEnd());
+    ops.ended = true;
+    EXPECT_TRUE(m.mbIsActionMotionEnd());
+}
+
+TEST_F(SmallOverridesTest, WayfowlAndPagewellNames)
+{
+    char model[32], texture[32], motion[32];
+    BattleWayfowl w;
+    enter(w);
+    w.mbGetModelName(model, sizeof model);
+    w.mbGetTextureName(texture, sizeof texture);
+    w.mbGetMotionName(motion, sizeof motion);
+    EXPECT_STREQ(model, "p16_00");
+    EXPECT_STREQ(texture, "p16_00_02");
+    EXPECT_STREQ(motion, "b_p16");
+    w.conditions.set(12);
+    w.conditions.set(4);
+    w.mbGetModelName(model, sizeof model);
+    EXPECT_STREQ(model, "m103_00");  // frog before pig
+
+    BattlePagewell p;
+    enter(p);
+    p.conditions.set(4);
+    p.mbGetModelName(model, sizeof model);
+    p.mbGetTextureName(texture, sizeof texture);
+    p.mbGetMotionName(motion, sizeof motion);
+    EXPECT_STREQ(model, "n028_00");
+    EXPECT_STREQ(texture, "n028_00");
+    EXPECT_STREQ(motion, "f_name001");
+    EXPECT_EQ(p.idleMotionId, 1050);
+}
+
+TEST_F(SmallOverridesTest, EyeColourTogglesBackAfterTwoCalls)
+{
+    BattleMonster m;
+    enter(m);
+    monsterToggleEyeColour(m);
+    EXPECT_EQ(m.getCharacterVariable(0), 1);
+    monsterToggleEyeColour(m);
+    EXPECT_EQ(m.getCharacterVariable(0), 0);
+    EXPECT_EQ(ops.frames, std::vector<s32>({1301, 1300}));
+}
+
+TEST_F(SmallOverridesTest, LoopsWaitForTheCurrentMotionToEnd)
+{
+    BattleMonster m;
+    enter(m);
+    ops.ended = false;
+    EXPECT_FALSE(monsterLoopGuardMotion(m));
+    EXPECT_TRUE(ops.started.empty());
+    ops.ended = true;
+    EXPECT_TRUE(monsterLoopSwordMotion(m));
+    EXPECT_TRUE(monsterLoopFlutterMotion(m));
+    monsterPlaySwordMotion(m);
+    monsterPlayFlutterMotion(m);
+    EXPECT_EQ(ops.started, std::vector<std::string>({"102 loop 5", "102 loop 0", "102 once 5", "202 once 0"}));
+}
+
+TEST_F(SmallOverridesTest, DefencePostureReplacesTheModelAndDeletesTheOldOne)
+{
+    BattleMonster m;
+    enter(m);
+    monsterToDefencePosture(m);
+    EXPECT_EQ(ops.released, std::vector<s32>({3}));
+    EXPECT_EQ(ops.sameNames, std::vector<std::string>({"m076_01"}));
+    EXPECT_EQ(m.modelIndex, 10);
+    EXPECT_EQ(m.getCharacterVariable(0), 1);
+    EXPECT_EQ(m.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(ops.hiddenLog.back(), 100);  // shown at the end
+}
+
+TEST_F(SmallOverridesTest, LegsLoadOverTheFramesWaitingForEveryStep)
+{
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.displayState = BattleMonster::kNoModel;
+    put("m077a_00_02.ntxp.lz", orvtool::LzCompress({1, 2, 3}));  // a body variant, no leg variant
+    ops.loading = ops.motionLoading = true;
+    ops.texturesReady = false;
+    ASSERT_TRUE(boss.mbRequestModel());
+    std::vector<s32> states;
+    for (int f = 0; f < 10; ++f) {
+        if (f == 3) ops.loading = false;
+        if (f == 6) ops.motionLoading = false;
+        if (f == 8) ops.texturesReady = true;
+        boss.mbUpdateModel();
+        states.push_back(boss.displayState);
+    }
+    EXPECT_EQ(states, std::vector<s32>({6, 6, 6, 7, 8, 8, 9, 10, 4, 4}));
+    EXPECT_EQ(ops.sameNames.size(), 9u);
+    EXPECT_EQ(ops.sameNames.front(), "m077b");
+    EXPECT_EQ(ops.sameNames.back(), "m077a");
+    EXPECT_EQ(boss.countLegs(), 8u);
+    EXPECT_EQ(ops.subTextures, std::vector<std::string>({std::to_string(boss.modelIndex) + " m077a_00_02"}));
+    // Shown once ready: the body and then every leg.
+    const size_t n = ops.hiddenLog.size();
+    ASSERT_GE(n, 9u);
+    EXPECT_EQ(ops.hiddenLog[n - 9], boss.modelIndex * 10);
+    EXPECT_EQ(ops.hiddenLog[n - 1], boss.legModels[7] * 10);
+}
+
+TEST_F(SmallOverridesTest, ErasedLegsDoNotComeBackWithANewModel)
+{
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.mbCreateModel();
+    ASSERT_EQ(boss.countLegs(), 8u);
+    boss.eraseLegsFrom(3);
+    EXPECT_EQ(boss.countLegs(), 3u);
+    EXPECT_EQ(ops.released.size(), 5u);
+    boss.mbReleaseModel();  // as a form change does
+    boss.mbRequestModel();
+    for (int f = 0; f < 6; ++f) boss.mbUpdateModel();
+    EXPECT_EQ(boss.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(boss.countLegs(), 3u);
+}
+
+TEST_F(SmallOverridesTest, MistLoadEndsWithTheBodyShownAndTheMistHidden)
+{
+    BattleVellicor boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.displayState = BattleMonster::kNoModel;
+    boss.toMist();
+    ASSERT_TRUE(boss.mbRequestModel());
+    for (int f = 0; f < 6; ++f) boss.mbUpdateModel();
+    ASSERT_EQ(boss.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(ops.sameNames, std::vector<std::string>({"m077_01", "m077_00"}));
+    const size_t n = ops.hiddenLog.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(ops.hiddenLog[n - 2], boss.mistModel * 10 + 1);
+    EXPECT_EQ(ops.hiddenLog[n - 1], boss.modelIndex * 10);
+    // The next visibility update follows the mist flag again.
+    boss.onModelStateRequest();
+    EXPECT_EQ(ops.hiddenLog[n], boss.modelIndex * 10 + 1);
+    EXPECT_EQ(ops.hiddenLog[n + 1], boss.mistModel * 10);
+    // Fades reach both models.
+    boss.setAlpha(40);
+    boss.setShadowAlpha(12);
+    EXPECT_EQ(ops.alphas, std::vector<s32>({boss.mistModel * 1000 + 40, -(boss.mistModel * 1000 + 12)}));
+    // A release deletes both models.
+    const s32 mist = boss.mistModel, body = boss.modelIndex;
+    boss.mbReleaseModel();
+    EXPECT_EQ(ops.released, std::vector<s32>({body, mist}));
+    EXPECT_EQ(boss.mistModel, -1);
+}
+
+}  // namespace

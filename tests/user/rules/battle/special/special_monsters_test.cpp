@@ -1,0 +1,416 @@
+// The boss classes: the parts' look and colour, the legs' speed and strength, the mist's
+// target point, the expressions and the sinking effect; and the factory that makes them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "tests/user/rules/battle/monster/monster_fixture.h"
+#include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/monster_party/battle_monster_party.h"
+#include "tools/battle/battle_param_writer.h"
+#include "user/item/data/item_manager.h"
+#include "user/rules/battle/special/arm_parts.h"
+#include "user/rules/battle/special/enemy_player.h"
+#include "user/rules/battle/special/expressions.h"
+#include "user/rules/battle/special/many_legs.h"
+#include "user/rules/battle/special/mist_form.h"
+#include "user/rules/battle/special/special_monsters.h"
+
+namespace {
+
+using namespace btl;
+
+constexpr s32 kDeath = 9;
+
+class SpecialTest : public monstertest::MonsterTest {
+protected:
+    void SetUp() override
+    {
+        MonsterTest::SetUp();
+        loadMonsters({monstertest::Monster(165), monstertest::Monster(166), monstertest::Monster(167),
+                      monstertest::Monster(168)});
+    }
+    template <typename T>
+    void enter(T& m, s32 id)
+    {
+        m.mbInitialize();
+        m.mbSetup(MonsterManager::instance().findMonster(id));
+        m.active = 1;
+    }
+};
+
+class ArmPartsTest : public SpecialTest {
+protected:
+    void SetUp() override
+    {
+        SpecialTest::SetUp();
+        enter(body, 165);
+        enter(armA, 166);
+        enter(armB, 167);
+        BattleMonster* formation[] = {&armB, &body, &armA};
+        linkArmParts(formation, 3);
+        body.modelIndex = 5;
+        body.displayState = BattleMonster::kModelReady;
+    }
+    BattleMotherHalbrick body;
+    BattleMotherHalbrickArm armA;  // arm 1 (monster id 166)
+    BattleMotherHalbrickArm armB;  // arm 2
+};
+
+TEST_F(ArmPartsTest, LinkingFindsArmOneByItsMonsterId)
+{
+    EXPECT_EQ(body.arm1, &armA);
+    EXPECT_EQ(body.arm2, &armB);
+    EXPECT_EQ(armA.mainBody, &body);
+    EXPECT_EQ(armB.mainBody, &body);
+}
+
+TEST_F(ArmPartsTest, EachFallShowsTheFrameOfTheStandingParts)
+{
+    EXPECT_EQ(body.lookFrame(), 0);
+    armB.conditions.set(kDeath);
+    EXPECT_FALSE(armPartsOnFall(armB));  // no vanishing: the look only
+    EXPECT_EQ(body.shownFrame, 1);
+    body.conditions.set(kDeath);
+    EXPECT_FALSE(armPartsOnFall(body));
+    EXPECT_EQ(body.shownFrame, 5);
+    EXPECT_FALSE(body.allPartsDown());
+    EXPECT_EQ(body.modelIndex, 5);
+    // The last part vanishes like any monster; releasing it then deletes the shared model.
+    armA.conditions.set(kDeath);
+    EXPECT_TRUE(armPartsOnFall(armA));
+    EXPECT_TRUE(body.allPartsDown());
+    armA.mbReleaseModel();
+    EXPECT_EQ(body.modelIndex, -1);
+    EXPECT_EQ(body.displayState, 0);
+}
+
+TEST_F(ArmPartsTest, LookTableCoversEveryCombination)
+{
+    struct Row {
+        bool arm1, arm2, main;
+        s32 frame;
+    };
+    const Row rows[] = {{true, true, true, 0},   {true, false, true, 1},  {false, true, true, 2},
+                        {false, false, true, 3}, {true, true, false, 4},  {true, false, false, 5},
+                        {false, true, false, 6}, {false, false, false, -1}};
+    for (const Row& r : rows) {
+        armA.conditions.clearAll();
+        armB.conditions.clearAll();
+        body.conditions.clearAll();
+        if (!r.arm1) armA.conditions.set(kDeath);
+        if (!r.arm2) armB.conditions.set(kDeath);
+        if (!r.main) body.conditions.set(kDeath);
+        EXPECT_EQ(body.lookFrame(), r.frame) << r.arm1 << r.arm2 << r.main;
+    }
+    body.updatePartsLook();
+    EXPECT_EQ(body.modelIndex, -1);  // no part stands: the model is deleted
+}
+
+TEST_F(ArmPartsTest, RevivingAnArmRestoresItsFrameWithoutTouchingTheModel)
+{
+    armB.hp = {0, 80};
+    armB.conditions.set(kDeath);
+    armPartsOnFall(armB);
+    EXPECT_EQ(body.shownFrame, 1);
+    EXPECT_TRUE(armB.mbRevive());
+    EXPECT_EQ(armB.hp.current, 80);
+    EXPECT_EQ(body.shownFrame, 0);
+    EXPECT_EQ(body.modelIndex, 5);
+    EXPECT_EQ(armB.modelIndex, -1);
+}
+
+TEST_F(ArmPartsTest, ColourTakesTheFirstConditionInOrderWhicheverPartHoldsIt)
+{
+    armA.conditions.set(18);
+    armB.conditions.set(14);
+    EXPECT_TRUE(body.mbHasColourCondition());
+    body.mbApplyColourCondition();
+    EXPECT_EQ(body.appliedColour, 0x3DFF);
+    armB.conditions.clear(14);
+    body.mbApplyColourCondition();
+    EXPECT_EQ(body.appliedColour, 0x3EBF);
+    armA.conditions.clear(18);
+    EXPECT_FALSE(body.mbHasColourCondition());
+    body.mbApplyColourCondition();
+    EXPECT_EQ(body.appliedColour, 0);
+}
+
+TEST_F(SpecialTest, ArmsWithoutAMainBodyStayUnlinkedAndVanishAlone)
+{
+    BattleMotherHalbrickArm arm;
+    enter(arm, 166);
+    BattleMonster* formation[] = {&arm};
+    linkArmParts(formation, 1);
+    EXPECT_EQ(arm.mainBody, nullptr);
+    arm.conditions.set(kDeath);
+    EXPECT_TRUE(armPartsOnFall(arm));
+    arm.mbPlayActionMotion();
+    EXPECT_TRUE(arm.mbIsActionMotionEnd());
+}
+
+TEST_F(SpecialTest, LegsSetSpeedAndAttackAndNeverPassTheSlots)
+{
+    BattleBrumhold boss;
+    enter(boss, 168);
+    boss.mbCreateModel();  // without model operations every leg slot is taken
+    struct Row {
+        u32 keep;
+        u32 legs;
+        Fixed32 rate;
+        s32 attack;
+    };
+    const Row rows[] = {{8, 8, 8 * 4096, 3}, {2, 2, 2 * 4096, 17}, {1, 1, 1 * 4096, 20}, {0, 1, 1 * 4096, 20}};
+    for (const Row& r : rows) {
+        boss.eraseLegsFrom(r.keep);
+        EXPECT_EQ(boss.countLegs(), r.legs);
+        EXPECT_EQ(boss.mbGetGaugeRate(), r.rate);
+        ASSERT_NE(boss.getBaseAttackBlock(), nullptr);
+        EXPECT_EQ(boss.getBaseAttackBlock()->attack, r.attack);
+    }
+    EXPECT_EQ(BattleBrumhold::legsForHp(100, 100), 8u);
+    EXPECT_EQ(BattleBrumhold::legsForHp(50, 100), 4u);
+    EXPECT_EQ(BattleBrumhold::legsForHp(0, 100), 1u);
+    EXPECT_EQ(BattleBrumhold::legsForHp(5, 0), 1u);
+    EXPECT_EQ(BattleBrumhold::gaugeRateFor(0), 4096);
+    EXPECT_EQ(BattleBrumhold::attackFor(0), 20);
+}
+
+TEST_F(SpecialTest, MistRaisesTheTargetPointToTwentySix)
+{
+    BattleVellicor boss;
+    enter(boss, 168);
+    boss.homePosition = {4096, 3 * 4096, -2 * 4096};
+    FixedVec3 p{};
+    boss.hook44(&p);
+    const Fixed32 grounded = p.y;
+    boss.toMist();
+    boss.hook44(&p);
+    EXPECT_EQ(p.y, 26 * 4096);
+    EXPECT_EQ(p.x, 4096);
+    boss.fromMist();
+    boss.hook44(&p);
+    EXPECT_EQ(p.y, grounded);
+    boss.mbApplyTransform();
+    EXPECT_EQ(boss.mistPosition.y, 10 * 4096);
+}
+
+class RecordingAura : public AuraEffects {
+public:
+    s32 create(u32 effect, u32 sub, const FixedVec3&) override
+    {
+        created = static_cast<s32>(effect * 10 + sub);
+        return 4;
+    }
+    void move(s32, const FixedVec3& at) override { heights.push_back(at.y); }
+    void setVisible(s32, bool v) override { visible = v; }
+    void destroy(s32 h) override { destroyed.push_back(h); }
+    s32 created = 0;
+    bool visible = false;
+    std::vector<Fixed32> heights;
+    std::vector<s32> destroyed;
+};
+
+TEST_F(SpecialTest, ExpressionsCycleAndReturn)
+{
+    BattleQuorvel boss;
+    enter(boss, 168);
+    std::vector<s32> seen;
+    for (int i = 0; i < 4; ++i) {
+        boss.changeExpression();
+        seen.push_back(boss.getCharacterVariable(0));
+    }
+    EXPECT_EQ(seen, std::vector<s32>({1, 2, 0, 1}));
+    boss.setCharacterVariable(0, 0);
+    boss.returnExpression();
+    EXPECT_EQ(boss.getCharacterVariable(0), 2);
+    EXPECT_EQ(boss.getCharacterVariable(1), 1);
+}
+
+TEST_F(SpecialTest, EffectSinksTenUnitsOverItsFramesThenGoes)
+{
+    RecordingAura aura;
+    AuraEffects* before = setAuraEffects(&aura);
+    {
+        BattleQuorvel boss;
+        enter(boss, 168);
+        boss.homePosition = {0, 2 * 4096, 0};
+        boss.createAura();
+        EXPECT_EQ(aura.created, 7201);
+        EXPECT_EQ(boss.auraEffect, 4);
+        boss.startSink(30);
+        for (int f = 0; f < 30; ++f) boss.mbUpdateModel();
+        ASSERT_EQ(aura.heights.size(), 30u);
+        EXPECT_EQ(aura.heights[0], 2 * 4096 - 136 * 10);  // (-4096 × 1) / 30 rounds toward zero
+        EXPECT_EQ(aura.heights[14], 2 * 4096 - 2048 * 10);
+        EXPECT_EQ(aura.heights[29], 2 * 4096 - 10 * 4096);
+        EXPECT_EQ(boss.auraEffect, -1);
+        EXPECT_EQ(boss.sinkActive, 0);
+        EXPECT_EQ(aura.destroyed, std::vector<s32>({4}));
+    }
+    setAuraEffects(before);
+}
+
+TEST_F(SpecialTest, ElementChangesReachTheSharedRecordsAndTheFightersCopy)
+{
+    BattleQuorvel boss;
+    enter(boss, 168);
+    boss.addWeakBits(0x0030);
+    boss.addAbsorbBits(0x0101);
+    boss.removeAbsorbBits(0x0001);
+    const u8* r = reinterpret_cast<const u8*>(MonsterManager::instance().findMonster(168));
+    EXPECT_EQ(r[100] | (r[101] << 8), 0x0030);
+    EXPECT_EQ(r[84] | (r[85] << 8), 0x0100);
+    EXPECT_EQ(boss.baseMagicBlock.weakElements, 0x0030);
+    EXPECT_EQ(boss.baseDefenceBlock.absorbElements, 0x0100);
+}
+
+class EnemyPlayerTest : public SpecialTest {
+protected:
+    static constexpr s16 kSword = 2001, kShield = 3001, kPotion = 1;
+    void SetUp() override
+    {
+        SpecialTest::SetUp();
+        std::vector<orvtool::ItemDesc> items[4];
+        auto item = [&](u32 category, u8 kind, s16 id) {
+            orvtool::ItemDesc d;
+            d.kind = kind;
+            d.id = id;
+            items[category].push_back(d);
+        };
+        item(0, 0, kPotion);
+        item(1, 7, kSword);  // kind 7: index 5
+        item(2, 23, kShield);
+        put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+        ItemManager::instance().load();
+        orvtool::BattleParamDesc d;
+        // Monster 166: character 4, shield right, sword left; monster 167: character 2, sword right.
+        d.enemyPlayers.push_back({166, {4, 0, static_cast<u8>(kShield & 0xFF), static_cast<u8>(kShield >> 8),
+                                        static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8)}});
+        d.enemyPlayers.push_back({167, {2, 0, static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8),
+                                        static_cast<u8>(kPotion), 0}});
+        for (s32 i = 0; i <= 4; ++i) {
+            orvtool::Bytes row(24, 0);
+            const s32 height = (20 + i) * 4096;
+            for (int b = 0; b < 4; ++b) row[b] = static_cast<u8>(height >> (8 * b));
+            d.characterRows.push_back(row);
+        }
+        params = orvtool::WriteBattleParamPack(d);
+        ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(params.data(), params.size())));
+    }
+    void TearDown() override
+    {
+        BattleParameter::instance().clear();
+        ItemManager::instance().unload();
+        SpecialTest::TearDown();
+    }
+    orvtool::Bytes params;
+};
+
+TEST_F(EnemyPlayerTest, HandsFollowTheParameterRecord)
+{
+    BattleEnemyPlayer left;
+    enter(left, 166);
+    EXPECT_EQ(left.getCharacterId(), 4);
+    EXPECT_EQ(left.characterId, 4);
+    EXPECT_EQ(left.getEquippedItem(0), kShield);
+    EXPECT_EQ(left.getEquippedItem(1), kSword);
+    EXPECT_EQ(left.getWeaponHands(), 1);
+    EXPECT_EQ(left.getShieldHand(), 0);
+    EXPECT_EQ(left.getWeaponKind(), 5);
+
+    BattleEnemyPlayer right;
+    enter(right, 167);
+    EXPECT_EQ(right.getWeaponHands(), 0);
+    EXPECT_EQ(right.getShieldHand(), -1);
+
+    left.setBattleFlag(39);
+    EXPECT_EQ(left.getWeaponHands(), -1);
+    EXPECT_EQ(left.getShieldHand(), -1);
+    EXPECT_EQ(left.getWeaponKind(), 0);
+}
+
+TEST_F(EnemyPlayerTest, MonsterSideAndMemberSideAnswers)
+{
+    BattleEnemyPlayer enemy;
+    enter(enemy, 166);
+    enemy.homePosition = {4096, 0, 2 * 4096};
+    BaseBattleCharacter& base = static_cast<BattleMonster&>(enemy);
+    EXPECT_EQ(base.getMonsterId(), 166);
+    EXPECT_EQ(base.asMonster(), static_cast<BattleMonster*>(&enemy));
+    EXPECT_EQ(base.asPlayer(), static_cast<BattlePlayer*>(&enemy));
+    EXPECT_EQ(base.getActorTag(), 0);
+    EXPECT_EQ(base.getConditionSet(), &enemy.conditions);
+    FixedVec3 p{};
+    base.hook44(&p);
+    EXPECT_EQ(p.x, 4096);
+    EXPECT_EQ(p.y, 24 * 4096);  // the first value of character 4's row
+    enemy.conditions.set(18);
+    EXPECT_EQ(base.getShownCondition(), 18);
+    EXPECT_EQ(base.getConditionColourIndex(18), 3);
+    EXPECT_EQ(base.getConditionColourIndex(0), 0);
+
+    BattleNPC npc;
+    enter(npc, 167);
+    npc.conditions.set(0);
+    EXPECT_EQ(static_cast<BaseBattleCharacter&>(static_cast<BattleMonster&>(npc)).getConditionColourIndex(0), 2);
+}
+
+TEST_F(EnemyPlayerTest, MissingParameterRecordIsFatal)
+{
+    BattleEnemyPlayer enemy;
+    enemy.mbInitialize();
+    EXPECT_DEATH(enemy.mbSetup(MonsterManager::instance().findMonster(168)), "not find enemy player parameter\\.");
+}
+
+TEST_F(SpecialTest, FactoryMakesTheBossClassesThroughTheMaker)
+{
+    MonsterClassMaker before = setMonsterClassMaker(makeSpecialMonster);
+    std::unique_ptr<BattleMonster> body(createBattleMonster(kClassMainBody));
+    std::unique_ptr<BattleMonster> arm(createBattleMonster(kClassArm));
+    std::unique_ptr<BattleMonster> expressions(createBattleMonster(kClassExpressions));
+    std::unique_ptr<BattleMonster> legs(createBattleMonster(kClassManyLegs));
+    std::unique_ptr<BattleMonster> plain(createBattleMonster(kClassPlain));
+    std::unique_ptr<BattleMonster> npc(createBattleMonster(kClassNpc));
+    EXPECT_NE(dynamic_cast<BattleNPC*>(npc.get()), nullptr);
+    EXPECT_EQ(body->mbGetSpecialKind(), BattleMonster::kMainBodyKind);
+    EXPECT_EQ(arm->mbGetSpecialKind(), BattleMonster::kArmKind);
+    EXPECT_EQ(expressions->mbGetSpecialKind(), BattleMonster::kExpressionKind);
+    EXPECT_NE(dynamic_cast<BattleBrumhold*>(legs.get()), nullptr);
+    EXPECT_EQ(plain->mbGetSpecialKind(), BattleMonster::kPlainKind);
+    setMonsterClassMaker(before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpecialTest, FormationWithABossBuildsAndLinksItsParts)
+{
+    auto boss = [](s16 id, u8 battleClass) {
+        orvtool::MonsterDesc d = monstertest::Monster(id);
+        d.battleClass = battleClass;
+        return d;
+    };
+    loadMonsters({boss(165, kClassMainBody), boss(166, kClassArm), boss(167, kClassArm)});
+    orvtool::MonsterPartyDesc row{.id = 30};
+    row.slots[0] = {.monsterId = 167};
+    row.slots[1] = {.monsterId = 165};
+    row.slots[2] = {.monsterId = 166};
+    loadParties({row}, 30);
+    MonsterClassMaker before = setMonsterClassMaker(makeSpecialMonster);
+    {
+        BattleMonsterParty party;
+        party.reset();
+        party.setupFrom(*MonsterPartyTable::instance().find(30), nullptr);
+        auto* body = dynamic_cast<BattleMotherHalbrick*>(party.getSlot(1));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->arm1, party.getSlot(2));
+        EXPECT_EQ(body->arm2, party.getSlot(0));
+        EXPECT_EQ(static_cast<BattleMotherHalbrickArm*>(party.getSlot(0))->mainBody, body);
+    }
+    setMonsterClassMaker(before);
+}
+
+}  // namespace
