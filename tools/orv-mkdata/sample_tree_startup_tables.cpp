@@ -15,6 +15,9 @@ constexpr u16 kItemUsable = 1u << 1, kItemFieldUse = 1u << 2;
 constexpr u32 kConsumableRecovery = 1;
 constexpr s32 kPotionEfficacy = 1;
 constexpr u16 kPotionHp = 50;
+constexpr u16 kAbilityUsable = 1u << 0;
+constexpr s32 kTargetOtherOne = 0x0002;
+constexpr s32 kTargetTypeOneOpponent = 0;
 }  // namespace
 
 void AddStartupTablesSample(SampleTree& tree)
@@ -23,8 +26,11 @@ void AddStartupTablesSample(SampleTree& tree)
     std::vector<u8> music(12, 0);
     music[0] = 1;
     music[2] = 1;
-    AbilityDesc ability;
+    AbilityDesc ability;  // "Fight": listed as a command, one monster by default
     ability.id = 1;
+    ability.flags = kAbilityUsable;
+    ability.targetFlags = kTargetOtherOne;
+    ability.targetType = kTargetTypeOneOpponent;
     MagicDesc magic;  // a spell id of the spell range, so that ability 1 stays the plain attack
     magic.id = 4001;
     EfficacyTypeDesc efficacy;

@@ -11,10 +11,12 @@
 #include "platform/base/types.h"
 #include "user/battle/part/battle_run_adapters.h"
 #include "user/battle/part/presentation_standins.h"
+#include "user/battle/part/run_commands.h"
 #include "user/battle/phase/battle_ending.h"
 #include "user/battle/phase/battle_main.h"
 #include "user/battle/phase/battle_opening.h"
 #include "user/battle/system/battle_system.h"
+#include "user/battle/target/battle_target_selection.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
@@ -52,14 +54,14 @@ public:
     BattleCharacterManager characters{party, monsters};
     StandinBehaviorPlayer player;
     StandinEffects effects;
-    StandinTargets targets{characters};
+    BattleTargetSelection targets{characters};
     StandinScript script;
     StandinPlayerDirector playerDirector;
     StandinMonsterDirector monsterDirector;
     RunFlow flow{*this};
     MonsterActionThinker thinker{characters, targets, flow};
     std::unique_ptr<BattleBehaviorManager> behaviors;
-    StandinCommandSource commands{characters, targets};
+    RunCommands commands{characters};
     StandinResultText resultText;
     RunWorld world{*this};
     RunOpening openingStage{*this};
