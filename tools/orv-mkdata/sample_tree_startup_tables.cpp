@@ -16,6 +16,7 @@ constexpr u32 kConsumableRecovery = 1;
 constexpr s32 kPotionEfficacy = 1;
 constexpr u16 kPotionHp = 50;
 constexpr u16 kAbilityUsable = 1u << 0;
+constexpr u32 kAttackName = 1;  // "Attack" of morvo_ability.msd
 constexpr s32 kTargetOtherOne = 0x0002;
 constexpr s32 kTargetTypeOneOpponent = 0;
 }  // namespace
@@ -29,6 +30,7 @@ void AddStartupTablesSample(SampleTree& tree)
     AbilityDesc ability;  // "Fight": listed as a command, one monster by default
     ability.id = 1;
     ability.flags = kAbilityUsable;
+    ability.nameMessageId = kAttackName;
     ability.targetFlags = kTargetOtherOne;
     ability.targetType = kTargetTypeOneOpponent;
     MagicDesc magic;  // a spell id of the spell range, so that ability 1 stays the plain attack

@@ -1,6 +1,5 @@
 #include "user/battle/part/run_commands.h"
 
-#include <optional>
 
 #include "user/battle/command/adapters/battle_command_sounds.h"
 #include "user/battle/command/adapters/fighter_command_body.h"
@@ -90,6 +89,13 @@ void RunCommands::update()
     m_parts->targetHud.newFrame();
     m_parts->manager.update();
 }
+
+s32 RunCommands::choosingMode() const
+{
+    return m_parts && !m_parts->selector.isFinished() ? m_parts->selector.mode() : -1;
+}
+
+bool RunCommands::takesInput() const { return m_parts && !m_parts->selector.isFinished() && m_parts->selector.isReady(); }
 
 bool RunCommands::isChoosing() const { return m_parts && m_parts->manager.isHaltingTime(); }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/base/types.h"
 #include "user/battle/part/command_source.h"
 
 namespace btl {
@@ -26,6 +27,10 @@ public:
 
     // The selection exists (the HUD was there).
     bool isBuilt() const { return m_parts != nullptr; }
+    // The open choice's mode (the selector's: 0 the command list, 1 the target), -1 when
+    // nobody chooses; whether it takes input yet.
+    s32 choosingMode() const;
+    bool takesInput() const;
 
     struct Parts;
 
