@@ -78,7 +78,11 @@ void BattleRun::start()
     m_started = true;
 }
 
-void BattleRun::afterPhase() { characters.update(); }
+void BattleRun::afterPhase()
+{
+    characters.update();
+    commands.updateDisplays();
+}
 
 void writeBackPartyHp(BattlePlayerParty& party)
 {

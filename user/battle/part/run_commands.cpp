@@ -1,6 +1,8 @@
 #include "user/battle/part/run_commands.h"
 
 
+#include "user/battle/battle_status/battle_2d_status_hud.h"
+#include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/command/adapters/battle_command_sounds.h"
 #include "user/battle/command/adapters/fighter_command_body.h"
 #include "user/battle/command/adapters/game_command_data.h"
@@ -14,6 +16,7 @@
 #include "user/battle/hud/core/hud_game.h"
 #include "user/battle/hud/window/hud_text.h"
 #include "user/battle/target/hud_link/battle_2d_target_hud.h"
+#include "user/battle/target/target_records.h"
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -32,6 +35,44 @@ public:
     void resetDescribedId() override {}
 };
 
+// The status display's view of the command selector.
+class SelectorStatusView : public StatusSelector {
+public:
+    SelectorStatusView(const BattleCommandSelector& selector, const SelectorCommandTargets& targets)
+        : m_selector(selector), m_targets(targets)
+    {
+    }
+    s32 mode() const override { return m_selector.isFinished() ? BattleCommandSelector::kCommandList : m_selector.mode(); }
+    s32 chosenAbility() const override
+    {
+        const BattleCommandSelector& s = m_selector;
+        return s.isFinished() ? 0 : recordAbilityId(const_cast<BattleCommandSelector&>(s).getRecord(s.recordIndex()), true);
+    }
+    s32 cursorAbility() const override { return m_selector.isFinished() ? 0 : m_selector.getCursorAbilityId(true); }
+    BaseBattleCharacter* actor() const override { return m_selector.isFinished() ? nullptr : m_selector.currentPlayer(); }
+    const BattleAction* currentAction() const override
+    {
+        if (m_selector.isFinished()) return nullptr;
+        return &const_cast<BattleCommandSelector&>(m_selector).getRecord(m_selector.recordIndex());
+    }
+    s32 pendingSpellMpCost() const override { return m_selector.getPendingSpellMpCost(); }
+    s32 targetMode() const override
+    {
+        const s32 m = mode();
+        return m == BattleCommandSelector::kTarget || m == BattleCommandSelector::kSecondTarget ? m_targets.selector().mode : -1;
+    }
+
+private:
+    const BattleCommandSelector& m_selector;
+    const SelectorCommandTargets& m_targets;
+};
+
+// No reader of the battle's ability and effect rows exists: abilities show no help rows.
+class NoAbilityRows : public StatusAbilityRows {
+public:
+    AbilityHelp help(s32) const override { return AbilityHelp{}; }
+};
+
 }  // namespace
 
 struct RunCommands::Parts {
@@ -43,10 +84,29 @@ struct RunCommands::Parts {
           targets(characters, targetHud),
           hud(hudMessageText(), &sounds),
           selector(services()),
-          manager(selector, services())
+          manager(selector, services()),
+          statusView(selector, targets)
     {
         targetHud.setSoundHook([](void* s, s32 n) { static_cast<BattleCommandSounds*>(s)->playSystem(n); }, &sounds);
+        StatusDisplayServices display;
+        display.text = &hudMessageText();
+        display.hud = &statusHud;
+        display.roster = &roster;
+        display.fighters = &characters;
+        display.rows = &rows;
+        BattleStatus2DMng::create(display);
+        BattleStatus2DMng* status = BattleStatus2DMng::instance();
+        status->initialize();
+        status->setSelector(&statusView);
+        status->start();
     }
+    ~Parts()
+    {
+        if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->terminate();
+        BattleStatus2DMng::destroy();
+    }
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
 
     CommandServices services()
     {
@@ -73,19 +133,33 @@ struct RunCommands::Parts {
     Battle2DCommandHud hud;
     BattleCommandSelector selector;
     BattleCommandSelectorManager manager;
+    SelectorStatusView statusView;
+    Battle2DStatusHud statusHud;
+    NoAbilityRows rows;
 };
 
 RunCommands::RunCommands(BattleCharacterManager& characters) : m_characters(characters) {}
 
 RunCommands::~RunCommands() = default;
 
+bool RunCommands::build()
+{
+    if (m_parts) return true;
+    if (m_ended || !Battle2D::exists()) return false;
+    m_parts = std::make_unique<Parts>(m_characters);
+    m_parts->manager.start();
+    return true;
+}
+
+void RunCommands::updateDisplays()
+{
+    if (!build()) return;
+    if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->update();
+}
+
 void RunCommands::update()
 {
-    if (!m_parts) {
-        if (!Battle2D::exists()) return;
-        m_parts = std::make_unique<Parts>(m_characters);
-        m_parts->manager.start();
-    }
+    if (!build()) return;
     m_parts->targetHud.newFrame();
     m_parts->manager.update();
 }
@@ -101,6 +175,7 @@ bool RunCommands::isChoosing() const { return m_parts && m_parts->manager.isHalt
 
 void RunCommands::end()
 {
+    m_ended = true;
     if (!m_parts) return;
     m_parts->manager.end();
     m_parts.reset();

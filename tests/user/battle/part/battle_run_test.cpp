@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "platform/nitro/math/random.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/battle/command/adapters/game_command_data.h"
 #include "user/battle/command/adapters/roster_command_battle.h"
+#include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/target/target_rules.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/character/player/player.h"
@@ -115,6 +117,29 @@ TEST_F(BattleRunTest, TheSampleFightIsListedAndAimsAtAMonster)
     EXPECT_TRUE(run.targets.pickOnMonsterSide(*hero, 1, probe, &picked));
     EXPECT_EQ(picked, fight.targets[0]);
     EXPECT_FALSE(run.targets.canTarget(*hero, *hero, 1));  // not the user itself
+    run.end();
+}
+
+// The HUD's target rows name the party members from their party records.
+TEST_F(BattleRunTest, TheHudRosterNamesPartyMembersCutToTheRoom)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::BattlePlayer* hero = run.party.findById(0);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->partyData, nullptr);
+    const std::u16string full = hero->partyData->getName();
+    ASSERT_GE(full.size(), 3u);
+    btl::HudBattleRoster roster(btl::hudRunningGame());
+    char16_t name[16] = {u'x'};
+    ASSERT_TRUE(roster.playerName(0, name, 16));
+    EXPECT_EQ(std::u16string(name), full);
+    char16_t cut[3] = {u'x', u'x', u'x'};
+    ASSERT_TRUE(roster.playerName(0, cut, 3));
+    EXPECT_EQ(std::u16string(cut), full.substr(0, 2));
+    const s32 monsterId = run.characters.monsterSlot(0) ? run.characters.monsterSlot(0)->getId() : 5;
+    EXPECT_FALSE(roster.playerName(monsterId, name, 16));
+    EXPECT_EQ(name[0], 0);
     run.end();
 }
 
