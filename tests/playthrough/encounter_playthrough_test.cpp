@@ -66,13 +66,15 @@ void enter(const char* map, sys::MorvoGamePart& from)
     from.setFinished(true);
 }
 
-// Holds A for one frame and lets go for one, then goes on with the walk's script.
+// Holds B (the decide key) for one frame and lets go for one, then goes on with the walk's
+// script: in a battle it chooses Fight and a monster (a key decides on its release) and turns
+// the result pages.
 bool confirm(PlaySession& session)
 {
     const playthrough::PadScript walk = session.script();
     playthrough::PadScript press;
     const std::string now = std::to_string(session.frame());
-    if (!press.parse("0\n" + now + " A\n" + std::to_string(session.frame() + 1) + "\n")) return false;
+    if (!press.parse("0\n" + now + " B\n" + std::to_string(session.frame() + 1) + "\n")) return false;
     session.setScript(press);
     const bool ok = session.step(2);
     session.setScript(walk);

@@ -59,8 +59,9 @@ TEST(LobbyPlaythrough, BattleTestThenMapJumpToTheField)
     EXPECT_TRUE(lobby->isDecided());
     EXPECT_EQ(lobby->chosenPart(), kBattlePartId);
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
-    // The battle is fought to its end; the confirm button turns its result pages.
-    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "A");
+    // The battle is fought to its end: the decide key chooses Fight and a monster for each
+    // member whose gauge fills, then turns the result pages.
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
     EXPECT_EQ(gmGetPreviousPartId(), kBattlePartId);
     ASSERT_TRUE(session.step(20));

@@ -1,8 +1,8 @@
 // The field walked by a pad script on the sample tree: the party enters the field f01, the
 // player walks right for twelve frames and the camera follows (pictures before and after);
 // then a forced encounter while walking starts a battle, which the party fights to victory
-// (the confirm button turns the result pages), and the field comes back with the player where
-// the battle began.
+// (the first command by touch: Fight, then a monster; the rest with the decide key, which also
+// turns the result pages), and the field comes back with the player where the battle began.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +10,11 @@
 #include <string>
 
 #include "platform/nitro/gfx3d/global3d.h"
+#include "platform/nitro/os/touch.h"
 #include "tests/support/playthrough/play_session.h"
+#include "user/battle/hud/core/battle_2d.h"
+#include "user/battle/part/battle_part_impl.h"
+#include "user/battle/part/battle_run.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/egs/character_mng.h"
@@ -34,13 +38,15 @@ constexpr u64 kBattleWalkFrom = 440, kBattleWalkTo = 470;
 // The encounter's blur-rotate opening runs this many frames before the battle part starts.
 constexpr u64 kOpeningFrames = 40;
 
-// RIGHT from 400 to 411, and again from 440 on while the forced encounter comes; then A
-// pressed for a frame every eight while the battle's result pages wait.
-constexpr u64 kConfirmFrom = 520, kConfirmTo = 4000;
+// RIGHT from 400 to 411, and again from 440 on while the forced encounter comes; from 800 (after
+// the first choice, made by touch) B, the decide key, pressed for a frame every eight: it
+// chooses Fight and a monster for each member whose gauge fills (a key decides on its
+// release), then turns the result pages.
+constexpr u64 kConfirmFrom = 800, kConfirmTo = 4000;
 std::string padScript()
 {
     std::string s = "0\n400 RIGHT\n412\n440 RIGHT\n470\n";
-    for (u64 f = kConfirmFrom; f < kConfirmTo; f += 8) s += std::to_string(f) + " A\n" + std::to_string(f + 1) + "\n";
+    for (u64 f = kConfirmFrom; f < kConfirmTo; f += 8) s += std::to_string(f) + " B\n" + std::to_string(f + 1) + "\n";
     return s;
 }
 
@@ -80,6 +86,18 @@ std::string worldState()
     if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
     world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
     return s && !s->wsIsFinished() ? s->wsGetString() : "";
+}
+
+// A finger down for two frames on row `row` of the battle's select list, then lifted.
+bool tapListRow(PlaySession& session, s32 row)
+{
+    const btl::BattleSelectList& list = btl::Battle2D::instance()->lists.list;
+    TouchPointer().firstX = static_cast<f32>(list.frameX + list.entryWidth / 2);
+    TouchPointer().firstY = static_cast<f32>(list.frameY + 4 + row * list.entryHeight + list.entryHeight / 2);
+    TouchPointer().contacts = TouchPointer().latchedContacts = 1;
+    if (!session.step(2)) return false;
+    TouchPointer().contacts = TouchPointer().latchedContacts = 0;
+    return session.step(1);
 }
 
 std::string outputDir()
@@ -164,7 +182,35 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     const FixedVec3 stored = w.root().position;
     EXPECT_EQ(btl::BattleOutsideData::instance().battleMap, 5u);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 1, 0);
-    ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, kConfirmTo - kBattleWalkTo));
+
+    // The first member to choose does so by touch: a tap on Fight (the list's current row)
+    // opens the target choice, a tap on the chosen monster's row settles it.
+    btl::BattleRun* run = btl::BattlePart::instance().run();
+    ASSERT_NE(run, nullptr);
+    for (int i = 0; i < 400 && !run->commands.takesInput(); ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_TRUE(run->commands.takesInput());
+    ASSERT_LT(session.frame(), kConfirmFrom) << "the decide key would choose first";
+    btl::BaseBattleCharacter* chooser = nullptr;
+    for (s32 slot = 0; slot < 5 && !chooser; ++slot) {
+        btl::BaseBattleCharacter* m = run->characters.partySlot(slot);
+        if (m && m->active && m->actionState == btl::BaseBattleCharacter::kAwaitingCommand) chooser = m;
+    }
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(tapListRow(session, 0));
+    ASSERT_TRUE(session.step(1));
+    EXPECT_EQ(run->commands.choosingMode(), 1);  // the target choice
+    for (int i = 0; i < 3 && run->commands.choosingMode() == 1; ++i) {
+        const s32 row = btl::Battle2D::instance()->lists.list.cursor;
+        ASSERT_TRUE(tapListRow(session, row));
+        ASSERT_TRUE(session.step(1));
+    }
+    EXPECT_EQ(run->commands.choosingMode(), -1);
+    EXPECT_EQ(chooser->actions[0].command, 1u);
+    const btl::BaseBattleCharacter* target = run->characters.findCharacter(chooser->actions[0].targets[0]);
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->isMonster());
+
+    ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, kConfirmTo - session.frame()));
     for (int i = 0; i < 100 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));
     ASSERT_EQ(session.worldStateName(), "world move");
     EXPECT_EQ(LastBattleResult, kBattleResultWon);  // the battle ran to its end

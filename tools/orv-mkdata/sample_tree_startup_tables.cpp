@@ -18,6 +18,9 @@ constexpr s32 kPotionEfficacy = 1;
 constexpr u16 kPotionHp = 50;
 constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
 constexpr u8 kMagicInField = 1u << 5;
+constexpr u32 kAttackName = 1;  // "Attack" of morvo_ability.msd
+constexpr s32 kTargetOtherOne = 0x0002;
+constexpr s32 kTargetTypeOneOpponent = 0;
 }  // namespace
 
 void AddStartupTablesSample(SampleTree& tree)
@@ -26,8 +29,12 @@ void AddStartupTablesSample(SampleTree& tree)
     std::vector<u8> music(12, 0);
     music[0] = 1;
     music[2] = 1;
-    AbilityDesc ability;
+    AbilityDesc ability;  // "Fight": listed as a command, one monster by default
     ability.id = 1;
+    ability.flags = kAbilityUsable;
+    ability.nameMessageId = kAttackName;
+    ability.targetFlags = kTargetOtherOne;
+    ability.targetType = kTargetTypeOneOpponent;
     MagicDesc magic;  // a spell id of the spell range, so that ability 1 stays the plain attack
     magic.id = 4001;
     // White magic and its map view spell (sample_tree_farsight.h): learnable, usable under

@@ -45,6 +45,8 @@ Bytes WriteAbilityRecord(const AbilityDesc& d)
     PutU32(b, 24, d.actionWait);
     PutSet(b, 28, d.allowed);
     PutU16(b, 36, d.flags);
+    if (d.targetFlags >= 0) PutU16(b, 38, static_cast<u16>(d.targetFlags));
+    if (d.targetType >= 0) PutU8(b, 40, static_cast<u8>(d.targetType));
     PutU8(b, 41, d.variantA);
     PutU8(b, 42, d.variantB);
     PutU8(b, 43, d.variantC);

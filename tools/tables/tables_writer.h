@@ -28,6 +28,10 @@ struct AbilityDesc {
     u16 flags = 0;
     u8 variantA = 0, variantB = 0, variantC = 0;
     u8 filler = 0;  // the battle's bytes
+    // The battle's target flags (u16 at +38) and manual target type (byte at +40); -1 leaves
+    // the filler there.
+    s32 targetFlags = -1;
+    s32 targetType = -1;
 };
 Bytes WriteAbilityRecord(const AbilityDesc& d);  // 44 bytes
 Bytes WriteAbilityTable(const std::vector<AbilityDesc>& records);

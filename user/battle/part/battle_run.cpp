@@ -88,6 +88,7 @@ void BattleRun::afterPhase()
 {
     characters.update();
     presentation->frame();
+    commands.updateDisplays();
 }
 
 void writeBackPartyHp(BattlePlayerParty& party)

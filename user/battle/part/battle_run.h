@@ -14,10 +14,12 @@
 #include "user/battle/part/presentation_standins.h"
 #include "user/battle/part/run_result.h"
 #include "user/battle/part/run_script.h"
+#include "user/battle/part/run_commands.h"
 #include "user/battle/phase/battle_ending.h"
 #include "user/battle/phase/battle_main.h"
 #include "user/battle/phase/battle_opening.h"
 #include "user/battle/system/battle_system.h"
+#include "user/battle/target/battle_target_selection.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
@@ -57,14 +59,14 @@ public:
     BattleCharacterManager characters{party, monsters};
     // The stage, sound, models, effects and action playback of this battle.
     std::unique_ptr<RunPresentation> presentation;
-    StandinTargets targets{characters};
+    BattleTargetSelection targets{characters};
     RunScript script{*this};
     StandinPlayerDirector playerDirector;
     StandinMonsterDirector monsterDirector;
     RunFlow flow{*this};
     MonsterActionThinker thinker{characters, targets, flow};
     std::unique_ptr<BattleBehaviorManager> behaviors;
-    StandinCommandSource commands{characters, targets};
+    RunCommands commands{characters};
     RunResultText resultText;
     RunWorld world{*this};
     RunOpening openingStage{*this};

@@ -48,22 +48,6 @@ public:
     bool babUpdate(BattleBehavior&) override { return true; }
 };
 
-// Targets every present fighter that is not dead; pickers take the first by id.
-class StandinTargets : public TargetSelection {
-public:
-    explicit StandinTargets(const BattleCharacterManager& characters) : m_characters(characters) {}
-    bool canTarget(const BaseBattleCharacter& user, const BaseBattleCharacter& candidate, s32 ability) const override;
-    bool pickOnMonsterSide(BaseBattleCharacter& user, s32 ability, BattleAction& action, s32* outId) override;
-    bool pickOnPartySide(BaseBattleCharacter& user, s32 ability, BattleAction& action, s32* outId) override;
-    bool targetAllMonsterSide(BaseBattleCharacter& user, BattleAction& action) override;
-    bool targetAllPartySide(BaseBattleCharacter& user, BattleAction& action) override;
-    bool setUpAction(BaseBattleCharacter& fighter, BattleAction& action, s32 ability) override;
-    bool defaultTarget(BaseBattleCharacter& fighter, BattleAction& action, s32 rule) override;
-
-private:
-    bool pick(BaseBattleCharacter& user, s32 side, s32 ability, s32* outId) const;
-    bool targetAll(BaseBattleCharacter& user, s32 side, BattleAction& action) const;
-    const BattleCharacterManager& m_characters;
 };
 
 class StandinPlayerDirector : public PlayerDirector {
@@ -76,22 +60,6 @@ class StandinMonsterDirector : public MonsterDirector {
 public:
     bool check(BattleCharacterManager&) override { return false; }
     bool update() override { return true; }
-};
-
-// Every party member whose gauge has filled fights the first monster that can be targeted.
-class StandinCommandSource : public CommandSource {
-public:
-    StandinCommandSource(BattleCharacterManager& characters, TargetSelection& targets)
-        : m_characters(characters), m_targets(targets)
-    {
-    }
-    void update() override;
-    bool isChoosing() const override { return false; }
-    void end() override {}
-
-private:
-    BattleCharacterManager& m_characters;
-    TargetSelection& m_targets;
 };
 
 }  // namespace btl

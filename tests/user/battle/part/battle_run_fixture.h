@@ -23,6 +23,7 @@ namespace battletest {
 
 class BattleRunTest : public orvtest::ScratchDataTreeTest {
 public:
+    static constexpr s32 kFight = 1;
     void SetUp() override
     {
         ScratchDataTreeTest::SetUp();
@@ -56,12 +57,35 @@ public:
         common::AbilityData::instance().unload();
         ScratchDataTreeTest::TearDown();
     }
+    // What a player would choose without the HUD: every member whose gauge has filled fights
+    // the first monster the target rules allow.
+    static void fightForWaitingMembers(btl::BattleRun& run)
+    {
+        for (s32 slot = 0; slot < static_cast<s32>(btl::PlayerPartySide::kSlotCount); ++slot) {
+            btl::BaseBattleCharacter* m = run.characters.partySlot(slot);
+            if (!m || !m->active || m->actionState != btl::BaseBattleCharacter::kAwaitingCommand) continue;
+            btl::BattleAction& a = m->actions[0];
+            a.init();
+            s32 target = -1;
+            if (!run.targets.pickOnMonsterSide(*m, kFight, a, &target)) continue;
+            a.command = static_cast<u32>(kFight);
+            a.targetSide = btl::BaseBattleCharacter::kSideMonster;
+            a.setTarget(0, target);
+            m->commitCommand();
+        }
+    }
+    // One frame of the battle with the members' choices made as above.
+    static void stepFighting(btl::BattleRun& run)
+    {
+        fightForWaitingMembers(run);
+        run.step();
+    }
     // Frames until the battle halts (at most n); the fades step as the part's frame does.
     int runToHalt(btl::BattleRun& run, int n)
     {
         for (int i = 1; i <= n; ++i) {
             run.touch = (i % 2) == 0;
-            run.step();
+            stepFighting(run);
             DGSFadeUpdate();
             if (run.system.isHalted()) return i;
         }

@@ -121,7 +121,7 @@ TEST_F(BattleRunTest, AnAttackIsActedOutAndTheBattleEndsWithTheDefeatFanfareAndP
     int frame = 0;
     for (; frame < 6000 && !run.system.isHalted(); ++frame) {
         run.touch = (frame % 2) == 0;
-        run.step();
+        stepFighting(run);
         DGSFadeUpdate();
         look(run, frame, seen);
     }

@@ -64,10 +64,11 @@ TEST_F(FieldFlowRunTest, TownMapJumpFieldEncounterBattleAndBack)
     const s16 party = btl::BattleOutsideData::instance().encounterId;
     EXPECT_TRUE(party == 12 || party == 14) << party;
 
-    // The battle is fought to its end (the confirm button, pressed every other frame, turns
-    // its result pages); the field is rebuilt at the stored place.
+    // The battle is fought to its end (the decide key, pressed every other frame, chooses
+    // Fight and a monster on its release and turns the result pages); the field is rebuilt at
+    // the stored place.
     for (int frame = 0; frame < 4000 && gmGetCurrentPartId() != WorldPart::kPartId; ++frame) {
-        step(frame % 2 == 0 ? static_cast<u32>(frame::kPadA) : 0u);
+        step(frame % 2 == 0 ? static_cast<u32>(frame::kPadB) : 0u);
     }
     ASSERT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
     ASSERT_TRUE(runUntilWalking("f01", 80)) << currentState();

@@ -235,7 +235,8 @@ bool Battle2D::isButtonTriggered(s32 kind) const
     switch (kind) {
     case 1: return (pad.getTrigger() & ds::kPadR) != 0;
     case 2: return (pad.getTrigger() & ds::kPadY) != 0;
-    case 4: return chosen == kButtonConfirm || (pad.getTrigger() & Widgets().decideKeyMask) != 0;
+    // The back button, or a key of the cancel mask (the decide keys decide on their release).
+    case 4: return chosen == kButtonConfirm || (pad.getTrigger() & Widgets().cancelKeyMask) != 0;
     case 6: return chosen == kButtonSwitch;
     case 7: return chosen == kButtonAll;
     default: return false;

@@ -1,9 +1,12 @@
 #include "user/battle/hud/core/hud_battle_roster.h"
 
 #include "user/character/monster/data/monster_parameter.h"
+#include "user/character/player/player.h"
 #include "user/common/ability/ability_data.h"
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/fighter/battle_character.h"
+#include "user/rules/battle/fighter/fighter_services.h"
+#include "user/rules/battle/player/battle_player.h"
 
 namespace btl {
 
@@ -57,10 +60,27 @@ HudRoster::Fighter HudBattleRoster::byId(s32 id) const
     return m ? facts(m->findCharacter(id)) : Fighter{};
 }
 
-bool HudBattleRoster::playerName(s32, char16_t* dst, u32 room) const
+bool HudBattleRoster::playerName(s32 id, char16_t* dst, u32 room) const
 {
-    if (room > 0) dst[0] = 0;
-    return false;
+    if (room == 0) return false;
+    dst[0] = 0;
+    const BattleCharacterManager* m = BattleCharacterManager::instance();
+    BaseBattleCharacter* f = m ? m->findCharacter(id) : nullptr;
+    BattlePlayer* p = f && f->isPartyMember() ? f->asPlayer() : nullptr;
+    if (!p || !p->partyData) return false;
+    const char16_t* name = p->partyData->getName();
+    u32 n = 0;
+    while (n + 1 < room && n < pl::Player::kNameUnits && name[n] != 0) {
+        dst[n] = name[n];
+        ++n;
+    }
+    dst[n] = 0;
+    return n > 0;
+}
+
+void HudBattleRoster::playCursorSound()
+{
+    if (BattleSounds* s = fighterServices().sounds) s->playSE(kSystemSoundGroup, kCursorSound);
 }
 
 HudRoster::Ability HudBattleRoster::ability(s32 id) const

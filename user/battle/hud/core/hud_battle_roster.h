@@ -17,11 +17,15 @@ public:
     Fighter partySlot(u32 slot) const override;
     Fighter monsterSlot(u32 slot) const override;
     Fighter byId(s32 id) const override;
-    // The fighters carry no names yet: false.
+    static constexpr s32 kSystemSoundGroup = 0;
+    static constexpr s32 kCursorSound = 3;
+
+    // The party member's name from its party record, cut to the room (with its terminator);
+    // false for a fighter that is no party member or has no name.
     bool playerName(s32 id, char16_t* dst, u32 room) const override;
     Ability ability(s32 id) const override;
-    // Battle system sounds are not reachable from here yet: nothing plays.
-    void playCursorSound() override {}
+    // The cursor's system sound, through the battle's sounds (nothing without them).
+    void playCursorSound() override;
 
 private:
     Fighter facts(const BaseBattleCharacter* f) const;

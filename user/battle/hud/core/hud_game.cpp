@@ -1,5 +1,6 @@
 #include "user/battle/hud/core/hud_game.h"
 
+#include "user/character/monster/data/monster_manager.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/state/battle/battle_debug_switches.h"
@@ -10,6 +11,7 @@ namespace btl {
 namespace {
 
 constexpr u32 kWindowColourMask = 0x07;  // low bits of settings byte 0
+constexpr u32 kEncounterAutoLocked = 1u << 3;
 
 class RunningGame final : public HudGame {
 public:
@@ -18,8 +20,14 @@ public:
         const GameParameter* gp = gpGetGameParameter();
         return gp ? gp->getSetting(0) & kWindowColourMask : 0;
     }
+    // No wireless battle runs on this platform.
     bool isWireless() const override { return false; }
-    bool autoIconForbidden() const override { return false; }
+    // Bit 3 of the current encounter record's flag word.
+    bool autoIconForbidden() const override
+    {
+        const MonsterPartyRecord* r = MonsterPartyTable::instance().findCurrent();
+        return r && (r->flags & kEncounterAutoLocked) != 0;
+    }
     bool battleModeFlag() const override
     {
         const GameParameter* gp = gpGetGameParameter();

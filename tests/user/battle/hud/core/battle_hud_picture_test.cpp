@@ -141,6 +141,39 @@ TEST_F(BattleHudPictureTest, BattleFrameShowsCursorPanelsTopTextAndList)
     EXPECT_LE(list.right, 134);
 }
 
+// The command list as the command selection opens it (the select list's table 0): a row per
+// command with the ability's name, the list cursor on the first row, no third row.
+TEST_F(BattleHudPictureTest, AnOpenCommandListShowsItsNamesRowsAndCursor)
+{
+    Battle2D& hud = makeHud();
+    hud.update();
+    const std::vector<u8> bare = picture();
+    roster.abilities[1] = HudRoster::Ability{true, 101, true};
+    roster.abilities[3] = HudRoster::Ability{true, 103, true};
+    const s32 ids[] = {1, 3};
+    const s32 enabled[] = {1, 1};
+    hud.lists.setSelectEntries(2, 0, ids);
+    hud.lists.setSelectFlags(2, false, enabled);
+    hud.lists.drawSelectList(false);
+    hud.update();
+    const std::vector<u8> open = picture();
+    EXPECT_EQ(CanvasTexts(0), "LinaLinaA noticeA notice") << "shadow, then the name, per row";
+
+    const auto listCursor = menutool::CellColour(menutool::kSetCursor, 0, 0);
+    const auto listCursorRect = menutool::CellExtent(menutool::kSetCursor, 0);
+    EXPECT_EQ(WrongPixels(open, 24 + listCursorRect.x, 220 + listCursorRect.y, listCursorRect.w, listCursorRect.h,
+                          listCursor),
+              0);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const Box entry = Difference(bare, open, 200 + 40 * row + 8, 200 + 40 * row + 32, 34, 134);
+        ASSERT_GT(entry.count, 0);
+        EXPECT_NEAR((entry.left + entry.right) / 2, 67, 4);
+        EXPECT_NEAR((entry.top + entry.bottom) / 2, 220 + 40 * row, 4);
+    }
+    EXPECT_EQ(Difference(bare, open, 280 + 8, 280 + 32, 34, 134).count, 0) << "no third row";
+}
+
 TEST_F(BattleHudPictureTest, LifeCycleAndCursorRules)
 {
     EXPECT_FALSE(Battle2D::exists());

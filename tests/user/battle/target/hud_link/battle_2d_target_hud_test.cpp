@@ -1,0 +1,105 @@
+// The target choice over the real battle HUD: the target list of each mode in its table with
+// the selected fighter under the cursor, a list pick read once a frame, hand cursors on the
+// fighters, and the pad and button input it reads.
+#include "user/battle/target/hud_link/battle_2d_target_hud.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/user/battle/hud/core/hud_fixture.h"
+#include "user/menu/touch_widget_mng.h"
+
+namespace {
+
+using btl::TargetChoiceHud;
+using hudtest::FakeRoster;
+
+class TargetHudTest : public hudtest::HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        roster.party[0] = FakeRoster::Player(0);
+        roster.names[0] = "Ardyn";
+        roster.monsters[0] = FakeRoster::Monster(5, 70001);
+        roster.monsters[1] = FakeRoster::Monster(6, 70002);
+        roster.monsters[1].screenX = 120;
+        roster.monsters[1].screenY = 90;
+        hud = &makeHud();
+    }
+    btl::Battle2D* hud = nullptr;
+    btl::Battle2DTargetHud target{roster};
+};
+
+TEST_F(TargetHudTest, EachModeListsItsSideWithTheSelectedFighterUnderTheCursor)
+{
+    const s32 monsters[] = {5, 6};
+    const bool allowed[] = {true, true};
+    target.showTargetList(2, monsters, allowed, 2, 6);
+    EXPECT_EQ(hud->lists.list.table, btl::Battle2DTargetHud::kMonsterTable);
+    ASSERT_EQ(hud->lists.list.shownCount(), 2);
+    EXPECT_EQ(hud->lists.list.idAt(hud->lists.list.cursor), 6);
+    EXPECT_EQ(hud->lists.selectIndex, hud->lists.list.cursor);
+
+    const s32 party[] = {0};
+    target.showTargetList(0, party, allowed, 1, 0);
+    EXPECT_EQ(hud->lists.list.table, btl::Battle2DTargetHud::kPartyTable);
+    EXPECT_EQ(hud->lists.list.idAt(0), 0);
+
+    const s32 all[] = {TargetChoiceHud::kAllEntry};
+    target.showTargetList(3, all, allowed, 1, TargetChoiceHud::kAllEntry);
+    EXPECT_EQ(hud->lists.list.table, btl::Battle2DTargetHud::kMonsterTable);
+    ASSERT_EQ(hud->lists.list.shownCount(), 1);
+    EXPECT_EQ(hud->lists.list.idAt(0), TargetChoiceHud::kAllEntry);
+}
+
+TEST_F(TargetHudTest, AListPickIsReadOnceAFrame)
+{
+    const s32 monsters[] = {5, 6};
+    const bool allowed[] = {true, true};
+    target.showTargetList(2, monsters, allowed, 2, 5);
+    const u16 decide = static_cast<u16>(CTouchWidgetMng::instance().decideKeyMask);
+    Frame(decide);
+    EXPECT_EQ(target.listPick(), -1);  // a key decides on its release
+    EXPECT_FALSE(target.buttonTriggered(TargetChoiceHud::kButtonBack)) << "the decide key is no back key";
+    target.newFrame();
+    Frame(0);
+    EXPECT_EQ(target.listPick(), 5);
+    EXPECT_EQ(target.listPick(), 5) << "the second question of the frame";
+    target.newFrame();
+    Frame(0);
+    EXPECT_EQ(target.listPick(), -1);
+}
+
+TEST_F(TargetHudTest, HighlightsBlinkOrStayOnTheFightersHandCursor)
+{
+    const u8 cursor = btl::Battle2DTargetHud::kHandCursorBase + 6;
+    target.setHighlight(6, TargetChoiceHud::kBlinking);
+    EXPECT_EQ(hud->cursorActive[cursor], 1);
+    EXPECT_EQ(hud->cursorBlink[cursor], 1);
+    target.setHighlight(6, TargetChoiceHud::kSteady);
+    EXPECT_EQ(hud->cursorActive[cursor], 1);
+    EXPECT_EQ(hud->cursorBlink[cursor], 0);
+    target.setHighlight(6, TargetChoiceHud::kHidden);
+    EXPECT_EQ(hud->cursorActive[cursor], 0);
+    target.setHighlight(11, TargetChoiceHud::kSteady);  // no fighter id: nothing happens
+}
+
+TEST_F(TargetHudTest, PadKeysAndTheBackKey)
+{
+    struct Row {
+        u16 pad;
+        bool l, left, right, back;
+    };
+    const u16 cancel = static_cast<u16>(CTouchWidgetMng::instance().cancelKeyMask);
+    for (const Row& r : {Row{ds::kPadL, true, false, false, false}, Row{ds::kPadLeft, false, true, false, false},
+                         Row{ds::kPadRight, false, false, true, false}, Row{cancel, false, false, false, true}}) {
+        Frame(0);
+        Frame(r.pad);
+        EXPECT_EQ(target.padTriggered(TargetChoiceHud::kPadL), r.l) << r.pad;
+        EXPECT_EQ(target.padTriggered(TargetChoiceHud::kPadLeft), r.left) << r.pad;
+        EXPECT_EQ(target.padTriggered(TargetChoiceHud::kPadRight), r.right) << r.pad;
+        EXPECT_EQ(target.buttonTriggered(TargetChoiceHud::kButtonBack), r.back) << r.pad;
+    }
+}
+
+}  // namespace
