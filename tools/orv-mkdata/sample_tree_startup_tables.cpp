@@ -5,6 +5,7 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
 
@@ -87,7 +88,9 @@ void AddStartupTablesSample(SampleTree& tree)
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());
-    tree.putFile("player.chaindata.lz", WritePlayerChainData(StandardPlayerChain()));
+    PlayerChainDesc players = StandardPlayerChain();
+    players.defaultRecords = SampleActionLooks();
+    tree.putFile("player.chaindata.lz", WritePlayerChainData(players));
     tree.putFile("monster_refer.bbd.lz", LzCompress(refer));
     tree.putFile("achievement_param.bbd", WriteAchievementParamFile({}));
 }
