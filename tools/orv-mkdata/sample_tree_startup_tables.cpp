@@ -6,6 +6,7 @@
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
+#include "tools/orv-mkdata/sample_tree_battle_weapons.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
 
@@ -62,6 +63,7 @@ void AddStartupTablesSample(SampleTree& tree)
     sword.slotMask = 1u << 0;
     sword.attack = 12;
     sword.hitRate = 90;
+    sword.modelNumber = kSampleSwordModel;
     sword.buyPrice = kSampleSwordPrice;
     sword.sellPrice = kSampleSwordPrice / 2;
     items[1].push_back(sword);
