@@ -40,6 +40,7 @@ BaseBattleCharacter* BattlePlayerParty::member(u32 slot) const
 void BattlePlayerParty::reset()
 {
     for (u32 i = 0; i < kSlotCount; ++i) {
+        if (PlayerPresentation* shown = fighterServices().players) shown->destroyConditionMark(m_players[i]);
         m_players[i].initialize();
         m_players[i].partyPosition = static_cast<s16>(i);
     }

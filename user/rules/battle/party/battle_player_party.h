@@ -48,7 +48,8 @@ public:
     void removeStoneDisplay(BaseBattleCharacter& member) override;
 
     // ---- set-up
-    // Every member initialised, party position = slot, counts 0.
+    // Every member's condition mark destroyed and the member initialised, party position =
+    // slot, counts 0.
     void reset();
     void setupFromParty(BattleCharacterManager& manager);
     // A member joining during the battle; null when every slot is in use or the member's

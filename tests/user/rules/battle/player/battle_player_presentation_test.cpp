@@ -332,6 +332,10 @@ TEST_F(PresentationTest, PartyModelLoopsGoOverThePresentMembers)
     party.getPlayer(0)->modelIndex = 0;
     party.releaseAll(false);
     EXPECT_EQ(models.log, (std::vector<std::string>{"release 0", "unmark 0"}));
+
+    models.log.clear();
+    party.reset();  // the marks go before the members start afresh
+    EXPECT_EQ(models.log, (std::vector<std::string>{"unmark 0", "unmark 1", "unmark 2", "unmark 3", "unmark 4"}));
 }
 
 TEST_F(PresentationTest, UpdateStepsMotionsMarksAndHandsOfPresentMembers)
