@@ -224,18 +224,23 @@ TEST_F(PresentationTest, AlternateFormFightsWithTheCompanionsBlocks)
     const btl::DefenceBlock ownDefence = *p.getBaseDefenceBlock();
 
     p.setBattleFlag(BattlePlayer::kFlagAlternateForm);
-    EXPECT_EQ(p.getBaseStats()->strength, members.getPlayer(4)->getStat(pl::kStatStr));
-    EXPECT_NE(p.getBaseStats()->strength, own);
-    EXPECT_EQ(p.getBaseAttackBlock()->attack, static_cast<s32>(members.getPlayer(4)->getAttack().attack));
-    EXPECT_EQ(p.getBaseMagicBlock()->magicDefence, static_cast<s16>(members.getPlayer(4)->getMagicDefence().magicDefence));
+    // Each block is read first: reading it brings the companion's values up to date.
+    const u8 strength = p.getBaseStats()->strength;
+    EXPECT_EQ(strength, members.getPlayer(4)->getStat(pl::kStatStr));
+    EXPECT_NE(strength, own);
+    const s32 attack = p.getBaseAttackBlock()->attack;
+    EXPECT_EQ(attack, static_cast<s32>(members.getPlayer(4)->getAttack().attack));
+    const s16 magicDefence = p.getBaseMagicBlock()->magicDefence;
+    EXPECT_EQ(magicDefence, static_cast<s16>(members.getPlayer(4)->getMagicDefence().magicDefence));
     // The companion's defence resists conditions 0-9 and 11-13, not 10.
     const u64 resisted = p.getBaseDefenceBlock()->immunities;
     for (s32 n = 0; n <= 14; ++n) {
         EXPECT_EQ((resisted >> n) & 1, (n <= 13 && n != 10) ? 1u : ((ownDefence.immunities >> n) & 1)) << n;
     }
     evt::FlagManager::set(0, 175);  // the companion now fights as character 5
-    EXPECT_EQ(p.getBaseStats()->strength, members.getPlayer(5)->getStat(pl::kStatStr));
-    EXPECT_NE(members.getPlayer(5)->getStat(pl::kStatStr), members.getPlayer(4)->getStat(pl::kStatStr));
+    const u8 strength5 = p.getBaseStats()->strength;
+    EXPECT_EQ(strength5, members.getPlayer(5)->getStat(pl::kStatStr));
+    EXPECT_NE(strength5, strength);
 }
 
 TEST_F(PresentationTest, SelectFlashRunsItsCyclesUnlessTheMapIsDark)
