@@ -71,6 +71,11 @@ Bytes WritePlayerPack(const PlayerChainDesc& d)
         putS16(entries[32], 32 * i, d.defaultIds[i]);
         if (i < d.defaultShakeFrames.size()) putS16(entries[32], 32 * i + 30, d.defaultShakeFrames[i]);
     }
+    for (const Bytes& r : d.defaultRecords) {
+        Bytes whole = r;
+        whole.resize(32, 0);
+        entries[32].insert(entries[32].end(), whole.begin(), whole.end());
+    }
     entries[33] = Bytes(4, 0);
     for (std::size_t i = 0; i < d.placements.size(); ++i) {
         const PlacementDesc& p = d.placements[i];

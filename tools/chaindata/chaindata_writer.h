@@ -40,6 +40,7 @@ struct PlayerChainDesc {
     std::vector<s16> presentationIds;                 // entry 1, 20-byte records
     std::vector<s16> defaultIds;                      // entry 32, 32-byte records
     std::vector<s16> defaultShakeFrames;              // their i16 at byte 30, by position
+    std::vector<Bytes> defaultRecords;                // entry 32 records after those, whole
     std::vector<PlacementDesc> placements;
     std::vector<std::array<s32, 12>> weaponAttach;    // entry 35, by weapon kind index
     std::vector<BonusDesc> bonuses;

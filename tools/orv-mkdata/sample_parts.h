@@ -47,6 +47,8 @@ void AddNaviMapSample(SampleTree& tree);
 void AddVehiclesSample(SampleTree& tree);
 // The battle's stage: the party's battle models and motion sets, the forms, the final map.
 void AddBattleStageSample(SampleTree& tree);
+// The hand item models of the sample's weapons (sample_tree_battle_weapons.cpp).
+void AddBattleWeaponsSample(SampleTree& tree);
 
 // The battle status display's texts and ability help texts with value tags.
 void AddBattleStatusSample(SampleTree& tree);

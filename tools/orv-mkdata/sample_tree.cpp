@@ -47,6 +47,7 @@ const std::vector<SamplePart>& SampleParts()
         {"battle scripts", AddBattleAiSample},
         {"battle flow", AddBattleFlowSample},
         {"battle stage", AddBattleStageSample},
+        {"battle weapons", AddBattleWeaponsSample},
         {"debug lobby", AddDebugLobbySample},
         {"shop", AddShopSample},
     };

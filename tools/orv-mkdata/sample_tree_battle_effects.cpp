@@ -71,6 +71,8 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
                Sparks(623, 20, 20, 20, 4096), Sparks(624, 31, 8, 31, 4096), Sparks(625, 8, 8, 31, 4096),
                Sparks(626, 31, 16, 31, 4096), Sparks(627, 31, 20, 8, 4096)})},
         {-1, "e813.efp.lz", Pack({Sparks(630, 10, 4, 14, 4096)})},
+        {-1, "e300.efp.lz", Pack({Sparks(640, 8, 31, 12, 4096)})},
+        {-1, "e301.efp.lz", Pack({Sparks(641, 31, 14, 4, 0), Sparks(642, 31, 28, 8, 4096)})},
     };
 }
 
@@ -83,6 +85,8 @@ std::vector<BattleEffectId> BattleEffectIds()
         {262, {612, 612}},
         {680, {620, 620, 621, 622, 623, 624, 625, 626, 627}},
         {kSampleDefeatEffect, {630, 630}},
+        {kSampleHealEffect, {640, 640}},
+        {kSampleSpellEffect, {641, 641, 642}},
     };
 }
 

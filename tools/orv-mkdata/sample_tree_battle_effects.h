@@ -21,11 +21,14 @@ struct BattleEffectId {
 };
 
 // Battle entries 154, 503 and 504 (hit sparks), and by number: 11 the reflect, 240 a guarded
-// hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's rising smoke.
+// hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a
+// potion's rising green sparkle, 301 the sample spell (1 its burst on a target, 2 its area).
 std::vector<BattleEffectPackage> BattleEffectPackages();
 std::vector<BattleEffectId> BattleEffectIds();
 
 inline constexpr u32 kSampleBattleHitEffect = 150;  // variants: 0 red, 1 white, 2 blue sparks
 inline constexpr u32 kSampleDefeatEffect = 813;
+inline constexpr u32 kSampleHealEffect = 300;
+inline constexpr u32 kSampleSpellEffect = 301;
 
 }  // namespace orvtool

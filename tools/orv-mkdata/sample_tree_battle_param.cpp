@@ -10,6 +10,7 @@
 #include "tools/battle/battle_param_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 
 namespace orvtool {
@@ -156,6 +157,7 @@ BattleParamDesc SampleBattleParamDesc()
     d.effectPairs = {hits};
     d.pairs = {{0, 1, {}}, {2, 3, {}}};
     d.ids = {1};
+    d.kicks = SamplePositionRecords();
     return d;
 }
 

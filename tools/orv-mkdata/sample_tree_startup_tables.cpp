@@ -5,6 +5,8 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_battle_records.h"
+#include "tools/orv-mkdata/sample_tree_battle_weapons.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
@@ -93,6 +95,7 @@ void AddStartupTablesSample(SampleTree& tree)
     sword.slotMask = 1u << 0;
     sword.attack = 12;
     sword.hitRate = 90;
+    sword.modelNumber = kSampleSwordModel;
     sword.buyPrice = kSampleSwordPrice;
     sword.sellPrice = kSampleSwordPrice / 2;
     items[1].push_back(sword);
@@ -119,7 +122,9 @@ void AddStartupTablesSample(SampleTree& tree)
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());
-    tree.putFile("player.chaindata.lz", WritePlayerChainData(StandardPlayerChain()));
+    PlayerChainDesc players = StandardPlayerChain();
+    players.defaultRecords = SampleActionLooks();
+    tree.putFile("player.chaindata.lz", WritePlayerChainData(players));
     tree.putFile("monster_refer.bbd.lz", LzCompress(refer));
     tree.putFile("achievement_param.bbd", WriteAchievementParamFile({}));
 }

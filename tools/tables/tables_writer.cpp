@@ -113,6 +113,7 @@ Bytes WriteItemRecord(u32 category, const ItemDesc& d)
     PutU16(b, 4, d.nameMessage);
     PutU16(b, 6, d.helpMessage);
     PutU16(b, 8, static_cast<u16>(d.sortKey));
+    if (d.modelNumber != 0) PutU16(b, 10, static_cast<u16>(d.modelNumber));
     PutU16(b, 12, static_cast<u16>(d.effectNumber));
     PutU16(b, 14, d.useSoundArchive);
     PutU16(b, 16, d.useSoundIndex);

@@ -91,6 +91,7 @@ struct ItemDesc {
     // the menus' fields
     u16 nameMessage = 0, helpMessage = 0;
     s16 sortKey = 0;
+    s16 modelNumber = 0;  // the hand item model "w%03d" (0 leaves the filler's bytes)
     s16 effectNumber = 0;
     u16 useSoundArchive = 0, useSoundIndex = 0;
     u8 decant = 0;  // important items

@@ -48,7 +48,6 @@ public:
     bool babUpdate(BattleBehavior&) override { return true; }
 };
 
-};
 
 class StandinPlayerDirector : public PlayerDirector {
 public:

@@ -137,6 +137,8 @@ bool BattleBehavior::processDefeats(bool flashing)
                 }
             }
             if (battle) battle->recordDefeat(*f);
+            // Monsters 161 and 162 would hand the character manager a model flag here that
+            // changes nothing; it is not passed.
             const bool parts = look.kind == kPartsKind || (f->asMonster() && f->asMonster()->mbGetSpecialKind() == 6);
             if (parts && m_services.forms && !m_services.forms->allPartsDown(*f)) {
                 m_services.forms->poseForStandingParts(*f);

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "user/character/monster/data/monster_manager.h"
+#include "user/character/player/player_party.h"
+#include "user/common/condition/common_parameter.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/ability/ability_record.h"
 #include "user/rules/battle/fighter/battle_character.h"
+#include "user/rules/battle/param/battle_parameter.h"
 
 namespace btl {
 
@@ -17,6 +20,11 @@ constexpr u32 kInfoSecondNumber = 30, kInfoSound = 52, kInfoSecondSound = 60;
 // The monster record (152 bytes) and its display record (table 4, 84 bytes).
 constexpr u32 kRecordKind = 0x90, kRecordDefeatStyle = 0x91;
 constexpr u32 kDisplayNumberOffset = 40;
+// The action presentation record (32 bytes, the player data's keyed records).
+constexpr u32 kLookAttach = 2, kLookIds = 4, kLookPackage = 10, kLookNumber = 12, kLookSound = 22;
+constexpr u32 kLookLength = 30;
+// A position record's entry (16 bytes): x, y, z and a facing in degrees, all 20.12.
+constexpr s32 kPositionSides = 2;
 // The spell record (36 bytes).
 constexpr u32 kSpellFlightFlags = 22, kSpellGroupFlags = 32;
 constexpr u16 kSpellFliesBack = 1u << 2;
@@ -37,9 +45,36 @@ s32 i32At(const u8* p, u32 offset)
 }
 }  // namespace
 
-bool GameRecords::presentation(u32, PresentationRecord*) const { return false; }
+bool GameRecords::presentation(u32 parameter, PresentationRecord* out) const
+{
+    const u8* r = pl::PlayerParty::instance().findCharacterDefaults(parameter);
+    if (!r) return false;
+    out->attachKind = i16At(r, kLookAttach);
+    out->package = i16At(r, kLookPackage);
+    out->number = i16At(r, kLookNumber);
+    std::memcpy(out->ids, r + kLookIds, sizeof out->ids);
+    out->soundGroup = i16At(r, kLookSound);
+    out->soundNumber = i16At(r, kLookSound + 2);
+    out->length = i16At(r, kLookLength);
+    return true;
+}
 
-bool GameRecords::position(u32, s32, s32, PositionEntry*) const { return false; }
+bool GameRecords::position(u32 parameter, s32 layout, s32 side, PositionEntry* out) const
+{
+    // An area effect whose targets name no fighter has no side: it stays where it was made.
+    if (side < 0 || side >= kPositionSides) return false;
+    const u8* record = BattleParameter::instance().findKickRecord(static_cast<s32>(parameter));
+    if (!record) return false;
+    const u8* e = BattleParameter::getKickEntry(record, static_cast<u32>(layout), static_cast<u32>(side));
+    common::PositionParameter p;
+    p.x = i32At(e, 0);
+    p.y = i32At(e, 4);
+    p.z = i32At(e, 8);
+    p.direction = i32At(e, 12);
+    out->position = {p.x, p.y, p.z};
+    out->facing = p.getAngle();
+    return true;
+}
 
 bool GameRecords::monsterEffects(u32 parameter, s32 monsterId, MonsterEffectInfo* out) const
 {

@@ -1,8 +1,9 @@
-// The presentation records the game's data hold: a monster's effects info for an action
+// The presentation records the game's data hold: an action's presentation record (the player
+// data's 32-byte keyed records, by action parameter), a monster's effects info for an action
 // (monster data table 11 by action and monster, else table 5), a monster's kind, defeat style
-// and number offset (its record and table 4), and the spell record's type and flags. The
-// action presentation and position records are not part of the loaded data yet and answer
-// "none".
+// and number offset (its record and table 4), the spell record's type and flags, and an
+// action's position record (the battle parameter's 100-byte records: an entry per battle
+// layout and target side).
 #pragma once
 
 #include "user/battle/playback/playback_services.h"

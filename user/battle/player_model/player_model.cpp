@@ -245,6 +245,22 @@ void PlayerModel::loadHandItem(BattlePlayer& p, u32 hand, bool async)
     m_s.hands->load(member(p), hand, item, p.modelIndex, async);
 }
 
+void PlayerModel::emptyHand(BattlePlayer& p, u32 hand)
+{
+    if (m_s.hands) m_s.hands->empty(member(p), hand);
+}
+
+void PlayerModel::updateHandItem(BattlePlayer& p, u32 hand)
+{
+    if (m_s.hands) m_s.hands->update(member(p), hand);
+}
+
+void PlayerModel::moveHandItems(BattlePlayer& p, const FixedVec3& point)
+{
+    if (!m_s.hands) return;
+    for (u32 h = 0; h < BattlePlayer::kHandCount; ++h) m_s.hands->moveTo(member(p), h, point);
+}
+
 void PlayerModel::releaseModel(BattlePlayer& p)
 {
     if (p.modelIndex >= 0) {
@@ -528,6 +544,25 @@ FixedVec3 PlayerModel::attachPoint(const BattlePlayer& p, u8 point) const
     default: break;
     }
     return at;
+}
+
+bool PlayerModel::chestPoint(const BattlePlayer& p, FixedVec3* out) const
+{
+    return p.modelIndex >= 0 && m_s.port->getJointPoint(p.modelIndex, kJointChest, {0, 0, 0}, out);
+}
+
+void PlayerModel::shrinkToMini(BattlePlayer& p)
+{
+    const Fixed32 s = modelSize(p);
+    if (p.modelIndex >= 0) {
+        m_s.port->setScale(p.modelIndex, {s / 2, s / 2, s / 2});
+        m_s.port->setShadowScale(p.modelIndex, {4 * s / 6, s, 4 * s / 6});
+    }
+    if (m_s.hands) {
+        for (u32 h = 0; h < BattlePlayer::kHandCount; ++h) m_s.hands->setShown(member(p), h, true);
+    }
+    if (common::ConditionSet* set = p.getConditionSet()) set->set(cond::kMini);
+    p.actionConditions.clear(cond::kMini);
 }
 
 void PlayerModel::updateStoneLook(BattlePlayer& p)

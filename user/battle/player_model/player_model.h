@@ -48,6 +48,9 @@ public:
     void removeWeaponMotion(BattlePlayer& p);
     void addVictoryMotion(BattlePlayer& p, bool async);
     void loadHandItem(BattlePlayer& p, u32 hand, bool async);
+    void emptyHand(BattlePlayer& p, u32 hand);
+    void updateHandItem(BattlePlayer& p, u32 hand);
+    void moveHandItems(BattlePlayer& p, const FixedVec3& point);
     void releaseModel(BattlePlayer& p);
 
     // ---- appearance
@@ -76,6 +79,12 @@ public:
     bool isConditionEffect(const BattlePlayer& p, s16 effect, s16 sub) const;
     void updateStoneLook(BattlePlayer& p);
     FixedVec3 attachPoint(const BattlePlayer& p, u8 point) const;
+    // The chest joint's position; false without a model or the joint.
+    bool chestPoint(const BattlePlayer& p, FixedVec3* out) const;
+
+    // ---- the mini form: half the model size, its shadow to match, both hands shown,
+    // condition 6 in the party data's set and out of the action's changes.
+    void shrinkToMini(BattlePlayer& p);
 
 private:
     struct MarkSlot {

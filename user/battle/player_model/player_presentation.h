@@ -22,6 +22,24 @@ public:
     {
         m_model.startMotion(p, motion, loop, blend);
     }
+    void createModel(BattlePlayer& p, bool async) override { m_model.createModel(p, async); }
+    void buildModelNow(BattlePlayer& p, bool keepEffects) override { m_model.buildModelNow(p, keepEffects); }
+    bool createOwnModelAsync(BattlePlayer& p, bool keepEffects) override
+    {
+        return m_model.createOwnModelAsync(p, keepEffects);
+    }
+    void releaseModel(BattlePlayer& p) override { m_model.releaseModel(p); }
+    void destroyConditionMark(BattlePlayer& p) override { m_model.destroyConditionEffect(p); }
+    void refreshConditionMarks(BattlePlayer& p) override { m_model.refreshConditionMarks(p); }
+    void followConditionMark(BattlePlayer& p) override { m_model.followConditionMark(p); }
+    void emptyHand(BattlePlayer& p, u32 hand) override { m_model.emptyHand(p, hand); }
+    void updateHandItem(BattlePlayer& p, u32 hand) override { m_model.updateHandItem(p, hand); }
+    void moveHandItems(BattlePlayer& p, const FixedVec3& point) override { m_model.moveHandItems(p, point); }
+    void setAppearance(BattlePlayer& p, s32 alpha, s32 shadow) override { m_model.setAppearance(p, alpha, shadow); }
+    void updateStoneLook(BattlePlayer& p) override { m_model.updateStoneLook(p); }
+    void stepMotion(BattlePlayer& p) override { m_model.stepMotion(p); }
+    void shrinkToMini(BattlePlayer& p) override { m_model.shrinkToMini(p); }
+    bool chestPoint(const BattlePlayer& p, FixedVec3* out) const override { return m_model.chestPoint(p, out); }
     PlayerModel& model() { return m_model; }
 
 private:

@@ -13,12 +13,6 @@ namespace pl {
 namespace {
 constexpr s32 kCreatureFlag = 175;
 
-Player* creatureSource()
-{
-    const u32 c = evt::FlagManager::isOn(0, kCreatureFlag) ? 5 : 4;
-    return PlayerParty::instance().getPlayer(c);
-}
-
 struct Lineup {
     s32 ids[PlayerParty::kMemberCount] = {-1, -1, -1, -1, -1};
     s32 leader = -1;
@@ -28,13 +22,19 @@ Lineup g_lineup;
 LineupModelHooks g_modelHooks;
 }  // namespace
 
-u8 plCreatureGetLevel() { return creatureSource()->getLevel(); }
-const MagicDefenseParameter* plCreatureGetMagicDefence() { return &creatureSource()->getMagicDefence(); }
-const PhysicsAttackParameter* plCreatureGetAttack() { return &creatureSource()->getAttack(); }
+Player* plCreatureSource()
+{
+    const u32 c = evt::FlagManager::isOn(0, kCreatureFlag) ? 5 : 4;
+    return PlayerParty::instance().getPlayer(c);
+}
+
+u8 plCreatureGetLevel() { return plCreatureSource()->getLevel(); }
+const MagicDefenseParameter* plCreatureGetMagicDefence() { return &plCreatureSource()->getMagicDefence(); }
+const PhysicsAttackParameter* plCreatureGetAttack() { return &plCreatureSource()->getAttack(); }
 
 void plCreatureGetDefence(PhysicsDefenseParameter* out)
 {
-    *out = creatureSource()->getDefence();
+    *out = plCreatureSource()->getDefence();
     for (s32 n = 0; n <= 13; ++n) {
         if (n != 10) out->addResisted(n);
     }
@@ -44,7 +44,7 @@ CreatureParameters* plCreatureGetParameters(CreatureParameters* object)
 {
     // Without the player tables (tools and tests of the save alone) there is nothing to
     // refresh from.
-    if (PlayerParty::instance().tablesLoaded()) creatureSource()->refresh();
+    if (PlayerParty::instance().tablesLoaded()) plCreatureSource()->refresh();
     const CustomCreatureRecord* creature = plGetCustomCreature();
     object->value = creature->value26;
     object->byte = creature->value30;

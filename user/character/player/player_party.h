@@ -141,6 +141,8 @@ void plSetLineupModelHooks(const LineupModelHooks& hooks);
 // The creature companion fights with character 5's values while flag 175 of bank 0 is on,
 // else with character 4's.
 u8 plCreatureGetLevel();
+// The player whose values the companion fights with.
+Player* plCreatureSource();
 const MagicDefenseParameter* plCreatureGetMagicDefence();
 const PhysicsAttackParameter* plCreatureGetAttack();
 void plCreatureGetDefence(PhysicsDefenseParameter* out);

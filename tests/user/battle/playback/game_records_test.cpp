@@ -1,16 +1,20 @@
 // The presentation records read from the game's data: a monster's effects info by action and
-// monster (with its fallback), its kind and number offset, and a spell's type and flags.
+// monster (with its fallback), its kind and number offset, a spell's type and flags, an
+// action's presentation record and its position record per battle layout and side.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "tests/support/scratch_data_tree_test.h"
+#include "tools/battle/action_look_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/tables/tables_writer.h"
 #include "user/battle/playback/game_records.h"
 #include "user/character/monster/data/monster_manager.h"
+#include "user/character/player/player_party.h"
 #include "user/common/ability/ability_data.h"
 #include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/param/battle_parameter.h"
 
 namespace {
 
@@ -27,6 +31,8 @@ protected:
     {
         MonsterManager::instance().unload();
         common::AbilityData::instance().unload();
+        pl::PlayerParty::instance().unloadChainData();
+        btl::BattleParameter::instance().unload();
         orvtest::ScratchDataTreeTest::TearDown();
     }
     btl::GameRecords records;
@@ -123,6 +129,82 @@ TEST_F(GameRecordsTest, SpellTypeFlightAndGroup)
     EXPECT_FALSE(s.fliesBack);
     EXPECT_TRUE(s.group);
     EXPECT_FALSE(records.spell(32, &s));
+}
+
+TEST_F(GameRecordsTest, ActionPresentationRecordFieldsByParameter)
+{
+    orvtool::ActionLookDesc fire;
+    fire.id = 4001;
+    fire.attachKind = 1;
+    for (u8 i = 0; i < 6; ++i) fire.idsHead[i] = static_cast<u8>(0xA0 + i);
+    fire.package = 301;
+    fire.number = 2;
+    fire.idsTail[0] = 0xB0;
+    fire.idsTail[1] = 0xB1;
+    fire.soundGroup = 120;
+    fire.soundNumber = 7;
+    fire.length = 14;
+    orvtool::ActionLookDesc reflect;
+    reflect.id = btl::PresentationRecords::kReflectRecord;
+    reflect.package = 11;
+    orvtool::PlayerChainDesc chain = orvtool::StandardPlayerChain();
+    chain.defaultRecords = {orvtool::WriteActionLook(fire), orvtool::WriteActionLook(reflect)};
+    put("player.chaindata.lz", orvtool::WritePlayerChainData(chain));
+    ASSERT_TRUE(pl::PlayerParty::instance().loadChainData());
+
+    btl::PresentationRecord r;
+    ASSERT_TRUE(records.presentation(4001, &r));
+    EXPECT_EQ(r.attachKind, 1);
+    EXPECT_EQ(r.package, 301);
+    EXPECT_EQ(r.number, 2);
+    EXPECT_EQ(r.soundGroup, 120);
+    EXPECT_EQ(r.soundNumber, 7);
+    EXPECT_EQ(r.length, 14);
+    // The ids handed to a flight: the record's bytes 4-15, the package at their byte 6.
+    const u8 ids[12] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x2D, 0x01, 0x02, 0x00, 0xB0, 0xB1};
+    EXPECT_EQ(std::memcmp(r.ids, ids, sizeof ids), 0);
+    ASSERT_TRUE(records.presentation(btl::PresentationRecords::kReflectRecord, &r));
+    EXPECT_EQ(r.package, 11);
+    EXPECT_FALSE(records.presentation(4002, &r));
+}
+
+TEST_F(GameRecordsTest, PositionRecordEntryPerLayoutAndSide)
+{
+    orvtool::PositionRecordDesc area;
+    area.id = 4001;
+    for (s32 layout = 0; layout < 3; ++layout) {
+        for (s32 side = 0; side < 2; ++side) {
+            const s32 k = layout * 2 + side + 1;
+            area.at[layout][side] = {k * 4096, -k * 2048, k * 1024, 0};
+        }
+    }
+    area.at[2][1].facing = 90 * 4096;  // a quarter turn
+    area.at[1][0].facing = 180 * 4096;
+    orvtool::BattleParamDesc d;
+    d.layouts.resize(1);
+    d.kicks = {orvtool::ToKickDesc(area)};
+    const orvtool::Bytes pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(btl::BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+
+    struct Case {
+        s32 layout, side, x, y, z;
+        AngleIndex facing;
+    };
+    const Case cases[] = {{0, 0, 4096, -2048, 1024, 0},       {0, 1, 8192, -4096, 2048, 0},
+                          {1, 0, 12288, -6144, 3072, 0x8000}, {1, 1, 16384, -8192, 4096, 0},
+                          {2, 0, 20480, -10240, 5120, 0},     {2, 1, 24576, -12288, 6144, 0x4000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layout " << c.layout << " side " << c.side);
+        btl::PositionEntry e;
+        ASSERT_TRUE(records.position(4001, c.layout, c.side, &e));
+        EXPECT_EQ(e.position.x, c.x);
+        EXPECT_EQ(e.position.y, c.y);
+        EXPECT_EQ(e.position.z, c.z);
+        EXPECT_EQ(e.facing, c.facing);
+    }
+    btl::PositionEntry e;
+    EXPECT_FALSE(records.position(4002, 0, 0, &e));   // no record for the action
+    EXPECT_FALSE(records.position(4001, 0, -1, &e));  // no target named a fighter
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ public:
         return false;
     }
     void hook33() override { m_log.add("react", getId()); }
+    void onExamined() override { m_log.add("examined", getId()); }
     s32 getActorTag() const override { return 1; }
 
     common::ConditionSet conditions;

@@ -264,5 +264,34 @@ TEST_F(ResultSequenceTest, ExamineMessageByTargetCountThenHiddenAfterSixtyFrames
     EXPECT_TRUE(log.has("hidetop"));
 }
 
+TEST_F(ResultSequenceTest, LinkedTargetLeavesItsResultsToTheFighterStandingInForIt)
+{
+    target({5, 6});
+    monster(1).linkedId = 7;  // fighter 7 stands in for the second target
+    for (s32 i = 0; i < 3; ++i) monster(i).results[0].amount = 20 + i;
+    startAction(&actor(), 10);
+    playback->setStateWord(kHitEffectsOver);
+    playback->showResults();
+    EXPECT_TRUE(log.has("number 5 20 0"));
+    EXPECT_FALSE(log.has("number 6 21 0"));
+    EXPECT_FALSE(monster(1).isBattleFlag(kFlagResultShown));
+}
+
+TEST_F(ResultSequenceTest, ExamineGoesToTheLinkedFighterAndRunsItsHook)
+{
+    actor().currentAction.ability = 4020;
+    records.looks[4020] = records.looks[kSpell];
+    target({5, 1});
+    monster(0).linkedId = 6;
+    startAction(&actor(), 10);
+    playback->setStateWord(kHitEffectsOver);
+    playback->updateExamineMessage(4020);
+    EXPECT_TRUE(log.has("examined 6"));
+    EXPECT_FALSE(log.has("examined 5"));
+    EXPECT_TRUE(log.has("top 70534"));  // two targets
+    playback->updateExamineMessage(4020);
+    EXPECT_EQ(log.count("examined 6"), 1);  // once, when the message starts
+}
+
 }  // namespace
 }  // namespace playbacktest

@@ -310,7 +310,14 @@ public:
     s32 getAlpha(s32 m) const override { return models[m].alpha; }
     void setShadowAlpha(s32 m, s32 a) override { models[m].shadowAlpha = a; }
     s32 getShadowAlpha(s32 m) const override { return models[m].shadowAlpha; }
-    bool getJointPoint(s32, const char*, const FixedVec3&, FixedVec3*) const override { return false; }
+    bool getJointPoint(s32, const char* joint, const FixedVec3&, FixedVec3* out) const override
+    {
+        auto it = joints.find(joint);
+        if (it == joints.end()) return false;
+        *out = it->second;
+        return true;
+    }
+    std::map<std::string, FixedVec3> joints;  // registered joints' positions by name
 
     std::vector<Model> models;
     std::vector<std::string> log;
@@ -603,6 +610,69 @@ TEST_F(PlayerModelTest, TheMembersSlotsReachTheInstalledPresentation)
     player.onModelStateRequest();
     EXPECT_FALSE(port.models[0].hidden);
     fighterServices().players = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The screen as a plain projection: x = world x / 4096 + 100, y = 50 - world y / 4096.
+class FlatView : public BattleView {
+public:
+    FixedVec3 cameraPosition() const override { return {}; }
+    void worldToScreen(const FixedVec3& p, s32* x, s32* y) const override
+    {
+        *x = p.x / 4096 + 100;
+        *y = 50 - p.y / 4096;
+    }
+    void startShake(s32, Fixed32, Fixed32) override {}
+};
+
+TEST_F(PlayerModelTest, AnchorPointsFollowTheChestJoint)
+{
+    PlayerModelPresentation presentation(services);
+    FlatView view;
+    fighterServices().players = &presentation;
+    fighterServices().view = &view;
+    model->buildModelNow(player, false);
+    player.position = {7 * 4096, 0, 3 * 4096};
+    port.joints["mune"] = {2 * 4096, 12 * 4096, -5 * 4096};
+
+    FixedVec3 screen{};
+    ASSERT_TRUE(player.getAttachPointScreenPos(&screen));
+    EXPECT_EQ(screen.x, 102 - 8);       // the chest, 8 pixels to the left
+    EXPECT_EQ(screen.y, 50 - 12 - 8);   // raised by 8.0
+    const FixedVec3 over = player.getOverheadPoint();
+    EXPECT_EQ(over.x, 2 * 4096);
+    EXPECT_EQ(over.y, 20 * 4096);
+    EXPECT_EQ(over.z, -5 * 4096);
+    s16 x = 0, y = 0, lowY = 0;
+    player.getOverheadScreenPoint(&x, &y);
+    player.getOverheadScreenPointLow(&x, &lowY);
+    EXPECT_EQ(y, 30);
+    EXPECT_EQ(lowY, 38);
+
+    port.joints.clear();  // no chest joint: the model's own point
+    ASSERT_TRUE(player.getAttachPointScreenPos(&screen));
+    EXPECT_EQ(screen.x, 107 - 8);
+    EXPECT_EQ(screen.y, 50 - 8);
+    fighterServices().players = nullptr;
+    fighterServices().view = nullptr;
+}
+
+TEST_F(PlayerModelTest, MiniFormHalvesTheModelAndSetsTheCondition)
+{
+    model->buildModelNow(player, false);
+    player.actionConditions.set(cond::kMini);
+    model->shrinkToMini(player);
+    const Fixed32 s = 3 * 4096 + kCharacter;
+    EXPECT_EQ(port.models[0].scale.x, s / 2);
+    EXPECT_EQ(port.models[0].scale.y, s / 2);
+    EXPECT_EQ(port.models[0].shadow.x, 4 * s / 6);
+    EXPECT_EQ(port.models[0].shadow.y, s);
+    EXPECT_EQ(port.models[0].shadow.z, 4 * s / 6);
+    EXPECT_TRUE(record.getConditions().test(cond::kMini));
+    EXPECT_FALSE(player.actionConditions.test(cond::kMini));
 }
 
 }  // namespace

@@ -130,8 +130,8 @@ TEST_F(ShopRunTest, BuysTenTonicsForNineHundredTwentyThenEquipsTheSword)
     EXPECT_GT(equipment->previewValues()[5], attack);
     press(kDecide);
     EXPECT_EQ(member->getEquipment().get(pl::Equipment::kRightHand), static_cast<s16>(orvtool::kSampleSword));
-    step();
-    EXPECT_GT(equipment->panelValues()[5], attack);
+    // The panel shows the new value once the sword's hand model has loaded.
+    EXPECT_TRUE(runUntil([&] { return equipment->panelValues()[5] > attack; }, 30));
 }
 
 // The entry index of the page titled `title` among a page's filled slots, -1 when none.

@@ -54,6 +54,7 @@ void BaseBattleCharacter::initialize()
     actionBlocked = 0;
     id = kNoFighter;
     markedTargetId = kNoFighter;
+    linkedId = kNoFighter;
     side = kSideNone;
     targetsFallenAlways = 0;
     modelIndex = -1;

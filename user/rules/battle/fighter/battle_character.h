@@ -168,6 +168,8 @@ public:
     virtual void onActionReset() {}
     // A party member refreshes its condition mark and party-side state after a hit.
     virtual void afterResultsApplied() {}
+    // What an examined monster does besides being looked at (nothing unless a class says).
+    virtual void onExamined() {}
 
     // ---- lifecycle
     // The state before the fighter is placed in a battle (see the fields below).
@@ -364,6 +366,9 @@ public:
     Fixed32 countdown = 0;
     Fixed32 drainAccumulator = 0;
     s16 markedTargetId = kNoFighter;
+    // The fighter that stands in for this one (-1 for none): an action's results on this
+    // fighter are shown on that one, and examining this fighter examines that one.
+    s16 linkedId = kNoFighter;
     u8 pendingModelState = 1;
     u16 floatPhase = 0;
     u8 intellectBoost = 0;

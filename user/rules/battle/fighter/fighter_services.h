@@ -99,6 +99,28 @@ public:
     virtual bool fadeInStep(BattlePlayer& player, s32 steps) = 0;
     virtual bool fadeOutStep(BattlePlayer& player, s32 steps) = 0;
     virtual void startMotion(BattlePlayer& player, s32 motion, bool loop, s32 blend) = 0;
+
+    // ---- the party's model loops and the anchor points (nothing without models)
+    virtual void createModel(BattlePlayer& player, bool async) {}
+    virtual void buildModelNow(BattlePlayer& player, bool keepEffects) {}
+    // The member's own model asked for (a join, a return to human); false when refused.
+    virtual bool createOwnModelAsync(BattlePlayer& player, bool keepEffects) { return true; }
+    virtual void releaseModel(BattlePlayer& player) {}
+    virtual void destroyConditionMark(BattlePlayer& player) {}
+    virtual void refreshConditionMarks(BattlePlayer& player) {}
+    virtual void followConditionMark(BattlePlayer& player) {}
+    virtual void emptyHand(BattlePlayer& player, u32 hand) {}
+    virtual void updateHandItem(BattlePlayer& player, u32 hand) {}
+    // Both hand item models moved to a point (a member in the air).
+    virtual void moveHandItems(BattlePlayer& player, const FixedVec3& point) {}
+    virtual void setAppearance(BattlePlayer& player, s32 alpha, s32 shadow) {}
+    virtual void updateStoneLook(BattlePlayer& player) {}
+    // One frame of the body-motion states.
+    virtual void stepMotion(BattlePlayer& player) {}
+    // The model at half its size, the shadow to match, both hand items shown.
+    virtual void shrinkToMini(BattlePlayer& player) {}
+    // The chest joint's position; false without a model or the joint.
+    virtual bool chestPoint(const BattlePlayer& player, FixedVec3* out) const { return false; }
 };
 
 // The frog and pig changes of fighters that do not make them themselves (the party

@@ -6,6 +6,7 @@
 #include "user/character/player/player_party.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/rules/battle/character/battle_character_manager.h"
+#include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/fighter/fighter_tables.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
@@ -22,6 +23,10 @@ struct HeldCondition {
 };
 constexpr HeldCondition kHeldConditions[] = {{26, 4804}, {27, 4805}, {28, 4808}};
 constexpr Fixed32 kAirborneHeight = 0x14000;  // 20.0
+constexpr s32 kConditionState = 38;  // the body-motion state that shows the conditions
+constexpr s32 kMini = 6;
+
+PlayerPresentation* models() { return fighterServices().players; }
 
 }  // namespace
 
@@ -35,6 +40,7 @@ BaseBattleCharacter* BattlePlayerParty::member(u32 slot) const
 void BattlePlayerParty::reset()
 {
     for (u32 i = 0; i < kSlotCount; ++i) {
+        if (PlayerPresentation* shown = fighterServices().players) shown->destroyConditionMark(m_players[i]);
         m_players[i].initialize();
         m_players[i].partyPosition = static_cast<s16>(i);
     }
@@ -92,8 +98,13 @@ BattlePlayer* BattlePlayerParty::addPlayer(BattleCharacterManager& manager, pl::
         const s32 position = pl::PlayerParty::instance().getOrderOf(player.getCharacterId());
         p.row = static_cast<s32>(pl::plGetFormationRow(static_cast<u8>(position < 0 ? slot : static_cast<u32>(position))));
         p.resetAction();
-        p.displayState = 1;  // model requested
-        p.keepEffectsOnLoad = 0;
+        if (PlayerPresentation* shown = models()) {
+            shown->createOwnModelAsync(p, false);  // the form and load tests above passed
+            shown->refreshConditionMarks(p);
+        } else {
+            p.displayState = 1;  // model requested
+            p.keepEffectsOnLoad = 0;
+        }
         ++m_memberCount;
         return &p;
     }
@@ -118,8 +129,15 @@ void BattlePlayerParty::placeAll()
             p.getPosition(&at);
             at.y = kAirborneHeight;
             p.setPosition(at);
+            if (models()) models()->moveHandItems(p, at);
         }
         p.setRotation(0, p.getHomeRotation(), 0);
+        if (p.hasCondition(kMini) && models()) {
+            const common::ConditionSet* set = p.getConditionSet();
+            if (set && common::ConditionParameter::instance().isUnblocked(kMini, set->lo(), set->hi())) {
+                models()->shrinkToMini(p);
+            }
+        }
     }
 }
 
@@ -136,10 +154,128 @@ void BattlePlayerParty::update()
             p.clearBattleFlag(kFlagHighlight);
             p.setHighlight(false);
         }
+        if (models()) models()->followConditionMark(p);
         p.pruneReservations();
         p.actionCounter += 1;
-        if (present(i)) p.updateHpConditions();
+        if (present(i)) {
+            p.updateHpConditions();
+            if (models()) {
+                models()->stepMotion(p);
+                for (u32 h = 0; h < BattlePlayer::kHandCount; ++h) models()->updateHandItem(p, h);
+            }
+        }
     }
+}
+
+// ---- models of the whole party
+
+void BattlePlayerParty::buildAllModelsNow()
+{
+    PlayerPresentation* shown = models();
+    if (!shown) return;
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        BattlePlayer& p = m_players[i];
+        if (!present(i)) continue;
+        shown->buildModelNow(p, false);
+        if (p.hasCondition(kConditionDeath)) {
+            p.playStandbyMotion(0);  // down, at the last frame of the fall
+            p.requestModelState(1);
+        }
+        shown->refreshConditionMarks(p);
+        p.setMotionRequest(kConditionState);
+    }
+}
+
+void BattlePlayerParty::createAllModels(bool async)
+{
+    if (PlayerPresentation* shown = models()) {
+        for (u32 i = 0; i < kSlotCount; ++i) {
+            if (present(i)) shown->createModel(m_players[i], async);
+        }
+    }
+}
+
+void BattlePlayerParty::releaseAll(bool emptyHands)
+{
+    PlayerPresentation* shown = models();
+    if (!shown) return;
+    for (BattlePlayer& p : m_players) {
+        if (p.modelIndex < 0) continue;
+        shown->releaseModel(p);
+        shown->destroyConditionMark(p);
+        if (emptyHands) {
+            for (u32 h = 0; h < BattlePlayer::kHandCount; ++h) shown->emptyHand(p, h);
+        }
+    }
+}
+
+void BattlePlayerParty::setAppearanceAll(s32 alpha, s32 shadow)
+{
+    PlayerPresentation* shown = models();
+    if (!shown) return;
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        if (present(i) && !m_players[i].isBattleFlag(flag::kJumping)) shown->setAppearance(m_players[i], alpha, shadow);
+    }
+}
+
+void BattlePlayerParty::updateStoneLookAll()
+{
+    PlayerPresentation* shown = models();
+    if (!shown) return;
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        if (present(i)) shown->updateStoneLook(m_players[i]);
+    }
+}
+
+void BattlePlayerParty::applyModelStateAll()
+{
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        if (present(i)) m_players[i].applyModelState();
+    }
+}
+
+void BattlePlayerParty::requestModelStateAll(u8 value)
+{
+    for (BattlePlayer& p : m_players) p.requestModelState(value);
+}
+
+bool BattlePlayerParty::fadeInAll(s32 steps)
+{
+    bool done = true;
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        BattlePlayer& p = m_players[i];
+        if (!present(i) || p.isBattleFlag(flag::kJumping)) continue;
+        p.requestModelState(1);
+        done = p.fadeInStep(steps);
+    }
+    return done;
+}
+
+bool BattlePlayerParty::fadeOutAll(s32 steps)
+{
+    bool done = true;
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        if (present(i)) done = m_players[i].fadeOutStep(steps);
+    }
+    return done;
+}
+
+void BattlePlayerParty::setFormation(s16 layout)
+{
+    BattleParameter::instance().setPartyLayoutId(layout);
+    for (u32 i = 0; i < kSlotCount; ++i) {
+        BattlePlayer& p = m_players[i];
+        if (!present(i) || p.isBattleFlag(flag::kJumping) || p.hasCondition(kConditionStop)) continue;
+        if (const FixedVec3* home = p.getHomePosition()) p.setPosition(*home);
+        p.setRotation(0, p.getHomeRotation(), 0);
+    }
+}
+
+void BattlePlayerParty::endHighlight(BattlePlayer& member)
+{
+    if (!member.isBattleFlag(kFlagHighlight)) return;
+    member.clearBattleFlag(kFlagHighlight);
+    member.setHighlight(false);
 }
 
 void BattlePlayerParty::updateGaugeAll(Fixed32 step)

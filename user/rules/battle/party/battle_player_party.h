@@ -37,22 +37,44 @@ public:
     BaseBattleCharacter* member(u32 slot) const override;
     void resetMembers() override { reset(); }
     void fill(BattleCharacterManager& manager) override { setupFromParty(manager); }
-    void buildAllModelsNow() override {}
+    // Every present member's model built at once; the down ones lying at the last frame of
+    // their fall, every one's condition marks and the condition state asked for.
+    void buildAllModelsNow() override;
     void placeAll() override;
     void update() override;
-    void releaseModels() override {}
+    void releaseModels() override { releaseAll(true); }
     void reinitializeMembers() override { reset(); }
     bool canTakeExperience(const BaseBattleCharacter& member) const override;
     void removeStoneDisplay(BaseBattleCharacter& member) override;
 
     // ---- set-up
-    // Every member initialised, party position = slot, counts 0.
+    // Every member's condition mark destroyed and the member initialised, party position =
+    // slot, counts 0.
     void reset();
     void setupFromParty(BattleCharacterManager& manager);
     // A member joining during the battle; null when every slot is in use or the member's
     // model cannot be made now (the join is then undone).
     BattlePlayer* addPlayer(BattleCharacterManager& manager, pl::Player& player);
     void setRows();
+
+    // ---- models of the whole party (each through the battle's player models)
+    void createAllModels(bool async);
+    // Every slot that has a model: released, its condition mark destroyed, and with
+    // emptyHands both hand item models emptied.
+    void releaseAll(bool emptyHands);
+    void setAppearanceAll(s32 alpha, s32 shadow);
+    void updateStoneLookAll();
+    void applyModelStateAll();
+    void requestModelStateAll(u8 value);
+    // Each present member on the ground is shown and fades in by one of n steps; the answer
+    // of the last of them (true when none).
+    bool fadeInAll(s32 steps);
+    // Each present member fades out by one step; the answer of the last (true when none).
+    bool fadeOutAll(s32 steps);
+    // The party layout id; every present member on the ground and not stopped goes home.
+    void setFormation(s16 layout);
+    // Ends a member's select flash at once.
+    void endHighlight(BattlePlayer& member);
 
     // ---- per frame
     void updateGaugeAll(Fixed32 step);

@@ -463,7 +463,9 @@ void BattlePlayer::refreshRecord()
 pl::Player* BattlePlayer::blockSource() const
 {
     if (characterId < 0) return nullptr;
-    pl::Player* p = pl::PlayerParty::instance().getPlayer(static_cast<u32>(characterId));
+    // The alternate form fights with the companion's fixed values, whoever summoned it.
+    pl::Player* p = isAlternateForm() ? pl::plCreatureSource()
+                                      : pl::PlayerParty::instance().getPlayer(static_cast<u32>(characterId));
     if (!p || !p->getRecordOrNull()) return nullptr;
     p->updateParameters();
     return p;
@@ -500,7 +502,9 @@ const DefenceBlock* BattlePlayer::getBaseDefenceBlock() const
 {
     pl::Player* p = blockSource();
     if (!p) return nullptr;
-    const PhysicsDefenseParameter& d = p->getDefence();
+    PhysicsDefenseParameter alternate;
+    if (isAlternateForm()) pl::plCreatureGetDefence(&alternate);
+    const PhysicsDefenseParameter& d = isAlternateForm() ? alternate : p->getDefence();
     m_defence.defence = static_cast<s32>(d.defence);
     m_defence.evade = static_cast<s32>(d.evasion);
     m_defence.absorbElements = d.bitsA;

@@ -43,6 +43,10 @@ public:
     // Battle flags a member reads.
     static constexpr s32 kFlagGuardOrder = 5;
     static constexpr s32 kFlagAlternateForm = 39;
+    static constexpr s32 kFlagSelectFlash = 41;
+    static constexpr s32 kFlagEscapeHeld = 29;
+    // The character whose battle rows the alternate form uses.
+    static constexpr s32 kAlternateRowCharacter = 4;
     static constexpr s32 kFlagHpZero = 48;
 
     struct HandReservation {
@@ -139,6 +143,30 @@ public:
     void startMotion(s32 motion, bool loop, s32 blend) override;
     u8 recordLevel() const override;
     void onActionReset() override;
+    // The chest joint raised by 8.0 on screen, 8 pixels to the left (x, y in out).
+    bool getAttachPointScreenPos(FixedVec3* out) const override;
+    // The point targeting aims at: home, at the height of the character row's first word.
+    void hook44(FixedVec3* out) const override;
+    // Down or near death: home at the row's third or second height; else the hit point.
+    void getScreenPosition(s16* x, s16* y) const override;
+
+    // ---- more anchor points the presentation reads (battle_player_anchors.cpp)
+    // Above the chest at 20.0; above home while stopped or without the joint.
+    FixedVec3 getOverheadPoint() const;
+    void getOverheadScreenPoint(s16* x, s16* y) const;
+    void getOverheadScreenPointLow(s16* x, s16* y) const;
+    // Home moved 6.0 along the home facing.
+    FixedVec3 getFrontPoint() const;
+    u16 getSideAngle() const { return getHomeRotation(); }
+
+    // ---- highlight and escape pose
+    // The blink and hit flash end; unless the map is dark, the select flash starts (flag 41,
+    // 3 times 2 frames lit and 2 dark).
+    void startSelectFlash();
+    // Flag 6 on; a member free to move takes its running-away pose.
+    void startEscape();
+    // Flag 6 off; a member free to move and in no other motion state returns to its pose.
+    void cancelEscape();
 
     // ---- own fields
     u8 weaponShown[kHandCount] = {1, 1};
@@ -172,6 +200,9 @@ private:
     bool isFrogForm() const { return hasCondition(cond::kFrog); }
     const common::ConditionSet* conditionsOrNull() const;
     pl::Player* blockSource() const;
+    // Word n (0-2) of the character row: an anchor height.
+    Fixed32 rowHeight(u32 word) const;
+    bool freeToPose() const;
 
     // The blocks last handed out, converted from the party record's.
     mutable FighterStats m_stats;
