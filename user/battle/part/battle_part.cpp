@@ -18,6 +18,8 @@
 #include "user/battle/part/next_part.h"
 #include "user/battle/part/part_steps.h"
 #include "user/battle/part/run_debug.h"
+#include "user/battle/part/run_presentation.h"
+#include "user/battle/stage/battle_display.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/framework/front/front_display.h"
@@ -89,6 +91,7 @@ void BattlePart::doInitialize()
     m_endFade = kNoEndFade;
     setupBattleColorPlanes();
     m_debug = std::make_unique<RunDebug>(*m_run);
+    m_debug->host().setCamera(&m_run->presentation->display().camera().camera());
     m_debug->create(Battle2D::instance());
 }
 
