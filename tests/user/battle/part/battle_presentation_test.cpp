@@ -159,7 +159,7 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     Watch watch;
     session.setFrameObserver([&](const PlaySession& s) { observe(s, watch); });
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
-    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "A");
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
     session.setFrameObserver(nullptr);
     ASSERT_NE(gmGetCurrentPartId(), kBattlePartId);
 

@@ -131,8 +131,12 @@ TEST_F(BattleRunTest, TheSampleFightIsListedAndAimsAtAMonster)
     s32 picked = -1;
     btl::BattleAction probe;
     probe.init();
+    // A random pick among the monsters the rules allow.
     EXPECT_TRUE(run.targets.pickOnMonsterSide(*hero, 1, probe, &picked));
-    EXPECT_EQ(picked, fight.targets[0]);
+    btl::BaseBattleCharacter* pickedFighter = run.characters.findCharacter(picked);
+    ASSERT_NE(pickedFighter, nullptr);
+    EXPECT_TRUE(pickedFighter->isMonster());
+    EXPECT_TRUE(run.targets.canTarget(*hero, *pickedFighter, 1));
     EXPECT_FALSE(run.targets.canTarget(*hero, *hero, 1));  // not the user itself
     run.end();
 }
@@ -275,8 +279,14 @@ protected:
 
     void writeData() override
     {
+        // "Fight" as the sample has it: usable, one monster by default (the encounter script's
+        // opening attack and the members' choices need its targets).
         std::vector<orvtool::AbilityDesc> abilities(1);
         abilities[0].id = 1;
+        abilities[0].flags = 0x1;
+        abilities[0].nameMessageId = 1;
+        abilities[0].targetFlags = 0x0002;
+        abilities[0].targetType = 0;
         std::vector<orvtool::MagicDesc> spells(1);
         spells[0].id = 4001;
         const struct {
