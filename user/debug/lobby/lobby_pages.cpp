@@ -73,6 +73,28 @@ pl::Player* playerOf(s32 characterId)
 }
 bool isRealPlayer(const pl::Player* p) { return p && p != pl::PlayerParty::nullPlayer(); }
 
+// The battle test's ability groups (normal, white, black, summon, song, ninjutsu): "normal"
+// learns every ability, the others every spell of their magic book.
+constexpr s32 kBookOfGroup[] = {-1, 0, 1, 2, 3, 6};
+void learnAbilityGroup(pl::Player& p, s32 group)
+{
+    const s32 book = kBookOfGroup[group];
+    if (book < 0) {
+        p.debugLearnAllAbilities();
+    } else {
+        p.debugLearnSchool(book);
+    }
+}
+
+// The summon test: characters 0-4 learn every summon, get the summon command at position 4 of
+// their current ability list and level 99.
+constexpr s32 kSummonTestCharacters = 5;
+constexpr s32 kSummonBook = 2;
+constexpr s32 kCurrentAbilityList = 2;
+constexpr s32 kSummonTestSlot = 4;
+constexpr u32 kSummonCommand = 13;
+constexpr u8 kSummonTestLevel = 99;
+
 // ---- lobby globals kept across visits
 
 struct ContEventSettings {
@@ -251,7 +273,10 @@ void LBMBattleTest::onPageLine(s32 line, IDGPad* pad)
             p->getMp().current = p->getMp().maximum;
         }
         break;
-    case 9: dgEditValue(pad, &abilityGroup, 1, 0, 5, true); break;
+    case 9:
+        dgEditValue(pad, &abilityGroup, 1, 0, 5, true);
+        if (x && real) learnAbilityGroup(*p, abilityGroup);
+        break;
     case 10:
         if (x) {
             for (u8 o = 0; o < pl::PlayerParty::kMemberCount; ++o) {
@@ -270,7 +295,16 @@ void LBMBattleTest::onPageLine(s32 line, IDGPad* pad)
         }
         break;
     case 12:
-        if (x) entry.battleState = 1;
+        if (x) {
+            entry.battleState = 1;
+            for (s32 id = 0; id < kSummonTestCharacters; ++id) {
+                pl::Player* member = playerOf(id);
+                if (!isRealPlayer(member)) continue;
+                member->debugLearnSchool(kSummonBook);
+                member->getAbilityList(kCurrentAbilityList)->assign(kSummonTestSlot, kSummonCommand);
+                member->setLevel(kSummonTestLevel);
+            }
+        }
         break;
     case 13:
         dgEditValue(pad, &entryFlag, step, 0, 2, true);
