@@ -97,10 +97,16 @@ function(orv_test name)
   if(label STREQUAL "gl" OR label STREQUAL "display")
     target_sources(${name} PRIVATE ${ORV_ROOT}/tests/support/gl_leak_check.cpp)
   endif()
+  # ThreadSanitizer runs the real game loop several times slower than the other builds (a
+  # play-through with battles takes minutes there), so its tests get a longer limit.
+  set(timeout 300)
+  if(ORV_TSAN)
+    set(timeout 900)
+  endif()
   # One label through PROPERTIES (a list there would be split into property names); the
   # second is set by a file ctest reads after the discovered tests.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT 300 LABELS ${label})
+    PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT ${timeout} LABELS ${label})
   if(threads)
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${labels_file}
