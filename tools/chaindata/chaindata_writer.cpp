@@ -45,6 +45,12 @@ Bytes WritePlayerPack(const PlayerChainDesc& d)
         entries[1].resize((i + 1) * 20, 0);
         putS16(entries[1], 20 * i, d.presentationIds[i]);
     }
+    for (const HitTimingDesc& t : d.hitTimings) {
+        const std::size_t at = entries[1].size();
+        entries[1].resize(at + 20, 0);
+        const s16 words[7] = {t.motion, t.hand[0], t.hand[1], t.frame[0], t.frame[1], t.soundFrame[0], t.soundFrame[1]};
+        for (std::size_t w = 0; w < 7; ++w) putS16(entries[1], at + 2 * w, words[w]);
+    }
     for (u32 c = 0; c < 15; ++c) {
         Bytes& t = entries[2 + c];
         for (std::size_t i = 0; i < d.levels[c].size(); ++i) {

@@ -33,11 +33,21 @@ struct PlacementDesc {
     s32 members[5][4] = {};  // x, y, z, direction (degrees, 20.12)
 };
 
+// A hit-timing record of entry 1 (20 bytes): the motion, the hand of each hit, each hit's
+// frame and the frame of its sound (-1 none).
+struct HitTimingDesc {
+    s16 motion = 0;
+    s16 hand[2] = {0, 1};
+    s16 frame[2] = {-1, -1};
+    s16 soundFrame[2] = {-1, -1};
+};
+
 struct PlayerChainDesc {
     std::array<s32, 99> exp{};                        // element L-1: total for level L
     std::array<std::vector<LevelDesc>, 15> levels;    // 99 records each (fewer: a short table)
     std::array<std::vector<LearnDesc>, 15> learn;
     std::vector<s16> presentationIds;                 // entry 1, 20-byte records
+    std::vector<HitTimingDesc> hitTimings;            // entry 1, after those
     std::vector<s16> defaultIds;                      // entry 32, 32-byte records
     std::vector<s16> defaultShakeFrames;              // their i16 at byte 30, by position
     std::vector<Bytes> defaultRecords;                // entry 32 records after those, whole

@@ -20,8 +20,8 @@ struct BattleEffectId {
     std::vector<u32> records;  // one per variant
 };
 
-// Battle entries 154, 503 and 504 (hit sparks), and by number: 11 the reflect, 240 a guarded
-// hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a
+// Battle entries 154, 503 and 504 (hit sparks), and by number: 11 the reflect, 202 a weapon's
+// hit, 240 a guarded hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a
 // potion's rising green sparkle, 301 the sample spell (1 its burst on a target, 2 its area).
 std::vector<BattleEffectPackage> BattleEffectPackages();
 std::vector<BattleEffectId> BattleEffectIds();

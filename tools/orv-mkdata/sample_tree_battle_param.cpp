@@ -17,6 +17,8 @@ namespace orvtool {
 
 namespace {
 constexpr s32 kUnit = 4096;
+// The sound-effect archive of a weapon's hit ("SE105_00").
+constexpr s16 kSampleHitSoundGroup = 105;
 constexpr s32 kFacingMonsters = 180 * kUnit;  // the party stands on +z and faces -z
 
 // Layout 0 the normal line, 1 a line pushed back (back attack), 2 spread wide (surprise).
@@ -139,8 +141,16 @@ BattleParamDesc SampleBattleParamDesc()
         row[13] = 0x10;               // model size 1.0 (byte 12), the battle model's scale
         d.characterRows.push_back(row);
         for (s32 kind = 0; kind < 23; ++kind) {
-            // Each kind plays the plain swing (motion 1) and hits on its 6th frame.
-            d.weapons[static_cast<std::size_t>(c)].push_back({1, 6, {}});
+            // Each kind's attack is the plain swing (motion 1, the first of the four attack
+            // motions at offset 4; no others and no special one), from weapon motions 0.
+            WeaponRowDesc row{1, 6, {}};
+            const s16 attack[5] = {1, -1, -1, -1, -1};
+            for (s16 m : attack) {
+                row.rest.push_back(static_cast<u8>(m & 0xFF));
+                row.rest.push_back(static_cast<u8>((m >> 8) & 0xFF));
+            }
+            row.rest.resize(12, 0);  // offset 14: the weapon motion set 0 ("b_w00")
+            d.weapons[static_cast<std::size_t>(c)].push_back(row);
         }
     }
     d.abilityStaging = {{1, {}}, {2, {}}};
@@ -152,9 +162,9 @@ BattleParamDesc SampleBattleParamDesc()
     d.bossOpenings = {opening};
     EffectPairDesc hits;
     for (auto& pair : hits.pairs) pair[0] = pair[1] = -1;
-    hits.pairs[0][0] = 1;  // the plain hit effect
+    hits.pairs[0][0] = kSampleHitSoundGroup;  // the Fight's hit sound of every weapon kind
     hits.pairs[0][1] = 0;
-    d.effectPairs = {hits};
+    d.effectPairs = std::vector<EffectPairDesc>(23, hits);  // a row per weapon kind index
     d.pairs = {{0, 1, {}}, {2, 3, {}}};
     d.ids = {1};
     d.kicks = SamplePositionRecords();

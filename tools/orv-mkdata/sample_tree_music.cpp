@@ -126,6 +126,7 @@ const std::vector<SampleSound> kSounds = {
     {"SE000_10", "a battle begins", false},
     {"SE000_11", "a treasure box opens", false},
     {"SE000_18", "a damage floor", false},
+    {"SE105_00", "a weapon strikes in battle", false},
 };
 
 std::vector<u8> Akb(const SampleSound& sound)
@@ -176,6 +177,7 @@ std::vector<s16> SampleSoundSamples(const SampleSound& sound)
     if (name == "SE000_10") return akbtool::RenderBlip(rate, 200, 1400, 0.5, 0.55);
     if (name == "SE000_11") return akbtool::RenderBlip(rate, 300, 620, 0.2, 0.5);
     if (name == "SE000_18") return akbtool::RenderBlip(rate, 150, 80, 0.22, 0.6);
+    if (name == "SE105_00") return akbtool::RenderStep(rate, 0.08, 0.6, 11);
     return {};
 }
 

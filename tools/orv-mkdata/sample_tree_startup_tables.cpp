@@ -124,6 +124,13 @@ void AddStartupTablesSample(SampleTree& tree)
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());
     PlayerChainDesc players = StandardPlayerChain();
     players.defaultRecords = SampleActionLooks();
+    // The Fight's swing (motion 1 of the weapon motions "b_w00", 20 frames): the right hand
+    // strikes once on frame 6 and its sound plays on that frame.
+    HitTimingDesc swing;
+    swing.motion = 1;
+    swing.frame[0] = 6;
+    swing.soundFrame[0] = 6;
+    players.hitTimings = {swing};
     tree.putFile("player.chaindata.lz", WritePlayerChainData(players));
     tree.putFile("monster_refer.bbd.lz", LzCompress(refer));
     tree.putFile("achievement_param.bbd", WriteAchievementParamFile({}));

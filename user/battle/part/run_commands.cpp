@@ -157,6 +157,21 @@ void RunCommands::updateDisplays()
     if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->update();
 }
 
+void RunCommands::refreshStatusRow(BaseBattleCharacter& member)
+{
+    BattleStatus2DMng* status = m_parts ? BattleStatus2DMng::instance() : nullptr;
+    if (!status) return;
+    status->notifyHpChanged(member.getId());
+    status->notifyMpChanged(member.getId());
+}
+
+void RunCommands::resetSelection()
+{
+    if (!m_parts) return;
+    m_parts->manager.end();
+    m_parts->manager.start();
+}
+
 void RunCommands::update()
 {
     if (!build()) return;

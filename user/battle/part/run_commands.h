@@ -13,6 +13,7 @@
 
 namespace btl {
 
+class BaseBattleCharacter;
 class BattleCharacterManager;
 class FighterRoster;
 
@@ -37,6 +38,12 @@ public:
     // nobody chooses; whether it takes input yet.
     s32 choosingMode() const;
     bool takesInput() const;
+
+    // Asked for by the battle's scripts: the status display redraws the member's row (its HP
+    // and MP figures); the command selection starts over, cancelling whatever is being
+    // chosen (members queue again as their gauges stand full).
+    void refreshStatusRow(BaseBattleCharacter& member);
+    void resetSelection();
 
     struct Parts;
 

@@ -37,11 +37,19 @@ PlaybackServices playbackServices(BattleRun& run, BattleEffect& effects, Playbac
     return s;
 }
 
-PlayerModelServices playerModelServices(PlayerModelPort& port, ConditionMarkEffects& marks)
+PlayerModelServices playerModelServices(PlayerModelPort& port, ConditionMarkEffects& marks,
+                                       PlayerMotionActions& actions)
 {
     PlayerModelServices s;
     s.port = &port;
     s.marks = &marks;
+    s.actions = &actions;
+    return s;
+}
+
+PlaybackServices withPlayerActions(PlaybackServices s, RunPlayerActions& actions)
+{
+    installPlayerActions(actions.actions(), &s);
     return s;
 }
 }  // namespace
@@ -51,9 +59,13 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_effectMng(eff::CEffectMng::instance()),
       m_effectBackend(m_effectMng),
       m_effects(m_effectBackend),
-      m_players(playerModelServices(m_playerPort, m_marks)),
+      m_motionSteps(run, m_motions),
+      m_players(playerModelServices(m_playerPort, m_marks, m_motionSteps)),
       m_battle(run),
-      m_playback(playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms))
+      m_playerActions(std::make_unique<RunPlayerActions>(run, m_effects, m_players.model())),
+      m_playback(withPlayerActions(
+          playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms),
+          *m_playerActions))
 {
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_playback.setBehavior(kind::kEscape, &m_escape);
@@ -90,6 +102,7 @@ void RunPresentation::start()
     services.view = &stage;
     services.sounds = &m_sounds;
     services.players = &m_players;
+    m_playerActions->start();
     m_started = true;
 }
 
@@ -134,21 +147,19 @@ void RunPresentation::attachHud(Battle2D& hud)
 {
     m_hudPlayback = std::make_unique<HudPlayback>(hud);
     m_hud.setTarget(m_hudPlayback.get());
+    m_playerActions->setHud(&hud);
 }
 
 void RunPresentation::detachHud()
 {
     m_hud.setTarget(nullptr);
     m_hudPlayback.reset();
+    if (m_playerActions) m_playerActions->setHud(nullptr);
 }
 
 void RunPresentation::frame()
 {
     if (!m_started) return;
-    for (u32 slot = 0; slot < PlayerPartySide::kSlotCount; ++slot) {
-        BattlePlayer* p = m_run.party.getPlayer(slot);
-        if (p->active) m_motions[slot]->step(*p);
-    }
     m_battle.frame();
     display().updateCamera();
     CCharacterMng::instance().update();

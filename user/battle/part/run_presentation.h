@@ -15,6 +15,7 @@
 #include "user/battle/monster_model/character_mng_monster_models.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/presentation_standins.h"
+#include "user/battle/part/run_player_actions.h"
 #include "user/battle/part/run_present_adapters.h"
 #include "user/battle/playback/battle_behavior.h"
 #include "user/battle/playback/game_records.h"
@@ -52,8 +53,8 @@ public:
     void attachHud(Battle2D& hud);
     void detachHud();
 
-    // Every frame after the phase step: the party members' motion step, the camera, the
-    // models' frame, the effects and the sound slots.
+    // Every frame after the phase step: the camera, the models' frame, the effects and the
+    // sound slots (the members' motion states step with the party's update).
     void frame();
     // Scene 0 (stage and fighters), then the further layers.
     void drawMain();
@@ -67,6 +68,8 @@ public:
     RunPlaybackBattle& battle() { return m_battle; }
     bool started() const { return m_started; }
     const StandinSideHolder& partyHolder() const { return m_partyHolder; }
+    // The party's actions (the playback's party holder and form release).
+    RunPlayerActions& playerActions() { return *m_playerActions; }
 
 private:
     BattleRun& m_run;
@@ -77,6 +80,7 @@ private:
     BattleSoundService m_sounds;
     CharacterMngPlayerPort m_playerPort;
     EffectMngConditionMarks m_marks;
+    RunMotionSteps m_motionSteps;
     PlayerModelPresentation m_players;
     std::unique_ptr<ScopedMonsterModels> m_monsterModels;
     RunMotionServices m_motionServices;
@@ -86,6 +90,7 @@ private:
     RunPlaybackHud m_hud;
     std::unique_ptr<HudPlayback> m_hudPlayback;
     GameRecords m_records;
+    std::unique_ptr<RunPlayerActions> m_playerActions;
     StandinSideHolder m_partyHolder{false};
     StandinSideHolder m_monsterHolder{true};
     StandinEscapeBehavior m_escape;

@@ -1,8 +1,12 @@
 #include "user/battle/part/run_script.h"
 
+#include "system/ds/sound/ds_sound.h"
+#include "user/battle/effect/battle_effect.h"
 #include "user/battle/hud/window/battle_top_window.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/script/script_adapters.h"
+#include "user/battle/sound/battle_bgm.h"
+#include "user/battle/sound/battle_sound.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
@@ -40,6 +44,8 @@ BaseBattleCharacter* RunScriptParty::addPlayer(s32 characterId)
 // none remain.
 s32 RunScriptParty::remainingLegs(const BaseBattleCharacter&) const { return 0; }
 
+void RunScriptParty::refreshStatus(BaseBattleCharacter& player) { m_run.commands.refreshStatusRow(player); }
+
 // ---- flow
 
 RunScriptFlow::RunScriptFlow(BattleRun& run) : m_run(run) {}
@@ -48,6 +54,7 @@ RunScriptFlow::~RunScriptFlow() = default;
 void RunScriptFlow::setResult(s32 result) { LastBattleResult = static_cast<u32>(result); }
 void RunScriptFlow::setNextPhase(s32 phase) { m_run.system.setNextPhase(static_cast<u32>(phase)); }
 void RunScriptFlow::haltWithoutFade() { m_run.system.haltWithoutFade(); }
+void RunScriptFlow::resetCommandSelection() { m_run.commands.resetSelection(); }
 
 void RunScriptFlow::startEndTransition()
 {
@@ -65,9 +72,33 @@ void RunScriptFlow::endEndTransition()
 
 // ---- sound and messages
 
-void RunScriptSound::playSe(s32 group, s32 id, bool, s32, s32)
+void RunScriptSound::stopBgm(s32 fadeFrames) { BattleBGM::instance().stop(static_cast<u32>(fadeFrames < 0 ? 0 : fadeFrames)); }
+bool RunScriptSound::isBgmStopped() const { return BattleBGM::instance().isStopped(); }
+void RunScriptSound::freeBgm() { BattleBGM::instance().free(); }
+void RunScriptSound::loadBgm(s32 id) { BattleBGM::instance().load(id); }
+bool RunScriptSound::isBgmLoadPending() const { return !ds::snd::dssndIsLoadIdleBgm(); }
+void RunScriptSound::playBgm(s32 id) { BattleBGM::instance().play(id); }
+void RunScriptSound::startLoadSeGroup(s32 group) { BattleSound::instance().startLoadSEGroup(group); }
+bool RunScriptSound::isSeLoading() const { return BattleSound::instance().isSELoading(); }
+
+void RunScriptSound::playSe(s32 group, s32 id, bool stopSameFirst, s32 volume, s32 pan)
 {
-    if (BattleSounds* sounds = fighterServices().sounds) sounds->playSE(group, id);
+    BattleSound::instance().playSE(group, id, stopSameFirst, volume, pan);
+}
+
+void RunScriptSound::releaseAllSe() { BattleSound::instance().releaseSEGroups(); }
+
+s32 RunScriptEffects::startAt(s32 package, s32 index, BaseBattleCharacter& fighter)
+{
+    BattleEffect* effects = BattleEffect::instance();
+    if (!effects || package < 0 || index < 0) return -1;
+    if (!effects->findPackage(package)) effects->load(package, false);
+    const s32 handle = effects->create(static_cast<s16>(package), static_cast<s16>(index));
+    if (handle < 0) return handle;
+    FixedVec3 at{};
+    fighter.getHitPoint(&at, false);
+    effects->setPosition(handle, at.x, at.y, at.z);
+    return handle;
 }
 
 void RunScriptMessages::show(u32 messageNo, bool keep)
@@ -237,6 +268,7 @@ void RunScript::attach()
     s.sound = &m_sound;
     s.messages = &m_messages;
     s.models = &m_models;
+    s.effects = &m_effects;
     m_engine = std::make_unique<BattleScriptEngine>(s);
 }
 

@@ -30,7 +30,8 @@ public:
     bool anyAlive() const override;
     BaseBattleCharacter* addPlayer(s32 characterId) override;
     s32 remainingLegs(const BaseBattleCharacter& boss) const override;
-    void refreshStatus(BaseBattleCharacter&) override {}
+    // The status display redraws the member's row.
+    void refreshStatus(BaseBattleCharacter& player) override;
 
 private:
     BattleRun& m_run;
@@ -45,7 +46,8 @@ public:
     void setResult(s32 result) override;
     void setNextPhase(s32 phase) override;
     void haltWithoutFade() override;
-    void resetCommandSelection() override {}
+    // Whatever command is being chosen is cancelled.
+    void resetCommandSelection() override;
     void startEndTransition() override;
     bool stepEndTransition() override;
     void endEndTransition() override;
@@ -55,20 +57,27 @@ private:
     std::unique_ptr<SPMosaicNarrow> m_mosaic;
 };
 
-// Sound effects through the fighters' sound service; the battle music is the battle sound's
-// and stays as it is until that is installed here.
+// The battle's music and sound effects (`BattleBGM`, `BattleSound`).
 class RunScriptSound : public ScriptSound {
 public:
-    void stopBgm(s32) override {}
-    bool isBgmStopped() const override { return true; }
-    void freeBgm() override {}
-    void loadBgm(s32) override {}
-    bool isBgmLoadPending() const override { return false; }
-    void playBgm(s32) override {}
-    void startLoadSeGroup(s32) override {}
-    bool isSeLoading() const override { return false; }
+    void stopBgm(s32 fadeFrames) override;
+    bool isBgmStopped() const override;
+    void freeBgm() override;
+    void loadBgm(s32 id) override;
+    bool isBgmLoadPending() const override;
+    void playBgm(s32 id) override;
+    void startLoadSeGroup(s32 group) override;
+    bool isSeLoading() const override;
     void playSe(s32 group, s32 id, bool stopSameFirst, s32 volume, s32 pan) override;
-    void releaseAllSe() override {}
+    // Fatal "se is loading." while a group still loads.
+    void releaseAllSe() override;
+};
+
+// Condition marks on fighters through the battle's effects (when the battle has them): the
+// package is loaded when it is not, and the effect stands at the fighter's hit point.
+class RunScriptEffects : public ScriptEffects {
+public:
+    s32 startAt(s32 package, s32 index, BaseBattleCharacter& fighter) override;
 };
 
 // The HUD's top window once the HUD exists (the part hands it over); until then messages go
@@ -170,6 +179,7 @@ private:
     RunScriptParty m_party;
     RunScriptFlow m_flow;
     RunScriptSound m_sound;
+    RunScriptEffects m_effects;
     RunScriptMessages m_messages;
     RunScriptModels m_models;
     std::unique_ptr<MasterScriptData> m_data;

@@ -86,6 +86,8 @@ public:
     bool isInLearnTable(u32 characterId, u32 id) const;
     const u8* findCharacterDefaults(u32 id) const;
     const u8* findTable1Record(s32 id) const;
+    // The hit-timing record of a motion; null without one.
+    const HitTimingRecord* findHitTiming(s32 motion) const { return m_tables.findHitTiming(motion); }
     const PlacementPreset* findPlacement(u32 id) const;
     // False for an unknown preset; sets the camera (when given) and moves and turns the
     // five models (when given; the caller passes five valid model ids).

@@ -122,4 +122,15 @@ PlayerTablesError PlayerTables::parse(ByteSpan pack)
     return PlayerTablesError::None;
 }
 
+const HitTimingRecord* PlayerTables::findHitTiming(s32 motion) const
+{
+    static_assert(sizeof(HitTimingRecord) == kPresentationRecordSize);
+    if (!m_presentation) return nullptr;
+    const auto* records = reinterpret_cast<const HitTimingRecord*>(m_presentation);
+    for (u32 i = 0; i < m_presentationCount; ++i) {
+        if (records[i].motion == motion) return &records[i];
+    }
+    return nullptr;
+}
+
 }  // namespace pl

@@ -64,6 +64,17 @@ struct PlacementPreset {
     Member members[5];
 };
 
+// When a motion's blows land (20 bytes, the records of entry 1, keyed by the motion id): the
+// hand that strikes each of the two hits, the motion frame of each hit and the frame its
+// sound plays (-1 none).
+struct HitTimingRecord {
+    s16 motion;
+    s16 hand[2];
+    s16 frame[2];
+    s16 soundFrame[2];
+    s16 unused14[3];
+};
+
 // Where a weapon kind sits in each hand (48 bytes): translation, then rotation about X, Y
 // and Z in degrees (20.12), right hand first.
 struct WeaponAttachRecord {
@@ -74,6 +85,7 @@ struct WeaponAttachRecord {
 };
 #pragma pack(pop)
 static_assert(sizeof(LevelRecord) == 12);
+static_assert(sizeof(HitTimingRecord) == 20);
 static_assert(sizeof(LearnEntry) == 4);
 static_assert(sizeof(AbilityBonusRecord) == 10);
 static_assert(sizeof(PlacementPreset) == 108);
@@ -124,6 +136,8 @@ public:
     const LearnEntry* learnTable(u32 character) const { return m_learn[character]; }
     s16 learnCount(u32 character) const { return m_learnCount[character]; }
     const u8* presentation() const { return m_presentation; }
+    // The first record of entry 1 whose id is the motion; null when none has it.
+    const HitTimingRecord* findHitTiming(s32 motion) const;
     u32 presentationCount() const { return m_presentationCount; }
     const u8* defaults() const { return m_defaults; }
     s16 defaultsCount() const { return m_defaultsCount; }

@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (s32 i = 0; i < tables.learnCount(c); ++i) sum += tables.learnTable(c)[i].id;
     }
     for (u32 i = 0; i < tables.presentationCount(); ++i) sum += tables.presentation()[i * 20 + 19];
+    // Lookups of the hit-timing records by ids the data holds and ids it does not.
+    for (s32 motion : {0, 1, -1, static_cast<s32>(size & 0x7FFF)}) {
+        if (const pl::HitTimingRecord* r = tables.findHitTiming(motion)) sum += r->soundFrame[1] + r->unused14[2];
+    }
     for (s32 i = 0; i < tables.defaultsCount(); ++i) sum += tables.defaults()[i * 32 + 31];
     for (u32 i = 0; i < tables.placementCount(); ++i) sum += tables.placements()[i].members[4].direction;
     for (u32 i = 0; i < tables.weaponAttachCount(); ++i) sum += tables.weaponAttach()[i].leftRotation[2];

@@ -7,6 +7,7 @@
 #include "user/battle/sound/battle_sound.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/ability/ability_record.h"
+#include "user/character/player/player_party.h"
 #include "user/item/data/item_bag.h"
 #include "user/item/data/item_manager.h"
 #include "user/item/data/item_record.h"
@@ -20,8 +21,50 @@ namespace btl {
 namespace {
 
 constexpr s32 kVolume = 127;
+constexpr s16 kNone = -1;
+
+// The built-in hit-effect rows: eleven words chosen by the attribute rule of the battle's pair
+// rows (word 0 the plain hit; then the attribute bits 0x20, 0x10, 0x08, 0x100, 0x400, 0x200,
+// 0x80, the critical flag, flag 57 and an unused flag). Every weapon kind strikes with the
+// plain hit; -1 names none and falls back to word 0.
+constexpr s16 kHitEffectRow[BattleParameter::kEffectPairCount] = {
+    BattlePlayerActionWorld::kPlainHitPackage, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
 
 }  // namespace
+
+bool BattlePlayerActionWorld::hitTiming(const BattlePlayer&, s32 motion, HitTiming* out) const
+{
+    const pl::HitTimingRecord* r = pl::PlayerParty::instance().findHitTiming(motion);
+    if (!r) return false;
+    if (out) {
+        out->id = r->motion;
+        for (s32 h = 0; h < 2; ++h) {
+            out->hand[h] = r->hand[h];
+            out->frame[h] = r->frame[h];
+            out->soundFrame[h] = r->soundFrame[h];
+        }
+    }
+    return true;
+}
+
+s32 BattlePlayerActionWorld::hitEffectPackage(s32 kindIndex, u32 attribute, bool flag15, bool flag57) const
+{
+    if (kindIndex < 0 || kindIndex >= kHitEffectKinds) return 0;
+    EffectPair row[BattleParameter::kEffectPairCount];
+    for (u32 i = 0; i < BattleParameter::kEffectPairCount; ++i) row[i] = {kHitEffectRow[i], kHitEffectRow[i]};
+    const EffectPair chosen = BattleParameter::selectEffectPair(row, attribute, flag15, flag57, false);
+    return chosen.first < 0 ? 0 : chosen.first;
+}
+
+SoundId BattlePlayerActionWorld::hitSound(s32 kindIndex, u32 attribute, bool flag15, bool flag57, bool flag56) const
+{
+    EffectPair pair{};
+    if (kindIndex < 0 || !BattleParameter::instance().getEffectPair(kindIndex, attribute, flag15, flag57, flag56, &pair) ||
+        pair.first < 0) {
+        return {-1, 0};
+    }
+    return {pair.first, pair.second};
+}
 
 s32 BattlePlayerActionWorld::magicKind(u32 ability) const
 {

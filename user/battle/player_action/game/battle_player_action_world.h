@@ -1,8 +1,9 @@
 // The party actions' world over the running battle: the effect manager's and the battle
-// sound's loaders, the HUD, the party's money and bag, the item and ability records, and the
-// steal roll. Records the battle does not read yet (the command presentation records, the
-// hit-timing records and the hit tables) are answered as absent, so an action plays without
-// them; the close-up camera and the member's model work go through the narrow hooks below.
+// sound's loaders, the HUD, the party's money and bag, the item and ability records, the
+// hit-timing records of the player data, the hit-sound table of the battle parameters and the
+// built-in hit-effect table, and the steal roll. The command presentation records are not
+// read yet and are answered as absent, so an action plays without them; the close-up camera
+// and the member's model work go through the narrow hooks below.
 #pragma once
 
 #include "user/battle/player_action/player_action_world.h"
@@ -51,10 +52,18 @@ struct PlayerActionGame {
 
 class BattlePlayerActionWorld final : public PlayerActionWorld {
 public:
+    // Rows of the built-in hit-effect table: one per weapon kind index.
+    static constexpr s32 kHitEffectKinds = 23;
+    // The plain hit of a weapon.
+    static constexpr s32 kPlainHitPackage = 202;
+
     explicit BattlePlayerActionWorld(const PlayerActionGame& game) : m_game(game) {}
+    // What the battle hands over as it goes (the HUD once it exists, the money at the start).
+    PlayerActionGame& game() { return m_game; }
 
     bool commandPresentation(u32, CommandPresentation*) const override { return false; }
-    bool hitTiming(const BattlePlayer&, s32, HitTiming*) const override { return false; }
+    // The player data's hit-timing record of the motion.
+    bool hitTiming(const BattlePlayer& player, s32 motion, HitTiming* out) const override;
     s32 magicKind(u32 ability) const override;
     bool abilityAllowsSilence(u32) const override { return false; }
     s32 itemAbility(s32 item) const override;
@@ -67,8 +76,11 @@ public:
     HandWeapon handWeapon(const BattlePlayer& player, s32 hand) const override;
     u32 forcedAttribute(const BattlePlayer&) const override { return 0xFFFF; }
     bool holdsKind8Weapon(const BattlePlayer&) const override { return false; }
-    s32 hitEffectPackage(s32, u32, bool, bool) const override { return 0; }
-    SoundId hitSound(s32, u32, bool, bool, bool) const override { return {-1, 0}; }
+    // The built-in table's package of the kind index, chosen by the attribute word and the
+    // flags as the battle's pair rows are; 0 outside the table or when the row names none.
+    s32 hitEffectPackage(s32 kindIndex, u32 attribute, bool flag15, bool flag57) const override;
+    // The battle parameters' hit-sound row of the kind index; group -1 without one.
+    SoundId hitSound(s32 kindIndex, u32 attribute, bool flag15, bool flag57, bool flag56) const override;
     void prepareWeaponMotions(BattlePlayer& player) override;
 
     void loadEffectPackage(s32 package) override;

@@ -1,0 +1,160 @@
+// The party's actions installed in the running battle: the party holder and the form release
+// over the battle's own world (HUD, effects, sound, records, money and bag), the close-up
+// camera over the battle camera, the members' model work over the battle's player models, the
+// summon's staging over the battle (without a cut-scene cast: the battle cast is not made in
+// this battle, so a summon sets the battle aside, rebuilds it and shows its results), and the
+// motion step that drives each member's body-motion states from the party's frame.
+#pragma once
+
+#include <memory>
+
+#include "platform/base/types.h"
+#include "user/battle/player_action/game/battle_player_action_world.h"
+#include "user/battle/motion_action/motion_action.h"
+#include "user/battle/player_action/install_player_actions.h"
+#include "user/battle/player_model/player_model_services.h"
+#include "user/battle/stage/battle_camera.h"
+
+namespace btl {
+
+class Battle2D;
+class BattleEffect;
+class BattleRun;
+class PlayerModel;
+
+// The body-motion states of the five members as the player models step them (once a frame,
+// from the party's update): each member has its own set of states.
+class RunMotionSteps final : public PlayerMotionActions {
+public:
+    static constexpr u32 kMembers = 5;
+    using Sets = std::unique_ptr<MotionActionSet> (&)[kMembers];
+
+    RunMotionSteps(BattleRun& run, Sets sets) : m_run(run), m_sets(sets) {}
+    bool has(s32 state) const override;
+    void start(s32 state, BattlePlayer& player) override;
+    bool update(s32 state, BattlePlayer& player) override;
+    // The state's leave; the member's motion-done byte is set.
+    void end(s32 state, BattlePlayer& player) override;
+
+private:
+    BattleActionBase* stateOf(s32 state, const BattlePlayer& player) const;
+    BattleRun& m_run;
+    Sets m_sets;
+};
+
+// The close-up moves the battle camera; restoring puts back the view it found.
+class RunCloseUpCamera final : public CloseUpCamera {
+public:
+    void place(const FixedVec3& position, const FixedVec3& target) override;
+    void restore() override;
+    bool placed() const { return m_placed; }
+
+private:
+    CameraView m_saved{};
+    bool m_placed = false;
+};
+
+// A member's motion sets and model through the battle's player models and character manager.
+class RunPlayerActionModels final : public PlayerActionModels {
+public:
+    explicit RunPlayerActionModels(PlayerModel& models) : m_models(models) {}
+    void loadAbilityMotion(BattlePlayer& player, s32 number) override;
+    bool isMotionLoading() const override;
+    void addMotion(BattlePlayer& player, const char* name) override;
+    void removeMotion(BattlePlayer& player, const char* name) override;
+    // The weapon motion set of the member's hands, once.
+    void prepareWeaponMotions(BattlePlayer& player) override;
+    void removeStandEffect(BattlePlayer& player) override;
+    void releaseModel(BattlePlayer& player) override;
+    void rebuildAppearance(BattlePlayer& player) override;
+
+private:
+    PlayerModel& m_models;
+};
+
+// The summon's staging in this battle: the fades, the party's models, the monsters, the HUD
+// and the battle-wide flags. No cut-scene cast is made (the battle cast is not part of this
+// battle), which the summon handles as a cast that could not be allocated.
+class RunSummonStage final : public SummonStage {
+public:
+    RunSummonStage(BattleRun& run, PlayerModel& models) : m_run(run), m_models(models) {}
+    void setHud(Battle2D* hud) { m_hud = hud; }
+
+    void fadeOut() override;
+    bool isFadedOut() const override;
+    void fadeIn(s32 frames) override;
+    bool isFadedIn() const override;
+    void releasePartyModels() override;
+    void rebuildPartyModels() override;
+    void setMonstersHidden(bool hidden) override;
+    void setStageHidden(bool) override {}
+    void restoreStage() override {}
+    void hideHud() override;
+    void showHud() override;
+    bool hasAutoIcon() const override { return false; }
+    void setAutoIconShown(bool) override {}
+    void clearButtons() override {}
+    void setStatusShown(bool) override {}
+    void clearStatusForCutScene() override {}
+    void refreshStatusMember(BattlePlayer&) override {}
+    bool stateFlag(s32 flag) const override;
+    void setStateFlag(s32 flag, bool on) override;
+    void resetFaces() override {}
+    void openFaces() override {}
+    void closeFaces() override {}
+    std::unique_ptr<SummonCast> createCast() override { return nullptr; }
+    void useCastCamera(SummonCast&) override {}
+    void useBattleCamera() override {}
+    void setCameraMode(s32) override {}
+    void setFrameRate(s32) override {}
+    void setSummonEvent(u8) override {}
+    void whitenToonTable() override {}
+    void greyToonTable() override {}
+    bool summonEvent(u32, s32*) const override { return false; }
+    s32 monsterPartyId() const override;
+    void endBattle() override;
+
+private:
+    BattleRun& m_run;
+    PlayerModel& m_models;
+    Battle2D* m_hud = nullptr;
+};
+
+// The battle music and status rows the show behaviour reaches.
+class RunPlayerBgm final : public BGMControl {
+public:
+    void stop(s32 fadeFrames) override;
+    void releaseData(s32 level) override;
+    void play(s32 bgm) override;
+    void reapplyHidden(BattlePlayer&) override {}
+    void rebuildPartyRows() override {}
+};
+
+class RunPlayerActions {
+public:
+    RunPlayerActions(BattleRun& run, BattleEffect& effects, PlayerModel& models);
+    RunPlayerActions(const RunPlayerActions&) = delete;
+    RunPlayerActions& operator=(const RunPlayerActions&) = delete;
+
+    // The battle's start: the monster party's money and the game's records.
+    void start();
+    // The HUD the battle part made (null: none).
+    void setHud(Battle2D* hud);
+
+    PlayerActions& actions() { return m_actions; }
+    BattlePlayerActionWorld& world() { return m_world; }
+    const RunCloseUpCamera& camera() const { return m_camera; }
+
+private:
+    RunCloseUpCamera m_camera;
+    RunPlayerActionModels m_models;
+    RunSummonStage m_summon;
+    RunPlayerBgm m_bgm;
+    BattlePlayerActionWorld m_world;
+    PlayerActions m_actions;
+};
+
+// The money fields of the current encounter's monster records over its six slots.
+s32 encounterMonsterMoney();
+
+}  // namespace btl
