@@ -100,7 +100,17 @@ void RunFighterForms::returnToIdle(BaseBattleCharacter& player) { player.playSta
 // ---- motion services
 
 // No reader of the attack motion records has landed: no record.
-bool RunMotionServices::attackMotions(s32, s32, s16*) const { return false; }
+// The weapon row of (character, kind): four attack motions from offset 4 and the special one
+// at offset 12.
+bool RunMotionServices::attackMotions(s32 character, s32 weaponKind, s16 out[5]) const
+{
+    constexpr u32 kFirstAttackMotion = 4;
+    if (weaponKind < 0) return false;
+    const u8* row = BattleParameter::instance().getWeaponRow(character, static_cast<u32>(weaponKind));
+    if (!row) return false;
+    for (u32 i = 0; i < 5; ++i) std::memcpy(&out[i], row + kFirstAttackMotion + 2 * i, sizeof out[i]);
+    return true;
+}
 
 s32 RunMotionServices::castMotion(s32 castKind, s32 character) const
 {

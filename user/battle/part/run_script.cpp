@@ -76,7 +76,8 @@ void RunScriptSound::stopBgm(s32 fadeFrames) { BattleBGM::instance().stop(static
 bool RunScriptSound::isBgmStopped() const { return BattleBGM::instance().isStopped(); }
 void RunScriptSound::freeBgm() { BattleBGM::instance().free(); }
 void RunScriptSound::loadBgm(s32 id) { BattleBGM::instance().load(id); }
-bool RunScriptSound::isBgmLoadPending() const { return !ds::snd::dssndIsLoadIdleBgm(); }
+// The sound layer's "load idle" test is true while its divided loader is busy.
+bool RunScriptSound::isBgmLoadPending() const { return ds::snd::dssndIsLoadIdleBgm(); }
 void RunScriptSound::playBgm(s32 id) { BattleBGM::instance().play(id); }
 void RunScriptSound::startLoadSeGroup(s32 group) { BattleSound::instance().startLoadSEGroup(group); }
 bool RunScriptSound::isSeLoading() const { return BattleSound::instance().isSELoading(); }

@@ -1,8 +1,8 @@
 // The battle run's presentation on the sample tree, without the battle part around it: the
 // services installed for the battle and taken out at its end; the opening's pan ending on the
-// encounter's standard view; a party member's attack acted out by the playback (forward,
-// the hit once the results show, back, then finished); the monster's defeat presentation;
-// and the victory's fanfare and poses.
+// encounter's standard view; a party member's Fight acted out by the party's holder (the
+// swing, its hit effect on the timing record's frame, the formulas' damage once the swing is
+// over, then finished); the monster's defeat presentation; and the victory's fanfare and poses.
 #include <gtest/gtest.h>
 
 #include "tests/user/battle/part/battle_run_fixture.h"
@@ -12,6 +12,8 @@
 #include "user/battle/playback/playback_flags.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/stage/battle_display.h"
+#include "user/rules/battle/monster/battle_monster.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/rules/battle/behavior/behavior_request.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -20,7 +22,6 @@ namespace {
 
 using battletest::BattleRunTest;
 using btl::MotionActionSet;
-using btl::StandinSideHolder;
 
 constexpr s32 kFanfareMusic = 9;
 
@@ -54,14 +55,35 @@ TEST_F(BattleRunTest, ThePresentationIsInstalledForTheBattleAndTakenOutAtItsEnd)
     EXPECT_EQ(btl::BattleEffect::instance(), nullptr);
 }
 
+// The damage of a party member's Fight on a monster as the battle formulas give it with the
+// debug switches sure hit, highest random multiplier and sure critical hit on, for fighters
+// without elements, races, conditions or set abilities standing in the front row, in normal
+// difficulty: base = level x strength x attack / (vitality + defence + level); x 5324 / 4096;
+// x 12 / 10 for the party's damage to a monster; x 120 / 100 for the critical hit; at least 1.
+s32 expectedFightDamage(btl::BaseBattleCharacter& a, btl::BaseBattleCharacter& t)
+{
+    const s32 base = a.getLevel() * a.getStats()->strength * a.getAttackBlock()->attack /
+                     (t.getStats()->vitality + t.getDefenceBlock()->defence + t.getLevel());
+    s32 v = static_cast<s32>(static_cast<s64>(base) * 5324 / 4096);
+    v = v * 12 / 10;
+    v = v * 120 / 100;
+    return v < 1 ? 1 : v;
+}
+
 // What a battle showed, frame by frame.
 struct Seen {
     int standardViewFrame = -1;
-    // The first party action: its frames of start, of each holder step, of the hit, of its end.
+    // The first party action: its frames of start, of the swing's start, of the hit effect on
+    // the target, of the results, of its end.
     btl::BaseBattleCharacter* actor = nullptr;
     btl::BaseBattleCharacter* target = nullptr;
     s32 hpAtStart = 0;
-    int start = -1, forward = -1, hit = -1, back = -1, finished = -1;
+    s32 expectedDamage = 0;
+    s32 damage = -1;
+    int start = -1, swing = -1, hitEffect = -1, hit = -1, finished = -1;
+    s32 swingFrameAtHitEffect = -1;
+    u32 effectsAtSwing = 0;
+    bool swingOverAtHit = false;
     bool resultsShownAtHit = false;
     bool monsterGone = false;
     bool fanfare = false;
@@ -86,20 +108,33 @@ void look(btl::BattleRun& run, int frame, Seen& s)
     if (!s.actor && !playback.isFinished() && request && request->actor && request->actor->isPartyMember()) {
         s.actor = request->actor;
         s.target = run.characters.findCharacter(s.actor->currentAction.targets[0]);
-        if (s.target) s.hpAtStart = s.target->hp.current;
+        if (s.target) {
+            s.hpAtStart = s.target->hp.current;
+            s.expectedDamage = expectedFightDamage(*s.actor, *s.target);
+        }
         s.start = frame;
     }
     if (s.actor && s.finished < 0) {
-        const StandinSideHolder::Step step = shown.partyHolder().step();
-        if (s.forward < 0 && step == StandinSideHolder::kStepForward &&
-            s.actor->asPlayer()->requestedMotionState == MotionActionSet::kAttackMoveFront) {
-            s.forward = frame;
+        btl::BattlePlayer* member = s.actor->asPlayer();
+        if (s.swing < 0 && member->currentMotionState == MotionActionSet::kNormalAttack) {
+            s.swing = frame;
+            s.effectsAtSwing = shown.effects().liveCount();
+        }
+        if (s.swing >= 0 && s.hitEffect < 0 && shown.effects().liveCount() > s.effectsAtSwing) {
+            s.hitEffect = frame;
+            s.swingFrameAtHitEffect = member->getMotionFrame() >> 12;
         }
         if (s.hit < 0 && s.target && s.target->hp.current < s.hpAtStart) {
             s.hit = frame;
-            s.resultsShownAtHit = (playback.stateWord() & btl::play::kResultsShown) != 0;
+            s.damage = s.hpAtStart - s.target->hp.current;
+            s.swingOverAtHit = member->motionDone != 0;
+            s.resultsShownAtHit = (playback.stateWord() & btl::play::kHitEffectsOver) != 0;
+            // The rest of the battle is quick: every monster is left with 1 HP.
+            for (u8 m = 0; m < btl::MonsterPartySide::kSlotCount; ++m) {
+                btl::BattleMonster* f = run.monsters.getSlot(m);
+                if (f && f->hp.current > 1) f->hp.current = 1;
+            }
         }
-        if (s.back < 0 && step == StandinSideHolder::kStepBack) s.back = frame;
         if (playback.isFinished()) s.finished = frame;
     }
     for (u8 m = 0; m < btl::MonsterPartySide::kSlotCount; ++m) {
@@ -113,10 +148,34 @@ void look(btl::BattleRun& run, int frame, Seen& s)
     }
 }
 
-TEST_F(BattleRunTest, AnAttackIsActedOutAndTheBattleEndsWithTheDefeatFanfareAndPoses)
+// The battle debug switches that make a Fight's damage exact, on for one test.
+class ExactFightTest : public BattleRunTest {
+public:
+    void SetUp() override
+    {
+        BattleRunTest::SetUp();
+        btl::FlagBits32& switches = btl::FlagBits32::instance();
+        switches.set(btl::FlagBits32::kSurelyHit);
+        switches.set(btl::FlagBits32::kPhysicsRandomMax);
+        switches.set(btl::FlagBits32::kSurelyCritical);
+    }
+    void TearDown() override
+    {
+        btl::FlagBits32::instance().word = 0;
+        BattleRunTest::TearDown();
+    }
+};
+
+TEST_F(ExactFightTest, AFightIsSwungHitsAtItsTimingAndTakesTheFormulasDamage)
 {
     btl::BattleRun run;
     run.start();
+    // Monsters that outlast the first blow, so that the whole damage shows.
+    constexpr s32 kSturdy = 500;
+    for (u8 m = 0; m < btl::MonsterPartySide::kSlotCount; ++m) {
+        btl::BattleMonster* f = run.monsters.getSlot(m);
+        if (f && f->active) f->hp.current = f->hp.maximum = kSturdy;
+    }
     Seen seen;
     int frame = 0;
     for (; frame < 6000 && !run.system.isHalted(); ++frame) {
@@ -132,13 +191,19 @@ TEST_F(BattleRunTest, AnAttackIsActedOutAndTheBattleEndsWithTheDefeatFanfareAndP
     EXPECT_GE(seen.standardViewFrame, 5);
     ASSERT_NE(seen.actor, nullptr);
     ASSERT_NE(seen.target, nullptr);
-    // Forward first; the hit lands once its results show, after the start and before the
-    // member walks back; the playback finishes after the walk back.
-    EXPECT_EQ(seen.forward, seen.start);
-    EXPECT_GT(seen.hit, seen.forward);
+    EXPECT_TRUE(seen.target->isMonster());
+    // The swing starts once the action's resources are in; the hit effect comes on the hit
+    // frame of the swing's timing record (frame 6); the results land once the swing is over,
+    // after the hit effects; then the playback finishes.
+    EXPECT_GE(seen.swing, seen.start);
+    EXPECT_GT(seen.hitEffect, seen.swing);
+    EXPECT_EQ(seen.swingFrameAtHitEffect, 6);
+    EXPECT_GT(seen.hit, seen.hitEffect);
+    EXPECT_TRUE(seen.swingOverAtHit);
     EXPECT_TRUE(seen.resultsShownAtHit);
-    EXPECT_GT(seen.back, seen.hit);
-    EXPECT_GT(seen.finished, seen.back);
+    EXPECT_GT(seen.finished, seen.hit);
+    EXPECT_GT(seen.expectedDamage, 1);
+    EXPECT_EQ(seen.damage, seen.expectedDamage);
     EXPECT_TRUE(seen.monsterGone);
     EXPECT_TRUE(seen.fanfare);
     EXPECT_TRUE(seen.winPose);

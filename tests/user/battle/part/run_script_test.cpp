@@ -1,0 +1,114 @@
+// The running battle's scripts reach the battle's own music, sound effects and effects: a
+// small script loaded into the run's engine changes the music at once and with a fade, loads,
+// plays and releases sound-effect groups, and puts a condition's mark on each monster.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/battle_ai/battle_ai_writer.h"
+#include "user/battle/effect/battle_effect.h"
+#include "user/battle/part/run_presentation.h"
+#include "user/battle/script/battle_script_engine.h"
+#include "user/battle/sound/battle_bgm.h"
+#include "user/battle/sound/battle_sound.h"
+#include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/param/battle_parameter.h"
+
+namespace {
+
+using battletest::BattleRunTest;
+
+class RunScriptTest : public BattleRunTest {
+protected:
+    // Replaces the run's script file with `text` and runs its event 1 for at most `frames`
+    // steps; true when it ended.
+    bool runScript(btl::BattleRun& run, const std::string& text, int frames)
+    {
+        orvtool::BattleAiFile file;
+        std::string error;
+        EXPECT_TRUE(orvtool::AssembleBattleAi(text, &file, &error)) << error;
+        m_bytes = orvtool::WriteBattleAi(file);
+        btl::BattleScriptEngine& engine = *run.script.engine();
+        EXPECT_EQ(engine.loadBytes(m_bytes.data(), static_cast<u32>(m_bytes.size()), &error),
+                  btl::BattleScriptFile::Status::kOk)
+            << error;
+        if (engine.runEvent(1, nullptr)) return true;
+        for (int i = 0; i < frames; ++i) {
+            btl::BattleSound::instance().update();
+            if (engine.step()) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<u8> m_bytes;
+};
+
+TEST_F(RunScriptTest, MusicChangesAtOnceOrAfterItsFadeWithTheBattlesOwnMusic)
+{
+    constexpr s32 kFieldMusic = 4, kFanfare = 9;
+    btl::BattleRun run;
+    run.start();
+    btl::BattleBGM& bgm = btl::BattleBGM::instance();
+    btl::BattleParameter& param = btl::BattleParameter::instance();
+    param.clearStateFlag(btl::BattleParameter::kOwnMusic);
+
+    // Fade 0: stopped, freed and the new music started in the same step.
+    ASSERT_TRUE(runScript(run, "event 1\nStart\nChangeBGM " + std::to_string(kFieldMusic) + " 0\nEnd\n", 0));
+    EXPECT_EQ(bgm.current(), kFieldMusic);
+    EXPECT_FALSE(bgm.isStopped());
+
+    // With a fade the script waits for the old music to stop and the new one to load; then
+    // it plays and the battle keeps its own music.
+    ASSERT_TRUE(runScript(run, "event 1\nStart\nChangeBGM " + std::to_string(kFanfare) + " 5\nEnd\n", 600));
+    EXPECT_EQ(bgm.current(), kFanfare);
+    EXPECT_TRUE(param.isStateFlag(btl::BattleParameter::kOwnMusic));
+    run.end();
+}
+
+TEST_F(RunScriptTest, SoundEffectGroupsLoadPlayAndReleaseOnTheBattleSound)
+{
+    constexpr s32 kGroup = 105;
+    btl::BattleRun run;
+    run.start();
+    btl::BattleSound& sound = btl::BattleSound::instance();
+    const u32 groupsBefore = sound.groupCount();
+    ASSERT_TRUE(runScript(run,
+                          "event 1\nStart\nLoadAsyncSE " + std::to_string(kGroup) + "\nLoadingWaitSE\nPlaySE " +
+                              std::to_string(kGroup) + " 0\nEnd\n",
+                          600));
+    ASSERT_EQ(sound.groupCount(), groupsBefore + 1);
+    EXPECT_EQ(sound.group(groupsBefore).id, kGroup);
+    EXPECT_EQ(sound.group(groupsBefore).loading, 0);
+    EXPECT_TRUE(sound.isSEPlaying(kGroup, 0));
+
+    ASSERT_TRUE(runScript(run, "event 1\nStart\nAllReleaseSE\nEnd\n", 0));
+    EXPECT_EQ(sound.groupCount(), groupsBefore);
+    run.end();
+}
+
+TEST_F(RunScriptTest, AConditionSetOnEveryMonsterStandsAsItsMarkOnEach)
+{
+    constexpr s32 kBlindness = 7;
+    btl::BattleRun run;
+    run.start();
+    btl::BattleEffect& effects = run.presentation->effects();
+    const u32 liveBefore = effects.liveCount();
+    ASSERT_TRUE(runScript(run, "event 1\nStart\nSetConditionAllMonster " + std::to_string(kBlindness) + "\nEnd\n", 0));
+    u32 marked = 0, monsters = 0;
+    for (u8 m = 0; m < btl::MonsterPartySide::kSlotCount; ++m) {
+        btl::BattleMonster* f = run.monsters.getSlot(m);
+        if (!f || !f->active) continue;
+        ++monsters;
+        EXPECT_TRUE(f->hasCondition(kBlindness)) << int(m);
+        if (f->findFreeReserve() != 0) ++marked;  // its first reservation holds the mark
+    }
+    ASSERT_GT(monsters, 0u);
+    EXPECT_EQ(marked, monsters);
+    EXPECT_EQ(effects.liveCount(), liveBefore + monsters);
+    run.end();
+}
+
+}  // namespace
