@@ -1,8 +1,9 @@
 // The field walked by a pad script on the sample tree: the party enters the field f01, the
 // player walks right for twelve frames and the camera follows (pictures before and after);
 // then a forced encounter while walking starts a battle, which the party fights to victory
-// (the first command by touch: Fight, then a monster; the rest with the decide key, which also
-// turns the result pages), and the field comes back with the player where the battle began.
+// (the first command by touch: Fight, then a monster, whose swing takes exactly the damage of
+// the battle formulas; the rest with the decide key, which also turns the result pages), and
+// the field comes back with the player where the battle began.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/egs/character_mng.h"
@@ -86,6 +88,21 @@ std::string worldState()
     if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
     world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
     return s && !s->wsIsFinished() ? s->wsGetString() : "";
+}
+
+// The damage of a party member's Fight on a monster as the battle formulas give it with the
+// debug switches sure hit, highest random multiplier and sure critical hit on, for the sample's
+// fighters (no elements, races, conditions or set abilities, the front row, normal difficulty):
+// base = level x strength x attack / (vitality + defence + level); x 5324 / 4096; x 12 / 10 for
+// the party's damage to a monster; x 120 / 100 for the critical hit; at least 1.
+s32 expectedFightDamage(btl::BaseBattleCharacter& a, btl::BaseBattleCharacter& t)
+{
+    const s32 base = a.getLevel() * a.getStats()->strength * a.getAttackBlock()->attack /
+                     (t.getStats()->vitality + t.getDefenceBlock()->defence + t.getLevel());
+    s32 v = static_cast<s32>(static_cast<s64>(base) * 5324 / 4096);
+    v = v * 12 / 10;
+    v = v * 120 / 100;
+    return v < 1 ? 1 : v;
 }
 
 // A finger down for two frames on row `row` of the battle's select list, then lifted.
@@ -183,6 +200,13 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     EXPECT_EQ(btl::BattleOutsideData::instance().battleMap, 5u);
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 1, 0);
 
+    // Every Fight of this battle hits, with the highest random multiplier and as a critical
+    // hit, so that its damage is exact.
+    btl::FlagBits32& switches = btl::FlagBits32::instance();
+    switches.set(btl::FlagBits32::kSurelyHit);
+    switches.set(btl::FlagBits32::kPhysicsRandomMax);
+    switches.set(btl::FlagBits32::kSurelyCritical);
+
     // The first member to choose does so by touch: a tap on Fight (the list's current row)
     // opens the target choice, a tap on the chosen monster's row settles it.
     btl::BattleRun* run = btl::BattlePart::instance().run();
@@ -206,9 +230,27 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     }
     EXPECT_EQ(run->commands.choosingMode(), -1);
     EXPECT_EQ(chooser->actions[0].command, 1u);
-    const btl::BaseBattleCharacter* target = run->characters.findCharacter(chooser->actions[0].targets[0]);
+    btl::BaseBattleCharacter* target = run->characters.findCharacter(chooser->actions[0].targets[0]);
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->isMonster());
+
+    // The Fight is acted out and takes from the monster exactly the damage of the formulas.
+    // The monster is made sturdy enough to outlast the blow; once it has landed, it is left
+    // with 1 HP so that the battle goes on as before.
+    constexpr s32 kSturdy = 500;
+    target->hp.current = target->hp.maximum = kSturdy;
+    const s32 expectedDamage = expectedFightDamage(*chooser, *target);
+    s32 damage = -1;
+    while (gmGetCurrentPartId() == kBattlePart && damage < 0 && session.frame() < kConfirmTo) {
+        ASSERT_TRUE(session.step(1));
+        if (gmGetCurrentPartId() == kBattlePart && target->hp.current < kSturdy) {
+            damage = kSturdy - target->hp.current;
+            target->hp.current = 1;
+        }
+    }
+    EXPECT_GT(expectedDamage, 1);
+    EXPECT_EQ(damage, expectedDamage);
+    btl::FlagBits32::instance().word = 0;
 
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, kConfirmTo - session.frame()));
     for (int i = 0; i < 100 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));

@@ -241,6 +241,7 @@ void RunPlayerActions::start()
     PlayerActionGame& g = m_world.game();
     g.game = gpGetGameParameter();
     g.monsterMoney = encounterMonsterMoney();
+    m_world.resetMembers();
 }
 
 void RunPlayerActions::setHud(Battle2D* hud)

@@ -143,4 +143,38 @@ TEST_F(PlayerActionWorldTest, EveryWeaponKindStrikesWithThePlainHitOfTheBuiltInR
     EXPECT_EQ(world.hitEffectPackage(-1, 0, false, false), 0);
 }
 
+TEST_F(PlayerActionWorldTest, WhatActionsLeaveWithAMemberIsKeptByItsPartyPositionUntilTheBattleStarts)
+{
+    BattlePlayerActionWorld world(game);
+    btl::BattlePlayer first, fourth, outside;
+    first.partyPosition = 0;
+    fourth.partyPosition = 3;
+    world.setStolenItem(first, 5001);
+    world.setLandingDistance(first, 16 * 4096);
+    world.setLeapWord(first, 2);
+    world.setFollowUp(fourth, 4804, 450 * 4096);
+    world.setStolenItem(outside, 7);
+    EXPECT_EQ(world.member(first).stolenItem, 5001);
+    EXPECT_EQ(world.member(first).landingDistance, 16 * 4096);
+    EXPECT_EQ(world.member(first).leapWord, 2);
+    EXPECT_FALSE(world.hasFollowUp(first));
+    EXPECT_TRUE(world.hasFollowUp(fourth));
+    EXPECT_EQ(world.member(fourth).followUpWait, 450 * 4096);
+    EXPECT_EQ(world.member(fourth).stolenItem, -1);
+    EXPECT_EQ(world.member(outside).stolenItem, 7);
+
+    world.member(fourth).formCounter = 3;
+    world.member(fourth).formBytes[0] = world.member(fourth).formBytes[1] = 1;
+    world.clearFormState(fourth, false);
+    EXPECT_EQ(world.formCounter(fourth), 3);
+    EXPECT_EQ(world.member(fourth).formBytes[0] + world.member(fourth).formBytes[1], 0);
+    world.clearFormState(fourth, true);
+    EXPECT_EQ(world.formCounter(fourth), 0);
+
+    world.resetMembers();
+    EXPECT_EQ(world.member(first).stolenItem, -1);
+    EXPECT_FALSE(world.hasFollowUp(fourth));
+    EXPECT_EQ(world.member(outside).stolenItem, -1);
+}
+
 }  // namespace

@@ -264,6 +264,36 @@ s32 BattlePlayerActionWorld::rollSteal(BaseBattleCharacter& thief, BaseBattleCha
     return StealFormula::calcSteal(thief, monster);
 }
 
+BattlePlayerActionWorld::MemberState& BattlePlayerActionWorld::member(const BattlePlayer& player)
+{
+    const s32 at = player.partyPosition;
+    return m_members[at >= 0 && at < kMembers ? at : kMembers];
+}
+
+const BattlePlayerActionWorld::MemberState& BattlePlayerActionWorld::member(const BattlePlayer& player) const
+{
+    return const_cast<BattlePlayerActionWorld*>(this)->member(player);
+}
+
+void BattlePlayerActionWorld::resetMembers()
+{
+    for (MemberState& m : m_members) m = MemberState{};
+}
+
+void BattlePlayerActionWorld::setFollowUp(BattlePlayer& player, u32 ability, Fixed32 wait)
+{
+    MemberState& m = member(player);
+    m.followUp = ability;
+    m.followUpWait = wait;
+}
+
+void BattlePlayerActionWorld::clearFormState(BattlePlayer& player, bool counterToo)
+{
+    MemberState& m = member(player);
+    m.formBytes[0] = m.formBytes[1] = 0;
+    if (counterToo) m.formCounter = 0;
+}
+
 void BattlePlayerActionWorld::releaseModel(BattlePlayer& player)
 {
     if (m_game.models) m_game.models->releaseModel(player);

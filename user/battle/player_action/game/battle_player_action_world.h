@@ -122,21 +122,42 @@ public:
     bool hasStealItem(const BaseBattleCharacter&) const override { return false; }
     void toggleFormation() override {}
 
-    void setStolenItem(BattlePlayer&, s32) override {}
-    void setLandingDistance(BattlePlayer&, Fixed32) override {}
-    void setLeapWord(BattlePlayer&, s32) override {}
-    bool hasFollowUp(const BattlePlayer&) const override { return false; }
-    void setFollowUp(BattlePlayer&, u32, Fixed32) override {}
-    s32 formCounter(const BattlePlayer&) const override { return 0; }
-    void clearFormState(BattlePlayer&, bool) override {}
+    void setStolenItem(BattlePlayer& player, s32 item) override { member(player).stolenItem = static_cast<s16>(item); }
+    void setLandingDistance(BattlePlayer& player, Fixed32 distance) override { member(player).landingDistance = distance; }
+    void setLeapWord(BattlePlayer& player, s32 value) override { member(player).leapWord = value; }
+    bool hasFollowUp(const BattlePlayer& player) const override { return member(player).followUp != 0; }
+    void setFollowUp(BattlePlayer& player, u32 ability, Fixed32 wait) override;
+    s32 formCounter(const BattlePlayer& player) const override { return member(player).formCounter; }
+    void clearFormState(BattlePlayer& player, bool counterToo) override;
     void releaseModel(BattlePlayer& player) override;
     void rebuildAppearance(BattlePlayer& player) override;
     void refreshStatusRow(BattlePlayer&) override {}
+
+    // What the actions leave with a member for the rest of the battle: the item it stole (-1
+    // none), the distance of its landing, its leap word, the ability it follows up with and
+    // that ability's wait, the temporary form's counter and its two state bytes.
+    struct MemberState {
+        s16 stolenItem = -1;
+        Fixed32 landingDistance = 0;
+        s32 leapWord = 0;
+        u32 followUp = 0;
+        Fixed32 followUpWait = 0;
+        s32 formCounter = 0;
+        u8 formBytes[2] = {};
+    };
+    static constexpr s32 kMembers = 5;
+    // The state of the member at the player's party position (a spare one for a player
+    // without a position).
+    MemberState& member(const BattlePlayer& player);
+    const MemberState& member(const BattlePlayer& player) const;
+    // The battle's start: every member's state cleared.
+    void resetMembers();
 
 private:
     void showWithWord(s32 message, const char16_t* word);
 
     PlayerActionGame m_game;
+    MemberState m_members[kMembers + 1];
 };
 
 }  // namespace btl
