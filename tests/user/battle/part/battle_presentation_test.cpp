@@ -6,7 +6,8 @@
 // battle frame is checked against points projected here from the battle camera (look-at and
 // field of view in double precision, not the drawing code): the floor of background 1 around
 // the stage's centre and far back, a party member's square over its place with the floor
-// beside it, and the empty space above the floor's far edge.
+// beside it, and the empty space above the floor's far edge. On the way, a script's requests
+// reach the status display and the command selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,18 +15,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/playthrough/play_session.h"
+#include "tools/battle_ai/battle_ai_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/battle/playback/playback_flags.h"
+#include "user/battle/script/battle_script_engine.h"
 #include "user/battle/stage/battle_display.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/main/game_main.h"
 #include "user/rules/battle/behavior/behavior_request.h"
+#include "user/rules/battle/player/battle_player.h"
 #include "user/state/battle/battle_result.h"
 
 namespace {
@@ -84,6 +90,20 @@ void tap(PlaySession& session, const std::string& buttons)
         << error;
     session.setScript(script);
     ASSERT_TRUE(session.step(3));
+}
+
+// Replaces the running battle's script file with `text` and runs its event 1 at once.
+void runScript(btl::BattleRun& run, const std::string& text)
+{
+    static std::vector<u8> bytes;
+    orvtool::BattleAiFile file;
+    std::string error;
+    ASSERT_TRUE(orvtool::AssembleBattleAi(text, &file, &error)) << error;
+    bytes = orvtool::WriteBattleAi(file);
+    btl::BattleScriptEngine& engine = *run.script.engine();
+    ASSERT_EQ(engine.loadBytes(bytes.data(), static_cast<u32>(bytes.size()), &error), btl::BattleScriptFile::Status::kOk)
+        << error;
+    ASSERT_TRUE(engine.runEvent(1, nullptr));
 }
 
 // What the observer saw of the first party action and the defeats.
@@ -159,6 +179,33 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     Watch watch;
     session.setFrameObserver([&](const PlaySession& s) { observe(s, watch); });
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
+
+    // A script's requests reach the status display and the command selection: while the first
+    // member chooses, a script puts the HP of the status display's first member back to the
+    // maximum (its row shows it at once, not a frame later) and starts event mode (the choice
+    // is cancelled); out of event mode again, the battle goes on.
+    btl::BattleRun* run = btl::BattlePart::instance().run();
+    ASSERT_NE(run, nullptr);
+    for (int i = 0; i < 600 && !run->commands.takesInput(); ++i) ASSERT_TRUE(session.step(1));
+    ASSERT_TRUE(run->commands.takesInput());
+    btl::BattleStatus2DMng* status = btl::BattleStatus2DMng::instance();
+    ASSERT_NE(status, nullptr);
+    s32 row = -1;
+    for (s32 r = 0; r < btl::BattleStatus2DMng::kRows && row < 0; ++r) {
+        if (status->rowFighter[r] && status->rowFighter[r]->isPartyMember()) row = r;
+    }
+    ASSERT_GE(row, 0);
+    btl::BattlePlayer* rowMember = status->rowFighter[row]->asPlayer();
+    ASSERT_NE(rowMember, nullptr);
+    rowMember->hp.current = 1;
+    ASSERT_TRUE(session.step(1));
+    ASSERT_EQ(status->hpCurrent[row], 1);
+    runScript(*run, "event 1\nStart\nPlayerHpMax " + std::to_string(rowMember->getCharacterId()) + "\nStartEventMode\nEnd\n");
+    EXPECT_EQ(rowMember->hp.current, rowMember->hp.maximum);
+    EXPECT_EQ(status->hpCurrent[row], rowMember->hp.maximum);
+    EXPECT_EQ(run->commands.choosingMode(), -1);
+    runScript(*run, "event 1\nStart\nEndEventMode\nEnd\n");
+
     for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
     session.setFrameObserver(nullptr);
     ASSERT_NE(gmGetCurrentPartId(), kBattlePartId);
