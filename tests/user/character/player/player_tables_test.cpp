@@ -70,6 +70,45 @@ TEST_F(PlayerTablesTest, CountsRoundAsEachTableSays)
     EXPECT_EQ(tables.defaultsCount(), 2);
 }
 
+// Hit-timing records are found by their motion, first match first; a record cut short reads
+// zeros past the entry's end, and a table without records finds nothing.
+TEST_F(PlayerTablesTest, HitTimingRecordsAreFoundByMotionWithinTheEntry)
+{
+    Bytes timing(20 + 20 + 8, 0);
+    auto put = [&](std::size_t at, s16 v) { std::memcpy(&timing[at], &v, sizeof v); };
+    put(0, 5);    // motion 5: hands 1 and 0, frames 3 and 8, sounds 4 and 9
+    put(2, 1);
+    put(6, 3);
+    put(8, 8);
+    put(10, 4);
+    put(12, 9);
+    put(20, 5);   // a second record of motion 5 is never reached
+    put(26, 99);
+    put(40, -7);  // the last record is cut after its first frame
+    put(42, 1);
+    put(44, 0);
+    put(46, 12);
+    ASSERT_EQ(parse(packWith(1, timing)), pl::PlayerTablesError::None);
+    ASSERT_EQ(tables.presentationCount(), 3u);
+    const pl::HitTimingRecord* r = tables.findHitTiming(5);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->hand[0], 1);
+    EXPECT_EQ(r->hand[1], 0);
+    EXPECT_EQ(r->frame[0], 3);
+    EXPECT_EQ(r->frame[1], 8);
+    EXPECT_EQ(r->soundFrame[0], 4);
+    EXPECT_EQ(r->soundFrame[1], 9);
+    const pl::HitTimingRecord* cut = tables.findHitTiming(-7);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->frame[0], 12);
+    EXPECT_EQ(cut->frame[1], 0);
+    EXPECT_EQ(cut->soundFrame[1], 0);
+    EXPECT_EQ(tables.findHitTiming(6), nullptr);
+
+    ASSERT_EQ(parse(packWith(1, Bytes())), pl::PlayerTablesError::None);
+    EXPECT_EQ(tables.findHitTiming(0), nullptr);
+}
+
 using PlayerTablesDeathTest = PlayerTablesTest;
 
 TEST_F(PlayerTablesDeathTest, MissingOrBrokenFileStops)
