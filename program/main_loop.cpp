@@ -22,6 +22,7 @@
 #include "platform/frame/pacing.h"
 #include "platform/frame/text_input.h"
 #include "platform/frame/view.h"
+#include "platform/glyph/image_decode.h"
 #include "platform/movie/movie_player.h"
 #include "platform/overlay/kept_frame.h"
 #include "platform/overlay/pause_menu.h"
@@ -36,6 +37,8 @@ namespace {
 
 constexpr const char* kWindowTitle = "Orvane";
 constexpr const char* kFrameSource = "ORV_Win32";
+// The window icon beside the program is a small picture; anything larger is not it.
+constexpr std::size_t kMaxIconBytes = 1u << 20;
 
 // A new window or window mode: the back buffer is probed before the next game frame.
 bool g_probeShownFrame = false;
@@ -338,7 +341,7 @@ void OS_CreateWindow()
     }
     SetWindowSize(config.width, config.height);
     const std::string iconPath = OS_GetProgramDirectory() + "icon.png";
-    if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+    if (SDL_Surface* icon = OS_LoadPngFile(iconPath.c_str(), kMaxIconBytes)) {
         SDL_SetWindowIcon(s.window, icon);
         SDL_FreeSurface(icon);
     }

@@ -12,6 +12,7 @@
 
 #include "platform/base/draw_stats.h"
 #include "platform/frame/view.h"
+#include "platform/glyph/font_file.h"
 #include "platform/glyph/glyph_cluster.h"
 #include "platform/glyph/image_decode.h"
 #include "platform/port/alloc.h"
@@ -190,7 +191,7 @@ bool RenderGlyph(Atlas& a, const GlyphCluster& cluster, std::vector<u8>& bitmap,
     }
     if (!a.font) {
         if (!EnsureTtf()) return false;
-        a.font = TTF_OpenFont(OS_GlyphFontPath(), a.fontSize * kGlyphAssetScale);
+        a.font = OS_OpenFontFile(OS_GlyphFontPath(), a.fontSize * kGlyphAssetScale);
         if (!a.font) return false;
     }
     char text[kGlyphClusterMaxBytes + 1] = {};

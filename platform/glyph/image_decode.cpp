@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/port/alloc.h"
+#include "platform/port/regular_file.h"
+#include "platform/port/user_file.h"
 
 u32* OS_DecodeImage(const void* data, s32 size, u32* width, u32* height)
 {
@@ -40,3 +45,29 @@ u32* OS_DecodeImage(const void* data, s32 size, u32* width, u32* height)
 }
 
 void OS_ReleaseImage(u32* pixels) { OS_Free(pixels); }
+
+SDL_Surface* OS_LoadPngFile(const char* path, std::size_t maxBytes)
+{
+    std::vector<unsigned char> bytes;
+    // One byte more than allowed tells a file that is too large from one that fits exactly.
+    if (!OS_ReadUserFile(path, maxBytes + 1, bytes)) {
+        const int error = errno;
+        SDL_SetError("%s", OS_OpenFailureText(error));
+        errno = error;
+        return nullptr;
+    }
+    if (bytes.empty() || bytes.size() > maxBytes || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        SDL_SetError("%s", bytes.empty() ? "empty file" : "file too large");
+        errno = 0;
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    // PNG only: no other decoder sees these bytes. The surface keeps its own pixels.
+    const bool png = IMG_isPNG(rw) != 0;
+    SDL_Surface* s = png ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (!png) SDL_SetError("not a PNG picture");
+    SDL_RWclose(rw);
+    errno = 0;
+    return s;
+}

@@ -162,7 +162,10 @@ bool OS_WriteUserFileAtomic(const char* linkOrPath, const void* bytes, std::size
         errno = error;
         return false;
     }
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Whatever holds the name is removed and the file made anew: an open of a FIFO left there
+    // would wait for a reader for ever. A folder there stays, and the write fails.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) return false;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     probe(AtomicWriteStep::kTempOpened);
     struct stat old;

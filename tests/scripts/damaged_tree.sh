@@ -5,8 +5,8 @@
 #
 #   damaged_tree.sh ORVANE ORV_MKDATA CASE [SECONDS]
 #
-# Cases: ini_fifo, ini_folder, save_fifo, save_folder, movie_fifo, movie_folder,
-# movie_link_out, item_table_cut, symbol_sheet_cut, music_empty. Needs xvfb-run; SDL's dummy
+# Cases: ini_fifo, ini_folder, ini_link_out, save_fifo, save_folder, save_link_out, movie_fifo,
+# movie_folder, movie_link_out, item_table_cut, symbol_sheet_cut, music_empty. Needs xvfb-run; SDL's dummy
 # audio and Mesa's software GL are used. SECONDS (default 120) is generous for a loaded
 # machine; on an idle one each case ends within a few seconds of the window opening.
 set -euo pipefail
@@ -33,9 +33,14 @@ ends=no  # yes: the program must stop by itself after the line
 case $case_name in
   ini_fifo) mkfifo "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
   ini_folder) mkdir "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
+  # A link out of the folder to a FIFO: the file it leads to is checked, never waited on.
+  ini_link_out) mkfifo "$work/outside.pipe"; ln -s "$work/outside.pipe" "$user/ORV.ini"
+    expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
   # The backup counts as unavailable: the game goes on without saving.
   save_fifo) mkfifo "$user/12345/SAVE.BIN"; expect='SAVE\.BIN not read: .*SAVE\.BIN: not a regular file' ;;
   save_folder) mkdir "$user/12345/SAVE.BIN"; expect='SAVE\.BIN not read: .*SAVE\.BIN: not a regular file' ;;
+  save_link_out) mkfifo "$work/outside.pipe"; ln -s "$work/outside.pipe" "$user/12345/SAVE.BIN"
+    expect='SAVE\.BIN not read: .*SAVE\.BIN: not a regular file' ;;
   movie_fifo) rm -f "$tree/files/opening.mkv"; mkfifo "$tree/files/opening.mkv"; expect="couldn't open movie file: opening\.mkv" ;;
   movie_folder) rm -f "$tree/files/opening.mkv"; mkdir "$tree/files/opening.mkv"; expect="couldn't open movie file: opening\.mkv" ;;
   movie_link_out)

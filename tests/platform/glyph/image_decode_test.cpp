@@ -1,7 +1,15 @@
 #include "platform/glyph/image_decode.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
 #include "tools/gfx2d/gfx2d_writer.h"
 
 namespace {
@@ -42,3 +50,41 @@ TEST(ImageDecodeTest, UndecodableGivesNullAndSizeZero)
 }
 
 }  // namespace
+
+// A picture file is read without blocking and only when it is a regular file of at most the
+// given size; exactly that size still loads.
+TEST(PngFileTest, RegularFilesUpToTheLimitLoadAndOthersAreRefusedAtOnce)
+{
+    TempDir tmp;
+    std::vector<u8> rgba(4 * 3 * 4, 0x80);
+    const auto png = gfx2dtool::WritePng(4, 3, rgba);
+    tmp.write("p.png", std::string(png.begin(), png.end()));
+    ASSERT_EQ(::mkfifo((tmp / "pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((tmp / "pipe.png").c_str(), (tmp / "link.png").c_str()), 0);
+    std::filesystem::create_directory(tmp / "dir.png");
+    tmp.write("junk.png", std::string(64, 'x'));
+
+    SDL_Surface* s = OS_LoadPngFile((tmp / "p.png").c_str(), png.size());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 4);
+    EXPECT_EQ(s->h, 3);
+    SDL_FreeSurface(s);
+
+    const struct {
+        const char* name;
+        std::size_t max;
+        int error;  // errno after the refusal
+    } refused[] = {
+        {"p.png", png.size() - 1, 0},  // one byte over the limit
+        {"pipe.png", 1024, EINVAL},
+        {"link.png", 1024, EINVAL},  // a link is followed to the FIFO, which is refused
+        {"dir.png", 1024, EISDIR},
+        {"missing.png", 1024, ENOENT},
+        {"junk.png", 1024, 0},
+    };
+    for (const auto& r : refused) {
+        errno = -1;
+        EXPECT_EQ(OS_LoadPngFile((tmp / r.name).c_str(), r.max), nullptr) << r.name;
+        EXPECT_EQ(errno, r.error) << r.name;
+    }
+}

@@ -140,6 +140,31 @@ TEST(AtomicUserFile, TemporaryFileLeftByAKillIsReplacedAndRemoved)
     EXPECT_FALSE(dir.exists("f.bin.tmp"));
 }
 
+// Whatever else holds the temporary file's name is never opened: a FIFO there would hold a
+// blocking open for ever, a link would lead the write elsewhere. A FIFO or link is replaced;
+// a folder makes the write fail with the old file kept.
+TEST(AtomicUserFile, SpecialFileInTheTemporaryFilesPlaceIsNeverWaitedOnOrFollowed)
+{
+    TempDir dir;
+    dir.write("elsewhere/target", "outside");
+    ASSERT_EQ(::mkfifo((dir / "pipe.bin.tmp").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "elsewhere/target", dir / "link.bin.tmp");
+    std::filesystem::create_directories(dir / "folder.bin.tmp/inside");
+    const struct {
+        const char* name;
+        bool written;
+    } cases[] = {{"pipe.bin", true}, {"link.bin", true}, {"folder.bin", false}};
+    for (const auto& c : cases) {
+        dir.write(c.name, "old");
+        EXPECT_EQ(OS_WriteUserFileAtomic((dir / c.name).c_str(), "new", 3), c.written) << c.name;
+        EXPECT_EQ(dir.read(c.name), c.written ? "new" : "old") << c.name;
+    }
+    EXPECT_FALSE(dir.exists("pipe.bin.tmp"));
+    EXPECT_FALSE(dir.exists("link.bin.tmp"));
+    EXPECT_EQ(dir.read("elsewhere/target"), "outside");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.bin.tmp/inside"));
+}
+
 TEST(AtomicUserFile, LinkStaysAndTheFileItPointsToIsReplacedAndKept)
 {
     TempDir dir;
