@@ -4,7 +4,10 @@
 #include "tools/tables/tables_writer.h"
 #include "user/battle/battle_status/target_percent.h"
 #include "user/battle/battle_status_word.h"
+#include "system/dgs/word/dgs_word.h"
 #include "user/character/monster/data/monster_parameter.h"
+#include "user/rules/battle/param/battle_parameter.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/common/ability/ability_data.h"
 
 namespace statustest {
@@ -317,6 +320,32 @@ TEST_F(StatusValuesTest, StealPercentFromTheMonstersPairsAndTheThiefsAgility)
     }
     const s32 nobody[1] = {9};
     EXPECT_EQ(status->calcSuccessPercent(8, nobody, 1, kFire), -1) << "no such target";
+}
+
+// The targeted fighter's HP goes to word slot 4 for message 149: the number when it is
+// known, message 141 (at most 16 units) while the monster's information is hidden, which
+// also redraws the line; the battle debug switch 15 shows it anyway.
+TEST_F(StatusValuesTest, AHiddenMonstersHpShowsTheUnknownText)
+{
+    text.messages[141] = "?????????????????????";  // 21 units: cut to 15 and the terminator
+    monsters[0].hp = {77, 90};
+    selector.currentMode = btl::StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 5;
+    status->update();
+    EXPECT_EQ(hudtest::Narrow(DGSGetWord(4)), "77");
+
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kProhibitionLibra);
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(hudtest::Narrow(DGSGetWord(4)), "???????????????");
+    EXPECT_EQ(linesWith("message 149 at 160,256").size(), 1u) << "the line drawn again for the hidden kind";
+
+    btl::FlagBits32::instance().set(btl::FlagBits32::kOpenEnemyHp);
+    status->update();
+    EXPECT_EQ(hudtest::Narrow(DGSGetWord(4)), "77");
+    btl::FlagBits32::instance().clear(btl::FlagBits32::kOpenEnemyHp);
+    btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kProhibitionLibra);
 }
 
 TEST_F(StatusValuesTest, SecondInstanceHalts)
