@@ -77,6 +77,7 @@ u32 CellCount(u32 set)
     case kSetButtons: return 4;
     case kSetPanel: return 4;
     case kSetPopUp: return kPopUpCells;
+    case kSetIcons: return kIconCells;
     case kSetBanner: return 2;
     default: return 1;
     }
@@ -94,6 +95,7 @@ CellRect CellExtent(u32 set, u32 cell)
     case kSetButtons: return {-20, -18, 40, 36};
     case kSetPanel: return cell == 0 ? CellRect{0, 0, 80, 12} : CellRect{4, 3, 72, 6};
     case kSetBanner: return {-60, -16, 120, 32};
+    case kSetIcons: return {0, 0, 10, 10};  // from the icon's top-left corner
     default: return {-6, -8, 12, 16};
     }
 }
@@ -101,6 +103,9 @@ CellRect CellExtent(u32 set, u32 cell)
 std::vector<u8> WriteBattle2dCommonArchive()
 {
     std::vector<std::pair<std::string, std::vector<u8>>> e(14);
+    e[0] = {"icon.NANR", Sequences()};
+    e[1] = {"icon.NCER", CellBank(kSetIcons)};
+    e[2] = {"icon.NCBR", Bitmap(kSetIcons, 0)};
     e[3] = {"button.NANR", Sequences()};
     e[4] = {"button.NCER", CellBank(kSetButtons)};
     for (u32 c = 0; c < kColourSets; ++c) {

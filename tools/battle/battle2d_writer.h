@@ -1,5 +1,6 @@
-// Writers of the battle overlay's sprite archives: "./battle2d_Common.dat" (the touch buttons'
-// cells with one bitmap per window colour set, the active-time panel's frame and bars) and
+// Writers of the battle overlay's sprite archives: "./battle2d_Common.dat" (the status
+// display's condition and element icons, the touch buttons' cells with one bitmap per window
+// colour set, the active-time panel's frame and bars) and
 // "./battle2d.dat" (the pop-up numbers' cells and the result banner). Every cell is a solid
 // rectangle of its own colour, so a drawn picture shows which cell lies where.
 #pragma once
@@ -17,6 +18,7 @@ inline constexpr u32 kColourSets = 6;
 
 // Cell sets, by the number of their cell bank entry in their archive.
 enum CellSetId : u32 {
+    kSetIcons = 1,     // battle2d_Common: animation 0, cells 1, bitmap 2 (condition and element icons)
     kSetButtons = 4,   // battle2d_Common: animation 3, cells 4, bitmaps 5 + colour set
     kSetPanel = 12,    // battle2d_Common: animation 11, cells 12, bitmap 13
     kSetPopUp = 2,     // battle2d: animation 0, bitmap 1, cells 2
@@ -24,6 +26,7 @@ enum CellSetId : u32 {
 };
 
 inline constexpr u32 kPopUpCells = 35;
+inline constexpr u32 kIconCells = 56;
 
 u32 CellCount(u32 set);
 // The colour of cell `cell` of a set in the bitmap of window colour set `colour` (0 for sets

@@ -125,6 +125,25 @@ std::array<Bytes, 29> WriteBattleParamTables(const BattleParamDesc& d)
     return t;
 }
 
+KeyedDesc AbilityHelpRecord(s16 abilityId, s32 effect0, s32 effect1)
+{
+    KeyedDesc k;
+    k.id = abilityId;
+    k.rest = Bytes(14, 0);  // bytes 2-15
+    PutU32(k.rest, 2, static_cast<u32>(effect0));
+    PutU32(k.rest, 6, static_cast<u32>(effect1));
+    return k;
+}
+
+HudValueDesc EffectHelpValue(s32 effectId, s8 k0, s8 k1, s8 k2, s8 k3)
+{
+    HudValueDesc h;
+    h.id = effectId;
+    h.value = static_cast<s32>(static_cast<u32>(static_cast<u8>(k0)) | static_cast<u32>(static_cast<u8>(k1)) << 8 |
+                               static_cast<u32>(static_cast<u8>(k2)) << 16 | static_cast<u32>(static_cast<u8>(k3)) << 24);
+    return h;
+}
+
 Bytes WriteBattleParamPackRaw(const std::vector<Bytes>& tables)
 {
     std::vector<std::optional<Bytes>> entries;

@@ -80,4 +80,11 @@ Bytes WriteBattleParamPackRaw(const std::vector<Bytes>& tables);
 // The file as stored: the pack compressed with LZ77.
 Bytes WriteBattleParamFile(const BattleParamDesc& d);
 
+// An ability's help lines (table 27): the ability id and the effect id of each of its two
+// lines (-1: none) at 4 and 8.
+KeyedDesc AbilityHelpRecord(s16 abilityId, s32 effect0, s32 effect1);
+// An effect's help row (table 28): its id, which is also its help message, and the four
+// value kinds of its line (-1: none) as signed bytes.
+HudValueDesc EffectHelpValue(s32 effectId, s8 k0, s8 k1 = -1, s8 k2 = -1, s8 k3 = -1);
+
 }  // namespace orvtool

@@ -168,6 +168,12 @@ BattleParamDesc SampleBattleParamDesc()
     d.pairs = {{0, 1, {}}, {2, 3, {}}};
     d.ids = {1};
     d.kicks = SamplePositionRecords();
+    // Help lines of the status display (texts in sample_tree_battle_status.cpp): Fight, the
+    // sample spell, the map view spell and the tonic.
+    d.hudRecords = {AbilityHelpRecord(1, 70700, 70701), AbilityHelpRecord(4001, 70703, 70704),
+                    AbilityHelpRecord(4023, 70702, -1), AbilityHelpRecord(5001, 70705, -1)};
+    d.hudValues = {EffectHelpValue(70700, 1, 0), EffectHelpValue(70701, 7), EffectHelpValue(70702, 17, 22),
+                   EffectHelpValue(70703, 3, 4), EffectHelpValue(70704, 23), EffectHelpValue(70705, 10, 16)};
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tools/battle/battle_param_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "user/battle/battle_status/ability_help_rows.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
 namespace {
@@ -26,6 +27,26 @@ TEST(SampleTreeBattleParam, LayoutsAndWeaponTablesAreComplete)
         EXPECT_NE(p.getWeaponRow(c, 22), nullptr);
     }
     EXPECT_NE(p.findPair(1, 0), nullptr);
+    p.clear();
+}
+
+TEST(SampleTreeBattleParam, TheSampleAbilitiesHaveHelpLines)
+{
+    ds::CHeap::initialize(0x10000);
+    const orvtool::Bytes pack = orvtool::WriteBattleParamPack(orvtool::SampleBattleParamDesc());
+    btl::BattleParameter& p = btl::BattleParameter::instance();
+    ASSERT_TRUE(p.parse(ByteSpan(pack.data(), pack.size())));
+    struct Case {
+        s32 ability;
+        u32 line0, line1;  // 0: no line
+    };
+    for (const Case c : {Case{1, 70700, 70701}, Case{4001, 70703, 70704}, Case{4023, 70702, 0}, Case{5001, 70705, 0}}) {
+        const btl::AbilityHelp h = btl::readAbilityHelp(p, c.ability);
+        ASSERT_TRUE(h.exists) << c.ability;
+        EXPECT_EQ(h.lines[0].message, c.line0) << c.ability;
+        EXPECT_EQ(h.lines[1].exists, c.line1 != 0) << c.ability;
+        if (c.line1) EXPECT_EQ(h.lines[1].message, c.line1) << c.ability;
+    }
     p.clear();
 }
 

@@ -15,6 +15,8 @@ void Battle2DStatusHud::closeStatusFrame() { Battle2D::instance()->closeStatusFr
 
 BattlePartyPanel* Battle2DStatusHud::panels() { return Battle2D::instance()->atbPanel; }
 
+ds::fs::CMassFile* Battle2DStatusHud::iconArchive() { return Battle2D::instance()->commonArchive(); }
+
 bool Battle2DStatusHud::weaponPageShown() const { return Battle2D::instance()->weaponPageShown != 0; }
 
 s32 Battle2DStatusHud::textWidth(const char16_t* text) const

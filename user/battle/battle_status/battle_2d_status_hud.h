@@ -12,6 +12,7 @@ public:
     BattlePartyPanel* panels() override;
     bool weaponPageShown() const override;
     s32 textWidth(const char16_t* text) const override;
+    ds::fs::CMassFile* iconArchive() override;
 };
 
 }  // namespace btl

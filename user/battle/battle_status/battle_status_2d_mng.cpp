@@ -56,22 +56,6 @@ public:
 PercentSource s_percentSource;
 }  // namespace
 
-// ---- element icons
-
-void ElementIconRow::build(u16 mask, s32 x, s32 y)
-{
-    shownCount = 0;
-    for (s32 i = 0; i < kIcons; ++i) {
-        Icon& icon = icons[i];
-        icon.cell = kCells[i];
-        icon.shown = (mask & (0x8u << i)) != 0;
-        if (!icon.shown) continue;
-        icon.x = x + kSpacing * shownCount;
-        icon.y = y - kRaise;
-        ++shownCount;
-    }
-}
-
 // ---- life cycle
 
 void BattleStatus2DMng::create(const StatusDisplayServices& services)
@@ -113,6 +97,7 @@ void BattleStatus2DMng::initialize()
     shownTargetKind = -1;
     shownHelpAbility = -1;
     lastSelectorMode = -1;
+    m_objects.initialize(m_services.hud->iconArchive());
 }
 
 void BattleStatus2DMng::start()
@@ -133,6 +118,7 @@ void BattleStatus2DMng::terminate()
 {
     freeHelpIcons();
     for (RowCondition& c : rowCondition) c.index = -1;
+    m_objects.terminate();
 }
 
 // ---- layout and clearing
@@ -158,7 +144,7 @@ void BattleStatus2DMng::setLayout(s32 mode, bool a, s32 b, s32 inset)
 void BattleStatus2DMng::clearTargetInfo(bool wide)
 {
     freeHelpIcons();
-    m_fonts.drawCondition(kTargetRow, -1);
+    showCondition(kTargetRow, -1);
     targetCondition = RowCondition{0xFFFF, kTargetRow, -1};
     lastTargetId = -1;
     shownTargetKind = -1;
@@ -177,9 +163,25 @@ void BattleStatus2DMng::endBattle(bool extraLine)
 void BattleStatus2DMng::endBattleWireless()
 {
     enabled = false;
-    for (s32 r = 0; r < kRows; ++r) m_fonts.drawCondition(r, -1);
-    m_fonts.drawCondition(kTargetRow, -1);
+    for (s32 r = 0; r < kRows; ++r) showCondition(r, -1);
+    showCondition(kTargetRow, -1);
     m_fonts.clearAll();
+}
+
+void BattleStatus2DMng::showCondition(s32 row, s32 index)
+{
+    m_fonts.drawCondition(row, index);
+    m_objects.setRowIcon(static_cast<u8>(row), index >= 0 ? ConditionDisplay::iconCell(index) : -1);
+}
+
+void BattleStatus2DMng::hideRowIcons()
+{
+    for (s32 r = 0; r < kRows; ++r) m_objects.setRowIcon(static_cast<u8>(r), -1);
+}
+
+void BattleStatus2DMng::normalLayout()
+{
+    if (enabled) showPartyRows();
 }
 
 // ---- rows
@@ -235,7 +237,7 @@ void BattleStatus2DMng::refreshRowCondition(s32 row)
     if (index == rowCondition[row].index) return;
     rowCondition[row].index = index;
     rowCondition[row].fighterId = f ? static_cast<u16>(f->getId()) : 0xFFFF;
-    m_fonts.drawCondition(row, index);
+    showCondition(row, index);
 }
 
 void BattleStatus2DMng::showPartyRows()
@@ -244,7 +246,7 @@ void BattleStatus2DMng::showPartyRows()
         setLayout(0, true, 0, false);
         m_fonts.clearPartyArea();
         for (s32 r = 0; r < kRows; ++r) {
-            m_fonts.drawCondition(r, -1);
+            showCondition(r, -1);
             rowCondition[r].index = -1;
             rowDirty[r] = kDirtyHp | kDirtyMp;
         }
@@ -305,7 +307,7 @@ void BattleStatus2DMng::showTargetView()
     if (redrawNeeded) {
         freeHelpIcons();
         m_fonts.clearGridArea(false, 0);
-        for (s32 r = 0; r < kRows; ++r) m_fonts.drawCondition(r, -1);
+        for (s32 r = 0; r < kRows; ++r) showCondition(r, -1);
         lastTargetId = -1;
         shownTargetKind = -1;
         noTargetShown = false;
@@ -327,7 +329,7 @@ void BattleStatus2DMng::showTargetInfo(BaseBattleCharacter* fighter)
 {
     if (!fighter) {
         targetCondition = RowCondition{0xFFFF, kTargetRow, -1};
-        m_fonts.drawCondition(kTargetRow, -1);
+        showCondition(kTargetRow, -1);
         if (!noTargetShown) {
             m_fonts.clearGrid(1, 1, 27, 2, false);
             m_fonts.drawMessageAt(1, 1, kMsgNoTarget, 8, 1, false);
@@ -342,13 +344,13 @@ void BattleStatus2DMng::showTargetInfo(BaseBattleCharacter* fighter)
         targetCondition.fighterId = static_cast<u16>(fighter->getId());
         targetWaitCount = 0;
         targetCondition.index = ConditionDisplay::next(*fighter, 0);
-        m_fonts.drawCondition(kTargetRow, targetCondition.index);
+        showCondition(kTargetRow, targetCondition.index);
     } else if (++targetWaitCount >= kFrameRate) {
         targetWaitCount = 0;
         const s32 next = ConditionDisplay::next(*fighter, targetCondition.index + 1);
         if (next != targetCondition.index) {
             targetCondition.index = next;
-            m_fonts.drawCondition(kTargetRow, next);
+            showCondition(kTargetRow, next);
         }
     }
     const bool known = FlagBits32::instance().isOn(FlagBits32::kOpenEnemyHp) || fighter->isPartyMember() ||
@@ -399,6 +401,7 @@ void BattleStatus2DMng::showAbilityHelp(s32 abilityId, bool force)
     m_wideHelp = wide;
     const s32* rows = wide ? kWideHelpRows : kHelpRows;
     setLayout(2, true, 0, wide ? kWideInset : 0);
+    hideRowIcons();
     const bool changed = abilityId != shownHelpAbility || force;
     if (changed) {
         freeHelpIcons();
@@ -437,9 +440,10 @@ void BattleStatus2DMng::showAbilityHelp(s32 abilityId, bool force)
 
 void BattleStatus2DMng::freeHelpIcons()
 {
-    for (HelpLine& l : helpLine) {
-        l.iconsBuilt = false;
-        l.icons = ElementIconRow{};
+    for (s32 k = 0; k < kHelpLines; ++k) {
+        helpLine[k].iconsBuilt = false;
+        helpLine[k].icons = ElementIconRow{};
+        m_objects.hideElementRow(k);
     }
 }
 

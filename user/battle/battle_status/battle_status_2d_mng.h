@@ -11,33 +11,12 @@
 #include "platform/base/types.h"
 #include "user/battle/battle_status/battle_status_bg_manager.h"
 #include "user/battle/battle_status/battle_status_font_manager.h"
+#include "user/battle/battle_status/battle_status_obj_manager.h"
 #include "user/battle/battle_status/status_services.h"
 
 namespace btl {
 
 class BaseBattleCharacter;
-
-// One help line's element icons: the icon cells of the set element bits, 12 points apart
-// from the anchor, 6 points above the text line.
-struct ElementIconRow {
-    static constexpr s32 kIcons = 8;
-    static constexpr u16 kElementMask = 0x7F8;
-    static constexpr s32 kSpacing = 12;
-    static constexpr s32 kRaise = 6;
-    // Cells of bits 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x400.
-    static constexpr s32 kCells[kIcons] = {27, 26, 24, 25, 28, 30, 29, 31};
-
-    struct Icon {
-        s32 cell = 0;
-        s32 x = 0, y = 0;
-        bool shown = false;
-    };
-    Icon icons[kIcons];
-    s32 shownCount = 0;
-
-    // Shows the icons of the set bits in bit order, the first at (x, y - 6).
-    void build(u16 mask, s32 x, s32 y);
-};
 
 class BattleStatus2DMng {
 public:
@@ -84,6 +63,11 @@ public:
     void endBattleWireless();
     void notifyHpChanged(s32 characterId);
     void notifyMpChanged(s32 characterId);
+
+    // The command selection's requests: the party rows again once a list or a target
+    // choice closes (nothing after the battle's end), and the help text drawn anew.
+    void normalLayout();
+    void resetDescribedId() { shownHelpAbility = -1; }
 
     // The views.
     void showPartyRows();
@@ -137,6 +121,7 @@ public:
     s32 layoutMode = -1;
 
     BattleStatusFontManager& fonts() { return m_fonts; }
+    BattleStatusObjManager& objects() { return m_objects; }
 
 private:
     static constexpr u16 kDirtyHp = 1u << 0;
@@ -147,6 +132,9 @@ private:
 
     s32 rowOf(s32 characterId) const;
     void refreshRowCondition(s32 row);
+    // A row's (or the target line's) condition name and icon; -1 clears both.
+    void showCondition(s32 row, s32 index);
+    void hideRowIcons();
     void freeHelpIcons();
     BaseBattleCharacter* actor() const;
     s32 firstTargetId() const;
@@ -154,6 +142,7 @@ private:
     StatusDisplayServices m_services;
     StatusSelector* m_selector = nullptr;
     BattleStatusFontManager m_fonts;
+    BattleStatusObjManager m_objects;
     BattleStatusBgManager m_gauges;
     bool m_wideHelp = false;
 };

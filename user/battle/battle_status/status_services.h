@@ -6,6 +6,10 @@
 
 #include "platform/base/types.h"
 
+namespace ds::fs {
+class CMassFile;
+}
+
 namespace btl {
 
 class BaseBattleCharacter;
@@ -56,6 +60,8 @@ public:
     virtual bool weaponPageShown() const = 0;
     // Width in points of a text drawn with canvas 1, font 0.
     virtual s32 textWidth(const char16_t* text) const = 0;
+    // The battle overlay's common sprite archive, which holds the icon cells (null: none).
+    virtual ds::fs::CMassFile* iconArchive() { return nullptr; }
 };
 
 // An ability's two help lines: per line the effect's help message and its four value kinds.

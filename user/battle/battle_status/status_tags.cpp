@@ -9,6 +9,8 @@
 #include "user/battle/hud/window/hud_text.h"
 #include "user/battle/target/target_records.h"
 #include "user/battle/target/target_rules.h"
+#include "user/character/monster/data/monster_manager.h"
+#include "user/character/monster/data/monster_parameter.h"
 #include "user/common/ability/ability_data.h"
 #include "user/item/data/item_bag.h"
 #include "user/item/data/item_manager.h"
@@ -18,6 +20,7 @@
 #include "user/rules/battle/formula/battle_calculation.h"
 #include "user/rules/battle/formula/physical_formula.h"
 #include "user/rules/battle/player/battle_player.h"
+#include "user/state/battle/battle_debug_switches.h"
 
 namespace btl {
 
@@ -32,6 +35,7 @@ constexpr s32 kStealPercent = 8;
 constexpr s32 kSpreadPercent = 18;
 constexpr s32 kEvaluation = 19;
 constexpr s32 kSpellElement = 22;
+constexpr s32 kEscape = 9;
 }  // namespace tag
 
 constexpr u32 kCountedItem = 5001;
@@ -149,7 +153,12 @@ s32 BattleStatus2DMng::getTagValue(s32 k) const
     case 6: return a->getMagicBlock()->magicEvade;
     case tag::kHitPercent: return calcSuccessPercent(tag::kHitPercent, first, 1, ability);
     case tag::kStealPercent: return calcSuccessPercent(tag::kStealPercent, first, 1, ability);
-    case 9: return 0;
+    case tag::kEscape: {
+        // The escape's standing: none without a monster party, sure under the debug switch,
+        // else the ordinary roll.
+        if (!MonsterPartyTable::instance().findCurrent()) return 0;
+        return FlagBits32::instance().isOn(FlagBits32::kSurelyEscape) ? 100 : 50;
+    }
     case 10: {
         ItemBag* bag = fighterServices().bag;
         const ItemBagEntry* e = bag ? bag->find(static_cast<u16>(kCountedItem)) : nullptr;
@@ -205,8 +214,17 @@ s32 BattleStatus2DMng::calcSuccessPercent(s32 kind, const s32* targets, s32 coun
     }
     case tag::kStealPercent: {
         BaseBattleCharacter* t = fighterOf(targets[0]);
-        if (!t || t->isBattleFlag(kFlagStealRefused)) return t ? 0 : -1;
-        return 0;  // the steal odds of the monster record are not read here yet
+        if (!t) return -1;
+        if (t->isBattleFlag(kFlagStealRefused)) return 0;
+        const MonsterParameter* record = t->monsterRecord();
+        if (!record || !a) return 0;
+        s32 chances = 0;
+        for (u8 i = 0; i < MonsterParameter::kPairCount; ++i) {
+            if (record->getPairA(i) >= 0) chances += record->getPairB(i);
+        }
+        const s32 agility = a->getStats()->agility;
+        const s32 percent = chances * (agility < 100 ? agility : 100) / 100;
+        return percent < 0 ? 0 : (percent > 100 ? 100 : percent);
     }
     case tag::kSpreadPercent: {
         if (!a) return 0;
@@ -286,6 +304,7 @@ void BattleStatus2DMng::drawHelpLine(s32 line, s32 x, s32 y, u32 messageNo)
         const s32 width = m_services.hud->textWidth(before.c_str());
         help.icons.build(bits, x + width + 1, y);
         help.iconsBuilt = true;
+        m_objects.showElementRow(static_cast<s32>(&help - helpLine), help.icons);
         text.replace(at, kTagLength, std::u16string(static_cast<size_t>(2 * help.icons.shownCount), u' '));
     }
     HudTextStyle style;

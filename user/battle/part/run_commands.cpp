@@ -1,6 +1,7 @@
 #include "user/battle/part/run_commands.h"
 
 
+#include "user/battle/battle_status/ability_help_rows.h"
 #include "user/battle/battle_status/battle_2d_status_hud.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/command/adapters/battle_command_sounds.h"
@@ -18,7 +19,9 @@
 #include "user/battle/target/hud_link/battle_2d_target_hud.h"
 #include "user/battle/target/target_records.h"
 #include "user/rules/battle/character/battle_character_manager.h"
+#include "user/rules/battle/fighter/battle_character.h"
 #include "user/rules/battle/fighter/fighter_services.h"
+#include "user/rules/battle/param/battle_parameter.h"
 #include "user/rules/battle/player/battle_player.h"
 
 namespace btl {
@@ -26,14 +29,38 @@ namespace btl {
 namespace {
 
 // The status display's part in choosing: the player's row highlighted on the HUD's status
-// frame while it chooses.
+// frame while it chooses; the party rows back once a list closes; the help drawn anew.
 class HudCommandStatus : public CommandStatus {
 public:
     void highlightRow(BattlePlayer& player) override { Battle2D::instance()->highlightStatusRow(player.partyPosition); }
     void markRowInactive(BattlePlayer&) override { Battle2D::instance()->clearStatusRowHighlight(false); }
-    void normalLayout() override {}
-    void resetDescribedId() override {}
+    void normalLayout() override
+    {
+        if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->normalLayout();
+    }
+    void resetDescribedId() override
+    {
+        if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->resetDescribedId();
+    }
 };
+
+// The fighters' HP and MP changes reach the party rows (the fighter services' HUD hook).
+class StatusNumbers : public BattleHud {
+public:
+    void refreshNumbers(const BaseBattleCharacter& fighter) override
+    {
+        BattleStatus2DMng* status = BattleStatus2DMng::instance();
+        if (!status) return;
+        status->notifyHpChanged(fighter.getId());
+        status->notifyMpChanged(fighter.getId());
+    }
+};
+
+// A target choice that ends forgets the shown target: the status display draws anew.
+void resetStatusDisplay(void*)
+{
+    if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->clearTargetInfo(false);
+}
 
 // The status display's view of the command selector.
 class SelectorStatusView : public StatusSelector {
@@ -67,12 +94,6 @@ private:
     const SelectorCommandTargets& m_targets;
 };
 
-// No reader of the battle's ability and effect rows exists: abilities show no help rows.
-class NoAbilityRows : public StatusAbilityRows {
-public:
-    AbilityHelp help(s32) const override { return AbilityHelp{}; }
-};
-
 }  // namespace
 
 struct RunCommands::Parts {
@@ -85,9 +106,11 @@ struct RunCommands::Parts {
           hud(hudMessageText(), &sounds),
           selector(services()),
           manager(selector, services()),
-          statusView(selector, targets)
+          statusView(selector, targets),
+          rows(BattleParameter::instance())
     {
         targetHud.setSoundHook([](void* s, s32 n) { static_cast<BattleCommandSounds*>(s)->playSystem(n); }, &sounds);
+        targetHud.setResetHook(&resetStatusDisplay, nullptr);
         StatusDisplayServices display;
         display.text = &hudMessageText();
         display.hud = &statusHud;
@@ -99,9 +122,11 @@ struct RunCommands::Parts {
         status->initialize();
         status->setSelector(&statusView);
         status->start();
+        fighterServices().hud = &numbers;
     }
     ~Parts()
     {
+        if (fighterServices().hud == &numbers) fighterServices().hud = nullptr;
         if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->terminate();
         BattleStatus2DMng::destroy();
     }
@@ -135,7 +160,8 @@ struct RunCommands::Parts {
     BattleCommandSelectorManager manager;
     SelectorStatusView statusView;
     Battle2DStatusHud statusHud;
-    NoAbilityRows rows;
+    BattleParamAbilityRows rows;
+    StatusNumbers numbers;
 };
 
 RunCommands::RunCommands(BattleCharacterManager& characters) : m_characters(characters) {}

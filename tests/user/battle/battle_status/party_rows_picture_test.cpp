@@ -158,7 +158,81 @@ TEST_F(PartyRowsPictureTest, NamesHpConditionsAndGauges)
         EXPECT_EQ(WrongPixels(drawn, 390 + frameRect.x, y + frameRect.y, w, h, frameColour), (w - 2) * (h - 2))
             << "row " << r;
     }
+
+    // The poison icon (display index 6, icon cell 8) left of row 1's name, 10 points square
+    // from (148, 248); row 0 shows none.
+    const auto poison = battle2dtool::CellColour(battle2dtool::kSetIcons, 0, 8);
+    EXPECT_EQ(WrongPixels(drawn, 148, 253 - 5, 10, 10, poison), 0);
+    for (u32 cell = 0; cell < battle2dtool::kIconCells; ++cell) {
+        const auto c = battle2dtool::CellColour(battle2dtool::kSetIcons, 0, cell);
+        EXPECT_EQ(WrongPixels(drawn, 148, 235 - 5, 10, 10, c), 8 * 8) << "no icon on row 0: cell " << cell;
+    }
     (void)bare;
+}
+
+// A help line whose text holds "@atkelm@": the actor's attack element bits 0x8 and 0x10 put
+// icon cells 27 and 26 one after another, 12 points apart, right after the text before the
+// tag, 6 points above the line (help line 0 on grid row 5, y 274).
+TEST_F(PartyRowsPictureTest, HelpLineElementIcons)
+{
+    struct Selector : StatusSelector {
+        s32 mode() const override { return kModeChosenHelp; }
+        s32 chosenAbility() const override { return 4010; }
+        s32 cursorAbility() const override { return 4010; }
+        BaseBattleCharacter* actor() const override { return acting; }
+        const BattleAction* currentAction() const override { return nullptr; }
+        s32 pendingSpellMpCost() const override { return 0; }
+        s32 targetMode() const override { return -1; }
+        BaseBattleCharacter* acting = nullptr;
+    };
+    struct Rows : StatusAbilityRows {
+        AbilityHelp help(s32) const override
+        {
+            AbilityHelp h;
+            h.exists = true;
+            h.lines[0] = {true, 500, {1, -1, -1, -1}};
+            return h;
+        }
+    };
+    const std::vector<u8> texts = msdtool::WriteMsd({{500, {u"Fire @atkelm@ hits"}}});
+    DGSMsdLoadFromMemory(texts.data(), static_cast<u32>(texts.size()), "status.msd");
+    Battle2D& hud = makeHud();
+    fighters.party[0] = &party[0];
+    party[0].baseAttack.elements = 0x18;
+    Selector selector;
+    selector.acting = &party[0];
+    Rows rows;
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    s.rows = &rows;
+    BattleStatus2DMng::create(s);
+    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
+    status.initialize();
+    status.setSelector(&selector);
+    status.start();
+    status.update();
+    hud.update();
+    const std::vector<u8> drawn = picture();
+
+    const int x = 24 + statusHud.textWidth(u"Fire ") + 1, y = 274 - 6;
+    EXPECT_EQ(WrongPixels(drawn, x, y, 10, 10, battle2dtool::CellColour(battle2dtool::kSetIcons, 0, 27)), 0);
+    EXPECT_EQ(WrongPixels(drawn, x + 12, y, 10, 10, battle2dtool::CellColour(battle2dtool::kSetIcons, 0, 26)), 0);
+    // A third icon's place shows neither cell.
+    const auto third = GlTestContext::At(drawn, 480, x + 24 + 5, y + 5);
+    for (u32 cell : {24u, 25u, 26u, 27u}) {
+        const auto c = battle2dtool::CellColour(battle2dtool::kSetIcons, 0, cell);
+        EXPECT_FALSE(third[0] == c[0] && third[1] == c[1] && third[2] == c[2]) << cell;
+    }
+
+    // Leaving the help hides the icons.
+    status.resetDescribedId();
+    status.normalLayout();
+    hud.update();
+    const std::vector<u8> rowsView = picture();
+    EXPECT_EQ(WrongPixels(rowsView, x, y, 10, 10, battle2dtool::CellColour(battle2dtool::kSetIcons, 0, 27)), 8 * 8);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "tools/tables/tables_writer.h"
 #include "user/battle/battle_status/target_percent.h"
 #include "user/battle/battle_status_word.h"
+#include "system/dgs/word/dgs_word.h"
+#include "user/character/monster/data/monster_parameter.h"
+#include "user/rules/battle/param/battle_parameter.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/common/ability/ability_data.h"
 
 namespace statustest {
@@ -243,6 +247,105 @@ TEST_F(StatusValuesTest, TargetListPercentThroughTheDisplay)
     btl::BattleStatus2DMng::destroy();
     EXPECT_EQ(btl::calcTargetPercent(kSureHit, 1, ids, 4), -1) << "no display";
     EXPECT_EQ(btl::targetListCommand(), -1);
+}
+
+// The command selection's requests: the party rows back at once when a list closes (not
+// after the battle's end), and the help text drawn again for the same ability.
+TEST_F(HelpTest, NormalLayoutRestoresThePartyRowsAndAResetIdRedrawsTheHelp)
+{
+    selector.currentMode = btl::StatusSelector::kModeChosenHelp;
+    status->update();
+    EXPECT_EQ(status->layoutMode, 2);
+    text.log.clear();
+    status->update();
+    EXPECT_TRUE(linesWith("message 600").empty()) << "the same ability: no redraw";
+    status->resetDescribedId();
+    status->update();
+    EXPECT_EQ(linesWith("message 600").size(), 1u);
+    EXPECT_EQ(linesWith(" at 24,").size(), 2u) << "both help lines again";
+
+    text.log.clear();
+    status->normalLayout();
+    EXPECT_EQ(status->layoutMode, 0);
+    EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
+    EXPECT_EQ(linesWith("text Ann at 160,235").size(), 1u);
+
+    status->endBattle(false);
+    const size_t frames = hud.log.size();
+    status->normalLayout();
+    EXPECT_EQ(hud.log.size(), frames) << "the view is off after the battle";
+}
+
+// Kind 8 (tag 67): 0 once stolen from; else the chances of the pairs that hold an item,
+// scaled by the thief's agility (at most 100), within 0-100.
+TEST_F(StatusValuesTest, StealPercentFromTheMonstersPairsAndTheThiefsAgility)
+{
+    struct Thief : Fighter {
+        Thief() : Fighter(4, 0) {}
+        const btl::FighterStats* getBaseStats() const override { return &base; }
+        btl::FighterStats base;
+    };
+    struct Mark : Fighter {
+        Mark() : Fighter(8, 1) {}
+        const MonsterParameter* monsterRecord() const override { return &record; }
+        MonsterParameter record{};
+    };
+    struct Case {
+        s16 items[3];
+        s16 chances[3];
+        u8 agility;
+        bool stolen;
+        s32 expected;
+    };
+    const Case cases[] = {
+        {{10, -1, 12}, {30, 50, 20}, 50, false, 25},   // (30 + 20) * 50 / 100; the empty pair's 50 not counted
+        {{10, 11, 12}, {60, 50, 40}, 100, false, 100},  // 150 kept at 100
+        {{10, 11, 12}, {60, 50, 40}, 200, false, 100},  // agility above 100 counts as 100
+        {{10, 11, 12}, {30, 20, 7}, 99, false, 56},     // 57 * 99 / 100
+        {{-1, -1, -1}, {30, 20, 7}, 99, false, 0},
+        {{10, 11, 12}, {30, 20, 7}, 99, true, 0},
+    };
+    Thief thief;
+    Mark mark;
+    roster.party[4] = &thief;
+    roster.monsters[3] = &mark;
+    selector.acting = &thief;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        for (u8 i = 0; i < 3; ++i) mark.record.pairs[i] = {c.items[i], c.chances[i]};
+        thief.base.agility = c.agility;
+        if (c.stolen) mark.setBattleFlag(17);
+        const s32 one[1] = {8};
+        EXPECT_EQ(status->calcSuccessPercent(8, one, 1, kFire), c.expected);
+    }
+    const s32 nobody[1] = {9};
+    EXPECT_EQ(status->calcSuccessPercent(8, nobody, 1, kFire), -1) << "no such target";
+}
+
+// The targeted fighter's HP goes to word slot 4 for message 149: the number when it is
+// known, message 141 (at most 16 units) while the monster's information is hidden, which
+// also redraws the line; the battle debug switch 15 shows it anyway.
+TEST_F(StatusValuesTest, AHiddenMonstersHpShowsTheUnknownText)
+{
+    text.messages[141] = "?????????????????????";  // 21 units: cut to 15 and the terminator
+    monsters[0].hp = {77, 90};
+    selector.currentMode = btl::StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 5;
+    status->update();
+    EXPECT_EQ(hudtest::Narrow(DGSGetWord(4)), "77");
+
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kProhibitionLibra);
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(hudtest::Narrow(DGSGetWord(4)), "???????????????");
+    EXPECT_EQ(linesWith("message 149 at 160,256").size(), 1u) << "the line drawn again for the hidden kind";
+
+    btl::FlagBits32::instance().set(btl::FlagBits32::kOpenEnemyHp);
+    status->update();
+    EXPECT_EQ(hudtest::Narrow(DGSGetWord(4)), "77");
+    btl::FlagBits32::instance().clear(btl::FlagBits32::kOpenEnemyHp);
+    btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kProhibitionLibra);
 }
 
 TEST_F(StatusValuesTest, SecondInstanceHalts)

@@ -2,6 +2,7 @@
 // conditions the test holds.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -235,9 +236,23 @@ public:
     bool isSongUsable(const btl::BattlePlayer&, s32 spell) const override { return unusable.count(spell) == 0; }
     s32 handItem(const btl::BattlePlayer&, s32 hand) const override { return hands[hand == 1 ? 1 : 0]; }
     bool canEquip(const btl::BattlePlayer&, s32, s32 id) const override { return isWeapon(id); }
+    // Attack and defence now, and with the candidate in the hand (by candidate id).
+    bool compareValues(const btl::BattlePlayer&, s32 hand, s32 candidate, s32 current[2], s32 preview[2]) const override
+    {
+        comparedHand = hand;
+        current[0] = values[0];
+        current[1] = values[1];
+        const auto it = previews.find(candidate);
+        preview[0] = it == previews.end() ? values[0] : it->second.first;
+        preview[1] = it == previews.end() ? values[1] : it->second.second;
+        return true;
+    }
 
     std::map<s32, s32> abilities, spells, costs, reserved;
     std::map<s32, Item> items;
+    s32 values[2] = {0, 0};
+    std::map<s32, std::pair<s32, s32>> previews;
+    mutable s32 comparedHand = -1;
     std::vector<std::pair<s32, s32>> bag;
     std::vector<s32> slots = std::vector<s32>(7, 0);
     std::map<s32, std::vector<s32>> books;
@@ -332,6 +347,27 @@ public:
     bool isConfirmReleased() const override { return confirmRelease; }
     s32 navigateGrid2() override { return -1; }
     void playSystemSound(s32 n) override { sounds.push_back(n); }
+    void clearText(s32 canvas, s32 x, s32 y, s32 w, s32 h) override
+    {
+        lines.push_back("clear " + std::to_string(canvas) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                        std::to_string(w) + "x" + std::to_string(h));
+    }
+    void drawMessageOn(s32 canvas, s32 m, s32 x, s32 y, u32 origin, s32 colour) override
+    {
+        lines.push_back("message " + std::to_string(m) + " " + place(canvas, x, y, origin, colour));
+    }
+    void drawStringOn(s32 canvas, const char16_t* text, s32 x, s32 y, u32 origin, s32 colour) override
+    {
+        std::string t;
+        for (; *text; ++text) t += static_cast<char>(*text);
+        lines.push_back("text '" + t + "' " + place(canvas, x, y, origin, colour));
+    }
+    static std::string place(s32 canvas, s32 x, s32 y, u32 origin, s32 colour)
+    {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "on %d at %d,%d origin 0x%X colour %d", canvas, x, y, origin, colour);
+        return buf;
+    }
     // One frame's input is consumed by the test's next step.
     void clearInput()
     {
@@ -345,6 +381,7 @@ public:
     std::vector<s32> opened, layout, hand;
     std::vector<std::vector<s32>> closes;
     std::vector<s32> sounds;
+    std::vector<std::string> lines;  // canvas texts and clears, in order
     s32 select = 0, top = 0, regionHeight = 124, pad = kPadNone, chosen = 0;
     bool confirm = false, back = false, cancelKey = false, confirmRelease = false, weaponPage = false;
 };

@@ -198,4 +198,23 @@ bool GameCommandData::canEquip(const BattlePlayer& player, s32 hand, s32 id) con
     return p && (hand == 0 || hand == 1) && id > 0 && p->canEquip(static_cast<s32>(handSlot(hand)), static_cast<u32>(id));
 }
 
+bool GameCommandData::compareValues(const BattlePlayer& player, s32 hand, s32 candidate, s32 current[2],
+                                    s32 preview[2]) const
+{
+    pl::Player* p = record(player);
+    if (!p || (hand != 0 && hand != 1)) return false;
+    constexpr s32 kEmptySlot = -99;
+    const pl::Equipment& e = p->getEquipment();
+    s32 ids[pl::Equipment::kSlotCount];
+    for (u32 slot = 0; slot < pl::Equipment::kSlotCount; ++slot) ids[slot] = e.get(slot);
+    ids[handSlot(hand)] = candidate > 0 ? candidate : kEmptySlot;
+    pl::PlayerParameterPreview out{};
+    p->calcParameters(&out, ids[0], ids[1], ids[2], ids[3], ids[4]);
+    current[0] = static_cast<s32>(p->getAttack().attack);
+    current[1] = static_cast<s32>(p->getDefence().defence);
+    preview[0] = static_cast<s32>(out.attack);
+    preview[1] = static_cast<s32>(out.defence);
+    return true;
+}
+
 }  // namespace btl

@@ -46,6 +46,8 @@ public:
     bool isSongUsable(const BattlePlayer& player, s32 spell) const override;
     s32 handItem(const BattlePlayer& player, s32 hand) const override;
     bool canEquip(const BattlePlayer& player, s32 hand, s32 id) const override;
+    bool compareValues(const BattlePlayer& player, s32 hand, s32 candidate, s32 current[2],
+                       s32 preview[2]) const override;
 
     // The remembered command row of a party position (-1 outside 0-4).
     s32 cursorRow(s32 position) const;

@@ -156,6 +156,22 @@ void Battle2DCommandHud::drawNumber(s32 value, s32 x, s32 y, u32 originFlags, s3
     m_text.drawString(HudTextStyle{0, 0, static_cast<u32>(colour), originFlags}, x, y, text);
 }
 
+void Battle2DCommandHud::clearText(s32 canvas, s32 x, s32 y, s32 width, s32 height)
+{
+    m_text.clearArea(HudTextStyle{static_cast<u32>(canvas), 0, 1, 0}, x, y, width, height);
+}
+
+void Battle2DCommandHud::drawMessageOn(s32 canvas, s32 message, s32 x, s32 y, u32 originFlags, s32 colour)
+{
+    m_text.drawMessage(HudTextStyle{static_cast<u32>(canvas), 0, static_cast<u32>(colour), originFlags}, x, y,
+                       static_cast<u32>(message));
+}
+
+void Battle2DCommandHud::drawStringOn(s32 canvas, const char16_t* text, s32 x, s32 y, u32 originFlags, s32 colour)
+{
+    m_text.drawString(HudTextStyle{static_cast<u32>(canvas), 0, static_cast<u32>(colour), originFlags}, x, y, text);
+}
+
 void Battle2DCommandHud::focusEntry(s32 index)
 {
     Hud().lists.selectIndex = index;

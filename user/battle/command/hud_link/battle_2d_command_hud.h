@@ -63,6 +63,9 @@ public:
     bool isConfirmReleased() const override;
     s32 navigateGrid2() override;
     void playSystemSound(s32 n) override;
+    void clearText(s32 canvas, s32 x, s32 y, s32 width, s32 height) override;
+    void drawMessageOn(s32 canvas, s32 message, s32 x, s32 y, u32 originFlags, s32 colour) override;
+    void drawStringOn(s32 canvas, const char16_t* text, s32 x, s32 y, u32 originFlags, s32 colour) override;
 
 private:
     HudText& m_text;

@@ -1,5 +1,7 @@
 #include "user/battle/command/lists/battle_item_drawer.h"
 
+#include <cstdio>
+
 #include "platform/base/panic.h"
 #include "user/battle/command/lists/list_layout.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -22,6 +24,19 @@ constexpr s32 kBandHeadingY = 78, kBandNameY = 80;
 constexpr u32 kHeadingOrigin = 0x10C;
 constexpr u32 kBandNameOrigin = 0x49;
 constexpr s32 kMaxListed = 256;
+constexpr s32 kCompareWidth = 480, kCompareHideWidth = 384, kCompareHeight = 16;
+constexpr u32 kCompareOrigin = 0x0A, kCompareValueOrigin = 0x22, kCompareMarkerOrigin = 0x12;
+constexpr s32 kCompareValueDx = 96, kCompareMarkerDx = 104, kComparePreviewDx = 112;
+constexpr s32 kColourHigher = 4, kColourLower = 3;
+
+void threeDigits(s32 value, char16_t out[16])
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%3d", value);
+    u32 i = 0;
+    for (; i + 1 < sizeof digits && digits[i] != 0; ++i) out[i] = static_cast<char16_t>(digits[i]);
+    out[i] = 0;
+}
 }  // namespace
 
 s32 navigateItemEntry(s32 entry, s32 direction, s32 count)
@@ -197,9 +212,11 @@ void BattleItemDrawer::openWeaponPage()
     hud.closeSubList(kEquipListY, kEquipListHeight);
     buildWeaponList();
     hud.focusEntry(0);
+    setUpCompare(0);
     m_bandHand = m_listHand;
     placeHandCursor();
     drawBand();
+    drawCompare();
     hud.setWeaponPageShown(true);
 }
 
@@ -219,6 +236,51 @@ void BattleItemDrawer::drawBand()
         hud.drawMessage(m_services.data->nameMessage(item), kHandCursorX[0] + kTwoColumnWidth * hand, kBandNameY,
                         kBandNameOrigin, 1);
     }
+}
+
+void BattleItemDrawer::clearBand() { m_services.lists->clearText(0, 0, kBandY, kScreenWidth, kBandHeight); }
+
+void BattleItemDrawer::setUpCompare(s32 index)
+{
+    if (index < 0 || index >= m_weaponCount) {
+        hideCompare();
+        m_weaponSelected = -1;
+        return;
+    }
+    m_comparedEntry = index;
+    m_compareCandidate = m_weapons[index];
+    m_compareDue = true;
+}
+
+void BattleItemDrawer::drawCompare()
+{
+    if (!m_compareDue) return;
+    m_compareDue = false;
+    if (!m_player) return;
+    s32 current[2] = {}, preview[2] = {};
+    if (!m_services.data->compareValues(*m_player, m_listHand, m_compareCandidate, current, preview)) return;
+    CommandListHud& hud = *m_services.lists;
+    hud.clearText(kCompareCanvas, kCompareX[0], kCompareY, kCompareWidth, kCompareHeight);
+    for (s32 k = 0; k < 2; ++k) {
+        const s32 x = kCompareX[k];
+        char16_t text[16];
+        hud.drawMessageOn(kCompareCanvas, kCompareLabels[k], x, kCompareY, kCompareOrigin, 1);
+        threeDigits(current[k], text);
+        hud.drawStringOn(kCompareCanvas, text, x + kCompareValueDx, kCompareY, kCompareValueOrigin, 1);
+        if (preview[k] == current[k]) continue;
+        hud.drawMessageOn(kCompareCanvas, kCompareMarker, x + kCompareMarkerDx, kCompareY, kCompareMarkerOrigin, 1);
+        threeDigits(preview[k] < 0 ? -preview[k] : preview[k], text);
+        hud.drawStringOn(kCompareCanvas, text, x + kComparePreviewDx, kCompareY, kCompareOrigin,
+                         preview[k] > current[k] ? kColourHigher : kColourLower);
+    }
+}
+
+void BattleItemDrawer::hideCompare()
+{
+    m_compareDue = false;
+    if (m_comparedEntry < 0) return;
+    m_comparedEntry = -1;
+    m_services.lists->clearText(kCompareCanvas, kCompareX[0], kCompareY, kCompareHideWidth, kCompareHeight);
 }
 
 void BattleItemDrawer::buildWeaponList()
@@ -253,6 +315,7 @@ void BattleItemDrawer::buildWeaponList()
 void BattleItemDrawer::enterHandMode()
 {
     m_handMode = true;
+    hideCompare();
     m_services.lists->playSystemSound(CommandSounds::kBack);
 }
 
@@ -261,6 +324,8 @@ void BattleItemDrawer::leaveHandMode()
     m_handMode = false;
     m_services.lists->focusEntry(0);
     m_lastComparedIndex = 0;
+    setUpCompare(0);
+    drawCompare();
     m_services.lists->playSystemSound(CommandSounds::kConfirm);
 }
 
@@ -271,6 +336,8 @@ void BattleItemDrawer::changeHand()
     buildWeaponList();
     m_services.lists->playSystemSound(CommandSounds::kConfirm);
     m_lastComparedIndex = 0;
+    setUpCompare(0);
+    drawCompare();
 }
 
 void BattleItemDrawer::updateWeaponPage()
@@ -320,6 +387,8 @@ void BattleItemDrawer::updateWeaponPage()
     if (!hud.swipeSubList(false) && hud.isEntryConfirmed()) {
         if (m_listHand == m_bandHand) equip(hud.selectIndex());
     } else if (hud.isBackTriggered()) {
+        hideCompare();
+        clearBand();
         hud.closeSubList(kListCloseY, kListCloseHeight);
         hud.hideSubListCursor();
         m_reserved = kItemPage;
@@ -329,7 +398,11 @@ void BattleItemDrawer::updateWeaponPage()
         m_backRequested = true;
         return;
     }
-    if (!m_handMode && hud.selectIndex() != m_lastComparedIndex) m_lastComparedIndex = hud.selectIndex();
+    if (!m_handMode && hud.selectIndex() != m_lastComparedIndex) {
+        m_lastComparedIndex = hud.selectIndex();
+        setUpCompare(m_lastComparedIndex);
+    }
+    drawCompare();
 }
 
 void BattleItemDrawer::equip(s32 index)
@@ -360,6 +433,10 @@ void BattleItemDrawer::switchToReserved()
 
 void BattleItemDrawer::close()
 {
+    if (m_page == kWeaponPage) {
+        hideCompare();
+        clearBand();
+    }
     m_page = kItemPage;
     m_reserved = -1;
     m_listHand = -1;

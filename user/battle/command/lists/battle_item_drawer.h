@@ -28,6 +28,13 @@ public:
     static constexpr s32 kBandWidget = 43;
     static constexpr s32 kHandWidget[2] = {44, 45};
     static constexpr s32 kRestrictedItem = 5061;
+    // The compare line on the lower screen: labels 158 and 159, the current values, and for a
+    // value that would change marker 208 and the new value (colour 4 higher, 3 lower).
+    static constexpr s32 kCompareLabels[2] = {158, 159};
+    static constexpr s32 kCompareMarker = 208;
+    static constexpr s32 kCompareX[2] = {8, 200};
+    static constexpr s32 kCompareY = 236;
+    static constexpr s32 kCompareCanvas = 1;
     static constexpr u8 kWeaponEquipped = 1;
     static constexpr u8 kEquippedWeaponChosen = 2;
 
@@ -62,6 +69,8 @@ public:
     s32 itemCount() const { return m_itemCount; }
     s32 weaponCount() const { return m_weaponCount; }
     s32 weaponAt(s32 i) const { return i >= 0 && i < m_weaponCount ? m_weapons[i] : 0; }
+    // The entry the compare line shows (-1: hidden).
+    s32 comparedEntry() const { return m_comparedEntry; }
 
 private:
     void updateItemPage();
@@ -74,6 +83,11 @@ private:
     void changeHand();
     void placeHandCursor();
     void drawBand();
+    void clearBand();
+    // The compare line for a list entry (hidden beyond the list), drawn once when due.
+    void setUpCompare(s32 index);
+    void drawCompare();
+    void hideCompare();
     void pushItem(s32 id);
 
     CommandServices m_services;
@@ -100,6 +114,10 @@ private:
     bool m_handMode = false;
     // A pad move of the weapon page becomes the chosen widget of the next frame.
     s32 m_pendingChosen = 0;
+    // Compare line.
+    s32 m_comparedEntry = -1;
+    s32 m_compareCandidate = -1;
+    bool m_compareDue = false;
 };
 
 }  // namespace btl

@@ -134,6 +134,11 @@ public:
     // The widget manager's own two-column pad navigation; the new entry, -1 unchanged.
     virtual s32 navigateGrid2() = 0;
     virtual void playSystemSound(s32 n) = 0;
+
+    // ---- text on a message canvas (0 the lists', 1 the lower screen's), shadowed
+    virtual void clearText(s32 canvas, s32 x, s32 y, s32 width, s32 height) = 0;
+    virtual void drawMessageOn(s32 canvas, s32 message, s32 x, s32 y, u32 originFlags, s32 colour) = 0;
+    virtual void drawStringOn(s32 canvas, const char16_t* text, s32 x, s32 y, u32 originFlags, s32 colour) = 0;
 };
 
 // The status display.
@@ -234,6 +239,11 @@ public:
     // The item the hand holds (0 first, 1 second), -1 none.
     virtual s32 handItem(const BattlePlayer& player, s32 hand) const = 0;
     virtual bool canEquip(const BattlePlayer& player, s32 hand, s32 id) const = 0;
+    // The two values the equipment compare line shows, attack and defence: the player's
+    // current ones and those it would have with `candidate` (-1: nothing) in hand 0 or 1;
+    // false without a party record.
+    virtual bool compareValues(const BattlePlayer& player, s32 hand, s32 candidate, s32 current[2],
+                               s32 preview[2]) const = 0;
 };
 
 // What choosing does to the player's body.

@@ -82,6 +82,7 @@ void Battle2D::initialize(HudGame& game, HudRoster& roster, HudText& text, ds::f
         m_ownCommon->open(kHudBattleCommonFile);
         battleCommon = m_ownCommon;
     }
+    m_common = battleCommon;
     if (battle == nullptr) {
         m_ownBattle = new ds::fs::CMassFile();
         m_ownBattle->open(kHudBattleFile);
@@ -305,6 +306,7 @@ void Battle2D::terminate()
     Widgets().deleteWidget(kFighterAreaFirst, kFighterAreaRange);
     delete m_ownCommon;
     m_ownCommon = nullptr;
+    m_common = nullptr;
     delete m_ownBattle;
     m_ownBattle = nullptr;
 }

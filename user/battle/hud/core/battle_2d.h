@@ -89,6 +89,9 @@ public:
     void update();
     // Tolerates running twice.
     void terminate();
+    // "./battle2d_Common.dat" as opened or given at initialize (null before, and after
+    // terminate): the status display loads its icon cells from it.
+    ds::fs::CMassFile* commonArchive() const { return m_common; }
 
     // ---- hand cursors (0-17; 18 or more is fatal "index over.")
     void showHandCursor(u8 i);
@@ -187,6 +190,7 @@ private:
     HudRoster* m_roster = nullptr;
     HudText* m_text = nullptr;
     ds::fs::CMassFile* m_ownCommon = nullptr;
+    ds::fs::CMassFile* m_common = nullptr;
     ds::fs::CMassFile* m_ownBattle = nullptr;
 };
 

@@ -26,6 +26,10 @@ HudRoster::Fighter HudBattleRoster::facts(const BaseBattleCharacter* f) const
     out.present = f->active != 0;
     out.alive = out.present && f->canAct();
     out.untargetable = f->isBattleFlag(kUntargetableFlag);
+    out.hp = f->hp.current;
+    out.maxHp = f->hp.maximum;
+    out.mp = f->getCurrentMp();
+    out.maxMp = f->getMaxMp();
     if (const MonsterParameter* record = f->monsterRecord()) {
         out.nameMessage = static_cast<s32>(record->nameMessageId);
     }

@@ -19,6 +19,8 @@ public:
         s32 nameMessage = -1;       // a monster's name message
         s32 sizeClass = 0;          // a monster's size class (touch areas)
         s32 screenX = 0, screenY = 0;  // the fighter's point on the screen
+        s32 hp = 0, maxHp = 0;         // current and maximum HP
+        s32 mp = 0, maxMp = 0;         // current and maximum MP
     };
     struct Ability {
         bool exists = false;

@@ -114,9 +114,24 @@ void Battle2DTargetHud::setAllMarker(bool on) { Hud().setButtonMarker(kChoiceBut
 
 void Battle2DTargetHud::removeButtons() { Hud().hideButtons(kChoiceButtons); }
 
-void Battle2DTargetHud::showPartyGauges(bool, bool)
+void Battle2DTargetHud::showPartyGauges(bool hp, bool mp)
 {
-    for (BattleHpGauge& g : Hud().hpGauge) g.setActive(false);
+    Battle2D& hud = Hud();
+    for (s32 slot = 0; slot < kPartySlots; ++slot) {
+        BattleHpGauge& gauge = hud.hpGauge[slot];
+        const HudRoster::Fighter f = m_roster.partySlot(static_cast<u32>(slot));
+        if (!(hp || mp) || !f.exists || !f.present) {
+            gauge.setActive(false);
+            continue;
+        }
+        gauge.setPosition(packPoint(f.screenX, f.screenY + kGaugeDrop));
+        if (hp) {
+            gauge.setValue(f.maxHp, f.hp);
+        } else {
+            gauge.setValueFlat(f.maxMp, f.mp);
+        }
+        gauge.setActive(true);
+    }
 }
 
 void Battle2DTargetHud::resetStatus()

@@ -22,6 +22,9 @@ public:
     static constexpr s32 kAllMarkerWidget = 46;
     static constexpr s32 kFighterIds = 11;
     static constexpr s32 kPartySlots = 5;
+    // The party's gauges sit this far below a member's screen point (HP in the warning
+    // cells, MP always flat; HP when an ability asks for both).
+    static constexpr s32 kGaugeDrop = 16;
 
     // Sounds go to `playSound`, the status reset to `resetStatus`: both optional.
     using SoundHook = void (*)(void* arg, s32 sound);

@@ -195,6 +195,66 @@ TEST_F(ItemDrawerTest, TheHeldWeaponIsUsableOnlyWhenItsRecordAllowsIt)
     EXPECT_FALSE(lists.weaponPage);
 }
 
+// The weapon page's compare line on the lower screen (canvas 1, y 236): both labels and the
+// current values; for a value that would change, marker 208 and the new value, colour 4
+// when higher, 3 when lower. It follows the list cursor, hides in hand mode and beyond the
+// list, and leaves with the page.
+TEST_F(ItemDrawerTest, CompareLineFollowsTheCursorAndShowsOnlyChangingValues)
+{
+    data.values[0] = 40;
+    data.values[1] = 12;
+    data.previews[700] = {55, 12};  // more attack, same defence
+    data.previews[701] = {30, 9};   // both lower
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    ASSERT_EQ(drawer.page(), BattleItemDrawer::kWeaponPage);
+    EXPECT_EQ(drawer.comparedEntry(), 0);
+    EXPECT_EQ(data.comparedHand, 0);
+    EXPECT_EQ(lists.lines, (std::vector<std::string>{
+                               "clear 1 8,236 480x16",
+                               "message 158 on 1 at 8,236 origin 0xA colour 1",
+                               "text ' 40' on 1 at 104,236 origin 0x22 colour 1",
+                               "message 208 on 1 at 112,236 origin 0x12 colour 1",
+                               "text ' 55' on 1 at 120,236 origin 0xA colour 4",
+                               "message 159 on 1 at 200,236 origin 0xA colour 1",
+                               "text ' 12' on 1 at 296,236 origin 0x22 colour 1",
+                           }));
+
+    lists.lines.clear();
+    frame();
+    EXPECT_TRUE(lists.lines.empty()) << "drawn once, not every frame";
+
+    lists.select = 1;
+    frame();
+    EXPECT_EQ(drawer.comparedEntry(), 1);
+    ASSERT_EQ(lists.lines.size(), 9u);
+    EXPECT_EQ(lists.lines[4], "text ' 30' on 1 at 120,236 origin 0xA colour 3");
+    EXPECT_EQ(lists.lines[8], "text '  9' on 1 at 312,236 origin 0xA colour 3");
+
+    lists.lines.clear();
+    lists.select = 2;  // the empty entry: the hand emptied, values as now
+    frame();
+    EXPECT_EQ(lists.lines.size(), 5u);
+
+    lists.lines.clear();
+    lists.cancelKey = true;  // hand mode hides the line
+    frame();
+    EXPECT_EQ(drawer.comparedEntry(), -1);
+    EXPECT_EQ(lists.lines, (std::vector<std::string>{"clear 1 8,236 384x16"}));
+
+    lists.confirmRelease = true;  // back in the list: entry 0 again
+    frame();
+    EXPECT_EQ(drawer.comparedEntry(), 0);
+
+    lists.lines.clear();
+    lists.back = true;  // leaving clears the line and the hand band
+    frame();
+    EXPECT_EQ(lists.lines, (std::vector<std::string>{"clear 1 8,236 384x16", "clear 0 0,60 480x40"}));
+}
+
 TEST(ItemDrawerDeathTest, SwitchingWithoutAReservedPageIsFatal)
 {
     cmdtest::FakeListHud lists;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,50 @@ TEST_F(BattleHudPictureTest, AnOpenCommandListShowsItsNamesRowsAndCursor)
         EXPECT_NEAR((entry.top + entry.bottom) / 2, 220 + 40 * row, 4);
     }
     EXPECT_EQ(Difference(bare, open, 280 + 8, 280 + 32, 34, 134).count, 0) << "no third row";
+}
+
+// Rows of the command list that cannot be chosen are drawn in the text palette's grey
+// (colour 12, 128/128/128), the others in its white (colour 1): an entry disabled by the
+// selector, and one whose ability record lacks the check bit even when enabled.
+TEST_F(BattleHudPictureTest, UnusableCommandRowsAreDrawnGrey)
+{
+    Battle2D& hud = makeHud();
+    hud.update();
+    const std::vector<u8> bare = picture();
+    roster.abilities[1] = HudRoster::Ability{true, 101, true};
+    roster.abilities[2] = HudRoster::Ability{true, 102, true};
+    roster.abilities[3] = HudRoster::Ability{true, 103, false};  // no check bit
+    const s32 ids[] = {1, 2, 3};
+    const s32 enabled[] = {1, 0, 1};
+    hud.lists.setSelectEntries(3, 0, ids);
+    hud.lists.setSelectFlags(3, false, enabled);
+    hud.lists.drawSelectList(false);
+    hud.update();
+    const std::vector<u8> open = picture();
+
+    // The brightest changed pixel of a row's text band: the glyphs' full colour where a
+    // stroke covers a whole pixel (white 255, grey 128); edges blend toward the background.
+    struct Row {
+        int row;
+        int brightest;
+    };
+    for (const Row r : {Row{0, 255}, Row{1, 128}, Row{2, 128}}) {
+        SCOPED_TRACE(r.row);
+        int brightest = 0, changed = 0;
+        const int top = 200 + 40 * r.row + 12;
+        for (int y = top; y < top + 16; ++y) {
+            for (int x = 34; x < 134; ++x) {
+                const auto p = GlTestContext::At(open, 480, x, y);
+                if (RgbDistance(p, GlTestContext::At(bare, 480, x, y)) == 0) continue;
+                ++changed;
+                EXPECT_NEAR(p[0], p[1], 2) << x << "," << y << ": no hue";
+                EXPECT_NEAR(p[1], p[2], 2) << x << "," << y << ": no hue";
+                brightest = std::max<int>(brightest, p[0]);
+            }
+        }
+        EXPECT_GT(changed, 20);
+        EXPECT_EQ(brightest, r.brightest);
+    }
 }
 
 TEST_F(BattleHudPictureTest, LifeCycleAndCursorRules)

@@ -84,6 +84,40 @@ TEST_F(TargetHudTest, HighlightsBlinkOrStayOnTheFightersHandCursor)
     target.setHighlight(11, TargetChoiceHud::kSteady);  // no fighter id: nothing happens
 }
 
+// While party members are chosen an ability may ask for their HP gauges (warning cell at a
+// quarter or less) or MP gauges (always the flat cell), one under each present member.
+TEST_F(TargetHudTest, PartyGaugesShowHpOrMpUnderThePresentMembers)
+{
+    roster.party[0].screenX = 100;
+    roster.party[0].screenY = 150;
+    roster.party[0].hp = 25;
+    roster.party[0].maxHp = 100;
+    roster.party[0].mp = 30;
+    roster.party[0].maxMp = 40;
+    roster.party[1] = FakeRoster::Player(1, false);  // not present
+    roster.party[2] = FakeRoster::Player(2);
+    roster.party[2].hp = 26;
+    roster.party[2].maxHp = 100;
+    struct Row {
+        bool hp, mp;
+        u32 cell0, cell2;  // 0: inactive
+    };
+    for (const Row r : {Row{true, false, 25, 23}, Row{false, true, 26, 26}, Row{true, true, 25, 23}, Row{false, false, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << r.hp << r.mp);
+        target.showPartyGauges(r.hp, r.mp);
+        EXPECT_EQ(hud->hpGauge[0].active, r.cell0 != 0);
+        EXPECT_EQ(hud->hpGauge[1].active, 0) << "absent member";
+        EXPECT_EQ(hud->hpGauge[2].active, r.cell2 != 0);
+        EXPECT_EQ(hud->hpGauge[3].active, 0) << "empty slot";
+        if (r.cell0) EXPECT_EQ(hud->hpGauge[0].barCell(), r.cell0);
+        if (r.cell2) EXPECT_EQ(hud->hpGauge[2].barCell(), r.cell2);
+    }
+    target.showPartyGauges(true, false);
+    // Centred 16 points below the member's screen point (the gauge's left edge 16 to the left).
+    EXPECT_EQ(hud->hpGauge[0].bar.position[0] >> 12, 100 - 16);
+    EXPECT_EQ(hud->hpGauge[0].bar.position[1] >> 12, 150 + btl::Battle2DTargetHud::kGaugeDrop);
+}
+
 TEST_F(TargetHudTest, PadKeysAndTheBackKey)
 {
     struct Row {
