@@ -37,11 +37,12 @@ PlaybackServices playbackServices(BattleRun& run, BattleEffect& effects, Playbac
     return s;
 }
 
-PlayerModelServices playerModelServices(PlayerModelPort& port, ConditionMarkEffects& marks)
+PlayerModelServices playerModelServices(PlayerModelPort& port, ConditionMarkEffects& marks, PlayerHandModels& hands)
 {
     PlayerModelServices s;
     s.port = &port;
     s.marks = &marks;
+    s.hands = &hands;
     return s;
 }
 }  // namespace
@@ -51,7 +52,8 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_effectMng(eff::CEffectMng::instance()),
       m_effectBackend(m_effectMng),
       m_effects(m_effectBackend),
-      m_players(playerModelServices(m_playerPort, m_marks)),
+      m_handSlots(run.party),
+      m_players(playerModelServices(m_playerPort, m_marks, m_hands)),
       m_battle(run),
       m_playback(playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms))
 {
@@ -100,8 +102,10 @@ void RunPresentation::buildPartyModels()
         if (!p->active) continue;
         m_players.model().buildModelNow(*p, false);
         p->applyPosition();
+        m_players.refreshConditionMarks(*p);
     }
     TexDivideLoader::instance().tdlFlush();
+    m_markWatch.reset(m_run.party);
 }
 
 void RunPresentation::end()
@@ -149,6 +153,8 @@ void RunPresentation::frame()
         BattlePlayer* p = m_run.party.getPlayer(slot);
         if (p->active) m_motions[slot]->step(*p);
     }
+    m_markWatch.step(m_run.party, [this](BattlePlayer& p) { m_players.refreshConditionMarks(p); });
+    m_playback.updateLightMode();
     m_battle.frame();
     display().updateCamera();
     CCharacterMng::instance().update();
