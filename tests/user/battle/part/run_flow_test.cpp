@@ -205,8 +205,9 @@ TEST_F(BattleRunTest, ABackAttacksMembersAreMarkedAndTurnBackBeforeTheBattleGoes
     ASSERT_GT(markedFrame, 0);
     ASSERT_GT(turnFrame, markedFrame) << "the turn comes once the marks have played";
     ASSERT_GT(mainFrame, turnFrame);
-    // The motion ran to its end before the battle went on.
-    EXPECT_GE(mainFrame - turnFrame, 2);
+    // The motion ran to its end before the battle went on (the sample's lasts 20 frames; a
+    // turn that is not waited for lets the battle on in the next frame).
+    EXPECT_GE(mainFrame - turnFrame, 15);
 }
 
 // The playback shows a member's weapons for an ability whose record has the weapon flag, hides
@@ -272,6 +273,40 @@ TEST_F(BattleRunTest, AConditionGainedInBattleShowsItsMarkOverTheMember)
     p->getConditionSet()->clear(kBlind);
     run.presentation->frame();
     EXPECT_EQ(p->conditionEffect, -1);
+}
+
+// A boss's defeat arms the camera's shake with the screen effect; both run their eight frames,
+// and the camera is back exactly where it stood. A plain defeat shakes nothing.
+TEST_F(BattleRunTest, TheDefeatScreenEffectShakesTheCameraForABossOnly)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::RunPlaybackBattle& battle = run.presentation->battle();
+    const btl::BattleCamera& camera = run.presentation->display().camera();
+    const CameraView before = camera.view();
+
+    battle.prepareDefeatEffect(3, 10, 0);
+    EXPECT_EQ(camera.shakeFrames(), BattleCamera::kNoShake);
+    EXPECT_EQ(battle.screenEffect().strength(), 10);
+
+    battle.prepareDefeatEffect(3, 256, 256);
+    EXPECT_EQ(camera.shakeFrames(), btl::BattleScreenEffect::kFrames);
+    EXPECT_EQ(battle.screenEffect().selected(), 3);
+    EXPECT_EQ(battle.screenEffect().strength(), 256);
+    EXPECT_FALSE(battle.isDefeatEffectRunning());
+    battle.startDefeatEffect();
+    bool moved = false;
+    for (int f = 1; f < btl::BattleScreenEffect::kFrames; ++f) {
+        run.presentation->frame();
+        EXPECT_TRUE(battle.isDefeatEffectRunning()) << f;
+        const CameraView v = camera.view();
+        moved = moved || v.position.x != before.position.x || v.position.y != before.position.y ||
+                v.target.z != before.target.z;
+    }
+    run.presentation->frame();
+    EXPECT_FALSE(battle.isDefeatEffectRunning());
+    EXPECT_TRUE(moved);
+    expectView(camera.view(), before, "after the shake");
 }
 
 }  // namespace
