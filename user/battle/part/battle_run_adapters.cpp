@@ -98,7 +98,10 @@ bool RunFlow::holdsInHand(const BaseBattleCharacter& m, s32 item) const
 
 void RunFlow::setWeaponShown(BaseBattleCharacter& m, s32 hand, bool shown)
 {
-    if (BattlePlayer* p = m.asPlayer(); p && hand >= 0 && hand < 2) p->weaponShown[hand] = shown ? 1 : 0;
+    BattlePlayer* p = m.asPlayer();
+    if (!p || hand < 0 || hand >= 2) return;
+    p->weaponShown[hand] = shown ? 1 : 0;
+    if (m_run.presentation) m_run.presentation->playerModels().applyHand(*p, static_cast<u32>(hand));
 }
 
 // ---- the active-time world

@@ -163,7 +163,9 @@ void RunMotionServices::createEffectAt(s16 package, s16 number, const FixedVec3&
 
 void RunMotionServices::setWeaponShown(BattlePlayer& player, s32 hand, bool shown)
 {
-    if (hand >= 0 && hand < 2) player.weaponShown[hand] = shown ? 1 : 0;
+    if (hand < 0 || hand >= 2) return;
+    player.weaponShown[hand] = shown ? 1 : 0;
+    if (m_models) m_models->applyHand(player, static_cast<u32>(hand));
 }
 
 s32 RunMotionServices::weaponHands(const BattlePlayer& player) const { return player.getWeaponHands(); }

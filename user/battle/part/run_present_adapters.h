@@ -8,6 +8,7 @@
 #include "user/battle/part/run_defeat_effect.h"
 #include "user/battle/part/run_light_flicker.h"
 #include "user/battle/playback/playback_services.h"
+#include "user/battle/player_model/player_model.h"
 
 namespace btl {
 
@@ -108,6 +109,11 @@ public:
     void setWeaponShown(BattlePlayer& player, s32 hand, bool shown) override;
     void setWeaponAlpha(BattlePlayer&, s32) override {}
     s32 weaponHands(const BattlePlayer& player) const override;
+    // The members' models whose hands a weapon change re-applies (null: the flag only).
+    void setModels(PlayerModel* models) { m_models = models; }
+
+private:
+    PlayerModel* m_models = nullptr;
 };
 
 // The playback's pop-ups and top window on the HUD while the battle part has one.

@@ -57,6 +57,7 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_battle(run),
       m_playback(playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms))
 {
+    m_motionServices.setModels(&m_players.model());
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_playback.setBehavior(kind::kEscape, &m_escape);
 }
