@@ -55,6 +55,18 @@ std::vector<u8> Pack(const std::vector<efptool::RecordDesc>& records)
     return LzCompress(efptool::WritePackage(records));
 }
 
+// The resident common package: a yellow spark, and the condition marks over the party
+// members, one colour per mark.
+std::vector<efptool::RecordDesc> CommonRecords()
+{
+    std::vector<efptool::RecordDesc> records = {Sparks(603, 31, 31, 12, 4096)};
+    for (u32 i = 0; i < kSampleConditionMarks; ++i) {
+        const u8 r = static_cast<u8>(8 + 2 * i), g = static_cast<u8>(31 - 2 * i);
+        records.push_back(Sparks(kSampleConditionMarkRecord + i, r, g, 20, 1024));
+    }
+    return records;
+}
+
 }  // namespace
 
 std::vector<BattleEffectPackage> BattleEffectPackages()
@@ -62,7 +74,7 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
     return {
         {154, "battle_hits.efp.lz", Pack({Sparks(600, 31, 8, 4, 0), Sparks(601, 31, 31, 31, 0)})},
         {503, "battle_hits_b.efp.lz", Pack({Sparks(602, 8, 12, 31, 0)})},
-        {504, "battle_common.efp.lz", Pack({Sparks(603, 31, 31, 12, 4096)})},
+        {504, "battle_common.efp.lz", Pack(CommonRecords())},
         {-1, "e011.efp.lz", Pack({Sparks(610, 20, 31, 31, 0)})},
         {-1, "e202.efp.lz", Pack({Sparks(613, 31, 24, 8, 0)})},
         {-1, "e240.efp.lz", Pack({Sparks(611, 24, 24, 24, 0)})},
@@ -72,10 +84,20 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
                Sparks(623, 20, 20, 20, 4096), Sparks(624, 31, 8, 31, 4096), Sparks(625, 8, 8, 31, 4096),
                Sparks(626, 31, 16, 31, 4096), Sparks(627, 31, 20, 8, 4096)})},
         {-1, "e813.efp.lz", Pack({Sparks(630, 10, 4, 14, 4096)})},
+        {-1, "e600.efp.lz", Pack({Sparks(650, 31, 31, 8, 4096)})},
         {-1, "e300.efp.lz", Pack({Sparks(640, 8, 31, 12, 4096)})},
         {-1, "e301.efp.lz", Pack({Sparks(641, 31, 14, 4, 0), Sparks(642, 31, 28, 8, 4096)})},
     };
 }
+
+namespace {
+std::vector<u32> ConditionMarkRecords()
+{
+    std::vector<u32> records;
+    for (u32 i = 0; i < kSampleConditionMarks; ++i) records.push_back(kSampleConditionMarkRecord + i);
+    return records;
+}
+}  // namespace
 
 std::vector<BattleEffectId> BattleEffectIds()
 {
@@ -87,6 +109,8 @@ std::vector<BattleEffectId> BattleEffectIds()
         {262, {612, 612}},
         {680, {620, 620, 621, 622, 623, 624, 625, 626, 627}},
         {kSampleDefeatEffect, {630, 630}},
+        {600, {650, 650}},  // the opening's mark
+        {670, ConditionMarkRecords()},
         {kSampleHealEffect, {640, 640}},
         {kSampleSpellEffect, {641, 641, 642}},
     };

@@ -20,8 +20,10 @@ struct BattleEffectId {
     std::vector<u32> records;  // one per variant
 };
 
-// Battle entries 154, 503 and 504 (hit sparks), and by number: 11 the reflect, 202 a weapon's
-// hit, 240 a guarded hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a
+// Battle entries 154, 503 and 504 (hit sparks; 504 also the condition marks, effect 670 with
+// its twelve variants), and by number: 600 the opening's mark, 11 the reflect, 202 a weapon's
+// hit, 240 a guarded hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's
+// rising smoke, 300 a
 // potion's rising green sparkle, 301 the sample spell (1 its burst on a target, 2 its area).
 std::vector<BattleEffectPackage> BattleEffectPackages();
 std::vector<BattleEffectId> BattleEffectIds();
@@ -30,5 +32,7 @@ inline constexpr u32 kSampleBattleHitEffect = 150;  // variants: 0 red, 1 white,
 inline constexpr u32 kSampleDefeatEffect = 813;
 inline constexpr u32 kSampleHealEffect = 300;
 inline constexpr u32 kSampleSpellEffect = 301;
+inline constexpr u32 kSampleConditionMarks = 12;          // effect 670's variants 0-11
+inline constexpr u32 kSampleConditionMarkRecord = 660;    // their records 660-671
 
 }  // namespace orvtool

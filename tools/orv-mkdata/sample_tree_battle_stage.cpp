@@ -20,8 +20,8 @@ constexpr s16 kMemberHalf = 6 * 4096;
 constexpr u16 kStoneGrey = 0x4210;
 constexpr u16 kMotionFrames = 20;
 // The motions a member plays directly: weak, guarding, down, standing, running away, acting,
-// the command poises.
-const std::vector<s32> kCommonMotions = {2001, 2002, 2003, 2004, 1115, 107, 99, 98, 100, 79};
+// the command poises, turning back to the monsters.
+const std::vector<s32> kCommonMotions = {2001, 2002, 2003, 2004, 1115, 107, 99, 98, 100, 79, 1132};
 
 std::string Name(const char* format, s32 n)
 {

@@ -3,6 +3,7 @@
 
 #include "tools/achievement/achievement_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
+#include "tools/orv-mkdata/sample_tree_victory_view.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
@@ -19,6 +20,7 @@ constexpr u32 kConsumableRecovery = 1;
 constexpr s32 kPotionEfficacy = 1;
 constexpr u16 kPotionHp = 50;
 constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
+constexpr u16 kAbilityShowsWeapons = 1u << 5;  // the member's weapons are out while it acts
 constexpr u8 kMagicInField = 1u << 5;
 constexpr u32 kAttackName = 1;  // "Attack" of morvo_ability.msd
 constexpr s32 kTargetOtherOne = 0x0002;
@@ -33,7 +35,7 @@ void AddStartupTablesSample(SampleTree& tree)
     music[2] = 1;
     AbilityDesc ability;  // "Fight": listed as a command, one monster by default
     ability.id = 1;
-    ability.flags = kAbilityUsable;
+    ability.flags = kAbilityUsable | kAbilityShowsWeapons;
     ability.nameMessageId = kAttackName;
     ability.targetFlags = kTargetOtherOne;
     ability.targetType = kTargetTypeOneOpponent;
@@ -131,6 +133,7 @@ void AddStartupTablesSample(SampleTree& tree)
     swing.frame[0] = 6;
     swing.soundFrame[0] = 6;
     players.hitTimings = {swing};
+    players.placements = SampleVictoryPlacements();
     tree.putFile("player.chaindata.lz", WritePlayerChainData(players));
     tree.putFile("monster_refer.bbd.lz", LzCompress(refer));
     tree.putFile("achievement_param.bbd", WriteAchievementParamFile({}));

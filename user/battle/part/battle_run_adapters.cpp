@@ -3,7 +3,9 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_marks.h"
 #include "user/battle/part/run_result.h"
+#include "user/battle/part/run_victory_view.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
@@ -33,10 +35,9 @@ constexpr u32 kDoubleDropAbility = 174;
 constexpr u32 kMoneyBonusAbility = 173;
 constexpr s32 kStandbyKind = 3;
 constexpr s32 kFlagPlayback = 32;
-constexpr s32 kFlagAirborne = 21;
-constexpr s32 kFlagNoStandby = 29;
-constexpr s32 kNoMotionState = -1;
 constexpr u32 kMusicFadeFrames = 15;
+// The motion a member turns back to the monsters with.
+constexpr s32 kTurnBackMotion = 1132;
 constexpr s32 kFanfareMusic = 9;
 
 BattlePlayer* member(BattleRun& run, u32 slot)
@@ -97,7 +98,10 @@ bool RunFlow::holdsInHand(const BaseBattleCharacter& m, s32 item) const
 
 void RunFlow::setWeaponShown(BaseBattleCharacter& m, s32 hand, bool shown)
 {
-    if (BattlePlayer* p = m.asPlayer(); p && hand >= 0 && hand < 2) p->weaponShown[hand] = shown ? 1 : 0;
+    BattlePlayer* p = m.asPlayer();
+    if (!p || hand < 0 || hand >= 2) return;
+    p->weaponShown[hand] = shown ? 1 : 0;
+    if (m_run.presentation) m_run.presentation->playerModels().applyHand(*p, static_cast<u32>(hand));
 }
 
 // ---- the active-time world
@@ -111,21 +115,11 @@ void RunWorld::clearSystemRequest() { m_run.behaviors->clearSystemRequest(); }
 void RunWorld::checkAutoRevive() { m_run.behaviors->checkAutoRevive(); }
 void RunWorld::countReadyFrames() { m_run.party.countReadyFrames(); }
 
-namespace {
-// A member may change to its standby motion: alive, not airborne, flag 29 clear.
-bool mayTakeStandby(const BattlePlayer& p)
-{
-    return !p.hasCondition(cond::kDeath) && !p.isBattleFlag(kFlagAirborne) && !p.isBattleFlag(kFlagNoStandby);
-}
-}  // namespace
-
 void RunWorld::startEscapePoses()
 {
     for (u32 s = 0; s < kSlots; ++s) {
         BattlePlayer* p = member(m_run, s);
-        if (!p || p->isBattleFlag(flag::kRunningAway)) continue;
-        p->setBattleFlag(flag::kRunningAway);
-        if (p->currentMotionState == kNoMotionState && mayTakeStandby(*p)) p->playStandbyMotion(0);
+        if (p && !p->isBattleFlag(flag::kRunningAway)) p->startEscape();
     }
 }
 
@@ -133,10 +127,7 @@ void RunWorld::cancelEscapePoses()
 {
     for (u32 s = 0; s < kSlots; ++s) {
         BattlePlayer* p = member(m_run, s);
-        if (!p || !p->isBattleFlag(flag::kRunningAway)) continue;
-        p->clearBattleFlag(flag::kRunningAway);
-        const bool still = p->currentMotionState == kNoMotionState || p->currentMotionState == MotionActionSet::kBigDamage;
-        if (still && mayTakeStandby(*p)) p->playStandbyMotion(0);
+        if (p && p->isBattleFlag(flag::kRunningAway)) p->cancelEscape();
     }
 }
 
@@ -313,9 +304,55 @@ void RunOpening::startTurnBack(u32 slot)
 {
     BattlePlayer* p = member(m_run, slot);
     p->setRotation(0, p->getHomeRotation(), 0);
+    p->startMotion(kTurnBackMotion, false, 0);
 }
 
-bool RunOpening::isMotionEnd(u32) const { return true; }
+// A member whose turn-back motion could not start (its model lacks it) counts as turned.
+bool RunOpening::isMotionEnd(u32 slot) const
+{
+    const BattlePlayer* p = member(m_run, slot);
+    return !p || p->getMotionId() != kTurnBackMotion || p->isMotionEnd();
+}
+
+void RunOpening::requestMotion(u32 slot, s32 motion)
+{
+    if (BattlePlayer* p = member(m_run, slot)) p->setMotionRequest(motion);
+}
+
+void RunOpening::loadMarkEffect(bool async)
+{
+    if (m_run.presentation) m_run.presentation->effects().load(OpeningMark::kPackage, async);
+}
+
+void RunOpening::markPlayers()
+{
+    if (!m_run.presentation) return;
+    for (u32 s = 0; s < kSlots; ++s) {
+        if (isAble(s)) PlaceOpeningMark(m_run.presentation->effects(), *member(m_run, s));
+    }
+}
+
+void RunOpening::markMonsters()
+{
+    if (!m_run.presentation) return;
+    for (u32 s = 0; s < MonsterPartySide::kSlotCount; ++s) {
+        BattleMonster* m = m_run.monsters.getSlot(static_cast<u8>(s));
+        if (m && m->active) PlaceOpeningMark(m_run.presentation->effects(), *m);
+    }
+}
+
+bool RunOpening::marksEnded() const
+{
+    for (u32 s = 0; s < kSlots; ++s) {
+        const BattlePlayer* p = member(m_run, s);
+        if (p && !p->isEffectDone()) return false;
+    }
+    for (u32 s = 0; s < MonsterPartySide::kSlotCount; ++s) {
+        const BattleMonster* m = m_run.monsters.getSlot(static_cast<u8>(s));
+        if (m && m->active && !m->isEffectDone()) return false;
+    }
+    return true;
+}
 
 void RunOpening::swapRows()
 {
@@ -368,6 +405,7 @@ void RunEnding::victoryPoses()
         BattlePlayer* p = member(m_run, s);
         if (p && p->canAct()) p->setMotionRequest(MotionActionSet::kWin);
     }
+    StartVictoryPartyView(m_run.party, BattleDisplay::instance().camera());
 }
 bool RunEnding::isFadedIn() const { return bothFadedIn(); }
 void RunEnding::computeRewards() { m_run.monsters.computeRewards(m_run.party.anyHasAbility(kDoubleDropAbility)); }
@@ -392,6 +430,7 @@ void RunEnding::prepareVictory(bool)
         p->requestModelState(1);
     }
     placeVictoryFormation(m_run.party);
+    SetVictoryCamera(m_run.party, BattleDisplay::instance().camera());
 }
 
 u32 RunEnding::experienceShare() const { return m_run.characters.experienceShare(); }

@@ -101,10 +101,10 @@ public:
     void showTopMessage(s32 message) override;
     void hideTopWindow() override;
     void releaseEffects() override;
-    void loadMarkEffect(bool) override {}
-    void markPlayers() override {}
-    void markMonsters() override {}
-    bool marksEnded() const override { return true; }
+    void loadMarkEffect(bool async) override;
+    void markPlayers() override;
+    void markMonsters() override;
+    bool marksEnded() const override;
     bool isPresent(u32 slot) const override;
     bool isAble(u32 slot) const override;
     void walkIn(u32 slot, bool able) override;
@@ -113,7 +113,7 @@ public:
     void placeAtHome(u32 slot, Turn turn) override;
     void startTurnBack(u32 slot) override;
     bool isMotionEnd(u32 slot) const override;
-    void requestMotion(u32, s32) override {}
+    void requestMotion(u32 slot, s32 motion) override;
     void swapRows() override;
 
 private:

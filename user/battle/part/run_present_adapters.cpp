@@ -6,6 +6,7 @@
 #include "system/ds/vram/ds_tex_div_loader.h"
 #include "user/battle/effect/battle_effect.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_presentation.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
 #include "user/battle/stage/battle_display.h"
@@ -21,6 +22,7 @@ namespace btl {
 namespace {
 constexpr u32 kRows = 2;
 constexpr s32 kIdleRefresh = 3;
+constexpr Fixed32 kDefeatCameraScale = 4096;
 }  // namespace
 
 // ---- the playback's battle
@@ -49,7 +51,7 @@ bool RunPlaybackBattle::isResourceLoading() const
     return BattleSound::instance().isSELoading() || m_run.characters.isAnyModelLoading();
 }
 
-s32 RunPlaybackBattle::actionSource() const { return 0; }
+s32 RunPlaybackBattle::actionSource() const { return m_run.behaviors ? m_run.behaviors->mode() : 0; }
 void RunPlaybackBattle::dimStage() { BattleDisplay::instance().darken(); }
 void RunPlaybackBattle::undimStage() { BattleDisplay::instance().brighten(); }
 
@@ -70,21 +72,36 @@ void RunPlaybackBattle::showWeapon(BaseBattleCharacter& player, s32 hand, bool s
     m_run.flow.setWeaponShown(player, hand, shown);
 }
 
+s32 RunPlaybackBattle::abilityShowsWeapons(u32 command) const
+{
+    const AbilityRecord* ability = common::AbilityData::instance().findAbility(command);
+    if (!ability) return -1;
+    return (ability->flags & kShowsWeaponsFlag) != 0 ? 1 : 0;
+}
+
+void RunPlaybackBattle::releaseActionMotions(BaseBattleCharacter& fighter, s32 abilityMotion)
+{
+    BattlePlayer* p = fighter.asPlayer();
+    if (!p || !m_run.presentation) return;
+    PlayerModel& models = m_run.presentation->playerModels();
+    models.removeWeaponMotion(*p);
+    models.removeMagicMotion(*p);
+    models.removeAbilityMotion(*p, abilityMotion);
+    models.removeMagicMotion2(*p);
+}
+
 bool RunPlaybackBattle::inContinuingStance(const BaseBattleCharacter& fighter) const { return fighter.holding != 0; }
 
-void RunPlaybackBattle::prepareDefeatEffect(s32, s32 strength, s32) { m_defeatStrength = strength; }
-
-void RunPlaybackBattle::startDefeatEffect()
+void RunPlaybackBattle::prepareDefeatEffect(s32 which, s32 strength, s32 cameraStrength)
 {
-    if (m_defeatStrength > 0) m_defeatFrames = kDefeatEffectFrames;
+    ArmDefeatCamera(BattleDisplay::instance(), cameraStrength, kDefeatCameraScale);
+    m_screen.setStrength(strength);
+    m_screen.select(which);
 }
 
-void RunPlaybackBattle::triggerDefeatEffect() { startDefeatEffect(); }
-
-void RunPlaybackBattle::frame()
-{
-    if (m_defeatFrames > 0) --m_defeatFrames;
-}
+void RunPlaybackBattle::startDefeatEffect() { m_screen.start(); }
+void RunPlaybackBattle::triggerDefeatEffect() { m_screen.trigger(); }
+void RunPlaybackBattle::frame() { m_screen.run(); }
 
 void RunPlaybackBattle::recordDefeat(BaseBattleCharacter& monster) { m_run.monsters.recordKill(monster.monsterRecord()); }
 
@@ -156,7 +173,9 @@ void RunMotionServices::createEffectAt(s16 package, s16 number, const FixedVec3&
 
 void RunMotionServices::setWeaponShown(BattlePlayer& player, s32 hand, bool shown)
 {
-    if (hand >= 0 && hand < 2) player.weaponShown[hand] = shown ? 1 : 0;
+    if (hand < 0 || hand >= 2) return;
+    player.weaponShown[hand] = shown ? 1 : 0;
+    if (m_models) m_models->applyHand(player, static_cast<u32>(hand));
 }
 
 s32 RunMotionServices::weaponHands(const BattlePlayer& player) const { return player.getWeaponHands(); }

@@ -5,7 +5,10 @@
 
 #include "platform/base/types.h"
 #include "user/battle/motion_action/motion_action.h"
+#include "user/battle/part/run_defeat_effect.h"
+#include "user/battle/part/run_light_flicker.h"
 #include "user/battle/playback/playback_services.h"
+#include "user/battle/player_model/player_model.h"
 
 namespace btl {
 
@@ -13,14 +16,18 @@ class BattleRun;
 
 class RunPlaybackBattle : public PlaybackBattle {
 public:
-    // Frames the defeat screen effect runs once started.
-    static constexpr s32 kDefeatEffectFrames = 8;
+    // The ability record's flag that shows the weapons for the action.
+    static constexpr u32 kShowsWeaponsFlag = 1u << 5;
 
     explicit RunPlaybackBattle(BattleRun& run) : m_run(run) {}
     bool isLoaderBusy() const override;
     void clearLoaders() override;
     s32 formationRow(s32 partyPosition) const override;
-    void setLightMode(s32 mode) override { m_lightMode = mode; }
+    void setLightMode(s32 mode) override
+    {
+        m_lightMode = mode;
+        m_flicker.setMode(mode);
+    }
     void notifyHpChanged(BaseBattleCharacter&) override {}
     void notifyMpChanged(BaseBattleCharacter&) override {}
     s32 layout() const override;
@@ -36,25 +43,28 @@ public:
     void stopAllSE() override;
     void stopMusic(s32 fade) override;
     void showWeapon(BaseBattleCharacter& player, s32 hand, bool shown) override;
-    s32 abilityShowsWeapons(u32) const override { return -1; }
-    void releaseActionMotions(BaseBattleCharacter&, s32) override {}
+    s32 abilityShowsWeapons(u32 command) const override;
+    void releaseActionMotions(BaseBattleCharacter& player, s32 abilityMotion) override;
     bool inContinuingStance(const BaseBattleCharacter& fighter) const override;
     void prepareDefeatEffect(s32 which, s32 strength, s32 cameraStrength) override;
     void startDefeatEffect() override;
     void triggerDefeatEffect() override;
-    bool isDefeatEffectRunning() const override { return m_defeatFrames > 0; }
-    void endDefeatEffect() override { m_defeatFrames = 0; }
+    bool isDefeatEffectRunning() const override { return m_screen.running(); }
+    void endDefeatEffect() override { m_screen.end(); }
     void recordDefeat(BaseBattleCharacter& monster) override;
 
     // One frame of the defeat screen effect.
     void frame();
     s32 lightMode() const { return m_lightMode; }
+    const BattleLightFlicker& flicker() const { return m_flicker; }
+    const BattleScreenEffect& screenEffect() const { return m_screen; }
 
 private:
     BattleRun& m_run;
     s32 m_lightMode = 0;
-    s32 m_defeatStrength = 0;
-    s32 m_defeatFrames = 0;
+    CharacterMngPaletteTint m_tint;
+    BattleLightFlicker m_flicker{m_tint};
+    BattleScreenEffect m_screen;
 };
 
 // The fighters' forms as the landed fighters have them: monsters shrink to their mini form;
@@ -99,6 +109,11 @@ public:
     void setWeaponShown(BattlePlayer& player, s32 hand, bool shown) override;
     void setWeaponAlpha(BattlePlayer&, s32) override {}
     s32 weaponHands(const BattlePlayer& player) const override;
+    // The members' models whose hands a weapon change re-applies (null: the flag only).
+    void setModels(PlayerModel* models) { m_models = models; }
+
+private:
+    PlayerModel* m_models = nullptr;
 };
 
 // The playback's pop-ups and top window on the HUD while the battle part has one.

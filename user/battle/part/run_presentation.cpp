@@ -38,12 +38,13 @@ PlaybackServices playbackServices(BattleRun& run, BattleEffect& effects, Playbac
 }
 
 PlayerModelServices playerModelServices(PlayerModelPort& port, ConditionMarkEffects& marks,
-                                       PlayerMotionActions& actions)
+                                       PlayerMotionActions& actions, PlayerHandModels& hands)
 {
     PlayerModelServices s;
     s.port = &port;
     s.marks = &marks;
     s.actions = &actions;
+    s.hands = &hands;
     return s;
 }
 
@@ -60,13 +61,15 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_effectBackend(m_effectMng),
       m_effects(m_effectBackend),
       m_motionSteps(run, m_motions),
-      m_players(playerModelServices(m_playerPort, m_marks, m_motionSteps)),
+      m_handSlots(run.party),
+      m_players(playerModelServices(m_playerPort, m_marks, m_motionSteps, m_hands)),
       m_battle(run),
       m_playerActions(std::make_unique<RunPlayerActions>(run, m_effects, m_players.model())),
       m_playback(withPlayerActions(
           playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms),
           *m_playerActions))
 {
+    m_motionServices.setModels(&m_players.model());
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_playback.setBehavior(kind::kEscape, &m_escape);
 }
@@ -113,8 +116,10 @@ void RunPresentation::buildPartyModels()
         if (!p->active) continue;
         m_players.model().buildModelNow(*p, false);
         p->applyPosition();
+        m_players.refreshConditionMarks(*p);
     }
     TexDivideLoader::instance().tdlFlush();
+    m_markWatch.reset(m_run.party);
 }
 
 void RunPresentation::end()
@@ -160,6 +165,8 @@ void RunPresentation::detachHud()
 void RunPresentation::frame()
 {
     if (!m_started) return;
+    m_markWatch.step(m_run.party, [this](BattlePlayer& p) { m_players.refreshConditionMarks(p); });
+    m_playback.updateLightMode();
     m_battle.frame();
     display().updateCamera();
     CCharacterMng::instance().update();

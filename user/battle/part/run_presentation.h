@@ -16,10 +16,12 @@
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/presentation_standins.h"
 #include "user/battle/part/run_player_actions.h"
+#include "user/battle/part/run_marks.h"
 #include "user/battle/part/run_present_adapters.h"
 #include "user/battle/playback/battle_behavior.h"
 #include "user/battle/playback/game_records.h"
 #include "user/battle/player_model/player_presentation.h"
+#include "user/battle/player_model/weapon_hands.h"
 #include "user/battle/sound/battle_sound_service.h"
 #include "user/battle/stage/character_mng_fighter_models.h"
 
@@ -81,7 +83,10 @@ private:
     CharacterMngPlayerPort m_playerPort;
     EffectMngConditionMarks m_marks;
     RunMotionSteps m_motionSteps;
+    PartyHandSlots m_handSlots;
+    WeaponSlotHands m_hands{m_handSlots};
     PlayerModelPresentation m_players;
+    ConditionMarkWatch m_markWatch;
     std::unique_ptr<ScopedMonsterModels> m_monsterModels;
     RunMotionServices m_motionServices;
     std::unique_ptr<MotionActionSet> m_motions[kPartyMembers];

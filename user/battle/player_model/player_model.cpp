@@ -226,6 +226,24 @@ void PlayerModel::removeWeaponMotion(BattlePlayer& p)
     p.weaponMotionNumber = -1;
 }
 
+void PlayerModel::removeMagicMotion(BattlePlayer& p)
+{
+    if (p.modelIndex >= 0) m_s.port->removeMotion(p.modelIndex, kMagicMotion);
+}
+
+void PlayerModel::removeAbilityMotion(BattlePlayer& p, s32 ability)
+{
+    if (p.modelIndex < 0) return;
+    char name[kPlayerNameSize];
+    PlayerAbilityMotionName(name, sizeof name, ability);
+    m_s.port->removeMotion(p.modelIndex, name);
+}
+
+void PlayerModel::removeMagicMotion2(BattlePlayer& p)
+{
+    if (p.modelIndex >= 0) m_s.port->removeMotion(p.modelIndex, kMagicMotion2);
+}
+
 void PlayerModel::addVictoryMotion(BattlePlayer& p, bool async)
 {
     if (p.characterId == -1) return;

@@ -46,6 +46,11 @@ public:
     void addCommonMotions(BattlePlayer& p, bool async);
     void addWeaponMotion(BattlePlayer& p);
     void removeWeaponMotion(BattlePlayer& p);
+    // The action's motion sets, removed at the end of each action: "b_b02_040", the ability's
+    // "b_pa_%03d" and "b_b02_021" (nothing for a member without a model).
+    void removeMagicMotion(BattlePlayer& p);
+    void removeAbilityMotion(BattlePlayer& p, s32 ability);
+    void removeMagicMotion2(BattlePlayer& p);
     void addVictoryMotion(BattlePlayer& p, bool async);
     void loadHandItem(BattlePlayer& p, u32 hand, bool async);
     void emptyHand(BattlePlayer& p, u32 hand);

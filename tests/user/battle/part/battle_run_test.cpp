@@ -279,11 +279,11 @@ protected:
 
     void writeData() override
     {
-        // "Fight" as the sample has it: usable, one monster by default (the encounter script's
-        // opening attack and the members' choices need its targets).
+        // "Fight" as the sample has it: usable, weapons out, one monster by default (the
+        // encounter script's opening attack and the members' choices need its targets).
         std::vector<orvtool::AbilityDesc> abilities(1);
         abilities[0].id = 1;
-        abilities[0].flags = 0x1;
+        abilities[0].flags = 0x21;
         abilities[0].nameMessageId = 1;
         abilities[0].targetFlags = 0x0002;
         abilities[0].targetType = 0;

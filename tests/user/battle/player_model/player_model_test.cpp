@@ -585,6 +585,26 @@ TEST_F(PlayerModelTest, WeaponMotionOnceUntilRemoved)
     EXPECT_FALSE(player.isBattleFlag(PlayerModel::kFlagModelSet));
 }
 
+TEST_F(PlayerModelTest, TheActionsMotionSetsAreRemovedInTheirOrder)
+{
+    model->buildModelNow(player, false);
+    model->addWeaponMotion(player);
+    const std::size_t before = port.log.size();
+    model->removeWeaponMotion(player);
+    model->removeMagicMotion(player);
+    model->removeAbilityMotion(player, 7);
+    model->removeMagicMotion2(player);
+    const std::vector<std::string> removed(port.log.begin() + static_cast<std::ptrdiff_t>(before), port.log.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"remove b_w40", "remove b_b02_040", "remove b_pa_007", "remove b_b02_021"}));
+    // Without a model nothing is asked of the character manager.
+    model->releaseModel(player);
+    const std::size_t after = port.log.size();
+    model->removeMagicMotion(player);
+    model->removeAbilityMotion(player, 41);
+    model->removeMagicMotion2(player);
+    EXPECT_EQ(port.log.size(), after);
+}
+
 }  // namespace
 
 namespace {
