@@ -31,17 +31,15 @@ NaviPicture Picture(const std::vector<u8>& rgba)
     return p;
 }
 
-// A template cell: kNaviTemplateCells cells side by side in one image, cell k a solid square
-// of 16 × 16 texels (8 × 8 pixels) centred on the sprite's position, in its own colour; its
-// animation has one sequence per direction, each showing the cell of its number.
-void AddTemplate(std::vector<std::pair<u32, std::vector<u8>>>& at, u32 cells, u32 anim, u32 image)
+constexpr u32 kTemplateSide = 16;
+
+// The image of a template: cell k's square in the colour of (colourKey, k).
+std::vector<u8> TemplateImage(u32 colourKey)
 {
-    constexpr u32 kSide = 16;
-    std::vector<std::vector<Quad2d>> bank;
+    constexpr u32 kSide = kTemplateSide;
     std::vector<u8> rgba(kNaviTemplateCells * kSide * kSide * 4);
     for (u32 k = 0; k < kNaviTemplateCells; ++k) {
-        bank.push_back({Quad2d{-8, -8, 16, 16, static_cast<s16>(k * kSide), 0, 0}});
-        const auto c = NaviTemplateColour(cells, k);
+        const auto c = NaviTemplateColour(colourKey, k);
         for (u32 y = 0; y < kSide; ++y)
             for (u32 x = 0; x < kSide; ++x) {
                 u8* p = &rgba[(y * kNaviTemplateCells * kSide + k * kSide + x) * 4];
@@ -51,12 +49,24 @@ void AddTemplate(std::vector<std::pair<u32, std::vector<u8>>>& at, u32 cells, u3
                 p[3] = 255;
             }
     }
+    return gfx2dtool::WritePng(kNaviTemplateCells * kSide, kSide, rgba);
+}
+
+// A template cell: kNaviTemplateCells cells side by side in one image, cell k a solid square
+// of 16 × 16 texels (8 × 8 pixels) centred on the sprite's position, in its own colour; its
+// animation has one sequence per direction, each showing the cell of its number.
+void AddTemplate(std::vector<std::pair<u32, std::vector<u8>>>& at, u32 cells, u32 anim, u32 image)
+{
+    constexpr u32 kSide = kTemplateSide;
+    std::vector<std::vector<Quad2d>> bank;
+    for (u32 k = 0; k < kNaviTemplateCells; ++k)
+        bank.push_back({Quad2d{-8, -8, 16, 16, static_cast<s16>(k * kSide), 0, 0}});
     at.push_back({cells, gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(bank)}})});
     // Sequence k holds cell k (the vehicles play their direction, the stairs sequence 6).
     std::vector<gfx2dtool::AnimSequenceSpec> sequences(kNaviTemplateSequences);
     for (u32 k = 0; k < kNaviTemplateSequences; ++k) sequences[k].frames = {AnimFrame{60, static_cast<u16>(k), 0, 0, 0, 0, 0}};
     at.push_back({anim, gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(sequences)}})});
-    at.push_back({image, gfx2dtool::WritePng(kNaviTemplateCells * kSide, kSide, rgba)});
+    at.push_back({image, TemplateImage(cells)});
 }
 }  // namespace
 
@@ -172,6 +182,8 @@ std::vector<u8> WriteNaviArchive(const NaviArchiveDesc& d)
                                                 {930, 929, 931}, {933, 932, 934}, {936, 935, 937}, {939, 938, 940},
                                                 {942, 941, 943}, {945, 944, 946}, {616, 615, 617}, {613, 612, 614}};
         for (const auto& t : kTemplates) AddTemplate(indexed, t[0], t[1], t[2]);
+        // A second image over the icon sheet's cells (the map view's floor marker).
+        indexed.push_back({kNaviSheetSecondImage, TemplateImage(kNaviSheetSecondImage)});
     }
     u32 last = 0;
     for (const auto& e : indexed) last = e.first > last ? e.first : last;

@@ -94,6 +94,9 @@ struct NaviArchiveDesc {
 inline constexpr u32 kNaviTemplateCells = 16;
 inline constexpr u32 kNaviTemplateSequences = 8;
 std::array<u8, 3> NaviTemplateColour(u32 cellsEntry, u32 cell);
+// Entry 923: a second image over the icon sheet's cells (entry 924), cell k in the colour
+// NaviTemplateColour(923, k).
+inline constexpr u32 kNaviSheetSecondImage = 923;
 
 // Named entries first, padding up to the indexed entries, the indexed entries at their
 // places (593-946), the named per-map entries after them.

@@ -12,16 +12,18 @@ namespace orvtool {
 bool WriteNaviMapSampleData(const std::string& files)
 {
     NaviArchiveDesc d;
-    // The field: every cell but the outer ring can be visited; one world place (type 0,
-    // shown once flag 10 of bank 0 is on).
+    // The field: every cell but the outer ring can be visited; two world places (types 0 and
+    // 1, shown once flag 10 of bank 0 is on): the town's and the woods' marks of the map view's
+    // place list, in that order.
     NaviCellTableDesc cells;
     for (int y = 1; y < 23; ++y)
         for (int x = 1; x < 31; ++x) cells.cell[y][x] = 1;
     cells.chipCount = 22 * 30;
     NaviWorldDesc world;
     world.area = {512, 384, 0, 0};
-    world.recordCount = 1;
+    world.recordCount = 2;
     world.records[0] = {40, -30, 0, 10};
+    world.records[1] = {-120, 90, 1, 10};
     auto& field = d.maps["field_01_00"];
     field.picture = MakeNaviCheckerPicture({70, 140, 60}, {60, 120, 200});
     field.cells = WriteNaviCellTable(cells);

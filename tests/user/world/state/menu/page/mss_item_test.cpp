@@ -18,6 +18,9 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "user/world/state/user/menu/page/decant/decant_presentation.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
 #include "user/world/state/wsc_nodes.h"
 
@@ -29,6 +32,22 @@ using world::MSSItem;
 std::vector<u32> g_sounds;
 void recordSound(u32, u32 index) { g_sounds.push_back(index); }
 constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
+
+// The host with a map view page: the page changes are only recorded.
+class ItemPageHost : public menutest::FakeMenuHost {
+public:
+    world::MenuSubState* getPage(s32 id) override
+    {
+        return id == kPageFarsee ? &farsee : FakeMenuHost::getPage(id);
+    }
+    void changeSubState(world::MenuSubState* page) override
+    {
+        calls.push_back("change");
+        changedTo = page;
+    }
+    world::MSSFarsee farsee;
+    world::MenuSubState* changedTo = nullptr;
+};
 
 class ItemPageTest : public ItemTablesTest {
 protected:
@@ -88,7 +107,7 @@ protected:
     }
 
     ds::sys3d::Scene scene_;
-    menutest::FakeMenuHost host_;
+    ItemPageHost host_;
     MSSItem page_;
     bool started_ = false;
 };
@@ -314,6 +333,107 @@ TEST_F(ItemPageTest, ADecantIsOfferedOnlyToAMemberWhoMayLearnIt)
     // No goes back to the targets.
     page_.onActivated(world::kItemWidgetNo);
     EXPECT_EQ(page_.phase(), MSSItem::kBuildTargets);
+}
+
+// The map view leaves the items page only when both screens are black and, with the host's
+// wait set, the menu models are idle; then the five records let go of their jobs and motions
+// before the view becomes current, this page its return page.
+TEST_F(ItemPageTest, TheMapViewWaitsForTheFadeAndTheModelsThenReleasesThem)
+{
+    member(0, 0, 10, 100);
+    bag().add(5023, 1);
+    start();
+    for (u32 order = 0; order < 5; ++order) {
+        world::mssArmModelRecord(host_.models, order, world::MenuPageHost::kPageItem,
+                                 world::kModelJobMotions | world::kModelJobOutline, &host_.root);
+        host_.models[order].motions.pendingCount = 2;
+        host_.models[order].motions.characterId = static_cast<s32>(order);
+        host_.models[order].motions.kind = 1;
+    }
+    host_.setModelWait(true);
+    use(0);
+    ASSERT_EQ(page_.phase(), MSSItem::kMapView);
+    const auto armed = [&] {
+        for (const world::MenuModelRecord& r : host_.models)
+            if (r.jobs == 0 || r.motions.pendingCount == 0) return false;
+        return true;
+    };
+    // Fading: nothing happens.
+    for (int f = 0; f < 29; ++f) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    EXPECT_EQ(host_.changedTo, nullptr);
+    EXPECT_TRUE(armed());
+    // Black, but record 3 still loading.
+    for (int f = 0; f < 5; ++f) DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedOut());
+    ASSERT_TRUE(dgs::FadeRecord(1).isFadedOut());
+    for (u32 order = 0; order < 5; ++order) host_.models[order].state = order == 3 ? 5 : world::kModelStateDone;
+    page_.mssUpdate();
+    EXPECT_EQ(host_.changedTo, nullptr);
+    EXPECT_TRUE(armed());
+    host_.models[3].state = world::kModelStateDone;
+    page_.mssUpdate();
+    EXPECT_EQ(host_.changedTo, &host_.farsee);
+    EXPECT_EQ(host_.farsee.returnPage(), &page_);
+    for (const world::MenuModelRecord& r : host_.models) {
+        EXPECT_EQ(r.jobs, 0);
+        EXPECT_EQ(r.state, world::kModelStateIdle);
+        EXPECT_EQ(r.motions.pendingCount, 0u);
+        EXPECT_EQ(r.motions.characterId, -1);
+    }
+    DGSFadeReset();
+}
+
+// Learning from a decant through the page: Yes prepares the presenter, the next frame finds
+// it ready and starts it (one decant used), it sinks for twenty frames and goes idle by
+// itself, and the sixty-first frame of the presentation teaches the ability, counts the
+// decant, resets the presenter and rebuilds the target screen.
+TEST_F(ItemPageTest, ADecantPlaysItsPresentationOnThePageAndTeachesOnItsSixtyFirstFrame)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().forget(kDecantAbility);
+    bag().addImportant(kDecant, 2);
+    start();
+    page_.onActivated(world::kItemWidgetTabImportant);
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    page_.onActivated(world::kItemWidgetEntry);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    page_.onActivated(world::kItemWidgetYes);
+    ASSERT_EQ(page_.phase(), MSSItem::kPreparing);
+    world::DecantPresentation& show = *page_.decant();
+    world::DAPresenter& presenter = show.presenter();
+    EXPECT_EQ(show.state(), world::DecantPresentation::kPreparing);
+
+    page_.mssUpdate();  // the presenter finds nothing loading: ready
+    EXPECT_EQ(page_.phase(), MSSItem::kPreparing);
+    EXPECT_TRUE(presenter.isReady());
+    EXPECT_EQ(show.state(), world::DecantPresentation::kIdle);
+    page_.mssUpdate();  // started, one decant used, its first frame played
+    ASSERT_EQ(page_.phase(), MSSItem::kLearning);
+    EXPECT_EQ(show.state(), world::DecantPresentation::kPlaying);
+    EXPECT_EQ(bag().getImportantEntry(0).count, 1);
+    EXPECT_EQ(presenter.counter, 1);
+    for (int f = 0; f < 19; ++f) page_.mssUpdate();
+    EXPECT_EQ(show.state(), world::DecantPresentation::kPlaying);
+    EXPECT_FALSE(presenter.isDone());
+    page_.mssUpdate();
+    EXPECT_TRUE(presenter.isDone());
+    EXPECT_EQ(show.state(), world::DecantPresentation::kIdle);
+    // Frames 0-19 of the learning phase are behind; 20-59 teach nothing, frame 60 does.
+    for (int f = 0; f < 40; ++f) page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSItem::kLearning);
+    EXPECT_FALSE(p->getAbilityFlags().test(kDecantAbility));
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSItem::kBuildTargets);
+    EXPECT_TRUE(p->getAbilityFlags().test(kDecantAbility));
+    EXPECT_EQ(p->getRecordByte1(), 1);
+    EXPECT_EQ(presenter.flags, 0);
+    EXPECT_EQ(presenter.model(), -1);
+    EXPECT_EQ(bag().getImportantEntry(0).count, 1);
 }
 
 }  // namespace

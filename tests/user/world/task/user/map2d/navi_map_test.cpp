@@ -485,7 +485,7 @@ TEST_F(SampleNaviMap, TheSampleTreesFieldMapLoadsAndMarks)
     EXPECT_EQ(map->cells.chipCount, 660);
     EXPECT_NE(map->mapScreen.screen.cellBank(), nullptr);
     EXPECT_NE(map->fogScreen.screen.cellBank(), nullptr);
-    EXPECT_EQ(map2d::countIcons(), 1u);
+    EXPECT_EQ(map2d::countIcons(), 2u);  // the two world places
     EXPECT_EQ(map2d::getNaviMapSize().x, 512 * 4096);
     map->visit(0, 0);  // the outer ring is never visitable
     EXPECT_EQ(map->visited[0][0], 0);

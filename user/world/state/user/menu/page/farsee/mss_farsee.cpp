@@ -6,6 +6,8 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/file/ds_mass_file.h"
+#include "system/ds/sys2d/ds_sys2d_cell.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/state/flags/flag_manager.h"
@@ -22,6 +24,7 @@ constexpr u32 kSeCancel = 2, kSeCursor = 3;
 constexpr s32 kEntryX = 262, kEntryTop = 2, kEntryWidth = 196, kEntryHeight = 40, kNameX = 286;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2;
 constexpr u32 kOriginCentred = 0x4000;
+constexpr s32 kMapFramePriority = 3;
 
 bool flagOn(s32 flag) { return evt::FlagManager::isOn(0, flag); }
 bool explored(const char* floor) { return map2d::hasVisitData(floor); }
@@ -77,23 +80,64 @@ void MSSFarsee::mssInitialize()
 {
     if (!m_returnPage) ORV_PANIC(kSrc, "\nMiss! Can't Setup Return State.\n");
     m_names = DGSMsdLoad(kFarseeNames);
+    buildFloorMarker();
     m_phase = kWaitFadeIn;
     WorldStateContext* context = getContext();
     m_places = farseeLoadPlaces(kFarseeFile, context ? context->wscGetMapName() : nullptr);
-    m_savedMarkSuppress = map2d::isWorldMarkSuppressed() ? 1 : 0;
-    map2d::setWorldMarkSuppress(false);
     drawList();
     m_selected = kNoneSelected;
+    // In a dungeon the party's floor when it is listed, else the first.
+    u32 floor = 0;
+    bool onListedFloor = false;
     if (m_places.kind == kFarseeKindDungeon) {
-        u8 at = 0;
         for (u32 i = 0; i < m_places.listed.size(); ++i) {
-            char floor[16];
-            farseeFloorName(m_places.list, m_places.list.records[m_places.listed[i]], floor);
-            if (context && std::strcmp(floor, context->wscGetMapName()) == 0) at = static_cast<u8>(i);
+            char name[16];
+            farseeFloorName(m_places.list, m_places.list.records[m_places.listed[i]], name);
+            if (context && std::strcmp(name, context->wscGetMapName()) == 0) {
+                floor = i;
+                onListedFloor = true;
+            }
         }
-        if (!m_places.listed.empty()) selectEntry(at);
+    }
+    m_keep = farseeBuildMapView(context, m_places, floor);
+    if (m_places.kind == kFarseeKindDungeon && !m_places.listed.empty()) {
+        if (onListedFloor) {
+            m_selected = static_cast<u8>(floor);
+            showFloorMarker(m_selected);
+        }
+        placeCursor(static_cast<u8>(floor));
     }
     DGSFadeIn(true, true);
+}
+
+void MSSFarsee::buildFloorMarker()
+{
+    releaseFloorMarker();
+    ds::fs::CMassFile* archive = map2d::getNaviMapArchive();
+    const u32 count = archive->isOpen() ? archive->getEntryCount() : 0;
+    if (kFloorMarkerCells >= count || kFloorMarkerAnim >= count || kFloorMarkerImage >= count) return;
+    m_marker = new sys2d::Cell;
+    const sys2d::SpriteMassDesc desc{archive, kFloorMarkerCells, kFloorMarkerAnim, kFloorMarkerImage, sys2d::kNoEntry, 0, 0, 0};
+    m_marker->loadMass(sys2d::DS2D_OBJ_PLANE_SUB2D, &desc);
+    m_marker->setPriority(0);
+    m_marker->flags |= sys2d::SPRITE_HIDDEN;
+    sys2d::Manager::instance().addSprite(m_marker);
+}
+
+void MSSFarsee::showFloorMarker(u8 index)
+{
+    if (!m_marker) return;
+    m_marker->position[0] = kFloorMarkerX * 4096;
+    m_marker->position[1] = (kFloorMarkerTop + kFloorMarkerStep * index) * 4096;
+    m_marker->flags &= ~sys2d::SPRITE_HIDDEN;
+}
+
+void MSSFarsee::releaseFloorMarker()
+{
+    if (!m_marker) return;
+    sys2d::Manager::instance().removeSprite(m_marker);
+    delete m_marker;
+    m_marker = nullptr;
 }
 
 void MSSFarsee::drawList()
@@ -101,7 +145,8 @@ void MSSFarsee::drawList()
     CTouchWidgetMng& w = widgets();
     w.clear();
     w.createWidget(kWidgetList, 260, 0, 220, 284, 0, 0, kFlagsFrame);
-    w.createWidget(kWidgetMap, 0, 44, 260, 196, 0, 0, kFlagsFrame);
+    // The map frame lies under the navigation map (BG priority 1), which fills its face.
+    w.createWidget(kWidgetMap, 0, 44, 260, 196, kMapFramePriority, 0, kFlagsFrame);
     mssClearTextPlane(kPlaneBottom);
     mssSelectTextPlane(kPlaneBottom, kTextColourNormal, kOriginCentred);
     const s32 n = static_cast<s32>(m_places.listed.size());
@@ -119,6 +164,11 @@ void MSSFarsee::drawList()
 void MSSFarsee::selectEntry(u8 index)
 {
     m_selected = index;
+    placeCursor(index);
+}
+
+void MSSFarsee::placeCursor(u8 index)
+{
     CTouchWidgetMng& w = widgets();
     w.setCursor(kWidgetCursor, static_cast<u32>(kWidgetEntry + index), 0, 0);
     w.highlightInRange(kWidgetEntry, static_cast<s32>(m_places.listed.size()), static_cast<u32>(kWidgetEntry + index));
@@ -137,8 +187,9 @@ void MSSFarsee::mssUpdate()
         if (dgs::FadeRecord(0).isFadedOut() || dgs::FadeRecord(1).isFadedOut()) m_phase = m_nextPhase;
         break;
     case kRestore:
-        if (m_places.kind == kFarseeKindDungeon) map2d::setWorldMarkSuppress(m_savedMarkSuppress != 0);
-        getMenu()->changeSubState(m_returnPage);
+        farseeRestoreMap(getContext(), m_places, m_keep);
+        // Through the menu's bridge, which arms the opening page's models again.
+        getMenu()->bridgeToSubState(m_returnPage);
         break;
     default:
         break;
@@ -158,11 +209,16 @@ void MSSFarsee::onActivated(s32 id)
     if (i < 0 || i >= static_cast<s32>(m_places.listed.size()) || i == m_selected) return;
     selectEntry(static_cast<u8>(i));
     menuPlaySE(kMenuSeArchive, kSeCursor);
+    if (m_places.kind == kFarseeKindDungeon)
+        farseeShowFloor(getContext(), m_places, static_cast<u32>(i));
+    else
+        farseeShowWorldMark(m_places, static_cast<u32>(i));
 }
 
 void MSSFarsee::mssTerminate()
 {
     m_places = FarseePlaces{};
+    releaseFloorMarker();
     if (m_names) DGSMsdRelease(m_names);
     m_names = nullptr;
     widgets().clear();

@@ -9,9 +9,14 @@
 #include "platform/nitro/math/vector.h"
 #include "system/ds/sound/ds_sound.h"
 #include "user/world/state/user/menu/menu_sub_state.h"
+#include "user/world/state/user/menu/page/farsee/farsee_map_view.h"
 #include "user/world/state/user/menu/page/farsee/farsee_places.h"
 
 struct DGSMsd;
+
+namespace sys2d {
+class Cell;
+}
 
 namespace world {
 
@@ -19,6 +24,10 @@ inline constexpr const char* kFarseeFile = "/FARSEE.dat";
 inline constexpr const char* kFarseeNames = "/morvo_farseeo.msd";
 inline constexpr u32 kMapViewSoundArchive = 164, kMapViewSoundIndex = 3;
 inline constexpr s32 kMapViewSoundVolume = 127;
+// The floor marker beside the party's floor in a dungeon's list: its navigation-map sprite
+// entries (cells, animation, image) and its place.
+inline constexpr u32 kFloorMarkerCells = 924, kFloorMarkerAnim = 922, kFloorMarkerImage = 923;
+inline constexpr s32 kFloorMarkerX = 448, kFloorMarkerTop = 24, kFloorMarkerStep = 40;
 
 // What the page shows for the current map.
 struct FarseePlaces {
@@ -54,6 +63,8 @@ public:
     u8 selected() const { return m_selected; }
     const FarseePlaces& places() const { return m_places; }
     ds::snd::SeHandle* soundHandle() { return &m_sound; }
+    // The floor marker sprite (null while the page is not current or without its entries).
+    const sys2d::Cell* floorMarker() const { return m_marker; }
 
     // The shown flag of the navigation map's player icon (0 when none), kept by the field's
     // walk checks for the view.
@@ -63,13 +74,18 @@ public:
 private:
     void drawList();
     void selectEntry(u8 index);
+    void placeCursor(u8 index);
+    void buildFloorMarker();
+    void showFloorMarker(u8 index);
+    void releaseFloorMarker();
 
     u32 m_phase = kWaitFadeIn;
     u32 m_nextPhase = kWaitFadeIn;
     u8 m_selected = kNoneSelected;
     DGSMsd* m_names = nullptr;
     MenuSubState* m_returnPage = nullptr;
-    u8 m_savedMarkSuppress = 0;
+    FarseeMapKeep m_keep;
+    sys2d::Cell* m_marker = nullptr;
     u8 m_playerIconShown = 0;
     FarseePlaces m_places;
     ds::snd::SeHandle m_sound{};

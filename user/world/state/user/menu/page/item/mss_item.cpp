@@ -2,6 +2,8 @@
 
 #include "platform/base/panic.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/vram/ds_tex_div_loader.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
@@ -687,7 +689,9 @@ void MSSItem::stepMapView()
     if (!dgs::FadeRecord(0).isFadedOut() || !dgs::FadeRecord(1).isFadedOut()) return;
     MenuPageHost* host = getMenu();
     if (host->modelWait() && !host->areMenuModelsIdle()) return;
-    if (MenuModelRecord* models = host->menuModels()) mssReleaseModelRecords(models, 0x18);
+    TexDivideLoader::instance().tdlCancelAll();
+    ds::g_FileDivideLoader.clear();
+    if (MenuModelRecord* models = host->menuModels()) mssReleaseModelRecords(models, kModelJobOutline | kModelJobMotions);
     auto* view = static_cast<MSSFarsee*>(host->getPage(MenuPageHost::kPageFarsee));
     if (!view) return;
     view->setReturnPage(this);

@@ -7,6 +7,8 @@
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/dgs/word/dgs_word.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/vram/ds_tex_div_loader.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/player/player.h"
 #include "user/common/ability/ability_data.h"
@@ -587,7 +589,9 @@ void MSSMagic::stepMapView()
     if (!dgs::FadeRecord(0).isFadedOut() || !dgs::FadeRecord(1).isFadedOut()) return;
     MenuPageHost* host = getMenu();
     if (host->modelWait() && !host->areMenuModelsIdle()) return;
-    if (MenuModelRecord* models = host->menuModels()) mssReleaseModelRecords(models, 0x18);
+    TexDivideLoader::instance().tdlCancelAll();
+    ds::g_FileDivideLoader.clear();
+    if (MenuModelRecord* models = host->menuModels()) mssReleaseModelRecords(models, kModelJobOutline | kModelJobMotions);
     host->selectedMember() = m_caster;
     auto* view = static_cast<MSSFarsee*>(host->getPage(MenuPageHost::kPageFarsee));
     if (!view) return;
