@@ -1,0 +1,174 @@
+// A battle for the monsters' actions' tests: the playback's test battle (recording HUD,
+// battle, records and effects over a small roster) with the real monster holder and shared
+// behaviours put in, monsters that carry a monster id, the party actions' model double, and a
+// recording world whose records, loads, fades and party rebuild the tests set.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "tests/user/battle/player_action/player_action_fixture.h"
+#include "tests/user/battle/playback/playback_fixture.h"
+#include "user/battle/monster_action/install_monster_actions.h"
+
+namespace macttest {
+
+using playbacktest::Log;
+
+class IdMonster : public playbacktest::TestMonster {
+public:
+    IdMonster(s32 fighterId, s32 monster, Log& log) : TestMonster(fighterId, log), monsterId(monster) {}
+    s32 getMonsterId() const override { return monsterId; }
+    s32 monsterId;
+};
+
+class RecordingWorld : public btl::MonsterActionWorld {
+public:
+    explicit RecordingWorld(Log& log) : m_log(log) {}
+    bool attackRecord(s32 number, btl::AttackRecord* out) const override
+    {
+        auto it = attacks.find(number);
+        if (it == attacks.end()) return false;
+        *out = it->second;
+        return true;
+    }
+    bool abilityEffects(u32 ability, s32, btl::AbilityEffects* out) const override
+    {
+        auto it = effects.find(ability);
+        if (it == effects.end()) return false;
+        *out = it->second;
+        return true;
+    }
+    s32 castingMotion(const btl::BaseBattleCharacter&) const override { return casting; }
+    Fixed32 effectScale(const btl::BaseBattleCharacter&) const override { return scale; }
+    s32 abilityNameMessage(u32 ability) const override { return 60000 + static_cast<s32>(ability); }
+    s32 classType(const btl::BaseBattleCharacter&) const override { return monsterClass; }
+    bool isTextureLoaderEmpty() const override { return !texturesLoading; }
+    bool isFileLoaderIdle() const override { return !filesLoading; }
+    void loadSEGroup(s32 g) override { m_log.add("loadSE", g); }
+    void startLoadSEGroup(s32 g) override { m_log.add("startSE", g); }
+    bool isSEGroupLoading() const override { return seLoading; }
+    void playSE(s32 g, s32 n, bool stopSame) override { m_log.add("wse", g, n, stopSame); }
+    bool isSEPlaying(s32 g, s32 n) const override { return playing.count(g * 1000 + n) != 0; }
+    bool anyFighterBusy() const override { return busy; }
+    bool hasMotion(const btl::BaseBattleCharacter&, s32 motion) const override { return motions.count(motion) != 0; }
+    void startAttackMotion(btl::BaseBattleCharacter& m) override { m_log.add("attackMotion", m.getId()); }
+    bool isAttackMotionOver(const btl::BaseBattleCharacter&) const override { return attackOver; }
+    void returnToIdle(btl::BaseBattleCharacter& m, s32 blend) override { m_log.add("toIdle", m.getId(), blend); }
+    void setIdleMotion(btl::BaseBattleCharacter& m, s16 motion) override { m_log.add("idleMotion", m.getId(), motion); }
+    void startColourPlane() override { m_log.add("plane"); }
+    void endColourPlane() override { m_log.add("planeOff"); }
+    void fadeOutWhite(s32 frames) override { m_log.add("fadeOut", frames); }
+    void fadeIn(s32 frames) override { m_log.add("fadeIn", frames); }
+    bool isFadedOut() const override { return fadedOut; }
+    bool isFadedIn() const override { return fadedIn; }
+    void replaceFormation(s32 formation) override
+    {
+        m_log.add("formation", formation);
+        if (onReplace) onReplace();
+    }
+    void resolveTargets(btl::BaseBattleCharacter& m, s32 type) override { m_log.add("resolve", m.getId(), type); }
+    void queueFirst(btl::BaseBattleCharacter& m) override { m_log.add("queueFirst", m.getId()); }
+    void dropAction(btl::BaseBattleCharacter& m) override { m_log.add("drop", m.getId()); }
+    void redrawParts(btl::BaseBattleCharacter& m) override { m_log.add("redraw", m.getId()); }
+    void refreshMember(btl::BaseBattleCharacter& p) override { m_log.add("refresh", p.getId()); }
+    void completeShapeChange(btl::BaseBattleCharacter& m) override { m_log.add("shapeChange", m.getId()); }
+    void enterWaterForm(btl::BaseBattleCharacter& m) override { m_log.add("water", m.getId()); }
+    void breakBarrier(btl::BaseBattleCharacter& m) override { m_log.add("barrier", m.getId()); }
+    bool createBodyEffect(btl::BaseBattleCharacter& m) override
+    {
+        m_log.add("bodyEffect", m.getId());
+        return !bodyEffectExists;
+    }
+    void destroyBodyEffect(btl::BaseBattleCharacter& m) override { m_log.add("noBodyEffect", m.getId()); }
+    void changeModel(btl::BaseBattleCharacter& m, s32 id, bool guard) override { m_log.add("model", m.getId(), id, guard); }
+
+    std::map<s32, btl::AttackRecord> attacks;
+    std::map<u32, btl::AbilityEffects> effects;
+    std::set<s32> motions;
+    std::set<s32> playing;
+    s32 casting = -1;
+    Fixed32 scale = 4096;
+    s32 monsterClass = 0;
+    bool texturesLoading = false, filesLoading = false, seLoading = false, busy = false, attackOver = false;
+    bool fadedOut = false, fadedIn = false, bodyEffectExists = false;
+    std::function<void()> onReplace;
+
+private:
+    Log& m_log;
+};
+
+class MonsterActionTest : public playbacktest::PlaybackTest {
+protected:
+    void SetUp() override
+    {
+        playbacktest::PlaybackTest::SetUp();
+        btl::fighterServices().models = &models;
+        // A layout without records: every member faces angle 0 at home.
+        btl::BattleParameter::instance().setPartyLayoutId(0);
+        for (s32 i = 0; i < 6; ++i) replaceMonster(i, 100 + i);
+        actions = std::make_unique<btl::MonsterActions>(world);
+        btl::installMonsterActions(*actions, &services);
+        playback = std::make_unique<btl::BattleBehavior>(services);
+        btl::installSharedBehaviors(actions->shared, *playback);
+    }
+    void TearDown() override
+    {
+        playback.reset();
+        actions.reset();
+        btl::BattleParameter::instance().setPartyLayoutId(-1);
+        playbacktest::PlaybackTest::TearDown();
+    }
+    // Monster slot `slot` becomes a new fighter carrying monster id `monsterId`.
+    IdMonster& replaceMonster(s32 slot, s32 monsterId)
+    {
+        auto m = std::make_unique<IdMonster>(5 + slot, monsterId, log);
+        IdMonster& ref = *m;
+        for (auto& f : roster.all) {
+            if (f == monsters[static_cast<size_t>(slot)].get()) f = m.get();
+        }
+        roster.monsters[slot] = m.get();
+        monsters[static_cast<size_t>(slot)] = std::move(m);
+        return ref;
+    }
+    IdMonster& idMonster(s32 slot) { return static_cast<IdMonster&>(monster(slot)); }
+    // A monster's action: its current action gets the command, parameter and targets.
+    void act(s32 slot, s32 actionId, u32 command, std::initializer_list<s16> targets, u32 parameter = 0)
+    {
+        btl::BattleAction& a = monster(slot).currentAction;
+        a.command = command;
+        a.ability = parameter;
+        s32 i = 0;
+        for (s16 t : targets) a.targets[i++] = t;
+        startAction(&monster(slot), actionId, command);
+    }
+    // Updates until a log line appears; the update number it appeared in (0 if never).
+    s32 updatesUntil(const std::string& line, s32 limit)
+    {
+        for (s32 n = 1; n <= limit; ++n) {
+            playback->update();
+            if (log.has(line)) return n;
+        }
+        return 0;
+    }
+    // Updates until the playback has finished; the update number it finished in (0 if never).
+    s32 updatesUntilFinished(s32 limit)
+    {
+        for (s32 n = 1; n <= limit; ++n) {
+            playback->update();
+            if (playback->isFinished()) return n;
+        }
+        return 0;
+    }
+    btl::BattleMonsterBehavior& holder() { return actions->holder; }
+
+    pacttest::FakeModels models{log};
+    RecordingWorld world{log};
+    std::unique_ptr<btl::MonsterActions> actions;
+};
+
+}  // namespace macttest
