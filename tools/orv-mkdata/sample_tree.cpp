@@ -50,6 +50,8 @@ const std::vector<SamplePart>& SampleParts()
         {"battle weapons", AddBattleWeaponsSample},
         {"debug lobby", AddDebugLobbySample},
         {"shop", AddShopSample},
+        {"difficulty screen", AddDifficultySample},
+        {"road", AddRoadSample},
     };
     return parts;
 }
