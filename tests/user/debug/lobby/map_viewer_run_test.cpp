@@ -3,11 +3,13 @@
 // hold sends it straight back to the lobby; then the cell animation test from TEST PARTS,
 // its sprite moved with the arrows, and A back to the lobby; the party status layout; and the
 // navigation-map test; the display test's set-up. The lobby, the map viewer's title and
-// the cell animation's plate are compared with pictures drawn here.
+// the cell animation's plate are compared with pictures drawn here, and the map viewer's
+// field with the picture of its chips worked out here from the camera's start.
 #include "tests/support/game_run.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/ds/vram/ds_vram.h"
+#include "tools/staging/staging_writer.h"
+#include "user/egs/stage_mng.h"
 #include "user/debug/test_parts/info_parts.h"
 #include "user/egs/character_mng.h"
 #include "user/debug/test_parts/cell_animation_test_part.h"
@@ -57,6 +61,75 @@ u32 litPixels(const std::vector<u8>& image)
     return n;
 }
 
+constexpr std::array<u8, 4> kBlack{0, 0, 0, 255};
+
+// A built chip of the field: its square on the ground (y = 0, whole units) and its colour.
+struct GroundChip {
+    double x0, x1, z0, z1;
+    std::array<u8, 4> colour;
+};
+
+// The 8-bit value of a 5-bit colour channel as the 3D engine's vertex colours give it.
+u8 Channel(u32 v) { return static_cast<u8>((v & 31) << 3); }
+
+std::vector<GroundChip> builtChips()
+{
+    std::vector<GroundChip> out;
+    CStageMng& stage = CStageMng::instance();
+    for (u32 i = 0; i < CStageMng::kChipCount; ++i) {
+        const CStageMng::Chip& c = stage.chip(i);
+        if (c.state != CStageMng::CHIP_BUILT) continue;
+        const double x = c.centre.x / 4096.0, z = c.centre.z / 4096.0;
+        const double hx = c.size.x / 8192.0, hz = c.size.z / 8192.0;
+        const u16 rgb = stagetool::ChipColour(c.nameColumn, c.nameRow);
+        out.push_back({x - hx, x + hx, z - hz, z + hz, {Channel(rgb), Channel(rgb >> 5), Channel(rgb >> 10), 255}});
+    }
+    return out;
+}
+
+// The viewer's field camera at its start: at (0, 90, 85) looking at (0, 17, 5), half the
+// field of view sin 0x424 / cos 0xF74 over an aspect of 0x1555, on the 480 x 320 frame whose
+// height takes 1.5 times the width's scale. Each pixel's centre casts a ray onto the ground.
+struct GroundView {
+    static constexpr int kNone = -1, kEdge = -2;
+    explicit GroundView(std::vector<GroundChip> c) : chips(std::move(c)) {}
+
+    // The chip under a pixel's centre (kNone for none).
+    int rayChip(double sx, double sy) const
+    {
+        const double sinHalf = 0x424 / 4096.0, cosHalf = 0xF74 / 4096.0, aspect = 0x1555 / 4096.0;
+        const double a = cosHalf / (aspect * sinHalf);
+        const double ex = (sx / 240.0 - 1.0) / a, ey = (1.0 - sy / 160.0) / (a * 1.5);
+        const double pos[3] = {0, 90, 85}, target[3] = {0, 17, 5};
+        double f[3] = {target[0] - pos[0], target[1] - pos[1], target[2] - pos[2]};
+        const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+        for (double& v : f) v /= fl;
+        // right = forward x up (up = y), then the camera's own up = right x forward.
+        double r[3] = {-f[2], 0, f[0]};
+        const double rl = std::sqrt(r[0] * r[0] + r[2] * r[2]);
+        r[0] /= rl;
+        r[2] /= rl;
+        const double u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+        const double d[3] = {r[0] * ex + u[0] * ey + f[0], r[1] * ex + u[1] * ey + f[1], r[2] * ex + u[2] * ey + f[2]};
+        if (d[1] >= 0) return kNone;
+        const double t = -pos[1] / d[1];
+        const double x = pos[0] + t * d[0], z = pos[2] + t * d[2];
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            if (x >= chips[i].x0 && x < chips[i].x1 && z >= chips[i].z0 && z < chips[i].z1) return static_cast<int>(i);
+        return kNone;
+    }
+    // The chip of a pixel, or kEdge when a point within a pixel of its centre sees another.
+    int chipAt(int px, int py) const
+    {
+        const int centre = rayChip(px + 0.5, py + 0.5);
+        for (const double dy : {-0.5, 0.5, 1.5})
+            for (const double dx : {-0.5, 0.5, 1.5})
+                if (rayChip(px + dx, py + dy) != centre) return kEdge;
+        return centre;
+    }
+    std::vector<GroundChip> chips;
+};
+
 class MapViewerRunTest : public orvtest::GameRunTest {
 protected:
     static void tap(u32 pad)
@@ -89,14 +162,34 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     // (the camera looks down at a point 17 units above the ground), nothing above them.
     {
         const std::vector<u8> shown = GlTestContext::Shared().Read();
+        // The chips as the camera sees them, worked out before anything else is drawn.
+        const GroundView expected(builtChips());
         GlTestContext::Shared().BeginFrame();
         OS_DrawText("Map Viewer", 0, 0, 0xFFFFFFFF, 12);
         const std::vector<u8> title = GlTestContext::Shared().Read();
         const std::size_t band = 480 * 12 * 4;
         EXPECT_GT(litPixels(std::vector<u8>(title.begin(), title.begin() + band)), 50u);
         EXPECT_TRUE(std::equal(title.begin(), title.begin() + band, shown.begin())) << "the title line";
-        EXPECT_NE(GlTestContext::At(shown, 480, 240, 280), (std::array<u8, 4>{0, 0, 0, 255}));
-        EXPECT_EQ(GlTestContext::At(shown, 480, 240, 100), (std::array<u8, 4>{0, 0, 0, 255}));
+        // Below the title, pixel by pixel: each chip in its colour where the camera's ray
+        // meets it, black where the ray meets no built chip (or the sky).
+        ASSERT_EQ(expected.chips.size(), 9u) << "the 3 x 3 window is built";
+        int compared = 0, wrong = 0, onChips = 0;
+        for (int py = 16; py < 320; ++py)
+            for (int px = 0; px < 480; ++px) {
+                const int want = expected.chipAt(px, py);
+                if (want == GroundView::kEdge) continue;
+                ++compared;
+                onChips += want >= 0;
+                const std::array<u8, 4> colour = want >= 0 ? expected.chips[want].colour : kBlack;
+                const std::array<u8, 4> got = GlTestContext::At(shown, 480, px, py);
+                if (got != colour && ++wrong <= 8)
+                    ADD_FAILURE() << "pixel " << px << "," << py << " chip " << want << ": " << int(got[0]) << ","
+                                  << int(got[1]) << "," << int(got[2]) << " for " << int(colour[0]) << ","
+                                  << int(colour[1]) << "," << int(colour[2]);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(compared, 480 * 290);
+        EXPECT_GT(onChips, 5000) << "the window's chips cover a good part of the frame";
     }
     const debug::MapViewerCamera& cam = debug::MapViewerPart::instance().viewCamera();
     EXPECT_EQ(cam.target.y, 17 * 4096);

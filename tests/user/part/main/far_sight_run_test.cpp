@@ -2,9 +2,13 @@
 // town's talker and talks to it; its event hands over the far-sight glass and teaches the
 // member white magic with its map view spell. The field menu's items page then uses the glass
 // (the map view opens and comes back to the items page), and the magic page casts the spell,
-// which opens the map view again and costs its MP.
+// which opens the map view again and costs its MP. The view shows the town's field whole with
+// the chosen place's world mark, and the town's own map comes back when it closes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/nitro/os/touch.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
@@ -19,6 +23,8 @@
 #include "user/world/state/user/menu/page/magic/mss_magic.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/wsc_nodes.h"
+#include "user/world/task/user/map2d/navi_map.h"
+#include "user/world/task/user/map2d/navi_map_icon.h"
 
 namespace {
 
@@ -45,6 +51,26 @@ protected:
         step();
     }
     static ItemBag& bag() { return *gpGetGameParameter()->getItemBag(); }
+    // A tap at (x, y) of the touch screen: down for one frame, then up.
+    static void tap(f32 x, f32 y)
+    {
+        TouchPointerRecord& p = TouchPointer();
+        p.firstX = x;
+        p.firstY = y;
+        p.contacts = p.latchedContacts = 1;
+        step();
+        p.contacts = p.latchedContacts = 0;
+        step();
+        step();
+    }
+    // The navigation map's world marks, the first created first.
+    static std::vector<map2d::NMICommonWorld*> worldMarks()
+    {
+        std::vector<map2d::NMICommonWorld*> marks;
+        for (map2d::INaviMapIcon* i = map2d::INaviMapIcon::dgsllHead(); i; i = i->dgsllGetNext())
+            if (auto* m = dynamic_cast<map2d::NMICommonWorld*>(i)) marks.insert(marks.begin(), m);
+        return marks;
+    }
 };
 
 TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
@@ -96,10 +122,27 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
     ASSERT_TRUE(runUntil([&] { return current() == view && view->phase() == MSSFarsee::kInput; }, 200));
     EXPECT_EQ(view->returnPage(), items);
     EXPECT_FALSE(view->places().listed.empty()) << "the town's field has places to show";
+    // The town's field shown whole on the lower screen: the town's mark, its two world marks
+    // hidden until a place is chosen (no cursor waits on the list); a tap on the second place
+    // chooses it, and its mark alone shows.
+    EXPECT_TRUE(map2d::isExpanded());
+    EXPECT_EQ(view->selected(), MSSFarsee::kNoneSelected);
+    const std::vector<map2d::NMICommonWorld*> marks = worldMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    for (const map2d::NMICommonWorld* m : marks) EXPECT_EQ(m->shown, 0);
+    tap(360, 62);  // place 1: (262, 42) to (458, 82)
+    ASSERT_EQ(view->selected(), 1);
+    EXPECT_EQ(marks[0]->shown, 0);
+    EXPECT_EQ(marks[1]->shown, 1);
 
-    // Cancel leaves the map view for the items page; cancel twice more back to the list.
+    // Cancel leaves the map view for the items page, the town's own map back on the lower
+    // screen; cancel twice more back to the list.
     press(kCancel);
     ASSERT_TRUE(runUntil([&] { return current() == items && items->phase() == MSSItem::kNormalList; }, 300));
+    EXPECT_FALSE(map2d::isExpanded());
+    ASSERT_NE(map2d::findNaviMapTask(), nullptr);
+    EXPECT_EQ(map2d::findNaviMapTask()->kind, map2d::kTown);
+    EXPECT_TRUE(worldMarks().empty());
     press(kCancel);
     press(kCancel);
     ASSERT_TRUE(runUntil([&] { return current() == menu()->pages().root; }, 300));
