@@ -130,10 +130,11 @@ void CallerTalk(ScriptAssembler& a, unsigned entry, const RoadTargets& targets)
     a.setEntry(entry, kRoadCaller, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
 }
 
-// The asker: its question.
+// The asker: its question (an event from the talk on, as every talk here is).
 void AskerTalk(ScriptAssembler& a, unsigned entry, const RoadTargets& targets)
 {
     const u32 code = a.here();
+    a.op(kOpEventStart).u16v(0);
     a.op(kOpSetFlag).u16v(kPrescmdFlagBank).u16v(kPrescmdTriggerFlag);
     a.op(kOpJump).u32v(targets.question);
     a.setEntry(entry, kRoadAsker, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
