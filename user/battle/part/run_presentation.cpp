@@ -3,6 +3,7 @@
 #include "system/ds/vram/ds_tex_div_loader.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_special.h"
 #include "user/battle/playback/hud_playback.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
@@ -57,6 +58,7 @@ RunPresentation::RunPresentation(BattleRun& run)
 {
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_playback.setBehavior(kind::kEscape, &m_escape);
+    m_special = std::make_unique<RunSpecial>(run, *this);
 }
 
 RunPresentation::~RunPresentation()
@@ -91,6 +93,7 @@ void RunPresentation::start()
     services.sounds = &m_sounds;
     services.players = &m_players;
     m_started = true;
+    m_special->start();
 }
 
 void RunPresentation::buildPartyModels()
@@ -108,6 +111,7 @@ void RunPresentation::end()
 {
     if (!m_started) return;
     m_started = false;
+    m_special->end();
     for (u32 slot = 0; slot < PlayerPartySide::kSlotCount; ++slot) {
         BattlePlayer* p = m_run.party.getPlayer(slot);
         if (p->modelIndex >= 0) m_players.model().releaseModel(*p);
@@ -155,6 +159,7 @@ void RunPresentation::frame()
     m_effects.flush();
     m_effects.update();
     BattleSound::instance().update();
+    m_special->frame();
 }
 
 void RunPresentation::drawMain()
@@ -167,7 +172,9 @@ void RunPresentation::drawMain()
 
 void RunPresentation::drawLayers()
 {
-    if (m_started) display().drawLayers();
+    if (!m_started) return;
+    display().drawLayers();
+    m_special->drawLayers();
 }
 
 }  // namespace btl

@@ -16,6 +16,7 @@
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/presentation_standins.h"
 #include "user/battle/part/run_present_adapters.h"
+#include "user/battle/part/run_special_forms.h"
 #include "user/battle/playback/battle_behavior.h"
 #include "user/battle/playback/game_records.h"
 #include "user/battle/player_model/player_presentation.h"
@@ -28,6 +29,7 @@ class Battle2D;
 class BattleDisplay;
 class BattleRun;
 class HudPlayback;
+class RunSpecial;
 
 class RunPresentation {
 public:
@@ -67,6 +69,8 @@ public:
     RunPlaybackBattle& battle() { return m_battle; }
     bool started() const { return m_started; }
     const StandinSideHolder& partyHolder() const { return m_partyHolder; }
+    // The special fighters' and scenes' installs (run_special.h).
+    RunSpecial& special() { return *m_special; }
 
 private:
     BattleRun& m_run;
@@ -82,7 +86,7 @@ private:
     RunMotionServices m_motionServices;
     std::unique_ptr<MotionActionSet> m_motions[kPartyMembers];
     RunPlaybackBattle m_battle;
-    RunFighterForms m_forms;
+    RunSpecialForms m_forms;
     RunPlaybackHud m_hud;
     std::unique_ptr<HudPlayback> m_hudPlayback;
     GameRecords m_records;
@@ -90,6 +94,7 @@ private:
     StandinSideHolder m_monsterHolder{true};
     StandinEscapeBehavior m_escape;
     BattleBehavior m_playback;
+    std::unique_ptr<RunSpecial> m_special;
     bool m_started = false;
 };
 
