@@ -24,6 +24,7 @@ constexpr u8 kSkipConfirmed = 3;
 
 BattleCast* g_current = nullptr;
 BattleCastCameraMaker g_cameraMaker = nullptr;
+BattleCastSkipFrameHook g_skipFrameHook = nullptr;
 
 void freeBlock(void*& block)
 {
@@ -36,6 +37,13 @@ BattleCastCameraMaker btlSetCastCameraMaker(BattleCastCameraMaker maker)
 {
     BattleCastCameraMaker before = g_cameraMaker;
     g_cameraMaker = maker;
+    return before;
+}
+
+BattleCastSkipFrameHook btlSetCastSkipFrameHook(BattleCastSkipFrameHook hook)
+{
+    BattleCastSkipFrameHook before = g_skipFrameHook;
+    g_skipFrameHook = hook;
     return before;
 }
 
@@ -117,6 +125,7 @@ bool BattleCast::step()
         u32 frames = 0;
         while (manager.skipRun && events.eventRunning) {
             if (++frames > kSkipFrameLimit) ORV_PANIC(kSrc, "battle cast skip did not reach the end of the scene.");
+            if (frames > 1 && g_skipFrameHook) g_skipFrameHook();
             events.update();
         }
         manager.skipRun = 0;

@@ -12,6 +12,9 @@
 namespace evt {
 class EventCamera;
 }
+namespace ds::sys3d {
+class CCamera;
+}
 
 namespace btl {
 
@@ -24,10 +27,17 @@ public:
     virtual void resetToDefaults() = 0;
     // The camera's frame update and application.
     virtual void update() = 0;
+    // The same camera as the scenes take it (null: the scenes keep theirs).
+    virtual ds::sys3d::CCamera* sceneCamera() { return nullptr; }
 };
 using BattleCastCameraMaker = BattleCastCamera* (*)();
 // Returns the maker installed before.
 BattleCastCameraMaker btlSetCastCameraMaker(BattleCastCameraMaker maker);
+
+// Run before each further script frame of a confirmed skip (the battle installs the step that
+// lets queued texture transfers complete); null runs nothing. Returns the hook installed before.
+using BattleCastSkipFrameHook = void (*)();
+BattleCastSkipFrameHook btlSetCastSkipFrameHook(BattleCastSkipFrameHook hook);
 
 class BattleCast {
 public:
@@ -58,6 +68,7 @@ public:
     State state() const { return m_state; }
     // Null without a camera maker.
     evt::EventCamera* camera() { return m_camera ? m_camera->eventCamera() : nullptr; }
+    ds::sys3d::CCamera* sceneCamera() { return m_camera ? m_camera->sceneCamera() : nullptr; }
     // The scene running now, null when none.
     static BattleCast* current();
 

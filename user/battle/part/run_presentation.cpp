@@ -3,6 +3,7 @@
 #include "system/ds/vram/ds_tex_div_loader.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_special.h"
 #include "user/battle/playback/hud_playback.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
@@ -72,6 +73,7 @@ RunPresentation::RunPresentation(BattleRun& run)
     m_motionServices.setModels(&m_players.model());
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_playback.setBehavior(kind::kEscape, &m_escape);
+    m_special = std::make_unique<RunSpecial>(run, *this);
 }
 
 RunPresentation::~RunPresentation()
@@ -107,6 +109,7 @@ void RunPresentation::start()
     services.players = &m_players;
     m_playerActions->start();
     m_started = true;
+    m_special->start();
 }
 
 void RunPresentation::buildPartyModels()
@@ -126,6 +129,7 @@ void RunPresentation::end()
 {
     if (!m_started) return;
     m_started = false;
+    m_special->end();
     for (u32 slot = 0; slot < PlayerPartySide::kSlotCount; ++slot) {
         BattlePlayer* p = m_run.party.getPlayer(slot);
         if (p->modelIndex >= 0) m_players.model().releaseModel(*p);
@@ -173,6 +177,7 @@ void RunPresentation::frame()
     m_effects.flush();
     m_effects.update();
     BattleSound::instance().update();
+    m_special->frame();
 }
 
 void RunPresentation::drawMain()
@@ -185,7 +190,9 @@ void RunPresentation::drawMain()
 
 void RunPresentation::drawLayers()
 {
-    if (m_started) display().drawLayers();
+    if (!m_started) return;
+    display().drawLayers();
+    m_special->drawLayers();
 }
 
 }  // namespace btl

@@ -18,6 +18,7 @@
 #include "user/battle/part/run_player_actions.h"
 #include "user/battle/part/run_marks.h"
 #include "user/battle/part/run_present_adapters.h"
+#include "user/battle/part/run_special_forms.h"
 #include "user/battle/playback/battle_behavior.h"
 #include "user/battle/playback/game_records.h"
 #include "user/battle/player_model/player_presentation.h"
@@ -31,6 +32,7 @@ class Battle2D;
 class BattleDisplay;
 class BattleRun;
 class HudPlayback;
+class RunSpecial;
 
 class RunPresentation {
 public:
@@ -72,6 +74,8 @@ public:
     const StandinSideHolder& partyHolder() const { return m_partyHolder; }
     // The party's actions (the playback's party holder and form release).
     RunPlayerActions& playerActions() { return *m_playerActions; }
+    // The special fighters' and scenes' installs (run_special.h).
+    RunSpecial& special() { return *m_special; }
 
 private:
     BattleRun& m_run;
@@ -91,7 +95,7 @@ private:
     RunMotionServices m_motionServices;
     std::unique_ptr<MotionActionSet> m_motions[kPartyMembers];
     RunPlaybackBattle m_battle;
-    RunFighterForms m_forms;
+    RunSpecialForms m_forms;
     RunPlaybackHud m_hud;
     std::unique_ptr<HudPlayback> m_hudPlayback;
     GameRecords m_records;
@@ -100,6 +104,7 @@ private:
     StandinSideHolder m_monsterHolder{true};
     StandinEscapeBehavior m_escape;
     BattleBehavior m_playback;
+    std::unique_ptr<RunSpecial> m_special;
     bool m_started = false;
 };
 

@@ -498,6 +498,7 @@ void PlayerModel::refreshConditionMarks(BattlePlayer& p)
 
 s32 PlayerModel::setConditionEffect(BattlePlayer& p, s16 effect, s16 sub, u8 attachAt)
 {
+    if (!p.takesConditionEffect()) return -1;
     MarkSlot& slot = markOf(p);
     if (p.conditionEffect >= 0 && slot.effect == effect && slot.sub == sub) return sub;
     destroyConditionEffect(p);

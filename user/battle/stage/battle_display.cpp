@@ -112,6 +112,12 @@ void BattleDisplay::releaseBackground()
     lbmRelease(&m_lastMap);
 }
 
+void BattleDisplay::loadNamedStage(const char* name)
+{
+    releaseBackground();
+    if (name && name[0] != '\0') CStageMng::instance().setStageFromMass(&m_massFile, name);
+}
+
 void BattleDisplay::drawMain(bool frozen)
 {
     if (!frozen) {

@@ -41,6 +41,9 @@ public:
     void loadBackground();
     void reloadBackground();
     void releaseBackground();
+    // The background released, then the stage of that name from the archive (a battle
+    // scene's map).
+    void loadNamedStage(const char* name);
 
     // Scene 0 (the stage's frame step and the darkening rule first unless frozen).
     void drawMain(bool frozen);

@@ -10,6 +10,7 @@ public:
     EventCamera* eventCamera() override { return &m_camera; }
     void resetToDefaults() override { m_camera.resetToDefaults(); }
     void update() override { m_camera.update(); }
+    ds::sys3d::CCamera* sceneCamera() override { return &m_camera; }
 
 private:
     EventCamera m_camera;

@@ -2,6 +2,8 @@
 // ends the event, skipped on the player's press when the script allows it, and released.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 #include "system/dgs/fade/dgs_fade.h"
@@ -195,6 +197,12 @@ TEST_F(BattleCastTest, ConfirmedSkipRunsTheScriptToItsEndCommandWithinOneFrame)
         a.op(kOpBtlEndEvent);
         evtest::End(a);
     });
+    // The battle's step between the frames of a skip (texture transfers) runs before every
+    // script frame but the first.
+    static std::vector<size_t> hookMarks;
+    hookMarks.clear();
+    const btl::BattleCastSkipFrameHook hookBefore =
+        btl::btlSetCastSkipFrameHook([] { hookMarks.push_back(evtest::probeLog().marks.size()); });
     btl::BattleCast scene;
     scene.setup(3, 7);
     scene.run();
@@ -207,6 +215,10 @@ TEST_F(BattleCastTest, ConfirmedSkipRunsTheScriptToItsEndCommandWithinOneFrame)
     EXPECT_LT(before, 5u);
     scene.run();
     EXPECT_EQ(evtest::probeLog().marks.size(), 50u);
+    btl::btlSetCastSkipFrameHook(hookBefore);
+    ASSERT_GE(hookMarks.size(), 45u);
+    EXPECT_GT(hookMarks.front(), before) << "not before the skip's first frame";
+    for (size_t i = 1; i < hookMarks.size(); ++i) EXPECT_EQ(hookMarks[i], hookMarks[i - 1] + 1) << i;
     EXPECT_EQ(scene.state(), btl::BattleCast::kFinished);
     EXPECT_EQ(manager.skipRun, 0);
     EXPECT_EQ(manager.skipState, 0);

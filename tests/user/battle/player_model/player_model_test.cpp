@@ -539,6 +539,27 @@ TEST_F(PlayerModelTest, ConditionMarkIsKeptReplacedAndSuppressed)
     EXPECT_EQ(player.conditionEffect, -1);
 }
 
+// A fighter whose model carries no condition marks (the NPC enemies): none is created for it.
+class MarklessPlayer : public BattlePlayer {
+public:
+    bool takesConditionEffect() const override { return false; }
+};
+
+TEST_F(PlayerModelTest, AModelWithoutConditionMarksGetsNone)
+{
+    MarklessPlayer npc;
+    npc.partyData = &record;
+    npc.characterId = kCharacter;
+    npc.partyPosition = 1;
+    model->buildModelNow(npc, false);
+    setCondition(7);
+    model->refreshConditionMarks(npc);
+    EXPECT_TRUE(marks.created.empty());
+    EXPECT_EQ(npc.conditionEffect, -1);
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(marks.created.size(), 1u) << "a member with the same conditions gets its mark";
+}
+
 TEST_F(PlayerModelTest, StoneLookSwapsPalettesAndFreezesTheMotion)
 {
     model->buildModelNow(player, false);

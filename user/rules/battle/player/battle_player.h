@@ -70,6 +70,8 @@ public:
     virtual s32 getShieldHand() const;
     // The item id in that hand of the record's equipment (0 right, else left).
     virtual s32 getEquippedItem(u32 hand) const;
+    // Whether the model carries condition mark effects (an NPC enemy carries none).
+    virtual bool takesConditionEffect() const { return true; }
 
     // The weapon record in that hand; null in the alternate form, as a frog, or no weapon.
     const WeaponRecord* getHandWeaponRecord(u32 hand) const;

@@ -107,6 +107,7 @@ public:
     void makeTextureName(char* out, std::size_t size) const override;
     s32 getShownCondition() const override { return BattleMonster::getShownCondition(); }
     s32 getConditionColourIndex(s32 condition) const override { return BattleMonster::getConditionColourIndex(condition); }
+    bool takesConditionEffect() const override { return false; }
 };
 
 }  // namespace btl

@@ -355,6 +355,9 @@ TEST_F(EnemyPlayerTest, MonsterSideAndMemberSideAnswers)
     enter(npc, 167);
     npc.conditions.set(0);
     EXPECT_EQ(static_cast<BaseBattleCharacter&>(static_cast<BattleMonster&>(npc)).getConditionColourIndex(0), 2);
+    // The member's condition marks: the enemy player carries them, the NPC none.
+    EXPECT_TRUE(static_cast<BattlePlayer&>(enemy).takesConditionEffect());
+    EXPECT_FALSE(static_cast<BattlePlayer&>(npc).takesConditionEffect());
 }
 
 TEST_F(EnemyPlayerTest, MissingParameterRecordIsFatal)

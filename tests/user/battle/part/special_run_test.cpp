@@ -1,0 +1,150 @@
+// The sample tree's boss of three parts (monster party 30) fought through the running battle:
+// the bosses' model work, the performers, the event output and the members' forms installed
+// for the battle and taken out at its end; the shared model's look follows the parts as they
+// fall, and the battle is won once all three are down.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/orv-mkdata/sample_tree_special.h"
+#include "user/battle/battle_cast.h"
+#include "user/battle/part/run_presentation.h"
+#include "user/battle/part/run_special.h"
+#include "user/battle/performer/performer.h"
+#include "user/battle/stage/battle_display.h"
+#include "user/rules/battle/fighter/fighter_services.h"
+#include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/special/arm_parts.h"
+#include "user/rules/battle/special/special_model_ops.h"
+#include "user/rules/battle/special/special_monsters.h"
+
+namespace {
+
+using battletest::BattleRunTest;
+using btl::BattleMotherHalbrick;
+
+class SpecialRunTest : public BattleRunTest {
+public:
+    void SetUp() override
+    {
+        BattleRunTest::SetUp();
+        btl::BattleOutsideData::instance().encounterId = orvtool::kSampleBossParty;
+        m_makerBefore = btl::setMonsterClassMaker(btl::makeSpecialMonster);
+    }
+    void TearDown() override
+    {
+        btl::setMonsterClassMaker(m_makerBefore);
+        BattleRunTest::TearDown();
+    }
+
+    static BattleMotherHalbrick* findBody(btl::BattleRun& run)
+    {
+        for (u8 slot = 0; slot < btl::MonsterPartySide::kSlotCount; ++slot) {
+            if (auto* body = dynamic_cast<BattleMotherHalbrick*>(run.monsters.getSlot(slot))) return body;
+        }
+        return nullptr;
+    }
+
+private:
+    btl::MonsterClassMaker m_makerBefore = nullptr;
+};
+
+// The look frame of texture animation 3 for the parts standing, as the boss's table gives it
+// (-1: the model is gone).
+s32 expectedLook(bool arm1, bool arm2, bool body)
+{
+    struct Row {
+        bool arm1, arm2, body;
+        s32 frame;
+    };
+    static constexpr Row kTable[] = {
+        {true, true, true, 0},   {true, false, true, 1},   {false, true, true, 2},   {false, false, true, 3},
+        {true, true, false, 4},  {true, false, false, 5},  {false, true, false, 6},  {false, false, false, -1},
+    };
+    for (const Row& r : kTable) {
+        if (r.arm1 == arm1 && r.arm2 == arm2 && r.body == body) return r.frame;
+    }
+    return -2;
+}
+
+TEST_F(SpecialRunTest, TheSpecialInstallsLastForTheBattle)
+{
+    btl::BattleRun run;
+    btl::RunPresentation& shown = *run.presentation;
+    run.start();
+    btl::RunSpecial& special = shown.special();
+    EXPECT_TRUE(special.started());
+    EXPECT_NE(btl::specialModelOps(), nullptr);
+    EXPECT_EQ(btl::fighterServices().formChanges, &special.playerForms());
+    // The battle-event sound calls reach the battle sound's output.
+    btl::BattleEventOutput* output = btl::btlSetEventOutput(nullptr);
+    EXPECT_NE(dynamic_cast<btl::RunCastOutput*>(output), nullptr);
+    btl::btlSetEventOutput(output);
+    // The performers draw in scene 0.
+    ds::sys3d::Scene* scene = shown.display().scene(0);
+    ASSERT_NE(scene, nullptr);
+    bool drawn = false;
+    for (u32 i = 0; i < scene->getLayerSize(btl::RunSpecial::kPerformerLayer); ++i) {
+        drawn = drawn || scene->getRenderObject(btl::RunSpecial::kPerformerLayer, i) == &btl::BattlePerformer::instance();
+    }
+    EXPECT_TRUE(drawn);
+
+    run.end();
+    EXPECT_FALSE(special.started());
+    EXPECT_EQ(btl::specialModelOps(), nullptr);
+    EXPECT_EQ(btl::fighterServices().formChanges, nullptr);
+    EXPECT_EQ(btl::btlSetEventOutput(nullptr), nullptr);
+}
+
+TEST_F(SpecialRunTest, TheBossShowsItsStandingPartsAsTheyFallAndTheBattleIsWon)
+{
+    btl::BattleRun run;
+    run.start();
+    BattleMotherHalbrick* body = findBody(run);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->arm1, nullptr);
+    ASSERT_NE(body->arm2, nullptr);
+    EXPECT_EQ(body->arm1->getMonsterId(), orvtool::kSampleBossArm1);
+    EXPECT_EQ(body->arm2->getMonsterId(), orvtool::kSampleBossArm2);
+    ASSERT_GE(body->modelIndex, 0) << "the main body loads the shared model";
+    EXPECT_EQ(body->arm1->modelIndex, -1) << "the arms load none";
+    EXPECT_EQ(body->shownFrame, 0);
+
+    // Every change of the look, with the parts standing when it changed.
+    struct Change {
+        s32 frame;
+        bool arm1, arm2, body;
+    };
+    std::vector<Change> changes;
+    s32 shown = body->shownFrame;
+    int frame = 0;
+    for (; frame < 9000 && !run.system.isHalted(); ++frame) {
+        run.touch = (frame % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+        if (body->shownFrame != shown) {
+            shown = body->shownFrame;
+            changes.push_back({shown, body->arm1->canAct(), body->arm2->canAct(), body->canAct()});
+        }
+        // Until every part is down, the shared model stays.
+        if (body->arm1->canAct() || body->arm2->canAct() || body->canAct()) {
+            ASSERT_GE(body->modelIndex, 0) << "frame " << frame;
+        }
+    }
+    ASSERT_TRUE(run.system.isHalted());
+    EXPECT_EQ(LastBattleResult, 0u) << "won";
+
+    // The arms fell one after the other, each showing the frame of the parts still standing;
+    // the last part to fall takes the shared model with it (its look is not redrawn).
+    ASSERT_EQ(changes.size(), 2u);
+    for (const Change& c : changes) {
+        EXPECT_EQ(c.frame, expectedLook(c.arm1, c.arm2, c.body)) << c.arm1 << c.arm2 << c.body;
+    }
+    EXPECT_EQ(changes.back().frame, 3) << "both arms down, the main body standing";
+    EXPECT_EQ(body->modelIndex, -1);
+    EXPECT_TRUE(body->allPartsDown());
+    run.end();
+}
+
+}  // namespace
