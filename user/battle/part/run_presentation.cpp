@@ -53,10 +53,12 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_effects(m_effectBackend),
       m_players(playerModelServices(m_playerPort, m_marks)),
       m_battle(run),
+      m_monsterActions(run),
       m_playback(playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms))
 {
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_playback.setBehavior(kind::kEscape, &m_escape);
+    m_monsterActions.install(m_playback);
 }
 
 RunPresentation::~RunPresentation()

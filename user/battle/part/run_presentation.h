@@ -15,6 +15,7 @@
 #include "user/battle/monster_model/character_mng_monster_models.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/presentation_standins.h"
+#include "user/battle/part/run_monster_actions.h"
 #include "user/battle/part/run_present_adapters.h"
 #include "user/battle/playback/battle_behavior.h"
 #include "user/battle/playback/game_records.h"
@@ -87,7 +88,8 @@ private:
     std::unique_ptr<HudPlayback> m_hudPlayback;
     GameRecords m_records;
     StandinSideHolder m_partyHolder{false};
-    StandinSideHolder m_monsterHolder{true};
+    RunMonsterActions m_monsterActions;
+    SideBehavior& m_monsterHolder = m_monsterActions.holder();
     StandinEscapeBehavior m_escape;
     BattleBehavior m_playback;
     bool m_started = false;
