@@ -151,6 +151,7 @@ Bytes WriteMonsterRecord(const MonsterDesc& d)
     putS32(b, 140, d.value2);
     PutU8(b, 144, d.battleClass);
     PutU16(b, 146, d.flags);
+    putS16(b, 148, d.castingMotion);
     return b;
 }
 

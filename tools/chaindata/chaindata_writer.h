@@ -87,6 +87,7 @@ struct MonsterDesc {
     s32 value2 = 0;
     u8 battleClass = 0;
     u16 flags = 0;
+    s16 castingMotion = 0;  // the motion it casts spells with (negative: none)
 };
 Bytes WriteMonsterRecord(const MonsterDesc& d);  // 152 bytes
 
