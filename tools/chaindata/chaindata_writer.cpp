@@ -157,6 +157,7 @@ Bytes WriteMonsterRecord(const MonsterDesc& d)
     putS32(b, 140, d.value2);
     PutU8(b, 144, d.battleClass);
     PutU16(b, 146, d.flags);
+    putS16(b, 148, d.castingMotion);
     return b;
 }
 
@@ -268,6 +269,24 @@ Bytes WriteMonsterCounterLists(const std::vector<MonsterCounterListDesc>& lists)
             putS16(b, at + 4 + 6 * i, l.entries[i].targetType);
             putS16(b, at + 6 + 6 * i, l.entries[i].chance);
         }
+    }
+    return b;
+}
+
+Bytes WriteAttackRecords(const std::vector<AttackRecordDesc>& records)
+{
+    Bytes b(records.size() * 28, 0);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const AttackRecordDesc& r = records[i];
+        const std::size_t at = i * 28;
+        putS32(b, at, r.hitFrame);
+        putS16(b, at + 6, r.hitPackage);
+        putS16(b, at + 8, r.hitNumber);
+        putS32(b, at + 12, r.soundFrame);
+        putS16(b, at + 18, r.soundGroup);
+        putS16(b, at + 20, r.soundNumber);
+        putS16(b, at + 24, r.settleFrame);
+        putS16(b, at + 26, r.resultFrame);
     }
     return b;
 }

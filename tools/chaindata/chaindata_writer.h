@@ -97,6 +97,7 @@ struct MonsterDesc {
     s32 value2 = 0;
     u8 battleClass = 0;
     u16 flags = 0;
+    s16 castingMotion = 0;  // the motion it casts spells with (negative: none)
 };
 Bytes WriteMonsterRecord(const MonsterDesc& d);  // 152 bytes
 
@@ -145,6 +146,20 @@ Bytes WriteMonsterConditionRecords(const std::vector<MonsterConditionDesc>& reco
 Bytes WriteMonsterActionLists(const std::vector<MonsterActionListDesc>& lists);
 Bytes WriteMonsterCounterLists(const std::vector<MonsterCounterListDesc>& lists);
 Bytes WriteMonsterChainData(const MonsterChainDesc& d);
+
+// A monster's attack record (entry 2 of the pack, 28 bytes, indexed by position: a monster
+// strikes with the record whose number is its monster id).
+struct AttackRecordDesc {
+    s32 hitFrame = 0;
+    s16 hitPackage = 0;
+    s16 hitNumber = 0;
+    s32 soundFrame = 0;
+    s16 soundGroup = -1;
+    s16 soundNumber = 0;
+    s16 settleFrame = 0;
+    s16 resultFrame = 0;
+};
+Bytes WriteAttackRecords(const std::vector<AttackRecordDesc>& records);
 
 // ---- monster_party_table.bbd.lz
 

@@ -107,6 +107,15 @@ MonsterChainDesc SampleMonsterChain()
         {.id = 2, .listId = 1, .kinds = kKindAttackedByBlow},
     });
     chain.raw[10] = WriteMonsterCounterLists({{.id = 1, .entries = {{{kAttack, kTargetAttacker, 30}, {0, 0, 0}}}}});
+    // Their blows (records 1 and 2, by monster id) within the 20 frames of the attack motion:
+    // the spark of effect 262 on the target, then the results.
+    const AttackRecordDesc slimeBlow{.hitFrame = 8, .hitPackage = 262, .hitNumber = 1, .soundFrame = 8,
+                                     .soundGroup = -1, .soundNumber = 0, .settleFrame = 10, .resultFrame = 12};
+    AttackRecordDesc hornetBlow = slimeBlow;
+    hornetBlow.hitFrame = hornetBlow.soundFrame = 5;
+    hornetBlow.settleFrame = 7;
+    hornetBlow.resultFrame = 9;
+    chain.raw[2] = WriteAttackRecords({AttackRecordDesc{}, slimeBlow, hornetBlow});
     AddSpecialMonsters(chain);
     return chain;
 }

@@ -126,6 +126,9 @@ void BattleMonsterBehavior::update(BattleBehavior& playback)
         else if (state == kCasting) spellCasting(playback);
         break;
     default:
+        // An action with nothing to perform (no behaviour and no generic path) ends at once
+        // rather than holding the battle for ever.
+        if (!behavior(actionId)) playback.finishStep();
         break;
     }
 }

@@ -66,6 +66,7 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_players(playerModelServices(m_playerPort, m_marks, m_motionSteps, m_hands)),
       m_battle(run),
       m_playerActions(std::make_unique<RunPlayerActions>(run, m_effects, m_players.model())),
+      m_monsterActions(run),
       m_playback(withPlayerActions(
           playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms),
           *m_playerActions))
@@ -74,6 +75,7 @@ RunPresentation::RunPresentation(BattleRun& run)
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_playback.setBehavior(kind::kEscape, &m_escape);
     m_special = std::make_unique<RunSpecial>(run, *this);
+    m_monsterActions.install(m_playback);
 }
 
 RunPresentation::~RunPresentation()

@@ -17,6 +17,7 @@
 #include "user/battle/part/presentation_standins.h"
 #include "user/battle/part/run_player_actions.h"
 #include "user/battle/part/run_marks.h"
+#include "user/battle/part/run_monster_actions.h"
 #include "user/battle/part/run_present_adapters.h"
 #include "user/battle/part/run_special_forms.h"
 #include "user/battle/playback/battle_behavior.h"
@@ -101,7 +102,8 @@ private:
     GameRecords m_records;
     std::unique_ptr<RunPlayerActions> m_playerActions;
     StandinSideHolder m_partyHolder{false};
-    StandinSideHolder m_monsterHolder{true};
+    RunMonsterActions m_monsterActions;
+    SideBehavior& m_monsterHolder = m_monsterActions.holder();
     StandinEscapeBehavior m_escape;
     BattleBehavior m_playback;
     std::unique_ptr<RunSpecial> m_special;

@@ -339,5 +339,26 @@ TEST_F(MonsterHolderTest, SomeCastersShowTheirSpellsOwnName)
     }
 }
 
+// Only a registered behaviour plays an action id with a table entry; an id with neither an
+// entry nor a generic path ends in its first update instead of holding the battle.
+TEST_F(MonsterHolderTest, TableBehavioursAndActionsWithoutPresentation)
+{
+    playbacktest::CountingHolder form{"form", log};
+    struct Adapter : btl::MonsterActionBehaviorBase {
+        explicit Adapter(playbacktest::CountingHolder& h) : holder(h) {}
+        void babStart(btl::BattleBehavior& b) override { holder.start(b); }
+        bool babUpdate(btl::BattleBehavior&) override { return ++holder.updates == 2; }
+        playbacktest::CountingHolder& holder;
+    } adapter{form};
+    holder().setBehavior(28, &adapter);
+    act(0, 28, 3001, {0});
+    EXPECT_TRUE(log.has("form start"));
+    EXPECT_EQ(updatesUntilFinished(5), 2);
+
+    act(0, 3, 3, {});
+    EXPECT_EQ(updatesUntilFinished(5), 1);
+    EXPECT_FALSE(log.has("attackMotion 5"));
+}
+
 }  // namespace
 }  // namespace macttest

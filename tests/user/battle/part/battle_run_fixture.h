@@ -6,6 +6,8 @@
 
 #include "platform/nitro/math/random.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "sound/bridge/snd_bridge.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/battle/part/battle_run.h"
@@ -45,11 +47,18 @@ public:
         btl::BattleOutsideData::instance().encounterId = 12;
         RandomSeed(7);
         LastBattleResult = 0xFFFFFFFFu;
+        // The divided file loader the game starts up and its parts step (effect packages).
+        ds::g_FileDivideLoader.initialize();
+        // The sound bridge the game starts up and its main loop steps: a sound effect asked
+        // for is started (or dropped) there, and then ends.
+        SndBridgeInitialize();
     }
     // Data a test writes over the sample's before the tables are loaded.
     virtual void writeData() {}
     void TearDown() override
     {
+        ds::g_FileDivideLoader.destroy();
+        SndBridgeTerminate();
         pl::PlayerParty::instance().unloadChainData();
         ItemManager::instance().unload();
         common::ConditionParameter::instance().unload();
@@ -78,7 +87,14 @@ public:
     static void stepFighting(btl::BattleRun& run)
     {
         fightForWaitingMembers(run);
+        stepFrame(run);
+    }
+    // One frame of the battle, and the divided file loader's step as the part's frame does it.
+    static void stepFrame(btl::BattleRun& run)
+    {
         run.step();
+        ds::g_FileDivideLoader.update();
+        SndBridgeUpdate();
     }
     // Frames until the battle halts (at most n); the fades step as the part's frame does.
     int runToHalt(btl::BattleRun& run, int n)
