@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,8 @@ using part::WorldPart;
 using playthrough::PlaySession;
 
 constexpr s32 kLogoPart = 1;
+// The stage profile's header; one byte per cell follows it.
+constexpr std::size_t kStageProfileHeaderSize = 28;
 
 // ---- damaging a copy of the sample tree
 
@@ -147,6 +150,28 @@ const Case kCases[] = {
          writeFile(f / "f01.stgprf", Bytes(whole.begin(), whole.begin() + 8));
      },
      true, "stgprf file broken \\(.*f01\\.stgprf\\)", 0},
+    // A column count far beyond the cells the file holds.
+    {"field_stage_profile_huge_count", "f01",
+     [](const fs::path& f) {
+         Bytes b = readFile(f / "f01.stgprf");
+         b[14] = 0xFF;
+         writeFile(f / "f01.stgprf", b);
+     },
+     true, "stgprf file broken \\(.*f01\\.stgprf\\)", 0},
+    // Every cell shows alias 1, which names a chip the field's archive does not hold.
+    {"field_chip_past_archive", "f01",
+     [](const fs::path& f) {
+         Bytes b = readFile(f / "f01.stgprf");
+         b[6] = 0xF9;  // alias 1: column 0xF9, row 9
+         b[10] = 0x09;
+         std::fill(b.begin() + kStageProfileHeaderSize, b.end(), u8{1});
+         writeFile(f / "f01.stgprf", b);
+     },
+     true, "massfile analysis failed!! \\(f01_F99 in STAGEMNG_f01\\.dat, named by f01\\.stgprf\\)", 0},
+    // The field menu's layout document: refused with its archive and entry, the menu opens without it.
+    {"field_menu_layout_damaged", "t00_00",
+     [](const fs::path& f) { changeEntry(f / "MENU_LAYOUT.dat", "layout_24.xbn", compressedNonsense); }, false,
+     "MENU_LAYOUT\\.dat \\(layout_24\\.xbn, entry 24\\): the layout document is damaged", 60},
     {"save_points_cut", "t00_00",
      [](const fs::path& f) {
          Bytes b = readFile(f / "morvo_savepoint.bbd");
