@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/nitro/math/random.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tools/orv-mkdata/sample_tree.h"
@@ -43,6 +44,8 @@ public:
         party.setupNewGame(false);
         btl::BattleOutsideData::reset();
         btl::BattleOutsideData::instance().encounterId = 12;
+        // The divided loader the game starts with: actions load effect packages through it.
+        ds::g_FileDivideLoader.initialize();
         RandomSeed(7);
         LastBattleResult = 0xFFFFFFFFu;
     }
@@ -50,6 +53,7 @@ public:
     virtual void writeData() {}
     void TearDown() override
     {
+        ds::g_FileDivideLoader.destroy();
         pl::PlayerParty::instance().unloadChainData();
         ItemManager::instance().unload();
         common::ConditionParameter::instance().unload();
@@ -74,11 +78,13 @@ public:
             m->commitCommand();
         }
     }
-    // One frame of the battle with the members' choices made as above.
+    // One frame of the battle with the members' choices made as above; the divided loader
+    // steps as the game's frame steps it.
     static void stepFighting(btl::BattleRun& run)
     {
         fightForWaitingMembers(run);
         run.step();
+        ds::g_FileDivideLoader.update();
     }
     // Frames until the battle halts (at most n); the fades step as the part's frame does.
     int runToHalt(btl::BattleRun& run, int n)
