@@ -74,6 +74,7 @@ TEST_F(RunScriptTest, ASoundEffectPlaysOnTheBattleSound)
     btl::BattleRun run;
     run.start();
     btl::BattleSound& sound = btl::BattleSound::instance();
+    sound.stopAllSE(0);  // every slot free, whatever an earlier battle left playing
     // The PC's sound layer loads no group asynchronously: the load is refused, nothing is
     // loading and the wait goes on at once; the sound itself plays from its own file.
     ASSERT_TRUE(runScript(run,
