@@ -16,7 +16,12 @@
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
+#include "user/item/data/item_bag.h"
 #include "user/state/battle/battle_debug_switches.h"
+#include "user/state/param/game_parameter.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/egs/character_mng.h"
@@ -192,6 +197,14 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
 
     // A forced encounter while walking: the battle, fought to its end, then the field where
     // it began.
+    // The party carries the sample's sword into the battle, so that a Fight's damage is more
+    // than its floor of 1.
+    for (u8 order = 0; order < pl::PlayerParty::kMemberCount; ++order) {
+        pl::Player* p = pl::PlayerParty::instance().getMember(order);
+        if (!p || !p->isActive()) continue;
+        gpGetGameParameter()->getItemBag()->add(orvtool::kSampleSword, 1);
+        ASSERT_TRUE(p->equipItem(0, orvtool::kSampleSword, false));
+    }
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 2, 0);
     LastBattleResult = kBattleResultLost;
     ASSERT_TRUE(session.step(kBattleWalkFrom - session.frame()));

@@ -42,7 +42,11 @@ bool CharacterMngFighterModels::isMotionEnd(s32 model) const { return Mng().isMo
 
 s32 CharacterMngFighterModels::getMotionId(s32 model) const { return Mng().getMotionId(model); }
 
-Fixed32 CharacterMngFighterModels::getMotionFrame(s32 model) const { return Mng().getMotionFrame(model); }
+// The character manager counts whole frames; the fighters read 20.12.
+Fixed32 CharacterMngFighterModels::getMotionFrame(s32 model) const
+{
+    return static_cast<Fixed32>(static_cast<u32>(Mng().getMotionFrame(model)) << 12);
+}
 
 void CharacterMngFighterModels::setMotionSpeed(s32 model, Fixed32 speed) { Mng().setMotionSpeed(model, speed); }
 

@@ -92,7 +92,8 @@ void tap(PlaySession& session, const std::string& buttons)
     ASSERT_TRUE(session.step(3));
 }
 
-// Replaces the running battle's script file with `text` and runs its event 1 at once.
+// Replaces the running battle's script file with `text` and runs its event 1 at once (the
+// caller loads the encounter's own file again before the battle goes on).
 void runScript(btl::BattleRun& run, const std::string& text)
 {
     static std::vector<u8> bytes;
@@ -205,6 +206,7 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     EXPECT_EQ(status->hpCurrent[row], rowMember->hp.maximum);
     EXPECT_EQ(run->commands.choosingMode(), -1);
     runScript(*run, "event 1\nStart\nEndEventMode\nEnd\n");
+    run->script.engine()->load();  // the encounter's own script again
 
     for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
     session.setFrameObserver(nullptr);

@@ -83,7 +83,8 @@ public:
             m->commitCommand();
         }
     }
-    // One frame of the battle with the members' choices made as above.
+    // One frame of the battle with the members' choices made as above; the divided loader
+    // steps as the game's frame steps it.
     static void stepFighting(btl::BattleRun& run)
     {
         fightForWaitingMembers(run);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
+#include "user/item/data/item_bag.h"
 #include "user/battle/effect/battle_effect.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/run_presentation.h"
@@ -83,6 +85,7 @@ struct Seen {
     int start = -1, swing = -1, hitEffect = -1, hit = -1, finished = -1;
     s32 swingFrameAtHitEffect = -1;
     u32 effectsAtSwing = 0;
+    s32 lastSwingFrame = -1;
     bool swingOverAtHit = false;
     bool resultsShownAtHit = false;
     bool monsterGone = false;
@@ -120,10 +123,12 @@ void look(btl::BattleRun& run, int frame, Seen& s)
             s.swing = frame;
             s.effectsAtSwing = shown.effects().liveCount();
         }
+        // The holder saw the swing's frame as the last frame left it (the models step after it).
         if (s.swing >= 0 && s.hitEffect < 0 && shown.effects().liveCount() > s.effectsAtSwing) {
             s.hitEffect = frame;
-            s.swingFrameAtHitEffect = member->getMotionFrame() >> 12;
+            s.swingFrameAtHitEffect = s.lastSwingFrame;
         }
+        s.lastSwingFrame = member->getMotionFrame() >> 12;
         if (s.hit < 0 && s.target && s.target->hp.current < s.hpAtStart) {
             s.hit = frame;
             s.damage = s.hpAtStart - s.target->hp.current;
@@ -151,9 +156,20 @@ void look(btl::BattleRun& run, int frame, Seen& s)
 // The battle debug switches that make a Fight's damage exact, on for one test.
 class ExactFightTest : public BattleRunTest {
 public:
+    static constexpr u8 kLevel = 5;
     void SetUp() override
     {
         BattleRunTest::SetUp();
+        // Members with the sample's sword at level 5, so that the damage is well above its
+        // floor of 1 and below the sturdy monsters' HP.
+        pl::PlayerParty& members = pl::PlayerParty::instance();
+        for (u8 order = 0; order < pl::PlayerParty::kMemberCount; ++order) {
+            pl::Player* p = members.getMember(order);
+            if (!p || !p->isActive()) continue;
+            p->setLevel(kLevel);
+            gpGetGameParameter()->getItemBag()->add(orvtool::kSampleSword, 1);
+            ASSERT_TRUE(p->equipItem(0, orvtool::kSampleSword, false));
+        }
         btl::FlagBits32& switches = btl::FlagBits32::instance();
         switches.set(btl::FlagBits32::kSurelyHit);
         switches.set(btl::FlagBits32::kPhysicsRandomMax);
@@ -202,7 +218,9 @@ TEST_F(ExactFightTest, AFightIsSwungHitsAtItsTimingAndTakesTheFormulasDamage)
     EXPECT_TRUE(seen.swingOverAtHit);
     EXPECT_TRUE(seen.resultsShownAtHit);
     EXPECT_GT(seen.finished, seen.hit);
-    EXPECT_GT(seen.expectedDamage, 1);
+    EXPECT_GT(seen.expectedDamage, 10) << int(seen.actor->getLevel()) << " " << int(seen.actor->getStats()->strength) << " "
+                                        << seen.actor->getAttackBlock()->attack << " " << int(seen.target->getStats()->vitality)
+                                        << " " << seen.target->getDefenceBlock()->defence << " " << int(seen.target->getLevel());
     EXPECT_EQ(seen.damage, seen.expectedDamage);
     EXPECT_TRUE(seen.monsterGone);
     EXPECT_TRUE(seen.fanfare);

@@ -2,6 +2,7 @@
 // lookups stay inside the padded copies.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "system/ds/heap/ds_heap.h"
 #include "user/character/player/player_tables.h"
