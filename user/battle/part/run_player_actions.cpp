@@ -113,6 +113,11 @@ void RunPlayerActionModels::rebuildAppearance(BattlePlayer& player)
 
 // ---- summon stage
 
+RunSummonStage::RunSummonStage(BattleRun& run, PlayerModel& models)
+    : m_run(run), m_models(models), m_scene(makeRunSummonStage(run))
+{
+}
+
 void RunSummonStage::fadeOut()
 {
     dgs::FadeRecord(kMainScreen).fadeOut(0, false);

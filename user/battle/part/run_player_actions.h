@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/base/types.h"
+#include "user/battle/part/run_summon_stage.h"
 #include "user/battle/player_action/game/battle_player_action_world.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/player_action/install_player_actions.h"
@@ -73,11 +74,11 @@ private:
 };
 
 // The summon's staging in this battle: the fades, the party's models, the monsters, the HUD
-// and the battle-wide flags. No cut-scene cast is made (the battle cast is not part of this
-// battle), which the summon handles as a cast that could not be allocated.
+// and the battle-wide flags here; the cut-scene (the battle cast's scene, its camera, faces,
+// frame rate, toon table and the hidden stage) through the cast staging of run_summon_stage.h.
 class RunSummonStage final : public SummonStage {
 public:
-    RunSummonStage(BattleRun& run, PlayerModel& models) : m_run(run), m_models(models) {}
+    RunSummonStage(BattleRun& run, PlayerModel& models);
     void setHud(Battle2D* hud) { m_hud = hud; }
 
     void fadeOut() override;
@@ -87,8 +88,8 @@ public:
     void releasePartyModels() override;
     void rebuildPartyModels() override;
     void setMonstersHidden(bool hidden) override;
-    void setStageHidden(bool) override {}
-    void restoreStage() override {}
+    void setStageHidden(bool hidden) override { m_scene->setStageHidden(hidden); }
+    void restoreStage() override { m_scene->restoreStage(); }
     void hideHud() override;
     void showHud() override;
     bool hasAutoIcon() const override { return false; }
@@ -99,18 +100,18 @@ public:
     void refreshStatusMember(BattlePlayer&) override {}
     bool stateFlag(s32 flag) const override;
     void setStateFlag(s32 flag, bool on) override;
-    void resetFaces() override {}
-    void openFaces() override {}
-    void closeFaces() override {}
-    std::unique_ptr<SummonCast> createCast() override { return nullptr; }
-    void useCastCamera(SummonCast&) override {}
-    void useBattleCamera() override {}
+    void resetFaces() override { m_scene->resetFaces(); }
+    void openFaces() override { m_scene->openFaces(); }
+    void closeFaces() override { m_scene->closeFaces(); }
+    std::unique_ptr<SummonCast> createCast() override { return m_scene->createCast(); }
+    void useCastCamera(SummonCast& cast) override { m_scene->useCastCamera(cast); }
+    void useBattleCamera() override { m_scene->useBattleCamera(); }
     void setCameraMode(s32) override {}
-    void setFrameRate(s32) override {}
+    void setFrameRate(s32 rate) override { m_scene->setFrameRate(rate); }
     void setSummonEvent(u8) override {}
-    void whitenToonTable() override {}
-    void greyToonTable() override {}
-    bool summonEvent(u32, s32*) const override { return false; }
+    void whitenToonTable() override { m_scene->whitenToonTable(); }
+    void greyToonTable() override { m_scene->greyToonTable(); }
+    bool summonEvent(u32 parameter, s32* eventId) const override { return m_scene->summonEvent(parameter, eventId); }
     s32 monsterPartyId() const override;
     void endBattle() override;
 
@@ -118,6 +119,7 @@ private:
     BattleRun& m_run;
     PlayerModel& m_models;
     Battle2D* m_hud = nullptr;
+    std::unique_ptr<SummonStage> m_scene;
 };
 
 // The battle music and status rows the show behaviour reaches.

@@ -23,8 +23,7 @@ constexpr u32 kCameraIndexByte = 1;
 constexpr u32 kEffectScene = 0;
 
 PlaybackServices playbackServices(BattleRun& run, BattleEffect& effects, PlaybackHud& hud, PlaybackBattle& battle,
-                                  PresentationRecords& records, SideBehavior& party, SideBehavior& monsters,
-                                  FighterForms& forms)
+                                  PresentationRecords& records, SideBehavior& monsters, FighterForms& forms)
 {
     PlaybackServices s;
     s.roster = &run.characters;
@@ -32,7 +31,6 @@ PlaybackServices playbackServices(BattleRun& run, BattleEffect& effects, Playbac
     s.hud = &hud;
     s.battle = &battle;
     s.records = &records;
-    s.playerHolder = &party;
     s.monsterHolder = &monsters;
     s.forms = &forms;
     return s;
@@ -68,7 +66,7 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_playerActions(std::make_unique<RunPlayerActions>(run, m_effects, m_players.model())),
       m_monsterActions(run),
       m_playback(withPlayerActions(
-          playbackServices(run, m_effects, m_hud, m_battle, m_records, m_partyHolder, m_monsterHolder, m_forms),
+          playbackServices(run, m_effects, m_hud, m_battle, m_records, m_monsterHolder, m_forms),
           *m_playerActions))
 {
     m_motionServices.setModels(&m_players.model());

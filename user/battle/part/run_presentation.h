@@ -72,7 +72,6 @@ public:
     MotionActionSet& motions(u32 slot) { return *m_motions[slot]; }
     RunPlaybackBattle& battle() { return m_battle; }
     bool started() const { return m_started; }
-    const StandinSideHolder& partyHolder() const { return m_partyHolder; }
     // The party's actions (the playback's party holder and form release).
     RunPlayerActions& playerActions() { return *m_playerActions; }
     // The special fighters' and scenes' installs (run_special.h).
@@ -101,7 +100,6 @@ private:
     std::unique_ptr<HudPlayback> m_hudPlayback;
     GameRecords m_records;
     std::unique_ptr<RunPlayerActions> m_playerActions;
-    StandinSideHolder m_partyHolder{false};
     RunMonsterActions m_monsterActions;
     SideBehavior& m_monsterHolder = m_monsterActions.holder();
     StandinEscapeBehavior m_escape;

@@ -20,9 +20,9 @@ constexpr s32 kStandingRequest = 38;
 // The summon record: {i16 action parameter, i16 event id}.
 constexpr u32 kSummonEventAt = 2;
 
-class RunSummonStage : public SummonStage {
+class CastSummonStage : public SummonStage {
 public:
-    explicit RunSummonStage(BattleRun& run) : m_run(run) {}
+    explicit CastSummonStage(BattleRun& run) : m_run(run) {}
 
     void fadeOut() override
     {
@@ -135,6 +135,6 @@ void RunSummonCast::setNearFar(Fixed32 nearPlane, Fixed32 farPlane)
     if (ds::sys3d::CCamera* camera = scene ? scene->sceneCamera() : nullptr) camera->setNearFar(nearPlane, farPlane);
 }
 
-std::unique_ptr<SummonStage> makeRunSummonStage(BattleRun& run) { return std::make_unique<RunSummonStage>(run); }
+std::unique_ptr<SummonStage> makeRunSummonStage(BattleRun& run) { return std::make_unique<CastSummonStage>(run); }
 
 }  // namespace btl
