@@ -238,7 +238,10 @@ TEST_F(BattleRunTest, TheAbilitysWeaponFlagDecidesWhetherTheWeaponsAreOut)
         const u8 want = c.shows < 0 ? 7 : static_cast<u8>(c.shows);
         EXPECT_EQ(p->weaponShown[0], want) << c.command;
         EXPECT_EQ(p->weaponShown[1], want) << c.command;
-        for (int i = 0; i < 400 && !run.presentation->playback().isFinished(); ++i) run.presentation->playback().update();
+        for (int i = 0; i < 400 && !run.presentation->playback().isFinished(); ++i) {
+            run.presentation->playback().update();
+            ds::g_FileDivideLoader.update();
+        }
         run.presentation->playback().end();
     }
 }
