@@ -51,7 +51,6 @@ const std::vector<SamplePart>& SampleParts()
         {"debug lobby", AddDebugLobbySample},
         {"shop", AddShopSample},
         {"difficulty screen", AddDifficultySample},
-        {"road", AddRoadSample},
     };
     return parts;
 }
