@@ -82,8 +82,9 @@ inline constexpr s16 kSampleMonsterNumber = 1;
 inline constexpr u16 kSampleMonsterColour = 0x001F;
 inline constexpr s16 kSampleMonsterHalf = 7 * 4096;
 inline constexpr s32 kSampleMonsterIdle = 101, kSampleMonsterAttack = 201;
-// The second attack (the command a monster's own list gives for its other blow) swings the same way.
-inline constexpr s32 kSampleMonsterSecondAttack = 202;
+// The second attack (the command a monster's own list gives for its other blow, also the sample
+// boss's first arm's blow) and the sample boss's body's blow hold the same still pose.
+inline constexpr s32 kSampleMonsterSecondAttack = 202, kSampleBossBodyAttack = 203;
 inline constexpr u16 kSampleMonsterAttackFrames = 20;
 void AddViewerSample(SampleTree& tree);
 // The floor colours of the battle backgrounds 1 and 5 the field's battles are fought on

@@ -77,6 +77,7 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {504, "battle_common.efp.lz", Pack(CommonRecords())},
         {-1, "e011.efp.lz", Pack({Sparks(610, 20, 31, 31, 0)})},
         {-1, "e202.efp.lz", Pack({Sparks(613, 31, 24, 8, 0)})},
+        {-1, "e286.efp.lz", Pack({Sparks(614, 28, 28, 20, 0)})},
         {-1, "e240.efp.lz", Pack({Sparks(611, 24, 24, 24, 0)})},
         {-1, "e262.efp.lz", Pack({Sparks(612, 26, 22, 14, 4096)})},
         {-1, "e680.efp.lz",
@@ -105,6 +106,7 @@ std::vector<BattleEffectId> BattleEffectIds()
         {kSampleBattleHitEffect, {600, 601, 602}},
         {11, {610, 610}},
         {202, {613, 613}},
+        {286, {614, 614}},  // the common package of attack commands other than Fight
         {240, {611, 611}},
         {262, {612, 612}},
         {680, {620, 620, 621, 622, 623, 624, 625, 626, 627}},
