@@ -109,8 +109,12 @@ TEST_F(TargetHudTest, PartyGaugesShowHpOrMpUnderThePresentMembers)
         EXPECT_EQ(hud->hpGauge[1].active, 0) << "absent member";
         EXPECT_EQ(hud->hpGauge[2].active, r.cell2 != 0);
         EXPECT_EQ(hud->hpGauge[3].active, 0) << "empty slot";
-        if (r.cell0) EXPECT_EQ(hud->hpGauge[0].barCell(), r.cell0);
-        if (r.cell2) EXPECT_EQ(hud->hpGauge[2].barCell(), r.cell2);
+        if (r.cell0) {
+            EXPECT_EQ(hud->hpGauge[0].barCell(), r.cell0);
+        }
+        if (r.cell2) {
+            EXPECT_EQ(hud->hpGauge[2].barCell(), r.cell2);
+        }
     }
     target.showPartyGauges(true, false);
     // Centred 16 points below the member's screen point (the gauge's left edge 16 to the left).
