@@ -45,7 +45,9 @@ TEST(SampleTreeBattleParam, TheSampleAbilitiesHaveHelpLines)
         ASSERT_TRUE(h.exists) << c.ability;
         EXPECT_EQ(h.lines[0].message, c.line0) << c.ability;
         EXPECT_EQ(h.lines[1].exists, c.line1 != 0) << c.ability;
-        if (c.line1) EXPECT_EQ(h.lines[1].message, c.line1) << c.ability;
+        if (c.line1) {
+            EXPECT_EQ(h.lines[1].message, c.line1) << c.ability;
+        }
     }
     p.clear();
 }

@@ -115,7 +115,9 @@ TEST_F(MonsterHolderTest, CounterAttackNameRule)
         bool named = false;
         for (const auto& l : log.lines) named = named || l.rfind("top", 0) == 0;
         EXPECT_EQ(named, c.top[0] != 0);
-        if (c.top[0]) EXPECT_TRUE(log.has(c.top));
+        if (c.top[0]) {
+            EXPECT_TRUE(log.has(c.top));
+        }
         EXPECT_EQ(log.has("create 286 1"), c.command != 1);
         EXPECT_EQ(log.has("wse 100 0 1"), c.command != 1);
     }

@@ -221,7 +221,9 @@ TEST_F(SharedBehaviorTest, ChargeWaterChangesFormOnlyFromTheGuardForm)
         }
         EXPECT_EQ(updatesUntil("water 5", 3), 1);
         EXPECT_EQ(log.has("fadeOut 5"), c.guard != 0);
-        if (c.model[0]) EXPECT_TRUE(log.has(c.model));
+        if (c.model[0]) {
+            EXPECT_TRUE(log.has(c.model));
+        }
         EXPECT_EQ(monster(0).getCharacterVariable(0), 0);
         EXPECT_EQ(monster(0).getCharacterVariable(1), 1);
         world.playing = {129001};

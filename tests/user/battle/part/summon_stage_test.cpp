@@ -40,7 +40,9 @@ TEST(RunSummonCastTest, TheEventIdPlaysItsBattleSceneToTheEndWithTheFacesOpen)
         over = cast.update();
         ++frames;
         // The sample scene lets the player skip once it has started.
-        if (frames == 3) EXPECT_EQ(manager.skipState, 2);
+        if (frames == 3) {
+            EXPECT_EQ(manager.skipState, 2);
+        }
     }
     EXPECT_TRUE(over);
     // The scene's 45 frames of waiting, with its start and end around them.
