@@ -120,8 +120,8 @@ endfunction()
 
 # orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>] [RUNS <n>])
 # A libFuzzer target; ctest replays SEEDS and then runs ORV_FUZZ_RUNS mutations from the fixed
-# random seed ORV_FUZZ_SEED on a scratch corpus (ORV_FUZZ_SECONDS is only a guard); RUNS
-# lowers the count for a target whose inputs are slow to run.
+# random seed ORV_FUZZ_SEED on a scratch corpus, however long that takes (ORV_FUZZ_INPUT_SECONDS
+# only guards one input); RUNS lowers the count for a target whose inputs are slow to run.
 function(orv_fuzzer name)
   cmake_parse_arguments(A "" "SEEDS;RUNS" "SOURCES;DEPS" ${ARGN})
   if(NOT ORV_FUZZ)
@@ -144,7 +144,7 @@ function(orv_fuzzer name)
   add_test(NAME fuzz.${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 ${ORV_TEST_ENV}
             ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
-            -DSEEDS=${seed_args} -DSECONDS=${ORV_FUZZ_SECONDS} -DRUNS=${runs}
+            -DSEEDS=${seed_args} -DINPUT_SECONDS=${ORV_FUZZ_INPUT_SECONDS} -DRUNS=${runs}
             -DSEED=${ORV_FUZZ_SEED}
             -P ${ORV_ROOT}/cmake/RunFuzzer.cmake)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)

@@ -249,9 +249,12 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
 
     // The Fight is acted out and takes from the monster exactly the damage of the formulas.
     // The monster is made sturdy enough to outlast the blow; once it has landed, it is left
-    // with 1 HP so that the battle goes on as before.
+    // with 1 HP so that the battle goes on as before. Its maximum is set through its base
+    // maximum: a fighter's maximum is derived from it whenever its HP are read (the monsters'
+    // AI reads them as it chooses the next action), and a current value above the derived
+    // maximum is cut down to it.
     constexpr s32 kSturdy = 500;
-    target->hp.current = target->hp.maximum = kSturdy;
+    target->setHpAll(kSturdy);
     const s32 expectedDamage = expectedFightDamage(*chooser, *target);
     s32 damage = -1;
     while (gmGetCurrentPartId() == kBattlePart && damage < 0 && session.frame() < kConfirmTo) {
@@ -262,11 +265,7 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
         }
     }
     EXPECT_GT(expectedDamage, 1);
-    // KNOWN FAULT, open: since the monsters' own actions and the hand models are in the running
-    // battle, this blow takes 498 where the formula gives the chooser's single blow 447 (the
-    // fighters' values are unchanged between the choice and the blow); until the cause is found
-    // the fall is checked to be at least the formula's damage.
-    EXPECT_GE(damage, expectedDamage);
+    EXPECT_EQ(damage, expectedDamage);
     btl::FlagBits32::instance().word = 0;
 
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, kConfirmTo - session.frame()));

@@ -1,5 +1,6 @@
 #include "tools/battle/battle_param_writer.h"
 
+#include <iterator>
 #include <optional>
 
 #include "tools/common/byte_writer.h"
@@ -125,6 +126,17 @@ std::array<Bytes, 29> WriteBattleParamTables(const BattleParamDesc& d)
     return t;
 }
 
+KeyedDesc CommandPresentationRecord(const CommandPresentationDesc& d)
+{
+    KeyedDesc k;
+    k.id = d.command;
+    k.rest = Bytes(42, 0);  // bytes 2-43
+    for (std::size_t n = 0; n < d.preparation.size(); ++n) putS16(k.rest, 2 * n, d.preparation[n]);
+    const s16 tail[] = {d.followUp, d.package, d.effect, d.anchor, d.seGroup, d.seId};  // from byte 32
+    for (std::size_t i = 0; i < std::size(tail); ++i) putS16(k.rest, 30 + 2 * i, tail[i]);
+    return k;
+}
+
 KeyedDesc AbilityHelpRecord(s16 abilityId, s32 effect0, s32 effect1)
 {
     KeyedDesc k;
@@ -132,6 +144,20 @@ KeyedDesc AbilityHelpRecord(s16 abilityId, s32 effect0, s32 effect1)
     k.rest = Bytes(14, 0);  // bytes 2-15
     PutU32(k.rest, 2, static_cast<u32>(effect0));
     PutU32(k.rest, 6, static_cast<u32>(effect1));
+    return k;
+}
+
+KeyedDesc SummonRecordDesc(const SummonDesc& d)
+{
+    KeyedDesc k;
+    k.id = d.monsterId;
+    k.rest = Bytes(22, 0);  // bytes 2-23
+    for (u32 i = 0; i < 5; ++i) PutU16(k.rest, 2 * i, static_cast<u16>(d.candidates[i]));
+    PutU16(k.rest, 10, static_cast<u16>(d.package));
+    PutU16(k.rest, 12, static_cast<u16>(d.number));
+    PutU16(k.rest, 16, static_cast<u16>(d.soundGroup));
+    PutU16(k.rest, 18, static_cast<u16>(d.soundNumber));
+    k.rest[20] = d.placement;
     return k;
 }
 

@@ -80,11 +80,40 @@ Bytes WriteBattleParamPackRaw(const std::vector<Bytes>& tables);
 // The file as stored: the pack compressed with LZ77.
 Bytes WriteBattleParamFile(const BattleParamDesc& d);
 
+// A command's presentation (table 1, 44 bytes): a preparation motion per player number
+// 0-14, the follow-up motion (9999: the member's own idle), the effect (package, id, anchor:
+// 0 effect point, 1 model position, 2 hand joint) and the sound (group, id); -1 is none.
+struct CommandPresentationDesc {
+    s16 command = 0;
+    std::array<s16, 15> preparation = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    s16 followUp = -1;
+    s16 package = -1;
+    s16 effect = 0;
+    s16 anchor = 0;
+    s16 seGroup = -1;
+    s16 seId = 0;
+};
+KeyedDesc CommandPresentationRecord(const CommandPresentationDesc& d);
+
 // An ability's help lines (table 27): the ability id and the effect id of each of its two
 // lines (-1: none) at 4 and 8.
 KeyedDesc AbilityHelpRecord(s16 abilityId, s32 effect0, s32 effect1);
 // An effect's help row (table 28): its id, which is also its help message, and the four
 // value kinds of its line (-1: none) as signed bytes.
 HudValueDesc EffectHelpValue(s32 effectId, s8 k0, s8 k1 = -1, s8 k2 = -1, s8 k3 = -1);
+
+// A summoner's record (table 24, 24 bytes): the summoner's monster id, five candidate monster
+// ids (-1: none), the effect package (-1: none) and number, the sound group and number, and the
+// entry of the current formation row that places the newcomer.
+struct SummonDesc {
+    s16 monsterId = 0;
+    s16 candidates[5] = {-1, -1, -1, -1, -1};
+    s16 package = -1;
+    s16 number = 0;
+    s16 soundGroup = -1;
+    s16 soundNumber = 0;
+    u8 placement = 0;
+};
+KeyedDesc SummonRecordDesc(const SummonDesc& d);
 
 }  // namespace orvtool

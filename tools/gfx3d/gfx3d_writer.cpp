@@ -239,6 +239,8 @@ std::vector<u8> WriteModel(const ModelDesc& m)
     SetU16(out, 38, static_cast<u16>(m.triangleCount + m.quadCount));
     SetU16(out, 40, m.triangleCount);
     SetU16(out, 42, m.quadCount);
+    for (int i = 0; i < 6; ++i) SetU16(out, static_cast<std::size_t>(44 + 2 * i), static_cast<u16>(m.box[i]));
+    SetU32(out, 56, static_cast<u32>(m.boxScale));
 
     // Node information at +64.
     {

@@ -89,6 +89,9 @@ struct ModelDesc {
     std::vector<FixedMatrix43> envelopes;
     Fixed32 posScale = 4096;
     u16 vertexCount = 0, triangleCount = 0, quadCount = 0;
+    // The bounding box: corner x, y, z and width, height, depth, all times boxScale.
+    s16 box[6] = {};
+    Fixed32 boxScale = 0;
 };
 std::vector<u8> WriteModel(const ModelDesc& m);
 

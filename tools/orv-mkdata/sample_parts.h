@@ -132,5 +132,8 @@ void AddShopSample(SampleTree& tree);
 
 // The difficulty screen's question, button labels and hint (sample_tree_difficulty.cpp).
 void AddDifficultySample(SampleTree& tree);
+// The road through the town to the field: its townspeople's models and words
+// (sample_tree_road.h; their script entries go with the town's and the field's scripts).
+void AddRoadSample(SampleTree& tree);
 
 }  // namespace orvtool

@@ -51,6 +51,7 @@ const std::vector<SamplePart>& SampleParts()
         {"debug lobby", AddDebugLobbySample},
         {"shop", AddShopSample},
         {"difficulty screen", AddDifficultySample},
+        {"road", AddRoadSample},
     };
     return parts;
 }

@@ -11,6 +11,7 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
+#include "tools/orv-mkdata/sample_tree_boss_form.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 
 namespace orvtool {
@@ -117,11 +118,13 @@ MonsterChainDesc SampleMonsterChain()
     hornetBlow.resultFrame = 9;
     chain.raw[2] = WriteAttackRecords({AttackRecordDesc{}, slimeBlow, hornetBlow});
     AddSpecialMonsters(chain);
+    AddBossFormMonsters(chain);
     return chain;
 }
 
 // The field's encounters (sample_tree_field.cpp): party 12 two slimes, party 14 a slime and a
-// hornet, facing the party from -z; both enter the monster book (flag bit 1).
+// hornet, facing the party from -z; both enter the monster book (flag bit 1), and the party
+// may run from the second (flag bit 0).
 std::vector<MonsterPartyDesc> SampleMonsterParties()
 {
     MonsterPartyDesc twoSlimes;
@@ -131,11 +134,12 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     twoSlimes.slots[1] = {1, 0, 4 * kUnit, 0, -8 * kUnit, 0};
     MonsterPartyDesc mixed;
     mixed.id = 14;
-    mixed.flags = 2;
+    mixed.flags = 3;
     mixed.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
     mixed.slots[1] = {2, 0, 4 * kUnit, 4 * kUnit, -9 * kUnit, 0};
     std::vector<MonsterPartyDesc> parties = {twoSlimes, mixed};
     AddSpecialParties(parties);
+    AddBossFormParties(parties);
     return parties;
 }
 }  // namespace
@@ -162,7 +166,12 @@ BattleParamDesc SampleBattleParamDesc()
             d.weapons[static_cast<std::size_t>(c)].push_back(row);
         }
     }
-    d.abilityStaging = {{1, {}}, {2, {}}};
+    // Commands 1 and 2 are presented without motions, effects or sounds: their names only.
+    CommandPresentationDesc plain;
+    plain.command = 1;
+    d.abilityStaging = {CommandPresentationRecord(plain)};
+    plain.command = 2;
+    d.abilityStaging.push_back(CommandPresentationRecord(plain));
     BossOpeningDesc opening;  // no sample monster is a boss; one record keeps the table live
     opening.monsterId = 900;
     opening.camera[1] = 6 * kUnit;
@@ -183,6 +192,7 @@ BattleParamDesc SampleBattleParamDesc()
                     AbilityHelpRecord(4023, 70702, -1), AbilityHelpRecord(5001, 70705, -1)};
     d.hudValues = {EffectHelpValue(70700, 1, 0), EffectHelpValue(70701, 7), EffectHelpValue(70702, 17, 22),
                    EffectHelpValue(70703, 3, 4), EffectHelpValue(70704, 23), EffectHelpValue(70705, 10, 16)};
+    AddSpecialBattleParams(d);
     return d;
 }
 
@@ -191,7 +201,9 @@ void AddBattleParamSample(SampleTree& tree)
     tree.putFile("battle_parameter.chain.lz", WriteBattleParamFile(SampleBattleParamDesc()));
     tree.putFile("monster.chaindata.lz", WriteMonsterChainData(SampleMonsterChain()));
     tree.putFile("monster_party_table.bbd.lz", WriteMonsterPartyTable(SampleMonsterParties()));
-    tree.addMessages("morvo_battle.msd", {{70002, {u"Hornet"}}});
+    tree.addMessages("morvo_battle.msd", {{70002, {u"Hornet"}},
+                                          // what the door's boss shows before it lets a monster in
+                                          {70140, {u"The door creaks open..."}}});
 }
 
 }  // namespace orvtool

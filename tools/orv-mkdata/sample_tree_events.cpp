@@ -8,6 +8,7 @@
 #include "tools/orv-mkdata/sample_tree_cutctl.h"
 #include "tools/orv-mkdata/sample_tree_music.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
+#include "tools/orv-mkdata/sample_tree_road.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
@@ -43,31 +44,39 @@ std::vector<u8> GlobalScript()
     return a.build();
 }
 
-// The town keeper's map logic: sets its flag, calls the global greeting, and ends.
+// The town keeper's map logic: sets its flag, calls the global greeting, and ends. The road's
+// talks go on in the code of the caller's, the question's and the walker's events, each of
+// which begins where its writer is called.
 std::vector<u8> TownScript()
 {
     ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
-                             kSampleShopkeeperEntries + kSampleTalkerEntries + kSampleShopEntries);
+                             kSampleShopkeeperEntries + kSampleTalkerEntries + kSampleShopEntries + kRoadTownEntries);
     const u32 code = a.here();
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
     a.op(kOpEndSection);
     a.setEntry(0, kTownKeeper, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
+    RoadTargets road{};
+    road.cutsceneCaller = a.here();
     AddCutsceneCallerEntries(a, 1);
+    road.question = a.here();
     AddPrescmdTownEntries(a, 1 + kSampleCutsceneCallerEntries);
+    road.walker = a.here();
     AddCharcmdTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries);
     AddShopkeeperEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries);
     AddTalkerTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
                                 kSampleShopkeeperEntries);
     AddShopTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
                               kSampleShopkeeperEntries + kSampleTalkerEntries);
+    AddRoadTownEntries(a, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
+                              kSampleShopkeeperEntries + kSampleTalkerEntries + kSampleShopEntries, road);
     return a.build();
 }
 
 // The field's map logic: footsteps while the player walks.
 std::vector<u8> FieldScript()
 {
-    ScriptAssembler a(1, 1);
+    ScriptAssembler a(1, 1 + kRoadFieldEntries);
     const u32 code = a.here();
     a.op(kOpAttrSEPresetting).u8v(kSampleFootstepVolume).u8v(static_cast<u8>(kSampleFootstepPan));
     a.op(kOpBootActionMovingAttrSE).u16v(kPlayerCast).u16v(kSampleFootstepArchive).u16v(kSampleFootstepIndex);
@@ -75,6 +84,7 @@ std::vector<u8> FieldScript()
     AddMapMusic(a, kSampleFieldMusic);
     a.op(kOpEndSection);
     a.setEntry(0, kFieldLogic, ScriptAssembler::kNone, code, ScriptAssembler::kNone);
+    AddRoadFieldEntries(a, 1);
     return a.build();
 }
 }  // namespace
@@ -96,13 +106,16 @@ bool WriteEventSampleData(const std::string& files)
     AddShopkeeperCast(town);
     AddTalkerTownCast(town);
     AddShopTownCast(town);
+    AddRoadTownCast(town);
     MassWriter cast;
     cast.add("t00_00.hich.lz", LzCompress(WriteCastList(town)));
     CastDesc fieldLogic;
     fieldLogic.model = "n000_00";
     fieldLogic.castId = kFieldLogic;
     fieldLogic.kind = kMapLogicKind;
-    cast.add("f01.hich.lz", LzCompress(WriteCastList({fieldLogic})));
+    std::vector<CastDesc> field = {fieldLogic};
+    AddRoadFieldCast(field);
+    cast.add("f01.hich.lz", LzCompress(WriteCastList(field)));
     AddCutsceneEventFiles(scripts, cast);
     AddCutctlEventFiles(scripts, cast);
     AddBattleSceneEventFiles(scripts, cast);

@@ -8,6 +8,7 @@
 namespace orvtool {
 namespace {
 constexpr s32 kUnit = 4096;
+constexpr u8 kClassEnemyPlayer = 3;
 constexpr u8 kClassMainBody = 5;
 constexpr u8 kClassArm = 6;
 constexpr u16 kOpEndSection = 5;
@@ -52,9 +53,12 @@ void AddSpecialMonsters(MonsterChainDesc& chain)
     chain.monsters.push_back(Part(kSampleBossBody, kClassMainBody, 4, 2));
     chain.monsters.push_back(Part(kSampleBossArm1, kClassArm, 2, 3));
     chain.monsters.push_back(Part(kSampleBossArm2, kClassArm, 2, 4));
+    // The enemy player: quick enough to act before it falls.
+    chain.monsters.push_back(Part(kSampleEnemyPlayer, kClassEnemyPlayer, 6, 8));
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleBossBody, .defaultList = kAttackList},
                                             {.monsterId = kSampleBossArm1, .defaultList = kAttackList},
-                                            {.monsterId = kSampleBossArm2, .defaultList = kAttackList}});
+                                            {.monsterId = kSampleBossArm2, .defaultList = kAttackList},
+                                            {.monsterId = kSampleEnemyPlayer, .defaultList = kAttackList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
 }
 
@@ -67,6 +71,19 @@ void AddSpecialParties(std::vector<MonsterPartyDesc>& parties)
     boss.slots[1] = {kSampleBossBody, 0, 0, 0, -10 * kUnit, 0};
     boss.slots[2] = {kSampleBossArm1, 0, 5 * kUnit, 0, -8 * kUnit, 0};
     parties.push_back(boss);
+    MonsterPartyDesc person;
+    person.id = kSampleEnemyPlayerParty;
+    person.flags = 2;
+    person.slots[0] = {kSampleEnemyPlayer, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(person);
+}
+
+void AddSpecialBattleParams(BattleParamDesc& params)
+{
+    // {i16 character index, u16 right-hand item, u16 left-hand item}: bare hands.
+    const u16 character = static_cast<u16>(kSampleEnemyPlayerCharacter);
+    params.enemyPlayers.push_back(
+        {kSampleEnemyPlayer, {static_cast<u8>(character & 0xFF), static_cast<u8>(character >> 8), 0, 0, 0, 0}});
 }
 
 void AddBattleSceneEventFiles(MassWriter& scripts, MassWriter& cast)

@@ -83,7 +83,7 @@ std::vector<u8> WriteChipPack(const std::vector<u8>& model, const std::vector<u8
     return out;
 }
 
-std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std::string& material)
+std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std::string& material, bool boxed)
 {
     using namespace gfx3dtool;
     ModelDesc m;
@@ -109,6 +109,19 @@ std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std:
     m.sbc = Cat({{6, 0, 0, 0}, sbc::Node(0, 1), sbc::Mat(0), sbc::Shape(0), sbc::End()});
     m.vertexCount = 4;
     m.quadCount = 1;
+    if (boxed) {
+        // Halves at scale 2, so that the full width fits 16 bits.
+        const s16 q = static_cast<s16>(h / 2);
+        const s16 at = static_cast<s16>(y / 2);
+        if (flat) {
+            const s16 box[6] = {static_cast<s16>(-q), at, static_cast<s16>(-q), h, 0, h};
+            std::copy(box, box + 6, m.box);
+        } else {
+            const s16 box[6] = {static_cast<s16>(-q), static_cast<s16>(-q), at, h, h, 0};
+            std::copy(box, box + 6, m.box);
+        }
+        m.boxScale = 2 * 4096;
+    }
     sys3dtool::NmdpDesc d;
     d.resourceFile = WriteResFile({m}, nullptr);
     return sys3dtool::WriteNmdp(d);

@@ -41,7 +41,9 @@ std::vector<u8> WriteChipPack(const std::vector<u8>& model, const std::vector<u8
 // An NMDP model set of one untextured quad of one colour, lying in the XZ plane at height y
 // (flat) or standing in the XY plane, from -half to +half on both axes; lights off, both
 // faces drawn. The material is named `material`.
-std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat = true, const std::string& material = "mat");
+// With `boxed`, the model carries its bounding box.
+std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat = true, const std::string& material = "mat",
+                              bool boxed = false);
 // The same quad lying flat, white and textured with the 8 x 8 image "tex" and its palette
 // "tex_pl" (the names SolidTextureSet writes), so that the texture's palette colours it.
 std::vector<u8> TexturedQuadModel(s16 half, s16 y);

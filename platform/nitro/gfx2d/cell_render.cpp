@@ -17,6 +17,21 @@
 namespace {
 Emu2dRenderer* g_current = nullptr;
 Emu2dImageEntry g_images[kEmu2dImageTableSize];
+u32 g_lastSerial = 0;
+
+u32 NextSerial()
+{
+    if (++g_lastSerial == 0) g_lastSerial = 1;  // 0 marks a free entry
+    return g_lastSerial;
+}
+
+// The proxy's entry, when the proxy's own load still holds it.
+const Emu2dImageEntry* OwnEntry(const Emu2dImageProxy* proxy)
+{
+    if (!proxy || !proxy->entry || !proxy->entry->slot) return nullptr;
+    if (proxy->entry->serial != proxy->reserved[kEmu2dProxySerialWord]) return nullptr;
+    return proxy->entry;
+}
 std::vector<float> g_vertex;
 std::vector<float> g_texcoord;
 }  // namespace
@@ -76,8 +91,9 @@ void Emu2dLoadImageToProxy(ByteSpan png, u32, u32, Emu2dImageProxy* proxy, bool 
     if (!slot) return;
     for (auto& e : g_images) {
         if (e.slot) continue;
-        e = Emu2dImageEntry{slot, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)};
+        e = Emu2dImageEntry{slot, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), NextSerial()};
         proxy->entry = &e;
+        proxy->reserved[kEmu2dProxySerialWord] = e.serial;
         proxy->width = static_cast<u16>(w);
         proxy->height = static_cast<u16>(h);
         Emu2dCountTexture(1);
@@ -93,14 +109,16 @@ void Emu2dSetImageProxyPalette(Emu2dImageProxy* proxy, Emu2dPaletteProxy* palett
     proxy->palette = palette;
 }
 
-bool Emu2dIsImageProxyLoaded(const Emu2dImageProxy* proxy) { return proxy && proxy->entry; }
+bool Emu2dIsImageProxyLoaded(const Emu2dImageProxy* proxy) { return OwnEntry(proxy) != nullptr; }
 
 void Emu2dReleaseImageProxy(Emu2dImageProxy* proxy)
 {
     if (!proxy || !proxy->entry) return;
-    TexCacheRemove(proxy->entry->slot);
-    *proxy->entry = Emu2dImageEntry{};
-    Emu2dCountTexture(-1);
+    if (OwnEntry(proxy)) {
+        TexCacheRemove(proxy->entry->slot);
+        *proxy->entry = Emu2dImageEntry{};
+        Emu2dCountTexture(-1);
+    }
     *proxy = Emu2dImageProxy{};
 }
 
@@ -120,11 +138,19 @@ const Emu2dImageEntry* Emu2dGetImageEntry(int index)
     return &g_images[index];
 }
 
+int Emu2dImageTableCount()
+{
+    int n = 0;
+    for (const auto& e : g_images)
+        if (e.slot) ++n;
+    return n;
+}
+
 void Emu2dDrawCell(const Cell* cell)
 {
     if (OS_GetSkipDraw() || !cell || cell->quadCount == 0 || !cell->quads || !g_current) return;
     const Emu2dImageProxy* image = g_current->image;
-    if (!image || image->kind != kEmu2dImageKindPng || !image->entry || !image->entry->slot) return;
+    if (!image || image->kind != kEmu2dImageKindPng || !OwnEntry(image)) return;
     const Emu2dImageEntry& entry = *image->entry;
 
     float m[16];

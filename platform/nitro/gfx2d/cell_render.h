@@ -1,6 +1,11 @@
 // Drawing of cells and cell animations with the current renderer and the 2D matrix (the
 // geometry engine's current matrix), and the image proxies that hold PNG images in the
 // texture cache through a 64-entry image table.
+//
+// Each load gives its table entry a serial number that the proxy keeps too. A proxy whose
+// entry has since been released, cleared with the whole table or taken by another image no
+// longer matches it: such a proxy is not loaded, draws nothing and releases nothing, so an
+// old copy of a proxy can never remove or show another owner's image.
 #pragma once
 
 #include "platform/base/byte_span.h"
@@ -15,14 +20,17 @@ struct Emu2dImageEntry {
     u32 slot;  // 0 = free
     float invWidth;
     float invHeight;
+    u32 serial;  // of the load that filled the entry (0 = free)
 };
 
 struct Emu2dPaletteProxy {
     u32 words[5];  // cleared, never read: colours come from the PNG
 };
 
+inline constexpr int kEmu2dProxySerialWord = 0;  // the word of `reserved` that keeps the serial
+
 struct Emu2dImageProxy {
-    u32 reserved[4];  // cleared, not used on the PC
+    u32 reserved[4];  // cleared; word 0 keeps the serial of the proxy's load
     u16 width;
     u16 height;
     u32 kind;
@@ -62,11 +70,16 @@ void Emu2dInitPaletteProxy(Emu2dPaletteProxy* proxy);
 // PNG is ignored. A full image table is a fatal check.
 void Emu2dLoadImageToProxy(ByteSpan png, u32 unused1, u32 unused2, Emu2dImageProxy* proxy, bool nearest);
 void Emu2dSetImageProxyPalette(Emu2dImageProxy* proxy, Emu2dPaletteProxy* palette);
+// True while the proxy's own load still holds its table entry.
 bool Emu2dIsImageProxyLoaded(const Emu2dImageProxy* proxy);
+// Removes the proxy's texture and frees its table entry when the proxy still holds it; a proxy
+// with an entry that is no longer its own is only cleared; one without an entry is untouched.
 void Emu2dReleaseImageProxy(Emu2dImageProxy* proxy);
 // Removes every image-table texture and clears the table.
 void Emu2dReleaseImageTable();
 const Emu2dImageEntry* Emu2dGetImageEntry(int index);
+// Entries of the image table that hold an image.
+int Emu2dImageTableCount();
 
 void Emu2dDrawCell(const Cell* cell);
 void Emu2dDrawCellAnimation(const CellAnimation* anim);

@@ -254,6 +254,24 @@ void Geo3dEmitTriangle(const Geo3dVertexOut& a, const Geo3dVertexOut& b, const G
     }
 }
 
+void Geo3dSetClipPlane(u32 index, const f32 plane[4])
+{
+    if (index >= kGeo3dClipPlanes) return;
+    const GLdouble equation[4] = {plane[0], plane[1], plane[2], plane[3]};
+    // Given under the identity, the plane stays in view space whatever the model-view is.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glClipPlane(GL_CLIP_PLANE0 + index, equation);
+    glPopMatrix();
+    glEnable(GL_CLIP_PLANE0 + index);
+}
+
+void Geo3dClearClipPlanes()
+{
+    for (u32 i = 0; i < kGeo3dClipPlanes; ++i) glDisable(GL_CLIP_PLANE0 + i);
+}
+
 void Geo3dSubmitTriangles(const f32* positions, u32 count)
 {
     if (count == 0) return;

@@ -114,6 +114,13 @@ void Geo3dSubmitTriangles(const f32* positions, u32 count);
 // The texture-coordinate scales, also set by the BG and cell renderers.
 void Geo3dSetTexScale(f32 s, f32 t);
 
+// Clip planes in view space (the space vertices reach the graphics library in, in whole
+// units): while plane i is set, only what lies where a·x + b·y + c·z + d >= 0 is drawn. The
+// planes stay until cleared; an index of kGeo3dClipPlanes or more is ignored.
+inline constexpr u32 kGeo3dClipPlanes = 4;
+void Geo3dSetClipPlane(u32 index, const f32 plane[4]);
+void Geo3dClearClipPlanes();
+
 // Fog, toon table and box test.
 void Geo3dSetFogEnable(bool enable);
 void Geo3dSetFogColor(u16 rgb555);

@@ -61,7 +61,7 @@ void Cell::loadByName(u32 planeArg, const char* base) { loadFilesByName(planeArg
 void Cell::loadImageAt(u32 address)
 {
     if (character.imageWord() == 0) return;
-    Emu2dLoadImageToProxy(character.character(), address, plane, &imageProxy, imageOption != 0);
+    loadOwnImage(character.character(), address, plane, imageOption != 0);
 }
 
 void Cell::placeImage(u32 planeArg)
@@ -75,7 +75,7 @@ void Cell::placeImage(u32 planeArg)
 
 void Cell::ceLoadCg(u32 planeArg, ds::fs::CMassFile* mass, u32 index, bool compressed)
 {
-    Emu2dInitImageProxy(&imageProxy);
+    releaseOwnImage();
     character.load(mass, index, compressed, true);
     DebugTrace("Cell::ceLoadCg() mass %p index %u %s plane %u", static_cast<void*>(mass), index,
                compressed ? "true" : "false", planeArg);
@@ -84,7 +84,7 @@ void Cell::ceLoadCg(u32 planeArg, ds::fs::CMassFile* mass, u32 index, bool compr
 
 void Cell::ceLoadCgByName(u32 planeArg, const char* path)
 {
-    Emu2dInitImageProxy(&imageProxy);
+    releaseOwnImage();
     if (!path) {
         DebugTrace("キャラクターデータは読み込みません");
         return;
@@ -111,7 +111,7 @@ void Cell::setData(void* ncer, void* nanr, void* ncgr, void* nclr)
         const u32 address = 0;  // the proxy keeps no address on this platform
         character.release();
         character.NCData::set(ncgr, true);
-        Emu2dInitImageProxy(&imageProxy);
+        releaseOwnImage();
         loadImageAt(address);
         Emu2dSetImageProxyPalette(&imageProxy, &paletteProxy);
     }
@@ -124,7 +124,7 @@ void Cell::release()
     animation.release();
     character.release();
     palette.release();
-    Emu2dInitImageProxy(&imageProxy);
+    releaseOwnImage();  // its image-table entry and texture go back, not only the proxy
 }
 
 }  // namespace sys2d

@@ -133,8 +133,25 @@ void Sprite::setPriority(s32 p) { Manager::instance().setSpritePriority(this, p)
 
 void Sprite::tickAnim() { animation.tick(); }
 
+void Sprite::loadOwnImage(ByteSpan image, u32 address, u32 planeArg, bool nearest)
+{
+    releaseOwnImage();
+    Emu2dLoadImageToProxy(image, address, planeArg, &imageProxy, nearest);
+    m_ownsImage = Emu2dIsImageProxyLoaded(&imageProxy);
+}
+
+void Sprite::releaseOwnImage()
+{
+    if (m_ownsImage) Emu2dReleaseImageProxy(&imageProxy);
+    m_ownsImage = false;
+    Emu2dInitImageProxy(&imageProxy);
+}
+
 void Sprite::assign(const Sprite& other)
 {
+    if (&other == this) return;
+    // An image of its own that the copy will not show any more goes back to the table.
+    if (m_ownsImage && other.imageProxy.entry != imageProxy.entry) releaseOwnImage();
     // The copy is a further user of the same data: one more registry reference each.
     auto share = [](const NCData& from) { NCDataRegistry::add(from.data()); };
     if (other.palette.data()) {
@@ -166,7 +183,7 @@ void Sprite::assign(const Sprite& other)
     flipH = other.flipH;
     flipV = other.flipV;
     imageOption = other.imageOption;
-    imageProxy = other.imageProxy;
+    if (!m_ownsImage) imageProxy = other.imageProxy;  // else it is this sprite's own image already
     paletteProxy = other.paletteProxy;
 }
 

@@ -81,8 +81,10 @@ public:
 
     // Shares other's files (adding registry references) and copies every other field; the
     // image and palette proxies are copied too, so the copy shows the same loaded image
-    // without owning it.
+    // without owning it (an image this sprite owned and other does not show is released).
     void assign(const Sprite& other);
+    // Whether the image in the image proxy is this sprite's own (loaded by it, released with it).
+    bool ownsImage() const { return m_ownsImage; }
 
     Nclr palette;
     Ncer cellBank;
@@ -110,6 +112,14 @@ protected:
     void startAnimation();
     // After a cell bank arrived: cell 0 selected, the controller moved onto the new bank.
     void cellsChanged();
+    // Loads `image` into the image proxy (cleared first), as this sprite's own image.
+    void loadOwnImage(ByteSpan image, u32 address, u32 plane, bool nearest);
+    // Gives back the image table entry and texture of an image this sprite loaded itself, and
+    // clears the image proxy; a copied image is only forgotten (its owner releases it).
+    void releaseOwnImage();
+
+private:
+    bool m_ownsImage = false;
 };
 
 }  // namespace sys2d

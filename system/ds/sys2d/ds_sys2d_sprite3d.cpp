@@ -71,9 +71,9 @@ void Sprite3d::loadByName(u32 planeArg, const char* base) { loadFilesByName(plan
 
 void Sprite3d::loadImage()
 {
-    Emu2dInitImageProxy(&imageProxy);
+    releaseOwnImage();
     if (m_Ncbr.imageWord() == 0) return;
-    Emu2dLoadImageToProxy(m_Ncbr.character(), 0, 0, &imageProxy, false);
+    loadOwnImage(m_Ncbr.character(), 0, 0, false);
 }
 
 void Sprite3d::allocTexture(u32 size)
@@ -104,6 +104,7 @@ void Sprite3d::release()
     m_TexKey = nullptr;
     palette.release();
     m_PlttKey = nullptr;  // never allocated on this platform
+    releaseOwnImage();    // the texture's picture goes with its texture memory
 }
 
 void Sprite3d::releaseImage(bool freeTexture)
@@ -114,6 +115,7 @@ void Sprite3d::releaseImage(bool freeTexture)
         if (m_TexKey) NNS_GfdFreeTexVram(m_TexKey);
         m_TexKey = nullptr;
         m_PlttKey = nullptr;
+        releaseOwnImage();
     }
 }
 

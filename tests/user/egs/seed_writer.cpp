@@ -44,5 +44,14 @@ int main(int argc, char** argv)
     mass.add("empty.lz", {});
     mass.add("raw.lz", {1, 2, 3, 4});
     Write(root + "/seeds_entry_pick/model_texture_and_damaged.dat", mass.build());
+    // Entries of the difference filter, which no load can expand: once as a packed entry and
+    // once, first in the archive, as the loose file that takes an entry's place.
+    std::vector<u8> diff = orvtool::LzHeader(16, 0x80);
+    diff.resize(24, 0x11);
+    orvtool::MassWriter filtered;
+    filtered.add("d.lz", diff);
+    filtered.add("p001.nmdp.lz", orvtool::LzCompress(stagetool::FlatQuadModel(0x7C00, 2048, 2048)));
+    filtered.add("inner.lz", diff);
+    Write(root + "/seeds_entry_pick/difference_filter.dat", filtered.build());
     return 0;
 }

@@ -26,8 +26,10 @@ struct FrameLayout {
 constexpr FrameLayout kLayouts[6] = {
     {152, 224, 327, 96}, {152, 224, 327, 96}, {0, 224, 480, 96}, {0, 0, 480, 72}, {0, 0, 480, 120}, {0, 0, 480, 120},
 };
+constexpr s32 kLayoutGrown = 5;
 constexpr s32 kLayoutKeep = 6;
 constexpr s32 kLayoutClosed = 7;
+constexpr s32 kLayoutLineHeight = 16;
 constexpr s32 kHelpRows[2] = {5, 6};
 constexpr s32 kWideHelpRows[2] = {8, 9};
 constexpr s32 kWideInset = 16;
@@ -97,7 +99,7 @@ void BattleStatus2DMng::initialize()
     shownTargetKind = -1;
     shownHelpAbility = -1;
     lastSelectorMode = -1;
-    m_objects.initialize(m_services.hud->iconArchive());
+    m_objects.initialize(m_services.hud->iconArchive(), m_services.text, m_services.wireless);
 }
 
 void BattleStatus2DMng::start()
@@ -125,7 +127,15 @@ void BattleStatus2DMng::terminate()
 
 void BattleStatus2DMng::setLayout(s32 mode, bool a, s32 b, s32 inset)
 {
-    if (mode == layoutMode) return;
+    if (mode == layoutMode) {
+        // A later level-up page with more lines than the first one grows the panel again.
+        if (mode == kLayoutGrown && a && b != m_layoutLines) {
+            m_layoutLines = b;
+            const FrameLayout& l = kLayouts[mode];
+            m_services.hud->openStatusFrame(l.x, l.y, l.w, l.h + kLayoutLineHeight * b, mode);
+        }
+        return;
+    }
     if (layoutMode >= 0 && layoutMode <= 5) {
         m_fonts.clearGridArea(m_wideHelp, inset);
         freeHelpIcons();
@@ -135,10 +145,27 @@ void BattleStatus2DMng::setLayout(s32 mode, bool a, s32 b, s32 inset)
     } else if (mode >= 0 && mode < kLayoutKeep) {
         FrameLayout l = kLayouts[mode];
         if (mode == 3 && !a) l.h = 48;
-        if (mode == 5 && a) l.h = 120 + 16 * b;
+        if (mode == kLayoutGrown && a) l.h += kLayoutLineHeight * b;
         m_services.hud->openStatusFrame(l.x, l.y, l.w, l.h, mode);
     }
     layoutMode = mode;
+    m_layoutLines = mode == kLayoutGrown && a ? b : 0;
+}
+
+void BattleStatus2DMng::closePanels()
+{
+    enabled = false;
+    BattlePartyPanel* panels = m_services.hud->panels();
+    for (s32 r = 0; r < kRows; ++r) panels[r].setShown(false);
+    hideRowIcons();
+    for (s32 k = 0; k < BattleStatusObjManager::kElementSets; ++k) m_objects.setElementsShown(k, false);
+}
+
+void BattleStatus2DMng::endMainPhase(bool clearArea)
+{
+    closePanels();
+    if (clearArea) m_fonts.clearAll();
+    setLayout(kLayoutClosed, true, 0, 0);
 }
 
 void BattleStatus2DMng::clearTargetInfo(bool wide)
@@ -149,6 +176,7 @@ void BattleStatus2DMng::clearTargetInfo(bool wide)
     lastTargetId = -1;
     shownTargetKind = -1;
     noTargetShown = false;
+    for (s32 k = 0; k < BattleStatusObjManager::kElementSets; ++k) m_objects.setElementTarget(k, nullptr);
     m_fonts.clearGridArea(wide, 0);
     redrawNeeded = true;
 }
@@ -157,12 +185,13 @@ void BattleStatus2DMng::endBattle(bool extraLine)
 {
     endBattleWireless();
     m_fonts.drawResultLabels(extraLine);
-    freeHelpIcons();
+    for (s32 k = 0; k < BattleStatusObjManager::kElementSets; ++k) m_objects.setElementTarget(k, nullptr);
 }
 
 void BattleStatus2DMng::endBattleWireless()
 {
     enabled = false;
+    freeHelpIcons();
     for (s32 r = 0; r < kRows; ++r) showCondition(r, -1);
     showCondition(kTargetRow, -1);
     m_fonts.clearAll();
@@ -327,6 +356,10 @@ void BattleStatus2DMng::showTargetView()
 
 void BattleStatus2DMng::showTargetInfo(BaseBattleCharacter* fighter)
 {
+    for (s32 k = 0; k < BattleStatusObjManager::kElementSets; ++k) {
+        m_objects.setElementTarget(k, fighter);
+        m_objects.setElementsShown(k, fighter != nullptr);
+    }
     if (!fighter) {
         targetCondition = RowCondition{0xFFFF, kTargetRow, -1};
         showCondition(kTargetRow, -1);
@@ -445,6 +478,7 @@ void BattleStatus2DMng::freeHelpIcons()
         helpLine[k].icons = ElementIconRow{};
         m_objects.hideElementRow(k);
     }
+    for (s32 k = 0; k < BattleStatusObjManager::kElementSets; ++k) m_objects.setElementsShown(k, false);
 }
 
 BaseBattleCharacter* BattleStatus2DMng::actor() const { return m_selector ? m_selector->actor() : nullptr; }

@@ -59,8 +59,13 @@ public:
     void clearTargetInfo(bool wide);
     void clearRect(s32 x1, s32 y1, s32 x2, s32 y2) { m_fonts.clearRect(x1, y1, x2, y2); }
     void clearAll() { m_fonts.clearAll(); }
+    // After a win: the view off, the lower area cleared, the result labels (106, 107, 108,
+    // and 111 for the item line) drawn.
     void endBattle(bool extraLine);
     void endBattleWireless();
+    // The end of the main phase (and a successful escape): the view off with its active-time
+    // panels and icons hidden, the area cleared when asked, the frame closed (layout 7).
+    void endMainPhase(bool clearArea);
     void notifyHpChanged(s32 characterId);
     void notifyMpChanged(s32 characterId);
 
@@ -130,6 +135,8 @@ private:
     explicit BattleStatus2DMng(const StatusDisplayServices& services);
     ~BattleStatus2DMng();
 
+    // The view off: active-time panels, row icons and element sets hidden.
+    void closePanels();
     s32 rowOf(s32 characterId) const;
     void refreshRowCondition(s32 row);
     // A row's (or the target line's) condition name and icon; -1 clears both.
@@ -145,6 +152,8 @@ private:
     BattleStatusObjManager m_objects;
     BattleStatusBgManager m_gauges;
     bool m_wideHelp = false;
+    // The extra lines of a grown result panel (layout 5).
+    s32 m_layoutLines = 0;
 };
 
 }  // namespace btl

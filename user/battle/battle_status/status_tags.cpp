@@ -21,6 +21,7 @@
 #include "user/rules/battle/formula/physical_formula.h"
 #include "user/rules/battle/player/battle_player.h"
 #include "user/state/battle/battle_debug_switches.h"
+#include "user/state/param/game_parameter.h"
 
 namespace btl {
 
@@ -36,6 +37,7 @@ constexpr s32 kSpreadPercent = 18;
 constexpr s32 kEvaluation = 19;
 constexpr s32 kSpellElement = 22;
 constexpr s32 kEscape = 9;
+constexpr s32 kSaveCounter = 16;  // the game's save (completion) counter
 }  // namespace tag
 
 constexpr u32 kCountedItem = 5001;
@@ -181,7 +183,10 @@ s32 BattleStatus2DMng::getTagValue(s32 k) const
         return n ? sum / n : 0;
     }
     case 15: return a->getLevel();
-    case 16: return 0;
+    case tag::kSaveCounter: {
+        const GameParameter* gp = gpGetGameParameter();
+        return gp ? gp->getSaveCounter() : 0;
+    }
     case 17: return spell ? magicWord(*spell, 1) : 0;
     case tag::kSpreadPercent:
         return calcSuccessPercent(tag::kSpreadPercent, targets, static_cast<s32>(BattleAction::kTargetCount), ability);

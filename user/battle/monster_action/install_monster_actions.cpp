@@ -19,6 +19,7 @@ enum SharedAction : s32 {
     kRevival = 48,
     kBarrierBreak = 52,
     kDefence = 55,
+    kPaging = 103,
 };
 }  // namespace
 
@@ -37,6 +38,7 @@ ActionBehavior* SharedBehaviors::forAction(s32 actionId)
     case kRevival: return &revival;
     case kBarrierBreak: return &barrier;
     case kDefence: return &defence;
+    case kPaging: return &paging;
     default: return nullptr;
     }
 }

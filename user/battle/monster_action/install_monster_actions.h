@@ -15,7 +15,7 @@ struct PlaybackServices;
 struct SharedBehaviors {
     explicit SharedBehaviors(MonsterActionWorld& world)
         : escape(world), poison(world), hide(world), show(world), song(world), explosion(world), giant(world),
-          attackOrder(world), chargeWater(world), revival(world), barrier(world), defence(world)
+          attackOrder(world), chargeWater(world), revival(world), barrier(world), defence(world), paging(world)
     {
     }
     // The behaviour of an action id, null when it has none.
@@ -33,6 +33,7 @@ struct SharedBehaviors {
     BABRevival revival;
     BABBarrierBreak barrier;
     BABDefencePosture defence;
+    BABPaging paging;
 };
 
 struct MonsterActions {

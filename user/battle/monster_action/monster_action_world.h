@@ -8,10 +8,23 @@
 
 #include "platform/base/types.h"
 #include "platform/nitro/math/fx32.h"
+#include "platform/nitro/math/vector.h"
+#include "user/battle/monster_action/leg_layout.h"
 
 namespace btl {
 
+class ActionPerformance;
 class BaseBattleCharacter;
+struct MonsterPlacement;
+struct SummonRecord;
+
+// The master record's values the bosses' form changes take.
+struct MasterValues {
+    s32 hp = 0;
+    s32 mp = 0;
+    s32 model = 0;  // the model number
+};
+class PresentedSymbol;
 
 // A monster's attack record (28 bytes, indexed directly by number).
 struct AttackRecord {
@@ -94,6 +107,30 @@ public:
     // The status display refreshes a party member's HP and gauges.
     virtual void refreshMember(BaseBattleCharacter& player) = 0;
 
+    // ---- attack and display behaviours
+    // The leg layout record of (leg count, leg index); false without one.
+    virtual bool legLayout(s32 legs, s32 leg, LegLayout* out) const = 0;
+    // The many-legged boss's leg model in slot 0..7; negative for none (and for other monsters).
+    virtual s32 legModel(const BaseBattleCharacter& monster, s32 slot) const = 0;
+    // The boss's legs from slot `keep` upward are released for the rest of the battle.
+    virtual void releaseLegsFrom(BaseBattleCharacter& monster, s32 keep) = 0;
+    // A model of the character manager by index: alpha percent, position, rotation (angle steps).
+    virtual s32 modelAlpha(s32 model) const = 0;
+    virtual void setModelAlpha(s32 model, s32 percent) = 0;
+    virtual FixedVec3 modelPosition(s32 model) const = 0;
+    virtual void placeModel(s32 model, const FixedVec3& position) = 0;
+    virtual void rotateModel(s32 model, const FixedVec3& rotation) = 0;
+    // The monster's home position moves (it is placed there by the caller).
+    virtual void moveHome(BaseBattleCharacter& monster, const FixedVec3& home) = 0;
+    // The bestiary entry of the monster id loses the bits of `mask`.
+    virtual void clearBestiaryBits(s32 monsterId, u16 mask) = 0;
+    // The monster record's weak-element word (offset 100), and the barrier's new words: weak
+    // at 100 and absorb at 84, on the record the monster keeps and on the monster itself.
+    virtual u16 weakElements(const BaseBattleCharacter& monster) const = 0;
+    virtual void setBarrierElements(BaseBattleCharacter& monster, u16 weak, u16 absorb) = 0;
+    // The eyes change colour: counter slot 0 flips between 0 and 1, the eye frame follows.
+    virtual void toggleEyes(BaseBattleCharacter& monster) = 0;
+
     // ---- the class with water and guard forms (class type 7); nothing for other classes
     // Its shape change completes: the 15-frame body-effect countdown, counter slot 1 cleared,
     // the element words rewritten on it and on the shared master records.
@@ -108,6 +145,77 @@ public:
     // The model released and made anew (the guard model when asked), and the monster takes
     // the master record of `monsterId` (kept when there is none).
     virtual void changeModel(BaseBattleCharacter& monster, s32 monsterId, bool guardModel) = 0;
+
+    // ---- form and party behaviours
+    // (They do nothing here, so that a world made for other behaviours need not know them;
+    // the battle's world answers all of them.)
+    // The battle music: stopped with a fade; the stopped test (true once it no longer plays);
+    // the music heap restored and music `music` loaded and played.
+    virtual void stopMusic(s32 fadeFrames) {}
+    virtual bool isMusicStopped() const { return true; }
+    virtual void startMusic(s32 music) {}
+    // The master record of a monster id; false when there is none.
+    virtual bool masterValues(s32 monsterId, MasterValues* out) const { return false; }
+    // The monster takes the master record of `monsterId` (its own kept when there is none).
+    virtual void takeRecord(BaseBattleCharacter& monster, s32 monsterId) {}
+    // The monster's model released; made anew from its record, placed and scaled.
+    virtual void releaseModel(BaseBattleCharacter& monster) {}
+    virtual void createModel(BaseBattleCharacter& monster) {}
+    // The mist-form class turns into mist and back; nothing for other classes.
+    virtual void enterMist(BaseBattleCharacter& monster) {}
+    virtual void leaveMist(BaseBattleCharacter& monster) {}
+    // The summon record of a monster id; false when there is none.
+    virtual bool summonRecord(s32 monsterId, SummonRecord* out) const { return false; }
+    // Entry `index` of the current formation's row; false without a row or outside its entries.
+    virtual bool formationEntry(u32 index, MonsterPlacement* out) const { return false; }
+    // A monster joins the party from the placement in the first slot without a monster or
+    // model; false when every slot is taken.
+    virtual bool addMonster(const MonsterPlacement& placement) { return false; }
+    // The behaviour manager forgets every present monster (queues, current actor, lists).
+    virtual void forgetMonsters() {}
+    // The party layout; the players standing go back home.
+    virtual void setPartyLayout(s32 layout) {}
+    // The status display shows the monster when it is showing a monster as the target.
+    virtual void showMonsterStatus(BaseBattleCharacter& monster) {}
+    // The size of a file of the data tree, 0 when it is missing.
+    virtual u32 fileSize(const char* path) const { return 0; }
+    // The monster model's texture replaced by the texture of that name.
+    virtual void replaceTexture(BaseBattleCharacter& monster, const char* name) {}
+    // ---- paging and equipment change
+    // The battle's one action-name presentation (its fixed variant presents the paging).
+    virtual ActionPerformance* namePresentation() = 0;
+    // The model slot the paging's visitor stands in.
+    virtual PresentedSymbol* visitorSymbol() = 0;
+    // A side makes room for the visitor: the party releases its first member's model and body
+    // effect when more than 4 members stand; the monsters release every model.
+    virtual void stepAside(bool partySide) = 0;
+    // A side's models come back: every present member's model made again with model state 0
+    // asked for; every monster's model made again and its model step run.
+    virtual void stepBack(bool partySide) = 0;
+    // A member's stance id (the number of its "b_poise%03d" motion).
+    virtual s32 stanceId(const BaseBattleCharacter& player) const = 0;
+    // The item a hand holds (negative: none).
+    virtual s32 handItem(const BaseBattleCharacter& player, s32 hand) const = 0;
+    // The hand takes the item from the bag's reserve, or is emptied for a negative one.
+    virtual void changeHandItem(BaseBattleCharacter& player, s32 hand, s32 item) = 0;
+    virtual void refreshHandModel(BaseBattleCharacter& player, s32 hand) = 0;
+    virtual void dropHandModel(BaseBattleCharacter& player, s32 hand) = 0;
+    // The item has a weapon record.
+    virtual bool isWeapon(s32 item) const = 0;
+    // The member loads the motions of its current stance.
+    virtual void reloadWeaponMotions(BaseBattleCharacter& player) = 0;
+    virtual void compactBag() = 0;
+    // The member's idle motion id becomes -1 (chosen again from its stance).
+    virtual void clearIdleMotion(BaseBattleCharacter& player) = 0;
+    // The member's motion-action state (0 idle) and whether its model's motions are ready.
+    virtual s32 motionActionState(const BaseBattleCharacter& player) const = 0;
+    virtual bool areMotionsReady(const BaseBattleCharacter& player) const = 0;
+    // The stance motion of `stance`: playing now, started for the current stance, removed.
+    virtual bool isStanceMotionPlaying(const BaseBattleCharacter& player, s32 stance) const = 0;
+    virtual void startStanceMotion(BaseBattleCharacter& player) = 0;
+    virtual void removeStanceMotion(BaseBattleCharacter& player, s32 stance) = 0;
+    // The member's decided action is cancelled.
+    virtual void cancelDecidedAction(BaseBattleCharacter& player) = 0;
 };
 
 }  // namespace btl

@@ -2,7 +2,8 @@
 // frame by frame: the refused escape, poison damage, hiding and showing, the song's results,
 // the explosion that replaces the monster party, the giant that replaces it keeping the
 // actor's HP, the order to attack, the water form's charge, the revival of a body's parts,
-// the barrier's break and the guard form.
+// the barrier's break, the guard form, and the paging, in which the actor's side steps aside
+// while a visiting character pages through a book.
 //
 // The water form's charge, the barrier's break and the end of an ability that changes the
 // water-form class's shape rewrite the element words of that class's master records (monsters
@@ -160,6 +161,39 @@ public:
     using SharedBehavior::SharedBehavior;
     void babStart(BattleBehavior& playback) override;
     bool babUpdate(BattleBehavior& playback) override;
+};
+
+// The actor's side fades out and makes room, a visiting character comes in and is presented
+// by the fixed name presentation, the ability's effects and results run, and the side comes
+// back and fades in.
+class BABPaging final : public SharedBehavior {
+public:
+    static constexpr u32 kAbility = 82;
+    static constexpr const char* kVisitorModelName = "n028_00";
+    static constexpr const char* kVisitorMotionName = "b_paging";
+    static constexpr s32 kFadeSteps = 5;
+    static constexpr s32 kVisitorFadeFrames = 5;
+    static constexpr s32 kVisitorOpaque = 31;
+    // The visitor's fade runs this many updates before the stage is cleared.
+    static constexpr s32 kHoldUpdates = 4;
+    enum Step : s32 {
+        kLoading = 0,
+        kFadingOut = 6,
+        kPresenting = 11,
+        kEffectsEnding = 10,
+        kVisitorLoading = 16,
+        kVisitorMotion = 17,
+        kHolding = 18,
+        kModelsReturning = 19,
+        kFadingIn = 20,
+    };
+    using SharedBehavior::SharedBehavior;
+    void babStart(BattleBehavior& playback) override;
+    bool babUpdate(BattleBehavior& playback) override;
+
+private:
+    bool step(BattleBehavior& playback, BaseBattleCharacter& actor);
+    bool m_partySide = false;
 };
 
 }  // namespace btl

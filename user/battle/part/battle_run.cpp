@@ -34,6 +34,7 @@ BattleRun::BattleRun()
     s.thinker = &thinker;
     s.playerDirector = &playerDirector;
     s.monsterDirector = &monsterDirector;
+    s.equipment = &presentation->equipmentChange();
     s.members = &flow;
     s.flow = &flow;
     behaviors = std::make_unique<BattleBehaviorManager>(characters, s);

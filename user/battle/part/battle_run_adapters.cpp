@@ -39,11 +39,18 @@ constexpr u32 kMusicFadeFrames = 15;
 // The motion a member turns back to the monsters with.
 constexpr s32 kTurnBackMotion = 1132;
 constexpr s32 kFanfareMusic = 9;
+constexpr s32 kNoMotionState = -1;
 
 BattlePlayer* member(BattleRun& run, u32 slot)
 {
     BattlePlayer* p = run.party.getPlayer(slot);
     return p->active ? p : nullptr;
+}
+
+// Standing: neither dead nor stone (a member that cannot act for another reason still poses).
+bool isStanding(const BattlePlayer& p)
+{
+    return !p.hasCondition(cond::kDeath) && !p.hasCondition(cond::kStone);
 }
 
 bool bothFadedIn() { return dgs::FadeRecord(0).isFadedIn() && dgs::FadeRecord(1).isFadedIn(); }
@@ -55,7 +62,7 @@ bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(
 
 const MonsterPartyRecord* RunFlow::encounter() const { return MonsterPartyTable::instance().findCurrent(); }
 void RunFlow::setNextPhase(s32 phase) { m_run.system.setNextPhase(static_cast<u32>(phase)); }
-void RunFlow::endForEscape() { m_run.commands.end(); }
+void RunFlow::endForEscape() { m_run.commands.endKeepingScreen(); }
 BaseBattleCharacter* RunFlow::currentActor() const { return m_run.behaviors ? m_run.behaviors->request().actor : nullptr; }
 
 u32 RunFlow::executingCommand() const
@@ -401,9 +408,14 @@ void RunEnding::startFanfare(bool won)
 
 void RunEnding::victoryPoses()
 {
+    PlayerModel* models = m_run.presentation ? &m_run.presentation->playerModels() : nullptr;
     for (u32 s = 0; s < kSlots; ++s) {
         BattlePlayer* p = member(m_run, s);
-        if (p && p->canAct()) p->setMotionRequest(MotionActionSet::kWin);
+        if (!p) continue;
+        if (p->canAct()) p->setMotionRequest(kNoMotionState);
+        if (models) models->setAppearance(*p, PlayerModel::kFullAlpha, PlayerModel::kFullShadow);
+        p->waitBase = 0;
+        if (isStanding(*p)) p->setMotionRequest(MotionActionSet::kWin);
     }
     StartVictoryPartyView(m_run.party, BattleDisplay::instance().camera());
 }
@@ -416,21 +428,49 @@ s32 RunEnding::wonItem() const
     return over >= 0 ? over : m_run.monsters.getDroppedItem();
 }
 
-void RunEnding::prepareVictory(bool)
+void RunEnding::prepareVictory(bool itemWon)
 {
+    m_run.commands.showResultPanel(itemWon);
     pl::PlayerParty::instance().clearLeavingConditions();
+    PlayerModel* models = m_run.presentation ? &m_run.presentation->playerModels() : nullptr;
     for (u32 s = 0; s < kSlots; ++s) {
         BattlePlayer* p = member(m_run, s);
         if (!p) continue;
+        if (p->isBattleFlag(PlayerModel::kFlagAlternate)) {
+            // Back to the member's own model for the victory.
+            p->clearBattleFlag(PlayerModel::kFlagAlternate);
+            if (models) {
+                models->releaseModel(*p);
+                models->createModel(*p, false);
+            }
+        }
+        const bool weaponsOut = !p->hasCondition(cond::kPig);  // a pig holds no weapons
+        for (u32 hand = 0; hand < BattlePlayer::kHandCount; ++hand) m_run.flow.setWeaponShown(*p, static_cast<s32>(hand), weaponsOut);
         p->gauge = 0;
         p->waitProgress = 0;
         p->actionState = BaseBattleCharacter::kGaugeFilling;
         p->actions[0].init();
         p->setBattleFlag(flag::kFloatSuspended);
+        p->refreshConditionColour();
+        if (models && isStanding(*p)) models->addVictoryMotion(*p, false);
         p->requestModelState(1);
     }
     placeVictoryFormation(m_run.party);
     SetVictoryCamera(m_run.party, BattleDisplay::instance().camera());
+}
+
+// The member whose level rose: the panel for the level-up page, the member's level-up pose and
+// the level-up sound (stopping the same sound first).
+void RunEnding::presentLevelUp(u32 order)
+{
+    m_run.commands.showLevelUpPanel();
+    if (const pl::Player* p = pl::PlayerParty::instance().getMember(static_cast<u8>(order))) {
+        for (u32 slot = 0; slot < PlayerPartySide::kSlotCount; ++slot) {
+            BattlePlayer* b = m_run.party.getPlayer(slot);
+            if (b && b->active && b->getCharacterId() == p->getCharacterId()) b->setMotionRequest(kLevelUpMotion);
+        }
+    }
+    BattleSound::instance().playSE(kLevelUpSeGroup, kLevelUpSe, true, BattleSound::kFullVolume, 0);
 }
 
 u32 RunEnding::experienceShare() const { return m_run.characters.experienceShare(); }

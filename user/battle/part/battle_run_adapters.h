@@ -122,6 +122,9 @@ private:
 
 class RunEnding : public EndingStage {
 public:
+    // The level-up pose (motion state 40) and sound (effect 0 of group 101).
+    static constexpr s32 kLevelUpMotion = 40;
+    static constexpr s32 kLevelUpSeGroup = 101, kLevelUpSe = 0;
     explicit RunEnding(BattleRun& run) : m_run(run) {}
     void removeLingeringEffects() override {}
     void requestAchievementCheck() override {}
@@ -154,7 +157,7 @@ public:
     bool canTakeExperience(u32 order) const override;
     bool addExperience(u32 order, u32 share, LevelUpValues* before, LevelUpValues* after, s32* characterId,
                        BattleLevelUpBehavior& display) override;
-    void presentLevelUp(u32) override {}
+    void presentLevelUp(u32) override;
     void playSystemSe(s32 id) override;
     s32 resultOriginY() const override { return 0; }
 

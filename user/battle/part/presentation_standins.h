@@ -1,6 +1,5 @@
-// STAND-INS for the battle presentation still to come (the escape's presentation, the revival
-// and monster directors): small objects behind the battle's interfaces so that a battle can be
-// fought to its end.
+// STAND-INS for the battle presentation still to come (the revival and monster directors):
+// small objects behind the battle's interfaces so that a battle can be fought to its end.
 #pragma once
 
 #include "platform/base/types.h"
@@ -12,15 +11,6 @@
 namespace btl {
 
 class BattleCharacterManager;
-
-// STAND-IN for the escape's shared behaviour: the party's escape is played at once and the
-// battle asked to end.
-class StandinEscapeBehavior : public ActionBehavior {
-public:
-    void babStart(BattleBehavior& playback) override;
-    bool babUpdate(BattleBehavior&) override { return true; }
-};
-
 
 class StandinPlayerDirector : public PlayerDirector {
 public:

@@ -177,6 +177,22 @@ bool RunCommands::build()
     return true;
 }
 
+void RunCommands::showResultPanel(bool itemLine)
+{
+    BattleStatus2DMng* status = m_parts ? BattleStatus2DMng::instance() : nullptr;
+    if (!status) return;
+    status->endBattle(itemLine);
+    status->setLayout(kResultLayout, itemLine, 0, 0);
+    Battle2D::instance()->hideWindowGroup53();
+}
+
+void RunCommands::showLevelUpPanel()
+{
+    if (BattleStatus2DMng* status = m_parts ? BattleStatus2DMng::instance() : nullptr) {
+        status->setLayout(kLevelUpLayout, true, 0, 0);
+    }
+}
+
 void RunCommands::updateDisplays()
 {
     if (!build()) return;
@@ -193,14 +209,14 @@ void RunCommands::refreshStatusRow(BaseBattleCharacter& member)
 
 void RunCommands::resetSelection()
 {
-    if (!m_parts) return;
+    if (!m_parts || m_ended) return;
     m_parts->manager.end();
     m_parts->manager.start();
 }
 
 void RunCommands::update()
 {
-    if (!build()) return;
+    if (m_ended || !build()) return;
     m_parts->targetHud.newFrame();
     m_parts->manager.update();
 }
@@ -214,12 +230,19 @@ bool RunCommands::takesInput() const { return m_parts && !m_parts->selector.isFi
 
 bool RunCommands::isChoosing() const { return m_parts && m_parts->manager.isHaltingTime(); }
 
-void RunCommands::end()
+void RunCommands::end() { endSelection(true); }
+
+void RunCommands::endKeepingScreen() { endSelection(false); }
+
+// The selection ends for good; the status display stays for the result pages (it goes with
+// the run), its view off and its frame closed.
+void RunCommands::endSelection(bool clearArea)
 {
+    if (m_ended) return;
     m_ended = true;
     if (!m_parts) return;
     m_parts->manager.end();
-    m_parts.reset();
+    if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) status->endMainPhase(clearArea);
 }
 
 }  // namespace btl

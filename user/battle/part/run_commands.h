@@ -26,7 +26,11 @@ public:
 
     void update() override;
     bool isChoosing() const override;
+    // The end of the main phase: the selection ends for good and the status display closes
+    // (its view off, its area cleared, its frame closed) but stays for the result pages.
     void end() override;
+    // The same for a successful escape, which leaves the status area as it is.
+    void endKeepingScreen();
 
     // Builds the selection and the status display once the HUD exists, then steps the
     // status display.
@@ -45,11 +49,20 @@ public:
     void refreshStatusRow(BaseBattleCharacter& member);
     void resetSelection();
 
+    // The victory's result pages on the status display: the result panel with its labels
+    // (480 x 72 with the item line, x 48 without) and the fighters' touch areas gone; the
+    // level-up panel (480 x 120). Nothing without a status display.
+    static constexpr s32 kResultLayout = 3;
+    static constexpr s32 kLevelUpLayout = 4;
+    void showResultPanel(bool itemLine);
+    void showLevelUpPanel();
+
     struct Parts;
 
 private:
     // False while there is no HUD (or once the selection has ended).
     bool build();
+    void endSelection(bool clearArea);
 
     BattleCharacterManager& m_characters;
     bool m_ended = false;

@@ -5,8 +5,13 @@
 // manager and thinker for the behaviours that replace or command monsters.
 #pragma once
 
+#include "user/battle/monster_action/boss_attack_behaviors.h"
 #include "user/battle/monster_action/game/battle_monster_action_world.h"
+#include "user/battle/monster_action/boss_form_behaviors.h"
+#include "user/battle/monster_action/game/visitor_symbol.h"
+#include "user/battle/monster_action/equipment_change.h"
 #include "user/battle/monster_action/install_monster_actions.h"
+#include "user/rules/battle/behavior/behavior_services.h"
 
 namespace btl {
 
@@ -20,13 +25,51 @@ public:
     void resolveTargets(BaseBattleCharacter& monster, s32 targetType) override;
     void queueFirst(BaseBattleCharacter& monster) override;
     void dropAction(BaseBattleCharacter& monster) override;
-    void redrawParts(BaseBattleCharacter&) override {}
     void refreshMember(BaseBattleCharacter& player) override;
-    // The party members' motion actions are not waited for by the monsters' actions.
-    bool anyFighterBusy() const override { return false; }
+    // Some present fighter's model is still being loaded or rebuilt.
+    bool anyFighterBusy() const override;
+
+    // form and party behaviours
+    void forgetMonsters() override;
+    bool addMonster(const MonsterPlacement& placement) override;
+    void setPartyLayout(s32 layout) override;
+    void showMonsterStatus(BaseBattleCharacter& monster) override;
+
+    // paging and equipment change
+    ActionPerformance* namePresentation() override;
+    // The visitor stands among the script models.
+    PresentedSymbol* visitorSymbol() override;
+    void stepAside(bool partySide) override;
+    void stepBack(bool partySide) override;
+    s32 stanceId(const BaseBattleCharacter& player) const override;
+    void refreshHandModel(BaseBattleCharacter& player, s32 hand) override;
+    void dropHandModel(BaseBattleCharacter& player, s32 hand) override;
+    void reloadWeaponMotions(BaseBattleCharacter& player) override;
+    // 0 once the member's asked-for body-motion state has been taken up.
+    s32 motionActionState(const BaseBattleCharacter& player) const override;
+    bool areMotionsReady(const BaseBattleCharacter& player) const override;
+    // A stance's motion is the motion numbered by the stance id.
+    bool isStanceMotionPlaying(const BaseBattleCharacter& player, s32 stance) const override;
+    void startStanceMotion(BaseBattleCharacter& player) override;
+    void removeStanceMotion(BaseBattleCharacter& player, s32 stance) override;
+    // The member's first action is cleared and its gauge fills again.
+    void cancelDecidedAction(BaseBattleCharacter& player) override;
 
 private:
     BattleRun& m_run;
+    EventSymbolVisitor m_visitor;
+    bool m_visitorAttached = false;
+};
+
+// The equipment change's presentation as the behaviour manager runs it between turns.
+class RunEquipmentChange final : public EquipmentChange {
+public:
+    explicit RunEquipmentChange(MonsterActionWorld& world) : m_performance(world) {}
+    bool start(BattleCharacterManager& characters) override;
+    bool update() override { return m_performance.update(); }
+
+private:
+    EquipmentChangePerformance m_performance;
 };
 
 class RunMonsterActions {
@@ -37,11 +80,15 @@ public:
     // The shared behaviours go into the playback's table.
     void install(BattleBehavior& playback);
     MonsterActions& actions() { return m_actions; }
+    EquipmentChange& equipmentChange() { return m_equipment; }
 
 private:
     RunMonsterBattle m_battle;
     BattleMonsterActionWorld m_world;
     MonsterActions m_actions;
+    BossFormBehaviors m_bossForms;
+    BossAttackBehaviors m_bossAttacks;
+    RunEquipmentChange m_equipment{m_world};
 };
 
 }  // namespace btl

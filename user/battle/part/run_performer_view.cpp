@@ -1,9 +1,13 @@
 #include "user/battle/part/run_performer_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/gfx3d/global3d.h"
+#include "platform/nitro/math/matrix.h"
 #include "user/battle/stage/battle_display.h"
+#include "user/egs/character_mng.h"
 #include "user/rules/battle/fighter/battle_character.h"
 
 namespace btl {
@@ -61,6 +65,71 @@ void RunPerformerView::drawWipe(Fixed32 nearEdge, Fixed32 farEdge, Fixed32 farEd
     Geo3dMatrixMode(GEO3D_MTXMODE_PROJECTION);
     Geo3dLoadMatrix44(&projection);
     Geo3dMatrixMode(GEO3D_MTXMODE_POSITION);
+}
+
+// ---- the split model
+
+bool RunPerformerView::splitOf(s32 modelIndex, Split* out)
+{
+    CCharacterMng& characters = CCharacterMng::instance();
+    CCharacterMng::CharacterRecord* record = characters.record(modelIndex);
+    ds::sys3d::CModel* model = record ? characters.getModel(modelIndex) : nullptr;
+    if (!model) return false;
+    const ds::sys3d::ModelBox& box = model->box;
+    const ds::sys3d::CRenderObject& obj = record->renderObj;
+    const Fixed32 half[3] = {FixedMul(box.width, box.scale) / 2, FixedMul(box.height, box.scale) / 2,
+                             FixedMul(box.depth, box.scale) / 2};
+    const FixedVec3 centre{FixedMul(box.x, box.scale) + half[0], FixedMul(box.y, box.scale) + half[1],
+                           FixedMul(box.z, box.scale) + half[2]};
+    FixedMatrix43 placed, toView;
+    Matrix43Concat(&obj.modelMatrix, &obj.attachMatrix, &placed);
+    Matrix43Concat(&placed, Emu3dGlobalGetCameraMtx(), &toView);
+    FixedVec3 view{};
+    Matrix43MultVec(&centre, &toView, &view);
+    out->centre[0] = static_cast<f32>(view.x) / kOne;
+    out->centre[1] = static_cast<f32>(view.y) / kOne;
+    out->centre[2] = static_cast<f32>(view.z) / kOne;
+    const Fixed32 scaled[3] = {FixedMul(half[0], obj.scale.x), FixedMul(half[1], obj.scale.y),
+                               FixedMul(half[2], obj.scale.z)};
+    out->radius = std::max({std::abs(scaled[0]), std::abs(scaled[1]), std::abs(scaled[2])});
+    return true;
+}
+
+f32 RunPerformerView::pieceOffset(Fixed32 radius, Fixed32 spread)
+{
+    return static_cast<f32>((static_cast<s64>(spread) * radius) >> 12) / kOne;
+}
+
+void RunPerformerView::drawPieces(const BaseBattleCharacter& fighter, Fixed32 spread)
+{
+    Split split{};
+    if (!splitOf(fighter.modelIndex, &split)) return;
+    ds::sys3d::CRenderObject& obj = CCharacterMng::instance().record(fighter.modelIndex)->renderObj;
+    const f32 offset = pieceOffset(split.radius, spread);
+    FixedMatrix43& camera = *Emu3dGlobalGetCameraMtx();
+    const FixedMatrix43 saved = camera;
+    obj.setHidden(false);
+    constexpr s32 kSides[2] = {-1, 1};
+    for (s32 sx : kSides) {
+        for (s32 sy : kSides) {
+            // The piece keeps what lies on its side of both planes, moved with it.
+            const f32 x = split.centre[0] + static_cast<f32>(sx) * offset;
+            const f32 y = split.centre[1] + static_cast<f32>(sy) * offset;
+            const f32 planeX[4] = {static_cast<f32>(sx), 0, 0, -static_cast<f32>(sx) * x};
+            const f32 planeY[4] = {0, static_cast<f32>(sy), 0, -static_cast<f32>(sy) * y};
+            Geo3dSetClipPlane(0, planeX);
+            Geo3dSetClipPlane(1, planeY);
+            // Moving the camera's view by the piece's offset moves the piece in view space.
+            camera = saved;
+            camera.m[3][0] += static_cast<Fixed32>(static_cast<f32>(sx) * offset * kOne);
+            camera.m[3][1] += static_cast<Fixed32>(static_cast<f32>(sy) * offset * kOne);
+            obj.draw();
+        }
+    }
+    camera = saved;
+    Geo3dClearClipPlanes();
+    Emu3dGlobalFlush();
+    CCharacterMng::instance().setHidden(fighter.modelIndex, true);
 }
 
 }  // namespace btl

@@ -23,8 +23,22 @@ public:
 
     u16 topLine(const BaseBattleCharacter& fighter) const override;
     void drawWipe(Fixed32 nearEdge, Fixed32 farEdge, Fixed32 farEdgeShift) override;
-    // The split model is not drawn as pieces yet: the fighter stays as it is.
-    void drawPieces(const BaseBattleCharacter&, Fixed32) override {}
+    // The fighter's model cut into four pieces by the camera's vertical and horizontal planes
+    // through the centre of its box, each drawn on its own and moved away from the centre,
+    // sideways and up or down on the screen, by spread × the model's radius. The whole model
+    // is hidden from then on (it is vanishing).
+    void drawPieces(const BaseBattleCharacter& fighter, Fixed32 spread) override;
+
+    // The model's box in view space: its centre (whole units, as the graphics library gets
+    // the vertices) and its radius (the largest of its scaled half-sizes, 20.12).
+    struct Split {
+        f32 centre[3];
+        Fixed32 radius;
+    };
+    // False when the fighter has no model of the character manager.
+    static bool splitOf(s32 modelIndex, Split* out);
+    // How far each piece has moved on either axis at that spread (whole units).
+    static f32 pieceOffset(Fixed32 radius, Fixed32 spread);
 
     // The wipe band's corners in screen pixels for the edges: the top edge runs from
     // `topLeft` to `topRight`; the bottom edge is the same, `slant` pixels to the left.

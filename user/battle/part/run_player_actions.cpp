@@ -222,13 +222,15 @@ s32 encounterMonsterMoney()
 }
 
 namespace {
-PlayerActionGame gameOf(BattleEffect& effects, RunCloseUpCamera& camera, RunPlayerActionModels& models)
+PlayerActionGame gameOf(BattleRun& run, BattleEffect& effects, RunCloseUpCamera& camera, RunPlayerActionModels& models)
 {
     PlayerActionGame g;
+    g.fighters = &run.characters;
     g.effects = &effects;
     g.sound = &BattleSound::instance();
     g.camera = &camera;
     g.models = &models;
+    g.refreshStatusRow = [&run](BattlePlayer& member) { run.commands.refreshStatusRow(member); };
     return g;
 }
 }  // namespace
@@ -236,7 +238,7 @@ PlayerActionGame gameOf(BattleEffect& effects, RunCloseUpCamera& camera, RunPlay
 RunPlayerActions::RunPlayerActions(BattleRun& run, BattleEffect& effects, PlayerModel& models)
     : m_models(models),
       m_summon(run, models),
-      m_world(gameOf(effects, m_camera, m_models)),
+      m_world(gameOf(run, effects, m_camera, m_models)),
       m_actions(m_world, &run.characters, &m_summon, &m_bgm)
 {
 }

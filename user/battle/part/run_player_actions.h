@@ -92,12 +92,12 @@ public:
     void restoreStage() override { m_scene->restoreStage(); }
     void hideHud() override;
     void showHud() override;
-    bool hasAutoIcon() const override { return false; }
-    void setAutoIconShown(bool) override {}
-    void clearButtons() override {}
-    void setStatusShown(bool) override {}
-    void clearStatusForCutScene() override {}
-    void refreshStatusMember(BattlePlayer&) override {}
+    bool hasAutoIcon() const override { return m_scene->hasAutoIcon(); }
+    void setAutoIconShown(bool shown) override { m_scene->setAutoIconShown(shown); }
+    void clearButtons() override { m_scene->clearButtons(); }
+    void setStatusShown(bool shown) override { m_scene->setStatusShown(shown); }
+    void clearStatusForCutScene() override { m_scene->clearStatusForCutScene(); }
+    void refreshStatusMember(BattlePlayer& player) override { m_scene->refreshStatusMember(player); }
     bool stateFlag(s32 flag) const override;
     void setStateFlag(s32 flag, bool on) override;
     void resetFaces() override { m_scene->resetFaces(); }

@@ -7,6 +7,7 @@
 #include "user/battle/effect/battle_effect.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_presentation.h"
+#include "user/battle/performer/performer.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
 #include "user/battle/stage/battle_display.h"
@@ -95,13 +96,22 @@ bool RunPlaybackBattle::inContinuingStance(const BaseBattleCharacter& fighter) c
 void RunPlaybackBattle::prepareDefeatEffect(s32 which, s32 strength, s32 cameraStrength)
 {
     ArmDefeatCamera(BattleDisplay::instance(), cameraStrength, kDefeatCameraScale);
-    m_screen.setStrength(strength);
-    m_screen.select(which);
+    BattlePerformer& performer = BattlePerformer::instance();
+    performer.setFadeDuration(strength);
+    performer.select(static_cast<u32>(which));
 }
 
-void RunPlaybackBattle::startDefeatEffect() { m_screen.start(); }
-void RunPlaybackBattle::triggerDefeatEffect() { m_screen.trigger(); }
-void RunPlaybackBattle::frame() { m_screen.run(); }
+void RunPlaybackBattle::startDefeatEffect() { BattlePerformer::instance().start(); }
+void RunPlaybackBattle::triggerDefeatEffect(BaseBattleCharacter& monster) { BattlePerformer::instance().setTarget(monster); }
+
+// A holder started without a performer would never stop: it counts as not running.
+bool RunPlaybackBattle::isDefeatEffectRunning() const
+{
+    const BattlePerformer& performer = BattlePerformer::instance();
+    return performer.isActive() && performer.current() != nullptr;
+}
+
+void RunPlaybackBattle::endDefeatEffect() { BattlePerformer::instance().stop(); }
 
 void RunPlaybackBattle::recordDefeat(BaseBattleCharacter& monster) { m_run.monsters.recordKill(monster.monsterRecord()); }
 
@@ -176,6 +186,11 @@ void RunMotionServices::setWeaponShown(BattlePlayer& player, s32 hand, bool show
     if (hand < 0 || hand >= 2) return;
     player.weaponShown[hand] = shown ? 1 : 0;
     if (m_models) m_models->applyHand(player, static_cast<u32>(hand));
+}
+
+void RunMotionServices::setWeaponAlpha(BattlePlayer& player, s32 percent)
+{
+    if (m_models) m_models->setHandsAlpha(player, percent);
 }
 
 s32 RunMotionServices::weaponHands(const BattlePlayer& player) const { return player.getWeaponHands(); }

@@ -46,25 +46,27 @@ public:
     s32 abilityShowsWeapons(u32 command) const override;
     void releaseActionMotions(BaseBattleCharacter& player, s32 abilityMotion) override;
     bool inContinuingStance(const BaseBattleCharacter& fighter) const override;
+    // The defeat screen effect is the battle's performer holder: the effect selected is a
+    // performer (3: the fade to transparency, over as many frames as the strength), the fallen
+    // monsters are its targets, and it runs while the holder is active (the run's special
+    // installs step it every frame).
     void prepareDefeatEffect(s32 which, s32 strength, s32 cameraStrength) override;
     void startDefeatEffect() override;
-    void triggerDefeatEffect() override;
-    bool isDefeatEffectRunning() const override { return m_screen.running(); }
-    void endDefeatEffect() override { m_screen.end(); }
+    void triggerDefeatEffect(BaseBattleCharacter& monster) override;
+    bool isDefeatEffectRunning() const override;
+    void endDefeatEffect() override;
     void recordDefeat(BaseBattleCharacter& monster) override;
 
-    // One frame of the defeat screen effect.
-    void frame();
+    // Every frame of the presentation.
+    void frame() {}
     s32 lightMode() const { return m_lightMode; }
     const BattleLightFlicker& flicker() const { return m_flicker; }
-    const BattleScreenEffect& screenEffect() const { return m_screen; }
 
 private:
     BattleRun& m_run;
     s32 m_lightMode = 0;
     CharacterMngPaletteTint m_tint;
     BattleLightFlicker m_flicker{m_tint};
-    BattleScreenEffect m_screen;
 };
 
 // The fighters' forms as the landed fighters have them: monsters shrink to their mini form;
@@ -107,7 +109,8 @@ public:
     void playSE(s32 group, s32 number) override;
     void createEffectAt(s16 package, s16 number, const FixedVec3& at) override;
     void setWeaponShown(BattlePlayer& player, s32 hand, bool shown) override;
-    void setWeaponAlpha(BattlePlayer&, s32) override {}
+    // Both hand item models of the member (through its weapon model slots).
+    void setWeaponAlpha(BattlePlayer& player, s32 percent) override;
     s32 weaponHands(const BattlePlayer& player) const override;
     // The members' models whose hands a weapon change re-applies (null: the flag only).
     void setModels(PlayerModel* models) { m_models = models; }

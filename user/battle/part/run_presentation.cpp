@@ -71,7 +71,6 @@ RunPresentation::RunPresentation(BattleRun& run)
 {
     m_motionServices.setModels(&m_players.model());
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
-    m_playback.setBehavior(kind::kEscape, &m_escape);
     m_special = std::make_unique<RunSpecial>(run, *this);
     m_monsterActions.install(m_playback);
 }

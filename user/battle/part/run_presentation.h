@@ -14,7 +14,6 @@
 #include "user/battle/effect/effect_mng_backend.h"
 #include "user/battle/monster_model/character_mng_monster_models.h"
 #include "user/battle/motion_action/motion_action.h"
-#include "user/battle/part/presentation_standins.h"
 #include "user/battle/part/run_player_actions.h"
 #include "user/battle/part/run_marks.h"
 #include "user/battle/part/run_monster_actions.h"
@@ -68,6 +67,8 @@ public:
     BattleDisplay& display();
     BattleBehavior& playback() { return m_playback; }
     BattleEffect& effects() { return m_effects; }
+    // The members' settling after a weapon change, run by the behaviour manager.
+    EquipmentChange& equipmentChange() { return m_monsterActions.equipmentChange(); }
     PlayerModel& playerModels() { return m_players.model(); }
     MotionActionSet& motions(u32 slot) { return *m_motions[slot]; }
     RunPlaybackBattle& battle() { return m_battle; }
@@ -102,7 +103,6 @@ private:
     std::unique_ptr<RunPlayerActions> m_playerActions;
     RunMonsterActions m_monsterActions;
     SideBehavior& m_monsterHolder = m_monsterActions.holder();
-    StandinEscapeBehavior m_escape;
     BattleBehavior m_playback;
     std::unique_ptr<RunSpecial> m_special;
     bool m_started = false;

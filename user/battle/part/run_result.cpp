@@ -1,5 +1,6 @@
 #include "user/battle/part/run_result.h"
 
+#include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/hud/window/battle_top_window.h"
 #include "user/battle/hud/window/hud_text.h"
 #include "user/battle/result/level_up_display.h"
@@ -23,6 +24,14 @@ void RunResultText::setNextMarker(bool shown)
 void RunResultText::playSystemSe(s32 id)
 {
     if (BattleSounds* sounds = fighterServices().sounds) sounds->playSE(kSystemSeGroup, id);
+}
+
+void RunResultText::growPanel(u32 lines)
+{
+    constexpr s32 kGrownLayout = 5;
+    if (BattleStatus2DMng* status = BattleStatus2DMng::instance()) {
+        status->setLayout(kGrownLayout, true, static_cast<s32>(lines), 0);
+    }
 }
 
 void placeVictoryFormation(BattlePlayerParty& party)

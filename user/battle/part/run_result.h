@@ -47,6 +47,8 @@ public:
     // The HUD's top window whose marker is the "next" marker (null: none).
     void setTopWindow(BattleTopWindow* window) { m_window = window; }
     bool nextMarkerShown() const { return m_marker; }
+    // The status display's level-up panel grown to 120 + 16 x lines points (layout 5).
+    void growPanel(u32 lines) override;
 
 private:
     void setNextMarker(bool shown) override;

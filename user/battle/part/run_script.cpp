@@ -12,6 +12,7 @@
 #include "user/egs/character_mng.h"
 #include "user/egs/screen/egs_screen_performance.h"
 #include "user/rules/battle/param/battle_parameter.h"
+#include "user/rules/battle/special/many_legs.h"
 #include "user/state/battle/battle_result.h"
 
 namespace btl {
@@ -40,9 +41,13 @@ BaseBattleCharacter* RunScriptParty::addPlayer(s32 characterId)
     return m_run.party.addPlayer(m_run.characters, *member);
 }
 
-// The many-legged boss keeps its legs in its own class, which the battle does not make yet:
-// none remain.
-s32 RunScriptParty::remainingLegs(const BaseBattleCharacter&) const { return 0; }
+// The many-legged boss counts the leg models it still holds; any other fighter has none.
+s32 RunScriptParty::remainingLegs(const BaseBattleCharacter& boss) const
+{
+    BattleMonster* m = const_cast<BaseBattleCharacter&>(boss).asMonster();
+    const BattleBrumhold* legged = dynamic_cast<const BattleBrumhold*>(m);
+    return legged ? static_cast<s32>(legged->countLegs()) : 0;
+}
 
 void RunScriptParty::refreshStatus(BaseBattleCharacter& player) { m_run.commands.refreshStatusRow(player); }
 

@@ -98,7 +98,8 @@ private:
 // load at once and show nothing, so the scripts run the same.
 class RunScriptModels : public ScriptModels {
 public:
-    static constexpr s32 kOffStageSlots = 2;
+    // The script's two models and the paging's visitor.
+    static constexpr s32 kOffStageSlots = 3;
 
     RunScriptModels();
     ~RunScriptModels() override;
@@ -172,6 +173,7 @@ public:
     RunScriptMessages& messages() { return m_messages; }
     const RunScriptMessages& messages() const { return m_messages; }
     const RunScriptModels& models() const { return m_models; }
+    RunScriptModels& models() { return m_models; }
     bool isLoaded() const { return m_loaded; }
 
 private:

@@ -6,6 +6,7 @@
 #include "user/battle/battle_cast.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_presentation.h"
+#include "user/battle/part/run_summon_hud.h"
 #include "user/battle/stage/battle_display.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -66,15 +67,15 @@ public:
     }
     void restoreStage() override { BattleDisplay::instance().reloadBackground(); }
 
-    // The HUD belongs to the battle part; the run has none of its own.
-    void hideHud() override {}
-    void showHud() override {}
-    bool hasAutoIcon() const override { return false; }
-    void setAutoIconShown(bool) override {}
-    void clearButtons() override {}
-    void setStatusShown(bool) override {}
-    void clearStatusForCutScene() override {}
-    void refreshStatusMember(BattlePlayer&) override {}
+    // The HUD and the status display belong to the battle part: reached as far as they exist.
+    void hideHud() override { RunSummonHud::current().hide(); }
+    void showHud() override { RunSummonHud::current().show(); }
+    bool hasAutoIcon() const override { return RunSummonHud::current().hasAutoIcon(); }
+    void setAutoIconShown(bool shown) override { RunSummonHud::current().setAutoIconShown(shown); }
+    void clearButtons() override { RunSummonHud::current().clearButtons(); }
+    void setStatusShown(bool shown) override { RunSummonHud::current().setStatusShown(shown); }
+    void clearStatusForCutScene() override { RunSummonHud::current().clearStatusForCutScene(); }
+    void refreshStatusMember(BattlePlayer& player) override { RunSummonHud::current().refreshMember(player.getId()); }
 
     bool stateFlag(s32 flag) const override { return BattleParameter::instance().isStateFlag(static_cast<u32>(flag)); }
     void setStateFlag(s32 flag, bool on) override

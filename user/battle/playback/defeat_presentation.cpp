@@ -143,7 +143,7 @@ bool BattleBehavior::processDefeats(bool flashing)
             if (parts && m_services.forms && !m_services.forms->allPartsDown(*f)) {
                 m_services.forms->poseForStandingParts(*f);
             } else if (battle) {
-                battle->triggerDefeatEffect();
+                battle->triggerDefeatEffect(*f);
             }
             clearConditions(*f, false);
             processed = true;

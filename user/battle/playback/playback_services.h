@@ -78,7 +78,8 @@ public:
     // (strength 0: no camera effect).
     virtual void prepareDefeatEffect(s32 which, s32 strength, s32 cameraStrength) = 0;
     virtual void startDefeatEffect() = 0;
-    virtual void triggerDefeatEffect() = 0;
+    // The fallen monster is handed to the selected effect (it vanishes through it).
+    virtual void triggerDefeatEffect(BaseBattleCharacter& monster) = 0;
     virtual bool isDefeatEffectRunning() const = 0;
     virtual void endDefeatEffect() = 0;
     // The monster party records the defeat of the monster's kind.

@@ -292,7 +292,7 @@ void BattleBehavior::showResults()
     for (s32 id = 0; id < kFighterIds; ++id) {
         BaseBattleCharacter* f = fighter(id);
         if (!f) continue;
-        const bool target = actor && actor->isTargetedBy(id) && f->linkedId == kNoFighter;
+        const bool target = actor && actor->isTargetedBy(id) && f->reflectedTo == kNoFighter;
         if (!target && !f->isBattleFlag(play::kFlagReceivesReflect)) continue;
         f->applyActionResult();
         if (f->isPartyMember() && m_services.battle) {
@@ -441,7 +441,7 @@ void BattleBehavior::updateExamineMessage(u32 parameter)
         if (actor) {
             for (s16 id : actor->currentAction.targets) {
                 BaseBattleCharacter* t = fighter(id);
-                if (t && t->linkedId != kNoFighter) t = fighter(t->linkedId);
+                if (t && t->reflectedTo != kNoFighter) t = fighter(t->reflectedTo);
                 if (!t) continue;
                 if (t->isMonster() && t->isScanRefused()) continue;
                 if (t->isMonster()) t->onExamined();

@@ -61,12 +61,37 @@ bool ActionPerformance::start(BattleBehavior& playback, BaseBattleCharacter* a, 
     if (!m_world.commandPresentation(cmd, &record)) record = CommandPresentation{};
     command = pair ? kCommandPairMagic : cmd;
     actor = a;
+    symbol = nullptr;
+    fixed = 0;
+    fixedTarget = nullptr;
     behaviour = &playback;
     finished = 0;
     if (record.package != -1) m_world.loadEffectPackage(record.package);
     state = kWaiting;
     effects[0] = effects[1] = -1;
     flags = q ? kFlagQuick : 0;
+    path = -1;
+    return true;
+}
+
+bool ActionPerformance::startFixed(BattleBehavior& playback, PresentedSymbol* subject, s32 value, u8 wordSlotName,
+                                   BaseBattleCharacter* target)
+{
+    if (!subject) return false;
+    command = ability = item = kCommandPaging;
+    record = CommandPresentation{};
+    if (!m_world.commandPresentation(kCommandPaging, &record)) record = CommandPresentation{};
+    targetHeight = value;
+    actor = nullptr;
+    symbol = subject;
+    fixed = wordSlotName;
+    fixedTarget = target;
+    behaviour = &playback;
+    finished = 0;
+    if (record.package != -1) m_world.loadEffectPackage(record.package);
+    state = kWaiting;
+    effects[0] = effects[1] = -1;
+    flags = 0;
     path = -1;
     return true;
 }
@@ -113,6 +138,7 @@ s32 ActionPerformance::nameMessage() const
 
 bool ActionPerformance::update()
 {
+    if (!actor) return finished != 0;
     switch (state) {
     case kWaiting:
         if (m_world.isEffectPackageLoading() || m_world.isMotionLoading() || (isPopUpBusy() && isCloseUpAllowed())) {
@@ -134,18 +160,7 @@ bool ActionPerformance::update()
                     m_world.removeStandEffect(*pair->asPlayer());
                 }
             }
-            PlaybackHud* hud = behaviour->services().hud;
-            if (hud) {
-                if (!quick() || command == kCommandElixirCount) {
-                    if (command == kCommandElixirCount) {
-                        m_world.showTopMessageWithNumber(kMessageElixirCount, m_world.bagCount(kElixirItem));
-                    } else {
-                        hud->showTopMessage(nameMessage());
-                    }
-                } else {
-                    m_world.showTopMessageWithName(kMessageQuickName, nameMessage());
-                }
-            }
+            showName();
             startEffect(0, *actor);
             if (pair) startEffect(1, *pair);
         }
@@ -260,16 +275,35 @@ void ActionPerformance::showAll(u8 modelState)
     }
 }
 
+void ActionPerformance::showName()
+{
+    PlaybackHud* hud = behaviour->services().hud;
+    if (!hud) return;
+    // The fixed variant's word-slot choice stands in for the quick bit.
+    const bool throughWordSlot = fixed != 0 || quick();
+    if (command == kCommandElixirCount) {
+        m_world.showTopMessageWithNumber(kMessageElixirCount, m_world.bagCount(kElixirItem));
+    } else if (throughWordSlot) {
+        m_world.showTopMessageWithName(kMessageQuickName, nameMessage());
+    } else {
+        hud->showTopMessage(nameMessage());
+    }
+}
+
+void ActionPerformance::placeCameraAt(const FixedVec3& at, AngleIndex yaw)
+{
+    m_world.setCamera(
+        FixedVec3{at.x + times(60, AngleSin(yaw)), at.y + kCameraHeight, at.z + times(60, AngleCos(yaw))},
+        FixedVec3{at.x, at.y + kLookHeight, at.z});
+}
+
 void ActionPerformance::placeCloseUpCamera()
 {
     actor->setPosition(FixedVec3{0, 0, 0});
     actor->setRotation(0, 0, 0);
     s32 rx = 0, yaw = 0, rz = 0;
     actor->getRotation(&rx, &yaw, &rz);
-    const AngleIndex a = static_cast<AngleIndex>(yaw);
-    const FixedVec3& at = actor->position;
-    m_world.setCamera(FixedVec3{at.x + times(60, AngleSin(a)), at.y + kCameraHeight, at.z + times(60, AngleCos(a))},
-                      FixedVec3{at.x, at.y + kLookHeight, at.z});
+    placeCameraAt(actor->position, static_cast<AngleIndex>(yaw));
     showAll(0);
     actor->requestModelState(1);
 }
@@ -317,6 +351,62 @@ void ActionPerformance::moveCamera(u8 which, Fixed32 t, s32 height)
         return;
     }
     m_world.setCamera(position, FixedVec3{0, height * kUnit, 0});
+}
+
+bool ActionPerformance::updateFixed()
+{
+    if (!symbol) return finished != 0;
+    switch (state) {
+    case kWaiting:
+        if (m_world.isEffectPackageLoading() || m_world.isMotionLoading() || isPopUpBusy()) break;
+        beginFixed();
+        if (path >= 0) moveCamera(static_cast<u8>(path), 0, kFixedHeight);
+        break;
+    case kShowing:
+        ++counter;
+        if (counter == 1) showName();
+        if (path >= 0) moveCamera(static_cast<u8>(path), counter * 4096 / kDuration, kFixedHeight);
+        if (counter >= kDuration) {
+            if (behaviour->services().hud) behaviour->services().hud->hideTopWindow();
+            endFixed();
+            state = kClosing;
+        }
+        break;
+    case kClosing:
+        m_world.showHud();
+        finished = 1;
+        state = kIdle;
+        break;
+    default:
+        break;
+    }
+    return finished != 0;
+}
+
+void ActionPerformance::beginFixed()
+{
+    if (record.seGroup != -1) m_world.playSE(record.seGroup, record.seId, true);
+    path = -1;
+    symbol->setModelRotation(0, 0, 0);
+    symbol->placeAt(FixedVec3{0, 0, 0});
+    placeCameraAt(symbol->modelPosition(), symbol->modelYaw());
+    showAll(0);
+    m_world.hideHud();
+    path = static_cast<s8>(ds::rand16(3));
+    state = kShowing;
+    counter = 0;
+    symbol->setActive(1);
+    symbol->startMotion(kFixedMotion, false, 0);
+    symbol->fadeAlpha(kSymbolOpaque, 0);
+}
+
+void ActionPerformance::endFixed()
+{
+    showAll(1);
+    m_world.restoreBattleCamera();
+    if (!fixedTarget) return;
+    if (const FixedVec3* home = fixedTarget->getHomePosition()) symbol->placeAt(*home);
+    symbol->setModelRotation(0, fixedTarget->getHomeRotation(), 0);
 }
 
 void ActionPerformance::endCloseUp()

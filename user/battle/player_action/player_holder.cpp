@@ -184,9 +184,14 @@ bool BattlePlayerBehavior::blockedWait(BattleBehavior& playback, s32 frames)
 
 void BattlePlayerBehavior::startHandler(BattleBehavior& playback)
 {
+    // The party's escape is the money offer, asked for by the active-time loop without an
+    // actor; every other handler acts for its actor.
+    if (actionId == kMoneyOffer) {
+        startMoneyOffer(playback);
+        return;
+    }
     if (!actor) return;
     switch (actionId) {
-    case kMoneyOffer: startMoneyOffer(playback); break;
     case kMagic: case kMagicDouble: case kMagicWide: case kPairMagic: case kMagicOther: startMagic(playback); break;
     case kSummon: startSummon(playback); break;
     case kItem: case kItemOther: startItem(playback); break;
@@ -203,9 +208,12 @@ void BattlePlayerBehavior::startHandler(BattleBehavior& playback)
 
 void BattlePlayerBehavior::updateHandler(BattleBehavior& playback)
 {
+    if (actionId == kMoneyOffer) {
+        updateMoneyOffer(playback);
+        return;
+    }
     if (!actor) return;
     switch (actionId) {
-    case kMoneyOffer: updateMoneyOffer(playback); break;
     case kMagic: case kMagicDouble: case kMagicWide: case kPairMagic: case kMagicOther:
         updateMagic(playback);
         checkCastEffect(playback);

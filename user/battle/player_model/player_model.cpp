@@ -353,9 +353,13 @@ void PlayerModel::setAppearance(BattlePlayer& p, s32 alpha, s32 shadow)
 {
     m_s.port->setAlpha(p.modelIndex, alpha);
     m_s.port->setShadowAlpha(p.modelIndex, shadow);
-    if (m_s.hands) {
-        for (u32 h = 0; h < BattlePlayer::kHandCount; ++h) m_s.hands->setAlpha(member(p), h, alpha);
-    }
+    setHandsAlpha(p, alpha);
+}
+
+void PlayerModel::setHandsAlpha(BattlePlayer& p, s32 alpha)
+{
+    if (!m_s.hands) return;
+    for (u32 h = 0; h < BattlePlayer::kHandCount; ++h) m_s.hands->setAlpha(member(p), h, alpha);
 }
 
 void PlayerModel::onModelStateRequest(BattlePlayer& p)

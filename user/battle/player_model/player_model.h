@@ -65,6 +65,8 @@ public:
     bool fadeInStep(BattlePlayer& p, s32 steps);
     bool fadeOutStep(BattlePlayer& p, s32 steps);
     void setAppearance(BattlePlayer& p, s32 alpha, s32 shadow);
+    // Both hand item models' alpha in percent (the body's is left as it is).
+    void setHandsAlpha(BattlePlayer& p, s32 alpha);
     void onModelStateRequest(BattlePlayer& p);
     void applyHand(BattlePlayer& p, u32 hand);
 

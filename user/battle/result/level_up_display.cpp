@@ -24,6 +24,7 @@ constexpr s32 kTitleY = 16;
 constexpr s32 kPageTitleY = 48;
 constexpr s32 kListY = 88;
 constexpr s32 kLineHeight = 16;
+constexpr u32 kPanelLines = 2;  // ability lines the level-up panel holds
 constexpr u32 kListKinds[7] = {0, 0, 3, 1, 3, 3, 2};  // list by kind 0-6; 3 = not listed
 constexpr u32 kNotListed = 3;
 constexpr u32 kSupportKind = 3;
@@ -145,6 +146,8 @@ void BattleLevelUpBehavior::openPage(ResultText& text, u32 list)
         windows[2 + k] = text.openWindow(learned[list][k], kCentreX, m_originY + kListY + kLineHeight * static_cast<s32>(k),
                                          kTitleFlags, false);
     }
+    // A page of more than two lines grows the result panel by the rest.
+    if (learnedCount[list] > kPanelLines) text.growPanel(learnedCount[list] - kPanelLines);
     mode = kAbilityPage;
     // The page's lines appear one after another again, from its first.
     frameCounter = 0;

@@ -30,6 +30,9 @@ public:
     // The HUD's "next" marker.
     virtual void setNextMarker(bool shown) = 0;
     virtual void playSystemSe(s32 id) = 0;
+    // The status display's result panel grows by `lines` text lines (16 points each) for a
+    // long page (the battle's; by default nothing).
+    virtual void growPanel(u32 lines) { (void)lines; }
 
     // Word slot `slot` := the number in a printf form ("%d", "%2d", ...).
     void setWordNumber(u32 slot, const char* format, s32 value);

@@ -55,6 +55,13 @@ void CharacterMngFighterModels::setAlpha(s32 model, s32 percent)
     Mng().setAlpha(model, static_cast<u32>(percent < 0 ? 0 : percent));
 }
 
+// Any negative value gives the materials their own alpha back.
+void CharacterMngFighterModels::setAlphaRaw(s32 model, s32 raw)
+{
+    constexpr s32 kOpaque = 31;
+    Mng().setAlphaRaw(model, raw < 0 ? 0xFFFFFFFFu : static_cast<u32>(raw > kOpaque ? kOpaque : raw));
+}
+
 s32 CharacterMngFighterModels::getAlphaPercent(s32 model) const { return Mng().getAlphaPercent(model); }
 
 void CharacterMngFighterModels::setShadowAlpha(s32 model, s32 percent) { Mng().setShadowAlpha(model, percent); }

@@ -19,6 +19,7 @@ public:
     Fixed32 getMotionFrame(s32 model) const override;
     void setMotionSpeed(s32 model, Fixed32 speed) override;
     void setAlpha(s32 model, s32 percent) override;
+    void setAlphaRaw(s32 model, s32 raw) override;
     s32 getAlphaPercent(s32 model) const override;
     void setShadowAlpha(s32 model, s32 percent) override;
     s32 getShadowAlpha(s32 model) const override;

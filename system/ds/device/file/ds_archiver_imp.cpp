@@ -152,7 +152,13 @@ u32 ArchiverImp::begin(void* dst, std::size_t dstSize, const CompressInfo& info,
     case COMPRESS_LZ77: m_current = &m_lz77; break;
     case COMPRESS_HUFFMAN: m_current = &m_huffman; break;
     case COMPRESS_RL: m_current = &m_rl; break;
-    default: ORV_PANIC(kSrc, "Invalid Compress Type.");
+    default:
+        // A difference-filter stream (or any other method) cannot be expanded: the data came
+        // from a file, so the load is refused and its caller's failure path runs, instead of
+        // the program stopping.
+        FileLog("※ Warning : Invalid Compress Type.\n");
+        clearStream();
+        return ARCHIVER_UNSUPPORTED;
     }
     if ((m_header >> 8) > dstSize || got < 0 || m_current->initStream(dst, dstSize, &m_header) != 0) {
         FileLog("※ Warning : Broken Compress Data.\n");

@@ -196,6 +196,40 @@ TEST_F(CellRenderTest, ImageProxiesAndTable)
     for (int i = 0; i < kEmu2dImageTableSize; ++i) EXPECT_EQ(Emu2dGetImageEntry(i)->slot, 0u);
 }
 
+// A copy of a proxy outlives its image: once the entry is given back, or taken by the next
+// image loaded, the copy is no longer loaded, draws nothing and cannot release the newcomer.
+TEST_F(CellRenderTest, AStaleCopyOfAProxyNeitherDrawsNorReleasesTheEntrysNextImage)
+{
+    Bank({{{100, 60, 64, 64, 0, 0, 0}}});
+    const Emu2dImageProxy copy = image_;
+    Emu2dImageProxy stale = copy;
+    EXPECT_TRUE(Emu2dIsImageProxyLoaded(&stale));
+    EXPECT_EQ(Emu2dImageTableCount(), 1);
+
+    Emu2dReleaseImageProxy(&image_);
+    EXPECT_EQ(Emu2dImageTableCount(), 0);
+    Emu2dImageProxy next;
+    Emu2dInitImageProxy(&next);
+    Emu2dLoadImageToProxy(ByteSpan(png_.data(), png_.size()), 0, 0, &next, false);
+    ASSERT_EQ(next.entry, copy.entry) << "the freed entry is the first free one";
+    EXPECT_FALSE(Emu2dIsImageProxyLoaded(&stale));
+    Emu2dSetRendererImageProxy(&renderer_, &stale, nullptr);
+    ExpectPicture(DrawCell(Emu2dGetCell(&bank_, 0)), {});
+
+    Emu2dReleaseImageProxy(&stale);
+    EXPECT_EQ(stale.entry, nullptr) << "the stale proxy is cleared";
+    EXPECT_TRUE(Emu2dIsImageProxyLoaded(&next));
+    EXPECT_NE(TexCacheGetSlot(next.entry->slot), nullptr);
+    EXPECT_EQ(Emu2dImageTableCount(), 1);
+    Emu2dSetRendererImageProxy(&renderer_, &next, nullptr);
+    ExpectPicture(DrawCell(Emu2dGetCell(&bank_, 0)), {{50, 30, 32, 32, 0, 0, 64, 64}});
+
+    // Clearing the whole table leaves every proxy stale.
+    Emu2dReleaseImageTable();
+    EXPECT_FALSE(Emu2dIsImageProxyLoaded(&next));
+    EXPECT_EQ(Emu2dImageTableCount(), 0);
+}
+
 TEST_F(CellRenderTest, MatrixStackLimits)
 {
     EXPECT_EXIT(

@@ -292,6 +292,59 @@ TEST_F(ManagerTest, CellLoadsFromAnArchiveAndAdvancesThePlanesCharacterOffset)
     EXPECT_EQ(none.currentCell, nullptr);
 }
 
+// The image table holds 64 images for the whole program: a sprite that loaded an image gives
+// it back when it is released, destroyed or loads another, and a copy never takes it away
+// from the sprite it was copied from.
+TEST_F(ManagerTest, SpritesGiveTheirImagesBackAndCopiesLeaveThemToTheirOwner)
+{
+    const Bytes png = gfx2dtool::WritePng(4, 4, Bytes(4 * 4 * 4, 200));
+    put("a.NCGR", png);
+    put("a.NCBR", png);
+    put("a.NCER", cells_);
+    const int before = Emu2dImageTableCount();
+    for (int round = 0; round < 20; ++round) {
+        auto* owner = new sys2d::Cell;
+        owner->loadFiles(sys2d::DS2D_OBJ_PLANE_SUB2D, "a.NCER", nullptr, "a.NCGR", nullptr);
+        ASSERT_TRUE(owner->isLoaded()) << round;
+        owner->releaseImage();  // the file goes, the image stays
+        EXPECT_TRUE(owner->isLoaded()) << round;
+        owner->ceLoadCgByName(sys2d::DS2D_OBJ_PLANE_SUB2D, "a.NCGR");  // a new image in place of the old
+        auto* copy = new sys2d::Cell;
+        copy->assign(*owner);
+        EXPECT_EQ(Emu2dImageTableCount(), before + 1) << round;
+        delete copy;
+        EXPECT_TRUE(owner->isLoaded()) << "the copy went without the owner's image, round " << round;
+        auto* late = new sys2d::Cell;
+        late->assign(*owner);
+        delete owner;
+        EXPECT_FALSE(late->isLoaded()) << "the owner took its image along, round " << round;
+        delete late;
+        EXPECT_EQ(Emu2dImageTableCount(), before) << round;
+
+        sys2d::Sprite3d s3d;
+        s3d.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN3D, "a.NCER", nullptr, "a.NCBR", nullptr);
+        s3d.releaseImage(false);
+        EXPECT_EQ(Emu2dImageTableCount(), before + 1) << "the texture is kept, round " << round;
+        s3d.release();
+        EXPECT_EQ(Emu2dImageTableCount(), before) << round;
+    }
+
+    // An owner that copies another sprite gives its own image back; one that copies itself keeps it.
+    sys2d::Cell a, b;
+    a.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN2D, "a.NCER", nullptr, "a.NCGR", nullptr);
+    b.loadFiles(sys2d::DS2D_OBJ_PLANE_MAIN2D, nullptr, nullptr, "a.NCGR", nullptr);
+    EXPECT_EQ(Emu2dImageTableCount(), before + 2);
+    a.assign(a);
+    EXPECT_TRUE(a.ownsImage());
+    b.assign(a);
+    EXPECT_FALSE(b.ownsImage());
+    EXPECT_EQ(Emu2dImageTableCount(), before + 1);
+    EXPECT_TRUE(b.isLoaded());
+    a.release();
+    b.release();
+    EXPECT_EQ(Emu2dImageTableCount(), before);
+}
+
 using ManagerDeathTest = ManagerTest;
 
 TEST_F(ManagerDeathTest, ThreeDimensionalSpriteChecksPlaneTextureSizeAndTexture)

@@ -12,6 +12,8 @@
 #include "tests/user/battle/target/target_doubles.h"
 #include "user/battle/battle_status/battle_2d_status_hud.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
+#include "user/rules/battle/action/battle_action.h"
 
 namespace {
 
@@ -233,6 +235,87 @@ TEST_F(PartyRowsPictureTest, HelpLineElementIcons)
     hud.update();
     const std::vector<u8> rowsView = picture();
     EXPECT_EQ(WrongPixels(rowsView, x, y, 10, 10, battle2dtool::CellColour(battle2dtool::kSetIcons, 0, 27)), 8 * 8);
+}
+
+// The target's element icon sets through the real HUD: its weak elements (bits 0x8 and 0x10:
+// cells 27 and 26) from (240, 281), 8 points apart, its absorbed element (bit 0x400: cell 31)
+// from (240, 297). A wireless battle also gets the marker cell 54 at (120, 104), hidden.
+TEST_F(PartyRowsPictureTest, TargetElementSetsAndTheWirelessMarker)
+{
+    struct Selector : StatusSelector {
+        s32 mode() const override { return kModeTarget; }
+        s32 chosenAbility() const override { return 1; }
+        s32 cursorAbility() const override { return 1; }
+        BaseBattleCharacter* actor() const override { return nullptr; }
+        const BattleAction* currentAction() const override { return &action; }
+        s32 pendingSpellMpCost() const override { return 0; }
+        s32 targetMode() const override { return 2; }
+        BattleAction action;
+    };
+    Battle2D& hud = makeHud();
+    targettest::Fighter monster{5, 1};
+    monster.baseMagic.weakElements = 0x18;
+    monster.baseDefence.absorbElements = 0x400;
+    fighters.party[0] = &party[0];
+    fighters.monsters[0] = &monster;
+    Selector selector;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 5;
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    s.wireless = true;
+    BattleStatus2DMng::create(s);
+    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
+    status.initialize();
+    status.setSelector(&selector);
+    status.start();
+    status.update();
+    hud.update();
+    const std::vector<u8> drawn = picture();
+
+    using battle2dtool::CellColour;
+    using battle2dtool::kSetIcons;
+    // The second icon lies over the first one's last two columns.
+    EXPECT_EQ(WrongPixels(drawn, 240, 281, 8, 10, CellColour(kSetIcons, 0, 27)), 0);
+    EXPECT_EQ(WrongPixels(drawn, 249, 281, 9, 10, CellColour(kSetIcons, 0, 26)), 0);
+    EXPECT_EQ(WrongPixels(drawn, 240, 297, 10, 10, CellColour(kSetIcons, 0, 31)), 0);
+    const auto third = GlTestContext::At(drawn, 480, 260, 286);
+    for (u32 cell : {24u, 25u, 26u, 27u}) {
+        const auto c = CellColour(kSetIcons, 0, cell);
+        EXPECT_FALSE(third[0] == c[0] && third[1] == c[1] && third[2] == c[2]) << "no third weak icon: " << cell;
+    }
+
+    BattleStatusObjManager& objects = status.objects();
+    ASSERT_TRUE(objects.hasWirelessMarker());
+    sys2d::Sprite3d& marker = objects.wirelessMarker;
+    EXPECT_EQ(marker.currentCell, marker.cellBank.cell(54));
+    ASSERT_NE(marker.currentCell, nullptr);
+    EXPECT_EQ(marker.position[0], 120 * 4096);
+    EXPECT_EQ(marker.position[1], 104 * 4096);
+    EXPECT_FALSE(hudIsShown(marker));
+    EXPECT_EQ(WrongPixels(drawn, 120, 104, 10, 10, CellColour(kSetIcons, 0, 54)), 8 * 8) << "never drawn";
+    EXPECT_NE(sys2d::Manager::instance().indexOfSprite(&marker), -1);
+    status.terminate();
+    EXPECT_EQ(sys2d::Manager::instance().indexOfSprite(&marker), -1);
+    EXPECT_FALSE(objects.hasWirelessMarker());
+}
+
+// Outside a wireless battle the marker is not built.
+TEST_F(PartyRowsPictureTest, NoWirelessMarkerInAnOrdinaryBattle)
+{
+    makeHud();
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    BattleStatus2DMng::create(s);
+    BattleStatus2DMng::instance()->initialize();
+    EXPECT_TRUE(BattleStatus2DMng::instance()->objects().loaded());
+    EXPECT_FALSE(BattleStatus2DMng::instance()->objects().hasWirelessMarker());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/common/ability/ability_data.h"
+#include "user/state/param/game_parameter.h"
 
 namespace statustest {
 namespace {
@@ -99,6 +100,18 @@ TEST_F(StatusValuesTest, TagsOfTheActingPlayerAndTheChosenAbility)
     EXPECT_EQ(tag(59, 3), "32") << "cut to the room";
     selector.chosen = 0;
     EXPECT_EQ(tag(59), "0") << "no chosen ability";
+}
+
+// Tag 75 (value 16) is the game's save counter, the one counter the game parameters keep.
+TEST_F(StatusValuesTest, Tag75IsTheGamesSaveCounter)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    const u8 before = gp.getSaveCounter();
+    gp.setSaveCounter(7);
+    EXPECT_EQ(tag(75), "7");
+    gp.setSaveCounter(255);
+    EXPECT_EQ(tag(75), "255");
+    gp.setSaveCounter(before);
 }
 
 TEST_F(StatusValuesTest, StatusWordFormatterAnswersThroughTheDisplay)
@@ -346,6 +359,141 @@ TEST_F(StatusValuesTest, AHiddenMonstersHpShowsTheUnknownText)
     EXPECT_EQ(hudtest::Narrow(DGSGetWord(4)), "77");
     btl::FlagBits32::instance().clear(btl::FlagBits32::kOpenEnemyHp);
     btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kProhibitionLibra);
+}
+
+// The two element icon sets beside a single target's information: its weak elements from
+// (240, 287), its absorbed ones from (240, 303), icons 8 apart and 6 points above the anchor
+// in bit order (cells 27, 26, 24, 25, 28, 30, 29, 31 for bits 0x8-0x400); "none" (70644) once
+// one point below the anchor of a set without elements, erased when elements come; nothing
+// for a monster whose information is hidden; the sets go with the target view.
+TEST_F(StatusValuesTest, ElementSetsBesideTheTargetShowWeakAndAbsorbedElements)
+{
+    const btl::ElementIconSet& weak = status->objects().elementSet(0);
+    const btl::ElementIconSet& absorbed = status->objects().elementSet(1);
+    monsters[0].baseMagic.weakElements = 0x18 | 0x4;  // 0x4 is no element
+    monsters[0].baseDefence.resistElements = 0x20;    // resisted: in neither set
+    monsters[1].baseDefence.absorbElements = 0x400 | 0x80;
+    selector.currentMode = btl::StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 5;
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(weak.fighterId, 5);
+    ASSERT_TRUE(weak.shown);
+    struct Icon {
+        s32 set, bit, cell, x, y;
+    };
+    auto check = [](const btl::ElementIconSet& set, std::vector<Icon> expected) {
+        for (s32 i = 0; i < btl::ElementIconSet::kIcons; ++i) {
+            const btl::ElementIconRow::Icon& icon = set.icons[i];
+            const auto it = std::find_if(expected.begin(), expected.end(), [i](const Icon& e) { return e.bit == i; });
+            EXPECT_EQ(icon.shown, it != expected.end()) << "bit index " << i;
+            if (it == expected.end() || !icon.shown) continue;
+            EXPECT_EQ(icon.cell, it->cell) << i;
+            EXPECT_EQ(icon.x, it->x) << i;
+            EXPECT_EQ(icon.y, it->y) << i;
+        }
+    };
+    check(weak, {{0, 0, 27, 240, 281}, {0, 1, 26, 248, 281}});
+    check(absorbed, {});
+    EXPECT_EQ(linesWith("message 70644"), std::vector<std::string>{"message 70644 at 240,304 font 0 colour 1"});
+    text.log.clear();
+    status->update();
+    EXPECT_TRUE(linesWith("message 70644").empty()) << "drawn once";
+
+    selector.action.targets[0] = 6;  // absorbs 0x80 and 0x400, weak against nothing
+    text.log.clear();
+    status->update();
+    check(weak, {});
+    check(absorbed, {{1, 4, 28, 240, 297}, {1, 7, 31, 248, 297}});
+    EXPECT_EQ(linesWith("clear 1 240,304"), std::vector<std::string>{"clear 1 240,304 144x16"})
+        << "the none of the absorbed set erased";
+    EXPECT_EQ(linesWith("message 70644"), std::vector<std::string>{"message 70644 at 240,288 font 0 colour 1"});
+
+    // A monster whose information is hidden shows no set and erases their "none".
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kProhibitionLibra);
+    text.log.clear();
+    for (int i = 0; i < 2; ++i) status->update();
+    check(weak, {});
+    check(absorbed, {});
+    EXPECT_EQ(linesWith("clear 1 240,288").size(), 1u);
+    EXPECT_TRUE(linesWith("message 70644").empty());
+    btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kProhibitionLibra);
+
+    // A party member's elements show too; the command list takes the sets away.
+    party[1].baseMagic.weakElements = 0x100;
+    selector.action.targets[0] = 1;
+    status->update();
+    check(weak, {{0, 5, 30, 240, 281}});
+    selector.currentMode = 0;
+    status->update();
+    EXPECT_FALSE(weak.shown);
+    EXPECT_FALSE(absorbed.shown);
+    check(weak, {});
+    status->clearTargetInfo(false);
+    EXPECT_EQ(weak.fighterId, btl::ElementIconSet::kNoFighter);
+}
+
+// The result pages: the main phase's end closes the frame and turns the view off (no party
+// rows come back); a win shows the result labels in a 480 x 72 panel (with the item line) or
+// 480 x 48 (without); a level-up 480 x 120; an ability page of n > 2 lines 120 + 16 (n - 2).
+TEST_F(StatusValuesTest, ResultPagesCloseTheRowsAndSizeTheResultPanel)
+{
+    status->update();
+    ASSERT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
+    text.log.clear();
+    status->endMainPhase(true);
+    EXPECT_EQ(hud.log.back(), "frame closed");
+    EXPECT_EQ(linesWith("clear 1 0,0 480x320").size(), 1u);
+    EXPECT_FALSE(status->enabled);
+    hud.panel[0].setShown(true);
+    const size_t frames = hud.log.size();
+    text.log.clear();
+    status->update();
+    EXPECT_EQ(hud.log.size(), frames) << "the frame stays closed";
+    EXPECT_TRUE(linesWith("text Ann").empty()) << "no party rows";
+
+    struct Case {
+        bool itemLine;
+        const char* frame;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {true, "frame 0,0 480x72 mode 3",
+         {"message 106 at 56,16 font 0 colour 1", "message 107 at 56,32 font 0 colour 1",
+          "message 111 at 56,56 font 0 colour 1", "message 108 at 248,16 font 0 colour 1"}},
+        {false, "frame 0,0 480x48 mode 3",
+         {"message 106 at 56,16 font 0 colour 1", "message 107 at 56,32 font 0 colour 1",
+          "message 108 at 248,16 font 0 colour 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemLine);
+        status->setLayout(7, true, 0, 0);
+        text.log.clear();
+        status->endBattle(c.itemLine);
+        status->setLayout(3, c.itemLine, 0, 0);
+        EXPECT_EQ(hud.log.back(), c.frame);
+        EXPECT_EQ(linesWith("message 1"), c.labels);
+    }
+
+    status->setLayout(4, true, 0, 0);
+    EXPECT_EQ(hud.log.back(), "frame 0,0 480x120 mode 4");
+    status->setLayout(5, true, 3, 0);
+    EXPECT_EQ(hud.log.back(), "frame 0,0 480x168 mode 5");
+    status->setLayout(5, true, 5, 0);  // a longer later page grows it again
+    EXPECT_EQ(hud.log.back(), "frame 0,0 480x200 mode 5");
+    const size_t grown = hud.log.size();
+    status->setLayout(5, true, 5, 0);
+    EXPECT_EQ(hud.log.size(), grown);
+    status->setLayout(4, true, 0, 0);  // the next member's level-up
+    EXPECT_EQ(hud.log.back(), "frame 0,0 480x120 mode 4");
+
+    // An escape ends the main phase without clearing the area.
+    status->setLayout(0, true, 0, 0);
+    text.log.clear();
+    status->endMainPhase(false);
+    EXPECT_EQ(hud.log.back(), "frame closed");
+    EXPECT_TRUE(linesWith("clear 1 0,0 480x320").empty());
 }
 
 TEST_F(StatusValuesTest, SecondInstanceHalts)

@@ -95,7 +95,12 @@ public:
         shownFlags.assign(flags, flags + count);
         if (fresh) ++freshBuilds;
     }
-    void selectCommand(s32 command) override { selected = command; }
+    void selectCommand(s32 command, s32 row) override
+    {
+        selected = command;
+        selectedRow = row;
+    }
+    s32 commandRow() const override { return row; }
     s32 pickCommand() override
     {
         const s32 id = picked;
@@ -118,7 +123,7 @@ public:
     bool switchPressed = false, subListSwipe = false, weaponPageShown = false, iconSlides = true;
     bool cursorShown = false;
     s32 touchedId = 100, touchedKind = -1;
-    s32 picked = -1, subPick = -1, subCursor = 0, selected = -1;
+    s32 picked = -1, subPick = -1, subCursor = 0, selected = -1, selectedRow = -2, row = 0;
     int escapePolls = 0, freshBuilds = 0;
     std::vector<s32> shownIds, shownFlags;
     std::vector<std::string> calls;
@@ -203,8 +208,17 @@ public:
     }
     bool isWeaponEquippedForUse(const btl::BattlePlayer&, s32 id) const override { return equippedForUse.count(id) != 0; }
     void reserveItems(btl::BattlePlayer&, s32 id, s32 n) override { reserved[id] += n; }
-    void resetCursorMemory(s32, s32 row) override { startRow = row; }
-    void restoreCursorMemory(s32) override { ++restores; }
+    void resetCursorMemory(s32, s32 row) override
+    {
+        startRow = row;
+        savedRow = -1;
+    }
+    void saveCursorRow(s32, s32 row) override { savedRow = row; }
+    s32 restoreCursorMemory(s32) override
+    {
+        ++restores;
+        return savedRow >= 0 ? savedRow : 0;
+    }
     s32 bookSpells(const btl::BattlePlayer&, s32 book, s32* out, s32 cap) const override
     {
         auto it = books.find(book);
@@ -260,7 +274,7 @@ public:
     s32 autoCommand = 1;
     s32 mp = 99;
     s32 hands[2] = {-1, -1};
-    s32 startRow = -1;
+    s32 startRow = -1, savedRow = -1;
     int restores = 0;
 };
 
@@ -338,6 +352,9 @@ public:
     s32 listRegionHeight() const override { return regionHeight; }
     void placeItemHand(s32 x, s32 y) override { hand = {x, y}; }
     void setWeaponPageShown(bool shown) override { weaponPage = shown; }
+    void buildCompareMarkers() override { ++markerBuilds; }
+    void releaseCompareMarkers() override { ++markerReleases; }
+    void hideCompareMarkers() override { ++markerHides; }
     s32 padDirection() const override { return pad; }
     bool swipeSubList(bool) override { return false; }
     bool isEntryConfirmed() override { return confirm; }
@@ -383,6 +400,7 @@ public:
     std::vector<s32> sounds;
     std::vector<std::string> lines;  // canvas texts and clears, in order
     s32 select = 0, top = 0, regionHeight = 124, pad = kPadNone, chosen = 0;
+    int markerBuilds = 0, markerReleases = 0, markerHides = 0;
     bool confirm = false, back = false, cancelKey = false, confirmRelease = false, weaponPage = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "tests/user/battle/player_action/player_action_fixture.h"
 #include "tests/user/battle/playback/playback_fixture.h"
 #include "user/battle/monster_action/install_monster_actions.h"
+#include "user/battle/player_action/action_performance.h"
 
 namespace macttest {
 
@@ -29,6 +31,49 @@ public:
 class RecordingWorld : public btl::MonsterActionWorld {
 public:
     explicit RecordingWorld(Log& log) : m_log(log) {}
+    // attack and display behaviours: legs by slot, models by index, the barrier's words
+    bool legLayout(s32 legs, s32 leg, btl::LegLayout* out) const override
+    {
+        auto it = layouts.find(legs * 100 + leg);
+        if (it == layouts.end()) return false;
+        *out = it->second;
+        return true;
+    }
+    s32 legModel(const btl::BaseBattleCharacter&, s32 slot) const override
+    {
+        return slot >= 0 && slot < 8 ? legs[static_cast<size_t>(slot)] : -1;
+    }
+    void releaseLegsFrom(btl::BaseBattleCharacter& m, s32 keep) override
+    {
+        m_log.add("releaseLegs", m.getId(), keep);
+        for (s32 i = keep < 1 ? 1 : keep; i < 8; ++i) legs[static_cast<size_t>(i)] = -1;
+    }
+    s32 modelAlpha(s32 model) const override { return alphas.count(model) ? alphas.at(model) : 100; }
+    void setModelAlpha(s32 model, s32 percent) override { alphas[model] = percent; }
+    FixedVec3 modelPosition(s32 model) const override
+    {
+        return modelPositions.count(model) ? modelPositions.at(model) : FixedVec3{};
+    }
+    void placeModel(s32 model, const FixedVec3& p) override { modelPositions[model] = p; }
+    void rotateModel(s32 model, const FixedVec3& r) override { modelRotations[model] = r; }
+    void moveHome(btl::BaseBattleCharacter& m, const FixedVec3& home) override
+    {
+        *const_cast<FixedVec3*>(m.getHomePosition()) = home;
+    }
+    void clearBestiaryBits(s32 id, u16 mask) override { m_log.add("bestiary", id, mask); }
+    u16 weakElements(const btl::BaseBattleCharacter&) const override { return weak; }
+    void setBarrierElements(btl::BaseBattleCharacter& m, u16 w, u16 absorb) override
+    {
+        m_log.add("barrierWords", m.getId(), w, absorb);
+        weak = w;
+    }
+    void toggleEyes(btl::BaseBattleCharacter& m) override { m_log.add("eyes", m.getId()); }
+    std::map<s32, btl::LegLayout> layouts;  // by legs * 100 + leg
+    std::array<s32, 8> legs{-1, -1, -1, -1, -1, -1, -1, -1};
+    std::map<s32, s32> alphas;
+    std::map<s32, FixedVec3> modelPositions, modelRotations;
+    u16 weak = 0;
+
     bool attackRecord(s32 number, btl::AttackRecord* out) const override
     {
         auto it = attacks.find(number);
@@ -87,6 +132,50 @@ public:
     void destroyBodyEffect(btl::BaseBattleCharacter& m) override { m_log.add("noBodyEffect", m.getId()); }
     void changeModel(btl::BaseBattleCharacter& m, s32 id, bool guard) override { m_log.add("model", m.getId(), id, guard); }
 
+    // paging and equipment change
+    btl::ActionPerformance* namePresentation() override { return presentation; }
+    btl::PresentedSymbol* visitorSymbol() override { return visitor; }
+    void stepAside(bool party) override { m_log.add("stepAside", party); }
+    void stepBack(bool party) override { m_log.add("stepBack", party); }
+    s32 stanceId(const btl::BaseBattleCharacter& p) const override
+    {
+        return stances.count(p.getId()) ? stances.at(p.getId()) : 0;
+    }
+    s32 handItem(const btl::BaseBattleCharacter& p, s32 hand) const override
+    {
+        auto it = handItems.find(p.getId() * 10 + hand);
+        return it == handItems.end() ? -1 : it->second;
+    }
+    // The hand holds the item; a member listed in `stanceAfterChange` takes that stance.
+    void changeHandItem(btl::BaseBattleCharacter& p, s32 hand, s32 item) override
+    {
+        m_log.add("equip", p.getId(), hand, item);
+        handItems[p.getId() * 10 + hand] = item;
+        if (stanceAfterChange.count(p.getId())) stances[p.getId()] = stanceAfterChange.at(p.getId());
+    }
+    void refreshHandModel(btl::BaseBattleCharacter& p, s32 hand) override { m_log.add("handModel", p.getId(), hand); }
+    void dropHandModel(btl::BaseBattleCharacter& p, s32 hand) override { m_log.add("dropHand", p.getId(), hand); }
+    bool isWeapon(s32 item) const override { return weaponItems.count(item) != 0; }
+    void reloadWeaponMotions(btl::BaseBattleCharacter& p) override { m_log.add("reloadMotions", p.getId()); }
+    void compactBag() override { m_log.add("compactBag"); }
+    void clearIdleMotion(btl::BaseBattleCharacter& p) override { m_log.add("clearIdle", p.getId()); }
+    s32 motionActionState(const btl::BaseBattleCharacter& p) const override { return actingMembers.count(p.getId()) ? 1 : 0; }
+    bool areMotionsReady(const btl::BaseBattleCharacter& p) const override { return !loadingMembers.count(p.getId()); }
+    bool isStanceMotionPlaying(const btl::BaseBattleCharacter& p, s32 stance) const override
+    {
+        return stanceShown.count(p.getId()) && stanceShown.at(p.getId()) == stance;
+    }
+    void startStanceMotion(btl::BaseBattleCharacter& p) override
+    {
+        m_log.add("stanceMotion", p.getId(), stanceId(p));
+        if (stanceMotionTakes) stanceShown[p.getId()] = stanceId(p);
+    }
+    void removeStanceMotion(btl::BaseBattleCharacter& p, s32 stance) override
+    {
+        m_log.add("removeStance", p.getId(), stance);
+    }
+    void cancelDecidedAction(btl::BaseBattleCharacter& p) override { m_log.add("cancelAction", p.getId()); }
+
     std::map<s32, btl::AttackRecord> attacks;
     std::map<u32, btl::AbilityEffects> effects;
     std::set<s32> motions;
@@ -97,6 +186,11 @@ public:
     bool texturesLoading = false, filesLoading = false, seLoading = false, busy = false, attackOver = false;
     bool fadedOut = false, fadedIn = false, bodyEffectExists = false;
     std::function<void()> onReplace;
+    btl::ActionPerformance* presentation = nullptr;
+    btl::PresentedSymbol* visitor = nullptr;
+    std::map<s32, s32> stances, stanceAfterChange, handItems, stanceShown;
+    std::set<s32> weaponItems, actingMembers, loadingMembers;
+    bool stanceMotionTakes = true;
 
 private:
     Log& m_log;
@@ -124,15 +218,29 @@ protected:
         playbacktest::PlaybackTest::TearDown();
     }
     // Monster slot `slot` becomes a new fighter carrying monster id `monsterId`.
-    IdMonster& replaceMonster(s32 slot, s32 monsterId)
+    template <typename T = IdMonster>
+    T& replaceMonster(s32 slot, s32 monsterId)
     {
-        auto m = std::make_unique<IdMonster>(5 + slot, monsterId, log);
-        IdMonster& ref = *m;
+        auto m = std::make_unique<T>(5 + slot, monsterId, log);
+        T& ref = *m;
         for (auto& f : roster.all) {
             if (f == monsters[static_cast<size_t>(slot)].get()) f = m.get();
         }
         roster.monsters[slot] = m.get();
         monsters[static_cast<size_t>(slot)] = std::move(m);
+        return ref;
+    }
+    // Party slot `slot` becomes a new member of type T.
+    template <typename T>
+    T& replacePlayer(s32 slot)
+    {
+        auto p = std::make_unique<T>(slot, log);
+        T& ref = *p;
+        for (auto& f : roster.all) {
+            if (f == players[static_cast<size_t>(slot)].get()) f = p.get();
+        }
+        roster.party[slot] = p.get();
+        players[static_cast<size_t>(slot)] = std::move(p);
         return ref;
     }
     IdMonster& idMonster(s32 slot) { return static_cast<IdMonster&>(monster(slot)); }

@@ -119,6 +119,9 @@ struct Watch {
     playthrough::Picture picture;
     ds::sys3d::CCamera camera;
     FixedVec3 memberAt{};
+    // The status display's layouts in the order they came, and whether its view was on.
+    std::vector<s32> layouts;
+    std::vector<bool> viewOn;
 };
 
 void observe(const PlaySession& session, Watch& w)
@@ -140,6 +143,12 @@ void observe(const PlaySession& session, Watch& w)
         w.finishedAtHit = playback.isFinished();
     }
     if (playback.stateWord() & btl::play::kDefeatStarted) w.defeatStarted = true;
+    if (const btl::BattleStatus2DMng* status = btl::BattleStatus2DMng::instance()) {
+        if (w.layouts.empty() || w.layouts.back() != status->layoutMode) {
+            w.layouts.push_back(status->layoutMode);
+            w.viewOn.push_back(status->enabled);
+        }
+    }
     for (u8 s = 0; s < btl::MonsterPartySide::kSlotCount; ++s) {
         btl::BattleMonster* m = run->monsters.getSlot(s);
         if (m && m->isBattleFlag(btl::play::kFlagGone)) w.monsterGone = true;
@@ -220,6 +229,15 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     EXPECT_TRUE(watch.defeatStarted);
     EXPECT_TRUE(watch.monsterGone);
     EXPECT_EQ(LastBattleResult, 0u);
+
+    // The status display through the result pages: the main phase's end closes its frame
+    // (layout 7) with the view off, and the victory opens the result panel (layout 3) next,
+    // without the party rows (layout 0) in between.
+    const auto closed = std::find(watch.layouts.begin(), watch.layouts.end(), 7);
+    ASSERT_NE(closed, watch.layouts.end());
+    ASSERT_NE(closed + 1, watch.layouts.end());
+    EXPECT_EQ(*(closed + 1), 3);
+    EXPECT_FALSE(watch.viewOn[static_cast<size_t>(closed - watch.layouts.begin())]);
 
     ASSERT_TRUE(watch.pictureTaken);
     const playthrough::Picture& img = watch.picture;

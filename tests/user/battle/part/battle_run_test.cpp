@@ -18,6 +18,10 @@
 #include "user/battle/command/adapters/roster_command_battle.h"
 #include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/battle_run_adapters.h"
+#include "user/battle/monster_action/equipment_change.h"
+#include "user/rules/battle/behavior/battle_behavior_manager.h"
+#include "user/state/param/game_parameter.h"
 #include "user/battle/target/target_rules.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
@@ -266,6 +270,35 @@ TEST_F(BattleRunTest, FormationToggledInBattleIsRestoredAndReservedItemsReturn)
     EXPECT_EQ(gp.getFormation(), formation);
 }
 
+// A member that changes weapons (command 3035) is never queued: between turns it takes the
+// weapon reserved from the bag into its hand, settles, and its gauge fills again.
+TEST_F(BattleRunTest, AWeaponChangeIsCarriedOutBetweenTurnsAndTheGaugeFillsAgain)
+{
+    gpGetGameParameter()->getItemBag()->add(orvtool::kSampleSword, 1);
+    btl::BattleRun run;
+    run.start();
+    btl::BattlePlayer* hero = run.party.findById(0);
+    ASSERT_NE(hero, nullptr);
+    for (int frame = 0; frame < 3000 && hero->actionState != btl::BaseBattleCharacter::kAwaitingCommand; ++frame)
+        run.step();
+    ASSERT_EQ(hero->actionState, btl::BaseBattleCharacter::kAwaitingCommand);
+    hero->reserveHandItem(0, orvtool::kSampleSword);
+    hero->getAction(0)->command = btl::EquipmentChangePerformance::kCommandChanged;
+    hero->actionState = btl::BaseBattleCharacter::kReady;
+    bool changing = false, settled = false;
+    for (int i = 0; i < 600 && !settled; ++i) {
+        run.step();
+        changing = changing || run.behaviors->state() == btl::BattleBehaviorManager::kStateEquipmentChange;
+        settled = changing && run.behaviors->state() == btl::BattleBehaviorManager::kStateIdle;
+    }
+    ASSERT_TRUE(settled) << "the weapon change never settled";
+    EXPECT_EQ(hero->getHandModelItem(0), orvtool::kSampleSword);
+    EXPECT_EQ(hero->actionState, btl::BaseBattleCharacter::kGaugeFilling) << "its gauge fills again";
+    EXPECT_LT(hero->gauge, btl::BaseBattleCharacter::kGaugeFull) << "the change used its turn";
+    EXPECT_FALSE(hero->isBattleFlag(btl::EquipmentChangePerformance::kFlagChanging));
+    run.end();
+}
+
 // A victory whose level-up teaches spells: the new game's leader one experience point short of
 // its next level, a learning table with spells of every book at that level (one already known,
 // one further up), and placement presets for the victory formation.
@@ -363,6 +396,13 @@ TEST_F(BattleRunVictoryTest, TheLevelUpListsTheNewSpellsAndThePartyStandsInTheVi
         }
         if (win.step == btl::BattleWin::kLevelUpWait) {
             listed = true;
+            // The member whose level rose takes its level-up pose.
+            for (u32 slot = 0; slot < 5; ++slot) {
+                const btl::BattlePlayer* p = run.party.getPlayer(slot);
+                if (p->active && p->getCharacterId() == leader->getCharacterId()) {
+                    EXPECT_EQ(p->requestedMotionState, btl::RunEnding::kLevelUpMotion) << "slot " << slot;
+                }
+            }
             const btl::BattleLevelUpBehavior& d = win.levelUp;
             // White and black magic, then songs (the leader does not know the songs command),
             // then ninjutsu; the known spell, the one further up and the summon are left out.

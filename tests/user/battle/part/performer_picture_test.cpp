@@ -25,6 +25,7 @@
 #include "user/battle/stage/battle_display.h"
 #include "user/battle/stage/character_mng_fighter_models.h"
 #include "user/character/monster/data/monster_manager.h"
+#include "user/egs/character_mng.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/monster/battle_monster.h"
 
@@ -61,6 +62,21 @@ std::array<int, 2> Project(const ds::sys3d::CCamera& cam, double x, double y, do
             static_cast<int>(std::lround(160 - cy / (depth * tanHalf) * 160))};
 }
 
+// The frame point of a world point moved by (right, up) along the camera's own axes: what a
+// move of that much in view space shows.
+std::array<int, 2> ProjectMoved(const ds::sys3d::CCamera& cam, double x, double y, double z, double right, double up)
+{
+    const double ex = cam.position.x / 4096.0, ey = cam.position.y / 4096.0, ez = cam.position.z / 4096.0;
+    double fx = cam.target.x / 4096.0 - ex, fy = cam.target.y / 4096.0 - ey, fz = cam.target.z / 4096.0 - ez;
+    const double fl = std::sqrt(fx * fx + fy * fy + fz * fz);
+    fx /= fl, fy /= fl, fz /= fl;
+    double sx = -fz, sz = fx;
+    const double sl = std::sqrt(sx * sx + sz * sz);
+    sx /= sl, sz /= sl;
+    const double ux = -sz * fy, uy = sz * fx - sx * fz, uz = sx * fy;
+    return Project(cam, x + right * sx + up * ux, y + up * uy, z + right * sz + up * uz);
+}
+
 class PerformerPictureTest : public staging_fixture::StagingTest {
 protected:
     void SetUp() override
@@ -72,7 +88,7 @@ protected:
         orvtool::MassWriter mass;
         mass.add("b03.nmdp.lz", orvtool::LzCompress(stagetool::FlatQuadModel(kFloor, kHalf, 0, true)));
         put("battle_map.dat", mass.build());
-        put("m012_00.nmdp.lz", orvtool::LzCompress(stagetool::FlatQuadModel(kMonsterColour, kHalf, 0, false)));
+        put("m012_00.nmdp.lz", orvtool::LzCompress(stagetool::FlatQuadModel(kMonsterColour, kHalf, 0, false, "mat", true)));
         put("m012_00.ntxp.lz", staging_fixture::Texture());
         put("b_m012.ncap.lz", staging_fixture::Motion({101}));
         orvtool::MonsterChainDesc chain;
@@ -159,6 +175,79 @@ TEST_F(PerformerPictureTest, AFadeEndsOnThePictureWithoutTheMonster)
     EXPECT_GT(RgbDistance(half, monsterPixel(without)), 40);
     ASSERT_EQ(faded.size(), without.size());
     EXPECT_TRUE(faded == without) << "the faded monster leaves nothing of itself";
+}
+
+// A fighter's raw alpha is on the models' own 0-31 scale, the percentage following from it;
+// the wipe's target keeps 30 of 31 and so stays all but opaque on the picture.
+TEST_F(PerformerPictureTest, RawAlphaIsThirtyFirstsOfTheModel)
+{
+    CCharacterMng& mng = CCharacterMng::instance();
+    struct Row {
+        s32 raw;
+        s32 storedRaw;
+        s32 percent;
+    };
+    constexpr Row kRows[] = {{0, 0, 0}, {15, 15, 48}, {30, 30, 96}, {31, 31, 100}, {40, 31, 100}, {-1, -1, 100}};
+    for (const Row& r : kRows) {
+        monster.setAlphaRaw(r.raw);
+        EXPECT_EQ(mng.getAlphaRaw(monster.modelIndex), r.storedRaw) << r.raw;
+        EXPECT_EQ(mng.getAlphaPercent(monster.modelIndex), r.percent) << r.raw;
+    }
+
+    btl::BattlePerformer& performer = btl::BattlePerformer::instance();
+    performer.select(btl::BattlePerformer::kSlantVanish);
+    performer.setTarget(monster);
+    EXPECT_EQ(mng.getAlphaRaw(monster.modelIndex), btl::BPSlantVanish::kTargetRawAlpha);
+    EXPECT_EQ(mng.getAlphaPercent(monster.modelIndex), 96);
+    // One part in 31 of the floor behind it (the monster and the floor differ by 255 in each
+    // channel): about 8 a channel.
+    EXPECT_LE(RgbDistance(monsterPixel(draw()), Rgb(kMonsterColour)), 30) << "30 of 31: nearly opaque";
+    performer.stop();
+}
+
+// The split model: its four pieces move apart from the centre of its box along the camera's
+// axes by spread × radius (here the quad's half-size 7.0, so two steps of 0.25 move each piece
+// 3.5 sideways and 3.5 up or down). A point just beside the centre is left empty, the same
+// point 3.5 further out on both axes shows the piece; the whole model stays hidden after.
+TEST_F(PerformerPictureTest, TheSplitModelsPiecesMoveApartFromTheCentreOfItsBox)
+{
+    btl::RunPerformerView view(display);
+    btl::PerformerView* before = btl::setPerformerView(&view);
+    btl::BattlePerformer& performer = btl::BattlePerformer::instance();
+    display.scene(0)->addRenderObject(&performer, 3);
+    const ds::sys3d::CCamera& cam = display.camera().camera();
+    const auto pixel = [&](const std::vector<u8>& img, double right, double up) {
+        const auto p = ProjectMoved(cam, 0, 0, -40, right, up);
+        return GlTestContext::At(img, kFrameWidth, p[0], p[1]);
+    };
+
+    btl::RunPerformerView::Split split{};
+    ASSERT_TRUE(btl::RunPerformerView::splitOf(monster.modelIndex, &split));
+    EXPECT_EQ(split.radius, 7 * kFx);
+    EXPECT_FLOAT_EQ(btl::RunPerformerView::pieceOffset(split.radius, 2 * btl::BPDivide::kSpreadStep), 3.5f);
+
+    performer.select(btl::BattlePerformer::kDivide);
+    performer.setTarget(monster);
+    performer.start();
+    const std::vector<u8> together = draw();  // spread 0: the pieces make up the model
+    EXPECT_LE(RgbDistance(pixel(together, 1.5, 2), Rgb(kMonsterColour)), 30);
+    EXPECT_LE(RgbDistance(pixel(together, -1.5, 2), Rgb(kMonsterColour)), 30);
+    performer.update();
+    performer.update();
+    const std::vector<u8> apart = draw();
+    EXPECT_TRUE(CCharacterMng::instance().isHidden(monster.modelIndex)) << "only the pieces show";
+
+    performer.stop();
+    monster.mbReleaseModel();
+    const std::vector<u8> without = draw();
+    EXPECT_EQ(pixel(apart, 1.5, 2), pixel(without, 1.5, 2)) << "beside the centre: empty";
+    EXPECT_EQ(pixel(apart, -1.5, 2), pixel(without, -1.5, 2));
+    EXPECT_LE(RgbDistance(pixel(apart, 5, 5.5), Rgb(kMonsterColour)), 30) << "the upper right piece";
+    EXPECT_LE(RgbDistance(pixel(apart, -5, 5.5), Rgb(kMonsterColour)), 30) << "the upper left piece";
+    EXPECT_NE(pixel(without, 5, 5.5), pixel(apart, 5, 5.5));
+
+    display.scene(0)->removeRenderObject(&performer);
+    btl::setPerformerView(before);
 }
 
 TEST_F(PerformerPictureTest, TheWipeLightsABandFromTheLeftEdgeToItsNearEdge)

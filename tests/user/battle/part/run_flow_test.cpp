@@ -2,19 +2,27 @@
 // side view over 55 frames) and the opening's marks over the fighters, on the sample tree.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_victory_view.h"
 #include "user/battle/effect/battle_effect.h"
+#include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/run_marks.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/battle/part/run_victory_view.h"
+#include "user/battle/performer/performer.h"
 #include "user/battle/stage/battle_display.h"
 #include "user/rules/battle/behavior/behavior_request.h"
 #include "user/common/condition/common_parameter.h"
+#include "user/egs/character_mng.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/player/battle_player.h"
+#include "user/character/player/weapon_model.h"
+#include "user/egs/character_mng.h"
 
 namespace {
 
@@ -45,6 +53,29 @@ btl::BattlePlayer* firstMember(btl::BattleRun& run)
         if (run.party.getPlayer(s)->active) return run.party.getPlayer(s);
     }
     return nullptr;
+}
+
+// The first member in the party's order takes the sample's sword into its first hand
+// (through the bag, as the menu does).
+bool armLeader()
+{
+    pl::addItem(orvtool::kSampleSword, 1);
+    for (u8 order = 0; order < 5; ++order) {
+        pl::Player* p = pl::PlayerParty::instance().getMember(order);
+        if (p && p->isActive()) return p->equipItem(0, orvtool::kSampleSword, false);
+    }
+    return false;
+}
+
+// Character 2 joins at the first free order.
+bool joinSecond()
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u8 order = 0; order < 5; ++order) {
+        pl::Player* p = party.getMember(order);
+        if (!p || !p->isActive()) return party.join(2, order) != nullptr;
+    }
+    return false;
 }
 
 u32 presentMembers(btl::BattleRun& run)
@@ -278,38 +309,209 @@ TEST_F(BattleRunTest, AConditionGainedInBattleShowsItsMarkOverTheMember)
     EXPECT_EQ(p->conditionEffect, -1);
 }
 
-// A boss's defeat arms the camera's shake with the screen effect; both run their eight frames,
-// and the camera is back exactly where it stood. A plain defeat shakes nothing.
-TEST_F(BattleRunTest, TheDefeatScreenEffectShakesTheCameraForABossOnly)
+// The defeat screen effect is the performer holder: effect 3 is the fade to transparency,
+// over as many frames as the strength. A boss's defeat also arms the camera's shake, which
+// runs its eight frames and leaves the camera exactly where it stood; a plain defeat shakes
+// nothing and its fade runs ten frames.
+TEST_F(BattleRunTest, TheDefeatScreenEffectFadesThroughThePerformerAndShakesTheCameraForABossOnly)
 {
     btl::BattleRun run;
     run.start();
     btl::RunPlaybackBattle& battle = run.presentation->battle();
+    btl::BattlePerformer& performer = btl::BattlePerformer::instance();
     const btl::BattleCamera& camera = run.presentation->display().camera();
     const CameraView before = camera.view();
 
     battle.prepareDefeatEffect(3, 10, 0);
     EXPECT_EQ(camera.shakeFrames(), BattleCamera::kNoShake);
-    EXPECT_EQ(battle.screenEffect().strength(), 10);
+    EXPECT_EQ(performer.current(), &performer.translucence());
+    EXPECT_EQ(performer.translucence().duration, 10);
+    EXPECT_FALSE(battle.isDefeatEffectRunning());
+    battle.startDefeatEffect();
+    for (int f = 1; f < 10; ++f) {
+        run.presentation->frame();
+        EXPECT_TRUE(battle.isDefeatEffectRunning()) << f;
+    }
+    run.presentation->frame();
+    EXPECT_FALSE(battle.isDefeatEffectRunning()) << "the tenth frame ends it";
+    battle.endDefeatEffect();
+    EXPECT_EQ(performer.current(), nullptr);
 
     battle.prepareDefeatEffect(3, 256, 256);
     EXPECT_EQ(camera.shakeFrames(), btl::BattleScreenEffect::kFrames);
-    EXPECT_EQ(battle.screenEffect().selected(), 3);
-    EXPECT_EQ(battle.screenEffect().strength(), 256);
-    EXPECT_FALSE(battle.isDefeatEffectRunning());
+    EXPECT_EQ(performer.current(), &performer.translucence());
+    EXPECT_EQ(performer.translucence().duration, 256);
     battle.startDefeatEffect();
     bool moved = false;
     for (int f = 1; f < btl::BattleScreenEffect::kFrames; ++f) {
         run.presentation->frame();
-        EXPECT_TRUE(battle.isDefeatEffectRunning()) << f;
         const CameraView v = camera.view();
         moved = moved || v.position.x != before.position.x || v.position.y != before.position.y ||
                 v.target.z != before.target.z;
     }
     run.presentation->frame();
-    EXPECT_FALSE(battle.isDefeatEffectRunning());
     EXPECT_TRUE(moved);
     expectView(camera.view(), before, "after the shake");
+    EXPECT_TRUE(battle.isDefeatEffectRunning()) << "the boss's fade lasts 256 frames";
+    battle.endDefeatEffect();
+    EXPECT_FALSE(battle.isDefeatEffectRunning());
+    run.end();
+}
+
+// A monster that falls is handed to the fade the defeat selects (plain sample monsters: ten
+// frames): its model fades a tenth each frame and is released only once the fade is over.
+TEST_F(BattleRunTest, AFallenMonsterFadesThroughThePerformerBeforeItsModelGoes)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::BattlePerformer& performer = btl::BattlePerformer::instance();
+    CCharacterMng& models = CCharacterMng::instance();
+    btl::BattleMonster* m = nullptr;
+    for (u8 slot = 0; slot < btl::MonsterPartySide::kSlotCount && !m; ++slot) {
+        btl::BattleMonster* s = run.monsters.getSlot(slot);
+        if (s && s->active && s->modelIndex >= 0) m = s;
+    }
+    ASSERT_NE(m, nullptr);
+    const s32 model = m->modelIndex;
+    m->hp.current = 0;
+    m->getConditionSet()->set(btl::cond::kDeath);
+
+    std::vector<s32> alphas;
+    int releasedAt = -1, fadeEndedAt = -1;
+    for (int frame = 0; frame < 300 && releasedAt < 0; ++frame) {
+        const bool wasActive = performer.isActive();
+        stepFrame(run);
+        if (performer.isActive()) {
+            ASSERT_EQ(performer.current(), &performer.translucence());
+            ASSERT_EQ(performer.translucence().count, 1u);
+            EXPECT_EQ(performer.translucence().fighters[0], static_cast<btl::BaseBattleCharacter*>(m));
+            EXPECT_EQ(performer.translucence().duration, 10);
+            EXPECT_EQ(m->modelIndex, model) << "the model stays while it fades";
+            alphas.push_back(models.getAlphaPercent(model));
+        } else if (wasActive && fadeEndedAt < 0) {
+            fadeEndedAt = frame;
+            alphas.push_back(m->modelIndex >= 0 ? models.getAlphaPercent(model) : -1);
+        }
+        if (m->isBattleFlag(48)) releasedAt = frame;
+    }
+    ASSERT_GE(fadeEndedAt, 0) << "the fade ran";
+    ASSERT_GE(releasedAt, fadeEndedAt);
+    EXPECT_EQ(alphas, std::vector<s32>({90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
+    EXPECT_EQ(m->modelIndex, -1);
+    EXPECT_EQ(performer.current(), nullptr) << "the defeat ends the effect";
+    run.end();
+}
+
+// The victory's first steps: the members take their weapons out (a pig keeps them away); then
+// every present member is back at full alpha (shadow 31) with both hand items, its wait base
+// at 0, and a standing member is asked for the win pose, a fallen one is not.
+TEST_F(BattleRunTest, TheVictoryPoseStepShowsEveryMemberFullyAndPosesTheStandingOnes)
+{
+    ASSERT_TRUE(armLeader());
+    ASSERT_TRUE(joinSecond());
+    btl::BattleRun run;
+    run.start();
+    CCharacterMng& mng = CCharacterMng::instance();
+    std::vector<btl::BattlePlayer*> members;
+    for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount; ++s) {
+        if (run.party.getPlayer(s)->active) members.push_back(run.party.getPlayer(s));
+    }
+    ASSERT_GE(members.size(), 2u);
+    btl::BattlePlayer* leader = members.front();
+    btl::BattlePlayer* fallen = members.back();
+    int frame = 0;
+    for (frame = 1; frame <= 3000 && run.system.currentPhase() != btl::BattleSystem::kEnding; ++frame) {
+        run.touch = (frame % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.system.currentPhase(), btl::BattleSystem::kEnding);
+    ASSERT_EQ(run.ending.win.step, btl::BattleWin::kWaitFadeOut);
+    // Before the victory takes the party over: the leader's weapons put away, the other member
+    // a pig (who keeps them away).
+    leader->weaponShown[0] = leader->weaponShown[1] = 0;
+    fallen->getConditionSet()->set(btl::cond::kPig);
+    for (int i = 0; i < 100 && run.ending.win.step != btl::BattleWin::kFanfare; ++i) {
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.ending.win.step, btl::BattleWin::kFanfare);
+    EXPECT_EQ(leader->weaponShown[0], 1);
+    EXPECT_EQ(leader->weaponShown[1], 1);
+    EXPECT_EQ(fallen->weaponShown[0], 0);
+    EXPECT_EQ(fallen->weaponShown[1], 0);
+    EXPECT_TRUE(fallen->isBattleFlag(btl::flag::kFloatSuspended));
+    // Between the steps: faded members with a stance, one of them fallen with a motion asked.
+    for (btl::BattlePlayer* p : members) {
+        mng.setAlpha(p->modelIndex, 40);
+        mng.setShadowAlpha(p->modelIndex, 7);
+        for (u32 h = 0; h < 2; ++h) {
+            if (pl::WeaponModelSlot* w = p->partyData->getWeaponModelSlot(h); w && w->modelId() >= 0) {
+                mng.setAlpha(w->modelId(), 30);
+            }
+        }
+        p->waitBase = 1;
+    }
+    fallen->getConditionSet()->set(common::ConditionSet::kDeath);
+    int hands = 0;
+    for (int i = 0; i < 100 && run.ending.win.step == btl::BattleWin::kFanfare; ++i) {
+        run.touch = false;
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.ending.win.step, btl::BattleWin::kFadeIn);
+    for (btl::BattlePlayer* p : members) {
+        SCOPED_TRACE(p->getCharacterId());
+        EXPECT_EQ(mng.getAlphaPercent(p->modelIndex), 100);
+        // 31 percent (a battle player's full shadow) of the shadow's 0-31 scale.
+        EXPECT_EQ(mng.getShadowAlphaRaw(p->modelIndex), 31 * 31 / 100);
+        EXPECT_EQ(p->waitBase, 0);
+        for (u32 h = 0; h < 2; ++h) {
+            if (pl::WeaponModelSlot* w = p->partyData->getWeaponModelSlot(h); w && w->modelId() >= 0) {
+                EXPECT_EQ(mng.getAlphaPercent(w->modelId()), 100) << h;
+                ++hands;
+            }
+        }
+        if (p == fallen) {
+            EXPECT_NE(p->requestedMotionState, btl::MotionActionSet::kWin);
+            EXPECT_NE(p->currentMotionState, btl::MotionActionSet::kWin);
+        } else {
+            EXPECT_EQ(p->requestedMotionState, btl::MotionActionSet::kWin);
+        }
+    }
+    EXPECT_GT(hands, 0) << "no member holds a hand item model";
+}
+
+// A jump's end brings the member and both of its hand items back to full alpha (the landing
+// comes in from out of sight).
+TEST_F(BattleRunTest, AJumpsEndShowsTheMemberAndBothHandItemsFully)
+{
+    ASSERT_TRUE(armLeader());
+    btl::BattleRun run;
+    run.start();
+    CCharacterMng& mng = CCharacterMng::instance();
+    btl::BattlePlayer* p = nullptr;
+    for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount && !p; ++s) {
+        btl::BattlePlayer* m = run.party.getPlayer(s);
+        pl::WeaponModelSlot* w = m->active && m->partyData ? m->partyData->getWeaponModelSlot(0) : nullptr;
+        if (w && w->modelId() >= 0) p = m;
+    }
+    ASSERT_NE(p, nullptr) << "no member holds a hand item model";
+    s32 handModels[2] = {-1, -1};
+    for (u32 h = 0; h < 2; ++h) {
+        if (pl::WeaponModelSlot* w = p->partyData->getWeaponModelSlot(h)) handModels[h] = w->modelId();
+        if (handModels[h] >= 0) mng.setAlpha(handModels[h], 10 + static_cast<u32>(h) * 10);
+    }
+    mng.setAlpha(p->modelIndex, 0);
+    p->setMotionRequest(btl::MotionActionSet::kJumpEnd);
+    run.presentation->playerModels().stepMotion(*p);
+    EXPECT_EQ(p->currentMotionState, btl::MotionActionSet::kJumpEnd);
+    EXPECT_EQ(mng.getAlphaPercent(p->modelIndex), 100);
+    for (u32 h = 0; h < 2; ++h) {
+        if (handModels[h] >= 0) {
+            EXPECT_EQ(mng.getAlphaPercent(handModels[h]), 100) << h;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "system/ds/sound/ds_sound.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/battle_ai/battle_ai_writer.h"
 #include "user/battle/effect/battle_effect.h"
@@ -15,6 +16,7 @@
 #include "user/battle/sound/battle_sound.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/param/battle_parameter.h"
+#include "user/rules/battle/special/many_legs.h"
 
 namespace {
 
@@ -90,6 +92,47 @@ TEST_F(RunScriptTest, ASoundEffectPlaysOnTheBattleSound)
     run.end();
 }
 
+// The groups loaded during the battle (here as a defeat loads them, at once) are released by
+// the script: the list empties and the sound-effect heap is back at the level the battle
+// started from. Releasing drops the groups' data only: a sound of a released group asked for
+// afterwards still takes a slot, as the battle sound plays whatever it is asked.
+TEST_F(RunScriptTest, AllReleaseSEReleasesTheGroupsLoadedDuringTheBattle)
+{
+    constexpr s32 kDefeatGroup = 101, kBossGroup = 115, kBossSound = 4;
+    // The sound layer with its heaps, as the game starts it.
+    static u8 memory[ds::snd::kSoundMemorySize];
+    const ds::snd::SoundConfig config{memory + ds::snd::kSeHeapSize, memory, ds::snd::kBgmHeapSize,
+                                      ds::snd::kSeHeapSize, "SOUND/BGM/sound_data.sdat", "SOUND/SE/sound_data.sdat"};
+    ASSERT_EQ(ds::snd::dssndInit(&config), 0);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleSound& sound = btl::BattleSound::instance();
+    sound.stopAllSE(0);
+    const s32 startLevel = sound.savedHeapLevel();
+    ASSERT_EQ(sound.groupCount(), 0u);
+    ASSERT_EQ(ds::snd::dssndGetHeapLevelSe(), startLevel);
+    sound.loadSEGroup(kBossGroup);
+    sound.loadSEGroup(kDefeatGroup);
+    ASSERT_EQ(sound.groupCount(), 2u);
+    ASSERT_EQ(ds::snd::dssndGetHeapLevelSe(), startLevel + 2);
+
+    ASSERT_TRUE(runScript(run,
+                          "event 1\nStart\nAllReleaseSE\nPlaySE " + std::to_string(kBossGroup) + " " +
+                              std::to_string(kBossSound) + "\nEnd\n",
+                          0));
+    EXPECT_EQ(sound.groupCount(), 0u);
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), startLevel);
+    EXPECT_EQ(sound.slot(0).group, kBossGroup);
+    EXPECT_EQ(sound.slot(0).id, kBossSound);
+
+    // A second release finds nothing left and keeps the start level.
+    ASSERT_TRUE(runScript(run, "event 1\nStart\nAllReleaseSE\nEnd\n", 0));
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), startLevel);
+    run.end();
+    ds::snd::dssndBgmHeap().destroy();
+    ds::snd::dssndSeHeap().destroy();
+}
+
 TEST_F(RunScriptTest, AConditionSetOnEveryMonsterStandsAsItsMarkOnEach)
 {
     constexpr s32 kBlindness = 7;
@@ -111,6 +154,23 @@ TEST_F(RunScriptTest, AConditionSetOnEveryMonsterStandsAsItsMarkOnEach)
     EXPECT_EQ(marked, monsters);
     EXPECT_EQ(effects.liveCount(), liveBefore + monsters);
     run.end();
+}
+
+// The scripts' leg count is the many-legged boss's own: every leg it holds at first, then
+// the legs the erase leaves; a monster of another class has none.
+TEST_F(RunScriptTest, TheScriptsCountTheLegsTheBossStillHolds)
+{
+    btl::BattleRun run;
+    btl::RunScriptParty party(run);
+    btl::BattleBrumhold boss;
+    ASSERT_TRUE(boss.mbCreateModel());
+    EXPECT_EQ(party.remainingLegs(boss), 8);
+    boss.eraseLegsFrom(3);
+    EXPECT_EQ(party.remainingLegs(boss), 3);
+    boss.eraseLegsFrom(0);  // at least one leg stays
+    EXPECT_EQ(party.remainingLegs(boss), 1);
+    btl::BattleMonster plain;
+    EXPECT_EQ(party.remainingLegs(plain), 0);
 }
 
 }  // namespace

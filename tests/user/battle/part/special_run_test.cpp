@@ -16,6 +16,7 @@
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/special/arm_parts.h"
+#include "user/rules/battle/special/enemy_player.h"
 #include "user/rules/battle/special/special_model_ops.h"
 #include "user/rules/battle/special/special_monsters.h"
 
@@ -144,6 +145,37 @@ TEST_F(SpecialRunTest, TheBossShowsItsStandingPartsAsTheyFallAndTheBattleIsWon)
     EXPECT_EQ(changes.back().frame, 3) << "both arms down, the main body standing";
     EXPECT_EQ(body->modelIndex, -1);
     EXPECT_TRUE(body->allPartsDown());
+    run.end();
+}
+
+// The sample's enemy player (monster party 32, a monster of class 3): it stands on the
+// monster side with the party member's model, takes its turns with the monster's action list
+// and falls to the party; the battle is won.
+TEST_F(SpecialRunTest, AnEnemyPlayerFightsOnTheMonsterSideWithAMembersModel)
+{
+    btl::BattleOutsideData::instance().encounterId = orvtool::kSampleEnemyPlayerParty;
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* m = run.monsters.getSlot(0);
+    ASSERT_NE(m, nullptr);
+    btl::BattleEnemyPlayer* person = dynamic_cast<btl::BattleEnemyPlayer*>(m);
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->getMonsterId(), orvtool::kSampleEnemyPlayer);
+    EXPECT_EQ(person->getCharacterId(), orvtool::kSampleEnemyPlayerCharacter);
+    EXPECT_TRUE(person->isMonster()) << "it fights on the monster side";
+    EXPECT_GE(person->modelIndex, 0) << "drawn with the member's model";
+
+    bool acted = false;
+    int frame = 0;
+    for (; frame < 9000 && !run.system.isHalted(); ++frame) {
+        run.touch = (frame % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+        acted = acted || run.behaviors->request().actor == static_cast<btl::BaseBattleCharacter*>(person);
+    }
+    ASSERT_TRUE(run.system.isHalted());
+    EXPECT_TRUE(acted) << "it took a turn";
+    EXPECT_EQ(LastBattleResult, 0u) << "won";
     run.end();
 }
 

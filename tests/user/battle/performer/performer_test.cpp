@@ -13,14 +13,17 @@ namespace {
 
 using fightertest::TestFighter;
 
-// Models that keep the alpha and shadow alpha given to them.
+// Models that keep the alpha (as a percentage and on the 0-31 scale) and shadow alpha given
+// to them.
 class AlphaModels : public fightertest::RecordingModels {
 public:
     void setAlpha(s32 m, s32 a) override { alpha[m] = a; }
+    void setAlphaRaw(s32 m, s32 a) override { raw[m] = a; }
     s32 getAlphaPercent(s32 m) const override { return alpha.count(m) ? alpha.at(m) : 100; }
     void setShadowAlpha(s32 m, s32 a) override { shadow[m] = a; }
     s32 getShadowAlpha(s32 m) const override { return shadow.count(m) ? shadow.at(m) : 31; }
     std::map<s32, s32> alpha;
+    std::map<s32, s32> raw;
     std::map<s32, s32> shadow;
 };
 
@@ -126,7 +129,8 @@ TEST_F(PerformerTest, WipeSetsTheTargetsRawAlphaAndSweepsInThirtyTwoFrames)
     auto f = fighter(6);
     holder.select(btl::BattlePerformer::kSlantVanish);
     holder.setTarget(*f);
-    EXPECT_EQ(models.alpha[6], 30);
+    EXPECT_EQ(models.raw[6], 30) << "30 of 31";
+    EXPECT_EQ(models.alpha.count(6), 0u) << "not 30 %";
     holder.start();
     for (int i = 0; i < 16; ++i) holder.update();
     EXPECT_EQ(holder.slantVanish().nearEdge, 4096);

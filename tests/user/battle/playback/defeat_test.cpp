@@ -1,6 +1,8 @@
 // The defeat sequence: the flash and its two blink sounds for bosses and monsters with a
 // defeat effect, the sounds by kind, the sinking speeds, and the removal once the screen
 // effect ends.
+#include <string>
+
 #include "tests/user/battle/playback/playback_fixture.h"
 
 namespace playbacktest {
@@ -81,7 +83,7 @@ TEST_F(DefeatTest, APlainDefeatHasNoFlashAndAPlainSound)
     EXPECT_EQ(processed, std::vector<s32>{0});
     EXPECT_FALSE(log.has("se 101 7 1"));
     EXPECT_TRUE(log.has("prepare 3 10 0"));
-    EXPECT_TRUE(log.has("trigger"));
+    EXPECT_TRUE(log.has("trigger " + std::to_string(monster(2).getId()))) << "the fallen monster is handed to the effect";
     EXPECT_TRUE(monster(2).isBattleFlag(kFlagGone));
 }
 

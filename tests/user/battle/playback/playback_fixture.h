@@ -302,7 +302,7 @@ public:
         m_log.add("startDefeat");
         screenRunning = screenFrames > 0;
     }
-    void triggerDefeatEffect() override { m_log.add("trigger"); }
+    void triggerDefeatEffect(BaseBattleCharacter& m) override { m_log.add("trigger", m.getId()); }
     bool isDefeatEffectRunning() const override { return screenRunning; }
     void endDefeatEffect() override { m_log.add("endDefeat"); }
     void recordDefeat(BaseBattleCharacter& m) override { m_log.add("recordDefeat", m.getId()); }

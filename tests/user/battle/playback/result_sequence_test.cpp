@@ -264,25 +264,30 @@ TEST_F(ResultSequenceTest, ExamineMessageByTargetCountThenHiddenAfterSixtyFrames
     EXPECT_TRUE(log.has("hidetop"));
 }
 
-TEST_F(ResultSequenceTest, LinkedTargetLeavesItsResultsToTheFighterStandingInForIt)
+TEST_F(ResultSequenceTest, AReflectingTargetLeavesItsResultsToTheFighterTheSpellBouncedTo)
 {
     target({5, 6});
-    monster(1).linkedId = 7;  // fighter 7 stands in for the second target
-    for (s32 i = 0; i < 3; ++i) monster(i).results[0].amount = 20 + i;
+    // The spell bounced off the second target to fighter 7, which takes it in its stead.
+    monster(1).reflectedTo = 7;
+    monster(2).setBattleFlag(kFlagReceivesReflect);
+    for (s32 i = 0; i < 4; ++i) monster(i).results[0].amount = 20 + i;
     startAction(&actor(), 10);
     playback->setStateWord(kHitEffectsOver);
     playback->showResults();
     EXPECT_TRUE(log.has("number 5 20 0"));
     EXPECT_FALSE(log.has("number 6 21 0"));
     EXPECT_FALSE(monster(1).isBattleFlag(kFlagResultShown));
+    EXPECT_TRUE(log.has("number 7 22 0"));
+    EXPECT_TRUE(monster(2).isBattleFlag(kFlagResultShown));
+    EXPECT_FALSE(log.has("number 8 23 0"));  // neither a target nor a receiver
 }
 
-TEST_F(ResultSequenceTest, ExamineGoesToTheLinkedFighterAndRunsItsHook)
+TEST_F(ResultSequenceTest, ExamineGoesToTheFighterTheSpellBouncedToAndRunsItsHook)
 {
     actor().currentAction.ability = 4020;
     records.looks[4020] = records.looks[kSpell];
     target({5, 1});
-    monster(0).linkedId = 6;
+    monster(0).reflectedTo = 6;
     startAction(&actor(), 10);
     playback->setStateWord(kHitEffectsOver);
     playback->updateExamineMessage(4020);

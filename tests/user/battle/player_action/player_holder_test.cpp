@@ -47,10 +47,14 @@ TEST_F(HolderTest, MoneyOfferPaysHalfTheMonstersMoneyOnAWinningRollAndEndsTheBat
         world.money = c.money;
         world.monsterMoney = c.monsterMoney;
         player(1).conditions.clearAll();
-        play(0, BattlePlayerBehavior::kMoneyOffer, 71);
+        player(0).requestedMotionState = -1;
+        // The escape's request comes from the active-time loop, without an actor.
+        playback->setStateWord(playback->stateWord() | btl::play::kKeptAcrossActions);
+        startAction(nullptr, BattlePlayerBehavior::kMoneyOffer);
         EXPECT_TRUE(playback->battleEndRequested());
         EXPECT_TRUE(log.has("top 70193"));
         EXPECT_TRUE(log.has("se 101 5 1"));
+        EXPECT_EQ(player(0).requestedMotionState, 4);
         EXPECT_EQ(player(1).requestedMotionState, 4);
         seedDrawing(c.roll);
         playback->update();  // prepare

@@ -109,6 +109,30 @@ TEST(LevelUpDisplayTest, TouchShowsThePageAndAbilityPagesFollowByKind)
     EXPECT_EQ(text.cleared.back(), "16,16,80,32");
 }
 
+// The level-up panel holds two ability lines: a page of three grows it by one line, a page
+// of fourteen by twelve, a page of two or one not at all.
+TEST(LevelUpDisplayTest, LongAbilityPagesGrowThePanel)
+{
+    RecordingText text;
+    BattleLevelUpBehavior display;
+    display.clearLearned();
+    for (int i = 0; i < 3; ++i) display.addLearned(0, 100 + i, false);
+    display.addLearned(3, 200, true);
+    display.addLearned(3, 201, true);
+    for (int i = 0; i < 14; ++i) display.addLearned(6, 300 + i, false);
+    display.start(text, 0, oldValues(), newValues(), 0);
+    display.step(true, text);
+    EXPECT_TRUE(text.grown.empty()) << "the stats page keeps the panel";
+    display.step(true, text);  // list 0: three lines
+    EXPECT_EQ(text.grown, (std::vector<u32>{1}));
+    display.step(true, text);
+    display.step(true, text);  // list 1: two lines
+    EXPECT_EQ(text.grown, (std::vector<u32>{1}));
+    display.step(true, text);
+    display.step(true, text);  // list 2: fourteen lines
+    EXPECT_EQ(text.grown, (std::vector<u32>{1, 12}));
+}
+
 TEST(LevelUpDisplayTest, ListsHoldAtMostFourteen)
 {
     BattleLevelUpBehavior display;

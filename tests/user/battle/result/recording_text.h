@@ -52,6 +52,7 @@ public:
     }
     void setNextMarker(bool shown) override { marker = shown; }
     void playSystemSe(s32 id) override { sounds.push_back(id); }
+    void growPanel(u32 lines) override { grown.push_back(lines); }
 
     std::vector<s32> openWindowsOf(s32 message) const
     {
@@ -68,6 +69,7 @@ public:
     std::vector<s32> started;
     std::vector<std::string> cleared;
     std::vector<s32> sounds;
+    std::vector<u32> grown;
     bool marker = false;
     int frame = 0;
 };

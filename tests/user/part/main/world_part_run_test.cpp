@@ -53,11 +53,12 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     ASSERT_TRUE(world::MapParameter::instance().mpReadEncountRow(0, &encount));
     EXPECT_EQ(encount.areaLevel, 1);
     // The town's map script ran when the map loaded: its own flag and the one its call into
-    // the global script set; the map logic's thread has ended.
+    // the global script set; the map logic's thread has ended, and the one live thread is the
+    // road's watcher waiting for the party on the bell place.
     EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleTownMapFlag));
     EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleTownGlobalFlag));
     EXPECT_NE(world::WorldTask::wtFindTask("event exec"), nullptr);
-    EXPECT_EQ(evt::EventManager::instance().threads().liveCount(), 0u);
+    EXPECT_EQ(evt::EventManager::instance().threads().liveCount(), 1u);
     for (int i = 0; i < 30; ++i) step();
     EXPECT_EQ(gmGetCurrentPartId(), WorldPart::kPartId);
     EXPECT_FALSE(w.isFinished());

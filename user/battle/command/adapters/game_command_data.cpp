@@ -109,14 +109,25 @@ void GameCommandData::reserveItems(BattlePlayer& player, s32 id, s32 n)
 
 void GameCommandData::resetCursorMemory(s32 position, s32 startRow)
 {
-    if (position >= 0 && position < kPartySlots) m_cursorRows[position] = startRow;
+    if (position >= 0 && position < kPartySlots) m_cursorRows[position] = {startRow, -1};
 }
 
-void GameCommandData::restoreCursorMemory(s32) {}
+void GameCommandData::saveCursorRow(s32 position, s32 row)
+{
+    if (position >= 0 && position < kPartySlots) m_cursorRows[position].savedRow = row;
+}
+
+s32 GameCommandData::restoreCursorMemory(s32 position)
+{
+    if (position < 0 || position >= kPartySlots) return -1;
+    const CursorMemory& m = m_cursorRows[position];
+    // Empty slots are not listed, so the start slot's command is the list's first row.
+    return m.savedRow >= 0 ? m.savedRow : 0;
+}
 
 s32 GameCommandData::cursorRow(s32 position) const
 {
-    return position >= 0 && position < kPartySlots ? m_cursorRows[position] : -1;
+    return position >= 0 && position < kPartySlots ? m_cursorRows[position].startRow : -1;
 }
 
 s32 GameCommandData::bookSpells(const BattlePlayer& player, s32 book, s32* out, s32 cap) const

@@ -32,7 +32,8 @@ public:
     bool isWeaponEquippedForUse(const BattlePlayer& player, s32 id) const override;
     void reserveItems(BattlePlayer& player, s32 id, s32 n) override;
     void resetCursorMemory(s32 position, s32 startRow) override;
-    void restoreCursorMemory(s32 position) override;
+    void saveCursorRow(s32 position, s32 row) override;
+    s32 restoreCursorMemory(s32 position) override;
 
     s32 bookSpells(const BattlePlayer& player, s32 book, s32* out, s32 cap) const override;
     bool hasLearned(const BattlePlayer& player, s32 ability) const override;
@@ -49,12 +50,16 @@ public:
     bool compareValues(const BattlePlayer& player, s32 hand, s32 candidate, s32 current[2],
                        s32 preview[2]) const override;
 
-    // The remembered command row of a party position (-1 outside 0-4).
+    // The start row of a party position's memory (-1 outside 0-4).
     s32 cursorRow(s32 position) const;
 
 private:
+    struct CursorMemory {
+        s32 startRow = 0;
+        s32 savedRow = -1;  // -1: none saved since the reset
+    };
     ItemBag* m_bag;
-    s32 m_cursorRows[kPartySlots] = {};
+    CursorMemory m_cursorRows[kPartySlots] = {};
 };
 
 }  // namespace btl

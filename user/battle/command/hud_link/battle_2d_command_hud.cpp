@@ -4,6 +4,7 @@
 
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/battle/hud/core/battle_2d.h"
+#include "user/battle/hud/sprites/hud_sprites.h"
 #include "user/menu/touch_widget_mng.h"
 
 namespace btl {
@@ -79,11 +80,14 @@ void Battle2DCommandHud::setCommandTable(const s32* ids, const s32* enabled, s32
     }
 }
 
-void Battle2DCommandHud::selectCommand(s32 command)
+void Battle2DCommandHud::selectCommand(s32 command, s32 row)
 {
     HudLists& lists = Hud().lists;
     lists.list.table = kCommandTable;
     lists.drawSelectList(false);
+    bool listed = false;
+    for (s32 i = 0; i < lists.list.shownCount() && !listed; ++i) listed = lists.list.idAt(i) == command;
+    if (!listed && row >= 0 && row < lists.list.shownCount()) command = lists.list.idAt(row);
     lists.selectListId(command);
     lists.scrollSelectList(false);
     lists.selectIndex = lists.list.cursor;
@@ -100,6 +104,8 @@ s32 Battle2DCommandHud::tappedCommand()
     if (Hud().getGesture(kGestureTap) == 0) return -1;
     return Hud().lists.getSelectedId();
 }
+
+s32 Battle2DCommandHud::commandRow() const { return Hud().lists.selectIndex; }
 
 s32 Battle2DCommandHud::cursorCommand() const
 {
@@ -185,6 +191,34 @@ s32 Battle2DCommandHud::listTop() const { return Widgets().listOffset; }
 s32 Battle2DCommandHud::listRegionHeight() const { return Widgets().listHeight; }
 
 void Battle2DCommandHud::placeItemHand(s32 x, s32 y) { Hud().placeHandCursor(kItemHandCursor, x, y); }
+
+void Battle2DCommandHud::buildCompareMarkers() { buildCompareMarkersFrom(Hud().topWindow.marker); }
+
+void Battle2DCommandHud::buildCompareMarkersFrom(const sys2d::Sprite3d& from)
+{
+    releaseCompareMarkers();
+    for (s32 k = 0; k < kCompareMarkers; ++k) {
+        sys2d::Sprite3d& s = compareMarker[k];
+        hudCopySprite(s, from, kCompareMarkerPriority, from.bgPriority);
+        hudSetShown(s, false);
+        s.setAnimPlaying(false);
+        s.setCell(kCompareMarkerCells[k]);
+    }
+    m_markersBuilt = true;
+}
+
+void Battle2DCommandHud::releaseCompareMarkers()
+{
+    if (!m_markersBuilt) return;
+    for (sys2d::Sprite3d& s : compareMarker) hudDropSprite(s);
+    m_markersBuilt = false;
+}
+
+void Battle2DCommandHud::hideCompareMarkers()
+{
+    if (!m_markersBuilt) return;
+    for (sys2d::Sprite3d& s : compareMarker) hudSetShown(s, false);
+}
 void Battle2DCommandHud::setWeaponPageShown(bool shown) { Hud().weaponPageShown = shown ? 1 : 0; }
 
 s32 Battle2DCommandHud::padDirection() const

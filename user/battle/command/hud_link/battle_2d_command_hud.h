@@ -3,6 +3,7 @@
 // all over btl::Battle2D::instance() and the touch widget manager.
 #pragma once
 
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "user/battle/command/services/command_services.h"
 
 namespace btl {
@@ -13,6 +14,13 @@ class Battle2DCommandHud : public CommandHud, public CommandListHud {
 public:
     // Texts are written with the given writer; list sounds go to the battle's sounds.
     Battle2DCommandHud(HudText& text, CommandSounds* sounds) : m_text(text), m_sounds(sounds) {}
+    ~Battle2DCommandHud() override { releaseCompareMarkers(); }
+    Battle2DCommandHud(const Battle2DCommandHud&) = delete;
+    Battle2DCommandHud& operator=(const Battle2DCommandHud&) = delete;
+
+    static constexpr s32 kCompareMarkers = 2;
+    static constexpr u32 kCompareMarkerCells[kCompareMarkers] = {19, 20};
+    static constexpr s32 kCompareMarkerPriority = 0;
 
     // ---- CommandHud
     void pollEscapeKeys() override;
@@ -30,7 +38,8 @@ public:
     void hideHandCursors() override;
     void hideScrollArrows() override;
     void setCommandTable(const s32* ids, const s32* enabled, s32 count, bool fresh, bool redraw) override;
-    void selectCommand(s32 command) override;
+    void selectCommand(s32 command, s32 row) override;
+    s32 commandRow() const override;
     s32 pickCommand() override;
     s32 tappedCommand() override;
     s32 cursorCommand() const override;
@@ -54,6 +63,11 @@ public:
     s32 listRegionHeight() const override;
     void placeItemHand(s32 x, s32 y) override;
     void setWeaponPageShown(bool shown) override;
+    void buildCompareMarkers() override;
+    // The same from another sprite than the top window's marker.
+    void buildCompareMarkersFrom(const sys2d::Sprite3d& from);
+    void releaseCompareMarkers() override;
+    void hideCompareMarkers() override;
     s32 padDirection() const override;
     bool swipeSubList(bool leadingEntry) override;
     bool isEntryConfirmed() override;
@@ -67,9 +81,12 @@ public:
     void drawMessageOn(s32 canvas, s32 message, s32 x, s32 y, u32 originFlags, s32 colour) override;
     void drawStringOn(s32 canvas, const char16_t* text, s32 x, s32 y, u32 originFlags, s32 colour) override;
 
+    sys2d::Sprite3d compareMarker[kCompareMarkers];
+
 private:
     HudText& m_text;
     CommandSounds* m_sounds;
+    bool m_markersBuilt = false;
 };
 
 }  // namespace btl

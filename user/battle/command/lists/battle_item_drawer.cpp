@@ -23,6 +23,8 @@ constexpr s32 kHandCursorY = 74;
 constexpr s32 kBandHeadingY = 78, kBandNameY = 80;
 constexpr u32 kHeadingOrigin = 0x10C;
 constexpr u32 kBandNameOrigin = 0x49;
+constexpr u8 kBandWeapon0 = 2;  // band entry kinds 2 and 3 name the weapons of hands 0 and 1
+constexpr s32 kBandNameClearWidth = 200, kBandNameClearHeight = 16;
 constexpr s32 kMaxListed = 256;
 constexpr s32 kCompareWidth = 480, kCompareHideWidth = 384, kCompareHeight = 16;
 constexpr u32 kCompareOrigin = 0x0A, kCompareValueOrigin = 0x22, kCompareMarkerOrigin = 0x12;
@@ -215,7 +217,8 @@ void BattleItemDrawer::openWeaponPage()
     setUpCompare(0);
     m_bandHand = m_listHand;
     placeHandCursor();
-    drawBand();
+    resetBand();
+    refreshBand();
     drawCompare();
     hud.setWeaponPageShown(true);
 }
@@ -225,20 +228,56 @@ void BattleItemDrawer::placeHandCursor()
     m_services.lists->placeItemHand(kHandCursorX[m_bandHand == 1 ? 1 : 0], kHandCursorY);
 }
 
-void BattleItemDrawer::drawBand()
+void BattleItemDrawer::resetBand()
+{
+    for (s32 i = 0; i < kBandEntries; ++i) {
+        m_band[i] = BandEntry{};
+        m_band[i].column = static_cast<u8>(i);
+        m_band[i].kind = static_cast<u8>(i);
+    }
+    m_bandInitialised = false;
+}
+
+void BattleItemDrawer::refreshBand()
 {
     CommandListHud& hud = *m_services.lists;
-    hud.drawMessage(kHand0Message, kHandCursorX[0], kBandHeadingY, kHeadingOrigin, 1);
-    hud.drawMessage(kHand1Message, kHandCursorX[0] + kTwoColumnWidth, kBandHeadingY, kHeadingOrigin, 1);
-    for (s32 hand = 0; hand < 2; ++hand) {
-        s32 item = m_services.data->handItem(*m_player, hand);
+    if (!m_bandInitialised) {
+        for (BandEntry& e : m_band) e.dirty = true;
+        m_bandInitialised = true;
+    }
+    for (BandEntry& e : m_band) {
+        if (e.kind < kBandWeapon0) {
+            if (e.dirty) {
+                const s32 message = e.kind == 0 ? kHand0Message : kHand1Message;
+                hud.drawMessage(message, kHandCursorX[0] + kTwoColumnWidth * e.column, kBandHeadingY, kHeadingOrigin,
+                                e.colour);
+                e.shownMessage = message;
+                e.shownColour = e.colour;
+            }
+            e.dirty = false;
+            continue;
+        }
+        s32 item = m_services.data->handItem(*m_player, e.kind - kBandWeapon0);
         if (item < 0) item = kBareHand;
-        hud.drawMessage(m_services.data->nameMessage(item), kHandCursorX[0] + kTwoColumnWidth * hand, kBandNameY,
-                        kBandNameOrigin, 1);
+        if (!m_services.data->isItem(item)) OS_PanicHalt(kSrc, __LINE__, "\nMiss! Not Find Equip Item. ID:%d\n", item);
+        const s32 message = m_services.data->nameMessage(item);
+        const s32 x = kHandCursorX[0] + kTwoColumnWidth * (e.column - kBandWeapon0);
+        if (message != e.shownMessage || e.colour != e.shownColour) {
+            // A name shown before goes first.
+            if (e.shownMessage >= 0) hud.clearText(0, x, kBandNameY, kBandNameClearWidth, kBandNameClearHeight);
+            hud.drawMessage(message, x, kBandNameY, kBandNameOrigin, e.colour);
+            e.shownMessage = message;
+            e.shownColour = e.colour;
+        }
+        e.dirty = false;
     }
 }
 
-void BattleItemDrawer::clearBand() { m_services.lists->clearText(0, 0, kBandY, kScreenWidth, kBandHeight); }
+void BattleItemDrawer::clearBand()
+{
+    m_services.lists->clearText(0, 0, kBandY, kScreenWidth, kBandHeight);
+    for (BandEntry& e : m_band) e.shownMessage = e.shownColour = -1;
+}
 
 void BattleItemDrawer::setUpCompare(s32 index)
 {
@@ -278,6 +317,7 @@ void BattleItemDrawer::drawCompare()
 void BattleItemDrawer::hideCompare()
 {
     m_compareDue = false;
+    m_services.lists->hideCompareMarkers();
     if (m_comparedEntry < 0) return;
     m_comparedEntry = -1;
     m_services.lists->clearText(kCompareCanvas, kCompareX[0], kCompareY, kCompareHideWidth, kCompareHeight);
@@ -316,6 +356,7 @@ void BattleItemDrawer::enterHandMode()
 {
     m_handMode = true;
     hideCompare();
+    m_band[kBandWeapon0].dirty = m_band[kBandWeapon0 + 1].dirty = false;
     m_services.lists->playSystemSound(CommandSounds::kBack);
 }
 
@@ -402,6 +443,7 @@ void BattleItemDrawer::updateWeaponPage()
         m_lastComparedIndex = hud.selectIndex();
         setUpCompare(m_lastComparedIndex);
     }
+    refreshBand();
     drawCompare();
 }
 

@@ -72,6 +72,19 @@ public:
     // The entry the compare line shows (-1: hidden).
     s32 comparedEntry() const { return m_comparedEntry; }
 
+    // The hand band's four entries: the two hand headings (kinds 0 and 1) and the names of the
+    // weapons the hands hold (kinds 2 and 3), each with the message and colour it shows now.
+    struct BandEntry {
+        s32 shownMessage = -1;
+        s32 shownColour = -1;
+        s32 colour = 1;
+        u8 column = 0;
+        u8 kind = 0;
+        bool dirty = false;
+    };
+    static constexpr s32 kBandEntries = 4;
+    const BandEntry& bandEntry(s32 i) const { return m_band[i < 0 || i >= kBandEntries ? 0 : i]; }
+
 private:
     void updateItemPage();
     void updateWeaponPage();
@@ -82,7 +95,10 @@ private:
     void leaveHandMode();
     void changeHand();
     void placeHandCursor();
-    void drawBand();
+    // The band drawn again where it changed: every entry after the page was (re)opened, then
+    // a weapon name only when its message or colour differs from the one shown.
+    void refreshBand();
+    void resetBand();
     void clearBand();
     // The compare line for a list entry (hidden beyond the list), drawn once when due.
     void setUpCompare(s32 index);
@@ -112,6 +128,8 @@ private:
     s32 m_requestedHand = 0;
     s32 m_lastComparedIndex = 0;
     bool m_handMode = false;
+    BandEntry m_band[kBandEntries];
+    bool m_bandInitialised = false;
     // A pad move of the weapon page becomes the chosen widget of the next frame.
     s32 m_pendingChosen = 0;
     // Compare line.

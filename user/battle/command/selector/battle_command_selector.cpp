@@ -227,6 +227,7 @@ bool BattleCommandSelector::runCommandList()
     }
     m_subWindowOpened = false;
     m_secondSpellChosen = false;
+    m_services.data->saveCursorRow(position(), m_services.hud->commandRow());
     return pickCommand(id, true);
 }
 
@@ -417,12 +418,12 @@ bool BattleCommandSelector::isItemAvailableFor(s32 cmd, s32 item) const
 void BattleCommandSelector::abandonTarget()
 {
     m_mode = kCommandList;
-    m_services.data->restoreCursorMemory(position());
+    const s32 row = m_services.data->restoreCursorMemory(position());
     m_playerState = kWarmUp0;
     m_services.targets->end();
     m_services.hud->highlightStatusRow(position());
     refreshCommandList(false, false, false);
-    m_services.hud->selectCommand(m_chosenCommand);
+    m_services.hud->selectCommand(m_chosenCommand, row);
     m_services.hud->closeButtonsAndSubList();
 }
 
@@ -712,7 +713,7 @@ bool BattleCommandSelector::closeList()
 
 void BattleCommandSelector::returnToCommandList()
 {
-    m_services.data->restoreCursorMemory(position());
+    const s32 row = m_services.data->restoreCursorMemory(position());
     m_records[0].clearTargets();
     m_playerState = kWarmUp0;
     m_mode = kCommandList;
@@ -720,7 +721,7 @@ void BattleCommandSelector::returnToCommandList()
     m_services.hud->highlightStatusRow(position());
     m_cancel = false;
     refreshCommandList(false, false, false);
-    m_services.hud->selectCommand(m_chosenCommand);
+    m_services.hud->selectCommand(m_chosenCommand, row);
     m_services.hud->closeButtonsAndSubList();
 }
 

@@ -80,8 +80,8 @@ public:
     void applyAutoAction(BattlePlayer& player) override;
     void applyRandomCommand(BattlePlayer& player) override;
     void commitAction(BattlePlayer& player, const BattleAction& record) override;
-    void prepareSprites() override {}
-    void releaseSprites() override {}
+    void prepareSprites() override { m_services.lists->buildCompareMarkers(); }
+    void releaseSprites() override { m_services.lists->releaseCompareMarkers(); }
 
     // ---- the rest
     bool pickCommand(s32 id, bool withSound);

@@ -76,8 +76,11 @@ public:
     // The command table: ids and enabled flags of the shown entries, a fresh build or a
     // flag update, drawn or not.
     virtual void setCommandTable(const s32* ids, const s32* enabled, s32 count, bool fresh, bool redraw) = 0;
-    // Selects the command and scrolls it into view at once.
-    virtual void selectCommand(s32 command) = 0;
+    // Selects the command and scrolls it into view at once; a command no longer listed
+    // leaves the cursor on `row` (the remembered row) instead.
+    virtual void selectCommand(s32 command, s32 row) = 0;
+    // The command list's cursor row.
+    virtual s32 commandRow() const = 0;
     // The command picked from the command list this frame by touch or pad, -1 none; a tap
     // on the list confirms the command under the cursor (the command, -1 none).
     virtual s32 pickCommand() = 0;
@@ -116,6 +119,12 @@ public:
     // Hand cursor 17 of the item pages.
     virtual void placeItemHand(s32 x, s32 y) = 0;
     virtual void setWeaponPageShown(bool shown) = 0;
+    // The compare line's two markers, copies of the top window's marker with cells 19 and 20:
+    // built and registered hidden (animation stopped, priority 0) at the battle's start and
+    // removed at its end; nothing shows them, and hiding the line hides them again.
+    virtual void buildCompareMarkers() = 0;
+    virtual void releaseCompareMarkers() = 0;
+    virtual void hideCompareMarkers() = 0;
 
     // ---- this frame's input as the lists read it
     enum PadDirection : s32 { kPadNone = 0, kPadUp, kPadDown, kPadLeft, kPadRight };
@@ -213,9 +222,13 @@ public:
     virtual bool isWeaponEquippedForUse(const BattlePlayer& player, s32 id) const = 0;
     // Sets n of the item aside in the bag for the player's coming action.
     virtual void reserveItems(BattlePlayer& player, s32 id, s32 n) = 0;
-    // The party's command-cursor memory of a party position.
+    // The party's command-cursor memory of a party position: reset with the slot a selection
+    // starts on (the first of the first 5 slots that holds a command), the list row of the
+    // command picked saved, and the list row to go back to: the saved one, else the list's
+    // first row, where the start slot's command stands (-1 outside 0-4).
     virtual void resetCursorMemory(s32 position, s32 startRow) = 0;
-    virtual void restoreCursorMemory(s32 position) = 0;
+    virtual void saveCursorRow(s32 position, s32 row) = 0;
+    virtual s32 restoreCursorMemory(s32 position) = 0;
 
     // ---- what the lists read
     // The spells of a magic book in book order; the count written (at most cap).

@@ -1,4 +1,5 @@
 #include "user/battle/monster_action/game/battle_monster_action_world.h"
+#include "user/battle/stage/battle_screen_tint.h"
 
 #include <cstring>
 
@@ -8,12 +9,20 @@
 #include "system/ds/vram/ds_tex_div_loader.h"
 #include "user/battle/sound/battle_sound.h"
 #include "user/character/monster/data/monster_manager.h"
+#include "user/character/player/player.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/ability/ability_record.h"
+#include "user/egs/character_mng.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/monster/battle_monster.h"
+#include "user/item/data/item_bag.h"
+#include "user/item/data/item_manager.h"
+#include "user/rules/battle/player/battle_player.h"
+#include "user/rules/battle/special/arm_parts.h"
 #include "user/rules/battle/special/expressions.h"
+#include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/small_overrides.h"
+#include "user/state/param/game_parameter.h"
 
 namespace btl {
 
@@ -28,9 +37,6 @@ constexpr u32 kCastingMotion = 148;
 constexpr u32 kEffectScale = 80;
 constexpr Fixed32 kUnit = 4096;
 constexpr s32 kVolume = 127;
-constexpr u16 kBlue = 0x7C00;
-constexpr s32 kPlaneAlpha = 5;
-constexpr u32 kPlaneFrames = 10;
 constexpr s32 kShapeChangeFrames = 15;
 constexpr s32 kWaterClass = BattleMonster::kExpressionKind;
 
@@ -167,16 +173,9 @@ void BattleMonsterActionWorld::setIdleMotion(BaseBattleCharacter& monster, s16 m
     if (BattleMonster* m = asMonster(monster)) m->idleMotionId = motion;
 }
 
-void BattleMonsterActionWorld::startColourPlane()
-{
-    dgs::ScreenColorPlane& plane = dgs::ColorPlane(kColourPlane);
-    plane.setEnable(true);
-    plane.setVisible(true);
-    plane.fadeColor(1, kBlue);
-    plane.fadeAlpha(kPlaneFrames, kPlaneAlpha);
-}
+void BattleMonsterActionWorld::startColourPlane() { startBlueTint(); }
 
-void BattleMonsterActionWorld::endColourPlane() { dgs::ColorPlane(kColourPlane).fadeAlpha(kPlaneFrames, 0); }
+void BattleMonsterActionWorld::endColourPlane() { endBlueTint(); }
 
 void BattleMonsterActionWorld::fadeOutWhite(s32 frames)
 {
@@ -211,14 +210,116 @@ void BattleMonsterActionWorld::dropAction(BaseBattleCharacter& monster)
     if (m_battle) m_battle->dropAction(monster);
 }
 
+// The body of separate parts shows the parts that stand now; other monsters have no such look.
 void BattleMonsterActionWorld::redrawParts(BaseBattleCharacter& monster)
 {
-    if (m_battle) m_battle->redrawParts(monster);
+    BattleMonster* m = monster.asMonster();
+    if (m && m->mbGetSpecialKind() == BattleMonster::kMainBodyKind) static_cast<BattleMotherHalbrick*>(m)->updatePartsLook();
 }
 
 void BattleMonsterActionWorld::refreshMember(BaseBattleCharacter& player)
 {
     if (m_battle) m_battle->refreshMember(player);
+}
+
+// ---- attack and display behaviours
+
+namespace {
+constexpr u32 kLegLayoutTable = 6;
+constexpr u32 kAbsorbAt = 84, kWeakAt = 100;
+constexpr s32 kBestiaryEntries = 256;
+
+BattleBrumhold* manyLegs(const BaseBattleCharacter& f)
+{
+    return dynamic_cast<BattleBrumhold*>(const_cast<BaseBattleCharacter&>(f).asMonster());
+}
+
+bool isModel(s32 model) { return model >= 0; }
+}  // namespace
+
+bool BattleMonsterActionWorld::legLayout(s32 legs, s32 leg, LegLayout* out) const
+{
+    if (legs < 0 || legs > 0xFF || leg < 0 || leg > 0xFF) return false;
+    const u8* r = MonsterManager::instance().findBlock6(static_cast<u8>(legs), static_cast<u8>(leg));
+    return r && readLegLayout(r, MonsterManager::kRecordSizes[kLegLayoutTable], out);
+}
+
+s32 BattleMonsterActionWorld::legModel(const BaseBattleCharacter& monster, s32 slot) const
+{
+    const BattleBrumhold* b = manyLegs(monster);
+    if (!b || slot < 0 || slot >= static_cast<s32>(BattleBrumhold::kLegCount)) return -1;
+    return b->legModels[slot];
+}
+
+void BattleMonsterActionWorld::releaseLegsFrom(BaseBattleCharacter& monster, s32 keep)
+{
+    if (BattleBrumhold* b = manyLegs(monster)) b->eraseLegsFrom(keep < 0 ? 0u : static_cast<u32>(keep));
+}
+
+s32 BattleMonsterActionWorld::modelAlpha(s32 model) const
+{
+    return isModel(model) ? CCharacterMng::instance().getAlphaPercent(model) : 0;
+}
+
+void BattleMonsterActionWorld::setModelAlpha(s32 model, s32 percent)
+{
+    if (isModel(model)) CCharacterMng::instance().setAlpha(model, static_cast<u32>(percent < 0 ? 0 : percent));
+}
+
+FixedVec3 BattleMonsterActionWorld::modelPosition(s32 model) const
+{
+    FixedVec3 p{};
+    if (isModel(model)) CCharacterMng::instance().getPosition(model, &p);
+    return p;
+}
+
+void BattleMonsterActionWorld::placeModel(s32 model, const FixedVec3& position)
+{
+    if (isModel(model)) CCharacterMng::instance().setPosition(model, &position);
+}
+
+// Angles are 16-bit steps; the words carry them in their low bits.
+void BattleMonsterActionWorld::rotateModel(s32 model, const FixedVec3& r)
+{
+    if (!isModel(model)) return;
+    CCharacterMng::instance().setRotation(model, static_cast<u16>(r.x), static_cast<u16>(r.y), static_cast<u16>(r.z));
+}
+
+void BattleMonsterActionWorld::moveHome(BaseBattleCharacter& monster, const FixedVec3& home)
+{
+    if (BattleMonster* m = asMonster(monster)) m->homePosition = home;
+}
+
+void BattleMonsterActionWorld::clearBestiaryBits(s32 monsterId, u16 mask)
+{
+    u16* book = mmGetMonsterMania();
+    if (book && monsterId >= 0 && monsterId < kBestiaryEntries) book[monsterId] &= static_cast<u16>(~mask);
+}
+
+u16 BattleMonsterActionWorld::weakElements(const BaseBattleCharacter& monster) const
+{
+    const MonsterParameter* record = monster.monsterRecord();
+    return record ? static_cast<u16>(i16At(reinterpret_cast<const u8*>(record), kWeakAt)) : 0;
+}
+
+// The record the monster keeps is the program's master copy: the change stays for later
+// battles with that monster, as the bestiary's forgotten weakness does.
+void BattleMonsterActionWorld::setBarrierElements(BaseBattleCharacter& monster, u16 weak, u16 absorb)
+{
+    BattleMonster* m = asMonster(monster);
+    if (!m) return;
+    if (const MonsterParameter* record = m->monsterRecord()) {
+        u8* bytes = const_cast<u8*>(reinterpret_cast<const u8*>(record));
+        std::memcpy(bytes + kWeakAt, &weak, sizeof weak);
+        std::memcpy(bytes + kAbsorbAt, &absorb, sizeof absorb);
+    }
+    m->baseMagicBlock.weakElements = weak;
+    m->baseDefenceBlock.absorbElements = absorb;
+}
+
+void BattleMonsterActionWorld::toggleEyes(BaseBattleCharacter& monster)
+{
+    if (BattleMonster* m = asMonster(monster)) monsterToggleEyeColour(*m);
 }
 
 // The element words change on the class's shared master records as well (see the class).
@@ -279,6 +380,99 @@ void BattleMonsterActionWorld::changeModel(BaseBattleCharacter& monster, s32 mon
     }
     // A missing master record leaves the monster's own.
     if (const MonsterParameter* record = MonsterManager::instance().findMonster(monsterId)) m->mbSetup(record);
+}
+
+// ---- paging and equipment change
+
+void BattleMonsterActionWorld::stepAside(bool partySide)
+{
+    if (m_battle) m_battle->stepAside(partySide);
+}
+
+void BattleMonsterActionWorld::stepBack(bool partySide)
+{
+    if (m_battle) m_battle->stepBack(partySide);
+}
+
+s32 BattleMonsterActionWorld::stanceId(const BaseBattleCharacter& player) const
+{
+    return m_battle ? m_battle->stanceId(player) : -1;
+}
+
+s32 BattleMonsterActionWorld::handItem(const BaseBattleCharacter& player, s32 hand) const
+{
+    const BattlePlayer* p = const_cast<BaseBattleCharacter&>(player).asPlayer();
+    return p ? p->getHandModelItem(static_cast<u32>(hand)) : -1;
+}
+
+void BattleMonsterActionWorld::changeHandItem(BaseBattleCharacter& player, s32 hand, s32 item)
+{
+    BattlePlayer* p = player.asPlayer();
+    if (!p || !p->partyData) return;
+    if (item < 0) {
+        p->partyData->unequipSlot(static_cast<u32>(hand));
+    } else {
+        p->partyData->equipItem(static_cast<u32>(hand), item, true);
+    }
+}
+
+void BattleMonsterActionWorld::refreshHandModel(BaseBattleCharacter& player, s32 hand)
+{
+    if (m_battle) m_battle->refreshHandModel(player, hand);
+}
+
+void BattleMonsterActionWorld::dropHandModel(BaseBattleCharacter& player, s32 hand)
+{
+    if (m_battle) m_battle->dropHandModel(player, hand);
+}
+
+bool BattleMonsterActionWorld::isWeapon(s32 item) const
+{
+    return item >= 0 && ItemManager::instance().findWeapon(static_cast<s16>(item)) != nullptr;
+}
+
+void BattleMonsterActionWorld::reloadWeaponMotions(BaseBattleCharacter& player)
+{
+    if (m_battle) m_battle->reloadWeaponMotions(player);
+}
+
+void BattleMonsterActionWorld::compactBag()
+{
+    if (ItemBag* bag = fighterServices().bag) bag->compact();
+}
+
+// A member's standing motion is chosen from its stance whenever it starts; the battle keeps
+// no idle motion id for members that could go stale.
+void BattleMonsterActionWorld::clearIdleMotion(BaseBattleCharacter&) {}
+
+s32 BattleMonsterActionWorld::motionActionState(const BaseBattleCharacter& player) const
+{
+    return m_battle ? m_battle->motionActionState(player) : 0;
+}
+
+bool BattleMonsterActionWorld::areMotionsReady(const BaseBattleCharacter& player) const
+{
+    return !m_battle || m_battle->areMotionsReady(player);
+}
+
+bool BattleMonsterActionWorld::isStanceMotionPlaying(const BaseBattleCharacter& player, s32 stance) const
+{
+    return m_battle && m_battle->isStanceMotionPlaying(player, stance);
+}
+
+void BattleMonsterActionWorld::startStanceMotion(BaseBattleCharacter& player)
+{
+    if (m_battle) m_battle->startStanceMotion(player);
+}
+
+void BattleMonsterActionWorld::removeStanceMotion(BaseBattleCharacter& player, s32 stance)
+{
+    if (m_battle) m_battle->removeStanceMotion(player, stance);
+}
+
+void BattleMonsterActionWorld::cancelDecidedAction(BaseBattleCharacter& player)
+{
+    if (m_battle) m_battle->cancelDecidedAction(player);
 }
 
 }  // namespace btl

@@ -1,7 +1,8 @@
 // The monsters' actions' world over the running battle: the monster data's attack records,
 // effects info, casting motions and sizes, the ability names, the battle sound, the divided
-// loaders, the monsters' models, the brightness fades and the colour plane, and the
-// water-form class's steps. What reaches the battle's own objects (the monster party's
+// loaders, the monsters' models, the brightness fades and the colour plane, the water-form
+// class's steps and the separate-parts body's look, and the hand items of the equipment
+// change. What reaches the battle's own objects (the monster party's
 // rebuild, the behaviour manager's queue, the status display) goes through the hook below,
 // which the running battle installs.
 #pragma once
@@ -11,6 +12,7 @@
 namespace btl {
 
 class BattleSound;
+struct MonsterPlacement;
 
 // The running battle's objects the monsters' actions change.
 class MonsterActionBattle {
@@ -20,14 +22,37 @@ public:
     virtual void resolveTargets(BaseBattleCharacter& monster, s32 targetType) = 0;
     virtual void queueFirst(BaseBattleCharacter& monster) = 0;
     virtual void dropAction(BaseBattleCharacter& monster) = 0;
-    virtual void redrawParts(BaseBattleCharacter& monster) = 0;
     virtual void refreshMember(BaseBattleCharacter& player) = 0;
     virtual bool anyFighterBusy() const = 0;
+
+    // ---- form and party behaviours (nothing without a running battle)
+    // The behaviour manager forgets every present monster.
+    virtual void forgetMonsters() {}
+    // A monster joins the party from the placement; false when no slot is free.
+    virtual bool addMonster(const MonsterPlacement& placement) { return false; }
+    // The party layout; the players standing go back home.
+    virtual void setPartyLayout(s32 layout) {}
+    // The status display shows the monster when it is showing a monster as the target.
+    virtual void showMonsterStatus(BaseBattleCharacter& monster) {}
+    // ---- paging and equipment change (see MonsterActionWorld)
+    virtual ActionPerformance* namePresentation() = 0;
+    virtual PresentedSymbol* visitorSymbol() = 0;
+    virtual void stepAside(bool partySide) = 0;
+    virtual void stepBack(bool partySide) = 0;
+    virtual s32 stanceId(const BaseBattleCharacter& player) const = 0;
+    virtual void refreshHandModel(BaseBattleCharacter& player, s32 hand) = 0;
+    virtual void dropHandModel(BaseBattleCharacter& player, s32 hand) = 0;
+    virtual void reloadWeaponMotions(BaseBattleCharacter& player) = 0;
+    virtual s32 motionActionState(const BaseBattleCharacter& player) const = 0;
+    virtual bool areMotionsReady(const BaseBattleCharacter& player) const = 0;
+    virtual bool isStanceMotionPlaying(const BaseBattleCharacter& player, s32 stance) const = 0;
+    virtual void startStanceMotion(BaseBattleCharacter& player) = 0;
+    virtual void removeStanceMotion(BaseBattleCharacter& player, s32 stance) = 0;
+    virtual void cancelDecidedAction(BaseBattleCharacter& player) = 0;
 };
 
 class BattleMonsterActionWorld final : public MonsterActionWorld {
 public:
-    static constexpr u32 kColourPlane = 0;
 
     BattleMonsterActionWorld(BattleSound* sound, MonsterActionBattle* battle) : m_sound(sound), m_battle(battle) {}
 
@@ -67,12 +92,66 @@ public:
     void redrawParts(BaseBattleCharacter& monster) override;
     void refreshMember(BaseBattleCharacter& player) override;
 
+    // attack and display behaviours
+    bool legLayout(s32 legs, s32 leg, LegLayout* out) const override;
+    s32 legModel(const BaseBattleCharacter& monster, s32 slot) const override;
+    void releaseLegsFrom(BaseBattleCharacter& monster, s32 keep) override;
+    s32 modelAlpha(s32 model) const override;
+    void setModelAlpha(s32 model, s32 percent) override;
+    FixedVec3 modelPosition(s32 model) const override;
+    void placeModel(s32 model, const FixedVec3& position) override;
+    void rotateModel(s32 model, const FixedVec3& rotation) override;
+    void moveHome(BaseBattleCharacter& monster, const FixedVec3& home) override;
+    void clearBestiaryBits(s32 monsterId, u16 mask) override;
+    u16 weakElements(const BaseBattleCharacter& monster) const override;
+    void setBarrierElements(BaseBattleCharacter& monster, u16 weak, u16 absorb) override;
+    void toggleEyes(BaseBattleCharacter& monster) override;
+
     void completeShapeChange(BaseBattleCharacter& monster) override;
     void enterWaterForm(BaseBattleCharacter& monster) override;
     void breakBarrier(BaseBattleCharacter& monster) override;
     bool createBodyEffect(BaseBattleCharacter& monster) override;
     void destroyBodyEffect(BaseBattleCharacter& monster) override;
     void changeModel(BaseBattleCharacter& monster, s32 monsterId, bool guardModel) override;
+
+    // ---- form and party behaviours
+    void stopMusic(s32 fadeFrames) override;
+    bool isMusicStopped() const override;
+    void startMusic(s32 music) override;
+    bool masterValues(s32 monsterId, MasterValues* out) const override;
+    void takeRecord(BaseBattleCharacter& monster, s32 monsterId) override;
+    void releaseModel(BaseBattleCharacter& monster) override;
+    void createModel(BaseBattleCharacter& monster) override;
+    void enterMist(BaseBattleCharacter& monster) override;
+    void leaveMist(BaseBattleCharacter& monster) override;
+    bool summonRecord(s32 monsterId, SummonRecord* out) const override;
+    bool formationEntry(u32 index, MonsterPlacement* out) const override;
+    bool addMonster(const MonsterPlacement& placement) override;
+    void forgetMonsters() override;
+    void setPartyLayout(s32 layout) override;
+    void showMonsterStatus(BaseBattleCharacter& monster) override;
+    u32 fileSize(const char* path) const override;
+    void replaceTexture(BaseBattleCharacter& monster, const char* name) override;
+    // paging and equipment change
+    ActionPerformance* namePresentation() override { return m_battle ? m_battle->namePresentation() : nullptr; }
+    PresentedSymbol* visitorSymbol() override { return m_battle ? m_battle->visitorSymbol() : nullptr; }
+    void stepAside(bool partySide) override;
+    void stepBack(bool partySide) override;
+    s32 stanceId(const BaseBattleCharacter& player) const override;
+    s32 handItem(const BaseBattleCharacter& player, s32 hand) const override;
+    void changeHandItem(BaseBattleCharacter& player, s32 hand, s32 item) override;
+    void refreshHandModel(BaseBattleCharacter& player, s32 hand) override;
+    void dropHandModel(BaseBattleCharacter& player, s32 hand) override;
+    bool isWeapon(s32 item) const override;
+    void reloadWeaponMotions(BaseBattleCharacter& player) override;
+    void compactBag() override;
+    void clearIdleMotion(BaseBattleCharacter& player) override;
+    s32 motionActionState(const BaseBattleCharacter& player) const override;
+    bool areMotionsReady(const BaseBattleCharacter& player) const override;
+    bool isStanceMotionPlaying(const BaseBattleCharacter& player, s32 stance) const override;
+    void startStanceMotion(BaseBattleCharacter& player) override;
+    void removeStanceMotion(BaseBattleCharacter& player, s32 stance) override;
+    void cancelDecidedAction(BaseBattleCharacter& player) override;
 
 private:
     BattleSound* m_sound;

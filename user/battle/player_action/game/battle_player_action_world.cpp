@@ -5,12 +5,14 @@
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/hud/window/hud_text.h"
 #include "user/battle/sound/battle_sound.h"
+#include "user/character/monster/data/monster_parameter.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/ability/ability_record.h"
 #include "user/character/player/player_party.h"
 #include "user/item/data/item_bag.h"
 #include "user/item/data/item_manager.h"
 #include "user/item/data/item_record.h"
+#include "user/rules/battle/formula/battle_calculation.h"
 #include "user/rules/battle/formula/escape_steal_formula.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -22,6 +24,24 @@ namespace {
 
 constexpr s32 kVolume = 127;
 constexpr s16 kNone = -1;
+constexpr s32 kFighterIds = 11;
+constexpr s32 kConditionSilence = 5;
+constexpr u8 kMagicKindSeven = 7;
+
+// The command presentation record: id, a preparation motion per player number, then the
+// follow-up motion, the effect (package, id, anchor) and the sound (group, id).
+constexpr u32 kPresentationSize = 44;
+constexpr u32 kPreparationAt = 2;
+constexpr u32 kFollowUpAt = 32;
+constexpr u32 kPackageAt = 34;
+constexpr u32 kEffectAt = 36;
+constexpr u32 kAnchorAt = 38;
+constexpr u32 kSEGroupAt = 40;
+constexpr u32 kSEIdAt = 42;
+static_assert(BattleParameter::kRecordSizes[BattleParameter::kAbilityStagingTable] == kPresentationSize);
+static_assert(kPreparationAt + 2 * CommandPresentation::kPlayerNumbers == kFollowUpAt);
+
+s16 s16At(const u8* record, u32 at) { return static_cast<s16>(static_cast<u16>(record[at] | (record[at + 1] << 8))); }
 
 // The built-in hit-effect rows: eleven words chosen by the attribute rule of the battle's pair
 // rows (word 0 the plain hit; then the attribute bits 0x20, 0x10, 0x08, 0x100, 0x400, 0x200,
@@ -31,6 +51,25 @@ constexpr s16 kHitEffectRow[BattleParameter::kEffectPairCount] = {
     BattlePlayerActionWorld::kPlainHitPackage, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
 
 }  // namespace
+
+bool BattlePlayerActionWorld::commandPresentation(u32 command, CommandPresentation* out) const
+{
+    if (command > 0x7FFF) return false;
+    // The parameters hold every record whole (a short last record is padded with zeros).
+    const u8* r = BattleParameter::instance().findAbilityStaging(static_cast<s32>(command));
+    if (!r) return false;
+    if (out) {
+        out->id = s16At(r, 0);
+        for (u32 n = 0; n < CommandPresentation::kPlayerNumbers; ++n) out->preparation[n] = s16At(r, kPreparationAt + 2 * n);
+        out->followUp = s16At(r, kFollowUpAt);
+        out->package = s16At(r, kPackageAt);
+        out->effect = s16At(r, kEffectAt);
+        out->anchor = s16At(r, kAnchorAt);
+        out->seGroup = s16At(r, kSEGroupAt);
+        out->seId = s16At(r, kSEIdAt);
+    }
+    return true;
+}
 
 bool BattlePlayerActionWorld::hitTiming(const BattlePlayer&, s32 motion, HitTiming* out) const
 {
@@ -78,6 +117,21 @@ s32 BattlePlayerActionWorld::itemAbility(s32 item) const
     return r ? r->spellId : -1;
 }
 
+bool BattlePlayerActionWorld::abilityAllowsSilence(u32 ability) const
+{
+    const AbilityRecord* r = common::AbilityData::instance().findAbility(ability);
+    return r && r->isAllowedUnder(kConditionSilence);
+}
+
+bool BattlePlayerActionWorld::itemIsKind7Equipment(s32 item) const
+{
+    if (item < 0 || item > 0x7FFF) return false;
+    const EquipRecord* e = ItemManager::instance().findEquipment(static_cast<s16>(item));
+    if (!e) return false;
+    const MagicRecord* m = common::AbilityData::instance().findMagic(e->spellId);
+    return m && m->school == kMagicKindSeven;
+}
+
 bool BattlePlayerActionWorld::itemExists(s32 item) const
 {
     return item >= 0 && ItemManager::instance().findItem(static_cast<s16>(item)) != nullptr;
@@ -97,11 +151,32 @@ s32 BattlePlayerActionWorld::abilityNameMessage(u32 ability) const
 
 s32 BattlePlayerActionWorld::playerNumber(const BattlePlayer& player) const { return player.getCharacterId(); }
 
+bool BattlePlayerActionWorld::holdsKind8Weapon(const BattlePlayer& player) const
+{
+    return player.partyData && player.partyData->getEquipment().handsHaveArrows();
+}
+
 HandWeapon BattlePlayerActionWorld::handWeapon(const BattlePlayer& player, s32 hand) const
 {
     const WeaponRecord* w = player.getHandWeaponRecord(static_cast<u32>(hand));
     if (!w) return {};
-    return HandWeapon{true, w->id, static_cast<s32>(w->getKindIndex()), 0};
+    return HandWeapon{true, w->id, static_cast<s32>(w->getKindIndex()), w->elementBits};
+}
+
+u32 BattlePlayerActionWorld::forcedAttribute(const BattlePlayer& player) const
+{
+    // None (-1) reads as 0xFFFF.
+    return static_cast<u16>(player.attackElementOverride);
+}
+
+bool BattlePlayerActionWorld::anyFighterBusy() const
+{
+    if (!m_game.fighters) return false;
+    for (s32 id = 0; id < kFighterIds; ++id) {
+        const BaseBattleCharacter* f = m_game.fighters->findCharacter(id);
+        if (f && f->isModelLoading()) return true;
+    }
+    return false;
 }
 
 void BattlePlayerActionWorld::prepareWeaponMotions(BattlePlayer& player)
@@ -259,9 +334,24 @@ s32 BattlePlayerActionWorld::bagCount(s32 item) const
     return e ? e->count : 0;
 }
 
+void BattlePlayerActionWorld::toggleFormation()
+{
+    if (m_game.game) m_game.game->toggleFormation();
+}
+
 s32 BattlePlayerActionWorld::rollSteal(BaseBattleCharacter& thief, BaseBattleCharacter& monster)
 {
     return StealFormula::calcSteal(thief, monster);
+}
+
+bool BattlePlayerActionWorld::hasStealItem(const BaseBattleCharacter& monster) const
+{
+    const MonsterParameter* r = monster.monsterRecord();
+    if (!r) return false;
+    for (u8 i = 0; i < MonsterParameter::kPairCount; ++i) {
+        if (r->getPairA(i) >= 0) return true;
+    }
+    return false;
 }
 
 BattlePlayerActionWorld::MemberState& BattlePlayerActionWorld::member(const BattlePlayer& player)

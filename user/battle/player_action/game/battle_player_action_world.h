@@ -1,12 +1,15 @@
 // The party actions' world over the running battle: the effect manager's and the battle
 // sound's loaders, the HUD, the party's money and bag, the item and ability records, the
+// command presentation records of the battle parameters, the weapons' attribute words, the
 // hit-timing records of the player data, the hit-sound table of the battle parameters and the
-// built-in hit-effect table, and the steal roll. The command presentation records are not
-// read yet and are answered as absent, so an action plays without them; the close-up camera
-// and the member's model work go through the narrow hooks below.
+// built-in hit-effect table, the fighters' model loads, and the steal roll; the close-up
+// camera and the member's model work go through the narrow hooks below.
 #pragma once
 
+#include <functional>
+
 #include "user/battle/player_action/player_action_world.h"
+#include "user/battle/stage/battle_screen_tint.h"
 
 class GameParameter;
 
@@ -15,6 +18,7 @@ namespace btl {
 class Battle2D;
 class BattleEffect;
 class BattleSound;
+class FighterRoster;
 
 // The battle camera as the close-up moves it.
 class CloseUpCamera {
@@ -45,6 +49,10 @@ struct PlayerActionGame {
     GameParameter* game = nullptr;
     CloseUpCamera* camera = nullptr;
     PlayerActionModels* models = nullptr;
+    // The battle's fighters (ids 0-10) whose model loads the actions wait for.
+    const FighterRoster* fighters = nullptr;
+    // Redraws a member's row on the status display (none: nothing to redraw).
+    std::function<void(BattlePlayer&)> refreshStatusRow;
     // The monster party's money over its six slots.
     s32 monsterMoney = 0;
     bool wireless = false;
@@ -61,21 +69,25 @@ public:
     // What the battle hands over as it goes (the HUD once it exists, the money at the start).
     PlayerActionGame& game() { return m_game; }
 
-    bool commandPresentation(u32, CommandPresentation*) const override { return false; }
+    // The battle parameters' 44-byte presentation record whose id is the command.
+    bool commandPresentation(u32 command, CommandPresentation* out) const override;
     // The player data's hit-timing record of the motion.
     bool hitTiming(const BattlePlayer& player, s32 motion, HitTiming* out) const override;
     s32 magicKind(u32 ability) const override;
-    bool abilityAllowsSilence(u32) const override { return false; }
+    // The ability record's allowed-condition set holds condition 5.
+    bool abilityAllowsSilence(u32 ability) const override;
     s32 itemAbility(s32 item) const override;
     bool itemExists(s32 item) const override;
-    bool itemIsKind7Equipment(s32) const override { return false; }
+    bool itemIsKind7Equipment(s32 item) const override;
     s32 itemNameMessage(s32 item) const override;
     s32 abilityNameMessage(u32 ability) const override;
     s32 playerNumber(const BattlePlayer& player) const override;
 
     HandWeapon handWeapon(const BattlePlayer& player, s32 hand) const override;
-    u32 forcedAttribute(const BattlePlayer&) const override { return 0xFFFF; }
-    bool holdsKind8Weapon(const BattlePlayer&) const override { return false; }
+    // The member's attack element override (0xFFFF when it has none).
+    u32 forcedAttribute(const BattlePlayer& player) const override;
+    // Arrows (weapon kind index 8) in the first hand, or in the second.
+    bool holdsKind8Weapon(const BattlePlayer& player) const override;
     // The built-in table's package of the kind index, chosen by the attribute word and the
     // flags as the battle's pair rows are; 0 outside the table or when the row names none.
     s32 hitEffectPackage(s32 kindIndex, u32 attribute, bool flag15, bool flag57) const override;
@@ -100,15 +112,16 @@ public:
     void showHud() override;
     void setStateFlag(s32 flag, bool on) override;
     bool labelIdle(s32 fighterId) const override;
-    bool anyFighterBusy() const override { return false; }
+    // Some present fighter's model is still being loaded or rebuilt.
+    bool anyFighterBusy() const override;
     void playSE(s32 group, s32 number, bool stopSame) override;
     void removeStandEffect(BattlePlayer& player) override;
     void refreshStance(BattlePlayer& player) override;
     void startIdleMotion(BattlePlayer& player) override;
     void startAbilityQuake(BaseBattleCharacter& actor) override;
     bool isWireless() const override { return m_game.wireless; }
-    void startColourPlane() override {}
-    void endColourPlane() override {}
+    void startColourPlane() override { startBlueTint(); }
+    void endColourPlane() override { endBlueTint(); }
     void showTopMessageWithNumber(s32 message, s32 value) override;
     void showTopMessageWithItemName(s32 message, s32 item) override;
     void showTopMessageWithName(s32 message, s32 nameMessage) override;
@@ -119,8 +132,10 @@ public:
     void addItem(s32 item, s32 count) override;
     s32 bagCount(s32 item) const override;
     s32 rollSteal(BaseBattleCharacter& thief, BaseBattleCharacter& monster) override;
-    bool hasStealItem(const BaseBattleCharacter&) const override { return false; }
-    void toggleFormation() override {}
+    // Some steal slot of the monster's record names an item.
+    bool hasStealItem(const BaseBattleCharacter& monster) const override;
+    // The party's formation in the game parameters flips (the battle puts it back at its end).
+    void toggleFormation() override;
 
     void setStolenItem(BattlePlayer& player, s32 item) override { member(player).stolenItem = static_cast<s16>(item); }
     void setLandingDistance(BattlePlayer& player, Fixed32 distance) override { member(player).landingDistance = distance; }
@@ -131,7 +146,10 @@ public:
     void clearFormState(BattlePlayer& player, bool counterToo) override;
     void releaseModel(BattlePlayer& player) override;
     void rebuildAppearance(BattlePlayer& player) override;
-    void refreshStatusRow(BattlePlayer&) override {}
+    void refreshStatusRow(BattlePlayer& player) override
+    {
+        if (m_game.refreshStatusRow) m_game.refreshStatusRow(player);
+    }
 
     // What the actions leave with a member for the rest of the battle: the item it stole (-1
     // none), the distance of its landing, its leap word, the ability it follows up with and

@@ -30,6 +30,7 @@ public:
         kStateFinishing = 5,
         kStateMonsterDirector = 6,
         kStateRevival = 7,
+        kStateEquipmentChange = 8,  // members settle after changing weapons
     };
     enum Mode : s32 {
         kModeNone = -1,

@@ -105,6 +105,9 @@ void BattleBehaviorManager::update()
     case kStateRevival:
         if (!m_services.playerDirector || m_services.playerDirector->update()) m_state = kStateIdle;
         break;
+    case kStateEquipmentChange:
+        if (!m_services.equipment || m_services.equipment->update()) m_state = kStateIdle;
+        break;
     default: break;
     }
     m_queues.removalPass();
@@ -150,6 +153,11 @@ void BattleBehaviorManager::stepIdle()
     }
     if (m_services.monsterDirector && m_services.monsterDirector->check(m_characters)) {
         m_state = kStateMonsterDirector;
+        return;
+    }
+    // Members that changed weapons are never queued: they settle here, between turns.
+    if (m_services.equipment && m_services.equipment->start(m_characters)) {
+        m_state = kStateEquipmentChange;
         return;
     }
     selectAndStart(true);

@@ -109,6 +109,17 @@ public:
     virtual bool update() = 0;
 };
 
+// The equipment change's presentation: party members whose decided action is a weapon change
+// (queued, never acted) take their new hands and settle before their turns go on.
+class EquipmentChange {
+public:
+    virtual ~EquipmentChange() = default;
+    // Takes every member waiting on a weapon change; true when one was taken (it then runs).
+    virtual bool start(BattleCharacterManager& characters) = 0;
+    // One frame; true once every member taken has settled.
+    virtual bool update() = 0;
+};
+
 // What the rules ask of a party member's player object.
 class PartyMemberRules {
 public:
@@ -154,6 +165,7 @@ struct BehaviorServices {
     MonsterThinker* thinker = nullptr;
     PlayerDirector* playerDirector = nullptr;
     MonsterDirector* monsterDirector = nullptr;
+    EquipmentChange* equipment = nullptr;
     PartyMemberRules* members = nullptr;
     BattleFlow* flow = nullptr;
 };

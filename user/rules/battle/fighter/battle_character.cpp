@@ -54,7 +54,7 @@ void BaseBattleCharacter::initialize()
     actionBlocked = 0;
     id = kNoFighter;
     markedTargetId = kNoFighter;
-    linkedId = kNoFighter;
+    reflectedTo = -1;
     side = kSideNone;
     targetsFallenAlways = 0;
     modelIndex = -1;
@@ -394,7 +394,7 @@ void BaseBattleCharacter::setShadowScale(const FixedVec3& scale)
 
 void BaseBattleCharacter::setAlphaRaw(s32 alpha)
 {
-    if (FighterModels* m = fighterServices().models) m->setAlpha(modelIndex, alpha);
+    if (FighterModels* m = fighterServices().models) m->setAlphaRaw(modelIndex, alpha);
 }
 
 void BaseBattleCharacter::setMotionSpeed(Fixed32 speed)

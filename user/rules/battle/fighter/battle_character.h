@@ -346,6 +346,9 @@ public:
     u32 motionPhase = 0;
     u32 actionCounter = 0;
     common::ConditionSet actionConditions;
+    // The fighter the current spell bounced to off this one (-1 for none, and at every action
+    // start): that fighter takes the spell in this one's stead, so the presentation shows this
+    // one's results there and examining this one examines that one.
     s32 reflectedTo = -1;
     u8 targetsFallenAlways = 0;
     CurMaxValue* mp = nullptr;
@@ -366,9 +369,6 @@ public:
     Fixed32 countdown = 0;
     Fixed32 drainAccumulator = 0;
     s16 markedTargetId = kNoFighter;
-    // The fighter that stands in for this one (-1 for none): an action's results on this
-    // fighter are shown on that one, and examining this fighter examines that one.
-    s16 linkedId = kNoFighter;
     u8 pendingModelState = 1;
     u16 floatPhase = 0;
     u8 intellectBoost = 0;

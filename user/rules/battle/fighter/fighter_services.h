@@ -35,6 +35,9 @@ public:
     virtual Fixed32 getMotionFrame(s32 model) const = 0;
     virtual void setMotionSpeed(s32 model, Fixed32 speed) = 0;
     virtual void setAlpha(s32 model, s32 percent) = 0;
+    // The alpha on the models' own 0-31 scale (-1: every material's own alpha again). Without
+    // an override it is passed on as the percentage it stands for.
+    virtual void setAlphaRaw(s32 model, s32 raw) { setAlpha(model, raw < 0 ? 100 : raw * 100 / 31); }
     virtual s32 getAlphaPercent(s32 model) const = 0;
     virtual void setShadowAlpha(s32 model, s32 percent) = 0;
     virtual s32 getShadowAlpha(s32 model) const = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "system/ds/device/file/ds_archiver_imp.h"
+#include "system/ds/device/file/ds_file_data.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "tests/system/ds/device/file/data_tree_fixture.h"
 #include "tools/mass/mass_writer.h"
@@ -13,6 +14,7 @@ using namespace filetest;
 using ds::ARCHIVER_FINISHED;
 using ds::ARCHIVER_INVALID;
 using ds::ARCHIVER_OK;
+using ds::ARCHIVER_UNSUPPORTED;
 
 class ArchiverTest : public DataTreeTest {};
 
@@ -74,18 +76,45 @@ TEST_F(ArchiverTest, HuffmanAndRunLengthFinishWithoutWriting)
     }
 }
 
-TEST_F(ArchiverTest, DifferenceFilterStreamIsFatal)
+// The difference filter is a method the archiver knows but cannot expand: a file or entry
+// that holds one is refused by every way of loading it, and the program goes on.
+TEST_F(ArchiverTest, DifferenceFilterStreamIsRefused)
 {
-    put("diff.lz", orvtool::LzHeader(16, 0x80));
-    EXPECT_EXIT(
-        {
-            ds::Archiver archiver;
-            ds::CompressInfo info = {};
-            archiver.prepare(&info, "diff.lz");
-            Bytes out(16);
-            archiver.extract(out.data(), out.size());
-        },
-        testing::ExitedWithCode(1), "ds_archiver, line: [0-9]+: Invalid Compress Type.");
+    Bytes diff = orvtool::LzHeader(16, 0x80);
+    diff.resize(24, 0x11);
+    put("diff.lz", diff);
+    {
+        ds::Archiver archiver;
+        ds::CompressInfo info = {};
+        ASSERT_EQ(archiver.prepare(&info, "diff.lz"), ARCHIVER_OK);
+        EXPECT_EQ(info.type, ds::COMPRESS_DIFF);
+        Bytes out(16, 0xAB);
+        Log().clear();
+        EXPECT_EQ(archiver.extract(out.data(), out.size()), ARCHIVER_UNSUPPORTED);
+        EXPECT_EQ(out, Bytes(16, 0xAB));
+        EXPECT_TRUE(Logged("※ Warning : Invalid Compress Type.\n"));
+    }
+    orvtool::MassWriter w;
+    w.add("diff.lz", diff);
+    put("DIFF.dat", w.build());
+    ds::fs::CMassFile mass;
+    mass.open("DIFF.dat");
+    ds::CFileData whole;
+    EXPECT_FALSE(whole.loadFromMass(&mass, 0, 1));
+    EXPECT_EQ(whole.data(), nullptr);
+    ds::DivideArchiver divide;
+    ds::CompressInfo info = {};
+    ASSERT_EQ(divide.prepareMass(&info, &mass, 0), ARCHIVER_OK);
+    Bytes out(16);
+    EXPECT_EQ(divide.startMass(out.data(), out.size(), ds::ARCHIVER_EXTRACT_CHUNK), ARCHIVER_UNSUPPORTED);
+    EXPECT_FALSE(divide.isStreaming());
+    // The archiver is ready for the next load.
+    put("ok.lz", orvtool::LzCompress(Bytes(16, 7)));
+    ds::Archiver next;
+    ASSERT_EQ(next.prepare(&info, "ok.lz"), ARCHIVER_OK);
+    EXPECT_EQ(next.extract(out.data(), out.size()), ARCHIVER_FINISHED);
+    EXPECT_EQ(out, Bytes(16, 7));
+    mass.close();
 }
 
 TEST_F(ArchiverTest, ExtractWithoutPrepareAndEmptyOutput)

@@ -7,6 +7,8 @@
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "user/battle/command/hud_link/battle_2d_command_hud.h"
 #include "user/battle/command/selector/battle_command_selector.h"
+#include "user/battle/hud/sprites/hud_sprites.h"
+#include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/menu/touch_widget_mng.h"
 
 namespace {
@@ -86,6 +88,62 @@ TEST_F(CommandHudPadTest, FightThenAMonsterThenConfirm)
     EXPECT_TRUE(selector->isFinished());
     EXPECT_EQ(player->getAction(0)->command, 1u);
     EXPECT_EQ(player->getAction(0)->targets[0], 6);
+}
+
+// The weapon page's compare markers: copies of the top window's marker with cells 19 and 20,
+// registered at the battle's start, hidden with their animation stopped, never shown while
+// the compare line comes and goes, and removed at the end.
+TEST_F(CommandHudPadTest, CompareMarkersAreBuiltHiddenAndRemoved)
+{
+    sys2d::Manager& sprites = sys2d::Manager::instance();
+    selector->prepareSprites();
+    for (s32 k = 0; k < btl::Battle2DCommandHud::kCompareMarkers; ++k) {
+        sys2d::Sprite3d& m = link->compareMarker[k];
+        EXPECT_NE(sprites.indexOfSprite(&m), -1) << k;
+        EXPECT_FALSE(btl::hudIsShown(m)) << k;
+        EXPECT_FALSE(m.isAnimPlaying()) << k;
+        EXPECT_EQ(m.priority, 0) << k;
+        EXPECT_EQ(m.cellBank.data(), hud->topWindow.marker.cellBank.data()) << "a copy of the top window's marker";
+    }
+    // The sample's marker set has two cells; from the 56 icon cells the markers show 19 and 20.
+    sys2d::Sprite3d icons;
+    const sys2d::SpriteMassDesc desc{&common_, 1, 0, 2, 0, 0, 0, 0};
+    icons.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    ASSERT_NE(icons.cellBank.cell(20), nullptr);
+    link->buildCompareMarkersFrom(icons);
+    EXPECT_EQ(link->compareMarker[0].currentCell, icons.cellBank.cell(19));
+    EXPECT_EQ(link->compareMarker[1].currentCell, icons.cellBank.cell(20));
+    EXPECT_FALSE(btl::hudIsShown(link->compareMarker[0]));
+    link->hideCompareMarkers();
+    hud->update();
+    for (const sys2d::Sprite3d& m : link->compareMarker) EXPECT_FALSE(btl::hudIsShown(m));
+    selector->releaseSprites();
+    for (sys2d::Sprite3d& m : link->compareMarker) EXPECT_EQ(sprites.indexOfSprite(&m), -1);
+    selector->releaseSprites();  // twice is harmless
+    icons.release();
+}
+
+// Back on the command list the chosen command is selected; when it is no longer listed the
+// cursor goes to the remembered row instead of the first one.
+TEST_F(CommandHudPadTest, SelectingTheChosenCommandFallsBackOnTheRememberedRow)
+{
+    const s32 ids[3] = {1, 63, 2};
+    const s32 flags[3] = {1, 1, 1};
+    link->setCommandTable(ids, flags, 3, true, true);
+    struct Case {
+        s32 command, row, cursor;
+    };
+    const Case cases[] = {
+        {2, 1, 2},   // listed: selected wherever the row points
+        {10, 1, 1},  // 10 shows as 63 now: the remembered row
+        {10, 5, 0},  // a row past the list: the first entry
+        {10, -1, 0},
+    };
+    for (const Case& c : cases) {
+        link->selectCommand(c.command, c.row);
+        EXPECT_EQ(hud->lists.list.cursor, c.cursor) << c.command << " row " << c.row;
+        EXPECT_EQ(link->commandRow(), c.cursor) << c.command << " row " << c.row;
+    }
 }
 
 }  // namespace

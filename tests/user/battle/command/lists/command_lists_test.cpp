@@ -57,6 +57,7 @@ protected:
         data.bag = {{5001, 3}, {5003, 1}, {5061, 1}, {5002, 0}, {700, 1}, {701, 2}};
         data.hands[0] = 702;
         data.items[702] = {false, true, false, false, 0};
+        data.items[6000] = {false, true, false, false, 0};  // the bare hand
     }
     btl::CommandServices services()
     {
@@ -253,6 +254,62 @@ TEST_F(ItemDrawerTest, CompareLineFollowsTheCursorAndShowsOnlyChangingValues)
     lists.back = true;  // leaving clears the line and the hand band
     frame();
     EXPECT_EQ(lists.lines, (std::vector<std::string>{"clear 1 8,236 384x16", "clear 0 0,60 480x40"}));
+}
+
+// The hand band: on opening both headings (1167 and 1168 at y 78) and the names of what the
+// hands hold (at y 80; 6000 for an empty hand) are drawn; afterwards only an entry whose name
+// changed is drawn again, over its cleared place; leaving and opening again draws all four.
+TEST_F(ItemDrawerTest, HandBandDrawsEachEntryOnceAndThenOnlyWhatChanged)
+{
+    auto band = [this] {
+        std::vector<std::vector<s32>> out;
+        for (const cmdtest::FakeListHud::Text& t : lists.texts) {
+            if (t.y == 78 || t.y == 80) out.push_back({t.message, t.x, t.y, static_cast<s32>(t.origin), t.colour});
+        }
+        lists.texts.clear();
+        return out;
+    };
+    const std::vector<std::vector<s32>> opened = {
+        {1167, 26, 78, 0x10C, 1}, {1168, 255, 78, 0x10C, 1}, {10702, 26, 80, 0x49, 1}, {16000, 255, 80, 0x49, 1}};
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    ASSERT_EQ(drawer.page(), BattleItemDrawer::kWeaponPage);
+    EXPECT_EQ(band(), opened);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(band().empty()) << "nothing changed: nothing drawn";
+
+    lists.lines.clear();
+    data.hands[1] = 700;  // the second hand now holds a weapon
+    frame();
+    EXPECT_EQ(band(), (std::vector<std::vector<s32>>{{10700, 255, 80, 0x49, 1}}));
+    EXPECT_EQ(lists.lines, (std::vector<std::string>{"clear 0 255,80 200x16"}));
+
+    lists.cancelKey = true;  // hand mode redraws nothing
+    frame();
+    EXPECT_TRUE(band().empty());
+
+    lists.back = true;  // leave, then open the page again
+    frame();
+    drawer.switchToReserved();
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    ASSERT_EQ(drawer.page(), BattleItemDrawer::kWeaponPage);
+    EXPECT_EQ(band(), (std::vector<std::vector<s32>>{{1167, 26, 78, 0x10C, 1}, {1168, 255, 78, 0x10C, 1},
+                                                      {10702, 26, 80, 0x49, 1}, {10700, 255, 80, 0x49, 1}}));
+}
+
+TEST_F(ItemDrawerTest, AHandItemWithoutARecordIsFatal)
+{
+    data.items.erase(6000);
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;
+    EXPECT_DEATH(frame(), "Not Find Equip Item. ID:6000");
 }
 
 TEST(ItemDrawerDeathTest, SwitchingWithoutAReservedPageIsFatal)

@@ -305,10 +305,43 @@ TEST_F(SelectorTest, BackingOutOfATargetOpenedFromAListReopensTheList)
     EXPECT_EQ(selector.playerState(), BattleCommandSelector::kWarmUp0);
 }
 
+// The list row of the command picked is remembered for the player's party position and
+// handed back when the choice returns to the command list, with the command to select; a
+// new selection forgets it (its first row).
+TEST_F(SelectorTest, BackingOutOfATargetReturnsToTheRememberedRow)
+{
+    data.slots = {kBlack, kItem, kDouble, kFight, 0, 0, 0};
+    startSelection();
+    hud.row = 3;
+    hud.picked = kFight;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    hud.row = 0;  // the list was redrawn meanwhile
+    targets.script = {CommandTargets::kBackedOut};
+    selector.update();
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+    EXPECT_EQ(hud.selected, kFight);
+    EXPECT_EQ(hud.selectedRow, 3);
+    EXPECT_EQ(data.restores, 1);
+
+    // A refused command is not remembered.
+    frames(2);
+    data.unusable = {kDouble};
+    hud.row = 2;
+    hud.picked = kDouble;
+    selector.update();
+    EXPECT_EQ(data.savedRow, 3);
+
+    selector.close();
+    startSelection();
+    EXPECT_EQ(data.savedRow, -1);
+}
+
 TEST_F(SelectorTest, EquippingAnotherWeaponUsesTheTurn)
 {
     data.items[700] = {false, true, true, false, 0};
     data.items[702] = {false, true, false, false, 0};
+    data.items[6000] = {false, true, false, false, 0};  // the bare hand
     data.bag.push_back({700, 1});
     data.hands[0] = 702;
     startSelection();

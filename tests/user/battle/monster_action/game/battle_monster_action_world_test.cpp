@@ -1,15 +1,21 @@
 // The monsters' actions' world reads the monster data exactly: the attack records written by
 // the tool (indexed by number, none past the table), the ability's effects info with its
-// fallback, a monster's casting motion and the size record's effect scale.
+// fallback, a monster's casting motion and the size record's effect scale; the leg layouts,
+// the legs of the many-legged boss, the barrier's element words and the bestiary's bits; the
+// revival's redraw of a body of separate parts.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "tests/support/scratch_data_tree_test.h"
 #include "tools/chaindata/chaindata_writer.h"
+#include "tools/chaindata/leg_layout_writer.h"
 #include "user/battle/monster_action/game/battle_monster_action_world.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/special/many_legs.h"
+#include "user/state/param/game_parameter.h"
+#include "user/rules/battle/special/arm_parts.h"
 
 namespace {
 
@@ -112,6 +118,115 @@ TEST_F(MonsterActionWorldTest, CastingMotionAndEffectScale)
     m.record = MonsterManager::instance().findMonster(31);
     EXPECT_EQ(world.castingMotion(m), -1);
     EXPECT_EQ(world.effectScale(m), 4096);  // no size record: 1.0
+}
+
+TEST_F(MonsterActionWorldTest, LegLayoutsByCountAndIndex)
+{
+    orvtool::MonsterChainDesc chain;
+    orvtool::LegLayoutDesc first{.legs = 3, .leg = 1, .offset = {4096, -2048, 12288}, .degrees = {0, 90 * 4096, -4096}};
+    orvtool::LegLayoutDesc second{.legs = 3, .leg = 2, .offset = {-5, 6, -7}, .degrees = {180 * 4096, 0, 45 * 4096}};
+    chain.raw[6] = orvtool::WriteLegLayoutRecords({first, second});
+    parse(chain);
+
+    btl::LegLayout l;
+    ASSERT_TRUE(world.legLayout(3, 1, &l));
+    EXPECT_EQ(l.offset.x, 4096);
+    EXPECT_EQ(l.offset.y, -2048);
+    EXPECT_EQ(l.offset.z, 12288);
+    EXPECT_EQ(l.rotation.x, 0);
+    EXPECT_EQ(l.rotation.y, 16384);
+    EXPECT_EQ(l.rotation.z, -182);
+    ASSERT_TRUE(world.legLayout(3, 2, &l));
+    EXPECT_EQ(l.offset.z, -7);
+    EXPECT_EQ(l.rotation.x, 32768);
+    EXPECT_EQ(l.rotation.z, 8192);
+    EXPECT_FALSE(world.legLayout(3, 0, &l));
+    EXPECT_FALSE(world.legLayout(2, 1, &l));
+    EXPECT_FALSE(world.legLayout(259, 1, &l));  // not read as leg count 3
+    EXPECT_FALSE(world.legLayout(-1, 1, &l));
+}
+
+TEST_F(MonsterActionWorldTest, LegModelsOfTheManyLeggedBossOnly)
+{
+    btl::BattleBrumhold boss;
+    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = 60 + i;
+    EXPECT_EQ(world.legModel(boss, 0), 60);
+    EXPECT_EQ(world.legModel(boss, 7), 67);
+    EXPECT_EQ(world.legModel(boss, 8), -1);
+    EXPECT_EQ(world.legModel(boss, -1), -1);
+    world.releaseLegsFrom(boss, 5);
+    EXPECT_EQ(world.legModel(boss, 4), 64);
+    EXPECT_EQ(world.legModel(boss, 5), -1);
+    EXPECT_EQ(boss.countLegs(), 5u);
+
+    btl::BattleMonster plain;
+    EXPECT_EQ(world.legModel(plain, 0), -1);
+    world.releaseLegsFrom(plain, 1);  // nothing to release
+}
+
+// The barrier's words go to the record the monster keeps (the master copy) and to the
+// monster's own blocks that its defence is computed from.
+TEST_F(MonsterActionWorldTest, BarrierWordsOnTheRecordAndTheMonster)
+{
+    orvtool::MonsterChainDesc chain;
+    orvtool::MonsterDesc d;
+    d.id = 40;
+    d.weakElements = 0x28;
+    d.absorbElements = 0x01;
+    chain.monsters = {d};
+    parse(chain);
+    btl::BattleMonster m;
+    m.record = MonsterManager::instance().findMonster(40);
+    ASSERT_NE(m.record, nullptr);
+    EXPECT_EQ(world.weakElements(m), 0x28);
+
+    world.setBarrierElements(m, 0x10, 0xFEF);
+    const u8* bytes = reinterpret_cast<const u8*>(MonsterManager::instance().findMonster(40));
+    EXPECT_EQ(bytes[100] | (bytes[101] << 8), 0x10);
+    EXPECT_EQ(bytes[84] | (bytes[85] << 8), 0xFEF);
+    EXPECT_EQ(m.baseMagicBlock.weakElements, 0x10);
+    EXPECT_EQ(m.baseDefenceBlock.absorbElements, 0xFEF);
+    EXPECT_EQ(world.weakElements(m), 0x10);
+}
+
+TEST_F(MonsterActionWorldTest, BestiaryBitsClearedWithinTheBook)
+{
+    u16* book = mmGetMonsterMania();
+    book[7] = 0x7;
+    book[255] = 0x5;
+    world.clearBestiaryBits(7, 0x4);
+    world.clearBestiaryBits(255, 0x4);
+    world.clearBestiaryBits(256, 0x4);
+    world.clearBestiaryBits(-1, 0x4);
+    EXPECT_EQ(book[7], 0x3);
+    EXPECT_EQ(book[255], 0x1);
+    book[7] = book[255] = 0;
+}
+
+// After the revival brought its parts back, the body shows the frame of the parts standing
+// now; a part or a plain monster has no look of its own to redraw.
+TEST(MonsterActionWorldRevival, RedrawShowsTheFrameOfThePartsNowStanding)
+{
+    btl::BattleMotherHalbrick body;
+    btl::BattleMotherHalbrickArm arm1, arm2;
+    body.arm1 = &arm1;
+    body.arm2 = &arm2;
+    arm1.mainBody = arm2.mainBody = &body;
+    body.active = arm1.active = arm2.active = 1;
+    arm2.conditions.set(9);
+    btl::BattleMonsterActionWorld world{nullptr, nullptr};
+
+    world.redrawParts(body);
+    EXPECT_EQ(body.shownFrame, 1);  // arm 2 down
+    arm2.conditions.clearAll();     // the revival's own step
+    world.redrawParts(arm1);
+    EXPECT_EQ(body.shownFrame, 1);  // a part redraws nothing
+    world.redrawParts(body);
+    EXPECT_EQ(body.shownFrame, 0);
+
+    btl::BattleMonster plain;
+    plain.active = 1;
+    world.redrawParts(plain);  // no look to redraw, and no fault
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ void BehaviorTest::SetUp()
     services.thinker = &thinker;
     services.playerDirector = &playerDirector;
     services.monsterDirector = &monsterDirector;
+    services.equipment = &equipment;
     services.members = &members;
     services.flow = &flow;
     behaviors = std::make_unique<BattleBehaviorManager>(characters, services);

@@ -234,6 +234,24 @@ public:
     bool pending = false;
 };
 
+// A weapon change pending for `pending` idle frames' checks, settling after `framesToSettle`
+// updates.
+class FakeEquipmentChange : public btl::EquipmentChange {
+public:
+    bool start(btl::BattleCharacterManager&) override
+    {
+        ++checks;
+        if (!pending) return false;
+        pending = false;
+        return true;
+    }
+    bool update() override { return ++updates >= framesToSettle; }
+    bool pending = false;
+    int checks = 0;
+    int updates = 0;
+    int framesToSettle = 1;
+};
+
 class FakeMembers : public btl::PartyMemberRules {
 public:
     void raiseGuestActionCount(BaseBattleCharacter& m) override { guestCounts[m.getId()]++; }
@@ -323,6 +341,7 @@ protected:
     FakeThinker thinker;
     FakePlayerDirector playerDirector;
     FakeMonsterDirector monsterDirector;
+    FakeEquipmentChange equipment;
     FakeMembers members;
     FakeFlow flow;
     std::unique_ptr<BattleBehaviorManager> behaviors;

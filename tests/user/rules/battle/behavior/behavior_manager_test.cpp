@@ -44,6 +44,27 @@ TEST_F(BehaviorTest, PreAndPostEventsRunAroundAQueuedActionStateByState)
     EXPECT_EQ(flow.log, (std::vector<std::string>{"icon off", "icon on", "icon off", "icon on"}));
 }
 
+TEST_F(BehaviorTest, AWeaponChangeSettlesBetweenTurnsBeforeTheQueueIsServed)
+{
+    chooseFight(member(0), 5, 1);
+    behaviors->enqueue(&member(0), false);
+    equipment.pending = true;
+    equipment.framesToSettle = 3;
+    frames(1);  // taken while idle, before the queue
+    EXPECT_EQ(behaviors->state(), M::kStateEquipmentChange);
+    EXPECT_EQ(equipment.checks, 1);
+    EXPECT_TRUE(player.starts.empty());
+    frames(2);
+    EXPECT_EQ(behaviors->state(), M::kStateEquipmentChange);
+    EXPECT_EQ(equipment.updates, 2);
+    frames(1);  // the third update settles it
+    EXPECT_EQ(behaviors->state(), M::kStateIdle);
+    EXPECT_TRUE(player.starts.empty());
+    frames(1);  // nothing more pending: the queued action starts
+    EXPECT_EQ(equipment.checks, 2);
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"0 1 1"}));
+}
+
 TEST_F(BehaviorTest, AWaitingIdleEventHoldsTheQueueUntilItEnds)
 {
     flow.setEvents(7, -1, -1);

@@ -78,7 +78,8 @@ TEST_F(SampleMonstersTest, EncounterPartiesAreCompleteAndEnterTheBook)
         ASSERT_NE(stored, nullptr);
         ASSERT_TRUE(ReadMonsterPartyRow(ByteSpan(stored, sizeof *stored), &row));
         EXPECT_EQ(row.id, id);
-        EXPECT_EQ(row.flags, MonsterPartyRow::kFlagReference);
+        // Both enter the book; the party may run from the second only (bit 0).
+        EXPECT_EQ(row.flags, id == 14 ? MonsterPartyRow::kFlagReference | 1 : MonsterPartyRow::kFlagReference);
         for (u32 i = 0; i < 2; ++i) {
             MonsterAiRecord ai;
             ASSERT_TRUE(FindMonsterAiRecord(row.slots[i].monsterId, &ai)) << id;

@@ -25,11 +25,9 @@ protected:
     void TearDown() override
     {
         map2d::deleteAllIcons();
-        // Released cells do not give their images back to the 2D layer's fixed table (a part's
-        // display reset empties it): empty it here, or the tests after this one run out of
-        // images when they share one process.
+        // The templates' cells give their images back to the 2D layer's fixed table.
         map2d::releaseAllTemplates();
-        Emu2dReleaseImageTable();
+        EXPECT_EQ(Emu2dImageTableCount(), 0);
         object::deleteAllMapObjects();
         object::releaseStrategyPool();
         object::setCharacterModels(nullptr);
@@ -48,6 +46,28 @@ TEST_F(IconTest, ThirtyTwoIconsFillThePoolAndAllComeBack)
     EXPECT_EQ(map2d::iconPoolFreeUnits(), 32u);
     EXPECT_EQ(map2d::countIcons(), 0u);
     EXPECT_DEATH(map2d::INaviMapIcon::operator new(385), "unit size over!! allocatable unit size = 384, request size = 385");
+}
+
+// A map jump releases the templates of the map left and loads those of the next: twenty jumps
+// in a row, each with icons copied from the templates, keep the 64-entry image table as full
+// as after the first.
+TEST_F(IconTest, TwentyMapJumpsKeepTheImageTableSteady)
+{
+    const int loaded = Emu2dImageTableCount();
+    EXPECT_EQ(loaded, map2d::kTemplateCount - 1) << "every template but the last holds an image";
+    for (int jump = 0; jump < 20; ++jump) {
+        new map2d::NMITBox({0, 0, 0}, 1, jump);
+        new map2d::NMICommon(5, {4096, 0, 0}, -1, 0);
+        map2d::deleteAllIcons();
+        map2d::releaseTownTemplates();
+        map2d::releaseDungeonTemplates();
+        map2d::releaseFieldTemplates();
+        EXPECT_EQ(Emu2dImageTableCount(), 3) << "the common templates stay, jump " << jump;
+        map2d::loadFieldTemplates();
+        map2d::loadDungeonTemplates();
+        map2d::loadTownTemplates();
+        ASSERT_EQ(Emu2dImageTableCount(), loaded) << "jump " << jump;
+    }
 }
 
 TEST_F(IconTest, TypeTableAndTemplates)
