@@ -1,7 +1,7 @@
 // The field walked by a pad script on the sample tree: the party enters the field f01, the
 // player walks right for twelve frames and the camera follows (pictures before and after);
 // then a forced encounter while walking starts a battle, which the party fights to victory
-// (the first command by touch: Fight, then a monster, whose swing takes exactly the damage of
+// (the first command with the pad: Fight, then a monster, whose swing takes exactly the damage of
 // the battle formulas; the rest with the decide key, which also turns the result pages), and
 // the field comes back with the player where the battle began.
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/nitro/gfx3d/global3d.h"
-#include "platform/nitro/os/touch.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
@@ -46,13 +46,15 @@ constexpr u64 kBattleWalkFrom = 440, kBattleWalkTo = 470;
 constexpr u64 kOpeningFrames = 40;
 
 // RIGHT from 400 to 411, and again from 440 on while the forced encounter comes; from 800 (after
-// the first choice, made by touch) B, the decide key, pressed for a frame every eight: it
+// the first choice, made with B as well) B, the decide key, pressed for a frame every eight: it
 // chooses Fight and a monster for each member whose gauge fills (a key decides on its
 // release), then turns the result pages.
 constexpr u64 kConfirmFrom = 800, kConfirmTo = 4000;
-std::string padScript()
+// `decides`: frames of the first choice's presses of B (each held for one frame).
+std::string padScript(const std::vector<u64>& decides = {})
 {
     std::string s = "0\n400 RIGHT\n412\n440 RIGHT\n470\n";
+    for (u64 f : decides) s += std::to_string(f) + " B\n" + std::to_string(f + 1) + "\n";
     for (u64 f = kConfirmFrom; f < kConfirmTo; f += 8) s += std::to_string(f) + " B\n" + std::to_string(f + 1) + "\n";
     return s;
 }
@@ -110,16 +112,15 @@ s32 expectedFightDamage(btl::BaseBattleCharacter& a, btl::BaseBattleCharacter& t
     return v < 1 ? 1 : v;
 }
 
-// A finger down for two frames on row `row` of the battle's select list, then lifted.
-bool tapListRow(PlaySession& session, s32 row)
+// B pressed for one frame from now and released (the decide key acts on its release), added
+// to the session's script; then one more frame.
+bool pressDecide(PlaySession& session, std::vector<u64>& decides)
 {
-    const btl::BattleSelectList& list = btl::Battle2D::instance()->lists.list;
-    TouchPointer().firstX = static_cast<f32>(list.frameX + list.entryWidth / 2);
-    TouchPointer().firstY = static_cast<f32>(list.frameY + 4 + row * list.entryHeight + list.entryHeight / 2);
-    TouchPointer().contacts = TouchPointer().latchedContacts = 1;
-    if (!session.step(2)) return false;
-    TouchPointer().contacts = TouchPointer().latchedContacts = 0;
-    return session.step(1);
+    decides.push_back(session.frame());
+    playthrough::PadScript script;
+    if (!script.parse(padScript(decides))) return false;
+    session.setScript(script);
+    return session.step(3);
 }
 
 std::string outputDir()
@@ -220,8 +221,8 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     switches.set(btl::FlagBits32::kPhysicsRandomMax);
     switches.set(btl::FlagBits32::kSurelyCritical);
 
-    // The first member to choose does so by touch: a tap on Fight (the list's current row)
-    // opens the target choice, a tap on the chosen monster's row settles it.
+    // The first member to choose does so with the pad: B on Fight (the list's first row) opens
+    // the target choice, B again settles the monster under the cursor.
     btl::BattleRun* run = btl::BattlePart::instance().run();
     ASSERT_NE(run, nullptr);
     for (int i = 0; i < 400 && !run->commands.takesInput(); ++i) ASSERT_TRUE(session.step(1));
@@ -233,16 +234,16 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
         if (m && m->active && m->actionState == btl::BaseBattleCharacter::kAwaitingCommand) chooser = m;
     }
     ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(tapListRow(session, 0));
-    ASSERT_TRUE(session.step(1));
+    std::vector<u64> decides;
+    const btl::BattleSelectList& list = btl::Battle2D::instance()->lists.list;
+    ASSERT_EQ(list.cursor, 0);  // Fight
+    ASSERT_TRUE(pressDecide(session, decides));
     EXPECT_EQ(run->commands.choosingMode(), 1);  // the target choice
-    for (int i = 0; i < 3 && run->commands.choosingMode() == 1; ++i) {
-        const s32 row = btl::Battle2D::instance()->lists.list.cursor;
-        ASSERT_TRUE(tapListRow(session, row));
-        ASSERT_TRUE(session.step(1));
-    }
+    const s32 aimed = list.idAt(list.cursor);
+    for (int i = 0; i < 3 && run->commands.choosingMode() == 1; ++i) ASSERT_TRUE(pressDecide(session, decides));
     EXPECT_EQ(run->commands.choosingMode(), -1);
     EXPECT_EQ(chooser->actions[0].command, 1u);
+    EXPECT_EQ(chooser->actions[0].targets[0], aimed);
     btl::BaseBattleCharacter* target = run->characters.findCharacter(chooser->actions[0].targets[0]);
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->isMonster());

@@ -1,6 +1,7 @@
-// STAND-IN for what the presentation commands read of the battle-event host until the
-// battle's event cast is built (orv_standin_presentation_hosts): its event-mode and camera
-// flags. Both start cleared, so the commands take their field paths.
+// What the presentation commands read of the battle-event host: the battle's cast (a scene
+// played inside a battle) sets the event-mode flag while its script runs and the camera flag
+// while its camera is the battle event camera. Both are clear outside such a scene, so the
+// commands take their field paths.
 #pragma once
 
 #include "platform/base/types.h"

@@ -9,6 +9,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "user/battle/battle_cast.h"
+#include "user/event/presentation_hosts.h"
 #include "user/script/cast_list.h"
 #include "user/script/event_manager.h"
 #include "user/script/script_files.h"
@@ -54,6 +55,8 @@ BattleCast::BattleCast()
     if (g_cameraMaker) m_camera = g_cameraMaker();
     g_current = this;
     btlSetEventCamera(camera());
+    // The event commands animate and clip against this scene's camera while it exists.
+    evt::PresentationHosts::instance().battleEventCamera = camera() ? 1 : 0;
 }
 
 BattleCast::~BattleCast()
@@ -62,6 +65,7 @@ BattleCast::~BattleCast()
     if (m_state == kRunning || m_state == kFinished) terminate();
     if (g_current == this) g_current = nullptr;
     if (m_camera && btlGetEventCamera() == m_camera->eventCamera()) btlSetEventCamera(nullptr);
+    if (!btlGetEventCamera()) evt::PresentationHosts::instance().battleEventCamera = 0;
     delete m_camera;
 }
 
@@ -111,6 +115,8 @@ void BattleCast::start()
                         m_localSize);
     events.startMapLogic();
     events.eventRunning = 1;
+    // The scene's commands run in battle event mode until it is released.
+    evt::PresentationHosts::instance().battleEventMode = 1;
     m_state = kRunning;
 }
 
@@ -150,6 +156,7 @@ void BattleCast::terminate()
 {
     std::printf("BATTLE CAST TERMINATE \n");
     evt::EventManager::instance().endLocalScript();
+    evt::PresentationHosts::instance().battleEventMode = 0;
     freeBlock(m_castList);
     freeBlock(m_globalScript);
     freeBlock(m_localScript);

@@ -207,6 +207,12 @@ void RunCommands::refreshStatusRow(BaseBattleCharacter& member)
     status->notifyMpChanged(member.getId());
 }
 
+void RunCommands::rebuildPartyRows()
+{
+    BattleStatus2DMng* status = m_parts ? BattleStatus2DMng::instance() : nullptr;
+    if (status) status->start();
+}
+
 void RunCommands::resetSelection()
 {
     if (!m_parts || m_ended) return;

@@ -47,6 +47,9 @@ public:
     // and MP figures); the command selection starts over, cancelling whatever is being
     // chosen (members queue again as their gauges stand full).
     void refreshStatusRow(BaseBattleCharacter& member);
+    // The status display takes its party rows from the character manager again (a hidden
+    // member has come out).
+    void rebuildPartyRows();
     void resetSelection();
 
     // The victory's result pages on the status display: the result panel with its labels

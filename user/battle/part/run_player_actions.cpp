@@ -206,6 +206,10 @@ void RunPlayerBgm::releaseData(s32) { BattleBGM::instance().restoreFieldMusicHea
 
 void RunPlayerBgm::play(s32 bgm) { BattleBGM::instance().play(bgm); }
 
+void RunPlayerBgm::reapplyHidden(BattlePlayer& player) { player.applyModelState(); }
+
+void RunPlayerBgm::rebuildPartyRows() { m_run.commands.rebuildPartyRows(); }
+
 // ---- the whole
 
 s32 encounterMonsterMoney()
@@ -238,6 +242,7 @@ PlayerActionGame gameOf(BattleRun& run, BattleEffect& effects, RunCloseUpCamera&
 RunPlayerActions::RunPlayerActions(BattleRun& run, BattleEffect& effects, PlayerModel& models)
     : m_models(models),
       m_summon(run, models),
+      m_bgm(run),
       m_world(gameOf(run, effects, m_camera, m_models)),
       m_actions(m_world, &run.characters, &m_summon, &m_bgm)
 {

@@ -125,11 +125,17 @@ private:
 // The battle music and status rows the show behaviour reaches.
 class RunPlayerBgm final : public BGMControl {
 public:
+    explicit RunPlayerBgm(BattleRun& run) : m_run(run) {}
     void stop(s32 fadeFrames) override;
     void releaseData(s32 level) override;
     void play(s32 bgm) override;
-    void reapplyHidden(BattlePlayer&) override {}
-    void rebuildPartyRows() override {}
+    // The member's requested model state (shown or hidden) takes effect now rather than in the
+    // next frame's step.
+    void reapplyHidden(BattlePlayer& player) override;
+    void rebuildPartyRows() override;
+
+private:
+    BattleRun& m_run;
 };
 
 class RunPlayerActions {

@@ -16,6 +16,7 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "user/battle/battle_cast.h"
+#include "user/event/presentation_hosts.h"
 #include "user/battle/cast/battle_cast_scene.h"
 #include "user/event/battle_camera/battle_cast_camera.h"
 #include "user/script/flow_commands.h"
@@ -87,15 +88,19 @@ void MarkTwiceThenEnd(ScriptAssembler& a)
 TEST_F(BattleCastTest, SceneRunsUntilTheEventEndsThenReleases)
 {
     putScene(MarkTwiceThenEnd);
+    const evt::PresentationHosts& hosts = evt::PresentationHosts::instance();
     auto* scene = new btl::BattleCast;
     EXPECT_EQ(btl::BattleCast::current(), scene);
     ASSERT_NE(scene->camera(), nullptr);
     EXPECT_EQ(btl::btlGetEventCamera(), scene->camera());
+    EXPECT_EQ(hosts.battleEventCamera, 1);  // the event commands use the scene's camera
+    EXPECT_EQ(hosts.battleEventMode, 0);
     scene->setup(3, 7);
 
     EXPECT_FALSE(scene->run());  // start: scripts loaded, the event running
     EXPECT_EQ(scene->state(), btl::BattleCast::kRunning);
     EXPECT_EQ(evt::EventManager::instance().eventRunning, 1);
+    EXPECT_EQ(hosts.battleEventMode, 1);
     EXPECT_TRUE(evtest::probeLog().marks.empty());
 
     EXPECT_FALSE(scene->run());  // mark 1, then the wait
@@ -109,14 +114,18 @@ TEST_F(BattleCastTest, SceneRunsUntilTheEventEndsThenReleases)
     EXPECT_EQ(evtest::probeLog().marks, std::vector<int>({1, 2}));
     EXPECT_EQ(scene->state(), btl::BattleCast::kFinished);
     EXPECT_LE(frames, 2);
+    EXPECT_EQ(hosts.battleEventMode, 1);
     EXPECT_TRUE(scene->run());
     EXPECT_EQ(scene->state(), btl::BattleCast::kReleased);
     EXPECT_EQ(evt::EventManager::instance().localScript(), nullptr);
+    EXPECT_EQ(hosts.battleEventMode, 0);
+    EXPECT_EQ(hosts.battleEventCamera, 1);
     EXPECT_FALSE(scene->run());
 
     delete scene;
     EXPECT_EQ(btl::BattleCast::current(), nullptr);
     EXPECT_EQ(btl::btlGetEventCamera(), nullptr);
+    EXPECT_EQ(hosts.battleEventCamera, 0);
 }
 
 TEST_F(BattleCastTest, SceneWithoutItsCastListStartsNoScript)
