@@ -7,7 +7,7 @@
 // field of view in double precision, not the drawing code): the floor of background 1 around
 // the stage's centre and far back, a party member's square over its place with the floor
 // beside it, and the empty space above the floor's far edge. On the way, a script's requests
-// reach the status display and the command selection.
+// reach the status display and the command selection, and so do the show action's hooks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,14 +23,17 @@
 #include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_player_actions.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/battle/playback/playback_flags.h"
 #include "user/battle/script/battle_script_engine.h"
 #include "user/battle/stage/battle_display.h"
 #include "user/debug/lobby/debug_menu_part.h"
+#include "user/egs/character_mng.h"
 #include "user/framework/part/part_api.h"
 #include "user/main/game_main.h"
 #include "user/rules/battle/behavior/behavior_request.h"
+#include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/player/battle_player.h"
 #include "user/state/battle/battle_result.h"
 
@@ -216,6 +219,32 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     EXPECT_EQ(run->commands.choosingMode(), -1);
     runScript(*run, "event 1\nStart\nEndEventMode\nEnd\n");
     run->script.engine()->load();  // the encounter's own script again
+
+    // The show action's hooks in the running battle: a member's requested model state (hidden,
+    // then shown) takes effect when the hook is called, not a frame later, and the status
+    // display's rows are read again from the party slots.
+    btl::RunPlayerBgm showHooks(*run);
+    const CCharacterMng& models = CCharacterMng::instance();
+    ASSERT_GE(rowMember->modelIndex, 0);
+    ASSERT_FALSE(models.isHidden(rowMember->modelIndex));
+    rowMember->requestModelState(0);
+    EXPECT_FALSE(models.isHidden(rowMember->modelIndex));
+    showHooks.reapplyHidden(*rowMember);
+    EXPECT_TRUE(models.isHidden(rowMember->modelIndex));
+    EXPECT_FALSE(rowMember->isBattleFlag(btl::flag::kModelStatePending));
+    rowMember->requestModelState(1);
+    EXPECT_TRUE(models.isHidden(rowMember->modelIndex));
+    showHooks.reapplyHidden(*rowMember);
+    EXPECT_FALSE(models.isHidden(rowMember->modelIndex));
+    EXPECT_FALSE(rowMember->isBattleFlag(btl::flag::kModelStatePending));
+    for (s32 r = 0; r < btl::BattleStatus2DMng::kRows; ++r) status->rowFighter[r] = nullptr;
+    rowMember->hp.current = rowMember->hp.maximum - 3;
+    showHooks.rebuildPartyRows();
+    for (s32 r = 0; r < btl::BattleStatus2DMng::kRows; ++r) {
+        EXPECT_EQ(status->rowFighter[r], run->characters.partySlot(r)) << r;
+    }
+    EXPECT_EQ(status->rowFighter[row], rowMember);
+    EXPECT_EQ(status->hpCurrent[row], rowMember->hp.maximum - 3);
 
     for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
     session.setFrameObserver(nullptr);

@@ -230,7 +230,7 @@ protected:
         btl::fighterServices().models = &models;
         // A layout without records: every member faces angle 0 at home.
         btl::BattleParameter::instance().setPartyLayoutId(0);
-        actions = std::make_unique<btl::PlayerActions>(world, &roster, summonStage(), nullptr);
+        actions = std::make_unique<btl::PlayerActions>(world, &roster, summonStage(), bgmControl());
         btl::installPlayerActions(*actions, &services);
         playback = std::make_unique<btl::BattleBehavior>(services);
     }
@@ -242,6 +242,7 @@ protected:
         playbacktest::PlaybackTest::TearDown();
     }
     virtual btl::SummonStage* summonStage() { return nullptr; }
+    virtual btl::BGMControl* bgmControl() { return nullptr; }
 
     btl::BattlePlayerBehavior& holder() { return actions->holder; }
     // Plays a party action: the actor's action record gets the command and targets.
