@@ -4,7 +4,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_tree.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_folder.h"
 #include "tools/lz/lz_writer.h"
 
 namespace orvtest {
@@ -95,43 +95,16 @@ private:
     std::string root_;
 };
 
-// The folder of the fuzz target's tree: the same for every run of one program file (a name
-// made from the program's path), so that no random folder name reaches the code under test,
-// whose coverage and whose compared strings (which the fuzzer learns from) are then the same
-// in every run. A lock file keeps two processes of one program apart: the second, and any
-// process that cannot take the lock, gets a folder of a random name instead.
-inline std::string FixedFuzzTreeFolder()
-{
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    u32 hash = 2166136261u;  // FNV-1a of the program's path
-    for (ssize_t i = 0; i < n; ++i) hash = (hash ^ static_cast<u8>(self[i])) * 16777619u;
-    char folder[64];
-    std::snprintf(folder, sizeof folder, "/tmp/orv-fuzz-tree-%08x", hash);
-    const int lock = ::open((std::string(folder) + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (lock < 0) return {};
-    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lock);
-        return {};
-    }
-    // The lock is held until the process ends (its descriptor is never closed): a folder left
-    // by an earlier run that ended without cleaning up is emptied and used again.
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return std::filesystem::create_directory(folder, ignored) ? std::string(folder) : std::string();
-}
-
-// One tree for the whole process, for fuzz targets: made with an engine heap on first use;
-// only its folder is removed at exit (the file system may still hold its root then).
+// One tree for the whole process, for fuzz targets: made with an engine heap on first use, in
+// the program's fuzz folder; only that folder is removed at exit (the file system may still
+// hold its root then).
 inline const ScratchDataTree& ProcessDataTree()
 {
     static const ScratchDataTree* tree = [] {
         ds::CHeap::initialize(0x10000);
-        const std::string fixed = FixedFuzzTreeFolder();
-        auto* made = fixed.empty() ? new ScratchDataTree("orv-fuzz-tree") : new ScratchDataTree(ScratchDataTree::Folder{fixed});
-        std::atexit([] { std::filesystem::remove_all(ProcessDataTree().root()); });
-        return made;
+        const std::string folder = FuzzScratchFolder("orv-fuzz-tree");
+        if (folder.empty()) std::abort();
+        return new ScratchDataTree(ScratchDataTree::Folder{folder});
     }();
     return *tree;
 }

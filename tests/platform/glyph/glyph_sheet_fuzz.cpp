@@ -13,16 +13,17 @@
 #include "platform/glyph/image_decode.h"
 #include "platform/port/alloc.h"
 #include "platform/port/data_tree.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
 const std::string& Tree()
 {
     static const std::string tree = [] {
-        char pattern[] = "/tmp/orv-glyph-sheet-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        OS_SetDataRoot(pattern);
-        const std::string files = std::string(pattern) + "/files";
+        const std::string made = orvtest::FuzzScratchFolder("orv-glyph-sheet-fuzz");
+        if (made.empty()) std::abort();
+        OS_SetDataRoot(made.c_str());
+        const std::string files = made + "/files";
         if (::mkdir(files.c_str(), 0700) != 0) std::abort();
         return files + "/";
     }();

@@ -16,17 +16,18 @@ extern "C" {
 
 #include "platform/movie/movie_source.h"
 #include "platform/port/data_tree.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
 const std::string& Tree()
 {
     static const std::string tree = [] {
-        char pattern[] = "/tmp/orv-movie-open-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
+        const std::string made = orvtest::FuzzScratchFolder("orv-movie-open-fuzz");
+        if (made.empty()) std::abort();
         av_log_set_level(AV_LOG_QUIET);
-        OS_SetDataRoot(pattern);
-        return std::string(pattern);
+        OS_SetDataRoot(made.c_str());
+        return made;
     }();
     return tree;
 }

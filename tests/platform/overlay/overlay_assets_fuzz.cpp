@@ -15,17 +15,18 @@
 
 #include "platform/overlay/overlay_assets.h"
 #include "platform/overlay/overlay_picture.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/orv-overlay-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
+        const std::string made = orvtest::FuzzScratchFolder("orv-overlay-fuzz");
+        if (made.empty()) std::abort();
         if (TTF_Init() != 0) std::abort();
-        overlay::SetAssetFolder(pattern);
-        return std::string(pattern) + "/";
+        overlay::SetAssetFolder(made);
+        return made + "/";
     }();
     return folder;
 }

@@ -18,6 +18,8 @@ using Bytes = std::vector<u8>;
 class DataTree : public orvtest::ScratchDataTree {
 public:
     DataTree() : ScratchDataTree("orv-user-test") {}
+    // In a folder the caller made (a fuzz program's folder, see fuzz_folder.h).
+    explicit DataTree(const Folder& folder) : ScratchDataTree(folder) {}
 
     void put(const std::string& name, const Bytes& bytes)
     {

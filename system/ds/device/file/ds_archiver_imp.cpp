@@ -1,5 +1,7 @@
 #include "system/ds/device/file/ds_archiver_imp.h"
 
+#include <cstdio>
+
 #include "platform/base/panic.h"
 #include "system/ds/device/file/ds_file_log.h"
 #include "system/ds/device/file/ds_mass_file.h"
@@ -57,6 +59,7 @@ u32 ArchiverImp::prepareFile(CompressInfo* info, const char* fileName)
     // A prepared but unstarted source is replaced as well.
     clearStream();
     FS_InitFileHandle(&m_file);
+    m_fileName = fileName ? fileName : "";
     if (!FS_OpenFileByName(&m_file, fileName)) {
         FileLog("Not Found Analysys File [ %s ].", fileName);
         return ARCHIVER_NOT_FOUND;
@@ -146,6 +149,22 @@ u32 ArchiverImp::afterFeed(u32 result, bool atEnd)
     return result;
 }
 
+void ArchiverImp::reportUnexpandable(const CompressInfo& info) const
+{
+    char what[64];
+    if (info.type == COMPRESS_DIFF)
+        std::snprintf(what, sizeof what, "difference-filter stream");
+    else
+        std::snprintf(what, sizeof what, "compression method %u", info.type);
+    if (m_mass != nullptr) {
+        // A damaged table may leave the name without its terminator.
+        std::fprintf(stderr, "%s (%.*s): %s, cannot be expanded; not loaded\n", m_mass->baseName(),
+                     static_cast<int>(sizeof m_entry.name), m_entry.name, what);
+    } else {
+        std::fprintf(stderr, "%s: %s, cannot be expanded; not loaded\n", m_fileName.c_str(), what);
+    }
+}
+
 u32 ArchiverImp::begin(void* dst, std::size_t dstSize, const CompressInfo& info, s32 got, bool atEnd)
 {
     switch (info.type) {
@@ -157,6 +176,7 @@ u32 ArchiverImp::begin(void* dst, std::size_t dstSize, const CompressInfo& info,
         // from a file, so the load is refused and its caller's failure path runs, instead of
         // the program stopping.
         FileLog("※ Warning : Invalid Compress Type.\n");
+        reportUnexpandable(info);
         clearStream();
         return ARCHIVER_UNSUPPORTED;
     }

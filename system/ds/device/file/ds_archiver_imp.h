@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/base/types.h"
 #include "platform/nitro/fs/emu_file.h"
@@ -61,10 +62,14 @@ private:
     u32 begin(void* dst, std::size_t dstSize, const CompressInfo& info, s32 got, bool atEnd);
     u32 afterFeed(u32 result, bool atEnd);
     void abandonRunningStream();
+    // Prints the line that names the prepared file (or archive and entry) whose method cannot
+    // be expanded.
+    void reportUnexpandable(const CompressInfo& info) const;
     // Reads up to n bytes of the entry at the read offset, never past its end; -1 on failure.
     s32 readMass(u32 n);
 
     EmuFile m_file = {};
+    std::string m_fileName;  // of the prepared loose file
     u32 m_header = 0;
     ITypesArchiver* m_current = nullptr;
     u8* m_work = nullptr;

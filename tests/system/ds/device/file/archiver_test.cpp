@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "system/ds/device/file/ds_archiver_imp.h"
 #include "system/ds/device/file/ds_file_data.h"
 #include "system/ds/device/file/ds_mass_file.h"
@@ -90,23 +92,33 @@ TEST_F(ArchiverTest, DifferenceFilterStreamIsRefused)
         EXPECT_EQ(info.type, ds::COMPRESS_DIFF);
         Bytes out(16, 0xAB);
         Log().clear();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(archiver.extract(out.data(), out.size()), ARCHIVER_UNSUPPORTED);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "diff.lz: difference-filter stream, cannot be expanded; not loaded\n");
         EXPECT_EQ(out, Bytes(16, 0xAB));
         EXPECT_TRUE(Logged("※ Warning : Invalid Compress Type.\n"));
     }
+    // In an archive the line names the archive and the entry (the second one here).
     orvtool::MassWriter w;
+    w.add("ok.lz", orvtool::LzCompress(Bytes(16, 3)));
     w.add("diff.lz", diff);
     put("DIFF.dat", w.build());
     ds::fs::CMassFile mass;
     mass.open("DIFF.dat");
+    const std::string line = "DIFF.dat (diff.lz): difference-filter stream, cannot be expanded; not loaded\n";
     ds::CFileData whole;
-    EXPECT_FALSE(whole.loadFromMass(&mass, 0, 1));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(whole.loadFromMass(&mass, 1, 1));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
     EXPECT_EQ(whole.data(), nullptr);
     ds::DivideArchiver divide;
     ds::CompressInfo info = {};
-    ASSERT_EQ(divide.prepareMass(&info, &mass, 0), ARCHIVER_OK);
+    ASSERT_EQ(divide.prepareMass(&info, &mass, 1), ARCHIVER_OK);
     Bytes out(16);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(divide.startMass(out.data(), out.size(), ds::ARCHIVER_EXTRACT_CHUNK), ARCHIVER_UNSUPPORTED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
     EXPECT_FALSE(divide.isStreaming());
     // The archiver is ready for the next load.
     put("ok.lz", orvtool::LzCompress(Bytes(16, 7)));

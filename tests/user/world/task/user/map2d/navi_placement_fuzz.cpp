@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/nitro/gfx2d/bg_layers.h"
@@ -41,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static usertest::DataTree* tree = [] {
         ds::CHeap::initialize(0x200000);
-        return new usertest::DataTree;
+        const std::string folder = orvtest::FuzzScratchFolder("orv-fuzz-tree");
+        if (folder.empty()) std::abort();
+        return new usertest::DataTree(orvtest::ScratchDataTree::Folder{folder});
     }();
     if (size < 1) return 0;
     const MapKind& kind = kKinds[data[0] % 3];
