@@ -53,6 +53,9 @@ public:
     bool escapeInput = false;
     // A new touch this frame (the ending's and result windows' "next").
     bool touch = false;
+    // The HUD's auto-mode icon the flow shows and hides (the HUD's own; tests put theirs).
+    HudAutoIcon hudAutoIcon;
+    AutoIcon* autoIcon = &hudAutoIcon;
 
     BattlePlayerParty party;
     BattleMonsterParty monsters;

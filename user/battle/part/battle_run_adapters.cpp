@@ -1,12 +1,14 @@
 #include "user/battle/part/battle_run_adapters.h"
 
 #include "system/dgs/fade/dgs_fade.h"
+#include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_marks.h"
 #include "user/battle/part/run_result.h"
 #include "user/battle/part/run_victory_view.h"
 #include "user/battle/part/run_presentation.h"
+#include "user/battle/part/run_summon_hud.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
 #include "user/battle/stage/battle_display.h"
@@ -18,6 +20,7 @@
 #include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
 #include "user/item/data/item_manager.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
 #include "user/rules/battle/formula/escape_steal_formula.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_debug_switches.h"
@@ -40,6 +43,8 @@ constexpr u32 kMusicFadeFrames = 15;
 constexpr s32 kTurnBackMotion = 1132;
 constexpr s32 kFanfareMusic = 9;
 constexpr s32 kNoMotionState = -1;
+// The HUD's placing direction that moves a position up.
+constexpr u32 kPlaceUp = 4;
 
 BattlePlayer* member(BattleRun& run, u32 slot)
 {
@@ -58,11 +63,26 @@ bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(
 
 }  // namespace
 
+// ---- the auto-mode icon
+
+bool HudAutoIcon::exists() const { return RunSummonHud::current().hasAutoIcon(); }
+void HudAutoIcon::setShown(bool shown) { RunSummonHud::current().setAutoIconShown(shown); }
+
 // ---- flow
 
 const MonsterPartyRecord* RunFlow::encounter() const { return MonsterPartyTable::instance().findCurrent(); }
 void RunFlow::setNextPhase(s32 phase) { m_run.system.setNextPhase(static_cast<u32>(phase)); }
 void RunFlow::endForEscape() { m_run.commands.endKeepingScreen(); }
+void RunFlow::setAutoIconShown(bool shown) { m_run.autoIcon->setShown(shown); }
+void RunFlow::brightenMap() { BattleDisplay::instance().brighten(); }
+void RunFlow::dropMember(BaseBattleCharacter& m) { m_run.commands.dropMember(m); }
+void RunFlow::refreshStatusLine(BaseBattleCharacter& m) { m_run.commands.refreshStatusRow(m); }
+
+void RunFlow::raiseGuestActionCount(BaseBattleCharacter& m)
+{
+    BattlePlayer* p = m.asPlayer();
+    if (p && m_run.presentation) ++m_run.presentation->playerActions().world().member(*p).formCounter;
+}
 BaseBattleCharacter* RunFlow::currentActor() const { return m_run.behaviors ? m_run.behaviors->request().actor : nullptr; }
 
 u32 RunFlow::executingCommand() const
@@ -158,6 +178,11 @@ bool RunWorld::rollEscape()
 void RunWorld::updateCommandSelection() { m_run.commands.update(); }
 bool RunWorld::choosingCommand() const { return m_run.commands.isChoosing(); }
 void RunWorld::endDisplays() { m_run.commands.end(); }
+
+void RunWorld::showAutoIcon()
+{
+    if (gpGetGameParameter()->getBattleModeFlag() && m_run.autoIcon->exists()) m_run.autoIcon->setShown(true);
+}
 
 void RunWorld::advanceFighters(Fixed32 step)
 {
@@ -390,6 +415,28 @@ void RunEnding::fadeIn(u32 frames)
 
 bool RunEnding::isFadedOut() const { return bothFadedOut(); }
 
+void RunEnding::removeLingeringEffects()
+{
+    if (!m_run.presentation) return;
+    PlayerModel& models = m_run.presentation->playerModels();
+    for (u32 s = 0; s < kSlots; ++s) {
+        BattlePlayer* p = member(m_run, s);
+        if (!p) continue;
+        bool kept = false;
+        for (const s32 c : kMarkKeptConditions) kept = kept || p->hasCondition(c);
+        if (!kept) models.destroyConditionEffect(*p);
+    }
+}
+
+void RunEnding::requestAchievementCheck() { achGetManager()->requestCheck(kAchTimingBattleEnd); }
+
+s32 RunEnding::resultOriginY() const
+{
+    s32 origin = 0;
+    Battle2D::placeCursor(&origin, 0, kPlaceUp);
+    return static_cast<s16>(static_cast<u32>(origin) >> 16);
+}
+
 void RunEnding::stopBattleMusic() { BattleBGM::instance().stop(kMusicFadeFrames); }
 bool RunEnding::isBattleMusicPlaying() const { return !BattleBGM::instance().isStopped(); }
 void RunEnding::loadSeGroup(u32 group) { BattleSound::instance().loadSEGroup(static_cast<s32>(group)); }
@@ -431,6 +478,7 @@ s32 RunEnding::wonItem() const
 void RunEnding::prepareVictory(bool itemWon)
 {
     m_run.commands.showResultPanel(itemWon);
+    if (m_run.autoIcon->exists()) m_run.autoIcon->setShown(false);
     pl::PlayerParty::instance().clearLeavingConditions();
     PlayerModel* models = m_run.presentation ? &m_run.presentation->playerModels() : nullptr;
     for (u32 s = 0; s < kSlots; ++s) {

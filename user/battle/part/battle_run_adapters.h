@@ -15,6 +15,21 @@ namespace btl {
 
 class BattleRun;
 
+// The HUD's auto-mode icon as the battle's flow shows and hides it.
+class AutoIcon {
+public:
+    virtual ~AutoIcon() = default;
+    virtual bool exists() const = 0;
+    virtual void setShown(bool shown) = 0;
+};
+
+// The icon of the battle's own HUD, while the HUD exists (a battle without it has none).
+class HudAutoIcon final : public AutoIcon {
+public:
+    bool exists() const override;
+    void setShown(bool shown) override;
+};
+
 // The behaviour manager's battle flow, the action in progress for the thinker, the fighters'
 // battle rules and what the rules ask of party members.
 class RunFlow : public BattleFlow, public ActionInProgress, public BattleRules, public PartyMemberRules {
@@ -23,10 +38,11 @@ public:
     // BattleFlow
     const MonsterPartyRecord* encounter() const override;
     void setNextPhase(s32 phase) override;
-    void setAutoIconShown(bool) override {}
-    void brightenMap() override {}
-    void dropMember(BaseBattleCharacter&) override {}
-    void refreshStatusLine(BaseBattleCharacter&) override {}
+    void setAutoIconShown(bool shown) override;
+    void brightenMap() override;
+    // The command selection lets the member go (its choice, if it is choosing, is dropped).
+    void dropMember(BaseBattleCharacter& member) override;
+    void refreshStatusLine(BaseBattleCharacter& member) override;
     void endForEscape() override;
     // ActionInProgress
     BaseBattleCharacter* currentActor() const override;
@@ -35,7 +51,8 @@ public:
     void requestRemoval(BaseBattleCharacter& fighter) override;
     s32 currentPartId() const override;
     // PartyMemberRules
-    void raiseGuestActionCount(BaseBattleCharacter&) override {}
+    // The temporary form's counter of the member, which the form release reads.
+    void raiseGuestActionCount(BaseBattleCharacter& member) override;
     s32 characterId(const BaseBattleCharacter& member) const override;
     BaseBattleCharacter* findCoverGuard(BaseBattleCharacter& attacker, s32 guardedId) override;
     bool canUseItemNow(const BaseBattleCharacter& member, s32 item) const override;
@@ -67,7 +84,8 @@ public:
     bool rollEscape() override;
     void updateCommandSelection() override;
     bool choosingCommand() const override;
-    void showAutoIcon() override {}
+    // With the HUD's auto mode on, its icon is shown.
+    void showAutoIcon() override;
     void endDisplays() override;
     void advanceFighters(Fixed32 step) override;
     void queueReady() override;
@@ -125,9 +143,13 @@ public:
     // The level-up pose (motion state 40) and sound (effect 0 of group 101).
     static constexpr s32 kLevelUpMotion = 40;
     static constexpr s32 kLevelUpSeGroup = 101, kLevelUpSe = 0;
+    // Members holding either condition keep their condition mark into the ending.
+    static constexpr s32 kMarkKeptConditions[2] = {3, 33};
     explicit RunEnding(BattleRun& run) : m_run(run) {}
-    void removeLingeringEffects() override {}
-    void requestAchievementCheck() override {}
+    // Each present member's condition mark goes, unless it is stone or holds condition 33.
+    void removeLingeringEffects() override;
+    // The achievements' battle-end check.
+    void requestAchievementCheck() override;
     void stopBattleMusic() override;
     bool isBattleMusicPlaying() const override;
     void showTopMessage(s32 message) override;
@@ -159,7 +181,8 @@ public:
                        BattleLevelUpBehavior& display) override;
     void presentLevelUp(u32) override;
     void playSystemSe(s32 id) override;
-    s32 resultOriginY() const override { return 0; }
+    // The result origin placed upwards by the HUD (the y half of the placed position).
+    s32 resultOriginY() const override;
 
 private:
     BattleRun& m_run;

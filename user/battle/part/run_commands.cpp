@@ -220,6 +220,12 @@ void RunCommands::resetSelection()
     m_parts->manager.start();
 }
 
+void RunCommands::dropMember(BaseBattleCharacter& member)
+{
+    BattlePlayer* p = member.asPlayer();
+    if (m_parts && !m_ended && p) m_parts->manager.removePlayer(p);
+}
+
 void RunCommands::update()
 {
     if (m_ended || !build()) return;

@@ -51,6 +51,9 @@ public:
     // member has come out).
     void rebuildPartyRows();
     void resetSelection();
+    // A member that can no longer act leaves the command selection: its choice, if it is the
+    // one choosing, is dropped with its command and the next member's choice begins.
+    void dropMember(BaseBattleCharacter& member);
 
     // The victory's result pages on the status display: the result panel with its labels
     // (480 x 72 with the item line, x 48 without) and the fighters' touch areas gone; the

@@ -21,6 +21,8 @@
 #include "tools/battle_ai/battle_ai_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
+#include "user/battle/hud/core/battle_2d.h"
+#include "user/battle/hud/sprites/hud_sprites.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_player_actions.h"
@@ -125,6 +127,13 @@ struct Watch {
     // The status display's layouts in the order they came, and whether its view was on.
     std::vector<s32> layouts;
     std::vector<bool> viewOn;
+    // The HUD's auto-mode icon in each frame of the ending: whether the victory's first step
+    // had run, and whether the icon was shown.
+    struct IconFrame {
+        bool pastFirstStep;
+        bool shown;
+    };
+    std::vector<IconFrame> endingIcon;
 };
 
 void observe(const PlaySession& session, Watch& w)
@@ -155,6 +164,10 @@ void observe(const PlaySession& session, Watch& w)
     for (u8 s = 0; s < btl::MonsterPartySide::kSlotCount; ++s) {
         btl::BattleMonster* m = run->monsters.getSlot(s);
         if (m && m->isBattleFlag(btl::play::kFlagGone)) w.monsterGone = true;
+    }
+    btl::Battle2D* hud = btl::Battle2D::exists() ? btl::Battle2D::instance() : nullptr;
+    if (hud && hud->autoIcon && run->system.currentPhase() == btl::BattleSystem::kEnding) {
+        w.endingIcon.push_back({run->ending.win.step != btl::BattleWin::kWaitFadeOut, btl::hudIsShown(hud->autoIcon->sprite)});
     }
     // The picture: the main phase under the standard camera, before the first action.
     const btl::BattleCamera& camera = run->presentation->display().camera();
@@ -267,6 +280,15 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     ASSERT_NE(closed + 1, watch.layouts.end());
     EXPECT_EQ(*(closed + 1), 3);
     EXPECT_FALSE(watch.viewOn[static_cast<size_t>(closed - watch.layouts.begin())]);
+
+    // The auto-mode icon (shown since the staged event's end) stays up while the screens fade
+    // out for the victory; the victory's first step takes it away, to the end of the battle.
+    const auto firstStep = std::find_if(watch.endingIcon.begin(), watch.endingIcon.end(),
+                                        [](const Watch::IconFrame& f) { return f.pastFirstStep; });
+    ASSERT_NE(firstStep, watch.endingIcon.begin());
+    ASSERT_NE(firstStep, watch.endingIcon.end());
+    for (auto f = watch.endingIcon.begin(); f != firstStep; ++f) EXPECT_TRUE(f->shown) << f - watch.endingIcon.begin();
+    for (auto f = firstStep; f != watch.endingIcon.end(); ++f) EXPECT_FALSE(f->shown) << f - watch.endingIcon.begin();
 
     ASSERT_TRUE(watch.pictureTaken);
     const playthrough::Picture& img = watch.picture;
