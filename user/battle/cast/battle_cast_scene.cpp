@@ -9,7 +9,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "user/battle/battle_cast.h"
-#include "user/event/presentation_hosts.h"
+#include "user/script/presentation_hosts.h"
 #include "user/script/cast_list.h"
 #include "user/script/event_manager.h"
 #include "user/script/script_files.h"

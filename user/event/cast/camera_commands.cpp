@@ -12,7 +12,7 @@
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
-#include "user/event/presentation_hosts.h"
+#include "user/script/presentation_hosts.h"
 #include "user/world/misc/camera_tasks.h"
 #include "user/world/misc/event_camera.h"
 #include "user/world/misc/world_camera.h"

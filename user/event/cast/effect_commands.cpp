@@ -11,7 +11,7 @@
 #include "user/event/cast/cast_objects.h"
 #include "user/event/main/effect_attachments.h"
 #include "user/script/event_manager.h"
-#include "user/event/presentation_hosts.h"
+#include "user/script/presentation_hosts.h"
 #include "user/world/object/character_object.h"
 #include "user/world/task/user/chr/character_tasks.h"
 

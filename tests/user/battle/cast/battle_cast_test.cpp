@@ -16,7 +16,7 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "user/battle/battle_cast.h"
-#include "user/event/presentation_hosts.h"
+#include "user/script/presentation_hosts.h"
 #include "user/battle/cast/battle_cast_scene.h"
 #include "user/event/battle_camera/battle_cast_camera.h"
 #include "user/script/flow_commands.h"

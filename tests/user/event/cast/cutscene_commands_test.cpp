@@ -19,7 +19,7 @@
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
-#include "user/event/presentation_hosts.h"
+#include "user/script/presentation_hosts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "user/event/presentation_hosts.h"
+#include "user/script/presentation_hosts.h"
 
 namespace evt {
 
