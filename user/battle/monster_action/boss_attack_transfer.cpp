@@ -41,8 +41,11 @@ void TransferPerformance::give(BattleBehavior& playback)
     for (s16 id : record.targets) {
         BaseBattleCharacter* t = fighterById(playback, id);
         if (!t) continue;
+        // A gift of no HP would leave the target standing at 0 HP: it is left as it is.
+        const s32 hp = hpFromShare(t->hp.maximum, share);
+        if (hp == 0) continue;
         if (common::ConditionSet* c = t->getConditionSet()) c->clear(kCondFallen);
-        t->hp.current = hpFromShare(t->hp.maximum, share);
+        t->hp.current = hp;
         t->playStandbyMotion(kStandingMotion);
         if (PlaybackBattle* battle = playback.services().battle) battle->notifyHpChanged(*t);
         t->clearBattleFlag(kFlagGone);
@@ -65,7 +68,7 @@ bool TransferPerformance::update(BattleBehavior& playback)
     if (frameCount < kGiftUpdate && ++frameCount == kGiftUpdate) give(playback);
     if (frameCount < kGiftUpdate) return false;
     if (boss::isAlive(playback, effect) || m_world.isSEPlaying(kSoundGroup, kSound)) return false;
-    if (giver && giver->mp) giver->mp->current = 0;
+    if (CurMaxValue* mp = giver ? giver->getMpPair() : nullptr) mp->current = 0;
     PlaybackBattle* battle = playback.services().battle;
     if (battle && giver) battle->notifyMpChanged(*giver);
     boss::unloadPackage(playback, kPackage);

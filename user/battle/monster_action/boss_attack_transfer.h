@@ -4,8 +4,11 @@
 // giver's MP (its own maximum HP × MP / MP maximum); once the effect and its sound are over
 // the giver's MP is spent.
 //
-// A giver without MP (maximum 0) gives a share of 0. The gift is made before the end is
-// tested, so an effect that could not be made (or ends early) still leaves the targets raised.
+// A giver without MP (maximum 0) gives a share of 0. A target whose gift comes to 0 HP (a
+// share of 0, or one too small for its maximum) is left as it is: no fallen fighter rises at
+// 0 HP. The gift is made before the end is tested, so an effect that could not be made (or
+// ends early) still leaves the targets raised. The giver's MP is its own pair (getMpPair):
+// a monster gives its own MP, which a re-form refills, not its record's.
 #pragma once
 
 #include "platform/base/types.h"

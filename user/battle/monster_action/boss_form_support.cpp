@@ -32,9 +32,9 @@ void reform(MonsterActionWorld& world, BaseBattleCharacter& x, s32 y)
         const s32 hp = recordValue(v.hp);
         x.hp = {hp, hp};
         x.baseMaxHp = hp;
-        if (x.mp) {
-            const s32 mp = recordValue(v.mp);
-            *x.mp = {mp, mp};
+        if (CurMaxValue* mp = x.getMpPair()) {
+            const s32 value = recordValue(v.mp);
+            *mp = {value, value};
         }
     }
     x.pendingModelState = 0;

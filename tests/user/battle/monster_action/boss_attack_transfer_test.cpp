@@ -1,6 +1,7 @@
 // The transfer presentation: the targets' HP as the giver's MP share of their own maximum
-// (none for a giver without MP), on the 10th update after the message, and the giver's MP
-// spent once the effect and its sound are over.
+// (none for a giver without MP, and a target whose gift is 0 HP is left as it was), on the
+// 10th update after the message, and the giver's MP spent once the effect and its sound are
+// over.
 #include "tests/user/battle/monster_action/boss_attack_fixture.h"
 
 namespace macttest {
@@ -98,15 +99,40 @@ TEST_F(TransferTest, GiftIsMadeWithoutItsEffect)
     EXPECT_EQ(giverMp.current, 0);
 }
 
-TEST_F(TransferTest, GiverWithoutMpGivesNothing)
+// A gift that comes to 0 HP leaves its target as it was: still fallen, still gone, its HP
+// kept; a target whose gift is above 0 still rises. The giver's MP is spent all the same.
+TEST_F(TransferTest, GiftOfNoHpLeavesTheTargetAsItWas)
 {
-    giverMp = {0, 0};
-    player(1).hp = {300, 800};
-    transfer().start(*playback, player(0), action);
-    s32 n = 1;
-    while (!transfer().update(*playback) && n < 80) ++n;
-    EXPECT_EQ(player(1).hp.current, 0);
-    EXPECT_EQ(idMonster(1).hp.current, 0);
+    struct Case {
+        const char* name;
+        CurMaxValue mp;
+        s32 monsterHp;  // the monster target's HP after the gift (maximum 2000)
+    } cases[] = {
+        {"no MP maximum", {0, 0}, 10},
+        {"no MP left", {0, 120}, 10},
+        {"a share too small for a maximum of 100", {1, 120}, 16},  // 34/4096 of 2000
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        giverMp = c.mp;
+        player(1).hp = {300, 100};
+        player(1).conditions.set(9);
+        player(1).setBattleFlag(48);
+        idMonster(1).hp = {10, 2000};
+        log.lines.clear();
+        backend.failCreates = 1;  // no effect to wait for
+        transfer().start(*playback, player(0), action);
+        s32 n = 1;
+        while (!transfer().update(*playback) && n < 80) ++n;
+        EXPECT_EQ(n, 40 + 10);
+        EXPECT_EQ(player(1).hp.current, 300);
+        EXPECT_TRUE(player(1).conditions.test(9));
+        EXPECT_TRUE(player(1).isBattleFlag(48));
+        EXPECT_FALSE(log.has("hp 1"));
+        EXPECT_FALSE(log.has("check33 1"));
+        EXPECT_EQ(idMonster(1).hp.current, c.monsterHp);
+        EXPECT_EQ(giverMp.current, 0);
+    }
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ public:
     virtual s32 getConditionColourIndex(s32 condition) const = 0;
     virtual s32 getCurrentMp() const { return 0; }
     virtual s32 getMaxMp() const { return 0; }
+    // The MP pair that getCurrentMp and getMaxMp answer (null when the fighter has none):
+    // what a re-form refills and a transfer empties.
+    virtual CurMaxValue* getMpPair() { return mp; }
     // A party member's MP cost of the spell.
     virtual s32 hook52(const MagicRecord* spell) const { return 0; }
     virtual bool hasSureHit() const { return false; }

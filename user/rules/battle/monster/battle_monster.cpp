@@ -97,6 +97,7 @@ void BattleMonster::mbSetup(const MonsterParameter* newRecord)
 {
     record = newRecord;
     if (!record) return;
+    ownMp = {record->mp, record->mp};
     const MonsterBlocks blocks = readMonsterBlocks(*record);
     baseStats = blocks.stats;
     baseDefenceBlock = blocks.defence;
@@ -124,8 +125,8 @@ bool BattleMonster::canAct() const
     return active != 0 && !conditions.isDown();
 }
 
-s32 BattleMonster::getCurrentMp() const { return record ? record->mp : 0; }
-s32 BattleMonster::getMaxMp() const { return record ? record->mp : 0; }
+s32 BattleMonster::getCurrentMp() const { return record ? ownMp.current : 0; }
+s32 BattleMonster::getMaxMp() const { return record ? ownMp.maximum : 0; }
 
 bool BattleMonster::updateGauge(Fixed32 step)
 {

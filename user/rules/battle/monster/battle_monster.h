@@ -95,8 +95,10 @@ public:
     void onModelLoaded() override { mbUpdateModel(); }
     s32 getShownCondition() const override;
     s32 getConditionColourIndex(s32 condition) const override;
+    // The monster's own MP pair, filled from the record's MP when it takes a record.
     s32 getCurrentMp() const override;
     s32 getMaxMp() const override;
+    CurMaxValue* getMpPair() override { return &ownMp; }
     void onModelStateRequest() override;
     u8 recordLevel() const override;
     bool playStandbyMotion(s32 kind) override;

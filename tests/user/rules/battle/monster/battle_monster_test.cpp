@@ -214,6 +214,28 @@ TEST_F(MonsterTest, ReviveRestoresHpMpAndClearsConditions)
     EXPECT_EQ(m->displayState, BattleMonster::kRequested);
 }
 
+// The monster's MP is its own pair: filled from the record when it takes one, and what a
+// transfer or a re-form writes through getMpPair is what its MP answers afterwards.
+TEST_F(MonsterTest, MpIsTheMonstersOwnPairFilledFromItsRecord)
+{
+    auto d = Monster(12);
+    d.mp = 75;
+    auto e = Monster(13);
+    e.mp = 260;
+    loadMonsters({d, e});
+    auto m = SetUpMonster(record(12));
+    EXPECT_EQ(m->getMpPair(), &m->ownMp);
+    EXPECT_EQ(m->getCurrentMp(), 75);
+    EXPECT_EQ(m->getMaxMp(), 75);
+    m->getMpPair()->current = 0;  // a transfer empties it
+    EXPECT_EQ(m->getCurrentMp(), 0);
+    EXPECT_EQ(m->getMaxMp(), 75);
+    EXPECT_EQ(m->mp, nullptr);  // MP damage still reaches it only after a revival
+    m->mbSetup(record(13));     // taking another record refills from that record
+    EXPECT_EQ(m->getCurrentMp(), 260);
+    EXPECT_EQ(m->getMaxMp(), 260);
+}
+
 TEST_F(MonsterTest, DefeatMarksAreReadThroughSharedEntries)
 {
     const struct {
