@@ -22,7 +22,6 @@ namespace btl {
 
 namespace {
 constexpr u32 kRows = 2;
-constexpr s32 kIdleRefresh = 3;
 constexpr Fixed32 kDefeatCameraScale = 4096;
 }  // namespace
 
@@ -114,15 +113,6 @@ bool RunPlaybackBattle::isDefeatEffectRunning() const
 void RunPlaybackBattle::endDefeatEffect() { BattlePerformer::instance().stop(); }
 
 void RunPlaybackBattle::recordDefeat(BaseBattleCharacter& monster) { m_run.monsters.recordKill(monster.monsterRecord()); }
-
-// ---- forms
-
-void RunFighterForms::shrink(BaseBattleCharacter& f)
-{
-    if (BattleMonster* m = f.asMonster()) m->toMini();
-}
-
-void RunFighterForms::returnToIdle(BaseBattleCharacter& player) { player.playStandbyMotion(kIdleRefresh); }
 
 // ---- motion services
 

@@ -1,6 +1,6 @@
 // The adapters through which the action playback and the motion actions reach the running
 // battle (see run_presentation.h): its loaders, formation, stage, sound and defeat screen
-// effect; the fighters' forms; the motion states' records and services; the HUD's pop-ups.
+// effect; the motion states' records and services; the HUD's pop-ups.
 #pragma once
 
 #include "platform/base/types.h"
@@ -67,30 +67,6 @@ private:
     s32 m_lightMode = 0;
     CharacterMngPaletteTint m_tint;
     BattleLightFlicker m_flicker{m_tint};
-};
-
-// The fighters' forms as the landed fighters have them: monsters shrink to their mini form;
-// the party members' frog, pig and dwarf forms and stances are left as they stand.
-class RunFighterForms : public FighterForms {
-public:
-    void shrink(BaseBattleCharacter& f) override;
-    void restore(BaseBattleCharacter&) override {}
-    void applyDefeatLook(BaseBattleCharacter&) override {}
-    void checkCondition33(BaseBattleCharacter&) override {}
-    void setFloatHeight(BaseBattleCharacter&, Fixed32) override {}
-    void replaceModel(BaseBattleCharacter&) override {}
-    void setBodyState(BaseBattleCharacter&, s32) override {}
-    bool stanceAllows(const BaseBattleCharacter&, s32) const override { return true; }
-    void endStance(BaseBattleCharacter&) override {}
-    void releaseWeapons(BaseBattleCharacter&) override {}
-    void noteCancelled(BaseBattleCharacter&) override {}
-    bool allPartsDown(const BaseBattleCharacter&) const override { return true; }
-    void poseForStandingParts(BaseBattleCharacter&) override {}
-    void resyncWithRecord(BaseBattleCharacter&) override {}
-    void clearPowerUp(BaseBattleCharacter&) override {}
-    void returnToIdle(BaseBattleCharacter& player) override;
-    void startGlow(BaseBattleCharacter&) override {}
-    void clearGlow(BaseBattleCharacter&) override {}
 };
 
 // The motion states' records (battle parameter tables, spell records) and services (sound,

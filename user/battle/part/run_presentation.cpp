@@ -63,6 +63,7 @@ RunPresentation::RunPresentation(BattleRun& run)
       m_handSlots(run.party),
       m_players(playerModelServices(m_playerPort, m_marks, m_motionSteps, m_hands)),
       m_battle(run),
+      m_forms(run),
       m_playerActions(std::make_unique<RunPlayerActions>(run, m_effects, m_players.model())),
       m_monsterActions(run),
       m_playback(withPlayerActions(
@@ -72,6 +73,7 @@ RunPresentation::RunPresentation(BattleRun& run)
     m_motionServices.setModels(&m_players.model());
     for (auto& set : m_motions) set = std::make_unique<MotionActionSet>(m_motionServices);
     m_special = std::make_unique<RunSpecial>(run, *this);
+    m_forms.setPlayerForms(&m_special->playerForms());
     m_monsterActions.install(m_playback);
 }
 

@@ -3,12 +3,13 @@
 // the parts' look on the shared model.
 #pragma once
 
-#include "user/battle/part/run_present_adapters.h"
+#include "user/battle/part/run_fighter_forms.h"
 
 namespace btl {
 
 class RunSpecialForms : public RunFighterForms {
 public:
+    using RunFighterForms::RunFighterForms;
     // A main body or an arm: its boss has every part down (an arm without a main body counts
     // as down). Any other monster: true.
     bool allPartsDown(const BaseBattleCharacter& monster) const override;

@@ -196,6 +196,8 @@ public:
     Fixed32 moveStep = 0;
     Fixed32 jumpReach = 0;
     u16 hopCounter = 0;
+    // The height the float condition lifts the member to.
+    Fixed32 floatHeight = 0;
 
 private:
     bool isAlternateForm() const { return isBattleFlag(kFlagAlternateForm); }
