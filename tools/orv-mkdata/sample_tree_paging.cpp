@@ -42,8 +42,8 @@ void AddPagingMonsters(MonsterChainDesc& chain)
     chain.monsters.push_back(reader);
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleReader, .defaultList = kReaderList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
-    const Bytes lists =
-        WriteMonsterActionLists({{.id = kReaderList, .randomPick = 0, .entries = {{kSamplePagingAbility, kTargetNone}}}});
+    const Bytes lists = WriteMonsterActionLists(
+        {{.id = kReaderList, .randomPick = 0, .entries = {{kSamplePagingAbility, kTargetNone}}}});
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
 

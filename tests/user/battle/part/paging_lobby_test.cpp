@@ -43,8 +43,8 @@ void tap(PlaySession& session, const std::string& buttons)
 }
 
 struct Seen {
-    bool paging = false;       // the reader's paging was played
-    bool nameShown = false;    // the top window showed "Paging" while the visitor stood
+    bool paging = false;        // the reader's paging was played
+    bool nameShown = false;     // the top window showed "Paging" while the visitor stood
     bool visitorStood = false;  // the visitor had a model
     bool visitorLeft = false;   // ... and had none once the paging was over
 };
@@ -55,9 +55,11 @@ void observe(Seen& s)
     if (!run || !run->presentation) return;
     btl::BattleBehavior& playback = run->presentation->playback();
     const btl::BehaviorRequest* r = playback.request();
-    auto* visitor = dynamic_cast<btl::EventSymbolVisitor*>(run->presentation->monsterActions().battle().visitorSymbol());
+    auto* visitor =
+        dynamic_cast<btl::EventSymbolVisitor*>(run->presentation->monsterActions().battle().visitorSymbol());
     if (!visitor) return;
-    const bool paging = !playback.isFinished() && r && r->actor && r->actor->isMonster() && r->actionId == kPagingAction;
+    const bool paging =
+        !playback.isFinished() && r && r->actor && r->actor->isMonster() && r->actionId == kPagingAction;
     if (paging) {
         s.paging = true;
         const s32 step = run->presentation->monsterActions().actions().shared.paging.state;

@@ -56,17 +56,17 @@ bool SameView(const btl::CameraView& a, const btl::CameraView& b)
 
 // What one paging showed, frame by frame.
 struct PagingWatch {
-    std::vector<s32> steps;             // the paging's steps in the order they came
+    std::vector<s32> steps;               // the paging's steps in the order they came
     bool readerGoneWhileVisiting = true;  // the reader had no model while the visitor stood
-    bool visitorLoaded = false;         // the visitor's model and texture came from the files
-    bool motionRegistered = false;      // the visitor's paging motion came from its file
-    bool motionPlayed = false;          // ... and played while it was presented
-    bool shownAtCentre = false;         // shown, opaque, at the stage's centre
-    bool cameraOnVisitor = false;       // the camera looked at the visitor's height
-    bool namePresented = false;         // the fixed presentation showed the paging's name
-    bool backAtReader = false;          // it went back to the reader's place before it faded
-    s32 alphaAtRelease = -1;            // the visitor's alpha when it was released
-    btl::CameraView before{};           // the battle camera before the presentation
+    bool visitorLoaded = false;           // the visitor's model and texture came from the files
+    bool motionRegistered = false;        // the visitor's paging motion came from its file
+    bool motionPlayed = false;            // ... and played while it was presented
+    bool shownAtCentre = false;           // shown, opaque, at the stage's centre
+    bool cameraOnVisitor = false;         // the camera looked at the visitor's height
+    bool namePresented = false;           // the fixed presentation showed the paging's name
+    bool backAtReader = false;            // it went back to the reader's place before it faded
+    s32 alphaAtRelease = -1;              // the visitor's alpha when it was released
+    btl::CameraView before{};             // the battle camera before the presentation
     bool cameraSaved = false;
 };
 
@@ -81,8 +81,15 @@ void watchFrame(btl::BattleRun& run, PagingWatch& w, btl::BaseBattleCharacter& r
     const s32 step = paging.state;
     if (w.steps.empty() || w.steps.back() != step) w.steps.push_back(step);
     const s32 index = symbol.characterIndex;
-    if (step >= BABPaging::kVisitorLoading && step <= BABPaging::kHolding) {
+    switch (step) {
+    case BABPaging::kVisitorLoading:
+    case BABPaging::kVisitorMotion:
+    case BABPaging::kPresenting:
+    case BABPaging::kEffectsEnding:
+    case BABPaging::kHolding:
         if (reader.modelIndex >= 0) w.readerGoneWhileVisiting = false;
+        break;
+    default: break;
     }
     if (step == BABPaging::kVisitorMotion && !w.cameraSaved) {
         w.before = run.presentation->display().camera().view();
@@ -99,7 +106,8 @@ void watchFrame(btl::BattleRun& run, PagingWatch& w, btl::BaseBattleCharacter& r
             }
             if (models.getMotionId(index) == orvtool::kSampleVisitorMotion) w.motionPlayed = true;
             const btl::CameraView view = run.presentation->display().camera().view();
-            if (view.target.x == 0 && view.target.y == btl::ActionPerformance::kFixedHeight * kUnit && view.target.z == 0)
+            if (view.target.x == 0 && view.target.y == btl::ActionPerformance::kFixedHeight * kUnit &&
+                view.target.z == 0)
                 w.cameraOnVisitor = true;
             if (name.nameMessage() == static_cast<s32>(orvtool::kSamplePagingName)) w.namePresented = true;
         }
@@ -142,8 +150,8 @@ TEST_F(PagingRunTest, TheReaderPagesAndTheBattleGoesOnToTheWin)
     }
     ASSERT_FALSE(paging()) << "the paging never ended";
 
-    const std::vector<s32> order = {BABPaging::kLoading,       BABPaging::kFadingOut,     BABPaging::kVisitorLoading,
-                                    BABPaging::kVisitorMotion, BABPaging::kPresenting,    BABPaging::kEffectsEnding,
+    const std::vector<s32> order = {BABPaging::kLoading,       BABPaging::kFadingOut,       BABPaging::kVisitorLoading,
+                                    BABPaging::kVisitorMotion, BABPaging::kPresenting,      BABPaging::kEffectsEnding,
                                     BABPaging::kHolding,       BABPaging::kModelsReturning, BABPaging::kFadingIn};
     EXPECT_EQ(watch.steps, order);
     EXPECT_TRUE(watch.readerGoneWhileVisiting);
