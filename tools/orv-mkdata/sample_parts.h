@@ -135,5 +135,9 @@ void AddDifficultySample(SampleTree& tree);
 // The road through the town to the field: its townspeople's models and words
 // (sample_tree_road.h; their script entries go with the town's and the field's scripts).
 void AddRoadSample(SampleTree& tree);
+// The paging monster's visitor: its model, texture and motions, the paging's name
+// (sample_tree_paging.h; the monster, its party and the ability record go with the battle
+// parameters and the start-up tables).
+void AddPagingSample(SampleTree& tree);
 
 }  // namespace orvtool

@@ -52,6 +52,7 @@ const std::vector<SamplePart>& SampleParts()
         {"shop", AddShopSample},
         {"difficulty screen", AddDifficultySample},
         {"road", AddRoadSample},
+        {"paging", AddPagingSample},
     };
     return parts;
 }

@@ -12,6 +12,7 @@
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
+#include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 
 namespace orvtool {
@@ -119,6 +120,7 @@ MonsterChainDesc SampleMonsterChain()
     chain.raw[2] = WriteAttackRecords({AttackRecordDesc{}, slimeBlow, hornetBlow});
     AddSpecialMonsters(chain);
     AddBossFormMonsters(chain);
+    AddPagingMonsters(chain);
     return chain;
 }
 
@@ -140,6 +142,7 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     std::vector<MonsterPartyDesc> parties = {twoSlimes, mixed};
     AddSpecialParties(parties);
     AddBossFormParties(parties);
+    AddPagingParties(parties);
     return parties;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_battle_weapons.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
+#include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
 
@@ -119,7 +120,7 @@ void AddStartupTablesSample(SampleTree& tree)
     std::vector<u8> refer(32, 0);
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
-    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, mapView}));
+    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, mapView, PagingAbility()}));
     tree.putFile("magic_parameter.bbd", WriteMagicTable({magic, mapViewSpell}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));

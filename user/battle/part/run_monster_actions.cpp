@@ -9,6 +9,7 @@
 #include "user/battle/player_model/player_model_names.h"
 #include "user/battle/sound/battle_sound.h"
 #include "user/character/monster/data/monster_manager.h"
+#include "user/egs/character_mng.h"
 #include "user/state/battle/battle_outside_data.h"
 
 namespace btl {
@@ -66,7 +67,15 @@ ActionPerformance* RunMonsterBattle::namePresentation()
 PresentedSymbol* RunMonsterBattle::visitorSymbol()
 {
     if (!m_visitorAttached) {
-        m_visitor.attach(&m_run.script.models());
+        // The script models choose their manager when the battle starts, before the stage sets
+        // the character manager up; the visitor comes later and takes the stage's at once.
+        CCharacterMng& manager = CCharacterMng::instance();
+        if (manager.maximum() > 0) {
+            m_stageModels = std::make_unique<CharacterMngScriptModels>(manager);
+            m_visitor.attach(m_stageModels.get());
+        } else {
+            m_visitor.attach(&m_run.script.models());
+        }
         m_visitorAttached = true;
     }
     return &m_visitor;

@@ -5,12 +5,15 @@
 // manager and thinker for the behaviours that replace or command monsters.
 #pragma once
 
+#include <memory>
+
 #include "user/battle/monster_action/boss_attack_behaviors.h"
 #include "user/battle/monster_action/game/battle_monster_action_world.h"
 #include "user/battle/monster_action/boss_form_behaviors.h"
 #include "user/battle/monster_action/game/visitor_symbol.h"
 #include "user/battle/monster_action/equipment_change.h"
 #include "user/battle/monster_action/install_monster_actions.h"
+#include "user/battle/script/script_adapters.h"
 #include "user/rules/battle/behavior/behavior_services.h"
 
 namespace btl {
@@ -37,7 +40,8 @@ public:
 
     // paging and equipment change
     ActionPerformance* namePresentation() override;
-    // The visitor stands among the script models.
+    // The visitor stands on the stage's character manager once the stage has set it up
+    // (among the script models before that).
     PresentedSymbol* visitorSymbol() override;
     void stepAside(bool partySide) override;
     void stepBack(bool partySide) override;
@@ -57,6 +61,7 @@ public:
 
 private:
     BattleRun& m_run;
+    std::unique_ptr<CharacterMngScriptModels> m_stageModels;  // outlives the visitor
     EventSymbolVisitor m_visitor;
     bool m_visitorAttached = false;
 };
@@ -81,6 +86,8 @@ public:
     void install(BattleBehavior& playback);
     MonsterActions& actions() { return m_actions; }
     EquipmentChange& equipmentChange() { return m_equipment; }
+    // The battle the monster actions act on (the paging's visitor is there).
+    RunMonsterBattle& battle() { return m_battle; }
 
 private:
     RunMonsterBattle m_battle;

@@ -69,6 +69,7 @@ public:
     BattleEffect& effects() { return m_effects; }
     // The members' settling after a weapon change, run by the behaviour manager.
     EquipmentChange& equipmentChange() { return m_monsterActions.equipmentChange(); }
+    RunMonsterActions& monsterActions() { return m_monsterActions; }
     PlayerModel& playerModels() { return m_players.model(); }
     MotionActionSet& motions(u32 slot) { return *m_motions[slot]; }
     RunPlaybackBattle& battle() { return m_battle; }
