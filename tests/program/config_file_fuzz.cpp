@@ -10,6 +10,7 @@
 #include "platform/frame/config.h"
 #include "program/read_config.h"
 #include "tests/support/fuzz_file_kind.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool Same(const frame::Config& a, const frame::Config& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TempDir* home = [] {
-        auto* dir = new TempDir;
+        auto* dir = new TempDir(TempDir::Made{orvtest::FuzzScratchFolder("orv-config-fuzz")});
         ::setenv("XDG_DATA_HOME", dir->path().c_str(), 1);
         std::atexit([] { delete home; });
         return dir;

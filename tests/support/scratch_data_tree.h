@@ -25,9 +25,16 @@ namespace orvtest {
 class ScratchDataTree {
 public:
     // `tag` names the folder under /tmp, so a leftover one shows whose it is.
-    explicit ScratchDataTree(const std::string& tag)
+    //
+    // A death test's child process runs the test again up to the statement that ends it, so it
+    // makes a tree of its own and never gets to remove it. Its folder's name carries the test
+    // process's id ("<tag>-child<id>-"), and that process removes such folders with its own
+    // tree, after the child has ended.
+    explicit ScratchDataTree(const std::string& tag) : tag_(tag)
     {
-        std::string pattern = "/tmp/" + tag + "-XXXXXX";
+        std::string pattern = "/tmp/" + tag;
+        if (InDeathTestChild()) pattern += "-child" + std::to_string(::getppid());
+        pattern += "-XXXXXX";
         if (const char* made = mkdtemp(pattern.data())) root_ = made;
         start();
     }
@@ -41,6 +48,7 @@ public:
         FS_ReleaseFileCache();
         OS_SetDataRoot(nullptr);
         std::filesystem::remove_all(root_);
+        if (!tag_.empty()) RemoveChildTrees();
     }
     ScratchDataTree(const ScratchDataTree&) = delete;
     ScratchDataTree& operator=(const ScratchDataTree&) = delete;
@@ -68,6 +76,34 @@ public:
     std::filesystem::path files() const { return std::filesystem::path(root_) / "files"; }
 
 private:
+    // Whether this process is a death test's child: the test framework starts it with a flag
+    // of its own on the command line.
+    static bool InDeathTestChild()
+    {
+        static const bool child = [] {
+            std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
+            if (!f) return false;
+            std::string line;
+            char chunk[4096];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) line.append(chunk, n);
+            std::fclose(f);
+            return line.find("--gtest_internal_run_death_test") != std::string::npos;
+        }();
+        return child;
+    }
+
+    void RemoveChildTrees() const
+    {
+        const std::string prefix = tag_ + "-child" + std::to_string(::getpid()) + "-";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+                std::error_code ignored;
+                std::filesystem::remove_all(entry.path(), ignored);
+            }
+        }
+    }
+
     void start()
     {
         std::filesystem::create_directories(root_ + "/files");
@@ -92,6 +128,7 @@ private:
         }
     }
 
+    std::string tag_;  // empty for a folder the caller made
     std::string root_;
 };
 

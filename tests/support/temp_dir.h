@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -19,6 +20,12 @@ public:
         buf.push_back('\0');
         if (char* made = ::mkdtemp(buf.data())) m_path = made;
     }
+    // A folder the caller made (a fuzz program's scratch folder, say), used and removed the same
+    // way.
+    struct Made {
+        std::string path;
+    };
+    explicit TempDir(Made made) : m_path(std::move(made.path)) {}
     ~TempDir()
     {
         std::error_code ec;

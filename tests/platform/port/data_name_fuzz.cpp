@@ -16,6 +16,7 @@
 #include "platform/port/alloc.h"
 #include "platform/port/data_tree.h"
 #include "platform/port/sound_file.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -40,8 +41,8 @@ void link(const std::string& target, const std::string& relative)
 // read.
 void makeTree()
 {
-    g_tree = new TempDir;
-    g_outside = new TempDir;
+    g_tree = new TempDir(TempDir::Made{orvtest::FuzzScratchFolder("orv-data-name-fuzz")});
+    g_outside = new TempDir(TempDir::Made{orvtest::FuzzScratchFolder("orv-data-name-outside")});
     g_outside->write("secret.bin", kSecret);
     g_outside->write("SOUND/BGM/BGM02.akb", kSecret);
     g_tree->write("files/Map/A.bin", "a");

@@ -8,6 +8,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_tree.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,7 +23,7 @@ void check(bool ok, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!g_tree) {
-        g_tree = new TempDir;
+        g_tree = new TempDir(TempDir::Made{orvtest::FuzzScratchFolder("orv-fs-read-fuzz")});
         OS_SetDataRoot(g_tree->path().c_str());
         std::atexit([] { delete g_tree; });
     }

@@ -13,6 +13,7 @@
 #include "platform/nitro/fs/backup.h"
 #include "platform/port/data_folder.h"
 #include "tests/support/fuzz_file_kind.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,7 +30,7 @@ void check(bool ok)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TempDir* dir = [] {
-        auto* made = new TempDir;
+        auto* made = new TempDir(TempDir::Made{orvtest::FuzzScratchFolder("orv-save-open-fuzz")});
         std::atexit([] { delete dir; });
         return made;
     }();

@@ -11,6 +11,7 @@
 #include "platform/base/panic.h"
 #include "platform/nitro/fs/backup.h"
 #include "platform/port/data_folder.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -27,7 +28,7 @@ u32 readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (stat
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!g_dir) {
-        g_dir = new TempDir;
+        g_dir = new TempDir(TempDir::Made{orvtest::FuzzScratchFolder("orv-save-image-fuzz")});
         OS_SetSaveFilePath((*g_dir / "SAVE.BIN").c_str());
         std::atexit([] { delete g_dir; });
     }

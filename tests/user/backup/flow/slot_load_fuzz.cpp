@@ -19,6 +19,7 @@
 #include "platform/store/store_client.h"
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/fuzz_patches.h"
 #include "tests/support/temp_dir.h"
 #include "tools/gameparam/game_param_writer.h"
@@ -39,8 +40,7 @@ struct Setup {
 
     Setup()
     {
-        char pattern[] = "/tmp/orv-save-fuzz-XXXXXX";
-        if (mkdtemp(pattern)) dir = pattern;
+        dir = orvtest::FuzzScratchFolder("orv-save-fuzz");
         path = dir + "/SAVE.BIN";
         store::Client::instance().setFolder(dir + "/store");
         SteamManager::instance().start();

@@ -9,6 +9,7 @@
 #include "platform/nitro/fs/emu_file.h"
 #include "platform/port/data_tree.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/user/character/player/party_fixture.h"
 
@@ -17,7 +18,7 @@ namespace {
 bool setUp()
 {
     // The tables are read once; the tree goes when they are loaded.
-    const TempDir root;
+    const TempDir root(TempDir::Made{orvtest::FuzzScratchFolder("orv-record-fuzz")});
     OS_SetDataRoot(root.path().c_str());
     ds::CHeap::initialize(0x100000);
     std::vector<orvtool::ItemDesc> items[4];

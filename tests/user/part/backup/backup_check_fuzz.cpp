@@ -25,6 +25,7 @@
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/fuzz_patches.h"
 #include "tests/support/temp_dir.h"
 #include "tests/user/framework/part/test_part.h"
@@ -53,8 +54,7 @@ struct Setup {
 
     Setup()
     {
-        char pattern[] = "/tmp/orv-backup-fuzz-XXXXXX";
-        if (mkdtemp(pattern)) dir = pattern;
+        dir = orvtest::FuzzScratchFolder("orv-backup-fuzz");
         path = dir + "/SAVE.BIN";
         store::Client::instance().setFolder(dir + "/store");
         SteamManager::instance().start();

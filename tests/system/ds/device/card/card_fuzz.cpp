@@ -11,6 +11,7 @@
 
 #include "platform/port/data_folder.h"
 #include "system/ds/device/card/ds_card.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tools/save/save_image.h"
 
@@ -19,12 +20,7 @@ namespace {
 const std::string& SavePath()
 {
     static const std::string path = [] {
-        char pattern[] = "/tmp/orv-card-fuzz-XXXXXX";
-        static std::string dir = mkdtemp(pattern) ? pattern : "";
-        std::atexit([] {
-            std::error_code ec;
-            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-        });
+        const std::string dir = orvtest::FuzzScratchFolder("orv-card-fuzz");
         return dir.empty() ? std::string() : dir + "/SAVE.BIN";
     }();
     return path;
