@@ -1,15 +1,19 @@
 // Whole frames of every scene a player meets on the sample tree, in the program's real main
 // loop under Mesa's software renderer with two threads, at 800 x 480 and 1920 x 1080: the
-// title, the town, the field menu, the field, a cut-scene and the debug menu over the field.
-// (The battle joins the list in kScenes as its part lands: a scene is a way in and a frame
-// budget.)
+// title, the town, the field menu, the field, a cut-scene, the debug menu over the field and
+// a battle (a scene is a way in and a frame budget, listed in kScenes).
+// The battle is the biggest the sample tree holds: five party members against the boss party's
+// three monsters (no monster party of the sample has more; a battle has room for six), in auto
+// mode, the members' blows playing their effects.
 // Run it on a display large enough for the big window, for example
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./scene_frame_bench
 // Per frame: the mean and 99th-percentile wall time, the main thread's CPU time (the game
 // step with its GL submission and the swap), the whole process's CPU time (with the
 // renderer's threads), texture binds and draw calls; and the whole-window copies and
-// read-backs the kept frame made (none is wanted). The "copy" runs copy the kept frame every
-// frame, as where the window's back buffer does not keep its content.
+// read-backs the kept frame made (none is wanted); in the battle also the effects playing
+// per frame, the share of frames with any, and the party members and monsters standing after
+// the last frame. The "copy" runs copy the kept frame every frame, as where the window's back
+// buffer does not keep its content.
 //
 // The game keeps process-wide state, so one session plays every scene in turn: the
 // benchmarks run in the order they are listed and each enters its scene from where the one
@@ -36,9 +40,16 @@
 #include "tests/support/playthrough/pad_script.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
-#include "user/state/flags/flag_manager.h"
-#include "user/part/main/world_part.h"
+#include "tools/orv-mkdata/sample_tree_special.h"
+#include "user/battle/part/battle_part_impl.h"
+#include "user/battle/part/battle_run.h"
+#include "user/battle/part/run_presentation.h"
+#include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
+#include "user/part/main/world_part.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/state/param/game_parameter.h"
 #include "user/title/title_part.h"
 #include "user/world/state/world_state_context.h"
 
@@ -48,6 +59,15 @@ using part::WorldPart;
 using playthrough::PlaySession;
 
 constexpr s32 kCutScenePart = 7;
+constexpr s32 kBattlePart = 8;
+// The field f01's battle background.
+constexpr u32 kFieldBattleMap = 5;
+// A battle whose member or monster has this HP or less is near its end: the next run starts
+// a new one.
+constexpr s32 kBattleHpLeft = 3;
+// The monsters' HP: each bare-handed blow takes 1, and every run sees only a few dozen.
+constexpr s32 kSturdyMonsterHp = 999;
+constexpr u8 kBattleModeAuto = 1;
 constexpr int kFrames = 120;
 
 std::unique_ptr<PlaySession> g_session;
@@ -191,13 +211,108 @@ bool EnterDebugMenu()
     return dgIsOpen();
 }
 
+btl::BattleRun* Battle() { return gmGetCurrentPartId() == kBattlePart ? btl::BattlePart::instance().run() : nullptr; }
+
+// The battle's effects playing after a frame.
+u32 BattleEffects()
+{
+    btl::BattleRun* run = Battle();
+    return run && run->presentation ? run->presentation->effects().liveCount() : 0;
+}
+
+// A battle still in its active-time loop with every fighter well above 0 HP: the next run
+// goes on in it.
+bool BattleGoesOn()
+{
+    btl::BattleRun* run = Battle();
+    if (!run || run->system.isHalted() || run->system.currentPhase() != btl::BattleSystem::kMain) return false;
+    for (s32 slot = 0; slot < static_cast<s32>(btl::PlayerPartySide::kSlotCount); ++slot) {
+        const btl::BaseBattleCharacter* m = run->characters.partySlot(slot);
+        if (m && m->active && m->hp.current <= kBattleHpLeft) return false;
+    }
+    for (u32 slot = 0; slot < btl::MonsterPartySide::kSlotCount; ++slot) {
+        const btl::BaseBattleCharacter* m = run->monsters.monster(slot);
+        if (m && m->active && m->hp.current <= kBattleHpLeft) return false;
+    }
+    return true;
+}
+
+// Ends a running battle as a script does (no fade) and waits for the field it returns to.
+bool LeaveBattle()
+{
+    if (gmGetCurrentPartId() != kBattlePart) return true;
+    if (btl::BattleRun* run = Battle()) run->system.haltWithoutFade();
+    return g_session->stepUntilPart(WorldPart::kPartId, 600);
+}
+
+// The biggest battle the sample tree holds: five party members against the boss party's three
+// monsters, started from the walking field as an event's encounter starts one, with the
+// battle mode on auto (as a player leaves it): nobody presses a key, the members fight as
+// their gauges fill and their blows play their effects, and the monsters strike back. The
+// monsters are made sturdy so that the battle outlasts every run; one near its end is left
+// and a new one started.
+bool EnterBattle()
+{
+    Hold("");
+    if (BattleGoesOn()) return true;
+    if (!LeaveBattle()) return false;
+    if (dgIsOpen()) {  // the debug menu's run leaves it open: its chord closes it
+        g_session->step(2);
+        Hold("DOWN SELECT");
+        g_session->step(2);
+        Hold("");
+        g_session->step(2);
+        if (dgIsOpen()) return false;
+    }
+    if (gmGetCurrentPartId() != WorldPart::kPartId && !EnterTitle()) return false;  // the first run
+    if (WorldState() != "world move" && !EnterMap("f01")) return false;
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u32 c = 0; c < pl::kCharacterCount && !party.isFull(); ++c) party.join(c, -1);
+    gpGetGameParameter()->setBattleModeFlag(kBattleModeAuto);
+    btl::BattleOutsideData::reset();
+    btl::BattleOutsideData& entry = btl::BattleOutsideData::instance();
+    entry.battleMap = kFieldBattleMap;
+    entry.encounterId = static_cast<u16>(orvtool::kSampleBossParty);
+    entry.setFlag(btl::BattleOutsideData::kFlagRestart);  // a lost battle goes back to the field too
+    gmRequestPart(kBattlePart);
+    WorldPart::instance().setFinished(true);
+    if (!g_session->stepUntilPart(kBattlePart, 120) || !Battle()) return false;
+    for (u32 slot = 0; slot < btl::MonsterPartySide::kSlotCount; ++slot) {
+        if (btl::BaseBattleCharacter* m = Battle()->monsters.monster(slot); m && m->active) {
+            m->setHpAll(kSturdyMonsterHp);
+        }
+    }
+    // Past the opening, into active time, until the first blow plays its effect.
+    for (int i = 0; i < 600 && !BattleGoesOn(); ++i) g_session->step(1);
+    for (int i = 0; i < 1200 && BattleGoesOn() && BattleEffects() == 0; ++i) g_session->step(1);
+    return BattleGoesOn() && BattleEffects() != 0;
+}
+
+// The fighters standing in the battle: party members and monsters.
+void CountFighters(u32* members, u32* monsters)
+{
+    *members = *monsters = 0;
+    btl::BattleRun* run = Battle();
+    if (!run) return;
+    for (s32 slot = 0; slot < static_cast<s32>(btl::PlayerPartySide::kSlotCount); ++slot) {
+        const btl::BaseBattleCharacter* m = run->characters.partySlot(slot);
+        *members += m && m->active && m->hp.current > 0 ? 1 : 0;
+    }
+    for (u32 slot = 0; slot < btl::MonsterPartySide::kSlotCount; ++slot) {
+        const btl::BaseBattleCharacter* m = run->monsters.monster(slot);
+        *monsters += m && m->active && m->hp.current > 0 ? 1 : 0;
+    }
+}
+
 struct Scene {
     const char* name;
     bool (*enter)();
-    s32 part;    // the part that must run in every frame measured
-    int frames;  // frames measured (the cut-scene lasts a little over two seconds)
+    s32 part;                    // the part that must run in every frame measured
+    int frames;                  // frames measured (the cut-scene lasts a little over two seconds)
+    u32 (*effects)() = nullptr;  // the effects playing after a frame, where the scene has them
 };
-// The battle (five party members, six monsters, effects) comes here.
+// The battle comes last: it starts from the field the debug menu's runs leave (the menu closed
+// with its chord first), and the program leaves it again before it ends.
 const Scene kScenes[] = {
     {"title", EnterTitle, part::TitlePart::kPartId, kFrames},
     {"town", EnterTown, WorldPart::kPartId, kFrames},
@@ -205,6 +320,7 @@ const Scene kScenes[] = {
     {"field", EnterField, WorldPart::kPartId, kFrames},
     {"cut_scene", EnterCutScene, kCutScenePart, 40},
     {"debug_menu", EnterDebugMenu, WorldPart::kPartId, kFrames},
+    {"battle", EnterBattle, kBattlePart, kFrames, BattleEffects},
 };
 
 // copy: the kept frame copied into a texture every frame, as where the back buffer does not
@@ -229,6 +345,7 @@ void SceneFrame(benchmark::State& st, const Scene& scene, s32 width, s32 height,
     g_session->step(3);
     std::vector<double> wall;
     double threadCpu = 0, processCpu = 0;
+    u32 effects = 0, effectFrames = 0;
     const DrawStats before = ReadDrawStats();
     const u32 copies = OS_ShownFrameCopies(), readBacks = OS_ShownFrameReadBacks();
     for (auto _ : st) {
@@ -239,6 +356,11 @@ void SceneFrame(benchmark::State& st, const Scene& scene, s32 width, s32 height,
         processCpu += Now(CLOCK_PROCESS_CPUTIME_ID) - p0;
         wall.push_back(w1 - w0);
         st.SetIterationTime((w1 - w0) / 1e3);
+        if (scene.effects) {
+            const u32 live = scene.effects();
+            effects += live;
+            effectFrames += live != 0 ? 1 : 0;
+        }
         if (gmGetCurrentPartId() != scene.part) {
             st.SkipWithError((std::string("the scene ended: ") + scene.name).c_str());
             break;
@@ -258,6 +380,16 @@ void SceneFrame(benchmark::State& st, const Scene& scene, s32 width, s32 height,
     st.counters["draws"] = static_cast<double>(after.drawCalls - before.drawCalls) / n;
     st.counters["copies"] = static_cast<double>(OS_ShownFrameCopies() - copies) / n;
     st.counters["read_backs"] = static_cast<double>(OS_ShownFrameReadBacks() - readBacks) / n;
+    if (scene.effects) {
+        st.counters["effects"] = effects / n;
+        st.counters["effect_frames"] = effectFrames / n;
+    }
+    if (scene.part == kBattlePart) {
+        u32 members = 0, monsters = 0;
+        CountFighters(&members, &monsters);
+        st.counters["members"] = members;
+        st.counters["monsters"] = monsters;
+    }
 }
 
 }  // namespace
@@ -280,6 +412,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_session.reset();  // the loop ends before the game's static objects go
+    if (g_session) LeaveBattle();  // the battle's objects go before the game's static ones
+    g_session.reset();             // the loop ends before the game's static objects go
     return 0;
 }
