@@ -6,6 +6,7 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "user/egs/character_mng.h"
+#include "user/egs/effect/effect_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
@@ -33,6 +34,15 @@ BattleDisplay& BattleDisplay::instance()
 {
     static BattleDisplay display;
     return display;
+}
+
+// The program can end in the middle of a battle, when this display goes before the effect
+// manager, which may still draw into one of its scenes: the manager lets go of them first.
+BattleDisplay::~BattleDisplay()
+{
+    for (auto& s : m_scenes) {
+        if (s) eff::CEffectMng::instance().releaseScene(s.get());
+    }
 }
 
 void BattleDisplay::createScenes()

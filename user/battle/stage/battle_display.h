@@ -31,6 +31,7 @@ public:
 
     // The battle's one display.
     static BattleDisplay& instance();
+    ~BattleDisplay() override;
 
     void createScenes();
     void deleteScenes();

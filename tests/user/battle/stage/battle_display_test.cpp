@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/nitro/gfx3d/geo3d.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
 #include "tools/mass/mass_writer.h"
 #include "user/battle/stage/battle_display.h"
 #include "user/egs/character_mng.h"
+#include "user/egs/effect/effect_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
@@ -121,6 +123,31 @@ TEST_F(BattleDisplayTest, AMissingArchiveStops)
 {
     drop("battle_map.dat");
     EXPECT_DEATH(display.initialize(3, 0), "battle_map\\.dat");
+}
+
+// The program can end in the middle of a battle, and the display then goes before the effect
+// manager: the manager lets go of the display's scene it draws into first, and keeps a scene
+// of someone else's.
+TEST_F(BattleDisplayTest, TheEffectManagerLetsGoOfTheDisplaysSceneBeforeItGoes)
+{
+    put("EFFECT.dat", orvtool::MassWriter().build());
+    eff::CEffectMng& effects = eff::CEffectMng::instance();
+    {
+        BattleDisplay display;
+        display.createScenes();
+        effects.initialize(display.scene(2));
+        ASSERT_TRUE(effects.server().isSetUp());
+    }
+    EXPECT_FALSE(effects.server().isSetUp());
+
+    ds::sys3d::Scene field;
+    effects.initialize(&field);
+    {
+        BattleDisplay display;
+        display.createScenes();
+    }
+    EXPECT_TRUE(effects.server().isSetUp());
+    effects.terminate();
 }
 
 }  // namespace
