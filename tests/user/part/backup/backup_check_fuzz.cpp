@@ -61,7 +61,7 @@ struct Setup {
         ds::CHeap::initialize(0x10000);
         DGSMessageInitialize();
         SndBridgeInitialize();
-        tree = std::make_unique<usertest::DataTree>();
+        tree = std::make_unique<usertest::DataTree>(orvtest::ScratchDataTree::Folder{orvtest::FuzzScratchFolder("orv-backup-fuzz-tree")});
         tree->put("morvo_menu.msd", msdtool::WriteMsd({{50834, {u"format failed"}}}));
         formatted = savetool::EmptyImage(true);
         savetool::Header header;

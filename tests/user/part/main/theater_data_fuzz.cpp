@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/user/support/data_tree.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/part/main/wayfowlmenu/theater/theater_data.h"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<usertest::DataTree> tree;
     if (!tree) {
-        tree = std::make_unique<usertest::DataTree>();
+        tree = std::make_unique<usertest::DataTree>(orvtest::ScratchDataTree::Folder{orvtest::FuzzScratchFolder("orv-theater-fuzz")});
         ds::CHeap::initialize(0x10000);
     }
     // Flags 0-255 are on and the first 40 records point there; later records point past the

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/user/support/data_tree.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/state/flags/music_player_table.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<usertest::DataTree> tree;
     if (!tree) {
-        tree = std::make_unique<usertest::DataTree>();
+        tree = std::make_unique<usertest::DataTree>(orvtest::ScratchDataTree::Folder{orvtest::FuzzScratchFolder("orv-music-fuzz")});
         ds::CHeap::initialize(0x10000);
         std::freopen("/dev/null", "w", stdout);
     }

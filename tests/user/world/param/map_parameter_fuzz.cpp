@@ -8,6 +8,7 @@
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/mapparam/mapparam_writer.h"
 #include "tools/staging/staging_writer.h"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<usertest::DataTree> tree;
     if (!tree) {
-        tree = std::make_unique<usertest::DataTree>();
+        tree = std::make_unique<usertest::DataTree>(orvtest::ScratchDataTree::Folder{orvtest::FuzzScratchFolder("orv-map-parameter-fuzz")});
         ds::CHeap::initialize(0x10000);
         OpenField(*tree);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "system/ds/heap/ds_heap.h"
+#include "tests/support/fuzz_folder.h"
 #include "tests/user/support/data_tree.h"
 #include "user/character/monster/data/monster_mania.h"
 #include "user/character/monster/book/mr_data.h"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<usertest::DataTree> tree;
     if (!tree) {
-        tree = std::make_unique<usertest::DataTree>();
+        tree = std::make_unique<usertest::DataTree>(orvtest::ScratchDataTree::Folder{orvtest::FuzzScratchFolder("orv-monster-book-fuzz")});
         ds::CHeap::initialize(0x10000);
     }
     // Monster ids are masked to the reference flags' range: other ids are a fatal check.
