@@ -1,12 +1,13 @@
 #include "user/battle/stage/battle_display.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "user/egs/character_mng.h"
-#include "user/egs/effect/effect_mng.h"
 #include "user/egs/stage_mng.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
@@ -36,12 +37,14 @@ BattleDisplay& BattleDisplay::instance()
     return display;
 }
 
-// The program can end in the middle of a battle, when this display goes before the effect
-// manager, which may still draw into one of its scenes: the manager lets go of them first.
+// The program can end in the middle of a battle, when this display goes before the managers
+// that still hold its scenes (effects, characters, the stage) and let go of them in their own
+// ends: scenes still here then are kept for them, never freed.
 BattleDisplay::~BattleDisplay()
 {
+    static auto* kept = new std::vector<std::unique_ptr<ds::sys3d::Scene>>;
     for (auto& s : m_scenes) {
-        if (s) eff::CEffectMng::instance().releaseScene(s.get());
+        if (s) kept->push_back(std::move(s));
     }
 }
 

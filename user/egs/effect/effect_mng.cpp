@@ -61,11 +61,6 @@ void CEffectMng::terminate()
     if (archive_.isOpen()) archive_.close();
 }
 
-void CEffectMng::releaseScene(const ds::sys3d::Scene* scene)
-{
-    if (scene && server_.isSetUp() && server_.scene() == scene) terminate();
-}
-
 void CEffectMng::reset()
 {
     clearEffects();

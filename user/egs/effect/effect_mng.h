@@ -50,9 +50,6 @@ public:
     void initialize(ds::sys3d::Scene* scene);
     void terminate();
     void reset();
-    // Called by the owner of `scene` before it frees the scene (a battle's scenes when the
-    // program ends in the middle of a battle): a manager drawing into it terminates.
-    void releaseScene(const ds::sys3d::Scene* scene);
 
     void loadResident(u32 entryIndex);
     void* loadEfpByIndex(u32 entryIndex);

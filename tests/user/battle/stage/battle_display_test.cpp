@@ -125,29 +125,20 @@ TEST_F(BattleDisplayTest, AMissingArchiveStops)
     EXPECT_DEATH(display.initialize(3, 0), "battle_map\\.dat");
 }
 
-// The program can end in the middle of a battle, and the display then goes before the effect
-// manager: the manager lets go of the display's scene it draws into first, and keeps a scene
-// of someone else's.
-TEST_F(BattleDisplayTest, TheEffectManagerLetsGoOfTheDisplaysSceneBeforeItGoes)
+// The program can end in the middle of a battle, and the display then goes before the managers
+// that hold its scenes: their own ends still find the scenes there.
+TEST_F(BattleDisplayTest, ScenesOutliveADisplayThatGoesInTheMiddleOfABattle)
 {
     put("EFFECT.dat", orvtool::MassWriter().build());
     eff::CEffectMng& effects = eff::CEffectMng::instance();
     {
-        BattleDisplay display;
-        display.createScenes();
-        effects.initialize(display.scene(2));
+        BattleDisplay battle;
+        battle.createScenes();
+        effects.initialize(battle.scene(2));
         ASSERT_TRUE(effects.server().isSetUp());
     }
+    effects.terminate();  // takes its element out of the scene
     EXPECT_FALSE(effects.server().isSetUp());
-
-    ds::sys3d::Scene field;
-    effects.initialize(&field);
-    {
-        BattleDisplay display;
-        display.createScenes();
-    }
-    EXPECT_TRUE(effects.server().isSetUp());
-    effects.terminate();
 }
 
 }  // namespace
