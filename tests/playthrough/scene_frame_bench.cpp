@@ -312,7 +312,7 @@ struct Scene {
     u32 (*effects)() = nullptr;  // the effects playing after a frame, where the scene has them
 };
 // The battle comes last: it starts from the field the debug menu's runs leave (the menu closed
-// with its chord first), and the program leaves it again before it ends.
+// with its chord first), and the program ends in it.
 const Scene kScenes[] = {
     {"title", EnterTitle, part::TitlePart::kPartId, kFrames},
     {"town", EnterTown, WorldPart::kPartId, kFrames},
@@ -412,7 +412,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_session) LeaveBattle();  // the battle's objects go before the game's static ones
-    g_session.reset();             // the loop ends before the game's static objects go
+    // The program ends in the battle, as when a player closes the window there.
+    g_session.reset();  // the loop ends before the game's static objects go
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "user/battle/part/battle_part_impl.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/base/panic.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_color_plane.h"
@@ -51,7 +54,14 @@ BattlePart& BattlePart::instance()
 
 sys::MorvoGamePart& battlePart() { return BattlePart::instance(); }
 
-BattlePart::~BattlePart() = default;
+// The part lives as long as the program, so only the program's end gets here. A battle still
+// running then is left as it stands: its end would give back models, effects and scenes to
+// managers that may already be gone.
+BattlePart::~BattlePart()
+{
+    static auto* left = new std::vector<std::unique_ptr<BattleRun>>;
+    if (m_run) left->push_back(std::move(m_run));
+}
 
 void BattlePart::doInitialize()
 {
