@@ -313,4 +313,30 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     EXPECT_LE(Distance(at(mx - 2 * kMemberHalf, 0, mz), Rgb(floor)), 8);
 }
 
+// A player may close the window in the middle of a battle: the program then ends with the
+// battle's part, display and effects still in use, and their objects go in any order. It ends
+// as cleanly as anywhere else (a use of a freed scene or manager ends it with an error).
+TEST(BattlePresentationDeathTest, TheProgramEndsCleanlyInTheMiddleOfTheLobbysBattle)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gmSetStartAtLobby(true);
+            PlaySession session;
+            playthrough::PadScript idle;
+            if (!session.start(idle)) std::exit(session.displayMissing() ? 0 : 3);
+            if (!session.stepUntilPart(DebugMenuPart::kPartId, 3000) || !session.step(20)) std::exit(4);
+            tap(session, "DOWN");
+            tap(session, "DOWN");
+            tap(session, "B");
+            tap(session, "B");
+            if (!session.stepUntilPart(kBattlePartId, 120)) std::exit(5);
+            btl::BattleRun* run = btl::BattlePart::instance().run();
+            for (int i = 0; i < 600 && run && !run->commands.takesInput(); ++i) session.step(1);
+            if (!run || !run->commands.takesInput()) std::exit(6);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
