@@ -62,7 +62,7 @@ inline constexpr RoadBox kRoadSavePlace = {20, -2, 24, 2};
 inline constexpr unsigned kRoadTownArea = 0;
 inline constexpr unsigned kRoadSaveArea = 1;
 inline constexpr int kRoadTownFloorHalf = 64;
-inline constexpr u16 kRoadSavePlaceColour = 0x7FE0;  // cyan
+inline constexpr u16 kRoadSavePlaceColour = 0x3FEF;  // pale green
 // The message the first visit to a save point shows (in "morvo_common.msd").
 inline constexpr u32 kRoadSavePointMessage = 1000130;
 
