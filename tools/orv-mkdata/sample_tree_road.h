@@ -1,6 +1,6 @@
 // The sample game's road: how a player reaches the town's events and leaves for the field.
 //
-// East of the start lies the town's save point, a bright square on the ground: the party
+// East of the start lies the town's save point, a pale green square on the ground: the party
 // standing on it may save from the field menu, and the first visit explains so.
 //
 // In the town t00_00 three more townspeople stand west of the party's start, each started by

@@ -82,6 +82,8 @@ TEST_F(SavePointRunTest, FirstVisitExplainsOnceTheMenuSavesOnlyOnThePoint)
     ASSERT_TRUE(enterFieldFromLogo());
     ASSERT_TRUE(runUntilWalking("t00_00", 120));
     ASSERT_NE(WorldPart::instance().root().wscFindNode("menu"), nullptr);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(currentState(), "world move");
     EXPECT_TRUE(saveRefused()) << "the town's start is no save area";
 
     // East onto the save point: the first visit stops the party for the message.
