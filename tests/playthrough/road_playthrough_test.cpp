@@ -237,6 +237,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.waitUntil([&] { return shop->phase() == world::MSSShop::kList; }, 10));
     ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("t00_00"); }, 300, 10));
 
+    // Checkpoint: with the shop closed, the town shows nothing of its windows where the
+    // quantity and the price stood.
+    EXPECT_TRUE(RegionMatches("town-after-shop", session.shownFrame(), black, 300, 120, 100, 70));
+
     // The sword equipped from the field menu: equipment (the third command), the member, the
     // right hand, the sword as its first candidate.
     u8 member = 0;
@@ -269,6 +273,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(party.getMember(member)->getEquipment().get(pl::Equipment::kRightHand),
               static_cast<s16>(orvtool::kSampleSword));
     ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("t00_00"); }, 400, 10)) << "the menu did not close";
+    // Checkpoint: with the menu closed, nothing of the equipment page stays above the town.
+    EXPECT_TRUE(RegionMatches("town-after-menu", session.shownFrame(), black, 0, 0, 480, 100));
 
     // The asker, west and down of the start: its question, answered with decide.
     ASSERT_TRUE(pad.holdUntil(kLeft, [] { return place().x <= -8 * kOne; }, 60));
@@ -285,6 +291,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         << "the innkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
     ASSERT_TRUE(talkThrough(orvtool::kRoadInnkeeper, 1500)) << "the inn did not end";
     EXPECT_EQ(gp.getMurnel(), beforeInn - orvtool::kRoadInnPrice);
+    // Checkpoint: the inn's question and its windows have gone once the party walks again.
+    EXPECT_TRUE(RegionMatches("town-after-inn", session.shownFrame(), black, 120, 276, 240, 44));
 
     // The bell place north-west: standing on it brings the walker out.
     EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag));
