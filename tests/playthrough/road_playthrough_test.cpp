@@ -24,6 +24,7 @@
 #include "tools/orv-mkdata/sample_tree_road.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
+#include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
 #include "user/character/player/player.h"
@@ -376,7 +377,9 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
 
     // The first decide chooses Fight and opens the choice of its target.
     ASSERT_TRUE(pad.press(kDecide));
-    ASSERT_EQ(run->commands.choosingMode(), 1) << "decide did not choose Fight";
+    ASSERT_EQ(run->commands.choosingMode(), 1)
+        << "decide did not choose Fight; the command list shows "
+        << static_cast<int>(btl::Battle2D::instance()->lists.list.shownCount()) << " entries";
 
     // Decide chooses Fight and the monster under the cursor for each member, then turns the
     // result pages; the victory shows before the field comes back.
