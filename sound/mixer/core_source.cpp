@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "sound/file/pitch_limits.h"
 #include "sound/mixer/core_system.h"
 
@@ -24,43 +28,69 @@ inline f32 Sample(const s16* at)
     return v;
 }
 
-// The steps up to which a mono run goes through the staged mix below: each block of
-// kStageFrames output frames then reads at most kStageFrames * 8 + 2 source frames.
-constexpr u64 kMaxStagedStep = 8ull << 32;
-constexpr u32 kStageFrames = 64;
-constexpr u32 kStageSpan = kStageFrames * 8 + 2;
-
-// The body of a mono run, once the read position is two frames in: the output frame at
-// `position` lies between read[a - 2] and read[a - 1], a being its whole frames. Block by
-// block the source frames are turned to floats in one pass, interpolated in a second and
-// spread over the outputs in a third, each a straight loop the compiler vectorises where it
-// can; the sums are the frame-by-frame mix's, in the same order, so the output is the same.
-template <s32 O>
-void MixMonoStaged(f32*& out, u32 n, const s16* read, const f32* gain, u64& position, u64 step)
+#if defined(__SSE2__)
+// The frames read[a - 2] and read[a - 1] around the position, in one read (odd offsets too);
+// SSE2 machines are little-endian, so the earlier frame is the low half.
+inline s32 Pair(const s16* read, u64 position)
 {
-    f32 source[kStageSpan];
-    f32 value[kStageFrames];
-    while (n > 0) {
-        const u32 count = std::min(n, kStageFrames);
-        const u64 base = (position >> 32) - 2;
-        const u64 span = ((position + (count - 1) * step) >> 32) - base;
-        for (u64 j = 0; j < span; ++j) source[j] = Sample(read + base + j);
-        u64 p = position - (base << 32);
-        for (u32 k = 0; k < count; ++k) {
-            const u64 a = p >> 32;
-            const f32 x0 = source[a - 2];
-            const f32 x1 = source[a - 1];
-            value[k] = x0 + (x1 - x0) * (static_cast<f32>(static_cast<u32>(p)) * kFixedToWeight);
-            p += step;
-        }
-        for (u32 k = 0; k < count; ++k) {
-            for (s32 o = 0; o < O; ++o) out[k * O + o] += value[k] * gain[o];
-        }
-        out += count * O;
-        position = p + (base << 32);
-        n -= count;
-    }
+    s32 v;
+    std::memcpy(&v, read + (position >> 32) - 2, sizeof v);
+    return v;
 }
+
+// The body of a mono run, once the read position is two frames in, four output frames at a
+// time: the output frame at `position` lies between read[a - 2] and read[a - 1], a being its
+// whole frames, and each such pair is fetched in one 32-bit read. The sums are the
+// frame-by-frame mix's, element by element in the same order, so the output is the same: the
+// samples and the weight's two 16-bit halves are exact as floats, and the halves' sum is the
+// weight rounded once, as the plain conversion rounds it. Returns the frames mixed, a multiple
+// of four; the rest is left to the caller.
+template <s32 O>
+u32 MixMonoFour(f32*& out, u32 n, const s16* read, const f32* gain, u64& position, u64 step)
+{
+    const u32 groups = n / 4;
+    u64 p = position;
+    const u32 lo = static_cast<u32>(p);
+    const u32 s = static_cast<u32>(step);
+    __m128i fraction = _mm_setr_epi32(static_cast<s32>(lo), static_cast<s32>(lo + s), static_cast<s32>(lo + 2 * s),
+                                      static_cast<s32>(lo + 3 * s));
+    const __m128i fractionStep = _mm_set1_epi32(static_cast<s32>(4 * s));
+    const __m128i low16 = _mm_set1_epi32(0xffff);
+    const __m128 half = _mm_set1_ps(65536.0f);
+    const __m128 toWeight = _mm_set1_ps(kFixedToWeight);
+    const __m128 g0 = _mm_set1_ps(gain[0]);
+    const __m128 g1 = _mm_set1_ps(O == 2 ? gain[1] : 0.0f);
+    f32* o = out;
+    for (u32 k = 0; k < groups; ++k) {
+        const s32 x0i = Pair(read, p);
+        const s32 x1i = Pair(read, p + step);
+        const s32 x2i = Pair(read, p + 2 * step);
+        const s32 x3i = Pair(read, p + 3 * step);
+        p += 4 * step;
+        const __m128i x = _mm_setr_epi32(x0i, x1i, x2i, x3i);
+        const __m128 x0 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(x, 16), 16));
+        const __m128 x1 = _mm_cvtepi32_ps(_mm_srai_epi32(x, 16));
+        const __m128 whole = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fraction, 16)), half),
+                                        _mm_cvtepi32_ps(_mm_and_si128(fraction, low16)));
+        const __m128 weight = _mm_mul_ps(whole, toWeight);
+        const __m128 value = _mm_add_ps(x0, _mm_mul_ps(_mm_sub_ps(x1, x0), weight));
+        fraction = _mm_add_epi32(fraction, fractionStep);
+        if constexpr (O == 1) {
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(value, g0)));
+            o += 4;
+        } else {
+            const __m128 left = _mm_mul_ps(value, g0);
+            const __m128 right = _mm_mul_ps(value, g1);
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_unpacklo_ps(left, right)));
+            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_unpackhi_ps(left, right)));
+            o += 8;
+        }
+    }
+    out = o;
+    position = p;
+    return groups * 4;
+}
+#endif
 
 }  // namespace
 
@@ -343,12 +373,11 @@ void CoreSource::MixRun(f32* out, u32 n, const s16*& read, const f32* g, u64 ste
         emit(history[moved ? 1 : 0], moved ? next : history[1], static_cast<f32>(static_cast<u32>(position)) * kFixedToWeight);
         position += step;
     }
+#if defined(__SSE2__)
     if constexpr (C == 1) {
-        if (i < n && step <= kMaxStagedStep) {
-            MixMonoStaged<O>(out, n - i, read, gain, position, step);
-            i = n;
-        }
+        if (i < n) i += MixMonoFour<O>(out, n - i, read, gain, position, step);
     }
+#endif
     for (; i < n; ++i) {
         const u64 a = position >> 32;
         f32 x0[C];

@@ -21,6 +21,8 @@ protected:
     {
         tree_.emplace("orv-data-test");
         ds::CHeap::initialize(0x10000);
+        // A death test's child never gets to end the capture, and would leave its file behind.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
         testing::internal::CaptureStdout();
         captured_ = true;
     }

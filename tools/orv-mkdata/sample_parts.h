@@ -72,6 +72,8 @@ void AddWalkSample(SampleTree& tree);
 // (area 1, a save area), and the town t01's map parameters.
 u32 WalkFieldGroundWord();
 u32 WalkSaveTownGroundWord();
+// The ground attribute word A of floor the walkers stand on, in area `area` (0..11).
+u32 WalkGroundWord(unsigned area);
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
 // The monster view's battle model of the sample monster: model "m001_00" (a standing square
 // of this colour and half size, 4.12), its texture set, and the motion set "b_m001" with the

@@ -1,5 +1,5 @@
-// The field's part of the sample tree: "MAPPARAMETER.dat" with the empty town "t00_00" and the
-// field "f01" with four chips.
+// The field's part of the sample tree: "MAPPARAMETER.dat" with the town "t00_00" (its save
+// point's area) and the field "f01" with four chips.
 #include <map>
 #include <optional>
 #include <string>
@@ -7,10 +7,13 @@
 
 #include "tools/mapparam/mapparam_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_road.h"
 
 namespace orvtool {
 
 namespace {
+constexpr s16 kSaveArea = 255;  // the battle-map value that marks a save area
+
 // Area level `level`, the three step corrections `steps`; battle map 1 on every ground
 // attribute.
 MapParamTables SampleTables(s16 level, float steps)
@@ -38,8 +41,11 @@ MapParamTables FieldTables(s16 level)
 void AddFieldSample(SampleTree& tree)
 {
     std::map<std::string, std::vector<u8>> entries;
-    // A town meets no random battles: its step corrections are below 0.
-    entries["t00_00.pak"] = WriteMapParamPack(SampleTables(1, -1.0f));
+    // A town meets no random battles: its step corrections are below 0. Its save point's area
+    // is a save area.
+    MapParamTables town = SampleTables(1, -1.0f);
+    town.battleMap[0].formation[kRoadSaveArea] = kSaveArea;
+    entries["t00_00.pak"] = WriteMapParamPack(town);
     // Every chip of the 6 × 6 field has its tables (area levels 2, 3, 4, 5 repeating).
     std::vector<std::optional<MapParamTables>> chips;
     for (s16 i = 0; i < 36; ++i) chips.push_back(FieldTables(static_cast<s16>(2 + i % 4)));

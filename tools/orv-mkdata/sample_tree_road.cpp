@@ -209,7 +209,8 @@ void AddRoadSample(SampleTree& tree)
     }
     tree.addMessages("morvo_common.msd",
                      {{kRoadCallerGreeting, {u"Welcome, traveller! Take this purse for the road."}},
-                      {kRoadInnkeeperGreeting, {u"A soft bed and a warm meal, friend."}}});
+                      {kRoadInnkeeperGreeting, {u"A soft bed and a warm meal, friend."}},
+                      {kRoadSavePointMessage, {u"This is a save point. Open the menu here to save."}}});
 }
 
 }  // namespace orvtool

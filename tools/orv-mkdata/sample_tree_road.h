@@ -1,5 +1,8 @@
 // The sample game's road: how a player reaches the town's events and leaves for the field.
 //
+// East of the start lies the town's save point, a pale green square on the ground: the party
+// standing on it may save from the field menu, and the first visit explains so.
+//
 // In the town t00_00 three more townspeople stand west of the party's start, each started by
 // talking to them with decide: the caller (a greeting, a purse of money the first time, then
 // the cut-scene e10_00), the asker (the question with its yes and no) and the innkeeper (a
@@ -50,6 +53,18 @@ inline constexpr int kRoadFieldArrival[3] = {0, 0, 0};
 inline constexpr RoadBox kRoadFieldExit = {-4, -30, 4, -26};
 // Where the field's exit leads in the town: east of the town's exit, outside its box.
 inline constexpr int kRoadTownArrival[3] = {-28, 0, 0};
+
+// The save point: a patch of the town's floor whose ground carries area kRoadSaveArea, which
+// the town's map parameters mark as a save area; the rest of the town's floor (kRoadTownFloorHalf
+// units each way from the origin) carries area kRoadTownArea, which they do not. It lies east
+// of the start, outside the talk reach of every townsperson and the touch reach of the exits.
+inline constexpr RoadBox kRoadSavePlace = {20, -2, 24, 2};
+inline constexpr unsigned kRoadTownArea = 0;
+inline constexpr unsigned kRoadSaveArea = 1;
+inline constexpr int kRoadTownFloorHalf = 64;
+inline constexpr u16 kRoadSavePlaceColour = 0x3FEF;  // pale green
+// The message the first visit to a save point shows (in "morvo_common.msd").
+inline constexpr u32 kRoadSavePointMessage = 1000130;
 
 // Flags of bank 1: set on arrival in the field through the town's exit (the field's exit back
 // is placed only then), and set once the caller has handed over its purse.

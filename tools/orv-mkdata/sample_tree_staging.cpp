@@ -1,9 +1,10 @@
-// The staging part of the sample tree: one character with motions and shadows, a small town
-// stage and a 6 × 6-chip field map.
+// The staging part of the sample tree: one character with motions and shadows, two small town
+// stages (the one a new game starts in with its save point) and a 6 × 6-chip field map.
 #include <vector>
 
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_road.h"
 #include "tools/staging/staging_writer.h"
 
 namespace orvtool {
@@ -13,6 +14,22 @@ constexpr s32 kChipSize = 8 * 4096;  // the largest flat chip the model format h
 // The field floor's collision grid reaches 16 units above and below it, as a map's grid
 // encloses the space its rays come down through: the vehicles cast theirs from up to 32 units.
 constexpr s32 kFieldGridHalfHeight = 16 * 4096;
+constexpr s32 kOne = 4096;
+
+// The town t00_00: an 8 × 8 ground square around the start with the save point's square
+// east of it; the walkers' floor reaches much further (area kRoadTownArea) and carries the
+// save area on the save point.
+stagetool::TownStage StartTown()
+{
+    using namespace stagetool;
+    const RoadBox& save = kRoadSavePlace;
+    const FlatQuad ground{0x2108, -4 * kOne, -4 * kOne, 4 * kOne, 4 * kOne};
+    const FlatQuad marker{kRoadSavePlaceColour, save.x0 * kOne, save.z0 * kOne, save.x1 * kOne, save.z1 * kOne};
+    const FloorPatch patch{save.x0 * kOne, save.z0 * kOne, save.x1 * kOne, save.z1 * kOne,
+                           WalkGroundWord(kRoadSaveArea)};
+    return {"t00_00", FlatQuadsModel({ground, marker}), {},
+            PatchedFloorCollision(kRoadTownFloorHalf * kOne, WalkGroundWord(kRoadTownArea), 0, patch)};
+}
 }  // namespace
 
 void AddStagingSample(SampleTree& tree)
@@ -30,7 +47,7 @@ void AddStagingSample(SampleTree& tree)
     tree.putFile("STAGEMNG_T.dat",
                  WriteTownArchive(std::vector<TownStage>{
                      {"t01", FlatQuadModel(0x4210, 16384, 0), {}, FlatFloorCollision(16384, WalkSaveTownGroundWord())},
-                     {"t00_00", FlatQuadModel(0x2108, 16384, 0), {}, FlatFloorCollision(16384)}}));
+                     StartTown()}));
     // The ring of the treasure-box battle's opening.
     tree.putFile("ring.ntxp", SolidTextureSet(0x7FFF));
     // Field f01: 6 × 6 chips of 8 units, the walker starting on chip (2, 2) at the origin. It

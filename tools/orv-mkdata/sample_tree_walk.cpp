@@ -18,8 +18,9 @@ constexpr s16 kSaveArea = 255;
 constexpr s32 kModelHalf = 4096;
 }  // namespace
 
-u32 WalkFieldGroundWord() { return kGroundGroupBit | (1u << (kAreaShift + 0)); }
-u32 WalkSaveTownGroundWord() { return kGroundGroupBit | (1u << (kAreaShift + 1)); }
+u32 WalkGroundWord(unsigned area) { return kGroundGroupBit | (1u << (kAreaShift + area)); }
+u32 WalkFieldGroundWord() { return WalkGroundWord(0); }
+u32 WalkSaveTownGroundWord() { return WalkGroundWord(1); }
 
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries)
 {

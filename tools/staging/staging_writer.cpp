@@ -192,6 +192,63 @@ std::vector<u8> FlatFloorCollision(s32 half, u32 wordA, u32 wordB, s32 gridHalfH
     return orvtool::MclWrite({set});
 }
 
+std::vector<u8> PatchedFloorCollision(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch, s32 gridHalfHeight)
+{
+    orvtool::MclSet set;
+    const s32 xs[4] = {-half, patch.x0, patch.x1, half};
+    const s32 zs[4] = {-half, patch.z0, patch.z1, half};
+    for (s32 z : zs)
+        for (s32 x : xs) set.vertices.push_back({x, 0, z});
+    auto at = [](int column, int row) { return static_cast<u16>(row * 4 + column); };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const u16 material = (row == 1 && column == 1) ? 1 : 0;
+            const u16 a = at(column, row), b = at(column + 1, row), c = at(column + 1, row + 1), d = at(column, row + 1);
+            set.triangles.push_back({a, c, b, material, {}});
+            set.triangles.push_back({a, d, c, material, {}});
+        }
+    }
+    set.materials = {{wordA, wordB}, {patch.wordA, patch.wordB}};
+    orvtool::MclComputeNormals(set);
+    orvtool::MclBuildGrid(set, {-half, -gridHalfHeight, -half}, {half, gridHalfHeight, half}, 1, 1, 1);
+    return orvtool::MclWrite({set});
+}
+
+std::vector<u8> FlatQuadsModel(const std::vector<FlatQuad>& quads)
+{
+    using namespace gfx3dtool;
+    s64 reach = 0;
+    for (const FlatQuad& q : quads)
+        for (s32 v : {q.x0, q.z0, q.x1, q.z1, q.y}) reach = std::max<s64>(reach, v < 0 ? -static_cast<s64>(v) : v);
+    u32 shift = 0;
+    while ((reach >> shift) > 0x7FFF) ++shift;
+    auto scaled = [shift](s32 v) { return static_cast<s16>(v >> shift); };
+    ModelDesc m;
+    m.name = "quads";
+    m.posScale = 4096 << shift;
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat;
+    mat.name = "mat";
+    mat.diffAmb = 0x7FFF | (0x7FFFu << 16);
+    mat.polyAttr = (31u << 16) | (3u << 6);  // opaque, both faces, no lights
+    m.materials.push_back(mat);
+    DisplayList dl;
+    for (const FlatQuad& q : quads) {
+        const s16 y = scaled(q.y);
+        dl.colour(q.rgb555).begin(1);
+        dl.vertex(scaled(q.x0), y, scaled(q.z0)).vertex(scaled(q.x0), y, scaled(q.z1));
+        dl.vertex(scaled(q.x1), y, scaled(q.z1)).vertex(scaled(q.x1), y, scaled(q.z0));
+        dl.end();
+    }
+    m.shapes.push_back({"quads_sh", dl.bytes()});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Node(0, 1), sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = static_cast<u16>(4 * quads.size());
+    m.quadCount = static_cast<u16>(quads.size());
+    sys3dtool::NmdpDesc d;
+    d.resourceFile = WriteResFile({m}, nullptr);
+    return sys3dtool::WriteNmdp(d);
+}
+
 std::vector<u8> WriteStillMotions(const std::vector<s32>& ids, u16 frames)
 {
     std::vector<std::vector<u8>> anims;

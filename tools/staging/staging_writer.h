@@ -55,6 +55,28 @@ std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);
 // above and below the floor (a ray finds the floor only where one of its probe points falls
 // inside that block).
 std::vector<u8> FlatFloorCollision(s32 half, u32 wordA = 1, u32 wordB = 0, s32 gridHalfHeight = 4096);
+// A rectangle [x0, x1] × [z0, z1] of a flat floor (20.12, inside the floor, x0 < x1, z0 < z1)
+// carrying its own ground attribute words.
+struct FloorPatch {
+    s32 x0, z0, x1, z1;
+    u32 wordA, wordB = 0;
+};
+// The same flat floor with one patch of other words: the floor is cut along the patch's edges
+// into nine rectangles of two triangles each; the middle one carries the patch's words (its own
+// material), the other eight wordA and wordB.
+std::vector<u8> PatchedFloorCollision(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch,
+                                      s32 gridHalfHeight = 4096);
+
+// One quad of a FlatQuadsModel: the rectangle [x0, x1] × [z0, z1] at height y (20.12).
+struct FlatQuad {
+    u16 rgb555;
+    s32 x0, z0, x1, z1;
+    s32 y = 0;
+};
+// An NMDP model set of flat untextured quads of their own colours in one shape, lights off,
+// both faces drawn. Quads reaching beyond the 4.12 vertices' 8 units are written at a position
+// scale (a power of two), exact where their corners are multiples of it.
+std::vector<u8> FlatQuadsModel(const std::vector<FlatQuad>& quads);
 
 // An NCAP motion set holding one still motion (the root node at rest, `frames` frames long)
 // for each id.

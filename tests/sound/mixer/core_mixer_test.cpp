@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -377,4 +378,164 @@ TEST_F(CoreMixer, FixedSceneMixesBitExactly)
     }
     EXPECT_EQ((std::vector<s16>{first[0], first[1], first[511], first[1023]}), (std::vector<s16>{3150, 4188, -11852, 15543}));
     EXPECT_EQ(hash, 12079712668803431731ull);
+}
+
+namespace {
+
+// Hands a source pieces of a byte array, which may start at an odd address, until it ends.
+struct BytePieces : ICoreSourceCallback {
+    CoreSource* source = nullptr;
+    const u8* base = nullptr;
+    u32 total = 0;
+    u32 piece = 0;
+    u32 next = 0;
+    void OnBufferEnd() override { SubmitNext(); }
+    void SubmitNext()
+    {
+        if (next >= total) return;
+        const u32 n = std::min(piece, total - next);
+        source->SubmitBuffer(reinterpret_cast<const s16*>(base + next), n);
+        next += n;
+    }
+};
+
+// The mix of one source frame by frame, as the mixer's rule states it: the two history
+// frames around the read position, each channel interpolated and weighted by the gain of
+// each output, the channels' sum added to the output; each whole frame the position passes
+// shifts the history and loads the next frame while the current buffer has one, the next
+// buffer (the next piece of the stream) filling the history when the current one is spent.
+struct PerFrameMix {
+    const std::vector<s16>* stream = nullptr;
+    s32 channels = 1;
+    s32 outputs = 2;
+    u32 pieceFrames = 1;
+    f32 g[4] = {};
+    u64 step = 0;
+    std::size_t next = 0;  // frame of the stream read next
+    std::size_t pieceEnd = 0;
+    s32 fill = 0;
+    u32 fraction = 0;
+    f32 history[2][2] = {};  // [channel][before, after]
+
+    void Load(int index)
+    {
+        for (s32 c = 0; c < channels; ++c) history[c][index] = (*stream)[next * channels + c];
+        ++next;
+    }
+    void Block(f32* out)
+    {
+        for (u32 f = 0; f < CoreSystem::kBlockFrames; ++f) {
+            while (next == pieceEnd) {
+                pieceEnd = next + pieceFrames;
+                while (fill < 2 && next < pieceEnd) Load(fill++);
+            }
+            const f32 weight = static_cast<f32>(fraction) * 0x1p-32f;
+            for (s32 o = 0; o < outputs; ++o) {
+                f32 sum = 0.0f;
+                for (s32 c = 0; c < channels; ++c) {
+                    const f32 h0 = history[c][0];
+                    const f32 h1 = history[c][1];
+                    sum += (h0 + (h1 - h0) * weight) * g[o * channels + c];
+                }
+                out[f * outputs + o] += sum;
+            }
+            const u64 position = fraction + step;
+            fraction = static_cast<u32>(position);
+            for (u64 advance = position >> 32; advance > 0; --advance) {
+                if (fill > 0) --fill;
+                for (s32 c = 0; c < channels; ++c) history[c][0] = history[c][1];
+                if (next < pieceEnd) {
+                    Load(1);
+                    ++fill;
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// Every layout, pitch and buffer length the mixer meets, whole runs and the frames at a
+// buffer's end alike, adds exactly the per-frame arithmetic to the float mix: bit for bit,
+// full-scale samples included, over several blocks.
+TEST_F(CoreMixer, MixEqualsThePerFrameArithmeticBitForBit)
+{
+    struct Case {
+        s32 outputs;
+        s32 channels;
+        u32 rate;
+        f32 ratio;
+        f32 volume;
+        f32 pan;
+        u32 pieceFrames;
+        bool odd;
+    };
+    const Case cases[] = {
+        {2, 1, 32000, 1.0f, 0.97f, 0.0f, 4096, false},  {2, 1, 32000, 0.5f, 0.8f, -0.3f, 333, true},
+        {2, 1, 22050, 1.37f, 0.6f, 0.9f, 1, false},     {2, 1, 44100, 2.0f, 1.3f, -1.0f, 2, true},
+        {2, 1, 32000, 7.99f, 0.45f, 1.0f, 3, false},    {2, 1, 65535, 3.3f, 0.7f, 0.2f, 5, true},
+        {2, 1, 11025, 0.731f, 0.9f, -0.7f, 64, false},  {2, 1, 32000, 8.0f, 1.0f, 0.5f, 7, true},
+        {2, 1, 48000, 1.0f / 1024, 0.55f, 0.1f, 2, false}, {1, 1, 32000, 1.0f, 1.0f, 0.0f, 4096, true},
+        {1, 1, 22050, 1.9f, 0.35f, 0.0f, 3, false},     {1, 1, 32000, 0.3f, 1.2f, 0.0f, 97, true},
+        {2, 2, 44100, 0.9f, 0.75f, 0.4f, 129, true},    {2, 2, 32000, 1.0f, 0.85f, 0.0f, 1, false},
+        {1, 2, 16000, 2.5f, 0.65f, -0.4f, 41, false},   {1, 2, 32000, 1.0f, 0.6f, 0.8f, 2, true},
+        // Slow steps: the read position's fraction uses all 32 bits, so the weights round.
+        {2, 1, 11025, 0.0123f, 0.95f, 0.3f, 6, true},   {1, 1, 22050, 0.0031f, 0.85f, 0.0f, 4096, false},
+        {2, 1, 44100, 0.0917f, 1.0f, -0.2f, 19, false},
+    };
+    constexpr int kBlocks = 6;
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(row);
+        ASSERT_EQ(CoreSystem::Initialize(static_cast<u32>(c.outputs), CORE_OUTPUT_NONE), 0);
+        // Enough frames for every block at the fastest step, with full-scale samples among them.
+        std::vector<s16> stream(static_cast<std::size_t>(60000 * c.channels));
+        for (std::size_t i = 0; i < stream.size(); ++i) {
+            const double wave = 21000.0 * std::sin(0.021 * (row + 1) * i) + 9000.0 * std::sin(0.37 * i + row);
+            stream[i] = static_cast<s16>(std::lround(wave));
+            if (i % 11 == 3) stream[i] = i % 2 ? 32767 : -32768;
+        }
+        std::vector<u8> bytes(stream.size() * 2 + 1);
+        std::memcpy(bytes.data() + (c.odd ? 1 : 0), stream.data(), stream.size() * 2);
+        BytePieces feed;
+        CoreSource* s = Make(c.rate, c.channels, &feed);
+        feed.source = s;
+        feed.base = bytes.data() + (c.odd ? 1 : 0);
+        feed.total = static_cast<u32>(stream.size() * 2);
+        feed.piece = c.pieceFrames * 2u * static_cast<u32>(c.channels);
+        feed.SubmitNext();
+        feed.SubmitNext();
+        ASSERT_EQ(s->SetFrequencyRatio(c.ratio), 0);
+        ASSERT_EQ(s->SetVolume(c.volume), 0);
+        ASSERT_EQ(s->SetPan(c.pan), 0);
+        ASSERT_EQ(s->Start(), 0);
+
+        PerFrameMix ref;
+        ref.stream = &stream;
+        ref.channels = c.channels;
+        ref.outputs = c.outputs;
+        ref.pieceFrames = c.pieceFrames;
+        const f32 scale = CoreSystem::GetMasterVolume() * s->Volume();
+        for (s32 i = 0; i < c.channels * c.outputs; ++i) ref.g[i] = scale * s->Gain(i);
+        const f32 rateRatio = c.rate == 32000 ? 1.0f : static_cast<f32>(c.rate) / 32000.0f;
+        ref.step = static_cast<u64>(static_cast<f64>(s->FrequencyRatio() * rateRatio) * 4294967296.0);
+
+        const std::size_t samples = CoreSystem::kBlockFrames * static_cast<std::size_t>(c.outputs);
+        std::vector<f32> expected(samples);
+        for (int b = 0; b < kBlocks; ++b) {
+            CoreSystem::MixSources();
+            std::fill(expected.begin(), expected.end(), 0.0f);
+            ref.Block(expected.data());
+            const f32* mix = CoreSystem::RenderBuffer();
+            for (std::size_t i = 0; i < samples; ++i) {
+                u32 got;
+                u32 want;
+                std::memcpy(&got, mix + i, sizeof got);
+                std::memcpy(&want, &expected[i], sizeof want);
+                ASSERT_EQ(got, want) << "block " << b << " sample " << i << ": " << mix[i] << " against "
+                                     << expected[i];
+            }
+        }
+        CoreSystem::ClearSources();
+    }
 }

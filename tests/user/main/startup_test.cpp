@@ -266,11 +266,13 @@ TEST(StartupDataDeathTest, MissingFileStopsTheStartUpNamingIt)
     const char* files[] = {"music_player.bbd", "ability.bbd", "magic_parameter.bbd", "efficacy.beld.lz",
                            "item_parameter.pak.lz", "condition_parameter.bbd", "player.chaindata.lz",
                            "monster_refer.bbd.lz"};
+    // The tree is made here, not in the child: a death test's child names its tree after this
+    // process, and this process's tree removes them when it goes.
+    usertest::DataTree tree;
+    PutStartupData(tree);
     for (const char* missing : files) {
         EXPECT_EXIT(
             {
-                usertest::DataTree tree;
-                PutStartupData(tree);
                 tree.drop(missing);
                 OS_SetSaveFilePath((tree.root() + "/SAVE.BIN").c_str());
                 gmResetStarted();
@@ -286,10 +288,10 @@ TEST(StartupDataDeathTest, MissingFileStopsTheStartUpNamingIt)
 TEST(StartupBackupDeathTest, MissingBackupDeviceLeavesTheFirstPartUntold)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    usertest::DataTree tree;  // made here, so the child's tree is removed with it
+    PutStartupData(tree);
     EXPECT_EXIT(
         {
-            usertest::DataTree tree;
-            PutStartupData(tree);
             OS_SetSaveFilePath((tree.root() + "/missing/SAVE.BIN").c_str());
             gmResetStarted();
             sysMainFrame();

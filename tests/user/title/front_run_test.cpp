@@ -98,9 +98,10 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
     for (int i = 0; i < 10; ++i) step();
     EXPECT_STREQ(part::WorldPart::instance().root().mapName, "t00_00");
 
-    // The town once faded in: the sample town is one 8 x 8 ground square around the origin,
-    // and a new game puts the player on the origin, so the player stands in the middle of the
-    // ground and everything else is the empty (black) clear colour.
+    // The town once faded in: the sample town is one 8 x 8 ground square around the origin
+    // (with the save point's small square east of it), and a new game puts the player on the
+    // origin, so the player stands in the middle of the ground and nearly everything else is
+    // the empty (black) clear colour.
     for (int i = 0; i < 60; ++i) step();
     const std::vector<u8> town = gl.Read();
     const std::array<u8, 4> ground{66, 66, 66, 255};  // RGB555 0x2108

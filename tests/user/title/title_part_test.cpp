@@ -164,9 +164,31 @@ TEST_F(TitleFlowTest, NewGameSendsTheStartPointAndRequestsTheDifficulty)
     const s32 arrival[3] = {};
     world::MapJumpHistory::instance().push(world::MapJumpRecord("f01_00", FixedVec3{1, 2, 3}, arrival, 0, -1, nullptr, -1, -1));
     part::SetNewGameMarker(true);
+    // The party as a played game leaves it: other commands, levels and HP.
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (u32 c : {0u, 1u}) {
+        pl::CharacterRecord* r = party.getPlayer(c)->getRecord();
+        for (u32& id : r->currentAbilities) id = 7;
+        r->level = 33;
+        r->hp.current = 1;
+    }
     part::NewGameInitPart& p = part::NewGameInitPart::instance();
     p.update();
     EXPECT_TRUE(p.isFinished());
+    // The party is the start-up's: default commands, the start levels, HP full.
+    const struct {
+        u32 character;
+        u32 commands[7];
+        u8 level;
+    } members[] = {{0, {1, 32, 4, 0, 0, 3, 46}, 10}, {1, {1, 10, 6, 4, 0, 3, 46}, 1}};
+    for (const auto& m : members) {
+        const pl::Player* player = party.getPlayer(m.character);
+        const pl::CharacterRecord* r = player->getRecord();
+        for (u32 i = 0; i < 7; ++i) EXPECT_EQ(r->currentAbilities[i], m.commands[i]) << m.character << ":" << i;
+        EXPECT_EQ(r->level, m.level) << m.character;
+        EXPECT_GT(r->hp.maximum, 0) << m.character;
+        EXPECT_EQ(r->hp.current, r->hp.maximum) << m.character;
+    }
     EXPECT_EQ(gmGetNextPartId(), 27);
     part::WorldPart& w = part::WorldPart::instance();
     EXPECT_STREQ(w.root().mapName, "t00_00");

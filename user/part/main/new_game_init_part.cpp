@@ -45,7 +45,12 @@ void FreshFlags()
     std::memset(evt::FlagManager::bankData(0), 0, evt::FlagManager::kFlagsPerBank);
     std::memset(evt::FlagManager::bankData(1), 0, evt::FlagManager::kFlagsPerBank);
     gpGetGameParameter()->initialize();
-    pl::PlayerParty::instance().initialize();
+    // The party is reset as the start-up sets it up: attaching the players to their records
+    // empties their command slots, so the new-game set-up (levels, default commands, full HP
+    // and MP) follows, or the new party would have nothing to choose in its first battle.
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    party.initialize();
+    party.setupNewGame(false);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,10 @@ TEST(BattlePresentationDeathTest, TheProgramEndsCleanlyInTheMiddleOfTheLobbysBat
             btl::BattleRun* run = btl::BattlePart::instance().run();
             for (int i = 0; i < 600 && run && !run->commands.takesInput(); ++i) session.step(1);
             if (!run || !run->commands.takesInput()) std::exit(6);
+            // The session stays as it is (its end would end the battle first); only its folders go.
+            std::error_code ignored;
+            std::filesystem::remove_all(session.home(), ignored);
+            std::filesystem::remove_all(session.dataRoot(), ignored);
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
