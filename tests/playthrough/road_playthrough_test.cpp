@@ -401,6 +401,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(LastBattleResult, kBattleResultWon);
 
     // The tonic used on the party's member from the field menu's items page.
+    // The walking state refuses the menu key for its first frames.
+    ASSERT_TRUE(session.step(30));
     ASSERT_TRUE(pad.press(kMenuKey));
     ASSERT_TRUE(pad.waitUntil(
         [&] {
