@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
+#include "user/egs/effect/effect_mng.h"
 #include "user/item/data/item_bag.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/state/param/game_parameter.h"
@@ -44,6 +46,8 @@ constexpr u64 kWalkFrom = 400, kWalkTo = 412;
 constexpr u64 kBattleWalkFrom = 440, kBattleWalkTo = 470;
 // The encounter's blur-rotate opening runs this many frames before the battle part starts.
 constexpr u64 kOpeningFrames = 40;
+// A textured spark of the battle's resident effect package.
+constexpr s16 kResidentSpark = 603;
 
 // RIGHT from 400 to 411, and again from 440 on while the forced encounter comes; from 800 (after
 // the first choice, made with B as well) B, the decide key, pressed for a frame every eight: it
@@ -284,6 +288,51 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
     w.setFinished(true);
     ASSERT_TRUE(session.stepUntilPart(kLogoPart, 5));
     playthrough::SetWorldStateNameSource(nullptr);
+}
+
+// Plays into a battle met while walking f01 and ends the program there, once the first
+// command choice waits (the exit codes other than 0 name the step that failed).
+[[noreturn]] void endInTheMiddleOfAFieldBattle()
+{
+    playthrough::PadScript script;
+    if (!script.parse(padScript())) std::exit(2);
+    playthrough::SetWorldStateNameSource(worldState);
+    PlaySession session;
+    if (!session.start(script)) std::exit(session.displayMissing() ? 0 : 3);
+    if (!session.stepUntilPart(kLogoPart, 300)) std::exit(4);
+    static const FixedVec3 start = {0, 0, 0};
+    static const s32 facing[3] = {0, 0, 0};
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("f01"), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerPosition, reinterpret_cast<uintptr_t>(&start), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgPlayerDirection, reinterpret_cast<uintptr_t>(facing), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgVehicleType, static_cast<uintptr_t>(-1), 0);
+    gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgEncounterMode, 2, 0);  // a battle on the walk
+    gmRequestPart(WorldPart::kPartId);
+    part::CompanyLogoPart::instance().setFinished(true);
+    if (!session.stepUntilPart(WorldPart::kPartId, 10)) std::exit(5);
+    // The pad walks RIGHT from its frame 440 on, and the encounter comes.
+    if (session.frame() < kBattleWalkFrom && !session.step(kBattleWalkFrom - session.frame())) std::exit(6);
+    if (!session.stepUntilPart(kBattlePart, kBattleWalkTo - kBattleWalkFrom + kOpeningFrames)) std::exit(7);
+    btl::BattleRun* run = btl::BattlePart::instance().run();
+    for (int i = 0; i < 400 && run && !run->commands.takesInput(); ++i) session.step(1);
+    if (!run || !run->commands.takesInput()) std::exit(8);
+    // A spark of the battle's resident package still flies when the window closes: its
+    // texture is set up and only the effect manager's end lets go of it.
+    if (eff::CEffectMng::instance().createEffect(kResidentSpark, 0) < 0 || !session.step(2)) std::exit(9);
+    // The session stays as it is (its end would end the battle first); only its folders go.
+    std::error_code ignored;
+    fs::remove_all(session.home(), ignored);
+    fs::remove_all(session.dataRoot(), ignored);
+    std::exit(0);
+}
+
+// A player may close the window in the middle of a battle met in the field: the program then
+// ends with the field's and the battle's effects, models and textures still loaded, and their
+// managers go in any order. It ends as cleanly as anywhere else.
+TEST(WalkPlaythroughDeathTest, TheProgramEndsCleanlyInTheMiddleOfAFieldBattle)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(endInTheMiddleOfAFieldBattle(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -11,5 +11,7 @@ void gpApplyLoadedData()
     for (u32 player = 0; player < GameParameter::kSoundPlayerCount; ++player)
         EmuSndPlayerSetPlayerVolume(player, gp->getSetting(GameParameter::kVolumeSetting + player));
     OS_SetScreenFlip((gp->getSetting(1) & GameParameter::kScreenFlipOffBit) == 0);
-    OS_SetupViewport(true);
+    // The frame's own 3:2, as the title and a new game show the field: the wide proportions
+    // squeezed a loaded game's field into a shorter picture than the one it was saved from.
+    OS_SetupViewport(false);
 }

@@ -1,6 +1,5 @@
 #include "system/ds/sys3d/texture/ds_texture.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -31,7 +30,9 @@ struct Side {
 };
 std::map<const u8*, Side>& SideTable()
 {
-    static std::map<const u8*, Side> table;
+    // Never destroyed: managers that end at program exit (in any order) still release their
+    // textures into it.
+    static auto& table = *new std::map<const u8*, Side>;
     return table;
 }
 const Side* FindSide(const u8* record)

@@ -21,10 +21,10 @@ TEST_F(LoadedGameTest, SetsVolumesScreenFlipAndRestartsTheClock)
     gp().compressNaviMap();
     std::memcpy(image.naviData, GPCompresser::work(), sizeof image.naviData);
     ds::CClock::instance().setPlaySeconds(40);
-    OS_SetupViewport(false);
+    OS_SetupViewport(true);
     gpApplyLoadedData();
     EXPECT_TRUE(OS_GetScreenFlip());
-    EXPECT_FLOAT_EQ(frame::LetterboxAspect(), 800.0f / 480.0f);  // the wide viewport
+    EXPECT_FLOAT_EQ(frame::LetterboxAspect(), 1.5f);  // the frame's own proportions, as a new game
     EXPECT_EQ(SndBridgeGetPlayerVolume(0), 10u);
     EXPECT_EQ(SndBridgeGetPlayerVolume(1), 20u);
     EXPECT_EQ(SndBridgeGetPlayerVolume(2), 30u);
