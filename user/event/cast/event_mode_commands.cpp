@@ -69,7 +69,12 @@ void eventEnd(VMContext& c)
     // A command that leaves the field scheduled its own state; walking resumes otherwise.
     if (event.leavesField == 0) morvoSchedule("world move");
     morvoRoot().playerControl = 1;
-    if (menu::MessageWindow* window = world::wsMessageWindow(&event)) window->inputEnabled = 1;
+    if (menu::MessageWindow* window = world::wsMessageWindow(&event)) {
+        window->inputEnabled = 1;
+        // A window the event left open (the inn's offer is one) goes with the event: free
+        // walking never keeps a talk's window over the field.
+        window->close();
+    }
     PartyPaletteState& palettes = morvoPartyPalettes();
     if (palettes.reloaded && !palettes.locked) {
         palettes.reloaded = false;

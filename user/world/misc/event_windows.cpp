@@ -119,7 +119,10 @@ void wscReleaseEventWindows(WSCEvent& event)
 void wscUpdateEventWindows(WSCEvent& event, bool eventRunning)
 {
     wscUpdateFieldWindows(event);
-    if (eventRunning) wscUpdateTalkWindows(event);
+    if (eventRunning)
+        wscUpdateTalkWindows(event);
+    else
+        wscFinishClosingTalkWindows(event);
 }
 
 void wscUpdateFieldWindows(WSCEvent& event)
@@ -135,6 +138,23 @@ void wscUpdateTalkWindows(WSCEvent& event)
     if (auto* w = wscConfirmWindow(event)) w->update();
     if (auto* w = slot<menu::MurnelWindow>(event, kWindowMoney)) w->update();
     if (auto* w = slot<menu::ItemWindow>(event, kWindowItem)) w->update();
+}
+
+namespace {
+template <typename Window>
+void finishClosing(Window* w)
+{
+    if (w && w->state() == menu::kBwcClosing) w->update();
+}
+}  // namespace
+
+void wscFinishClosingTalkWindows(WSCEvent& event)
+{
+    finishClosing(wscMessageWindow(event));
+    finishClosing(wscNameWindow(event));
+    finishClosing(wscConfirmWindow(event));
+    finishClosing(slot<menu::MurnelWindow>(event, kWindowMoney));
+    finishClosing(slot<menu::ItemWindow>(event, kWindowItem));
 }
 
 menu::MessageWindow* wscMessageWindow(WSCEvent& event) { return slot<menu::MessageWindow>(event, kWindowMessage); }

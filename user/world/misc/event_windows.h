@@ -39,6 +39,9 @@ void wscUpdateEventWindows(WSCEvent& event, bool eventRunning);
 // and item windows an event talks and asks through.
 void wscUpdateFieldWindows(WSCEvent& event);
 void wscUpdateTalkWindows(WSCEvent& event);
+// Outside an event: only the talk windows that are closing step on, so a close started as the
+// event ended (the inn's money window, the offer) runs to its end instead of freezing.
+void wscFinishClosingTalkWindows(WSCEvent& event);
 
 // The windows, or null when absent.
 menu::MessageWindow* wscMessageWindow(WSCEvent& event);

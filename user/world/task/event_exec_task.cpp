@@ -33,6 +33,8 @@ void WTEventExec::wtUpdateTask()
         object::updateMapObjectsOfType(object::VehicleObject::classTypeId(), true);
         // The event's windows take their input before the scripts read their state.
         if (event) wscUpdateTalkWindows(*event);
+    } else if (event) {
+        wscFinishClosingTalkWindows(*event);
     }
     manager.update();
     wtProfileStop(kProfileLine);

@@ -4,8 +4,10 @@
 
 #include "tests/user/event/cast/state_rig.h"
 #include "tests/user/menu/window_fixture.h"
+#include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/shop_inn_commands.h"
 #include "user/menu/confirm_window.h"
+#include "user/script/flow_commands.h"
 #include "user/menu/message_window.h"
 #include "user/menu/murnel_window.h"
 #include "user/world/misc/message_tag_values.h"
@@ -136,6 +138,35 @@ TEST_F(InnWindowsTest, TheOfferTakesNoPressesWhileTheChoiceIsAsked)
     ASSERT_TRUE(RunUntilMarks(2));
     EXPECT_EQ(evtest::probeLog().marks, (Marks{1, 10}));
     EXPECT_EQ(message().inputEnabled, 1);
+}
+
+// A talk that ends right after the answer: the offer's window goes with the event, text and
+// all, instead of staying over the field where the party walks on.
+TEST_F(InnWindowsTest, TheEventsEndClosesTheOffersWindow)
+{
+    gpGetGameParameter()->setMurnel(500);
+    field->run([](ScriptAssembler& a) {
+        a.op(evt::kOpEventStart).u16v(0);
+        a.op(evt::kOpBootInn).u16v(120).u32v(0).u32v(0);
+        a.op(evt::kOpSelectEndWait);
+        const u32 targets[3] = {a.hole(), a.hole(), a.hole()};
+        a.u32v(0).u32v(0);
+        for (u32 target : targets) a.patch(target, a.here());
+        Mark(a, 1);
+        a.op(evt::kOpWaitFrame).u16v(1);
+        a.op(evt::kOpEventEnd).u16v(0);
+        Mark(a, 2);
+        End(a);
+    });
+    ASSERT_TRUE(RunUntilMarks(1)) << "the inn never ended";
+    EXPECT_EQ(message().state(), menu::kBwcOpen);  // still open after the answer
+    ASSERT_TRUE(RunUntilMarks(2));
+    EXPECT_EQ(message().state(), menu::kBwcClosing);
+    EXPECT_EQ(message().text(), nullptr);
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_EQ(message().state(), menu::kBwcClosed);
+    EXPECT_NE(money().state(), menu::kBwcOpen);
+    EXPECT_EQ(gpGetGameParameter()->getMurnel(), 380u);
 }
 
 }  // namespace

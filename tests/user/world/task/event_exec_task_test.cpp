@@ -112,4 +112,30 @@ TEST_F(EventExecTaskTest, TheEventNodeHasAMoneyAndAnItemUseWindowAndTheTaskSteps
     bwSystemInitialize(0, 0, &mass_);
 }
 
+// A window whose close began as the event ended (the inn's money window) runs its close to the
+// end once walking resumes; a window left standing takes no further steps.
+TEST_F(EventExecTaskTest, AfterTheEventAClosingWindowFinishesClosing)
+{
+    bwSystemTerminate();
+    world::wscCreateEventWindows(event);
+    auto* money = static_cast<menu::MurnelWindow*>(event.windows[world::kWindowMoney]);
+    auto* item = static_cast<menu::ItemWindow*>(event.windows[world::kWindowItem]);
+    ASSERT_NE(money, nullptr);
+    ASSERT_NE(item, nullptr);
+    evt::EventManager::instance().eventRunning = 1;
+    money->open();
+    for (int i = 0; i < 8; ++i) frame();
+    ASSERT_EQ(money->state(), menu::kBwcOpen);
+
+    money->close();
+    item->open();
+    evt::EventManager::instance().eventRunning = 0;
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_EQ(money->state(), menu::kBwcClosed);
+    EXPECT_EQ(item->state(), menu::kBwcOpening) << "an opening window is the event's to step";
+
+    world::wscReleaseEventWindows(event);
+    bwSystemInitialize(0, 0, &mass_);
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/text/utf.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/egs/message/msg_setup.h"
@@ -13,6 +12,7 @@ namespace world {
 
 namespace {
 constexpr u32 kFormatUnits = 256;
+constexpr s32 kCanvasCellPixels = 8;
 
 // Draws twice: the shadow, then the text, restoring the context after.
 template <typename Draw>
@@ -63,7 +63,11 @@ void mssClearTextPlane(u32 plane)
     DGSTextContext context = DGSCurrentTextContext();
     context.canvas = setup.canvases[plane];
     context.origin = 0;
-    DGSClearAreaCtx(&context, 0, 0, kGxScreenWidth, kGxScreenHeight);
+    // The whole canvas: the pages draw over the full 480x320 frame, not only a hardware
+    // screen's first 256x192 points.
+    const Emu2dCharCanvas& chars = context.canvas->canvas;
+    DGSClearAreaCtx(&context, 0, 0, static_cast<s32>(chars.width) * kCanvasCellPixels,
+                    static_cast<s32>(chars.height) * kCanvasCellPixels);
 }
 
 void mssClearTextArea(s32 x, s32 y, s32 w, s32 h)

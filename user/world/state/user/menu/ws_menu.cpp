@@ -71,7 +71,10 @@ void clearTextCanvas()
     DGSTextContext context = DGSCurrentTextContext();
     if (!context.canvas) return;
     context.origin = 0;
-    DGSClearAreaCtx(&context, 0, 0, kGxScreenWidth, kGxScreenHeight);
+    constexpr s32 kCellPixels = 8;
+    const Emu2dCharCanvas& chars = context.canvas->canvas;
+    DGSClearAreaCtx(&context, 0, 0, static_cast<s32>(chars.width) * kCellPixels,
+                    static_cast<s32>(chars.height) * kCellPixels);
 }
 
 map2d::NaviMap* naviMap() { return map2d::findNaviMapTask(); }

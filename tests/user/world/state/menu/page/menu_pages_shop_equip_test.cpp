@@ -4,21 +4,25 @@
 // through its child list, the refused slot and a dragged exchange.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/debug/dg_pad.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/dgs/word/dgs_word.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
 #include "tools/menu/menu_data_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "user/character/player/player_ability.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/state/user/menu/page/ability/mss_ability.h"
@@ -371,6 +375,82 @@ TEST_F(MenuPageTest, EquipmentRemoveLeavesTheBareHandAndOptimumWithNothingBetter
     g_sounds.clear();
     page.onActivated(world::kEquipWidgetSlot);
     EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+}
+
+// The pages over the message set-up's two real text canvases (480x320 each).
+class MenuPageTextTest : public MenuPageTest {
+protected:
+    void SetUp() override
+    {
+        MenuPageTest::SetUp();
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        const std::vector<u8> file = msdtool::WriteMsd({{world::kShopMsgCurrency, {u"G"}}});
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    }
+    void TearDown() override
+    {
+        MenuPageTest::TearDown();
+        msgReleaseCanvases();
+        DGSMsdRelease(msd_);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
+        Emu2dFreeAllTextItems();
+    }
+    // Every text left on either screen, as "text@x,y".
+    static std::vector<std::string> shownTexts()
+    {
+        std::vector<std::string> out;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+            out.push_back(it->text + "@" + std::to_string(it->x) + "," + std::to_string(it->y));
+        return out;
+    }
+    static bool anyTextRightOf(s32 x)
+    {
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+            if (it->x >= x) return true;
+        }
+        return false;
+    }
+    void leave()
+    {
+        current_->mssTerminate();
+        current_ = nullptr;
+    }
+    DGSMsd* msd_ = nullptr;
+};
+
+// The quantity and the price sit right of the first 256 points of the lower screen: leaving
+// the shop takes them away with the rest.
+TEST_F(MenuPageTextTest, LeavingTheShopFromItsQuantityWindowLeavesNoTextOnEitherScreen)
+{
+    gpGetGameParameter()->setMurnel(1000);
+    start(shopPage_);
+    shopPage_.onActivated(world::kShopWidgetRow);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    ASSERT_TRUE(anyTextRightOf(256));
+    leave();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{});
+}
+
+// The parameter panel's numbers run to the right edge of the upper screen.
+TEST_F(MenuPageTextTest, LeavingTheEquipmentPageWithAPreviewLeavesNoTextOnEitherScreen)
+{
+    wear(member(0, 0), Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    start(equipmentPage_);
+    equipmentPage_.mssUpdate();
+    equipmentPage_.onActivated(world::kEquipWidgetSlot);
+    equipmentPage_.mssUpdate();
+    ASSERT_TRUE(equipmentPage_.previewShown());
+    ASSERT_TRUE(anyTextRightOf(256));
+    leave();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{});
 }
 
 using world::MSSAbility;
