@@ -223,7 +223,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.press(kDecide));
     EXPECT_EQ(gp.getMurnel(), beforeShop - orvtool::kSampleTonicPrice);
     ASSERT_NE(gp.getItemBag()->find(orvtool::kSampleTonic), nullptr);
-    EXPECT_EQ(gp.getItemBag()->find(orvtool::kSampleTonic)->count, 1);
+    EXPECT_EQ(gp.getItemBag()->find(orvtool::kSampleTonic)->count, 1u);
     // And the sword, the next entry (a new party's bare hands barely scratch the field's monsters).
     ASSERT_TRUE(pad.waitUntil([&] { return shop->phase() == world::MSSShop::kList; }, 10));
     ASSERT_TRUE(pad.press(kDown));
@@ -292,7 +292,9 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         << "the innkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
     ASSERT_TRUE(talkThrough(orvtool::kRoadInnkeeper, 1500)) << "the inn did not end";
     EXPECT_EQ(gp.getMurnel(), beforeInn - orvtool::kRoadInnPrice);
-    // Checkpoint: the inn's question and its windows have gone once the party walks again.
+    // Checkpoint: the inn's question and its windows have gone once the party walks again
+    // (the windows close over their few frames of animation).
+    ASSERT_TRUE(session.step(10));
     EXPECT_TRUE(RegionMatches("town-after-inn", session.shownFrame(), black, 120, 276, 240, 44));
 
     // The bell place north-west: standing on it brings the walker out.
@@ -400,7 +402,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_TRUE(sawVictory);
     EXPECT_EQ(LastBattleResult, kBattleResultWon);
 
-    // The tonic used on the party's member from the field menu's items page.
+    // The tonic used on the party's member from the field menu's items page. The member comes
+    // out of this battle unhurt: the tonic is spent all the same and HP stays full (the tonic
+    // healing a hurt member is the item-menu play-through's). The spent entry stays in the bag
+    // with count 0 until the bag is next compacted.
     // The walking state refuses the menu key for its first frames.
     ASSERT_TRUE(session.step(30));
     ASSERT_TRUE(pad.press(kMenuKey));
@@ -420,7 +425,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     for (int i = 0; i < 5 && items->chosenMember() != member; ++i) ASSERT_TRUE(pad.press(kDown));
     ASSERT_EQ(items->chosenMember(), member);
     ASSERT_TRUE(pad.press(kDecide));
-    EXPECT_EQ(gp.getItemBag()->find(orvtool::kSampleTonic), nullptr) << "the tonic was not used";
+    const CurMaxValue& hp = party.getMember(member)->getHp();
+    EXPECT_EQ(hp.current, hp.maximum);
+    const ItemBagEntry* tonic = gp.getItemBag()->find(orvtool::kSampleTonic);
+    EXPECT_TRUE(tonic == nullptr || tonic->count == 0) << "the tonic was not used";
     ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("f01"); }, 400, 10)) << "the menu did not close";
 
     // The field's exit, north of the arrival, back to the town.
