@@ -32,6 +32,25 @@ TEST(CheckpointPicture, PngKeepsEveryChannel)
     EXPECT_EQ(back.width, 0);
 }
 
+// A rectangle cut out of a picture keeps its pixels in place and is clipped to the picture.
+TEST(CheckpointPicture, CropKeepsTheRectangleAndClipsIt)
+{
+    Picture p = Picture::Filled(6, 4, 0x000000FF);
+    p.fill(2, 1, 1, 1, 0x112233FF);
+    p.fill(5, 3, 1, 1, 0x445566FF);
+    const Picture c = p.crop(2, 1, 3, 2);
+    ASSERT_EQ(c.width, 3);
+    ASSERT_EQ(c.height, 2);
+    EXPECT_EQ(c.at(0, 0), (Rgba{0x11, 0x22, 0x33, 0xFF}));
+    EXPECT_EQ(c.at(2, 1), (Rgba{0, 0, 0, 0xFF}));
+    const Picture corner = p.crop(4, 2, 10, 10);
+    ASSERT_EQ(corner.width, 2);
+    ASSERT_EQ(corner.height, 2);
+    EXPECT_EQ(corner.at(1, 1), (Rgba{0x44, 0x55, 0x66, 0xFF}));
+    EXPECT_EQ(p.crop(7, 0, 2, 2).width, 0);
+    EXPECT_EQ(p.crop(-3, -3, 2, 2).rgba.size(), 0u);
+}
+
 // A letterboxed read-back: the frame's rectangle cut out and turned top row first.
 TEST(CheckpointPicture, GlRowsAreCutAndTurnedTopFirst)
 {

@@ -54,6 +54,22 @@ void Picture::fill(int x, int y, int w, int h, u32 colour)
     }
 }
 
+Picture Picture::crop(int x, int y, int w, int h) const
+{
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+    Picture out;
+    if (x1 <= x0 || y1 <= y0) return out;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.rgba.reserve(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int row = y0; row < y1; ++row) {
+        const auto first = rgba.begin() + (static_cast<std::ptrdiff_t>(row) * width + x0) * 4;
+        out.rgba.insert(out.rgba.end(), first, first + static_cast<std::ptrdiff_t>(out.width) * 4);
+    }
+    return out;
+}
+
 std::array<u8, 4> Picture::at(int x, int y) const
 {
     const std::size_t i =

@@ -23,6 +23,8 @@ struct Picture {
     // Paints a rectangle (clipped to the picture).
     void fill(int x, int y, int w, int h, u32 colour);
     std::array<u8, 4> at(int x, int y) const;
+    // The rectangle x, y, w, h of the picture (clipped to it).
+    Picture crop(int x, int y, int w, int h) const;
     bool operator==(const Picture&) const = default;
 };
 

@@ -1,0 +1,477 @@
+// The sample game's whole road played with the pad alone, on the program's main loop over the
+// sample tree: the title, New game and the difficulty into the town t00_00; a talk with each
+// townsperson (the caller's purse and cut-scene, the shopkeeper's tonic and sword, the asker's
+// question, a night at the inn); the sword equipped from the field menu; the bell place; out by
+// the town's west exit to the field f01; a save from the field menu's save page; a walk into a
+// random battle, fought by decide to its victory; the tonic used from the field menu; the
+// field's exit back to the town; the soft reset to the title, whose Load entry (a save from
+// the save page is not a suspend save, so the title offers Load, not Continue) brings the
+// party back where it saved. Pictures are checked at the title, in the town, the field, the
+// field menu, the battle and after the load, against the sample's own screens or against
+// regions whose colour is known (the dark clear colour, the normal text colour).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/support/playthrough/pad_driver.h"
+#include "tests/support/playthrough/play_session.h"
+#include "tools/orv-mkdata/sample_tree_front.h"
+#include "tools/orv-mkdata/sample_tree_prescmd.h"
+#include "tools/orv-mkdata/sample_tree_road.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
+#include "tools/orv-mkdata/sample_tree_charcmd.h"
+#include "user/battle/hud/core/battle_2d.h"
+#include "user/battle/part/battle_part_impl.h"
+#include "user/battle/part/battle_run.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
+#include "user/framework/part/part_api.h"
+#include "user/item/data/item_bag.h"
+#include "user/part/main/difficulty_part.h"
+#include "user/part/main/load_display_part.h"
+#include "user/part/main/new_game_init_part.h"
+#include "user/part/main/world_part.h"
+#include "user/script/event_manager.h"
+#include "user/state/battle/battle_result.h"
+#include "user/state/flags/flag_manager.h"
+#include "user/state/param/game_parameter.h"
+#include "user/title/title_contents.h"
+#include "user/title/title_part.h"
+#include "user/world/object/character_object.h"
+#include "user/world/state/user/menu/page/equipment/mss_equipment.h"
+#include "user/world/state/user/menu/page/item/mss_item.h"
+#include "user/world/state/user/menu/page/load/mss_load.h"
+#include "user/world/state/user/menu/page/save/mss_save.h"
+#include "user/world/state/user/menu/page/shop/mss_shop.h"
+#include "user/world/state/user/menu/mss_root.h"
+#include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/state/world_state_context.h"
+#include "user/world/state/wsc_nodes.h"
+
+namespace {
+
+using part::WorldPart;
+using playthrough::PadDriver;
+using playthrough::Picture;
+using playthrough::PlaySession;
+
+constexpr s32 kOne = 4096;
+// The title's background is drawn as a scaled sprite: its channels may stray by the blend's
+// rounding.
+constexpr int kTitleSlack = 2;
+constexpr s32 kBattlePart = 8;
+constexpr u32 kDecide = frame::kPadB, kCancel = frame::kPadA, kMenuKey = frame::kPadX;
+constexpr u32 kUp = frame::kPadUp, kDown = frame::kPadDown, kLeft = frame::kPadLeft, kRight = frame::kPadRight;
+constexpr u32 kSoftReset = frame::kPadL | frame::kPadR | frame::kPadStart | frame::kPadSelect;
+
+std::string worldState()
+{
+    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
+    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
+    return s && !s->wsIsFinished() ? s->wsGetString() : "";
+}
+
+bool inPart(s32 id) { return gmGetCurrentPartId() == id; }
+std::string mapName() { return WorldPart::instance().root().mapName; }
+// The party walks on `map`, no event running.
+bool walkingOn(const char* map)
+{
+    return worldState() == "world move" && mapName() == map && evt::EventManager::instance().eventRunning == 0;
+}
+FixedVec3 place()
+{
+    const object::MapObject* p = object::findMapObjectByName("player", object::PCObject::classTypeId());
+    return p ? p->moGetPosition() : FixedVec3{1 << 30, 0, 1 << 30};
+}
+s32 talkEntry() { return WorldPart::instance().eventNode().eventEntry; }
+world::WSMenu* fieldMenu()
+{
+    return dynamic_cast<world::WSMenu*>(WorldPart::instance().scheduler().wssFindState("world menu"));
+}
+
+std::string outputDir() { return playthrough::TestOutputDir(); }
+void keep(PlaySession& session, const char* name)
+{
+    std::filesystem::create_directories(outputDir());
+    session.saveShownFrame(outputDir() + "/" + name + ".png");
+    std::printf("[%s] frame %llu %s\n", name, static_cast<unsigned long long>(session.frame()),
+                session.stateLine().c_str());
+}
+
+constexpr u32 kOpaqueBlack = 0x000000FF;
+
+// The rectangle x, y, w, h of the shown frame against the same rectangle of `expected`.
+testing::AssertionResult RegionMatches(const std::string& name, const Picture& shown, const Picture& expected, int x,
+                                       int y, int w, int h, const playthrough::Tolerance& tolerance = {})
+{
+    return playthrough::CheckpointMatches(name, shown.crop(x, y, w, h), expected.crop(x, y, w, h), tolerance);
+}
+
+// The title's background screen as the sample tree writes it.
+Picture TitleBackground()
+{
+    const lettering::Picture back = orvtool::ScreenPicture(2);
+    Picture p;
+    p.width = back.width();
+    p.height = back.height();
+    p.rgba = back.bytes();
+    return p;
+}
+
+// Pixels of exactly one colour (0xRRGGBBAA) in a rectangle.
+int CountColour(const Picture& p, int x, int y, int w, int h, u32 colour)
+{
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const auto c = p.at(i, j);
+            if (((u32{c[0]} << 24) | (u32{c[1]} << 16) | (u32{c[2]} << 8) | c[3]) == colour) ++n;
+        }
+    return n;
+}
+
+class RoadPlaythrough : public ::testing::Test {
+protected:
+    void SetUp() override { playthrough::SetWorldStateNameSource(worldState); }
+    void TearDown() override { playthrough::SetWorldStateNameSource(nullptr); }
+
+    // Talks to the townsperson `cast` (in reach): decide, then decide every ten frames until
+    // the event has ended and the party walks the town again.
+    bool talkThrough(unsigned cast, u64 limit, bool* sawCutscene = nullptr)
+    {
+        if (talkEntry() != static_cast<s32>(cast)) return false;
+        bool started = false;
+        if (!pad.press(kDecide)) return false;
+        return pad.tapUntil(
+            kDecide,
+            [&] {
+                started = started || evt::EventManager::instance().eventRunning != 0;
+                if (sawCutscene && !inPart(WorldPart::kPartId)) *sawCutscene = true;
+                return started && inPart(WorldPart::kPartId) && walkingOn("t00_00");
+            },
+            limit, 10);
+    }
+
+    PlaySession session;
+    PadDriver pad{session};
+};
+
+TEST_F(RoadPlaythrough, TheWholeRoadByPad)
+{
+    if (!session.start(playthrough::PadScript{})) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    // Start-up, the logos and the movie: the title.
+    ASSERT_TRUE(pad.waitUntil([] { return inPart(part::TitlePart::kPartId); }, 2000));
+    ASSERT_TRUE(session.step(40));
+    keep(session, "title");
+    // Checkpoint: left of the menu and the logo the title shows its background screen as the
+    // sample tree writes it (the houses and hills included), pixel for pixel.
+    const Picture black = Picture::Filled(480, 320, kOpaqueBlack);
+    EXPECT_TRUE(RegionMatches("title", session.shownFrame(), TitleBackground(), 0, 0, 136, 296, {kTitleSlack, 0}));
+
+    // New game (the cursor's first entry with no save), then the difficulty.
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([] { return inPart(part::DifficultyPart::kPartId); }, 200));
+    ASSERT_TRUE(session.step(40));
+    keep(session, "difficulty");
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 400));
+    ASSERT_TRUE(session.step(60));
+    keep(session, "town");
+    // Checkpoint: the town on arrival is dark above the party's ground square, and the band
+    // between the two corner panels at the bottom, below the townspeople, is dark too (no
+    // window, no text).
+    EXPECT_TRUE(RegionMatches("town-above", session.shownFrame(), black, 0, 0, 480, 130));
+    EXPECT_TRUE(RegionMatches("town-bottom", session.shownFrame(), black, 120, 276, 240, 44));
+    GameParameter& gp = *gpGetGameParameter();
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+
+    // The caller, west and up of the start: its greeting, its purse, then the cut-scene.
+    const u32 moneyAtStart = gp.getMurnel();
+    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return place().x <= -8 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(kUp, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadCaller); }, 60))
+        << "the caller is not in reach from " << place().x / kOne << ", " << place().z / kOne;
+    bool cutscene = false;
+    ASSERT_TRUE(talkThrough(orvtool::kRoadCaller, 3000, &cutscene)) << "the caller's talk did not end";
+    EXPECT_TRUE(cutscene);
+    EXPECT_EQ(gp.getMurnel(), moneyAtStart + orvtool::kRoadPurse);
+    EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kRoadPurseFlag));
+
+    // The shopkeeper below the start: one tonic bought with the purse's money.
+    ASSERT_TRUE(pad.holdUntil(kDown, [] { return talkEntry() == static_cast<s32>(orvtool::kSampleShopCast); }, 60))
+        << "the shopkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(pad.press(kDecide));
+    auto* shop = static_cast<world::MSSShop*>(fieldMenu() ? fieldMenu()->pages().shop : nullptr);
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            shop = static_cast<world::MSSShop*>(fieldMenu() ? fieldMenu()->pages().shop : nullptr);
+            return shop && fieldMenu()->currentPage() == shop && shop->phase() == world::MSSShop::kList;
+        },
+        300));
+    ASSERT_EQ(shop->currentItem(), orvtool::kSampleTonic);
+    const u32 beforeShop = gp.getMurnel();
+    ASSERT_TRUE(pad.press(kDecide));  // the quantity window, at one
+    ASSERT_EQ(shop->phase(), world::MSSShop::kQuantity);
+    ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDown));  // OK
+    ASSERT_TRUE(pad.press(kDecide));
+    EXPECT_EQ(gp.getMurnel(), beforeShop - orvtool::kSampleTonicPrice);
+    ASSERT_NE(gp.getItemBag()->find(orvtool::kSampleTonic), nullptr);
+    EXPECT_EQ(gp.getItemBag()->find(orvtool::kSampleTonic)->count, 1u);
+    // And the sword, the next entry (a new party's bare hands barely scratch the field's monsters).
+    ASSERT_TRUE(pad.waitUntil([&] { return shop->phase() == world::MSSShop::kList; }, 10));
+    ASSERT_TRUE(pad.press(kDown));
+    ASSERT_EQ(shop->currentItem(), orvtool::kSampleSword);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_EQ(shop->phase(), world::MSSShop::kQuantity);
+    ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDecide));
+    EXPECT_EQ(gp.getMurnel(), beforeShop - orvtool::kSampleTonicPrice - orvtool::kSampleSwordPrice);
+    ASSERT_NE(gp.getItemBag()->find(orvtool::kSampleSword), nullptr);
+    ASSERT_TRUE(pad.waitUntil([&] { return shop->phase() == world::MSSShop::kList; }, 10));
+    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("t00_00"); }, 300, 10));
+
+    // Checkpoint: with the shop closed, the town shows nothing of its windows where the
+    // quantity and the price stood.
+    EXPECT_TRUE(RegionMatches("town-after-shop", session.shownFrame(), black, 300, 120, 100, 70));
+
+    // The sword equipped from the field menu: equipment (the third command), the member, the
+    // right hand, the sword as its first candidate.
+    u8 member = 0;
+    while (member < pl::PlayerParty::kMemberCount && !party.getMember(member)->isActive()) ++member;
+    ASSERT_LT(member, pl::PlayerParty::kMemberCount);
+    ASSERT_TRUE(session.step(30));
+    ASSERT_TRUE(pad.press(kMenuKey));
+    world::WSMenu* menu = nullptr;
+    world::MSSRoot* root = nullptr;
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            menu = fieldMenu();
+            root = menu ? static_cast<world::MSSRoot*>(menu->pages().root) : nullptr;
+            return root && menu->currentPage() == root && root->phase() == world::MSSRoot::kInput;
+        },
+        200));
+    ASSERT_TRUE(session.step(40));
+    ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDecide));
+    for (u8 i = 0; i < member; ++i) ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDecide));
+    auto* equipment = static_cast<world::MSSEquipment*>(menu->pages().equipment);
+    ASSERT_TRUE(pad.waitUntil(
+        [&] { return menu->currentPage() == equipment && equipment->phase() == world::MSSEquipment::kSlots; }, 300));
+    EXPECT_EQ(equipment->member(), member);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([&] { return equipment->phase() == world::MSSEquipment::kCandidates; }, 5));
+    ASSERT_TRUE(pad.press(kDecide));
+    EXPECT_EQ(party.getMember(member)->getEquipment().get(pl::Equipment::kRightHand),
+              static_cast<s16>(orvtool::kSampleSword));
+    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("t00_00"); }, 400, 10)) << "the menu did not close";
+    // Checkpoint: with the menu closed, nothing of the equipment page stays above the town.
+    EXPECT_TRUE(RegionMatches("town-after-menu", session.shownFrame(), black, 0, 0, 480, 100));
+
+    // The asker, west and down of the start: its question, answered with decide.
+    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return place().x <= -8 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(kDown, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadAsker); }, 90))
+        << "the asker is not in reach from " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(talkThrough(orvtool::kRoadAsker, 1500)) << "the asker's question did not end";
+    EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kPrescmdFlagBank, orvtool::kPrescmdYesFlag) ||
+                evt::FlagManager::isOn(orvtool::kPrescmdFlagBank, orvtool::kPrescmdNoFlag));
+
+    // The innkeeper, from below it: a night costs its price.
+    const u32 beforeInn = gp.getMurnel();
+    ASSERT_TRUE(pad.holdUntil(kDown, [] { return place().z >= 14 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadInnkeeper); }, 90))
+        << "the innkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(talkThrough(orvtool::kRoadInnkeeper, 1500)) << "the inn did not end";
+    EXPECT_EQ(gp.getMurnel(), beforeInn - orvtool::kRoadInnPrice);
+    // Checkpoint: the inn's question and its windows have gone once the party walks again
+    // (the windows close over their few frames of animation).
+    ASSERT_TRUE(session.step(10));
+    EXPECT_TRUE(RegionMatches("town-after-inn", session.shownFrame(), black, 120, 276, 240, 44));
+
+    // The bell place north-west: standing on it brings the walker out.
+    EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag));
+    const orvtool::RoadBox& bell = orvtool::kRoadBellPlace;
+    // East clear of the townspeople, up to the bell's row, then west onto it.
+    ASSERT_TRUE(pad.holdUntil(kRight, [] { return place().x >= -10 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(kUp, [&] { return place().z <= (bell.z0 + bell.z1) / 2 * kOne; }, 90))
+        << "stopped at " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(pad.holdUntil(
+        kLeft, [] { return evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag); }, 60))
+        << "the bell place did not start from " << place().x / kOne << ", " << place().z / kOne;
+    EXPECT_STREQ(mapName().c_str(), "t00_00");
+    EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag));
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 600)) << "the walker's event did not end";
+
+    // Down to the exit's row, then west out of the town: the field f01 at its arrival.
+    ASSERT_TRUE(pad.holdUntil(kDown, [] { return place().z >= -1 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return mapName() == "f01"; }, 300)) << "the town's exit did not lead out";
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("f01"); }, 300));
+    EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kRoadArrivedFlag));
+    EXPECT_EQ(place().x, orvtool::kRoadFieldArrival[0] * kOne);
+    EXPECT_EQ(place().z, orvtool::kRoadFieldArrival[2] * kOne);
+    ASSERT_TRUE(session.step(30));
+    keep(session, "field");
+    // Checkpoint: the field on arrival likewise: nothing above its ground, no window or text
+    // left over from the town between the corner panels.
+    EXPECT_TRUE(RegionMatches("field-above", session.shownFrame(), black, 0, 0, 480, 130));
+    EXPECT_TRUE(RegionMatches("field-bottom", session.shownFrame(), black, 120, 276, 240, 44));
+
+    // The save, from the field menu's save page into the first slot.
+    const FixedVec3 saved = place();
+    const u32 savedMoney = gp.getMurnel();
+    const s32 savedHp = party.getMember(member)->getHp().current;
+    ASSERT_TRUE(pad.press(kMenuKey));
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            menu = fieldMenu();
+            root = menu ? static_cast<world::MSSRoot*>(menu->pages().root) : nullptr;
+            return root && menu->currentPage() == root && root->phase() == world::MSSRoot::kInput;
+        },
+        200));
+    keep(session, "menu");
+    // Checkpoint: the field menu's first command rows hold text in the normal text colour,
+    // where the field showed none.
+    {
+        const Picture atMenu = session.shownFrame();
+        const u32 normal = Emu2dTextColour(1);
+        EXPECT_GT(CountColour(atMenu, 298, 10, 152, 26, normal), 0) << "Items";
+        EXPECT_GT(CountColour(atMenu, 298, 50, 152, 26, normal), 0) << "Magic";
+    }
+    for (u32 row = 0; row < world::MSSRoot::rowOf(world::kSubMenuSave); ++row) ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDecide));
+    auto* save = static_cast<world::MSSSave*>(menu->pages().save);
+    ASSERT_TRUE(pad.waitUntil(
+        [&] { return menu->currentPage() == save && save->phase() == world::MSSSave::kChoose; }, 200))
+        << "the save page did not open";
+    keep(session, "save-page");
+    ASSERT_EQ(save->selectedRow(), 0u);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_EQ(save->phase(), world::MSSSave::kAskSave);
+    // The question's cursor starts on No: left to Yes, then decide.
+    ASSERT_TRUE(pad.press(kLeft));
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([&] { return save->phase() == world::MSSSave::kReport; }, 300));
+    EXPECT_EQ(save->saveOutcome(), 1);
+    keep(session, "saved");
+    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("f01"); }, 300, 10)) << "the menu did not close";
+
+    // Walking to and fro until a random battle comes.
+    bool right = true;
+    for (int leg = 0; leg < 40 && !inPart(kBattlePart); ++leg, right = !right)
+        pad.holdUntil(right ? kRight : kLeft, [] { return inPart(kBattlePart); }, 30);
+    ASSERT_TRUE(inPart(kBattlePart)) << "no random battle came";
+    btl::BattleRun* run = btl::BattlePart::instance().run();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(pad.waitUntil([&] { return run->commands.takesInput(); }, 600));
+    ASSERT_TRUE(session.step(10));
+    keep(session, "battle");
+    // Checkpoint: the battle's upper band is dark above the stage.
+    EXPECT_TRUE(RegionMatches("battle-above", session.shownFrame(), black, 0, 0, 480, 60));
+
+    // The first decide chooses Fight and opens the choice of its target.
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_EQ(run->commands.choosingMode(), 1)
+        << "decide did not choose Fight; the command list shows "
+        << static_cast<int>(btl::Battle2D::instance()->lists.list.shownCount()) << " entries";
+
+    // Decide chooses Fight and the monster under the cursor for each member, then turns the
+    // result pages; the victory shows before the field comes back.
+    LastBattleResult = kBattleResultLost;
+    bool sawVictory = false;
+    ASSERT_TRUE(pad.tapUntil(
+        kDecide,
+        [&] {
+            if (session.frame() % 50 == 0) { session.saveShownFrame(outputDir() + "/b" + std::to_string(session.frame()) + ".png"); }
+            if (!sawVictory && inPart(kBattlePart) && LastBattleResult == kBattleResultWon) {
+                sawVictory = true;
+                keep(session, "victory");
+            }
+            return walkingOn("f01");
+        },
+        4000, 8))
+        << "the battle did not end";
+    EXPECT_TRUE(sawVictory);
+    EXPECT_EQ(LastBattleResult, kBattleResultWon);
+
+    // The tonic used on the party's member from the field menu's items page. The member comes
+    // out of this battle unhurt: the tonic is spent all the same and HP stays full (the tonic
+    // healing a hurt member is the item-menu play-through's). The spent entry stays in the bag
+    // with count 0 until the bag is next compacted.
+    // The walking state refuses the menu key for its first frames.
+    ASSERT_TRUE(session.step(30));
+    ASSERT_TRUE(pad.press(kMenuKey));
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            menu = fieldMenu();
+            root = menu ? static_cast<world::MSSRoot*>(menu->pages().root) : nullptr;
+            return root && menu->currentPage() == root && root->phase() == world::MSSRoot::kInput;
+        },
+        200));
+    ASSERT_TRUE(pad.press(kDecide));  // Items, the first command
+    auto* items = static_cast<world::MSSItem*>(menu->pages().item);
+    ASSERT_TRUE(pad.waitUntil(
+        [&] { return menu->currentPage() == items && items->phase() == world::MSSItem::kNormalList; }, 200));
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_EQ(items->phase(), world::MSSItem::kTargets);
+    for (int i = 0; i < 5 && items->chosenMember() != member; ++i) ASSERT_TRUE(pad.press(kDown));
+    ASSERT_EQ(items->chosenMember(), member);
+    ASSERT_TRUE(pad.press(kDecide));
+    const CurMaxValue& hp = party.getMember(member)->getHp();
+    EXPECT_EQ(hp.current, hp.maximum);
+    const ItemBagEntry* tonic = gp.getItemBag()->find(orvtool::kSampleTonic);
+    EXPECT_TRUE(tonic == nullptr || tonic->count == 0) << "the tonic was not used";
+    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("f01"); }, 400, 10)) << "the menu did not close";
+
+    // The field's exit, north of the arrival, back to the town.
+    ASSERT_TRUE(pad.holdUntil(place().x < 0 ? kRight : kLeft, [] { return std::abs(place().x) < 2 * kOne; }, 200));
+    ASSERT_TRUE(pad.holdUntil(kUp, [] { return mapName() == "t00_00"; }, 200)) << "the field's exit did not lead back";
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 300));
+    EXPECT_EQ(place().x, orvtool::kRoadTownArrival[0] * kOne);
+    EXPECT_EQ(place().z, orvtool::kRoadTownArrival[2] * kOne);
+
+    // The soft reset, the logos again and the title, where Load now stands below New game.
+    ASSERT_TRUE(pad.press(kSoftReset, 2));
+    ASSERT_TRUE(pad.waitUntil([] { return inPart(part::TitlePart::kPartId); }, 2000));
+    ASSERT_TRUE(session.step(40));
+    keep(session, "title-again");
+    title::TitleContents* contents = part::TitlePart::instance().record()->contents();
+    ASSERT_NE(contents, nullptr);
+    for (int i = 0; i < 4 && contents->selected() != title::kEntryLoad; ++i) ASSERT_TRUE(pad.press(kDown));
+    ASSERT_EQ(contents->selected(), title::kEntryLoad);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([] { return inPart(part::LoadDisplayPart::kPartId); }, 200));
+    world::MSSLoad* load = nullptr;
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            load = part::LoadDisplayPart::instance().loadPage();
+            return load && load->phase() == world::MSSLoad::kChoose;
+        },
+        200));
+    EXPECT_EQ(load->selectedRow(), 0u);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_EQ(load->phase(), world::MSSLoad::kAsk);
+    ASSERT_TRUE(pad.press(kLeft));
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("f01"); }, 600)) << "the save did not load";
+    keep(session, "loaded");
+    EXPECT_EQ(place().x, saved.x);
+    EXPECT_EQ(place().z, saved.z);
+    EXPECT_EQ(gp.getMurnel(), savedMoney);
+    for (u8 o = 0; o < pl::PlayerParty::kMemberCount; ++o)
+        EXPECT_EQ(party.getMember(o)->isActive(), o == member) << "member " << int{o};
+    EXPECT_EQ(party.getMember(member)->getHp().current, savedHp);
+    EXPECT_EQ(party.getMember(member)->getEquipment().get(pl::Equipment::kRightHand),
+              static_cast<s16>(orvtool::kSampleSword));
+    EXPECT_TRUE(RegionMatches("loaded-above", session.shownFrame(), black, 0, 0, 480, 130));
+}
+
+}  // namespace
