@@ -390,7 +390,6 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.tapUntil(
         kDecide,
         [&] {
-            if (session.frame() % 50 == 0) { session.saveShownFrame(outputDir() + "/b" + std::to_string(session.frame()) + ".png"); }
             if (!sawVictory && inPart(kBattlePart) && LastBattleResult == kBattleResultWon) {
                 sawVictory = true;
                 keep(session, "victory");

@@ -59,7 +59,6 @@ void AddMenuHostSample(SampleTree& tree)
         for (s32 motion : {1111, 1112, 1113}) motions.push_back({character, motion, 30});
     tree.putFile("MOTION_MENU.dat", menutool::WriteMenuMotionArchive(motions));
     tree.addMessages("morvo_item.msd", {{1, {u"Potion"}}, {2, {u"Restores 50 HP to one member."}}});
-    tree.addMessages("morvo_ability.msd", {{1, {u"Attack"}}});
     // Record 0 is the fallback location.
     tree.putFile("morvo_savepoint.bbd",
                  menutool::WriteSavePointTable({{"t00", kTownLocation}, {"f01", kFieldLocation}, {"clear", kClearedLocation}}));

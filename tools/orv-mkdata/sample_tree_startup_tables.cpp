@@ -23,7 +23,9 @@ constexpr u16 kPotionHp = 50;
 constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
 constexpr u16 kAbilityShowsWeapons = 1u << 5;  // the member's weapons are out while it acts
 constexpr u8 kMagicInField = 1u << 5;
-constexpr u32 kAttackName = 1;  // "Attack" of morvo_ability.msd
+// "Attack" of morvo_ability.msd. Message numbers are shared by every loaded message file, so
+// it must not be one the item names use (item 1's "Potion" is message 1).
+constexpr u32 kAttackName = 62010;
 constexpr s32 kTargetOtherOne = 0x0002;
 constexpr s32 kTargetTypeOneOpponent = 0;
 }  // namespace
@@ -138,6 +140,7 @@ void AddStartupTablesSample(SampleTree& tree)
     tree.putFile("player.chaindata.lz", WritePlayerChainData(players));
     tree.putFile("monster_refer.bbd.lz", LzCompress(refer));
     tree.putFile("achievement_param.bbd", WriteAchievementParamFile({}));
+    tree.addMessages("morvo_ability.msd", {{kAttackName, {u"Attack"}}});
 }
 
 }  // namespace orvtool
