@@ -1,5 +1,7 @@
 // The script models: slots, loading steps, placing, fades and visibility, and the palette
 // flasher beside them.
+#include <cstdint>
+
 #include "tests/user/battle/script/script_fixture.h"
 #include "user/battle/script/battle_event_symbol.h"
 
@@ -121,6 +123,9 @@ End
     EXPECT_EQ(btl::DegreesToAngle(368640), 16384);
     EXPECT_EQ(btl::DegreesToAngle(4096), 182);  // 182.04 steps
     EXPECT_EQ(btl::DegreesToAngle(360 * 4096), 0);
+    // A script's angle may be any 32-bit value: 524,288 degrees less a step wraps like any other.
+    EXPECT_EQ(btl::DegreesToAngle(INT32_MAX), 23302);
+    EXPECT_EQ(btl::DegreesToAngle(INT32_MIN), 42234);
 }
 
 TEST_F(ScriptTest, PlaceWithShadowDerivesTheShadowFromTheHeight)
