@@ -19,11 +19,11 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
+#include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "tools/orv-mkdata/sample_tree_road.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
-#include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
@@ -42,12 +42,12 @@
 #include "user/title/title_contents.h"
 #include "user/title/title_part.h"
 #include "user/world/object/character_object.h"
+#include "user/world/state/user/menu/mss_root.h"
 #include "user/world/state/user/menu/page/equipment/mss_equipment.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
 #include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/page/save/mss_save.h"
 #include "user/world/state/user/menu/page/shop/mss_shop.h"
-#include "user/world/state/user/menu/mss_root.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_nodes.h"
@@ -194,8 +194,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
 
     // The caller, west and up of the start: its greeting, its purse, then the cut-scene.
     const u32 moneyAtStart = gp.getMurnel();
-    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return place().x <= -8 * kOne; }, 60));
-    ASSERT_TRUE(pad.holdUntil(kUp, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadCaller); }, 60))
+    ASSERT_TRUE(pad.holdUntil(
+        kLeft, [] { return place().x <= -8 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(
+        kUp, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadCaller); }, 60))
         << "the caller is not in reach from " << place().x / kOne << ", " << place().z / kOne;
     bool cutscene = false;
     ASSERT_TRUE(talkThrough(orvtool::kRoadCaller, 3000, &cutscene)) << "the caller's talk did not end";
@@ -204,7 +206,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kRoadPurseFlag));
 
     // The shopkeeper below the start: one tonic bought with the purse's money.
-    ASSERT_TRUE(pad.holdUntil(kDown, [] { return talkEntry() == static_cast<s32>(orvtool::kSampleShopCast); }, 60))
+    ASSERT_TRUE(pad.holdUntil(
+        kDown, [] { return talkEntry() == static_cast<s32>(orvtool::kSampleShopCast); }, 60))
         << "the shopkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
     ASSERT_TRUE(pad.press(kDecide));
     auto* shop = static_cast<world::MSSShop*>(fieldMenu() ? fieldMenu()->pages().shop : nullptr);
@@ -236,7 +239,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(gp.getMurnel(), beforeShop - orvtool::kSampleTonicPrice - orvtool::kSampleSwordPrice);
     ASSERT_NE(gp.getItemBag()->find(orvtool::kSampleSword), nullptr);
     ASSERT_TRUE(pad.waitUntil([&] { return shop->phase() == world::MSSShop::kList; }, 10));
-    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("t00_00"); }, 300, 10));
+    ASSERT_TRUE(pad.tapUntil(
+        kCancel, [] { return walkingOn("t00_00"); }, 300, 10));
 
     // Checkpoint: with the shop closed, the town shows nothing of its windows where the
     // quantity and the price stood.
@@ -248,16 +252,20 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     while (member < pl::PlayerParty::kMemberCount && !party.getMember(member)->isActive()) ++member;
     ASSERT_LT(member, pl::PlayerParty::kMemberCount);
     ASSERT_TRUE(session.step(30));
-    ASSERT_TRUE(pad.press(kMenuKey));
     world::WSMenu* menu = nullptr;
     world::MSSRoot* root = nullptr;
-    ASSERT_TRUE(pad.waitUntil(
-        [&] {
-            menu = fieldMenu();
-            root = menu ? static_cast<world::MSSRoot*>(menu->pages().root) : nullptr;
-            return root && menu->currentPage() == root && root->phase() == world::MSSRoot::kInput;
-        },
-        200));
+    // The menu key, then the wait until the menu's first page takes input.
+    auto openMenu = [&] {
+        return pad.press(kMenuKey) && pad.waitUntil(
+                                          [&] {
+                                              menu = fieldMenu();
+                                              root = menu ? static_cast<world::MSSRoot*>(menu->pages().root) : nullptr;
+                                              return root && menu->currentPage() == root &&
+                                                     root->phase() == world::MSSRoot::kInput;
+                                          },
+                                          200);
+    };
+    ASSERT_TRUE(openMenu());
     ASSERT_TRUE(session.step(40));
     ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDown));
@@ -273,13 +281,17 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.press(kDecide));
     EXPECT_EQ(party.getMember(member)->getEquipment().get(pl::Equipment::kRightHand),
               static_cast<s16>(orvtool::kSampleSword));
-    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("t00_00"); }, 400, 10)) << "the menu did not close";
+    ASSERT_TRUE(pad.tapUntil(
+        kCancel, [] { return walkingOn("t00_00"); }, 400, 10))
+        << "the menu did not close";
     // Checkpoint: with the menu closed, nothing of the equipment page stays above the town.
     EXPECT_TRUE(RegionMatches("town-after-menu", session.shownFrame(), black, 0, 0, 480, 100));
 
     // The asker, west and down of the start: its question, answered with decide.
-    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return place().x <= -8 * kOne; }, 60));
-    ASSERT_TRUE(pad.holdUntil(kDown, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadAsker); }, 90))
+    ASSERT_TRUE(pad.holdUntil(
+        kLeft, [] { return place().x <= -8 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(
+        kDown, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadAsker); }, 90))
         << "the asker is not in reach from " << place().x / kOne << ", " << place().z / kOne;
     ASSERT_TRUE(talkThrough(orvtool::kRoadAsker, 1500)) << "the asker's question did not end";
     EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kPrescmdFlagBank, orvtool::kPrescmdYesFlag) ||
@@ -287,8 +299,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
 
     // The innkeeper, from below it: a night costs its price.
     const u32 beforeInn = gp.getMurnel();
-    ASSERT_TRUE(pad.holdUntil(kDown, [] { return place().z >= 14 * kOne; }, 60));
-    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadInnkeeper); }, 90))
+    ASSERT_TRUE(pad.holdUntil(
+        kDown, [] { return place().z >= 14 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(
+        kLeft, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadInnkeeper); }, 90))
         << "the innkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
     ASSERT_TRUE(talkThrough(orvtool::kRoadInnkeeper, 1500)) << "the inn did not end";
     EXPECT_EQ(gp.getMurnel(), beforeInn - orvtool::kRoadInnPrice);
@@ -301,8 +315,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag));
     const orvtool::RoadBox& bell = orvtool::kRoadBellPlace;
     // East clear of the townspeople, up to the bell's row, then west onto it.
-    ASSERT_TRUE(pad.holdUntil(kRight, [] { return place().x >= -10 * kOne; }, 60));
-    ASSERT_TRUE(pad.holdUntil(kUp, [&] { return place().z <= (bell.z0 + bell.z1) / 2 * kOne; }, 90))
+    ASSERT_TRUE(pad.holdUntil(
+        kRight, [] { return place().x >= -10 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(
+        kUp, [&] { return place().z <= (bell.z0 + bell.z1) / 2 * kOne; }, 90))
         << "stopped at " << place().x / kOne << ", " << place().z / kOne;
     ASSERT_TRUE(pad.holdUntil(
         kLeft, [] { return evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag); }, 60))
@@ -312,8 +328,11 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 600)) << "the walker's event did not end";
 
     // Down to the exit's row, then west out of the town: the field f01 at its arrival.
-    ASSERT_TRUE(pad.holdUntil(kDown, [] { return place().z >= -1 * kOne; }, 60));
-    ASSERT_TRUE(pad.holdUntil(kLeft, [] { return mapName() == "f01"; }, 300)) << "the town's exit did not lead out";
+    ASSERT_TRUE(pad.holdUntil(
+        kDown, [] { return place().z >= -1 * kOne; }, 60));
+    ASSERT_TRUE(pad.holdUntil(
+        kLeft, [] { return mapName() == "f01"; }, 300))
+        << "the town's exit did not lead out";
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("f01"); }, 300));
     EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kRoadArrivedFlag));
     EXPECT_EQ(place().x, orvtool::kRoadFieldArrival[0] * kOne);
@@ -329,14 +348,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     const FixedVec3 saved = place();
     const u32 savedMoney = gp.getMurnel();
     const s32 savedHp = party.getMember(member)->getHp().current;
-    ASSERT_TRUE(pad.press(kMenuKey));
-    ASSERT_TRUE(pad.waitUntil(
-        [&] {
-            menu = fieldMenu();
-            root = menu ? static_cast<world::MSSRoot*>(menu->pages().root) : nullptr;
-            return root && menu->currentPage() == root && root->phase() == world::MSSRoot::kInput;
-        },
-        200));
+    ASSERT_TRUE(openMenu());
     keep(session, "menu");
     // Checkpoint: the field menu's first command rows hold text in the normal text colour,
     // where the field showed none.
@@ -349,8 +361,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     for (u32 row = 0; row < world::MSSRoot::rowOf(world::kSubMenuSave); ++row) ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDecide));
     auto* save = static_cast<world::MSSSave*>(menu->pages().save);
-    ASSERT_TRUE(pad.waitUntil(
-        [&] { return menu->currentPage() == save && save->phase() == world::MSSSave::kChoose; }, 200))
+    ASSERT_TRUE(
+        pad.waitUntil([&] { return menu->currentPage() == save && save->phase() == world::MSSSave::kChoose; }, 200))
         << "the save page did not open";
     keep(session, "save-page");
     ASSERT_EQ(save->selectedRow(), 0u);
@@ -362,12 +374,15 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.waitUntil([&] { return save->phase() == world::MSSSave::kReport; }, 300));
     EXPECT_EQ(save->saveOutcome(), 1);
     keep(session, "saved");
-    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("f01"); }, 300, 10)) << "the menu did not close";
+    ASSERT_TRUE(pad.tapUntil(
+        kCancel, [] { return walkingOn("f01"); }, 300, 10))
+        << "the menu did not close";
 
     // Walking to and fro until a random battle comes.
     bool right = true;
     for (int leg = 0; leg < 40 && !inPart(kBattlePart); ++leg, right = !right)
-        pad.holdUntil(right ? kRight : kLeft, [] { return inPart(kBattlePart); }, 30);
+        pad.holdUntil(
+            right ? kRight : kLeft, [] { return inPart(kBattlePart); }, 30);
     ASSERT_TRUE(inPart(kBattlePart)) << "no random battle came";
     btl::BattleRun* run = btl::BattlePart::instance().run();
     ASSERT_NE(run, nullptr);
@@ -407,14 +422,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     // with count 0 until the bag is next compacted.
     // The walking state refuses the menu key for its first frames.
     ASSERT_TRUE(session.step(30));
-    ASSERT_TRUE(pad.press(kMenuKey));
-    ASSERT_TRUE(pad.waitUntil(
-        [&] {
-            menu = fieldMenu();
-            root = menu ? static_cast<world::MSSRoot*>(menu->pages().root) : nullptr;
-            return root && menu->currentPage() == root && root->phase() == world::MSSRoot::kInput;
-        },
-        200));
+    ASSERT_TRUE(openMenu());
     ASSERT_TRUE(pad.press(kDecide));  // Items, the first command
     auto* items = static_cast<world::MSSItem*>(menu->pages().item);
     ASSERT_TRUE(pad.waitUntil(
@@ -428,11 +436,16 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(hp.current, hp.maximum);
     const ItemBagEntry* tonic = gp.getItemBag()->find(orvtool::kSampleTonic);
     EXPECT_TRUE(tonic == nullptr || tonic->count == 0) << "the tonic was not used";
-    ASSERT_TRUE(pad.tapUntil(kCancel, [] { return walkingOn("f01"); }, 400, 10)) << "the menu did not close";
+    ASSERT_TRUE(pad.tapUntil(
+        kCancel, [] { return walkingOn("f01"); }, 400, 10))
+        << "the menu did not close";
 
     // The field's exit, north of the arrival, back to the town.
-    ASSERT_TRUE(pad.holdUntil(place().x < 0 ? kRight : kLeft, [] { return std::abs(place().x) < 2 * kOne; }, 200));
-    ASSERT_TRUE(pad.holdUntil(kUp, [] { return mapName() == "t00_00"; }, 200)) << "the field's exit did not lead back";
+    ASSERT_TRUE(pad.holdUntil(
+        place().x < 0 ? kRight : kLeft, [] { return std::abs(place().x) < 2 * kOne; }, 200));
+    ASSERT_TRUE(pad.holdUntil(
+        kUp, [] { return mapName() == "t00_00"; }, 200))
+        << "the field's exit did not lead back";
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 300));
     EXPECT_EQ(place().x, orvtool::kRoadTownArrival[0] * kOne);
     EXPECT_EQ(place().z, orvtool::kRoadTownArrival[2] * kOne);
