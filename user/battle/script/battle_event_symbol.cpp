@@ -177,7 +177,7 @@ void BattleEventSymbol::updateVisibility(bool hideAll)
 
 u16 DegreesToAngle(Fixed32 degrees)
 {
-    // In 128 bits: a script's angle can be any 32-bit value, and beyond about ±2,900 turns the
+    // In 128 bits: a script's angle can be any 32-bit value, and beyond about ±2,880 degrees the
     // product leaves 64 bits. The angle wraps to 16 bits either way.
     const __int128 product = static_cast<__int128>(degrees) * 781874935307LL;
     return static_cast<u16>(static_cast<s64>(((product >> 32) + 2048) >> 12));
