@@ -1,14 +1,15 @@
 // The sample game's whole road played with the pad alone, on the program's main loop over the
 // sample tree: the title, New game and the difficulty into the town t00_00; a talk with each
 // townsperson (the caller's purse and cut-scene, the shopkeeper's tonic and sword, the asker's
-// question, a night at the inn); the sword equipped from the field menu; the bell place; out by
-// the town's west exit to the field f01; a save from the field menu's save page; a walk into a
-// random battle, fought by decide to its victory; the tonic used from the field menu; the
-// field's exit back to the town; the soft reset to the title, whose Load entry (a save from
-// the save page is not a suspend save, so the title offers Load, not Continue) brings the
-// party back where it saved. Pictures are checked at the title, in the town, the field, the
-// field menu, the battle and after the load, against the sample's own screens or against
-// regions whose colour is known (the dark clear colour, the normal text colour).
+// question, a night at the inn); the sword equipped from the field menu; the bell place; the
+// town's save point east of the start, its first visit's message, and a save from the field
+// menu's save page there; out by the town's west exit to the field f01; a walk into a random
+// battle, fought by decide to its victory; the tonic used from the field menu; the field's exit
+// back to the town; the soft reset to the title, whose Load entry (a save from the save page is
+// not a suspend save, so the title offers Load, not Continue) brings the party back onto the
+// save point. Pictures are checked at the title, in the town, the field menu, the field, the
+// battle and after the load, against the sample's own screens or against regions whose colour
+// is known (the dark clear colour, the normal text colour).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
 #include "user/item/data/item_bag.h"
+#include "user/menu/message_window.h"
 #include "user/part/main/difficulty_part.h"
 #include "user/part/main/load_display_part.h"
 #include "user/part/main/new_game_init_part.h"
@@ -42,6 +44,7 @@
 #include "user/title/title_contents.h"
 #include "user/title/title_part.h"
 #include "user/world/object/character_object.h"
+#include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/user/menu/mss_root.h"
 #include "user/world/state/user/menu/page/equipment/mss_equipment.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
@@ -86,6 +89,12 @@ FixedVec3 place()
 {
     const object::MapObject* p = object::findMapObjectByName("player", object::PCObject::classTypeId());
     return p ? p->moGetPosition() : FixedVec3{1 << 30, 0, 1 << 30};
+}
+// The party's feet inside the box (its edges excluded).
+bool inside(const orvtool::RoadBox& box)
+{
+    const FixedVec3 p = place();
+    return p.x > box.x0 * kOne && p.x < box.x1 * kOne && p.z > box.z0 * kOne && p.z < box.z1 * kOne;
 }
 s32 talkEntry() { return WorldPart::instance().eventNode().eventEntry; }
 world::WSMenu* fieldMenu()
@@ -327,31 +336,50 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag));
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 600)) << "the walker's event did not end";
 
-    // Down to the exit's row, then west out of the town: the field f01 at its arrival.
+    // The save point east of the start. The walker the bell place brought out ends its short
+    // path at kSampleNpcEnd, on the save point's row, and stands there: the walking state keeps
+    // the party's touch sphere and each townsperson's (radius 4 each) apart along the line
+    // between their centres, so a party running straight east on that row stops 8 units short
+    // of the walker (about x -2) and never reaches the point. The way goes round north of the
+    // townspeople instead: up, east to the point's column, then down onto it.
+    const orvtool::RoadBox& savePlace = orvtool::kRoadSavePlace;
+    constexpr s32 kNorthRow = -32;  // well clear of the talker, the walker and the bell place
     ASSERT_TRUE(pad.holdUntil(
-        kDown, [] { return place().z >= -1 * kOne; }, 60));
+        kUp, [] { return place().z <= kNorthRow * kOne; }, 60))
+        << "stopped at " << place().x / kOne << ", " << place().z / kOne;
     ASSERT_TRUE(pad.holdUntil(
-        kLeft, [] { return mapName() == "f01"; }, 300))
-        << "the town's exit did not lead out";
-    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("f01"); }, 300));
-    EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kRoadArrivedFlag));
-    EXPECT_EQ(place().x, orvtool::kRoadFieldArrival[0] * kOne);
-    EXPECT_EQ(place().z, orvtool::kRoadFieldArrival[2] * kOne);
-    ASSERT_TRUE(session.step(30));
-    keep(session, "field");
-    // Checkpoint: the field on arrival likewise: nothing above its ground, no window or text
-    // left over from the town between the corner panels.
-    EXPECT_TRUE(RegionMatches("field-above", session.shownFrame(), black, 0, 0, 480, 130));
-    EXPECT_TRUE(RegionMatches("field-bottom", session.shownFrame(), black, 120, 276, 240, 44));
+        kRight, [&] { return place().x >= (savePlace.x0 + savePlace.x1) / 2 * kOne; }, 90))
+        << "stopped at " << place().x / kOne << ", " << place().z / kOne;
+    // The first visit stops the party on the point for its message.
+    ASSERT_TRUE(pad.holdUntil(
+        kDown, [] { return worldState() == "1stsp"; }, 90))
+        << "no save point's message on the way down; stopped at " << place().x / kOne << ", " << place().z / kOne;
+    EXPECT_TRUE(inside(savePlace)) << place().x / kOne << ", " << place().z / kOne;
+    menu::MessageWindow* pointWindow = world::wsMessageWindow(&WorldPart::instance().eventNode());
+    ASSERT_NE(pointWindow, nullptr);
+    ASSERT_TRUE(pad.waitUntil([&] { return pointWindow->text() != nullptr && pointWindow->isMessageEnd(); }, 300))
+        << "the save point's message did not show";
+    EXPECT_EQ(pointWindow->text()->dgsmGetMessageNo(), static_cast<s32>(orvtool::kRoadSavePointMessage));
+    keep(session, "save-point");
+    // Checkpoint: the window's first line holds the message's text in the highlight colour
+    // (yellow, entry 8 of the text colours).
+    constexpr u32 kHighlightText = 8;
+    EXPECT_GT(CountColour(session.shownFrame(), 8, 248, 464, 28, Emu2dTextColour(kHighlightText)), 0)
+        << "the message's text";
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 60)) << "the save point's message did not close";
+    EXPECT_TRUE(inside(savePlace));
 
-    // The save, from the field menu's save page into the first slot.
+    // The save, from the field menu's save page into the first slot (the walking state refuses
+    // the menu key for its first frames).
+    ASSERT_TRUE(session.step(30));
     const FixedVec3 saved = place();
     const u32 savedMoney = gp.getMurnel();
     const s32 savedHp = party.getMember(member)->getHp().current;
     ASSERT_TRUE(openMenu());
     keep(session, "menu");
     // Checkpoint: the field menu's first command rows hold text in the normal text colour,
-    // where the field showed none.
+    // where the town showed none.
     {
         const Picture atMenu = session.shownFrame();
         const u32 normal = Emu2dTextColour(1);
@@ -375,8 +403,34 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(save->saveOutcome(), 1);
     keep(session, "saved");
     ASSERT_TRUE(pad.tapUntil(
-        kCancel, [] { return walkingOn("f01"); }, 300, 10))
+        kCancel, [] { return walkingOn("t00_00"); }, 300, 10))
         << "the menu did not close";
+
+    // Back round north of the townspeople, west past the bell place's column, down to the exit's
+    // row, then west out of the town: the field f01 at its arrival.
+    constexpr s32 kWestColumn = -30;  // between the bell place and the town's exit
+    ASSERT_TRUE(pad.holdUntil(
+        kUp, [] { return place().z <= kNorthRow * kOne; }, 60))
+        << "stopped at " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(pad.holdUntil(
+        kLeft, [] { return place().x <= kWestColumn * kOne; }, 90))
+        << "stopped at " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(pad.holdUntil(
+        kDown, [] { return place().z >= -1 * kOne; }, 60))
+        << "stopped at " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(pad.holdUntil(
+        kLeft, [] { return mapName() == "f01"; }, 300))
+        << "the town's exit did not lead out";
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("f01"); }, 300));
+    EXPECT_TRUE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kRoadArrivedFlag));
+    EXPECT_EQ(place().x, orvtool::kRoadFieldArrival[0] * kOne);
+    EXPECT_EQ(place().z, orvtool::kRoadFieldArrival[2] * kOne);
+    ASSERT_TRUE(session.step(30));
+    keep(session, "field");
+    // Checkpoint: the field on arrival likewise: nothing above its ground, no window or text
+    // left over from the town between the corner panels.
+    EXPECT_TRUE(RegionMatches("field-above", session.shownFrame(), black, 0, 0, 480, 130));
+    EXPECT_TRUE(RegionMatches("field-bottom", session.shownFrame(), black, 120, 276, 240, 44));
 
     // Walking to and fro until a random battle comes.
     bool right = true;
@@ -473,8 +527,11 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_EQ(load->phase(), world::MSSLoad::kAsk);
     ASSERT_TRUE(pad.press(kLeft));
     ASSERT_TRUE(pad.press(kDecide));
-    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("f01"); }, 600)) << "the save did not load";
+    ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 600))
+        << "the save did not load into the town; the map is " << mapName();
     keep(session, "loaded");
+    EXPECT_STREQ(mapName().c_str(), "t00_00");
+    EXPECT_TRUE(inside(savePlace)) << place().x / kOne << ", " << place().z / kOne;
     EXPECT_EQ(place().x, saved.x);
     EXPECT_EQ(place().z, saved.z);
     EXPECT_EQ(gp.getMurnel(), savedMoney);
