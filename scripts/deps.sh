@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the game and the tests need (only what is missing).
 set -euo pipefail
 pkgs=(
-  cmake ninja-build ccache clang libclang-rt-14-dev pkg-config g++
+  cmake ninja-build ccache clang libclang-rt-14-dev lld pkg-config g++
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgl-dev libgl1-mesa-dri libgl1-mesa-dev mesa-utils
