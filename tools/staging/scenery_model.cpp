@@ -59,8 +59,9 @@ public:
     SolidWriter(DisplayList& dl, u32 shift) : dl_(dl), shift_(shift) {}
     void face(u16 rgb, const Normal& n, std::initializer_list<Vec> corners)
     {
-        dl_.colour(SceneryShade(rgb, n.x, n.y, n.z));
+        // The normal first: a normal command resets the vertex colour as lighting would.
         dl_.normal(n.x * 511 / kOne, n.y * 511 / kOne, n.z * 511 / kOne);
+        dl_.colour(SceneryShade(rgb, n.x, n.y, n.z));
         dl_.begin(corners.size() == 4 ? kQuads : kTriangles);
         for (const Vec& v : corners) dl_.vertex(s(v.x), s(v.y), s(v.z));
         dl_.end();
@@ -117,14 +118,15 @@ void WritePyramid(SolidWriter& w, const SceneryPyramid& p)
 
 // A textured flat rectangle at height y; texture coordinates follow the ground position, so
 // neighbouring rectangles and chips join without a seam.
-void WriteGroundRect(DisplayList& dl, u32 shift, const SceneryRect& r, s32 y, s32 span, s32 originX, s32 originZ)
+void WriteGroundRect(DisplayList& dl, u32 shift, const SceneryRect& r, s32 y, s32 span, s32 originX, s32 originZ,
+                     u16 tint)
 {
     const auto st = [span](s32 v, s32 origin) {
         const s64 texels16 = static_cast<s64>(v - origin) * kSceneryTextureSide * 16 / span;
         return static_cast<s16>(texels16);
     };
     const auto s = [shift](s32 v) { return static_cast<s16>(v >> shift); };
-    dl.normal(0, 511, 0).begin(kQuads);
+    dl.normal(0, 511, 0).colour(tint).begin(kQuads);
     dl.texCoord(st(r.x0, originX), st(r.z0, originZ)).vertex(s(r.x0), s(y), s(r.z0));
     dl.texCoord(st(r.x0, originX), st(r.z1, originZ)).vertex(s(r.x0), s(y), s(r.z1));
     dl.texCoord(st(r.x1, originX), st(r.z1, originZ)).vertex(s(r.x1), s(y), s(r.z1));
@@ -267,11 +269,10 @@ std::vector<u8> SceneryModel(const SceneryDesc& d)
     DisplayList ground, paths, solids;
     if (d.groundHalf > 0) {
         const s32 h = d.groundHalf;
-        ground.colour(d.groundTint);
-        WriteGroundRect(ground, shift, {-h, -h, h, h}, 0, d.textureSpan, origin, origin);
+        WriteGroundRect(ground, shift, {-h, -h, h, h}, 0, d.textureSpan, origin, origin, d.groundTint);
     }
-    paths.colour(0x7FFF);
-    for (const SceneryRect& r : d.paths) WriteGroundRect(paths, shift, r, kPathLift, d.textureSpan, origin, origin);
+    for (const SceneryRect& r : d.paths)
+        WriteGroundRect(paths, shift, r, kPathLift, d.textureSpan, origin, origin, 0x7FFF);
     SolidWriter w(solids, shift);
     for (const FlatQuad& q : d.marks) {
         const s32 y = q.y + kMarkLift;
