@@ -112,6 +112,8 @@ void keep(PlaySession& session, const char* name)
 }
 
 constexpr u32 kOpaqueBlack = 0x000000FF;
+// The rows of sky above the town's far edge, seen from the party's start.
+constexpr int kTownSkyRows = 24;
 
 // The rectangle x, y, w, h of the shown frame against the same rectangle of `expected`.
 testing::AssertionResult RegionMatches(const std::string& name, const Picture& shown, const Picture& expected, int x,
@@ -193,11 +195,13 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 400));
     ASSERT_TRUE(session.step(60));
     keep(session, "town");
-    // Checkpoint: the town on arrival is dark above the party's ground square, and the band
-    // between the two corner panels at the bottom, below the townspeople, is dark too (no
-    // window, no text).
-    EXPECT_TRUE(RegionMatches("town-above", session.shownFrame(), black, 0, 0, 480, 130));
-    EXPECT_TRUE(RegionMatches("town-bottom", session.shownFrame(), black, 120, 276, 240, 44));
+    // Checkpoint: the town on arrival is dark in the sky above its far edge, and the band
+    // between the two corner panels at the bottom, below the townspeople, shows the same town
+    // half a second later while the party stands still (no window, no text came and went).
+    const Picture arrival = session.shownFrame();
+    EXPECT_TRUE(RegionMatches("town-above", arrival, black, 0, 0, 480, kTownSkyRows));
+    ASSERT_TRUE(session.step(30));
+    EXPECT_TRUE(RegionMatches("town-bottom", session.shownFrame(), arrival, 120, 276, 240, 44));
     GameParameter& gp = *gpGetGameParameter();
     pl::PlayerParty& party = pl::PlayerParty::instance();
 
@@ -218,6 +222,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.holdUntil(
         kDown, [] { return talkEntry() == static_cast<s32>(orvtool::kSampleShopCast); }, 60))
         << "the shopkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(session.step(10));
+    const Picture shopView = session.shownFrame();
     ASSERT_TRUE(pad.press(kDecide));
     auto* shop = static_cast<world::MSSShop*>(fieldMenu() ? fieldMenu()->pages().shop : nullptr);
     ASSERT_TRUE(pad.waitUntil(
@@ -252,8 +258,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         kCancel, [] { return walkingOn("t00_00"); }, 300, 10));
 
     // Checkpoint: with the shop closed, the town shows nothing of its windows where the
-    // quantity and the price stood.
-    EXPECT_TRUE(RegionMatches("town-after-shop", session.shownFrame(), black, 300, 120, 100, 70));
+    // quantity and the price stood: the same picture there as before the shop opened.
+    EXPECT_TRUE(RegionMatches("town-after-shop", session.shownFrame(), shopView, 300, 120, 100, 70));
 
     // The sword equipped from the field menu: equipment (the third command), the member, the
     // right hand, the sword as its first candidate.
@@ -261,6 +267,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     while (member < pl::PlayerParty::kMemberCount && !party.getMember(member)->isActive()) ++member;
     ASSERT_LT(member, pl::PlayerParty::kMemberCount);
     ASSERT_TRUE(session.step(30));
+    const Picture menuView = session.shownFrame();
     world::WSMenu* menu = nullptr;
     world::MSSRoot* root = nullptr;
     // The menu key, then the wait until the menu's first page takes input.
@@ -293,8 +300,9 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.tapUntil(
         kCancel, [] { return walkingOn("t00_00"); }, 400, 10))
         << "the menu did not close";
-    // Checkpoint: with the menu closed, nothing of the equipment page stays above the town.
-    EXPECT_TRUE(RegionMatches("town-after-menu", session.shownFrame(), black, 0, 0, 480, 100));
+    // Checkpoint: with the menu closed, nothing of the equipment page stays above the town:
+    // the top of the frame is as before the menu opened.
+    EXPECT_TRUE(RegionMatches("town-after-menu", session.shownFrame(), menuView, 0, 0, 480, 100));
 
     // The asker, west and down of the start: its question, answered with decide.
     ASSERT_TRUE(pad.holdUntil(
@@ -313,12 +321,14 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.holdUntil(
         kLeft, [] { return talkEntry() == static_cast<s32>(orvtool::kRoadInnkeeper); }, 90))
         << "the innkeeper is not in reach from " << place().x / kOne << ", " << place().z / kOne;
+    ASSERT_TRUE(session.step(10));
+    const Picture innView = session.shownFrame();
     ASSERT_TRUE(talkThrough(orvtool::kRoadInnkeeper, 1500)) << "the inn did not end";
     EXPECT_EQ(gp.getMurnel(), beforeInn - orvtool::kRoadInnPrice);
     // Checkpoint: the inn's question and its windows have gone once the party walks again
-    // (the windows close over their few frames of animation).
+    // (the windows close over their few frames of animation): the bottom band is as before.
     ASSERT_TRUE(session.step(10));
-    EXPECT_TRUE(RegionMatches("town-after-inn", session.shownFrame(), black, 120, 276, 240, 44));
+    EXPECT_TRUE(RegionMatches("town-after-inn", session.shownFrame(), innView, 120, 276, 240, 44));
 
     // The bell place north-west: standing on it brings the walker out.
     EXPECT_FALSE(evt::FlagManager::isOn(orvtool::kRoadFlagBank, orvtool::kSampleNpcWalkFlag));

@@ -1,10 +1,12 @@
-// The staging part of the sample tree: one character with motions and shadows, two small town
-// stages (the one a new game starts in with its save point) and a 6 × 6-chip field map.
+// The staging part of the sample tree: one character with motions and shadows, two town stages
+// (the one a new game starts in with its scenery and save point) and a 6 × 6-chip field map.
 #include <vector>
 
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_road.h"
+#include "tools/orv-mkdata/sample_tree_scenery.h"
+#include "tools/staging/scenery_model.h"
 #include "tools/staging/staging_writer.h"
 
 namespace orvtool {
@@ -16,18 +18,15 @@ constexpr s32 kChipSize = 8 * 4096;  // the largest flat chip the model format h
 constexpr s32 kFieldGridHalfHeight = 16 * 4096;
 constexpr s32 kOne = 4096;
 
-// The town t00_00: an 8 × 8 ground square around the start with the save point's square
-// east of it; the walkers' floor reaches much further (area kRoadTownArea) and carries the
-// save area on the save point.
+// The town t00_00: its scenery (TownScenery) over a flat floor as wide as its grass (area
+// kRoadTownArea) that carries the save area on the save point.
 stagetool::TownStage StartTown()
 {
     using namespace stagetool;
     const RoadBox& save = kRoadSavePlace;
-    const FlatQuad ground{0x2108, -4 * kOne, -4 * kOne, 4 * kOne, 4 * kOne};
-    const FlatQuad marker{kRoadSavePlaceColour, save.x0 * kOne, save.z0 * kOne, save.x1 * kOne, save.z1 * kOne};
     const FloorPatch patch{save.x0 * kOne, save.z0 * kOne, save.x1 * kOne, save.z1 * kOne,
                            WalkGroundWord(kRoadSaveArea)};
-    return {"t00_00", FlatQuadsModel({ground, marker}), {},
+    return {"t00_00", SceneryModel(TownScenery()), {},
             PatchedFloorCollision(kRoadTownFloorHalf * kOne, WalkGroundWord(kRoadTownArea), 0, patch)};
 }
 }  // namespace
@@ -61,9 +60,10 @@ void AddStagingSample(SampleTree& tree)
     profile.originRow = 2;
     profile.chipWidth = profile.chipDepth = kChipSize;
     tree.putFile("f01.stgprf", WriteStageProfile(profile));
-    tree.putFile("f01_.ntxp.lz", LzCompress(SolidTextureSet(0x7FFF)));
+    // Its chips: grass of the map's texture set, tinted chip by chip, with low mounds in corners.
+    tree.putFile("f01_.ntxp.lz", LzCompress(GrassTextureSet()));
     tree.putFile("STAGEMNG_f01.dat",
-                 WriteFieldArchive(1, 6, 6, kChipSize, WalkFieldGroundWord(), 0, kFieldGridHalfHeight));
+                 WriteSceneryFieldArchive(1, 6, 6, kChipSize, WalkFieldGroundWord(), 0, kFieldGridHalfHeight));
 }
 
 }  // namespace orvtool

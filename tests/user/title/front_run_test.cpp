@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,43 +99,43 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
     for (int i = 0; i < 10; ++i) step();
     EXPECT_STREQ(part::WorldPart::instance().root().mapName, "t00_00");
 
-    // The town once faded in: the sample town is one 8 x 8 ground square around the origin
-    // (with the save point's small square east of it), and a new game puts the player on the
-    // origin, so the player stands in the middle of the ground and nearly everything else is
-    // the empty (black) clear colour.
+    // The town once faded in: a new game puts the player on the origin, which lies on the
+    // town's cobbled main street; the town's grass fills most of the frame around it.
     for (int i = 0; i < 60; ++i) step();
     const std::vector<u8> town = gl.Read();
-    const std::array<u8, 4> ground{66, 66, 66, 255};  // RGB555 0x2108
-    const std::array<u8, 4> player{255, 0, 0, 255};   // RGB555 0x001F
-    int gx0 = gl.width(), gx1 = -1, gy0 = gl.height(), gy1 = -1;
-    long groundCount = 0, playerCount = 0, dark = 0;
-    double px = 0, py = 0;
+    const std::array<u8, 4> player{255, 0, 0, 255};  // RGB555 0x001F
+    const auto grass = [](const std::array<u8, 4>& p) { return p[1] > p[0] + 24 && p[1] > p[2] + 24; };
+    // Cobbles and their mortar are greys with a warm cast, neither dark nor white.
+    const auto cobble = [](const std::array<u8, 4>& p) {
+        return std::abs(p[0] - p[1]) < 24 && std::abs(p[1] - p[2]) < 24 && p[0] > 60 && p[0] < 230;
+    };
+    int x0 = gl.width(), x1 = -1, y0 = gl.height(), y1 = -1;
+    long grassCount = 0, playerCount = 0;
     for (int y = 0; y < gl.height(); ++y)
         for (int x = 0; x < gl.width(); ++x) {
             const std::array<u8, 4> p = GlTestContext::At(town, gl.width(), x, y);
-            if (RgbDistance(p, ground) < 12) {
-                ++groundCount;
-                gx0 = std::min(gx0, x);
-                gx1 = std::max(gx1, x);
-                gy0 = std::min(gy0, y);
-                gy1 = std::max(gy1, y);
+            if (grass(p)) {
+                ++grassCount;
             } else if (RgbDistance(p, player) < 12) {
                 ++playerCount;
-                px += x;
-                py += y;
-            } else if (RgbDistance(p, {0, 0, 0, 255}) < 12) {
-                ++dark;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
         }
-    ASSERT_GT(groundCount, 500) << "the town's ground";
     ASSERT_GT(playerCount, 50) << "the player";
-    px /= static_cast<double>(playerCount);
-    py /= static_cast<double>(playerCount);
-    EXPECT_GT(px, gx0 + (gx1 - gx0) / 3.0);
-    EXPECT_LT(px, gx1 - (gx1 - gx0) / 3.0);
-    EXPECT_GT(py, gy0);
-    EXPECT_LT(py, gy1);
-    EXPECT_GT(dark, static_cast<long>(gl.width()) * gl.height() * 3 / 4) << "nothing else in the town";
+    EXPECT_GT(grassCount, static_cast<long>(gl.width()) * gl.height() / 2) << "the town's grass";
+    // A ring three pixels outside the player's box: mostly street.
+    long ring = 0, street = 0;
+    for (int y = y0 - 3; y <= y1 + 3; ++y)
+        for (int x = x0 - 3; x <= x1 + 3; ++x) {
+            const bool edge = x == x0 - 3 || x == x1 + 3 || y == y0 - 3 || y == y1 + 3;
+            if (!edge || x < 0 || y < 0 || x >= gl.width() || y >= gl.height()) continue;
+            ++ring;
+            street += cobble(GlTestContext::At(town, gl.width(), x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(street * 2, ring) << "the player stands on the street";
 }
 
 }  // namespace

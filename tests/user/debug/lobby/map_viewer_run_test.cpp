@@ -4,14 +4,16 @@
 // its sprite moved with the arrows, and A back to the lobby; the party status layout; and the
 // navigation-map test; the display test's set-up. The lobby, the map viewer's title and
 // the cell animation's plate are compared with pictures drawn here, and the map viewer's
-// field with the picture of its chips worked out here from the camera's start.
+// field with the picture of its chips' grass worked out here from the camera's start.
 #include "tests/support/game_run.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "user/debug/lobby/debug_menu_part.h"
@@ -20,7 +22,7 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/ds/vram/ds_vram.h"
-#include "tools/staging/staging_writer.h"
+#include "tools/staging/scenery_model.h"
 #include "user/egs/stage_mng.h"
 #include "user/debug/test_parts/info_parts.h"
 #include "user/egs/character_mng.h"
@@ -63,10 +65,15 @@ u32 litPixels(const std::vector<u8>& image)
 
 constexpr std::array<u8, 4> kBlack{0, 0, 0, 255};
 
-// A built chip of the field: its square on the ground (y = 0, whole units) and its colour.
+// A built chip of the field: its square on the ground (y = 0, whole units), the tint its grass
+// texture is multiplied by, and the boxes round its mounds (which may hide the ground).
+struct Box {
+    double x0, y0, z0, x1, y1, z1;
+};
 struct GroundChip {
     double x0, x1, z0, z1;
-    std::array<u8, 4> colour;
+    u16 tint;
+    std::vector<Box> mounds;
 };
 
 // The 8-bit value of a 5-bit colour channel as the 3D engine's vertex colours give it.
@@ -81,8 +88,13 @@ std::vector<GroundChip> builtChips()
         if (c.state != CStageMng::CHIP_BUILT) continue;
         const double x = c.centre.x / 4096.0, z = c.centre.z / 4096.0;
         const double hx = c.size.x / 8192.0, hz = c.size.z / 8192.0;
-        const u16 rgb = stagetool::ChipColour(c.nameColumn, c.nameRow);
-        out.push_back({x - hx, x + hx, z - hz, z + hz, {Channel(rgb), Channel(rgb >> 5), Channel(rgb >> 10), 255}});
+        GroundChip chip{x - hx, x + hx, z - hz, z + hz, stagetool::FieldChipTint(c.nameColumn, c.nameRow), {}};
+        for (const stagetool::SceneryPyramid& m :
+             stagetool::FieldChipScenery(c.nameColumn, c.nameRow, c.size.x).pyramids) {
+            const double mx = x + m.x / 4096.0, mz = z + m.z / 4096.0, h = m.half / 4096.0;
+            chip.mounds.push_back({mx - h, m.y0 / 4096.0, mz - h, mx + h, m.y1 / 4096.0, mz + h});
+        }
+        out.push_back(chip);
     }
     return out;
 }
@@ -94,13 +106,14 @@ struct GroundView {
     static constexpr int kNone = -1, kEdge = -2;
     explicit GroundView(std::vector<GroundChip> c) : chips(std::move(c)) {}
 
-    // The chip under a pixel's centre (kNone for none).
-    int rayChip(double sx, double sy) const
+    // The ray through a point of the frame: from the camera along d.
+    static void ray(double sx, double sy, double d[3])
     {
         const double sinHalf = 0x424 / 4096.0, cosHalf = 0xF74 / 4096.0, aspect = 0x1555 / 4096.0;
         const double a = cosHalf / (aspect * sinHalf);
         const double ex = (sx / 240.0 - 1.0) / a, ey = (1.0 - sy / 160.0) / (a * 1.5);
-        const double pos[3] = {0, 90, 85}, target[3] = {0, 17, 5};
+        const double* pos = kPos;
+        const double target[3] = {0, 17, 5};
         double f[3] = {target[0] - pos[0], target[1] - pos[1], target[2] - pos[2]};
         const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
         for (double& v : f) v /= fl;
@@ -110,7 +123,18 @@ struct GroundView {
         r[0] /= rl;
         r[2] /= rl;
         const double u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-        const double d[3] = {r[0] * ex + u[0] * ey + f[0], r[1] * ex + u[1] * ey + f[1], r[2] * ex + u[2] * ey + f[2]};
+        d[0] = r[0] * ex + u[0] * ey + f[0];
+        d[1] = r[1] * ex + u[1] * ey + f[1];
+        d[2] = r[2] * ex + u[2] * ey + f[2];
+    }
+    static constexpr double kPos[3] = {0, 90, 85};
+
+    // The chip under a pixel's centre (kNone for none).
+    int rayChip(double sx, double sy) const
+    {
+        double d[3];
+        ray(sx, sy, d);
+        const double* pos = kPos;
         if (d[1] >= 0) return kNone;
         const double t = -pos[1] / d[1];
         const double x = pos[0] + t * d[0], z = pos[2] + t * d[2];
@@ -127,8 +151,52 @@ struct GroundView {
                 if (rayChip(px + dx, py + dy) != centre) return kEdge;
         return centre;
     }
+    // True when a ray within a pixel of this one's centre passes through a mound's box: the
+    // mound may show there instead of the ground or the black behind it.
+    bool nearMound(int px, int py) const
+    {
+        for (const double dy : {-0.5, 0.5, 1.5})
+            for (const double dx : {-0.5, 0.5, 1.5}) {
+                double d[3];
+                ray(px + dx, py + dy, d);
+                for (const GroundChip& c : chips)
+                    for (const Box& b : c.mounds)
+                        if (Crosses(b, d)) return true;
+            }
+        return false;
+    }
+    static bool Crosses(const Box& b, const double d[3])
+    {
+        const double lo[3] = {b.x0, b.y0, b.z0}, hi[3] = {b.x1, b.y1, b.z1};
+        double t0 = 0, t1 = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0) {
+                if (kPos[i] < lo[i] || kPos[i] > hi[i]) return false;
+                continue;
+            }
+            double a = (lo[i] - kPos[i]) / d[i], c = (hi[i] - kPos[i]) / d[i];
+            if (a > c) std::swap(a, c);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, c);
+        }
+        return t0 <= t1;
+    }
     std::vector<GroundChip> chips;
 };
+
+// True when the pixel is a colour of the grass texture multiplied by the chip's tint.
+bool IsTintedGrass(const std::array<u8, 4>& got, u16 tint)
+{
+    for (const u16 texel : stagetool::kGrassPalette) {
+        bool same = true;
+        for (int ch = 0; ch < 3; ++ch) {
+            const int want = Channel(texel >> (5 * ch)) * Channel(tint >> (5 * ch)) / 255;
+            same = same && std::abs(got[ch] - want) <= 2;
+        }
+        if (same) return true;
+    }
+    return false;
+}
 
 class MapViewerRunTest : public orvtest::GameRunTest {
 protected:
@@ -170,22 +238,22 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
         const std::size_t band = 480 * 12 * 4;
         EXPECT_GT(litPixels(std::vector<u8>(title.begin(), title.begin() + band)), 50u);
         EXPECT_TRUE(std::equal(title.begin(), title.begin() + band, shown.begin())) << "the title line";
-        // Below the title, pixel by pixel: each chip in its colour where the camera's ray
-        // meets it, black where the ray meets no built chip (or the sky).
+        // Below the title, pixel by pixel: each chip's grass in its tint where the camera's ray
+        // meets it, black where the ray meets no built chip (or the sky); rays that pass by a
+        // mound are left out.
         ASSERT_EQ(expected.chips.size(), 9u) << "the 3 x 3 window is built";
         int compared = 0, wrong = 0, onChips = 0;
         for (int py = 16; py < 320; ++py)
             for (int px = 0; px < 480; ++px) {
                 const int want = expected.chipAt(px, py);
-                if (want == GroundView::kEdge) continue;
+                if (want == GroundView::kEdge || expected.nearMound(px, py)) continue;
                 ++compared;
                 onChips += want >= 0;
-                const std::array<u8, 4> colour = want >= 0 ? expected.chips[want].colour : kBlack;
                 const std::array<u8, 4> got = GlTestContext::At(shown, 480, px, py);
-                if (got != colour && ++wrong <= 8)
+                const bool right = want >= 0 ? IsTintedGrass(got, expected.chips[want].tint) : got == kBlack;
+                if (!right && ++wrong <= 8)
                     ADD_FAILURE() << "pixel " << px << "," << py << " chip " << want << ": " << int(got[0]) << ","
-                                  << int(got[1]) << "," << int(got[2]) << " for " << int(colour[0]) << ","
-                                  << int(colour[1]) << "," << int(colour[2]);
+                                  << int(got[1]) << "," << int(got[2]);
             }
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(compared, 480 * 290);

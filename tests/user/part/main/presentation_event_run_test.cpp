@@ -26,6 +26,8 @@ namespace {
 using part::WorldPart;
 
 constexpr u16 kDecide = 0x0002, kDown = 0x0080;
+// The rows of sky above the town's far edge in the view from the party's start.
+constexpr int kSkyRows = 24;
 
 class PresentationEventRunTest : public orvtest::FieldRunTest {
 protected:
@@ -141,9 +143,9 @@ TEST_F(PresentationEventRunTest, NoFadesTheScreensInsteadAndTheQuestionIsDrawn)
     for (int i = 0; i < 3; ++i) step();
     const std::vector<u8> without = GlTestContext::Shared().Read();
     // The message band differs from the same view without the window; the sky above the
-    // windows does not.
+    // town's far edge does not (the town below it darkens with the fade).
     EXPECT_GT(changedShare(withQuestion, without, width, 8, 248, 464, 64), 0.5);
-    EXPECT_LT(changedShare(withQuestion, without, width, 0, 0, width, 120), 0.01);
+    EXPECT_LT(changedShare(withQuestion, without, width, 0, 0, width, kSkyRows), 0.01);
     ASSERT_NO_FATAL_FAILURE(finish());
 }
 

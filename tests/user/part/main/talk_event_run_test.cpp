@@ -34,7 +34,6 @@ using part::WorldPart;
 constexpr u16 kDecide = ds::kPadB;
 
 using Rgb = std::array<u8, 3>;
-constexpr Rgb kBlack = {0, 0, 0};  // the town's sky behind the windows
 constexpr s32 kFacing = static_cast<s32>(orvtool::kSampleTalkerYaw * 0x10000 / 360);
 constexpr s32 kStepX = orvtool::kSampleTalkerStep[0] * 4096;
 constexpr s32 kTurnFrames = orvtool::kSampleTalkerTurnFrames;
@@ -105,6 +104,9 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
         step(ds::kPadUp);
     ASSERT_EQ(event().eventEntry, static_cast<s32>(orvtool::kSampleTalkerCast));
     EXPECT_NE(player()->moGetPosition().z, start.z) << "the party walked to it";
+    // The town where the party stopped, before any window: what the frames' outsides show.
+    for (int i = 0; i < 10; ++i) step();
+    const std::vector<u8> town = GlTestContext::Shared().Read();
     step(kDecide);
     step();
     ASSERT_TRUE(runUntil([] { return windowState(world::kWindowMessage) == menu::kBwcOpen; }, 60));
@@ -141,10 +143,10 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
         ASSERT_EQ(windowState(world::kWindowMessage), menu::kBwcOpen) << "frame " << i;
         if (npc->moGetPosition().x > lastX) ++advancing;
         if (i == 10) {
-            // The message band across the bottom: its frame's top-left corner, the sky outside.
+            // The message band across the bottom: its frame's top-left corner, the town outside.
             const std::vector<u8> shot = GlTestContext::Shared().Read();
             EXPECT_EQ(pixel(shot, 4, 244), windowCell(kTopLeftCorner));
-            EXPECT_EQ(pixel(shot, 3, 243), kBlack);
+            EXPECT_EQ(pixel(shot, 3, 243), pixel(town, 3, 243));
         }
         lastX = npc->moGetPosition().x;
     }
@@ -170,9 +172,9 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
             // The money window above the message band's left end: 96 x 24 from (4, 220).
             const std::vector<u8> shot = GlTestContext::Shared().Read();
             EXPECT_EQ(pixel(shot, 4, 220), windowCell(kTopLeftCorner));
-            EXPECT_EQ(pixel(shot, 3, 219), kBlack);
+            EXPECT_EQ(pixel(shot, 3, 219), pixel(town, 3, 219));
             EXPECT_EQ(pixel(shot, 99, 243), windowCell(kBottomRightCorner)) << "its frame's far corner";
-            EXPECT_EQ(pixel(shot, 100, 220), kBlack);
+            EXPECT_EQ(pixel(shot, 100, 220), pixel(town, 100, 220));
         }
         itemShown = windowState(world::kWindowItem) == menu::kBwcOpen;
     }
