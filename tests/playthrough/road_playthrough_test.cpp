@@ -202,6 +202,9 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_TRUE(RegionMatches("town-above", arrival, black, 0, 0, 480, kTownSkyRows));
     ASSERT_TRUE(session.step(30));
     EXPECT_TRUE(RegionMatches("town-bottom", session.shownFrame(), arrival, 120, 276, 240, 44));
+    // Nor a point of text there, left over from the difficulty screen.
+    for (const u32 entry : {1u, 8u})
+        EXPECT_EQ(CountColour(arrival, 120, 276, 240, 44, Emu2dTextColour(entry)), 0) << "text colour " << entry;
     GameParameter& gp = *gpGetGameParameter();
     pl::PlayerParty& party = pl::PlayerParty::instance();
 
@@ -550,7 +553,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(party.getMember(member)->getHp().current, savedHp);
     EXPECT_EQ(party.getMember(member)->getEquipment().get(pl::Equipment::kRightHand),
               static_cast<s16>(orvtool::kSampleSword));
-    EXPECT_TRUE(RegionMatches("loaded-above", session.shownFrame(), black, 0, 0, 480, 130));
+    EXPECT_TRUE(RegionMatches("loaded-above", session.shownFrame(), black, 0, 0, 480, kTownSkyRows));
 }
 
 }  // namespace
