@@ -118,6 +118,15 @@ function(orv_test name)
   endif()
 endfunction()
 
+# Fuzz runs under ctest start their target without address randomisation (RunFuzzer.cmake).
+if(ORV_FUZZ)
+  find_program(ORV_SETARCH setarch)
+  if(NOT ORV_SETARCH)
+    message(WARNING "setarch (util-linux) not found: fuzz runs keep address randomisation, "
+                    "so two runs of the same code may try different inputs")
+  endif()
+endif()
+
 # orv_fuzzer(<name> SOURCES ... [DEPS ...] [SEEDS <dir>] [RUNS <n>])
 # A libFuzzer target; ctest replays SEEDS and then runs ORV_FUZZ_RUNS mutations from the fixed
 # random seed ORV_FUZZ_SEED on a scratch corpus, however long that takes (ORV_FUZZ_INPUT_SECONDS
@@ -145,7 +154,7 @@ function(orv_fuzzer name)
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 ${ORV_TEST_ENV}
             ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
             -DSEEDS=${seed_args} -DINPUT_SECONDS=${ORV_FUZZ_INPUT_SECONDS} -DRUNS=${runs}
-            -DSEED=${ORV_FUZZ_SEED}
+            -DSEED=${ORV_FUZZ_SEED} -DSETARCH=${ORV_SETARCH} -DARCH=${CMAKE_HOST_SYSTEM_PROCESSOR}
             -P ${ORV_ROOT}/cmake/RunFuzzer.cmake)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

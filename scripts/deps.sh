@@ -8,7 +8,7 @@ pkgs=(
   libgl-dev libgl1-mesa-dri libgl1-mesa-dev mesa-utils
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   libogg-dev libvorbisidec-dev libvorbis-dev
-  xvfb xauth fonts-liberation fonts-dejavu-core ffmpeg
+  xvfb xauth fonts-liberation fonts-dejavu-core ffmpeg util-linux
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,6 +1,7 @@
 // Names from data files (archive entries, scripts, sound names) looked up in the data tree:
 // whatever the name, a lookup stays inside the tree (links included), never reads a file
 // outside it, never blocks on a FIFO and never crashes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/base/panic.h"
 #include "platform/port/alloc.h"
@@ -36,6 +38,23 @@ void link(const std::string& target, const std::string& relative)
         OS_PanicHalt("data_name_fuzzer", __LINE__, "cannot make the link %s", relative.c_str());
 }
 
+// Gives `root` and every folder under it (links not followed) one modification time long past.
+// A lookup trusts its index of a folder only once the folder has stood unchanged for a moment,
+// and lists a folder changed just before again on every lookup: with folders made at start-up,
+// which lookups listed their folder depended on how long the run had taken so far.
+void ageFolders(const std::string& root)
+{
+    std::vector<std::string> folders{root};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_symlink() && entry.is_directory()) folders.push_back(entry.path());
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    for (const std::string& folder : folders) {
+        if (::utimensat(AT_FDCWD, folder.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            OS_PanicHalt("data_name_fuzzer", __LINE__, "cannot set the time of %s", folder.c_str());
+    }
+}
+
 // A tree with files, links that stay inside it and links that leave it (to a file, a
 // folder, a device), and a FIFO with a link to it; next to it a folder that must never be
 // read.
@@ -57,6 +76,8 @@ void makeTree()
     if (::mkfifo((*g_tree / "files/pipe.bin").c_str(), 0600) != 0)
         OS_PanicHalt("data_name_fuzzer", __LINE__, "cannot make the FIFO");
     link("pipe.bin", "files/SOUND/BGM/pipe.akb");
+    ageFolders(g_tree->path());
+    ageFolders(g_outside->path());
     OS_SetDataRoot(g_tree->path().c_str());
     // The data lookup's not-found lines would fill the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout)) OS_PanicHalt("data_name_fuzzer", __LINE__, "cannot silence stdout");

@@ -10,6 +10,7 @@
 #include "sound/system/sound_log.h"
 #include "sound/system/sound_manager.h"
 #include "sound/system/sound_system.h"
+#include "tests/sound/system/idle_worker.h"
 #include "tools/akb/akb_writer.h"
 
 namespace {
@@ -21,7 +22,9 @@ bool Setup()
 {
     KOVA::SetLogSink([](const char*) {});
     KOVA::SoundSystem::SetOutput(KOVA::SoundOutput::None);
-    return fenlibInitialize() == 0;
+    if (fenlibInitialize() != 0) return false;
+    soundtest::WaitForIdleWorker();
+    return true;
 }
 
 akbtool::Bytes RuleSound(const u8* data, size_t size, u32 number)

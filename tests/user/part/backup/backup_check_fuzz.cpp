@@ -20,11 +20,13 @@
 #include "platform/store/steam_manager.h"
 #include "platform/store/store_client.h"
 #include "sound/bridge/snd_bridge.h"
+#include "sound/system/sound_system.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/sound/system/idle_worker.h"
 #include "tests/support/fuzz_folder.h"
 #include "tests/support/fuzz_patches.h"
 #include "tests/support/temp_dir.h"
@@ -60,7 +62,11 @@ struct Setup {
         SteamManager::instance().start();
         ds::CHeap::initialize(0x10000);
         DGSMessageInitialize();
+        // No audio device: its thread would mix on its own clock, and the code it ran would
+        // count towards whichever input was running at the time.
+        KOVA::SoundSystem::SetOutput(KOVA::SoundOutput::None);
         SndBridgeInitialize();
+        soundtest::WaitForIdleWorker();
         tree = std::make_unique<usertest::DataTree>(orvtest::ScratchDataTree::Folder{orvtest::FuzzScratchFolder("orv-backup-fuzz-tree")});
         tree->put("morvo_menu.msd", msdtool::WriteMsd({{50834, {u"format failed"}}}));
         formatted = savetool::EmptyImage(true);
