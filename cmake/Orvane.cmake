@@ -121,9 +121,17 @@ endfunction()
 # Fuzz runs under ctest start their target without address randomisation (RunFuzzer.cmake).
 if(ORV_FUZZ)
   find_program(ORV_SETARCH setarch)
+  if(ORV_SETARCH)
+    # A container may refuse the personality change; then the runs keep randomisation.
+    execute_process(COMMAND ${ORV_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R true
+                    RESULT_VARIABLE orv_setarch_rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT orv_setarch_rc EQUAL 0)
+      set(ORV_SETARCH "")
+    endif()
+  endif()
   if(NOT ORV_SETARCH)
-    message(WARNING "setarch (util-linux) not found: fuzz runs keep address randomisation, "
-                    "so two runs of the same code may try different inputs")
+    message(WARNING "setarch (util-linux) missing or refused here: fuzz runs keep address "
+                    "randomisation, so two runs of the same code may try different inputs")
   endif()
 endif()
 
