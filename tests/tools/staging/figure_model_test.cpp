@@ -200,7 +200,7 @@ TEST(MonsterModel, EachShapeMovesItsOwnParts)
             EXPECT_EQ(h.at(101, frame, kHornetRightWing).m.m[0][1], -AngleSin(static_cast<u16>(flap[frame]))) << frame;
         }
         // The attack curls the abdomen under: its -z end, carried to -(row 2), swings down.
-        EXPECT_EQ(h.at(101, 0, kHornetAbdomen).m.m[2][2], kOne);
+        EXPECT_GT(h.at(101, 0, kHornetAbdomen).m.m[2][2], 4070) << "idle: a small sway";
         EXPECT_LT(-h.at(201, 10, kHornetAbdomen).m.m[2][1], -kOne / 2);
     }
     {
