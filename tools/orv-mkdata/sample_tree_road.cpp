@@ -58,7 +58,7 @@ struct Townsperson {
     u16 legs, hair;
 };
 constexpr Townsperson kTownsfolk[] = {
-    {kRoadCaller, "n022", kRoadCallerAt, 0x03FF, 0x7C00, 0x1CE7, 0x0010},     // yellow, red hair
+    {kRoadCaller, "n022", kRoadCallerAt, 0x03FF, 0x7C00, 0x1CE7, 0x0118},     // yellow, auburn hair
     {kRoadAsker, "n023", kRoadAskerAt, 0x7C1F, 0x03E0, 0x4000, 0x5294},       // magenta, grey hair
     {kRoadInnkeeper, "n024", kRoadInnkeeperAt, 0x7FE0, 0x001F, 0x0D4A, 0x0000},  // cyan, black hair
 };

@@ -14,7 +14,7 @@ namespace stagetool {
 struct FigureLook {
     u16 clothes;         // shirt and sleeves
     u16 skin = 0x4EDF;   // face and hands
-    u16 legs = 0x2108;   // trousers
+    u16 legs = 0x30A5;   // trousers, dark blue
     u16 hair = 0x08A6;
     u16 eyes = 0x0842;
     u16 boots = 0x04C9;

@@ -101,14 +101,17 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
     // The town once faded in: the sample town is one 8 x 8 ground square around the origin
     // (with the save point's small square east of it), and a new game puts the player on the
     // origin, so the player stands in the middle of the ground and nearly everything else is
-    // the empty (black) clear colour.
+    // the empty (black) clear colour. The player is a figure in a red shirt (RGB555 0x001F),
+    // its faces shaded by the way they face: any pure red counts as the player. The shirt
+    // shows about 40 pixels at this distance; it stands above the feet, so its lowest row
+    // (the waist) is the one that lies over the ground.
     for (int i = 0; i < 60; ++i) step();
     const std::vector<u8> town = gl.Read();
     const std::array<u8, 4> ground{66, 66, 66, 255};  // RGB555 0x2108
-    const std::array<u8, 4> player{255, 0, 0, 255};   // RGB555 0x001F
     int gx0 = gl.width(), gx1 = -1, gy0 = gl.height(), gy1 = -1;
     long groundCount = 0, playerCount = 0, dark = 0;
-    double px = 0, py = 0;
+    double px = 0;
+    int waist = -1;
     for (int y = 0; y < gl.height(); ++y)
         for (int x = 0; x < gl.width(); ++x) {
             const std::array<u8, 4> p = GlTestContext::At(town, gl.width(), x, y);
@@ -118,22 +121,21 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
                 gx1 = std::max(gx1, x);
                 gy0 = std::min(gy0, y);
                 gy1 = std::max(gy1, y);
-            } else if (RgbDistance(p, player) < 12) {
+            } else if (p[0] >= 128 && p[1] < 12 && p[2] < 12) {
                 ++playerCount;
                 px += x;
-                py += y;
+                waist = std::max(waist, y);
             } else if (RgbDistance(p, {0, 0, 0, 255}) < 12) {
                 ++dark;
             }
         }
     ASSERT_GT(groundCount, 500) << "the town's ground";
-    ASSERT_GT(playerCount, 50) << "the player";
+    ASSERT_GT(playerCount, 25) << "the player";
     px /= static_cast<double>(playerCount);
-    py /= static_cast<double>(playerCount);
     EXPECT_GT(px, gx0 + (gx1 - gx0) / 3.0);
     EXPECT_LT(px, gx1 - (gx1 - gx0) / 3.0);
-    EXPECT_GT(py, gy0);
-    EXPECT_LT(py, gy1);
+    EXPECT_GT(waist, gy0);
+    EXPECT_LT(waist, gy1);
     EXPECT_GT(dark, static_cast<long>(gl.width()) * gl.height() * 3 / 4) << "nothing else in the town";
 }
 
