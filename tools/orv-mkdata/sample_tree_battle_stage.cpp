@@ -1,5 +1,5 @@
-// The battle's stage of the sample tree: the party's battle models (a standing square per
-// character, its texture and stone palette, the frog, pig and alternate forms), the motion
+// The battle's stage of the sample tree: the party's battle models (a figure per character,
+// its texture and stone palette, the frog, pig and alternate forms), the motion
 // sets the file-name table names ("b_p_common", the body forms, the extra, poise, set, weapon
 // and victory motions), the monsters' frog and pig forms, and the four turning layers of the
 // final battle's map. The battle backgrounds "b%02d" are in the wayfowl part's archive.
@@ -9,6 +9,8 @@
 
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/staging/figure_model.h"
+#include "tools/staging/monster_model.h"
 #include "tools/staging/staging_writer.h"
 
 namespace orvtool {
@@ -33,9 +35,33 @@ std::string Name(const char* format, s32 n)
 // Character colours: a different hue for each of the 15 members.
 u16 MemberColour(s32 c) { return static_cast<u16>(((c * 7) % 31 + 1) | ((c * 13 % 31) << 5) | ((31 - c) << 10)); }
 
-void Square(SampleTree& tree, const std::string& name, u16 colour, s16 half)
+// A figure as tall as the square of `half` it replaced, in `colour`.
+void Figure(SampleTree& tree, const std::string& name, u16 colour, s16 half)
 {
-    tree.putFile(name + ".nmdp.lz", LzCompress(stagetool::FlatQuadModel(colour, half, 0, false)));
+    tree.putFile(name + ".nmdp.lz", LzCompress(stagetool::FigureModel(stagetool::FigureLook{colour}, 2 * half)));
+}
+
+void Slime(SampleTree& tree, const std::string& name, u16 colour, s16 half)
+{
+    tree.putFile(name + ".nmdp.lz",
+                 LzCompress(stagetool::MonsterModel(stagetool::MonsterShape::Slime, colour, 2 * half)));
+}
+
+// What each member motion shows.
+stagetool::FigurePose MemberPose(s32 id)
+{
+    using stagetool::FigurePose;
+    switch (id) {
+    case 2001: return FigurePose::Hurt;    // weak
+    case 2002: return FigurePose::Cast;    // guarding
+    case 2003: return FigurePose::Hurt;    // down
+    case 2004: return FigurePose::Idle;    // standing
+    case 1115: return FigurePose::Run;     // running away
+    case 107: return FigurePose::Attack;   // acting
+    case 1132: return FigurePose::Turn;    // turning back to the monsters
+    case 1: return FigurePose::Attack;     // the weapon's swing
+    default: return FigurePose::Cast;      // the command poises
+    }
 }
 
 void Texture(SampleTree& tree, const std::string& name, u16 colour)
@@ -45,7 +71,26 @@ void Texture(SampleTree& tree, const std::string& name, u16 colour)
 
 void Motions(SampleTree& tree, const std::string& name, const std::vector<s32>& ids)
 {
-    tree.putFile(name + ".ncap.lz", LzCompress(stagetool::WriteStillMotions(ids, kMotionFrames)));
+    std::vector<std::pair<s32, stagetool::FigurePose>> motions;
+    for (s32 id : ids) motions.emplace_back(id, MemberPose(id));
+    tree.putFile(name + ".ncap.lz", LzCompress(stagetool::FigureMotions(motions, kMotionFrames)));
+}
+
+// The ending motion of a won battle: a cheer.
+void Cheer(SampleTree& tree, const std::string& name)
+{
+    tree.putFile(name + ".ncap.lz",
+                 LzCompress(stagetool::FigureMotions({{2004, stagetool::FigurePose::Cheer}}, kMotionFrames)));
+}
+
+void SlimeMotions(SampleTree& tree, const std::string& name)
+{
+    using stagetool::MonsterAction;
+    tree.putFile(name + ".ncap.lz",
+                 LzCompress(stagetool::MonsterMotions(stagetool::MonsterShape::Slime,
+                                                      {{kSampleMonsterIdle, MonsterAction::Idle},
+                                                       {kSampleMonsterAttack, MonsterAction::Attack}},
+                                                      kMotionFrames)));
 }
 
 }  // namespace
@@ -54,19 +99,19 @@ void AddBattleStageSample(SampleTree& tree)
 {
     for (s32 c = 0; c < kCharacters; ++c) {
         const std::string own = Name("p%02d_00", c);
-        Square(tree, own, MemberColour(c), kMemberHalf);
+        Figure(tree, own, MemberColour(c), kMemberHalf);
         Texture(tree, own, MemberColour(c));
         Texture(tree, own + "_stone", kStoneGrey);
         // Frog and pig textures of the character, with the frog's stone palette.
         Texture(tree, Name("p%02d_00", c + 25), 0x03E0);
         Texture(tree, Name("p%02d_00_stone", c + 25), kStoneGrey);
         Texture(tree, Name("p%02d_00", c + 41), 0x5EFF);
-        Motions(tree, Name("b_pl%02d_ending", c), {2004});
+        Cheer(tree, Name("b_pl%02d_ending", c));
     }
-    Square(tree, "p25_00", 0x03E0, kMemberHalf / 2);  // the frog
-    Square(tree, "p41_00", 0x5EFF, kMemberHalf / 2);  // the pig
+    Figure(tree, "p25_00", 0x03E0, kMemberHalf / 2);  // the frog
+    Figure(tree, "p41_00", 0x5EFF, kMemberHalf / 2);  // the pig
     Texture(tree, "p41_00_stone", kStoneGrey);
-    Square(tree, "p22_00", 0x7FE0, kMemberHalf);      // the alternate form
+    Figure(tree, "p22_00", 0x7FE0, kMemberHalf);      // the alternate form
     Texture(tree, "p22_00", 0x7FE0);
 
     // Motion sets: the sample battle parameters give every character motion set 0, extra
@@ -77,16 +122,16 @@ void AddBattleStageSample(SampleTree& tree)
     Motions(tree, "b_poise006", {6});
     Motions(tree, "b_p0000", {2004});
     Motions(tree, "b_w00", {1});
-    Motions(tree, "b_frog_ending", {2004});
-    Motions(tree, "b_pig_ending", {2004});
+    Cheer(tree, "b_frog_ending");
+    Cheer(tree, "b_pig_ending");
 
-    // The monsters' frog and pig forms.
-    Square(tree, "m103_00", 0x03E0, kSampleMonsterHalf / 2);
+    // The monsters' frog and pig forms: a green and a pink slime.
+    Slime(tree, "m103_00", 0x03E0, kSampleMonsterHalf / 2);
     Texture(tree, "m103_00", 0x03E0);
-    Motions(tree, "b_m103", {kSampleMonsterIdle, kSampleMonsterAttack});
-    Square(tree, "n100_00", 0x5EFF, kSampleMonsterHalf / 2);
+    SlimeMotions(tree, "b_m103");
+    Slime(tree, "n100_00", 0x5EFF, kSampleMonsterHalf / 2);
     Texture(tree, "n100_00", 0x5EFF);
-    Motions(tree, "b_monster_pig", {kSampleMonsterIdle, kSampleMonsterAttack});
+    SlimeMotions(tree, "b_monster_pig");
 
     // The final battle's map: four flat rings of growing size, turned by the battle.
     const u16 layerColours[4] = {0x2108, 0x294A, 0x318C, 0x39CE};

@@ -3,6 +3,7 @@
 
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/staging/figure_model.h"
 #include "tools/staging/staging_writer.h"
 
 namespace orvtool {
@@ -69,10 +70,13 @@ void AddCharcmdTownCast(std::vector<CastDesc>& cast)
 void AddCharcmdSample(SampleTree& tree)
 {
     using namespace stagetool;
-    // The walker: a standing square with its texture and the stand, walk and turn motions.
-    tree.putFile("n021.nmdp.lz", LzCompress(FlatQuadModel(0x7C00, 4096, 0, false)));
+    // The walker: a figure in blue with a green cap, its texture and the stand, walk and turn
+    // motions (the townspeople's too).
+    FigureLook look{0x7C00};
+    look.hair = 0x0200;
+    tree.putFile("n021.nmdp.lz", LzCompress(FigureModel(look, 2 * 4096)));
     tree.putFile("n021.ntxp.lz", LzCompress(SolidTextureSet(0x001F)));
-    tree.putFile("f_n021.ncap.lz", LzCompress(WriteStillMotions({1000, 1001, 1005}, 30)));
+    tree.putFile("f_n021.ncap.lz", LzCompress(FieldFigureMotions({1000, 1001, 1005}, 30)));
 }
 
 }  // namespace orvtool

@@ -4,6 +4,7 @@
 
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/staging/figure_model.h"
 #include "tools/staging/staging_writer.h"
 
 namespace orvtool {
@@ -69,10 +70,10 @@ void AddPagingSample(SampleTree& tree)
 {
     using namespace stagetool;
     const std::string model = kSampleVisitorModel;
-    tree.putFile(model + ".nmdp.lz", LzCompress(FlatQuadModel(kSampleVisitorColour, kVisitorHalf, 0, false)));
+    tree.putFile(model + ".nmdp.lz", LzCompress(FigureModel(FigureLook{kSampleVisitorColour}, 2 * kVisitorHalf)));
     tree.putFile(model + ".ntxp.lz", LzCompress(SolidTextureSet(kSampleVisitorColour)));
     tree.putFile(std::string(kSampleVisitorMotions) + ".ncap.lz",
-                 LzCompress(WriteStillMotions({kSampleVisitorMotion}, kVisitorMotionFrames)));
+                 LzCompress(FigureMotions({{kSampleVisitorMotion, FigurePose::Cast}}, kVisitorMotionFrames)));
     tree.addMessages("morvo_ability.msd", {{kSamplePagingName, {u"Paging"}}});
     tree.addMessages("morvo_battle.msd", {{kWordSlotNameLine, {u"%SCC0%"}}});
 }

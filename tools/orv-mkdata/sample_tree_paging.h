@@ -1,6 +1,6 @@
 // The sample tree's paging: a monster (monster 50, alone in monster party 33, picked with the
 // debug lobby's battle test) whose one action is the paging (ability 82). Its side steps aside
-// while the visitor ("n028_00", a standing pale-blue square) comes in and plays its paging
+// while the visitor ("n028_00", a figure in pale blue, arms raised) comes in and plays its paging
 // motion ("b_paging", motion 117) under the name "Paging"; then the monster comes back. The
 // paging hurts nobody, so the party wins by fighting the reader down.
 #pragma once

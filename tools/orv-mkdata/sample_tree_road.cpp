@@ -8,6 +8,7 @@
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "tools/orv-mkdata/sample_tree_cutscene.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
+#include "tools/staging/figure_model.h"
 #include "tools/staging/staging_writer.h"
 
 namespace orvtool {
@@ -53,12 +54,13 @@ struct Townsperson {
     unsigned cast;
     const char* model;
     const int* at;
-    u16 body, face;  // the model's colour and its texture's
+    u16 body, face;  // the figure's clothes and its texture's colour
+    u16 legs, hair;
 };
 constexpr Townsperson kTownsfolk[] = {
-    {kRoadCaller, "n022", kRoadCallerAt, 0x03FF, 0x7C00},     // yellow
-    {kRoadAsker, "n023", kRoadAskerAt, 0x7C1F, 0x03E0},       // magenta
-    {kRoadInnkeeper, "n024", kRoadInnkeeperAt, 0x7FE0, 0x001F},  // cyan
+    {kRoadCaller, "n022", kRoadCallerAt, 0x03FF, 0x7C00, 0x1CE7, 0x0118},     // yellow, auburn hair
+    {kRoadAsker, "n023", kRoadAskerAt, 0x7C1F, 0x03E0, 0x4000, 0x5294},       // magenta, grey hair
+    {kRoadInnkeeper, "n024", kRoadInnkeeperAt, 0x7FE0, 0x001F, 0x0D4A, 0x0000},  // cyan, black hair
 };
 
 u32 fixed(int units) { return static_cast<u32>(units * kOne); }
@@ -204,7 +206,10 @@ void AddRoadSample(SampleTree& tree)
     using namespace stagetool;
     for (const Townsperson& t : kTownsfolk) {
         const std::string model = t.model;
-        tree.putFile(model + ".nmdp.lz", LzCompress(FlatQuadModel(t.body, 4096, 0, false)));
+        FigureLook look{t.body};
+        look.legs = t.legs;
+        look.hair = t.hair;
+        tree.putFile(model + ".nmdp.lz", LzCompress(FigureModel(look, 2 * 4096)));
         tree.putFile(model + ".ntxp.lz", LzCompress(SolidTextureSet(t.face)));
     }
     tree.addMessages("morvo_common.msd",

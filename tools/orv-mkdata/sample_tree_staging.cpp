@@ -6,6 +6,7 @@
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_road.h"
 #include "tools/orv-mkdata/sample_tree_scenery.h"
+#include "tools/staging/figure_model.h"
 #include "tools/staging/scenery_model.h"
 #include "tools/staging/staging_writer.h"
 
@@ -37,11 +38,11 @@ void AddStagingSample(SampleTree& tree)
     // The three shadow models every character manager loads.
     for (const char* name : {"shadow01.nmdp", "shadow02.nmdp", "shadow03.nmdp"})
         tree.putFile(name, FlatQuadModel(0x0000, 4096, 0));
-    // Character p001: a standing square with its texture and the field motions stand,
+    // Character p001: a figure two units tall with its texture and the field motions stand,
     // walk, run and turn.
-    tree.putFile("p001.nmdp.lz", LzCompress(FlatQuadModel(0x001F, 4096, 0, false)));
+    tree.putFile("p001.nmdp.lz", LzCompress(FigureModel(FigureLook{0x001F}, 2 * 4096)));
     tree.putFile("p001.ntxp.lz", LzCompress(SolidTextureSet(0x03E0)));
-    tree.putFile("f_p001.ncap.lz", LzCompress(WriteStillMotions({1000, 1001, 1002, 1005}, 30)));
+    tree.putFile("f_p001.ncap.lz", LzCompress(FieldFigureMotions({1000, 1001, 1002, 1005}, 30)));
     // Towns t01 and t00_00 (where a new game starts): flat squares with a floor.
     tree.putFile("STAGEMNG_T.dat",
                  WriteTownArchive(std::vector<TownStage>{

@@ -7,6 +7,7 @@
 #include "tools/lz/lz_writer.h"
 #include "tools/mapparam/mapparam_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/staging/figure_model.h"
 #include "tools/staging/staging_writer.h"
 
 namespace orvtool {
@@ -15,7 +16,7 @@ namespace {
 constexpr u32 kGroundGroupBit = 1u << 1;  // collision group 1: the ground the rays look for
 constexpr u32 kAreaShift = 11;  // area attribute n is bit 11 + n of word A
 constexpr s16 kSaveArea = 255;
-constexpr s32 kModelHalf = 4096;
+constexpr s32 kModelHeight = 2 * 4096;  // the size of the squares the figures replaced
 }  // namespace
 
 u32 WalkGroundWord(unsigned area) { return kGroundGroupBit | (1u << (kAreaShift + area)); }
@@ -40,9 +41,9 @@ void AddWalkSample(SampleTree& tree)
     using namespace stagetool;
     // Stand, walk, run, the field menu's idle pose (1003, started after 150 frames on the menu's
     // first page) and turn.
-    const std::vector<u8> motions = LzCompress(WriteStillMotions({1000, 1001, 1002, 1003, 1005}, 30));
+    const std::vector<u8> motions = LzCompress(FieldFigureMotions({1000, 1001, 1002, 1003, 1005}, 30));
     auto character = [&](const std::string& model, u16 colour) {
-        tree.putFile(model + ".nmdp.lz", LzCompress(FlatQuadModel(colour, kModelHalf, 0, false)));
+        tree.putFile(model + ".nmdp.lz", LzCompress(FigureModel(FigureLook{colour}, kModelHeight)));
         tree.putFile(model + ".ntxp.lz", LzCompress(SolidTextureSet(colour)));
     };
     // The party's models by character id (character 0 in the look it has on the field, 14

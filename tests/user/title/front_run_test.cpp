@@ -100,10 +100,11 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
     EXPECT_STREQ(part::WorldPart::instance().root().mapName, "t00_00");
 
     // The town once faded in: a new game puts the player on the origin, which lies on the
-    // town's cobbled main street; the town's grass fills most of the frame around it.
+    // town's cobbled main street; the town's grass fills most of the frame around it. The
+    // player is a figure in a red shirt (RGB555 0x001F), its faces shaded by the way they
+    // face: any pure red counts as the player's shirt.
     for (int i = 0; i < 60; ++i) step();
     const std::vector<u8> town = gl.Read();
-    const std::array<u8, 4> player{255, 0, 0, 255};  // RGB555 0x001F
     const auto grass = [](const std::array<u8, 4>& p) { return p[1] > p[0] + 24 && p[1] > p[2] + 24; };
     // Cobbles and their mortar are greys with a warm cast, neither dark nor white.
     const auto cobble = [](const std::array<u8, 4>& p) {
@@ -116,7 +117,7 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
             const std::array<u8, 4> p = GlTestContext::At(town, gl.width(), x, y);
             if (grass(p)) {
                 ++grassCount;
-            } else if (RgbDistance(p, player) < 12) {
+            } else if (p[0] >= 128 && p[1] < 12 && p[2] < 12) {
                 ++playerCount;
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
@@ -124,9 +125,10 @@ TEST_F(FrontRunTest, LogosMovieTitleNewGameDifficultyAndTheTown)
                 y1 = std::max(y1, y);
             }
         }
-    ASSERT_GT(playerCount, 50) << "the player";
+    ASSERT_GT(playerCount, 25) << "the player";
     EXPECT_GT(grassCount, static_cast<long>(gl.width()) * gl.height() / 2) << "the town's grass";
-    // A ring three pixels outside the player's box: mostly street.
+    // A ring three pixels outside the shirt's box (crossing only the head and the legs): mostly
+    // street.
     long ring = 0, street = 0;
     for (int y = y0 - 3; y <= y1 + 3; ++y)
         for (int x = x0 - 3; x <= x1 + 3; ++x) {

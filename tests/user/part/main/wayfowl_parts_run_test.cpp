@@ -357,8 +357,11 @@ TEST_F(WayfowlPartsRunTest, MonsterViewShowsTheBattleModelAndATapStartsItsAttack
     EXPECT_EQ(mr::mrDebugLocateMenu().character, index) << "the developer page moves this model";
     step();
 
-    // The sample monster is a red square of half 7.0 standing at the record's place less 12.0
-    // in x: (-12.0, 0, 0). Its red pixels lie where the camera puts the square's corners.
+    // The sample monster is a red hornet 14.0 tall standing at the record's place less 12.0 in
+    // x: (-12.0, 0, 0), facing the camera. Its red parts (head, thorax, the abdomen's red
+    // stripes; the widest 11/64 of its height either side) hover between about 3.3 and 9.8
+    // up, so its red pixels lie centred on x = -12, as wide as that stripe, inside the columns
+    // of the square of half 7.0 it took the place of, between 3.0 up and its height.
     const std::vector<u8> shown = GlTestContext::Shared().Read();
     mng.setHidden(index, true);
     step();
@@ -379,12 +382,14 @@ TEST_F(WayfowlPartsRunTest, MonsterViewShowsTheBattleModelAndATapStartsItsAttack
         }
     ASSERT_GT(red.count, 50) << "the model is drawn";
     EXPECT_GE(changed, red.count) << "hiding the model takes its pixels away";
-    const std::array<double, 2> topLeft = ViewScreenPoint(-19, 7, 0), topRight = ViewScreenPoint(-5, 7, 0);
-    const std::array<double, 2> bottomLeft = ViewScreenPoint(-19, -7, 0);
-    EXPECT_NEAR(red.left, std::min(topLeft[0], bottomLeft[0]), 3);
-    EXPECT_NEAR(red.right, topRight[0], 3);
-    EXPECT_NEAR(red.top, topLeft[1], 3);
-    EXPECT_NEAR(red.bottom, bottomLeft[1], 3);
+    const double stripe = 14.0 * 11 / 64;
+    const std::array<double, 2> middle = ViewScreenPoint(-12, 7, 0);
+    EXPECT_NEAR((red.left + red.right) / 2.0, middle[0], 3);
+    EXPECT_NEAR(red.right - red.left, ViewScreenPoint(-12 + stripe, 7, 0)[0] - ViewScreenPoint(-12 - stripe, 7, 0)[0], 4);
+    EXPECT_GT(red.left, ViewScreenPoint(-19, 7, 0)[0]);
+    EXPECT_LT(red.right, ViewScreenPoint(-5, 7, 0)[0]);
+    EXPECT_GT(red.top, ViewScreenPoint(-12, 14, 0)[1]) << "below its height";
+    EXPECT_LT(red.bottom, ViewScreenPoint(-12, 3, 0)[1]) << "above the ground, hovering";
     // Behind it the background 0 of the battle map archive: a green square of half 7.0 standing
     // at the origin, whole once the model is hidden.
     Box green;
