@@ -191,7 +191,28 @@ void Walker::setFog(ByteSpan material, u32 attr)
     }
 }
 
+// In a lit run, triangles whose vertices all took their colour from a colour command after the
+// last normal keep that colour and are drawn unlit; the rest take the lights.
 void Walker::submitRun(u32 start, u32 count, bool lighting)
+{
+    if (!lighting) {
+        submitTriangles(start, count, false);
+        return;
+    }
+    const u32 end = start + count;
+    u32 from = start;
+    while (from < end) {
+        const bool lit = shadedTris_[from / 3] != 0;
+        u32 to = from + 3;
+        while (to < end && (shadedTris_[to / 3] != 0) == lit) to += 3;
+        if (!lit) glDisable(GL_LIGHTING);
+        submitTriangles(from, to - from, lit);
+        if (!lit) glEnable(GL_LIGHTING);
+        from = to;
+    }
+}
+
+void Walker::submitTriangles(u32 start, u32 count, bool lighting)
 {
     glVertexPointer(3, GL_FLOAT, 0, positions_.data() + start * 3);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data() + start * 2);

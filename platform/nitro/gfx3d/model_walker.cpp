@@ -43,7 +43,9 @@ bool Walker::setUp()
         probeBuffer_.resize(vertexCap_);
     } else if (drawing() || validating()) {
         buffer_.resize(vertexCap_);
+        bufferShaded_.resize(vertexCap_);
         if (drawing()) {
+            shadedTris_.reserve(outCap_ / 3);
             positions_.resize(outCap_ * 3);
             normals_.resize(outCap_ * 3);
             texCoords_.resize(outCap_ * 2);
@@ -178,6 +180,7 @@ bool Walker::materialCommand(u32 mat)
     }
     const u32 mode = PolygonModeOf(attr_);
     const u32 diffuse = Rd32(r, 4) & 0x7FFF;
+    shaded_ = true;
     for (int ch = 0; ch < 3; ++ch) {
         if (mode == POLY_MODE_TOON)
             colour_[ch] = static_cast<u8>((toon0_[ch] + toon31_[ch]) / 2);
@@ -270,6 +273,7 @@ bool Walker::dlCommand(u8 op, const u32* p)
             colour_[0] = static_cast<u8>((p[0] & 31) << 3);
             colour_[1] = static_cast<u8>(((p[0] >> 5) & 31) << 3);
             colour_[2] = static_cast<u8>(((p[0] >> 10) & 31) << 3);
+            shaded_ = false;
         }
         return true;
     case DL_NORMAL:
@@ -320,6 +324,7 @@ bool Walker::vertex(s32 x, s32 y, s32 z)
         probeBuffer_[buffered_++] = {X, Y, Z};
         return true;
     }
+    bufferShaded_[buffered_] = shaded_;
     WalkerVertex& v = buffer_[buffered_++];
     v.s = s_;
     v.t = t_;
@@ -349,12 +354,14 @@ bool Walker::endPrimitive()
     }
     if (!probing() && written_ + 3ull * tris > outCap_) return fail("more triangles than the header counts");
     const auto tri = [&](u32 a, u32 b, u32 c) {
-        if (probing())
+        if (probing()) {
             probeTriangle(a, b, c);
-        else if (drawing())
+        } else if (drawing()) {
             emit(buffer_[a], buffer_[b], buffer_[c]);
-        else
+            shadedTris_.push_back(bufferShaded_[a] || bufferShaded_[b] || bufferShaded_[c]);
+        } else {
             written_ += 3;
+        }
     };
     switch (prim_) {
     case PRIM_TRIANGLES:
@@ -414,6 +421,7 @@ void Walker::normalCommand(u32 word)
         return;
     }
     colour_[0] = colour_[1] = colour_[2] = 255;
+    shaded_ = true;
     normal_[0] = static_cast<f32>(n.x) / 4096.0f;
     normal_[1] = static_cast<f32>(n.y) / 4096.0f;
     normal_[2] = static_cast<f32>(n.z) / 4096.0f;

@@ -92,6 +92,7 @@ private:
     void setLighting(ByteSpan material, u32 attr, DrawState& state);
     void setFog(ByteSpan material, u32 attr);
     void submitRun(u32 start, u32 count, bool lighting);
+    void submitTriangles(u32 start, u32 count, bool lit);
     void endDraw(const DrawState& state);
     bool envelope(u32 index, FixedMatrix43* m43, FixedMatrix33* m33);
 
@@ -117,6 +118,9 @@ private:
     bool skipShapes_ = false;  // probe: the material hides its shapes
     bool visible_ = true;
     u8 colour_[4] = {255, 255, 255, 255};
+    // Whether lighting gives the next vertex its colour: a normal command came after the last
+    // colour command. A colour command after the normal sets the colour itself, lit or not.
+    bool shaded_ = true;
     u8 toon0_[3] = {}, toon31_[3] = {};
     f32 normal_[3] = {};
     f32 s_ = 0, t_ = 0;
@@ -124,10 +128,12 @@ private:
     s32 last_[3] = {};
 
     std::vector<WalkerVertex> buffer_;
+    std::vector<u8> bufferShaded_;
     std::vector<FixedVec3> probeBuffer_;
     u32 buffered_ = 0;
     std::vector<f32> positions_, normals_, texCoords_;
     std::vector<u8> colours_;
+    std::vector<u8> shadedTris_;  // per triangle written: lighting colours it
     u32 written_ = 0;
     std::vector<Run> runs_;
     u32 shapesSeen_ = 0;

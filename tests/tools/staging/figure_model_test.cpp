@@ -1,7 +1,8 @@
 // Box figures and monsters as the engine reads them: the model set loads with one node per
 // part, each motion turns, lifts or squashes exactly the nodes it names by exactly what was
 // written (walking and running swing the legs against each other, running faster and wider),
-// and a figure drawn from in front shows its eyes where its face is, on +z.
+// and a figure drawn from in front shows its eyes where its face is, on +z, and keeps its
+// colours when a battle lights it with the materials' own colours put out.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/nitro/gfx3d/model_draw.h"
+#include "platform/nitro/gfx3d/model_res.h"
 #include "platform/nitro/math/angle.h"
 #include "system/ds/sys3d/anim/ds_sys3d_mot_set.h"
 #include "system/ds/sys3d/model/ds_sys3d_model_set.h"
@@ -273,6 +275,38 @@ TEST_F(FigurePictureTest, TheEyesShowFromInFrontAndNotFromBehind)
     const auto hidden = Pixel(back, eyeX, eyeY);
     EXPECT_FALSE(hidden[0] == 0 && hidden[1] == 0 && hidden[2] == 248) << "turned away: the back of the head";
     EXPECT_NE(hidden[0] | hidden[1] | hidden[2], 0) << "but the head is still there";
+}
+
+// A battle lights its fighters with light 0 and puts out every material's ambient and diffuse,
+// leaving a white emission. The boxes' colours come from colour commands after any normal,
+// so lighting leaves them as they are: the shirt's front shows the same colour lit as unlit.
+TEST_F(FigurePictureTest, TheShirtKeepsItsColourWhenTheBattleLightsTheFigure)
+{
+    FigureLook look{0x03E0};  // a green shirt
+    look.legs = 0x7C00;
+    Loaded f(FigureModel(look, 8 * kOne), {});
+    f.obj.setPosition({0, -4 * kOne, 0});
+    // The torso's front: 3.5 to 6 units above the feet, 1.25 either side of the middle.
+    const float chestX = 0.0f, chestY = -4.0f + 4.75f;
+    const u8 front = static_cast<u8>((31 * kRigShadeFront / 16) << 3);
+    f.obj.draw();
+    const auto unlit = Pixel(GlTestContext::Shared().Read(), chestX, chestY);
+    EXPECT_EQ(unlit[0], 0);
+    EXPECT_EQ(unlit[1], front) << "unlit: the shirt's front shade";
+    EXPECT_EQ(unlit[2], 0);
+
+    GlTestContext::Shared().BeginFrame();
+    quad_view::Load();
+    Emu3dMdlSetMdlLightEnableFlagAll(f.obj.model, 1);
+    f.obj.setAmbient(0);
+    f.obj.setDiffuse(0);
+    f.obj.setEmission(0x7FFF);
+    f.obj.setLight(0, {0, 0, -4096}, 0x7FFF);
+    f.obj.draw();
+    const auto lit = Pixel(GlTestContext::Shared().Read(), chestX, chestY);
+    EXPECT_EQ(lit[0], 0) << "lit: not the white emission";
+    EXPECT_EQ(lit[1], front) << "lit: the same green";
+    EXPECT_EQ(lit[2], 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,47 @@ TEST_F(ModelDrawTest, LitCube)
     EXPECT_EQ(Compare(tris, &compared), 0);
     EXPECT_EQ(Geo3dGetState().drawnLines, 0u);  // ordinary triangles stay triangles
     EXPECT_GT(compared, 1000);
+}
+
+// A lit material lights a vertex only when a normal came after the last colour command: a
+// colour command after the normal gives the vertex that colour as it stands.
+TEST_F(ModelDrawTest, AColourAfterTheNormalIsNotLit)
+{
+    ModelDesc m;
+    m.name = "pair";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat{"pair_mat"};
+    mat.diffAmb = 31u << 10;                      // blue diffuse, no ambient
+    mat.polyAttr = 1 | (3u << 6) | (31u << 16);  // light 0, both faces
+    m.materials.push_back(mat);
+    DisplayList dl;
+    const auto square = [&dl](s32 x0) {
+        for (const std::array<s32, 2>& v : {std::array<s32, 2>{0, 0}, {2, 0}, {2, 2}, {0, 2}})
+            dl.vertex(static_cast<s16>((x0 + v[0]) * 4096), static_cast<s16>((v[1] - 1) * 4096), 0);
+    };
+    dl.begin(1);
+    dl.normal(0, 0, 511).colour(0x001F);  // on the left the colour comes last: red
+    square(-3);
+    dl.colour(0x001F).normal(0, 0, 511);  // on the right the normal does: lit blue
+    square(1);
+    dl.end();
+    m.shapes.push_back({"pair_sh", dl.bytes()});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = 8;
+    m.quadCount = 2;
+    LoadedModel lm({m}, nullptr);
+    ASSERT_TRUE(lm.model);
+    Flush();
+    Emu3dDrawModel(nullptr, lm.model);
+    const auto img = Ctx().Read();
+    const auto left = GlTestContext::At(img, 480, 240 - 60, 160);
+    const auto right = GlTestContext::At(img, 480, 240 + 60, 160);
+    EXPECT_EQ(left[0], 248);
+    EXPECT_EQ(left[1], 0);
+    EXPECT_EQ(left[2], 0);
+    EXPECT_EQ(right[0], 0);
+    EXPECT_EQ(right[1], 0);
+    EXPECT_NEAR(right[2], 255, kTolerance) << "blue diffuse facing the light";
 }
 
 // ---- textured quad with a palette texture ----
