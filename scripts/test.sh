@@ -27,16 +27,35 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-0} MESA_SHADER_CACHE_DISABLE=${MESA_SHAD
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 status=0
 
+# Builds one configured folder. The log keeps every line; the screen shows each line cut short,
+# so the long link commands ninja prints on a failure don't push the error off a CI log's view.
+# A failed build ends with its error lines again and the free disk and memory.
+build() {
+  local dir=$1
+  shift
+  echo "== building $dir ($(df -h --output=avail "$PWD" | tail -1 | tr -d ' ') of disk free)"
+  local rc=0
+  cmake --build "$dir" -j "$jobs" "$@" 2>&1 | tee "$dir/build.log" | cut -c1-400 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "== the build of $dir failed ($rc); its errors:"
+    grep -E -i "error|FAILED:|No space|Killed|Segmentation|Bus error|terminate" "$dir/build.log" |
+      grep -v "^FAILED:" | cut -c1-300 | head -40 || true
+    df -h "$PWD" | cut -c1-200
+    free -m
+  fi
+  return "$rc"
+}
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=ON -DORV_BUILD_TESTS=ON -DORV_WERROR=ON
-cmake --build "$build" -j "$jobs"
+build "$build"
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@") || status=$?
 
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORV_TSAN=ON -DORV_BUILD_TESTS=ON -DORV_WERROR=ON
-cmake --build "$tsan" -j "$jobs" --target orv_thread_tests
+build "$tsan" --target orv_thread_tests
 # LP_NUM_THREADS=0 (set above) also keeps the software renderer's workers, which synchronise
 # in ways the sanitizer cannot see, out of this run.
 (cd "$tsan" && xvfb-run -a -s "-screen 0 1280x1024x24" \
@@ -47,7 +66,7 @@ cmake --build "$tsan" -j "$jobs" --target orv_thread_tests
 { cmake -S . -B "$gcc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DORV_BUILD_TESTS=ON -DORV_FUZZ=OFF -DORV_BENCH=OFF \
     -DORV_WERROR=ON &&
-  cmake --build "$gcc" -j "$jobs" &&
+  build "$gcc" &&
   (cd "$gcc" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -LE "fuzz|bench"); } ||
   { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
 
