@@ -139,6 +139,8 @@ endif()
 # A libFuzzer target; ctest replays SEEDS and then runs ORV_FUZZ_RUNS mutations from the fixed
 # random seed ORV_FUZZ_SEED on a scratch corpus, however long that takes (ORV_FUZZ_INPUT_SECONDS
 # only guards one input); RUNS lowers the count for a target whose inputs are slow to run.
+# Leak checks run without the runtime's record of thread-local blocks, as in the test programs
+# (tests/support/display_leak_suppressions.cpp says why).
 function(orv_fuzzer name)
   cmake_parse_arguments(A "" "SEEDS;RUNS" "SOURCES;DEPS" ${ARGN})
   if(NOT ORV_FUZZ)
@@ -159,7 +161,7 @@ function(orv_fuzzer name)
     set(seed_args ${A_SEEDS})
   endif()
   add_test(NAME fuzz.${name}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 ${ORV_TEST_ENV}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 ${ORV_TEST_ENV}
             ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
             -DSEEDS=${seed_args} -DINPUT_SECONDS=${ORV_FUZZ_INPUT_SECONDS} -DRUNS=${runs}
             -DSEED=${ORV_FUZZ_SEED} -DSETARCH=${ORV_SETARCH} -DARCH=${CMAKE_HOST_SYSTEM_PROCESSOR}

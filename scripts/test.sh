@@ -46,11 +46,37 @@ build() {
   return "$rc"
 }
 
+# Runs ctest in a build folder. A failed run also leaves, for the summary at the end, the names
+# of its failed tests and the last lines of each one's output: a CI log's view shows the end.
+failed_summary=""
+run_ctest() {
+  local dir=$1 step=$2
+  shift 2
+  rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
+  local rc=0
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@") || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    failed_summary+="== $step: ctest failed ($rc)"$'\n'
+    local list="$dir/Testing/Temporary/LastTestsFailed.log" name
+    if [ -f "$list" ]; then
+      while IFS= read -r name; do
+        name=${name#*:}
+        failed_summary+="-- $name, its output's last lines:"$'\n'
+        failed_summary+=$(awk -v t="$name" '
+          /^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); on = ($0 == t); next }
+          on && /^<end of output>/ { on = 0 }
+          on' "$dir/Testing/Temporary/LastTest.log" | tail -25 | cut -c1-300 || true)$'\n'
+      done < "$list"
+    fi
+  fi
+  return "$rc"
+}
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=ON -DORV_BUILD_TESTS=ON -DORV_WERROR=ON
 build "$build"
-(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@") || status=$?
+run_ctest "$build" "the sanitizer build's tests" "$@" || status=$?
 
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -58,8 +84,7 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 build "$tsan" --target orv_thread_tests
 # LP_NUM_THREADS=0 (set above) also keeps the software renderer's workers, which synchronise
 # in ways the sanitizer cannot see, out of this run.
-(cd "$tsan" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure -j "$jobs" -L threads) || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
+run_ctest "$tsan" "the thread tests" -L threads || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
 
 # The run command's configuration (scripts/run.sh) with GCC: the program, libraries, tools and
 # tests (no fuzz targets or benchmarks: those need clang or only time things).
@@ -67,7 +92,11 @@ build "$tsan" --target orv_thread_tests
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DORV_BUILD_TESTS=ON -DORV_FUZZ=OFF -DORV_BENCH=OFF \
     -DORV_WERROR=ON &&
   build "$gcc" &&
-  (cd "$gcc" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -LE "fuzz|bench"); } ||
+  run_ctest "$gcc" "the GCC build's tests" -LE "fuzz|bench"; } ||
   { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
 
+if [ -n "$failed_summary" ]; then
+  echo "== failed:"
+  printf '%s' "$failed_summary"
+fi
 exit "$status"
