@@ -21,8 +21,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Mesa's helper threads (the software rasterizer's workers, the shader cache's writer) are
 # kept out: the pictures the tests draw are small, so everything is drawn on the calling thread
 # and nothing is cached. Programs with a display check for leaks after their last test instead
-# of at exit, where LeakSanitizer's tracer could crash on a thread being torn down
-# (tests/support/gl_leak_check.cpp).
+# of at exit, while threads are being torn down (tests/support/gl_leak_check.cpp).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0} MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 status=0

@@ -1,8 +1,7 @@
 // The leak check of a test program that opens a window or a GL context runs when the last
 // test has finished, inside the test run, not at process exit: at exit the GL driver's and
-// SDL's helper threads are being torn down while LeakSanitizer stops the world, and its tracer
-// can crash on one of them (the test had passed, the program then fails). Here every thread is
-// parked, and a leak fails the run just as the exit-time check would.
+// SDL's helper threads are being torn down while LeakSanitizer stops the world and scans them.
+// Here every thread is parked, and a leak fails the run just as the exit-time check would.
 #include <gtest/gtest.h>
 
 #if defined(__has_feature)
