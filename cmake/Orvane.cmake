@@ -74,12 +74,12 @@ function(orv_executable name)
   endif()
 endfunction()
 
-# orv_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+# orv_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [LONG])
 # One GoogleTest binary; every test case becomes its own ctest entry. Tests that need a
 # display are labelled by what they need (gl, display), others "unit"; a binary that starts
 # threads also carries "threads" (the ThreadSanitizer run takes those).
 function(orv_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "LONG" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orv_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} orv_test_display_leaks GTest::gtest GTest::gmock GTest::gtest_main)
@@ -102,6 +102,12 @@ function(orv_test name)
   set(timeout 300)
   if(ORV_TSAN)
     set(timeout 900)
+  endif()
+  # LONG: the program plays the game for a minute or more. Under the sanitizers that takes a
+  # few minutes of a quiet machine and much longer on a busy one, so its limit is three times
+  # as long: a loaded machine must not turn a slow run into a failure.
+  if(A_LONG)
+    math(EXPR timeout "${timeout} * 3")
   endif()
   # One label through PROPERTIES (a list there would be split into property names); the
   # second is set by a file ctest reads after the discovered tests.
