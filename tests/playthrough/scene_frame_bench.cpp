@@ -135,6 +135,15 @@ bool Resize(s32 width, s32 height)
     return w == width && h == height;
 }
 
+// Steps until the world part lets the party walk.
+bool WaitForWalking()
+{
+    for (int i = 0; i < 300 && WorldState() != "world move"; ++i) {
+        if (!g_session->step(1)) return false;
+    }
+    return WorldState() == "world move";
+}
+
 // Sends the world part to `map` at the origin (no battles) and waits for walking.
 bool EnterMap(const char* map)
 {
@@ -149,11 +158,15 @@ bool EnterMap(const char* map)
     gmRequestPart(WorldPart::kPartId);
     if (from == part::TitlePart::kPartId) part::TitlePart::instance().setFinished(true);
     else if (from == WorldPart::kPartId) WorldPart::instance().setFinished(true);
-    if (!g_session->stepUntilPart(WorldPart::kPartId, 60)) return false;
-    for (int i = 0; i < 300 && WorldState() != "world move"; ++i) {
-        if (!g_session->step(1)) return false;
-    }
-    return WorldState() == "world move";
+    if (!g_session->stepUntilPart(WorldPart::kPartId, 60) || !WaitForWalking()) return false;
+    return std::string(WorldPart::instance().root().mapName) == map;
+}
+
+// Plays a cut-scene still running to its end: it sends the world part back to its own map
+// when it ends, over any map asked for while it runs.
+void FinishCutScene()
+{
+    for (int i = 0; i < 2000 && gmGetCurrentPartId() == kCutScenePart; ++i) g_session->step(1);
 }
 
 // Ways into the scenes; each is called once per resolution and leaves the scene running.
@@ -183,8 +196,7 @@ bool EnterField()
 bool EnterCutScene()
 {
     Hold("");
-    // Each run sees the scene from its start: one still running is played to its end.
-    for (int i = 0; i < 2000 && gmGetCurrentPartId() == kCutScenePart; ++i) g_session->step(1);
+    FinishCutScene();  // each run sees the scene from its start
     evt::FlagManager::set(orvtool::kSampleCutsceneFlagBank, static_cast<s32>(orvtool::kSampleCutsceneFlag));
     static const FixedVec3 start = {0, 0, 0};
     static const s32 facing[3] = {0, 0, 0};
@@ -203,6 +215,8 @@ bool EnterDebugMenu()
 {
     if (dgIsOpen() && gmGetCurrentPartId() == WorldPart::kPartId) return true;
     Hold("");
+    FinishCutScene();
+    if (gmGetCurrentPartId() == WorldPart::kPartId && !WaitForWalking()) return false;
     if (!EnterMap("f01")) return false;
     Hold("DOWN SELECT");
     g_session->step(2);
