@@ -174,4 +174,61 @@ TEST_F(TexCacheTest, BindUploadsAndDropKeepsPixels)
     TexCacheRemove(slot);
 }
 
+// A picture loaded from PNG is drawn with linear filtering unless its caller asks for nearest:
+// an 8 x 8 picture, black left half and white right half, stretched over 64 x 64 pixels. Each
+// texel spans 8 pixels, so linear filtering ramps from black to white between the centres of
+// texels 3 and 4 (pixels 28-35 take (x - 27.5) / 8 of white); nearest keeps a hard edge at 32.
+TEST_F(TexCacheTest, PngPicturesAreDrawnLinearUnlessNearestIsAsked)
+{
+    GlTestContext gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+    std::vector<u8> rgba(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int c = 0; c < 3; ++c) rgba[(y * 8 + x) * 4 + c] = 0;
+    const auto png = gfx2dtool::WritePng(8, 8, rgba);
+    ASSERT_FALSE(png.empty());
+    for (const bool nearest : {false, true}) {
+        SCOPED_TRACE(nearest ? "nearest" : "linear");
+        u32 w = 0, h = 0;
+        const u32 slot = TexCacheLoadPng(png.data(), png.size(), &w, &h, nearest);
+        ASSERT_NE(slot, 0u);
+        ASSERT_EQ(w, 8u);
+        EXPECT_EQ(TexCacheGetSlot(slot)->filter, nearest ? GL_NEAREST : GL_LINEAR);
+        glViewport(0, 0, 64, 64);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        TexCacheBind(GL_TEXTURE_2D, slot);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, -1);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, -1);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 1);
+        glVertex2f(-1, 1);
+        glEnd();
+        TexCacheBind(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+        const std::vector<u8> picture = gl.Read();
+        for (int x = 24; x < 40; ++x) {
+            const int red = GlTestContext::At(picture, 64, x, 32)[0];
+            int expected = x < 32 ? 0 : 255;
+            if (!nearest) expected = x < 28 ? 0 : x > 35 ? 255 : static_cast<int>((x - 27.5) / 8 * 255 + 0.5);
+            EXPECT_NEAR(red, expected, nearest ? 0 : 2) << "x " << x;
+        }
+        TexCacheRemove(slot);
+    }
+}
+
 }  // namespace
