@@ -45,7 +45,10 @@ build() {
   return "$rc"
 }
 
-# Runs ctest in a build folder. A failed run also leaves, for the summary at the end, the names
+# Runs ctest in a build folder under one X server for all its tests. The server is told not to
+# reset when its last client leaves: between two drawing tests it often has none, and a program
+# that connects while it resets has its connection closed under it (a test killed by SIGPIPE,
+# or one that finds no display). A failed run also leaves, for the summary at the end, the names
 # of its failed tests and the last lines of each one's output: a CI log's view shows the end.
 failed_summary=""
 run_ctest() {
@@ -53,7 +56,7 @@ run_ctest() {
   shift 2
   rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
   local rc=0
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@") || rc=$?
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs" "$@") || rc=$?
   if [ "$rc" -ne 0 ]; then
     failed_summary+="== $step: ctest failed ($rc)"$'\n'
     local list="$dir/Testing/Temporary/LastTestsFailed.log" name
