@@ -41,11 +41,13 @@ function(orv_target_settings target)
   if(ORV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # The sanitizer builds are optimised lightly (-O1, as the sanitizers advise): their tests run
+  # in well under half the time of -O0, every check stays and stack traces stay readable.
   if(ORV_SANITIZE)
-    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_compile_options(${target} PUBLIC -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   elseif(ORV_TSAN)
-    target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
+    target_compile_options(${target} PUBLIC -O1 -fsanitize=thread -fno-omit-frame-pointer)
   endif()
   if(ORV_FUZZ)
     # Coverage feedback for the library code the fuzz targets reach.
