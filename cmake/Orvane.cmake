@@ -126,8 +126,9 @@ function(orv_test name)
   # Properties whose values are lists (two labels, two variables) are set by a file ctest
   # reads after the discovered tests: through PROPERTIES a list would be split into property
   # names. Every test requires the sample tree's fixture and finds the tree through
-  # ORV_SAMPLE_TREE. Each test measured long gets its cost (ORV_TEST_COSTS); a test of a LONG
-  # program not measured yet counts as long.
+  # ORV_SAMPLE_TREE. Each test measured long gets its cost (ORV_TEST_COSTS, by its name without
+  # the parameter comment ctest gives a parameterised test); a test of a LONG program not
+  # measured yet counts as long.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT ${timeout} LABELS ${label})
   set(labels ${label})
@@ -147,7 +148,8 @@ function(orv_test name)
     ENVIRONMENT \"${ORV_TEST_ENV};ORV_SAMPLE_TREE=${ORV_SAMPLE_TREE}\" FIXTURES_REQUIRED orv_sample_tree)
   include(\"${ORV_TEST_COSTS}\")
   foreach(test IN LISTS ${name}_TESTS)
-    list(FIND orv_cost_tests \"\${test}\" at)
+    string(REGEX REPLACE \"  # GetParam.*\" \"\" key \"\${test}\")
+    list(FIND orv_cost_tests \"\${key}\" at)
     if(at GREATER -1)
       list(GET orv_cost_seconds \${at} cost)
       set_tests_properties(\"\${test}\" PROPERTIES COST \${cost})

@@ -12,7 +12,9 @@ data="$dir/Testing/Temporary/CTestCostData.txt"
 [ -f "$data" ] || { echo "test-costs.sh: no measured run in $dir" >&2; exit 1; }
 awk -v out="$out" '
   /^---/ { exit }
-  NF == 3 && $3 >= 2 && $1 !~ /^sample_tree\./ { name[++n] = $1; secs[n] = int($3 + 0.5) }
+  # "<name> <runs> <seconds>"; the name of a parameterised test goes on with "  # GetParam() = ...",
+  # which the table leaves out.
+  NF >= 3 && $NF >= 2 && $1 !~ /^sample_tree\./ { name[++n] = $1; secs[n] = int($NF + 0.5) }
   END {
     print "# Seconds of each test that took 2 s or more in a measured run (scripts/test-costs.sh)." > out
     printf "set(orv_cost_tests\n" >> out
