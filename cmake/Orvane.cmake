@@ -6,6 +6,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/LibraryGraph.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
 # Every test process sees the shared leak suppressions (system libraries only).
 set(ORV_TEST_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+# The sample data tree a test run writes once (tests/support/CMakeLists.txt).
+set(ORV_SAMPLE_TREE ${PROJECT_BINARY_DIR}/sample-tree)
+# Seconds each long test took in a measured run (cmake/test_costs*.cmake): ctest starts the
+# costliest first, so that no long test is left to run alone at the end.
+if(ORV_TSAN)
+  set(ORV_TEST_COSTS ${CMAKE_CURRENT_LIST_DIR}/test_costs_tsan.cmake)
+else()
+  set(ORV_TEST_COSTS ${CMAKE_CURRENT_LIST_DIR}/test_costs.cmake)
+endif()
 
 if(ORV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(WARNING "ORV_FUZZ needs clang; fuzz targets are skipped")
@@ -76,6 +85,9 @@ function(orv_executable name)
   endif()
 endfunction()
 
+# The cost ctest gives a test of a LONG program that no measured run has timed yet.
+set(ORV_LONG_TEST_COST 200)
+
 # orv_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [LONG])
 # One GoogleTest binary; every test case becomes its own ctest entry. Tests that need a
 # display are labelled by what they need (gl, display), others "unit"; a binary that starts
@@ -97,7 +109,7 @@ function(orv_test name)
   # Programs with a display check for leaks after their tests rather than at exit, where the
   # display libraries' threads can crash LeakSanitizer's tracer.
   if(label STREQUAL "gl" OR label STREQUAL "display")
-    target_sources(${name} PRIVATE ${ORV_ROOT}/tests/support/gl_leak_check.cpp)
+    target_link_libraries(${name} PRIVATE orv_test_gl_leak_check)
   endif()
   # ThreadSanitizer runs the real game loop several times slower than the other builds (a
   # play-through with battles takes minutes there), so its tests get a longer limit.
@@ -111,19 +123,58 @@ function(orv_test name)
   if(A_LONG)
     math(EXPR timeout "${timeout} * 3")
   endif()
-  # One label through PROPERTIES (a list there would be split into property names); the
-  # second is set by a file ctest reads after the discovered tests.
+  # Properties whose values are lists (two labels, two variables) are set by a file ctest
+  # reads after the discovered tests: through PROPERTIES a list would be split into property
+  # names. Every test requires the sample tree's fixture and finds the tree through
+  # ORV_SAMPLE_TREE. Each test measured long gets its cost (ORV_TEST_COSTS, by its name without
+  # the parameter comment ctest gives a parameterised test); a test of a LONG program not
+  # measured yet counts as long.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT ${timeout} LABELS ${label})
+  set(labels ${label})
   if(threads)
-    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-    file(WRITE ${labels_file}
-      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${label};threads\")\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    list(APPEND labels threads)
     if(ORV_TSAN)
       add_dependencies(orv_thread_tests ${name})
     endif()
   endif()
+  set(unmeasured_cost 0)
+  if(A_LONG)
+    set(unmeasured_cost ${ORV_LONG_TEST_COST})
+  endif()
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${properties_file} "if(${name}_TESTS)
+  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\"
+    ENVIRONMENT \"${ORV_TEST_ENV};ORV_SAMPLE_TREE=${ORV_SAMPLE_TREE}\" FIXTURES_REQUIRED orv_sample_tree)
+  include(\"${ORV_TEST_COSTS}\")
+  foreach(test IN LISTS ${name}_TESTS)
+    string(REGEX REPLACE \"  # GetParam.*\" \"\" key \"\${test}\")
+    list(FIND orv_cost_tests \"\${key}\" at)
+    if(at GREATER -1)
+      list(GET orv_cost_seconds \${at} cost)
+      set_tests_properties(\"\${test}\" PROPERTIES COST \${cost})
+    elseif(${unmeasured_cost} GREATER 0)
+      set_tests_properties(\"\${test}\" PROPERTIES COST ${unmeasured_cost})
+    endif()
+  endforeach()
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+endfunction()
+
+# orv_run_paths(<target> <NAME> <path> [<NAME> <path> ...])
+# Paths the program reads at run time (tests/support/run_paths.h), written beside it in
+# "<program>.paths" when the build is generated: compiled in, a path of the checkout or the
+# build folder would make its objects differ from every other checkout's and miss the shared
+# compiler cache.
+function(orv_run_paths target)
+  set(content "")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args key value)
+    string(APPEND content "${key}=${value}\n")
+  endwhile()
+  file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.paths" CONTENT "${content}")
 endfunction()
 
 # Fuzz runs under ctest start their target without address randomisation (RunFuzzer.cmake).
@@ -175,6 +226,12 @@ function(orv_fuzzer name)
             -DSEED=${ORV_FUZZ_SEED} -DSETARCH=${ORV_SETARCH} -DARCH=${CMAKE_HOST_SYSTEM_PROCESSOR}
             -P ${ORV_ROOT}/cmake/RunFuzzer.cmake)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  include(${ORV_TEST_COSTS})
+  list(FIND orv_cost_tests fuzz.${name} at)
+  if(at GREATER -1)
+    list(GET orv_cost_seconds ${at} cost)
+    set_tests_properties(fuzz.${name} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # orv_benchmark(<name> SOURCES ... [DEPS ...]): built only with ORV_BENCH, never run by ctest.

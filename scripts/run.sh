@@ -47,7 +47,10 @@ fi
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 build=${ORV_BUILD_DIR:-build/release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_BUILD_TESTS=OFF
+# The test command's GCC configuration without the tests (scripts/test.sh): the same compile
+# lines, so the compiler cache the test command filled serves this build as well.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DORV_BUILD_TESTS=OFF -DORV_FUZZ=OFF -DORV_BENCH=OFF -DORV_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
 if [ -z "$data" ]; then
   data=$PWD/build/sample-data

@@ -23,6 +23,7 @@
 #include "tools/common/byte_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/framework/part/part_api.h"
 #include "user/part/main/company_logo_part.h"
@@ -61,8 +62,11 @@ Bytes readFile(const fs::path& path)
     return bytes;
 }
 
+// The old file is removed first, not written over: it is a link to the shared sample tree.
 void writeFile(const fs::path& path, const Bytes& bytes)
 {
+    std::error_code ignored;
+    fs::remove(path, ignored);
     if (!orvtool::WriteBytes(path.string(), bytes)) {
         std::fprintf(stderr, "test: cannot write %s\n", path.c_str());
         quit(3);
@@ -211,7 +215,7 @@ void playDamaged(const Case& c)
     setenv("TMPDIR", folder.c_str(), 1);
     const fs::path root = folder / "data";
     std::string why;
-    if (!orvtool::MakeSampleTree(root.string(), &why)) {
+    if (!orvtest::UseSampleTree(root.string(), &why)) {
         std::fprintf(stderr, "test: the sample tree could not be written: %s\n", why.c_str());
         quit(3);
     }

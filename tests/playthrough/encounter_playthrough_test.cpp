@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/playthrough/play_session.h"
+#include "tests/support/run_paths.h"
 #include "user/backup/flow/card_utility.h"
 #include "user/character/player/player_party.h"
 #include "user/egs/stage_mng.h"
@@ -85,7 +86,7 @@ TEST(EncounterPlaythrough, TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTo
 {
     playthrough::PadScript script;
     std::string error;
-    ASSERT_TRUE(script.load(std::string(PLAYTHROUGH_SCRIPTS) + "/encounter_walk.pad", &error)) << error;
+    ASSERT_TRUE(script.load(orvtest::RunPath("PLAYTHROUGH_SCRIPTS") + "/encounter_walk.pad", &error)) << error;
     playthrough::SetWorldStateNameSource(worldState);
     PlaySession session;
     if (!session.start(script)) {

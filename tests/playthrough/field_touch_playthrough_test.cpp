@@ -7,6 +7,7 @@
 
 #include "platform/nitro/os/touch.h"
 #include "tests/support/playthrough/play_session.h"
+#include "tests/support/run_paths.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
@@ -52,7 +53,7 @@ TEST(FieldTouchPlaythrough, TheMapAndMenuButtonsAnswerTouchInTheTown)
 {
     playthrough::PadScript script;
     std::string error;
-    ASSERT_TRUE(script.load(std::string(PLAYTHROUGH_SCRIPTS) + "/field_touch.pad", &error)) << error;
+    ASSERT_TRUE(script.load(orvtest::RunPath("PLAYTHROUGH_SCRIPTS") + "/field_touch.pad", &error)) << error;
     playthrough::SetWorldStateNameSource(worldState);
     PlaySession session;
     if (!session.start(script)) {

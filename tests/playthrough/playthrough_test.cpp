@@ -20,6 +20,7 @@
 
 #include "system/ds/device/card/ds_card.h"
 #include "tests/support/playthrough/play_session.h"
+#include "tests/support/run_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "user/part/backup/backup_rom_format_part.h"
@@ -81,7 +82,7 @@ TEST(Playthrough, StartUpFormatsTheBackupAndGoesOnToTheLogo)
 {
     playthrough::PadScript script;
     std::string error;
-    ASSERT_TRUE(script.load(std::string(PLAYTHROUGH_SCRIPTS) + "/first_parts.pad", &error)) << error;
+    ASSERT_TRUE(script.load(orvtest::RunPath("PLAYTHROUGH_SCRIPTS") + "/first_parts.pad", &error)) << error;
     PlaySession session;
     if (!session.start(script)) {
         if (session.displayMissing()) GTEST_SKIP() << session.error();

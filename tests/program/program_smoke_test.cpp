@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/port/user_folder_lock.h"
+#include "tests/support/run_paths.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -60,10 +61,10 @@ TEST(ProgramSmokeTest, StartsRunsAndQuitsCleanly)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char program[] = ORVANE_PATH;
-    char* argv[] = {program, nullptr};
+    std::string program = orvtest::RunPath("ORVANE_PATH");
+    char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -116,10 +117,10 @@ int RunToExit(const fs::path& home, const fs::path& data, std::string& output)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    char program[] = ORVANE_PATH;
-    char* argv[] = {program, nullptr};
+    std::string program = orvtest::RunPath("ORVANE_PATH");
+    char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     unsetenv("ORV_DATA_DIR");
     if (rc != 0) return -1;

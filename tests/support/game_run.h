@@ -1,8 +1,8 @@
 // The whole game on the sample data tree, stepped frame by frame in the test's own process
 // through the platform's game frame under the shared offscreen GL context. A suite derives
-// from GameRunTest: the tree is written once per suite (to a scratch folder named after the
-// suite, with SAVE.BIN inside it), every test is skipped when there is no GL context, and the
-// sound bridge's thread stops with the suite. The program links the game (orv_game_main),
+// from GameRunTest: the tree is taken once per suite (sample_tree_use.h), in a scratch folder
+// named after the suite with SAVE.BIN inside it; every test is skipped when there is no GL
+// context, and the sound bridge's thread stops with the suite. The program links the game (orv_game_main),
 // the game frame (orv_frame_game), the sample tree (orv_tool_sample) and orv_test_gl.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "program/game_frame.h"
 #include "sound/bridge/snd_bridge.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/sample_tree_use.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/framework/part/part_api.h"
@@ -29,7 +30,7 @@ protected:
     {
         const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
         tree_ = std::make_unique<ScratchDataTree>("orv-" + suite);
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
+        ASSERT_TRUE(orvtest::UseSampleTree(tree_->root()));
         ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
     }
     static void TearDownTestSuite()

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/run_paths.h"
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ORV_HAS_LEAK_CHECK 1
@@ -51,7 +53,7 @@ TEST(LeakCheckThreadBlock, AThreadBlockSixteenBytesIntoAPageDoesNotCrashTheCheck
 #ifndef ORV_HAS_LEAK_CHECK
     GTEST_SKIP() << "built without the leak checker";
 #else
-    void* library = dlopen(ORV_THREAD_BLOCK_LIB, RTLD_NOW);
+    void* library = dlopen(orvtest::RunPath("ORV_THREAD_BLOCK_LIB").c_str(), RTLD_NOW);
     ASSERT_NE(library, nullptr) << dlerror();
     Shared shared;
     shared.blockAddress = reinterpret_cast<BlockAddressFn>(dlsym(library, "OrvThreadBlockAddress"));

@@ -53,12 +53,16 @@ public:
     ScratchDataTree(const ScratchDataTree&) = delete;
     ScratchDataTree& operator=(const ScratchDataTree&) = delete;
 
-    // The cache lets go of the file before it is rewritten and forgets it afterwards.
+    // The cache lets go of the file before it is rewritten and forgets it afterwards. The old
+    // file is removed first, not written over: it may be a link to the shared sample tree
+    // (sample_tree_use.h), which must stay as it was.
     bool put(const std::string& name, const std::vector<u8>& bytes) const
     {
         FS_ReleaseFileCache();
         const std::filesystem::path path = files() / name;
         std::filesystem::create_directories(path.parent_path());
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
         const bool written = orvtool::WriteBytes(path.string(), bytes);
         markChanged(path.parent_path());
         FS_ReleaseFileCache();

@@ -1,5 +1,5 @@
 // Vorbis material of the sound tests: the streams encoded at build time (in the folder that
-// ORV_VORBIS_FIXTURES names), AKB images around them, and the reference decode.
+// the run path ORV_VORBIS_FIXTURES names), AKB images around them, and the reference decode.
 #pragma once
 
 #include <tremor/ivorbisfile.h>
@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "tests/support/run_paths.h"
 #include "tools/akb/akb_writer.h"
 
 namespace soundtest {
 
-#ifdef ORV_VORBIS_FIXTURES
 // One of the encoded streams ("mono.ogg": 40,000 frames at 32,000 Hz; "stereo.ogg": 30,000
 // frames at 22,050 Hz); empty when missing.
 inline std::vector<u8> LoadVorbisFixture(const char* name)
 {
-    std::ifstream f(std::string(ORV_VORBIS_FIXTURES) + "/" + name, std::ios::binary);
+    std::ifstream f(orvtest::RunPath("ORV_VORBIS_FIXTURES") + "/" + name, std::ios::binary);
     return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
 }
 
@@ -40,7 +40,6 @@ inline akbtool::Bytes MonoVorbisImage(u32 loopStart, u32 loopEnd, bool scrambled
     s.material.payload = LoadVorbisFixture("mono.ogg");
     return akbtool::WriteAkb(s);
 }
-#endif
 
 inline std::vector<s16> ReferenceDecode(const std::vector<u8>& ogg)
 {

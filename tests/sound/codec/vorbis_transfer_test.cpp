@@ -12,6 +12,7 @@
 #include "sound/codec/transfer_ogg_vorbis.h"
 #include "sound/file/akb.h"
 #include "tests/sound/codec/vorbis_material.h"
+#include "tests/support/run_paths.h"
 #include "tests/sound/file/sound_log_capture.h"
 #include "tools/akb/akb_writer.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 Bytes LoadFixture(const char* name)
 {
-    std::ifstream f(std::string(ORV_VORBIS_FIXTURES) + "/" + name, std::ios::binary);
+    std::ifstream f(orvtest::RunPath("ORV_VORBIS_FIXTURES") + "/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 

@@ -19,6 +19,7 @@
 #include "platform/store/steam_manager.h"
 #include "system/ds/device/pad/ds_clock.h"
 #include "tests/support/main_loop_driver.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/state/flags/counter_manager.h"
 #include "user/state/flags/flag_manager.h"
@@ -96,7 +97,7 @@ bool PlaySession::start(const PadScript& script, const SessionOptions& options)
         std::filesystem::remove_all(dataRoot_);
         ownTree_ = true;
         std::string why;
-        if (!orvtool::MakeSampleTree(dataRoot_, &why)) {
+        if (!orvtest::UseSampleTree(dataRoot_, &why)) {
             error_ = "the sample tree could not be written: " + why;
             return false;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sound/file/akb.h"
+#include "tests/support/run_paths.h"
 
 using namespace KOVA;
 
@@ -16,7 +17,7 @@ namespace {
 std::vector<u8> RunTool(const std::string& args)
 {
     const std::string out = testing::TempDir() + "orv_akb_test.bin";
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " ORV_AKB_TOOL " " + out + " " + args;
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + orvtest::RunPath("ORV_AKB_TOOL") + " " + out + " " + args;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream f(out, std::ios::binary);
     return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
@@ -58,7 +59,7 @@ TEST(OrvAkb, WritesEveryForm)
 
 TEST(OrvAkb, RefusesBadArguments)
 {
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 ") + ORV_AKB_TOOL + " " + testing::TempDir() +
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + orvtest::RunPath("ORV_AKB_TOOL") + " " + testing::TempDir() +
                             "x.akb --channels 3 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/run_paths.h"
 #include "tests/user/main/startup_fixture.h"
 
 extern char** environ;
@@ -57,10 +58,10 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        char program[] = ORVANE_PATH;
-        char* argv[] = {program, nullptr};
+        std::string program = orvtest::RunPath("ORVANE_PATH");
+        char* argv[] = {program.data(), nullptr};
         pid_t pid = 0;
-        const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         unsetenv("ORV_DATA_DIR");
         return rc == 0 ? pid : -1;

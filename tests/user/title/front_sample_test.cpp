@@ -8,6 +8,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys2d/ds_sys2d_bg.h"
 #include "tests/support/scratch_data_tree.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_demo.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
@@ -28,7 +29,7 @@ u32 BigEndian32(ByteSpan s, u64 at)
 TEST(FrontSample, CommonArchiveHoldsFullScreensAtTheReadersNumbers)
 {
     const orvtest::ScratchDataTree tree("orv-front-sample");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root()));
     ds::CHeap::initialize(0x100000);
     ASSERT_STREQ(title::LogoSequence::kArchive, orvtool::kTitleCommonArchive);
     ASSERT_STREQ(title::TitleContents::kTitleCommon, orvtool::kTitleCommonArchive);
@@ -75,7 +76,7 @@ namespace {
 TEST(FrontSample, BattleArchiveGivesThePopUpsTheirDigitCells)
 {
     const orvtest::ScratchDataTree tree("orv-battle2d-sample");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root()));
     ds::CHeap::initialize(0x100000);
     sys2d::Manager::instance().initialize(false);
     ds::fs::CMassFile mass;

@@ -25,6 +25,7 @@
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/framework/part/test_part.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/egs/character_mng.h"
 #include "user/part/main/new_game_init_part.h"
@@ -64,7 +65,7 @@ protected:
     static void SetUpTestSuite()
     {
         tree_ = std::make_unique<orvtest::ScratchDataTree>("orv-demo");
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree_->root()));
+        ASSERT_TRUE(orvtest::UseSampleTree(tree_->root()));
         ASSERT_TRUE(OS_SetSaveFilePath((tree_->root() + "/SAVE.BIN").c_str()));
     }
     static void TearDownTestSuite() { tree_.reset(); }

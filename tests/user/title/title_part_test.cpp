@@ -19,6 +19,7 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "user/egs/message/msg_setup.h"
 #include "tests/user/framework/part/test_part.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/character/player/player_party.h"
 #include "user/state/param/game_parameter.h"
@@ -151,7 +152,7 @@ TEST_F(TitleFlowTest, PalettePulseHoldsAtTheEndsAndTurns)
 // The player tables the new game's party reset reads, from the sample tree.
 void LoadPlayerTables(const std::string& root)
 {
-    ASSERT_TRUE(orvtool::MakeSampleTree(root));
+    ASSERT_TRUE(orvtest::UseSampleTree(root));
     ASSERT_TRUE(pl::PlayerParty::instance().loadChainData());
 }
 

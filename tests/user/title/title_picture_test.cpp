@@ -14,6 +14,7 @@
 #include "sound/bridge/snd_bridge.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "user/framework/part/part_api.h"
@@ -65,7 +66,7 @@ TEST(TitlePicture, LetterboxedAtThreeToTwoWithEachItemOnceInsideTheFrame)
 {
     if (!Window().ok()) GTEST_SKIP() << "no GL context";
     orvtest::ScratchDataTree tree("orv-title-picture");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root()));
     ASSERT_TRUE(OS_SetSaveFilePath((tree.root() + "/SAVE.BIN").c_str()));
     title::SetMoviePlayerCalls(&kNoMovie);
     frame::SetWindowSize(kWindowW, kWindowH);

@@ -13,6 +13,7 @@
 #include "tools/evscript/script_writer.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "tools/mass/mass_writer.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "user/battle/battle_cast.h"
@@ -362,7 +363,7 @@ TEST(BattleCastSampleTest, SampleSceneRunsToItsEnd)
 {
     usertest::DataTree tree;
     std::string error;
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root(), &error)) << error;
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root(), &error)) << error;
     FS_ReleaseFileCache();
     evtest::ScriptRig rig;
     btl::BattleCastManager::instance().reset();

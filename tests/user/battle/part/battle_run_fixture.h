@@ -9,6 +9,7 @@
 #include "sound/bridge/snd_bridge.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/battle/part/battle_run.h"
 #include "user/character/player/player.h"
@@ -30,7 +31,7 @@ public:
     {
         ScratchDataTreeTest::SetUp();
         std::string error;
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree().root(), &error)) << error;
+        ASSERT_TRUE(orvtest::UseSampleTree(tree().root(), &error)) << error;
         writeData();
         FS_ReleaseFileCache();
         common::AbilityData::instance().load();

@@ -8,6 +8,7 @@
 #include "tests/user/script/script_rig.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/mass/mass_writer.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "user/battle/battle_cast.h"
@@ -19,7 +20,7 @@ TEST(RunSummonCastTest, TheEventIdPlaysItsBattleSceneToTheEndWithTheFacesOpen)
 {
     usertest::DataTree tree;
     std::string error;
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root(), &error)) << error;
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root(), &error)) << error;
     orvtool::MassWriter faces;
     faces.add("f000.ntft", {1});
     tree.put("FACE.dat", faces.build());

@@ -7,6 +7,7 @@
 
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "user/character/player/player.h"
@@ -30,7 +31,7 @@ protected:
     {
         ScratchDataTreeTest::SetUp();
         std::string error;
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree().root(), &error)) << error;
+        ASSERT_TRUE(orvtest::UseSampleTree(tree().root(), &error)) << error;
         FS_ReleaseFileCache();
         common::AbilityData::instance().load();
         gpGetGameParameter()->initialize();

@@ -176,6 +176,7 @@ TEST_F(EffectMngTest, AnAsynchronousLoadRegistersWhenTheLoaderHasReadIt)
 
 }  // namespace
 
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_effects.h"
 
@@ -186,7 +187,7 @@ namespace {
 TEST(SampleEffects, EveryResidentEffectOfTheSampleTreeRuns)
 {
     const orvtest::ScratchDataTree tree("orv-sample-effects");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root()));
     FS_ReleaseFileCache();
     ds::CHeap::initialize(0x10000);
     ds::sys3d::Scene scene;
@@ -218,7 +219,7 @@ TEST(SampleEffects, EveryResidentEffectOfTheSampleTreeRuns)
 TEST(SampleEffects, TheFieldsOwnEffectsPlayFromTheirScenesPackage)
 {
     const orvtest::ScratchDataTree tree("orv-sample-field-effects");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root()));
     FS_ReleaseFileCache();
     ds::CHeap::initialize(0x10000);
     ds::sys3d::Scene scene;

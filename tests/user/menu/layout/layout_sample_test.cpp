@@ -1,6 +1,7 @@
 // The layouts of the sample data tree load and open.
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/menu/layout/layout_fixture.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_layout.h"
 
@@ -10,7 +11,7 @@ namespace {
 TEST_F(LayoutTest, TheSampleTreeLayoutsOpen)
 {
     const orvtest::ScratchDataTree tree("orv-sample-layout");
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root()));
     FS_ReleaseFileCache();
     L().init();
     // Frames only: the text behaviours need the message set-up, which this test leaves out.

@@ -7,6 +7,7 @@
 
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/user/rules/battle/fighter/value_fighter.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/state/param/game_parameter.h"
@@ -64,7 +65,7 @@ protected:
     {
         ScratchDataTreeTest::SetUp();
         std::string error;
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree().root(), &error)) << error;
+        ASSERT_TRUE(orvtest::UseSampleTree(tree().root(), &error)) << error;
         FS_ReleaseFileCache();
         common::AbilityData::instance().load();
         common::EfficacyData::instance().enable();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "user/character/monster/data/monster_manager.h"
@@ -22,7 +23,7 @@ protected:
     {
         ScratchDataTreeTest::SetUp();
         std::string error;
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree().root(), &error)) << error;
+        ASSERT_TRUE(orvtest::UseSampleTree(tree().root(), &error)) << error;
         FS_ReleaseFileCache();
         common::ConditionParameter::instance().load();
         ASSERT_TRUE(MonsterManager::instance().load());

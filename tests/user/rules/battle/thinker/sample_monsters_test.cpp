@@ -9,6 +9,7 @@
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "tests/user/rules/battle/thinker/thinker_fixture.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/character/monster/data/monster_ai_records.h"
 #include "user/common/condition/condition_parameter.h"
@@ -24,7 +25,7 @@ protected:
     {
         ScratchDataTreeTest::SetUp();
         std::string error;
-        ASSERT_TRUE(orvtool::MakeSampleTree(tree().root(), &error)) << error;
+        ASSERT_TRUE(orvtest::UseSampleTree(tree().root(), &error)) << error;
         FS_ReleaseFileCache();
         common::AbilityData::instance().load();
         common::ConditionParameter::instance().load();

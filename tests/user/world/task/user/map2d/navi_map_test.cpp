@@ -9,6 +9,7 @@
 
 #include "tests/user/world/task/user/map2d/navi_fixture.h"
 #include "platform/nitro/fs/emu_file.h"
+#include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "user/egs/utility/egs_utility.h"
 
@@ -474,7 +475,7 @@ class SampleNaviMap : public navitest::NaviFixture {};
 
 TEST_F(SampleNaviMap, TheSampleTreesFieldMapLoadsAndMarks)
 {
-    ASSERT_TRUE(orvtool::MakeSampleTree(tree.root()));
+    ASSERT_TRUE(orvtest::UseSampleTree(tree.root()));
     FS_ReleaseFileCache();
     map2d::openNaviMapData("/NAVIMAP.dat");
     map2d::loadFieldTemplates();
