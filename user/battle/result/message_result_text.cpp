@@ -12,6 +12,7 @@
 namespace btl {
 
 namespace {
+constexpr s32 kShadowOffset = 1;  // the shadow's offset right and down
 constexpr HudTextStyle kResultStyle{MessageResultText::kCanvas, MessageResultText::kFont, MessageResultText::kColour, 0};
 
 // Message texts need a loaded message file; windows need their canvas and font as well (a
@@ -58,9 +59,31 @@ void MessageResultText::setWordName(u32 slot, s32 characterId)
     DGSSetWord(slot, p && p->getName() ? p->getName() : u"");
 }
 
-void MessageResultText::drawMessage(s32 message, s32 x, s32 y)
+void MessageResultText::measure(u32 message, u32* width, u32* height)
 {
-    if (message >= 0 && windowsPossible()) m_writer.drawMessage(kResultStyle, x, y, static_cast<u32>(message));
+    DGSTextContext ctx = DGSCurrentTextContext();
+    ctx.canvas = msgSetup().canvases[kCanvas];
+    ctx.font = msgSetup().fonts[kFont];
+    char16_t buffer[kHudMessageBufferUnits] = {};
+    DGSTextRect rect{};
+    if (const char16_t* raw = DGSGetText(message, 0, DGSMsdAll())) {
+        DGSGetTextRectExpandCtx(&ctx, &rect, raw, buffer, kHudMessageBufferUnits);
+    }
+    *width = rect.width;
+    *height = rect.height;
+}
+
+void MessageResultText::drawMessage(s32 message, s32 x, s32 y, u32 originFlags)
+{
+    if (message < 0 || !windowsPossible()) return;
+    const u32 number = static_cast<u32>(message);
+    u32 width = 0, height = 0;
+    measure(number, &width, &height);
+    placeByOrigin(originFlags, width, height, &x, &y);
+    // A window's text (or the previous frame's) on that spot goes first: the new text is at
+    // least as wide wherever it replaces a shorter one, and the shadow stands one point off.
+    m_writer.clearArea(kResultStyle, x, y, static_cast<s32>(width) + kShadowOffset, static_cast<s32>(height) + kShadowOffset);
+    m_writer.drawMessage(kResultStyle, x, y, number);
 }
 
 s32 MessageResultText::openWindow(s32 message, s32 x, s32 y, u32 originFlags, bool running)
@@ -74,15 +97,9 @@ s32 MessageResultText::openWindow(s32 message, s32 x, s32 y, u32 originFlags, bo
     w->dgsmSetFlag20(true);
     w->dgsmSetCharsPerStep(kCharsPerStep);
     // Measured in the window's own canvas and font, its tags expanded.
-    DGSTextContext ctx = DGSCurrentTextContext();
-    ctx.canvas = msgSetup().canvases[kCanvas];
-    ctx.font = msgSetup().fonts[kFont];
-    char16_t buffer[kHudMessageBufferUnits] = {};
-    DGSTextRect rect{};
-    if (const char16_t* raw = DGSGetText(number, 0, DGSMsdAll())) {
-        DGSGetTextRectExpandCtx(&ctx, &rect, raw, buffer, kHudMessageBufferUnits);
-    }
-    placeByOrigin(originFlags, rect.width, rect.height, &x, &y);
+    u32 width = 0, height = 0;
+    measure(number, &width, &height);
+    placeByOrigin(originFlags, width, height, &x, &y);
     w->dgsmSetPosition(static_cast<u16>(x < 0 ? 0 : x), static_cast<u16>(y < 0 ? 0 : y));
     w->dgsmSetStepInterval(0);
     w->dgsmSetVisible(true);
