@@ -309,6 +309,27 @@ TEST_F(BattleRunTest, AConditionGainedInBattleShowsItsMarkOverTheMember)
     EXPECT_EQ(p->conditionEffect, -1);
 }
 
+// The playback's light mode steps the battle's palette flasher, frame by frame: mode 1 lights
+// every fifth frame and the frame after it is dark again; mode 0 puts it out and restarts the
+// count.
+TEST_F(BattleRunTest, TheLightModesStepTheBattlesPaletteFlasher)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::RunPlaybackBattle& battle = run.presentation->battle();
+    btl::BattlePaletteFlash& flash = battle.flash();
+    for (int frame = 1; frame <= 6; ++frame) {
+        battle.setLightMode(1);
+        EXPECT_EQ(flash.flashing, frame == 5 ? 1 : 0) << frame;
+        EXPECT_EQ(flash.counter, frame % 5) << frame;
+    }
+    battle.setLightMode(3);
+    battle.setLightMode(0);
+    EXPECT_EQ(flash.flashing, 0);
+    EXPECT_EQ(flash.counter, 0);
+    EXPECT_EQ(battle.lightMode(), 0);
+}
+
 // The defeat screen effect is the performer holder: effect 3 is the fade to transparency,
 // over as many frames as the strength. A boss's defeat also arms the camera's shake, which
 // runs its eight frames and leaves the camera exactly where it stood; a plain defeat shakes

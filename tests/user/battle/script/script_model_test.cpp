@@ -175,6 +175,8 @@ TEST_F(ScriptTest, PaletteFlasherPatterns)
             models.log.clear();
             flash.step(mode);
             out.push_back(models.log.empty() ? 0xFFFFu : static_cast<u32>(std::stoul(models.log[0].substr(10))));
+            // The flag follows the colour of every frame: set by a lit frame, cleared by a dark one.
+            EXPECT_EQ(flash.flashing, out.back() != 0 ? 1 : 0) << "mode " << mode << " frame " << i;
         }
         return out;
     };
