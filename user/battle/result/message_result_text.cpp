@@ -12,7 +12,6 @@
 namespace btl {
 
 namespace {
-constexpr s32 kShadowOffset = 1;  // the shadow's offset right and down
 constexpr HudTextStyle kResultStyle{MessageResultText::kCanvas, MessageResultText::kFont, MessageResultText::kColour, 0};
 
 // Message texts need a loaded message file; windows need their canvas and font as well (a
@@ -79,10 +78,8 @@ void MessageResultText::drawMessage(s32 message, s32 x, s32 y, u32 originFlags)
     const u32 number = static_cast<u32>(message);
     u32 width = 0, height = 0;
     measure(number, &width, &height);
+    // Placed as a window of the same text stands, each glyph takes the place of the window's.
     placeByOrigin(originFlags, width, height, &x, &y);
-    // A window's text (or the previous frame's) on that spot goes first: the new text is at
-    // least as wide wherever it replaces a shorter one, and the shadow stands one point off.
-    m_writer.clearArea(kResultStyle, x, y, static_cast<s32>(width) + kShadowOffset, static_cast<s32>(height) + kShadowOffset);
     m_writer.drawMessage(kResultStyle, x, y, number);
 }
 

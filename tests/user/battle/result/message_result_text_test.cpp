@@ -179,8 +179,8 @@ TEST_F(MessageResultTextTest, VictoryWindowMatchesTheGlyphsDrawnOnTheCanvas)
 }
 
 // The money roll's total drawn on the party's money window: placed as the window stands (left,
-// middle), it takes the window's place, and the window's shorter old total is gone from under
-// it: the picture is the new total's glyphs alone at the window's place.
+// middle), it takes the window's place glyph for glyph, and nothing of the window's old total
+// is left beside or under it: the picture is the new total's glyphs alone at the window's place.
 TEST_F(MessageResultTextTest, ADrawnTotalReplacesTheWindowsTextOnItsSpot)
 {
     constexpr s32 kX = 136, kY = 32;
@@ -188,12 +188,13 @@ TEST_F(MessageResultTextTest, ADrawnTotalReplacesTheWindowsTextOnItsSpot)
     std::vector<u8> drawn;
     {
         MessageResultText text(btl::hudMessageText());
-        text.setWordNumber(0, "%d", 7);
+        text.setWordNumber(0, "%d", 1111);
         const s32 w = text.openWindow(kNumberMessage, kX, kY, btl::ResultWindows::kOriginFlags, true);
         ASSERT_GE(w, 0);
         for (int i = 0; i < 10 && !text.isComplete(w); ++i) Frame();
         ASSERT_TRUE(text.isComplete(w));
-        text.setWordNumber(0, "%d", 1305);
+        Frame();  // the window draws its last glyph
+        text.setWordNumber(0, "%d", 7777);
         text.drawMessage(kNumberMessage, kX, kY, btl::ResultWindows::kOriginFlags);
         Frame();
         drawn = picture();
@@ -206,7 +207,7 @@ TEST_F(MessageResultTextTest, ADrawnTotalReplacesTheWindowsTextOnItsSpot)
     const Emu2dFont* font = &msgSetup().fonts[0]->font;
     const s32 lineHeight = Emu2dFontGetLineHeight(font);
     s32 x = kX;
-    for (const char16_t* c = u"1305"; *c; ++c) {
+    for (const char16_t* c = u"7777"; *c; ++c) {
         Emu2dCharCanvasDrawChar(canvas, font, x + 1, kY - lineHeight / 2 + 1, 2, 0, *c);
         x += Emu2dCharCanvasDrawChar(canvas, font, x, kY - lineHeight / 2, 1, 0, *c);
     }
