@@ -8,12 +8,15 @@ namespace orvtool {
 
 void AddBattleStatusSample(SampleTree& tree)
 {
-    // Our own wording; the numbers are those the status display asks for.
+    // Our own wording; the numbers are those the status display asks for. The result panel's
+    // labels stand beside the victory's numbers: 106 the money won, 107 the party's money,
+    // 111 (with an item) the item won, 108 the experience each member gains (48 points of room
+    // before its number).
     tree.addMessages("morvo_battle.msd", {
-                                             {106, {u"Experience"}},
+                                             {106, {u"Gil won"}},
                                              {107, {u"Gil"}},
-                                             {108, {u"Spoils"}},
-                                             {111, {u"Ability points"}},
+                                             {108, {u"Exp."}},
+                                             {111, {u"Spoils"}},
                                              {141, {u"????"}},
                                              {149, {u"HP %SCC4%"}},
                                              {70300, {u"Dark"}},

@@ -15,7 +15,7 @@ struct LastBattleMap {
 
     u32 direction = 1;
     Fixed32 speed[kLayers] = {};
-    Fixed32 angle[kLayers] = {};  // 20.12 of an angle index
+    Fixed32 angle[kLayers] = {};  // 20.12 of an angle index, kept within one turn
     s32 character[kLayers] = {-1, -1, -1, -1};
     u32 vramKey = 0;
     u8 ready = 0;

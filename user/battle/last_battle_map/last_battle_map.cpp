@@ -49,12 +49,21 @@ void PlaceLayers(LastBattleMap* map)
     }
 }
 
+// One turn of the 16-bit angle index in 20.12 steps: the angle is kept within one turn so
+// that it never overflows however long the battle lasts; the index drawn is the same.
+constexpr u32 kTurnMask = (1u << 28) - 1u;
+
+Fixed32 NextAngle(Fixed32 angle, Fixed32 speed)
+{
+    return static_cast<Fixed32>((static_cast<u32>(angle) + static_cast<u32>(speed)) & kTurnMask);
+}
+
 void Turn(LastBattleMap* map)
 {
     CCharacterMng& mng = CCharacterMng::instance();
     for (u32 i = 0; i < LastBattleMap::kLayers; ++i) {
         mng.setRotation(map->character[i], 0, static_cast<u16>(map->angle[i] >> 12), 0);
-        map->angle[i] += map->speed[i];
+        map->angle[i] = NextAngle(map->angle[i], map->speed[i]);
         const Fixed32 full = kLastBattleMapSpeeds[i];
         const Fixed32 ramp = full / kRampFrames;
         if (map->direction == 1) {

@@ -59,6 +59,7 @@ bool isStanding(const BattlePlayer& p)
 }
 
 bool bothFadedIn() { return dgs::FadeRecord(0).isFadedIn() && dgs::FadeRecord(1).isFadedIn(); }
+bool eitherFadedIn() { return dgs::FadeRecord(0).isFadedIn() || dgs::FadeRecord(1).isFadedIn(); }
 bool bothFadedOut() { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); }
 
 }  // namespace
@@ -466,7 +467,7 @@ void RunEnding::victoryPoses()
     }
     StartVictoryPartyView(m_run.party, BattleDisplay::instance().camera());
 }
-bool RunEnding::isFadedIn() const { return bothFadedIn(); }
+bool RunEnding::isFadedIn() const { return eitherFadedIn(); }
 void RunEnding::computeRewards() { m_run.monsters.computeRewards(m_run.party.anyHasAbility(kDoubleDropAbility)); }
 
 s32 RunEnding::wonItem() const

@@ -6,9 +6,11 @@
 #include "platform/base/types.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/run_defeat_effect.h"
-#include "user/battle/part/run_light_flicker.h"
 #include "user/battle/playback/playback_services.h"
 #include "user/battle/player_model/player_model.h"
+#include "user/battle/script/battle_event_symbol.h"
+#include "user/battle/script/script_adapters.h"
+#include "user/egs/character_mng.h"
 
 namespace btl {
 
@@ -26,7 +28,7 @@ public:
     void setLightMode(s32 mode) override
     {
         m_lightMode = mode;
-        m_flicker.setMode(mode);
+        m_flash.step(mode);
     }
     void notifyHpChanged(BaseBattleCharacter&) override {}
     void notifyMpChanged(BaseBattleCharacter&) override {}
@@ -60,13 +62,14 @@ public:
     // Every frame of the presentation.
     void frame() {}
     s32 lightMode() const { return m_lightMode; }
-    const BattleLightFlicker& flicker() const { return m_flicker; }
+    // The palette flasher the light modes step (its owner fills its four model indices).
+    BattlePaletteFlash& flash() { return m_flash; }
 
 private:
     BattleRun& m_run;
     s32 m_lightMode = 0;
-    CharacterMngPaletteTint m_tint;
-    BattleLightFlicker m_flicker{m_tint};
+    CharacterMngScriptModels m_palettes{CCharacterMng::instance()};
+    BattlePaletteFlash m_flash{&m_palettes};
 };
 
 // The motion states' records (battle parameter tables, spell records) and services (sound,

@@ -84,6 +84,7 @@ void RunScriptSound::loadBgm(s32 id) { BattleBGM::instance().load(id); }
 // The sound layer's "load idle" test is true while its divided loader is busy.
 bool RunScriptSound::isBgmLoadPending() const { return ds::snd::dssndIsLoadIdleBgm(); }
 void RunScriptSound::playBgm(s32 id) { BattleBGM::instance().play(id); }
+void RunScriptSound::startLoadedBgm(s32 id) { BattleBGM::instance().setCurrent(id); }
 void RunScriptSound::startLoadSeGroup(s32 group) { BattleSound::instance().startLoadSEGroup(group); }
 bool RunScriptSound::isSeLoading() const { return BattleSound::instance().isSELoading(); }
 

@@ -66,6 +66,7 @@ public:
     void loadBgm(s32 id) override;
     bool isBgmLoadPending() const override;
     void playBgm(s32 id) override;
+    void startLoadedBgm(s32 id) override;
     void startLoadSeGroup(s32 group) override;
     bool isSeLoading() const override;
     void playSe(s32 group, s32 id, bool stopSameFirst, s32 volume, s32 pan) override;

@@ -32,7 +32,9 @@ public:
     virtual void loadSeGroup(u32 group) = 0;
     virtual void fadeOut(u32 frames) = 0;
     virtual void fadeIn(u32 frames) = 0;
+    // Both screens faded out.
     virtual bool isFadedOut() const = 0;
+    // Either screen faded in (the victory's hold counts down from then).
     virtual bool isFadedIn() const = 0;
     // The monster party's rewards; the drop chance doubled when some player set ability 174.
     virtual void computeRewards() = 0;

@@ -58,9 +58,29 @@ void MessageResultText::setWordName(u32 slot, s32 characterId)
     DGSSetWord(slot, p && p->getName() ? p->getName() : u"");
 }
 
-void MessageResultText::drawMessage(s32 message, s32 x, s32 y)
+void MessageResultText::measure(u32 message, u32* width, u32* height)
 {
-    if (message >= 0 && windowsPossible()) m_writer.drawMessage(kResultStyle, x, y, static_cast<u32>(message));
+    DGSTextContext ctx = DGSCurrentTextContext();
+    ctx.canvas = msgSetup().canvases[kCanvas];
+    ctx.font = msgSetup().fonts[kFont];
+    char16_t buffer[kHudMessageBufferUnits] = {};
+    DGSTextRect rect{};
+    if (const char16_t* raw = DGSGetText(message, 0, DGSMsdAll())) {
+        DGSGetTextRectExpandCtx(&ctx, &rect, raw, buffer, kHudMessageBufferUnits);
+    }
+    *width = rect.width;
+    *height = rect.height;
+}
+
+void MessageResultText::drawMessage(s32 message, s32 x, s32 y, u32 originFlags)
+{
+    if (message < 0 || !windowsPossible()) return;
+    const u32 number = static_cast<u32>(message);
+    u32 width = 0, height = 0;
+    measure(number, &width, &height);
+    // Placed as a window of the same text stands, each glyph takes the place of the window's.
+    placeByOrigin(originFlags, width, height, &x, &y);
+    m_writer.drawMessage(kResultStyle, x, y, number);
 }
 
 s32 MessageResultText::openWindow(s32 message, s32 x, s32 y, u32 originFlags, bool running)
@@ -74,15 +94,9 @@ s32 MessageResultText::openWindow(s32 message, s32 x, s32 y, u32 originFlags, bo
     w->dgsmSetFlag20(true);
     w->dgsmSetCharsPerStep(kCharsPerStep);
     // Measured in the window's own canvas and font, its tags expanded.
-    DGSTextContext ctx = DGSCurrentTextContext();
-    ctx.canvas = msgSetup().canvases[kCanvas];
-    ctx.font = msgSetup().fonts[kFont];
-    char16_t buffer[kHudMessageBufferUnits] = {};
-    DGSTextRect rect{};
-    if (const char16_t* raw = DGSGetText(number, 0, DGSMsdAll())) {
-        DGSGetTextRectExpandCtx(&ctx, &rect, raw, buffer, kHudMessageBufferUnits);
-    }
-    placeByOrigin(originFlags, rect.width, rect.height, &x, &y);
+    u32 width = 0, height = 0;
+    measure(number, &width, &height);
+    placeByOrigin(originFlags, width, height, &x, &y);
     w->dgsmSetPosition(static_cast<u16>(x < 0 ? 0 : x), static_cast<u16>(y < 0 ? 0 : y));
     w->dgsmSetStepInterval(0);
     w->dgsmSetVisible(true);

@@ -49,7 +49,7 @@ public:
     void setWordText(u32 slot, const char* text) override;
     void setWordMessage(u32 slot, s32 message) override;
     void setWordName(u32 slot, s32 characterId) override;
-    void drawMessage(s32 message, s32 x, s32 y) override;
+    void drawMessage(s32 message, s32 x, s32 y, u32 originFlags) override;
     // -1 when the window cannot be made (no canvas, or no such message).
     s32 openWindow(s32 message, s32 x, s32 y, u32 originFlags, bool running) override;
     bool isComplete(s32 window) const override;
@@ -66,6 +66,9 @@ public:
     u32 openCount() const;
 
 private:
+    // The size of a message's text with its tags expanded, in the windows' canvas and font.
+    static void measure(u32 message, u32* width, u32* height);
+
     HudText& m_writer;
     ResultTextHud* m_hud = nullptr;
     std::vector<dgs::DGSMessage*> m_windows;

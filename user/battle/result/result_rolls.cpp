@@ -1,6 +1,7 @@
 #include "user/battle/result/result_rolls.h"
 
 #include "user/battle/result/result_text.h"
+#include "user/battle/result/result_windows.h"
 
 namespace btl {
 
@@ -44,7 +45,7 @@ bool MoneyRoll::step(bool newTouch, ResultText& text)
         amount = 0;
     }
     text.setWordNumber(0, "%d", static_cast<s32>(money));
-    text.drawMessage(kResultMessage, x, y);
+    text.drawMessage(kResultMessage, x, y, ResultWindows::kOriginFlags);
     if (amount == 0) return true;
     u32 unit = 1;
     for (u32 place = 0; place < kDecimalPlaces; ++place, unit *= 10) {

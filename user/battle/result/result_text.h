@@ -16,8 +16,9 @@ public:
     virtual void setWordMessage(u32 slot, s32 message) = 0;
     // Word slot `slot` := a character's name.
     virtual void setWordName(u32 slot, s32 characterId) = 0;
-    // Draws a message in the HUD's result area at once.
-    virtual void drawMessage(s32 message, s32 x, s32 y) = 0;
+    // Draws a message in the HUD's result area at once, at (x, y) after the origin flags (as a
+    // window of the same text would stand, so that it takes that window's place).
+    virtual void drawMessage(s32 message, s32 x, s32 y, u32 originFlags) = 0;
     // A message window at (x, y) after the origin flags; returns its handle (0 or more).
     virtual s32 openWindow(s32 message, s32 x, s32 y, u32 originFlags, bool running) = 0;
     // The window's current line is fully shown.

@@ -10,13 +10,15 @@ namespace btl {
 namespace {
 
 constexpr s32 kAlphaMax = 31;
+constexpr s64 kFadeOne = 4096;  // 1.0 of the fade's slope
+constexpr u32 kFadeShift = 12;
 constexpr Fixed32 kShadowBase = 2048;
 constexpr Fixed32 kShadowScaleBase = 3072;
 constexpr s32 kShadowScaleDivisor = 30;
 
 BattleEventSymbol* g_symbols[BattleEventSymbol::kListCapacity] = {};
 
-s32 clampAlpha(s32 v) { return v < 0 ? 0 : (v > kAlphaMax ? kAlphaMax : v); }
+s32 clampAlpha(s64 v) { return static_cast<s32>(v < 0 ? 0 : (v > kAlphaMax ? kAlphaMax : v)); }
 
 }  // namespace
 
@@ -37,9 +39,10 @@ bool AlphaFade::step(s32* value)
         start = target;
         return true;
     }
-    const s32 slope = static_cast<s32>(static_cast<s64>(target - start) * 4096 / frames);
-    const s32 offset = static_cast<s32>(static_cast<s64>(slope) * count) >> 12;
-    *value = clampAlpha(start + offset);
+    // Both ends may come from a script file as any 32-bit value: the sums are formed in 64
+    // bits, where the step (less than the whole difference times 4096) always fits.
+    const s64 slope = (static_cast<s64>(target) - start) * kFadeOne / frames;
+    *value = clampAlpha(start + ((slope * count) >> kFadeShift));
     return true;
 }
 

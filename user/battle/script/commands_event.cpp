@@ -74,7 +74,9 @@ public:
             return false;
         }
         if (sound->isBgmLoadPending()) return false;
-        sound->playBgm(m_bgm);
+        // Loaded in the step before: a second load would take a music heap level that
+        // no free gives back.
+        sound->startLoadedBgm(m_bgm);
         ScriptTrace("BGM[ %d ]再生\n", m_bgm);
         params().setStateFlag(BattleParameter::kOwnMusic);
         return true;

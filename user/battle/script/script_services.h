@@ -95,7 +95,10 @@ public:
     virtual void freeBgm() = 0;
     virtual void loadBgm(s32 id) = 0;
     virtual bool isBgmLoadPending() const = 0;
+    // Loads the music and plays it.
     virtual void playBgm(s32 id) = 0;
+    // Plays music already loaded by `loadBgm`, without loading it again.
+    virtual void startLoadedBgm(s32 id) = 0;
     virtual void startLoadSeGroup(s32 group) = 0;
     virtual bool isSeLoading() const = 0;
     virtual void playSe(s32 group, s32 id, bool stopSameFirst, s32 volume, s32 pan) = 0;

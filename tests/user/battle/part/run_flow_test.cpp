@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
@@ -307,6 +308,80 @@ TEST_F(BattleRunTest, AConditionGainedInBattleShowsItsMarkOverTheMember)
     p->getConditionSet()->clear(kBlind);
     run.presentation->frame();
     EXPECT_EQ(p->conditionEffect, -1);
+}
+
+// The victory's hold after the fade-in counts down while either screen is faded in: one
+// screen still dark does not hold it up; with both dark it waits.
+TEST_F(BattleRunTest, TheVictorysHoldCountsDownWhileEitherScreenIsFadedIn)
+{
+    constexpr s16 kDark = -16, kLit = 0;
+    struct Case {
+        s16 main, sub;
+        u32 counterAfter;
+    };
+    const Case cases[] = {{kLit, kLit, 4}, {kLit, kDark, 4}, {kDark, kLit, 4}, {kDark, kDark, 5}};
+    btl::BattleRun run;
+    run.start();
+    btl::BattleWin& win = run.ending.win;
+    for (const Case& c : cases) {
+        dgs::FadeRecord(0).current = c.main;
+        dgs::FadeRecord(1).current = c.sub;
+        win.step = btl::BattleWin::kHold;
+        win.counter = 5;
+        win.bbUpdate(run.system);
+        EXPECT_EQ(win.counter, c.counterAfter) << c.main << " " << c.sub;
+        EXPECT_EQ(win.step, btl::BattleWin::kHold);
+    }
+    // The last count ends the hold.
+    dgs::FadeRecord(0).current = kLit;
+    win.counter = 1;
+    win.bbUpdate(run.system);
+    EXPECT_EQ(win.step, btl::BattleWin::kMoneyWon);
+    dgs::FadeRecord(1).current = kLit;
+}
+
+// The parties' frame raises each fighter's action counter by one, and leaves a counter at -1
+// (where every action start sets it) there rather than wrapping it to 0.
+TEST_F(BattleRunTest, ThePartiesFrameCountsActionFramesAndKeepsAFrozenCounter)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::BattlePlayer* member = firstMember(run);
+    ASSERT_NE(member, nullptr);
+    btl::BattleMonster* monster = run.monsters.getSlot(0);
+    ASSERT_NE(monster, nullptr);
+    struct Case {
+        u32 before, after;
+    };
+    for (const Case c : {Case{0xFFFFFFFFu, 0xFFFFFFFFu}, Case{0, 1}, Case{0xFFFFFFFEu, 0xFFFFFFFFu}}) {
+        member->actionCounter = c.before;
+        monster->actionCounter = c.before;
+        run.party.update();
+        run.monsters.updateFrame();
+        EXPECT_EQ(member->actionCounter, c.after) << c.before;
+        EXPECT_EQ(monster->actionCounter, c.after) << c.before;
+    }
+}
+
+// The playback's light mode steps the battle's palette flasher, frame by frame: mode 1 lights
+// every fifth frame and the frame after it is dark again; mode 0 puts it out and restarts the
+// count.
+TEST_F(BattleRunTest, TheLightModesStepTheBattlesPaletteFlasher)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::RunPlaybackBattle& battle = run.presentation->battle();
+    btl::BattlePaletteFlash& flash = battle.flash();
+    for (int frame = 1; frame <= 6; ++frame) {
+        battle.setLightMode(1);
+        EXPECT_EQ(flash.flashing, frame == 5 ? 1 : 0) << frame;
+        EXPECT_EQ(flash.counter, frame % 5) << frame;
+    }
+    battle.setLightMode(3);
+    battle.setLightMode(0);
+    EXPECT_EQ(flash.flashing, 0);
+    EXPECT_EQ(flash.counter, 0);
+    EXPECT_EQ(battle.lightMode(), 0);
 }
 
 // The defeat screen effect is the performer holder: effect 3 is the fade to transparency,

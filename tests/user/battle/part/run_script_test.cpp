@@ -70,6 +70,36 @@ TEST_F(RunScriptTest, MusicChangesAtOnceOrAfterItsFadeWithTheBattlesOwnMusic)
     run.end();
 }
 
+// On the real music heap, at level 1 when the battle starts (as the game starts it): a change
+// with a fade frees the battle's music and loads the new piece once, so each change leaves
+// exactly one level above the start and freeing the music at the end returns to it.
+TEST_F(RunScriptTest, AMusicChangeWithAFadeTakesOneMusicHeapLevelAndFreeingReturnsIt)
+{
+    constexpr s32 kBossMusic = 7, kOtherMusic = 11;
+    static u8 memory[ds::snd::kSoundMemorySize];
+    const ds::snd::SoundConfig config{memory + ds::snd::kSeHeapSize, memory, ds::snd::kBgmHeapSize,
+                                      ds::snd::kSeHeapSize, "SOUND/BGM/sound_data.sdat", "SOUND/SE/sound_data.sdat"};
+    ASSERT_EQ(ds::snd::dssndInit(&config), 0);
+    ASSERT_EQ(ds::snd::dssndGetHeapLevelBgm(), 1);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleBGM& bgm = btl::BattleBGM::instance();
+    const s32 startLevel = bgm.startLevel();
+    ASSERT_EQ(startLevel, 1);
+
+    for (const s32 music : {kBossMusic, kOtherMusic}) {
+        ASSERT_TRUE(runScript(run, "event 1\nStart\nChangeBGM " + std::to_string(music) + " 5\nEnd\n", 600))
+            << music;
+        EXPECT_EQ(bgm.current(), music);
+        EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), startLevel + 1) << music;
+    }
+    bgm.free();
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), startLevel);
+    run.end();
+    ds::snd::dssndBgmHeap().destroy();
+    ds::snd::dssndSeHeap().destroy();
+}
+
 TEST_F(RunScriptTest, ASoundEffectPlaysOnTheBattleSound)
 {
     constexpr s32 kGroup = 105;

@@ -7,6 +7,7 @@
 
 #include "user/rules/battle/formula/battle_calculation.h"
 #include "user/rules/battle/player/battle_player.h"
+#include "user/rules/battle/special/enemy_player.h"
 
 namespace {
 
@@ -98,6 +99,35 @@ TEST(ReadyQueueTest, JumperIsQueuedOnceItsJumpTimeReaches120)
     queue.queued.clear();
     btl::queueReadyCharacters(roster, queue, 0);
     EXPECT_EQ(queue.order.size(), 1u);
+}
+
+// A person fighting on the monster side jumps as a member does: its own jump time (kept by
+// its member part) brings it down into the queue, once, on the monster side's id.
+TEST(ReadyQueueTest, AJumperOnTheMonsterSideIsQueuedWhenItLands)
+{
+    constexpr s32 kEnemyId = 6;
+    btl::BattleEnemyPlayer enemy;
+    BaseBattleCharacter& base = static_cast<btl::BattleMonster&>(enemy);
+    base.setId(kEnemyId);
+    base.side = BaseBattleCharacter::kSideMonster;
+    base.active = 1;
+    ASSERT_TRUE(base.canAct());
+    ASSERT_FALSE(base.isPartyMember());
+    base.actionState = BaseBattleCharacter::kActing;
+    base.setBattleFlag(btl::flag::kJumping);
+    enemy.jumpTimer = btl::BattlePlayer::kJumpTimeLimit - 1;
+    Roster roster;
+    roster.fighters[kEnemyId] = &base;
+    Queue queue;
+    btl::queueReadyCharacters(roster, queue, 0);
+    EXPECT_TRUE(queue.order.empty()) << "still in the air";
+    enemy.jumpTimer = btl::BattlePlayer::kJumpTimeLimit;
+    btl::queueReadyCharacters(roster, queue, 0);
+    EXPECT_EQ(queue.order, std::vector<s32>{kEnemyId});
+    EXPECT_TRUE(base.isBattleFlag(btl::kFlagJumpQueued));
+    queue.queued.clear();
+    btl::queueReadyCharacters(roster, queue, 0);
+    EXPECT_EQ(queue.order.size(), 1u) << "queued once per landing";
 }
 
 }  // namespace

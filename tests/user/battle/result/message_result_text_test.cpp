@@ -20,6 +20,7 @@ constexpr u32 kWonMessage = 900;     // "Won 305 G"
 constexpr u32 kShareMessage = 901;   // "%SCC0% EXP each"
 constexpr u32 kItemMessage = 902;    // "Got %SCC1%!"
 constexpr u32 kItemName = 903;       // "Ether"
+constexpr u32 kNumberMessage = 904;  // "%SCC0%"
 
 class MessageResultTextTest : public wintest::WindowTest {
 protected:
@@ -31,6 +32,7 @@ protected:
             {kShareMessage, {u"%SCC0% EXP each"}},
             {kItemMessage, {u"Got %SCC1%!"}},
             {kItemName, {u"Ether"}},
+            {kNumberMessage, {u"%SCC0%"}},
         });
         results_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "results.msd");
     }
@@ -170,6 +172,46 @@ TEST_F(MessageResultTextTest, VictoryWindowMatchesTheGlyphsDrawnOnTheCanvas)
     line(136, 32 - lineHeight / 2, u"47 EXP each");
     const std::vector<u8> expected = picture();
     ASSERT_NE(expected, blank);
+    ASSERT_EQ(drawn.size(), expected.size());
+    int differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+    EXPECT_EQ(differing, 0);
+}
+
+// The money roll's total drawn on the party's money window: placed as the window stands (left,
+// middle), it takes the window's place glyph for glyph, and nothing of the window's old total
+// is left beside or under it: the picture is the new total's glyphs alone at the window's place.
+TEST_F(MessageResultTextTest, ADrawnTotalReplacesTheWindowsTextOnItsSpot)
+{
+    constexpr s32 kX = 136, kY = 32;
+    const std::vector<u8> blank = picture();
+    std::vector<u8> drawn;
+    {
+        MessageResultText text(btl::hudMessageText());
+        text.setWordNumber(0, "%d", 1111);
+        const s32 w = text.openWindow(kNumberMessage, kX, kY, btl::ResultWindows::kOriginFlags, true);
+        ASSERT_GE(w, 0);
+        for (int i = 0; i < 10 && !text.isComplete(w); ++i) Frame();
+        ASSERT_TRUE(text.isComplete(w));
+        Frame();  // the window draws its last glyph
+        text.setWordNumber(0, "%d", 7777);
+        text.drawMessage(kNumberMessage, kX, kY, btl::ResultWindows::kOriginFlags);
+        Frame();
+        drawn = picture();
+        text.closeAll();
+    }
+    Emu2dFreeAllTextItems();
+    ASSERT_EQ(picture(), blank);
+
+    const Emu2dCharCanvas* canvas = &msgSetup().canvases[1]->canvas;
+    const Emu2dFont* font = &msgSetup().fonts[0]->font;
+    const s32 lineHeight = Emu2dFontGetLineHeight(font);
+    s32 x = kX;
+    for (const char16_t* c = u"7777"; *c; ++c) {
+        Emu2dCharCanvasDrawChar(canvas, font, x + 1, kY - lineHeight / 2 + 1, 2, 0, *c);
+        x += Emu2dCharCanvasDrawChar(canvas, font, x, kY - lineHeight / 2, 1, 0, *c);
+    }
+    const std::vector<u8> expected = picture();
     ASSERT_EQ(drawn.size(), expected.size());
     int differing = 0;
     for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];

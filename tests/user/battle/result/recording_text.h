@@ -24,9 +24,10 @@ public:
     void setWordText(u32 slot, const char* text) override { words[slot] = text; }
     void setWordMessage(u32 slot, s32 message) override { words[slot] = "msg" + std::to_string(message); }
     void setWordName(u32 slot, s32 characterId) override { words[slot] = "name" + std::to_string(characterId); }
-    void drawMessage(s32 message, s32 x, s32 y) override
+    void drawMessage(s32 message, s32 x, s32 y, u32 flags) override
     {
         drawn.push_back(std::to_string(message) + " " + words[0] + " @" + std::to_string(x) + "," + std::to_string(y));
+        drawnFlags.push_back(flags);
     }
     s32 openWindow(s32 message, s32 x, s32 y, u32 flags, bool running) override
     {
@@ -65,6 +66,7 @@ public:
 
     std::map<u32, std::string> words;
     std::vector<std::string> drawn;
+    std::vector<u32> drawnFlags;
     std::vector<Window> windows;
     std::vector<s32> started;
     std::vector<std::string> cleared;

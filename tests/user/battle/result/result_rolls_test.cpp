@@ -23,6 +23,9 @@ TEST(MoneyRollTest, Amount305CountsUnitsThenHundredsInEightFrames)
         "113 1005 @136,32", "113 1105 @136,32", "113 1205 @136,32", "113 1305 @136,32",
     };
     EXPECT_EQ(text.drawn, expected);
+    // Placed as the money window on that spot stands (left, middle), so each frame's total
+    // takes the window's place.
+    EXPECT_EQ(text.drawnFlags, std::vector<u32>(expected.size(), btl::ResultWindows::kOriginFlags));
     EXPECT_EQ(roll.money, 1305u);
     EXPECT_EQ(roll.amount, 0u);
 }

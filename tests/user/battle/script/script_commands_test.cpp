@@ -716,7 +716,7 @@ TEST_F(ScriptTest, ChangeBgmWithFadeWaitsForTheFadeAndTheLoad)
     EXPECT_FALSE(engine->step());  // load pending
     EXPECT_FALSE(BattleParameter::instance().isStateFlag(BattleParameter::kOwnMusic));
     EXPECT_TRUE(engine->step());
-    EXPECT_EQ(sound.log.back(), "bgm play 22");
+    EXPECT_EQ(sound.log, (Log{"bgm stop 15", "bgm free", "bgm load 22", "bgm start loaded 22"}));
     EXPECT_TRUE(BattleParameter::instance().isStateFlag(BattleParameter::kOwnMusic));
 }
 

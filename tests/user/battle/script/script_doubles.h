@@ -202,6 +202,7 @@ public:
     void loadBgm(s32 id) override { log.push_back(Line("bgm load", {id})); }
     bool isBgmLoadPending() const override { return --loadFrames >= 0; }
     void playBgm(s32 id) override { log.push_back(Line("bgm play", {id})); }
+    void startLoadedBgm(s32 id) override { log.push_back(Line("bgm start loaded", {id})); }
     void startLoadSeGroup(s32 g) override { log.push_back(Line("se load", {g})); }
     bool isSeLoading() const override { return --seLoadFrames >= 0; }
     void playSe(s32 g, s32 id, bool stopSame, s32 volume, s32 pan) override

@@ -73,6 +73,10 @@ TEST_F(ScriptTest, AlphaFadesStepOncePerFrame)
         {31, 0, 10, {27, 24, 21, 18, 15, 12, 9, 6, 3, 0}},
         {10, 31, 7, {13, 16, 19, 22, 25, 28, 31}},
         {20, 5, 0, {5}},
+        // Ends a file may give anywhere in 32 bits: the steps between stay within 0..31.
+        {5, INT32_MAX, 4, {31, 31, 31, INT32_MAX}},
+        {31, INT32_MIN, 2, {0, INT32_MIN}},
+        {INT32_MIN, 31, 2, {0, 31}},
     };
     for (const Case& c : cases) {
         engine->teardown();
@@ -171,6 +175,8 @@ TEST_F(ScriptTest, PaletteFlasherPatterns)
             models.log.clear();
             flash.step(mode);
             out.push_back(models.log.empty() ? 0xFFFFu : static_cast<u32>(std::stoul(models.log[0].substr(10))));
+            // The flag follows the colour of every frame: set by a lit frame, cleared by a dark one.
+            EXPECT_EQ(flash.flashing, out.back() != 0 ? 1 : 0) << "mode " << mode << " frame " << i;
         }
         return out;
     };

@@ -4,6 +4,9 @@
 // turning).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
@@ -121,6 +124,43 @@ TEST_F(LastBattleMapTest, TurningSlowsToAStopAndReversesInTwelveFrames)
     map.direction = 1;
     for (int i = 0; i < 13; ++i) btl::lbmStep(&map);
     for (u32 i = 0; i < LastBattleMap::kLayers; ++i) EXPECT_EQ(map.speed[i], kLastBattleMapSpeeds[i]) << "forward " << i;
+    btl::lbmRelease(&map);
+}
+
+// The angles stay within one turn however long the battle lasts: the fastest layer passes
+// the largest 32-bit angle at its 401st step and the slowest turns backwards past 0, and the
+// drawn index is the unbroken sum of the speeds in 16 bits.
+TEST_F(LastBattleMapTest, TurningRunsPastTheLargestAngleAndBackPastZero)
+{
+    constexpr int kForward = 1000, kBackward = 2000;
+    LastBattleMap map;
+    btl::lbmCreate(&map);
+    btl::lbmStart(&map, false);
+    ASSERT_EQ(map.ready, 1);
+    CCharacterMng& mng = CCharacterMng::instance();
+    s64 expected[LastBattleMap::kLayers] = {};
+    s64 highest = 0;
+    // The speeds a layer had when its angle moved: read before each step.
+    for (int f = 0; f < kForward + kBackward; ++f) {
+        s64 before[LastBattleMap::kLayers];
+        for (u32 i = 0; i < LastBattleMap::kLayers; ++i) before[i] = map.speed[i];
+        const u32 direction = f < kForward ? 1u : 0u;
+        map.direction = direction;
+        for (u32 i = 0; i < LastBattleMap::kLayers; ++i) {
+            ASSERT_GE(map.angle[i], 0) << i << " step " << f;
+            ASSERT_LT(map.angle[i], 1 << 28) << i << " step " << f;
+        }
+        btl::lbmStep(&map);
+        for (u32 i = 0; i < LastBattleMap::kLayers; ++i) {
+            u16 x = 0, y = 0, z = 0;
+            mng.getRotation(map.character[i], &x, &y, &z);
+            EXPECT_EQ(y, static_cast<u16>(expected[i] >> 12)) << i << " step " << f;
+            expected[i] += before[i];
+        }
+        highest = std::max(highest, expected[3]);
+    }
+    EXPECT_GT(highest, s64{INT32_MAX}) << "the fastest layer went past the largest angle";
+    EXPECT_LT(expected[0], 0) << "the slowest layer turned back past 0";
     btl::lbmRelease(&map);
 }
 

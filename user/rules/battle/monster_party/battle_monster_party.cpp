@@ -17,6 +17,7 @@ namespace btl {
 namespace {
 
 constexpr const char* kSrc = "battle_monster";
+constexpr u32 kCounterFrozen = 0xFFFFFFFFu;  // an action counter that stays where each action start sets it
 
 s32 clampReward(s64 v)
 {
@@ -176,7 +177,7 @@ void BattleMonsterParty::updateFrame()
         m->updateVisuals();
         m->mbUpdateModel();
         m->pruneReservations();
-        m->actionCounter += 1;
+        if (m->actionCounter != kCounterFrozen) ++m->actionCounter;
     }
 }
 

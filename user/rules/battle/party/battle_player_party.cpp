@@ -25,6 +25,7 @@ constexpr HeldCondition kHeldConditions[] = {{26, 4804}, {27, 4805}, {28, 4808}}
 constexpr Fixed32 kAirborneHeight = 0x14000;  // 20.0
 constexpr s32 kConditionState = 38;  // the body-motion state that shows the conditions
 constexpr s32 kMini = 6;
+constexpr u32 kCounterFrozen = 0xFFFFFFFFu;  // an action counter that stays where each action start sets it
 
 PlayerPresentation* models() { return fighterServices().players; }
 
@@ -156,7 +157,7 @@ void BattlePlayerParty::update()
         }
         if (models()) models()->followConditionMark(p);
         p.pruneReservations();
-        p.actionCounter += 1;
+        if (p.actionCounter != kCounterFrozen) ++p.actionCounter;
         if (present(i)) {
             p.updateHpConditions();
             if (models()) {

@@ -1,0 +1,150 @@
+// The victory's result panel as the player sees it on the sample tree: the lobby's battle
+// played with the pad, and the sub screen's text read from the real text layer once the money
+// has rolled in and the experience stands beside its label. Each number stands once, at its
+// window's place ((136, 16) money won, (136, 32) the party's money, (296, 16) the experience,
+// from the result origin, the line's middle on that height), beside the label of its row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/support/playthrough/play_session.h"
+#include "user/battle/part/battle_part_impl.h"
+#include "user/battle/part/battle_run.h"
+#include "user/battle/result/message_result_text.h"
+#include "user/debug/lobby/debug_menu_part.h"
+#include "user/framework/part/part_api.h"
+#include "user/main/game_main.h"
+
+namespace {
+
+using part::DebugMenuPart;
+using playthrough::PlaySession;
+
+constexpr s32 kBattlePartId = 8;
+constexpr s32 kGlyphGap = 4;  // glyphs of one text stand closer than this
+
+// A run of text on one line as the layer holds it: its glyph or line items joined.
+struct Segment {
+    s32 x, right, centreY;
+    std::string text;
+};
+
+// The sub screen's text in the main colour (shadows left out), joined into segments.
+std::vector<Segment> Segments(u8 engine)
+{
+    std::vector<const Emu2dTextItem*> items;
+    for (const Emu2dTextItem* t = Emu2dFirstTextItem(); t; t = t->next) {
+        if (t->engine == engine && t->colour == Emu2dTextColour(btl::MessageResultText::kColour) && !t->text.empty())
+            items.push_back(t);
+    }
+    std::sort(items.begin(), items.end(), [](const Emu2dTextItem* a, const Emu2dTextItem* b) {
+        return a->y != b->y ? a->y < b->y : a->x < b->x;
+    });
+    std::vector<Segment> out;
+    for (const Emu2dTextItem* t : items) {
+        const s32 centre = t->y + t->height / 2;
+        if (!out.empty() && out.back().centreY == centre && t->x >= out.back().right &&
+            t->x - out.back().right < kGlyphGap) {
+            out.back().text += t->text;
+            out.back().right = t->x + static_cast<s32>(t->width);
+            continue;
+        }
+        out.push_back({t->x, t->x + static_cast<s32>(t->width), centre, t->text});
+    }
+    return out;
+}
+
+bool IsNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+void tap(PlaySession& session, const std::string& buttons)
+{
+    playthrough::PadScript script;
+    std::string error;
+    const std::string now = std::to_string(session.frame());
+    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + std::to_string(session.frame() + 1) + "\n", &error))
+        << error;
+    session.setScript(script);
+    ASSERT_TRUE(session.step(3));
+}
+
+struct Panel {
+    bool taken = false;
+    std::vector<Segment> segments;
+    u32 won = 0, total = 0, share = 0;
+    s32 originY = 0;
+};
+
+TEST(ResultPanelPlaythrough, EachNumberStandsOnceBesideItsLabel)
+{
+    gmSetStartAtLobby(true);
+    PlaySession session;
+    playthrough::PadScript idle;
+    if (!session.start(idle)) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
+    ASSERT_TRUE(session.step(20));
+    tap(session, "DOWN");
+    tap(session, "DOWN");
+    ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
+    tap(session, "B");
+    tap(session, "B");
+    Panel panel;
+    session.setFrameObserver([&](const PlaySession&) {
+        btl::BattleRun* run = btl::BattlePart::instance().run();
+        if (!run || panel.taken || run->ending.win.step != btl::BattleWin::kExperienceRoll) return;
+        panel.taken = true;
+        panel.segments = Segments(1);
+        panel.won = run->endingStage.moneyWon();
+        panel.total = run->endingStage.partyMoney();
+        panel.share = run->endingStage.experienceShare();
+        panel.originY = run->endingStage.resultOriginY();
+    });
+    ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId && !panel.taken; ++i) tap(session, "B");
+    session.setFrameObserver(nullptr);
+    ASSERT_TRUE(panel.taken);
+    if (std::getenv("ORV_DUMP_RESULT_PANEL")) {
+        for (const Segment& s : panel.segments) std::printf("(%d..%d, %d) '%s'\n", s.x, s.right, s.centreY, s.text.c_str());
+    }
+    ASSERT_GT(panel.won, 0u);
+    ASSERT_GT(panel.share, 0u);
+    ASSERT_NE(panel.won, panel.share) << "the sample's rewards tell the numbers apart";
+
+    // Every number on the panel, where it stands.
+    struct Expected {
+        std::string text;
+        s32 x, y;
+        const char* label;
+    };
+    const Expected expected[] = {
+        {std::to_string(panel.won), 136, panel.originY + 16, "Gil won"},
+        {std::to_string(panel.total), 136, panel.originY + 32, "Gil"},
+        {std::to_string(panel.share), 296, panel.originY + 16, "Exp."},
+    };
+    std::vector<const Segment*> numbers;
+    for (const Segment& s : panel.segments) {
+        if (IsNumber(s.text)) numbers.push_back(&s);
+    }
+    EXPECT_EQ(numbers.size(), 3u) << "no number twice, none astray";
+    for (const Expected& e : expected) {
+        const auto at = std::find_if(numbers.begin(), numbers.end(), [&](const Segment* s) {
+            return s->x == e.x && std::abs(s->centreY - e.y) <= 1;
+        });
+        ASSERT_NE(at, numbers.end()) << e.label;
+        EXPECT_EQ((*at)->text, e.text) << e.label;
+        // The label of that row stands to its left on the same line.
+        const auto label = std::find_if(panel.segments.begin(), panel.segments.end(), [&](const Segment& s) {
+            return s.text == e.label && s.right <= e.x && std::abs(s.centreY - e.y) <= 2;
+        });
+        EXPECT_NE(label, panel.segments.end()) << e.label;
+    }
+}
+
+}  // namespace
