@@ -248,7 +248,9 @@ TEST_F(SpecialRunTest, AnEnemyPlayersFadesTakeItsHandItemAndItsConditionMark)
         EXPECT_EQ(person->fadeInStep(kSteps), i == kSteps - 1) << "step " << i;
         EXPECT_EQ(mng.getAlphaPercent(person->modelIndex), expectedIn[i]) << "step " << i;
         EXPECT_EQ(mng.getAlphaPercent(enemySword), expectedIn[i]) << "step " << i;
-        if (i < kSteps - 1) EXPECT_EQ(person->conditionEffect, -1) << "no mark while translucent, step " << i;
+        if (i < kSteps - 1) {
+            EXPECT_EQ(person->conditionEffect, -1) << "no mark while translucent, step " << i;
+        }
     }
     EXPECT_GE(person->conditionEffect, 0) << "opaque again: the mark is back";
     EXPECT_TRUE(models.isConditionEffect(*person, kMarks, kPoisonMark));
