@@ -4,6 +4,7 @@
 #include "tools/lz/lz_writer.h"
 #include "tools/mass/mass_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 
 namespace orvtool {
 namespace {
@@ -80,10 +81,12 @@ void AddSpecialParties(std::vector<MonsterPartyDesc>& parties)
 
 void AddSpecialBattleParams(BattleParamDesc& params)
 {
-    // {i16 character index, u16 right-hand item, u16 left-hand item}: bare hands.
+    // {i16 character index, u16 right-hand item, u16 left-hand item}: the sample's sword in the
+    // right hand, the left empty.
     const u16 character = static_cast<u16>(kSampleEnemyPlayerCharacter);
-    params.enemyPlayers.push_back(
-        {kSampleEnemyPlayer, {static_cast<u8>(character & 0xFF), static_cast<u8>(character >> 8), 0, 0, 0, 0}});
+    params.enemyPlayers.push_back({kSampleEnemyPlayer,
+                                   {static_cast<u8>(character & 0xFF), static_cast<u8>(character >> 8),
+                                    static_cast<u8>(kSampleSword & 0xFF), static_cast<u8>(kSampleSword >> 8), 0, 0}});
 }
 
 void AddBattleSceneEventFiles(MassWriter& scripts, MassWriter& cast)

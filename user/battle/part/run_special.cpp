@@ -80,7 +80,8 @@ RunSpecial::RunSpecial(BattleRun& run, RunPresentation& shown)
       m_shown(shown),
       m_forms(shown.playerModels(), formServices(m_port)),
       m_performerView(BattleDisplay::instance()),
-      m_castOutput(BattleDisplay::instance())
+      m_castOutput(BattleDisplay::instance()),
+      m_enemyModels(shown.playerModels())
 {
     // The display resets the performers when it is set up.
     setDisplaySetupHook(&resetPerformers);

@@ -45,9 +45,16 @@ private:
 // An enemy player's member model work through the battle's player models.
 class RunEnemyPlayerModels : public EnemyPlayerModels {
 public:
+    explicit RunEnemyPlayerModels(PlayerModel& models) : m_models(models) {}
     void buildNow(BattlePlayer& p) override;
     void createAsync(BattlePlayer& p) override;
     void release(BattlePlayer& p) override;
+    void setHandsAlpha(BattlePlayer& p, s32 alpha) override { m_models.setHandsAlpha(p, alpha); }
+    void refreshConditionMark(BattlePlayer& p) override { m_models.refreshConditionMarks(p); }
+    void endConditionMark(BattlePlayer& p) override { m_models.destroyConditionEffect(p); }
+
+private:
+    PlayerModel& m_models;
 };
 
 class RunSpecial {

@@ -6,6 +6,7 @@
 #include "platform/base/panic.h"
 #include "user/common/condition/condition_parameter.h"
 #include "user/rules/battle/fighter/battle_flags.h"
+#include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/rules/battle/player/battle_player.h"
 
@@ -48,8 +49,13 @@ PlayerForm PlayerModel::formOf(const BattlePlayer& p)
     return PlayerForm::kHuman;
 }
 
-s32 PlayerModel::member(const BattlePlayer& p) const
+s32 PlayerModel::member(const BattlePlayer& p)
 {
+    if (p.isMonster()) {
+        const auto* m = dynamic_cast<const BattleMonster*>(&p);
+        const s32 slot = m ? m->partyIndex : 0;
+        return static_cast<s32>(kMembers) + (slot >= 0 && slot < static_cast<s32>(kEnemyMembers) ? slot : 0);
+    }
     return p.partyPosition >= 0 && p.partyPosition < static_cast<s32>(kMembers) ? p.partyPosition : 0;
 }
 
@@ -281,6 +287,10 @@ void PlayerModel::moveHandItems(BattlePlayer& p, const FixedVec3& point)
 
 void PlayerModel::releaseModel(BattlePlayer& p)
 {
+    // An enemy player's hand items belong to the battle, not to party data: they go with it.
+    if (p.isMonster()) {
+        for (u32 h = 0; h < BattlePlayer::kHandCount; ++h) emptyHand(p, h);
+    }
     if (p.modelIndex >= 0) {
         m_s.port->release(p.modelIndex);
         p.weaponMotionNumber = -1;

@@ -19,6 +19,10 @@ public:
     // Loading states (the fighter's display state).
     enum LoadState : s32 { kNoModel = 0, kLoading = 1, kMotionsLoading = 2, kHandsLoading = 3, kReady = 4 };
     static constexpr u32 kMembers = 5;
+    // Fighters of the monster side drawn as members (enemy players) follow the party's five,
+    // one per monster slot.
+    static constexpr u32 kEnemyMembers = 8;
+    static constexpr u32 kModelOwners = kMembers + kEnemyMembers;
     static constexpr s32 kFullAlpha = 100;
     static constexpr s32 kFullShadow = 31;
     static constexpr Fixed32 kShadowHeight = 2048;
@@ -93,20 +97,23 @@ public:
     // condition 6 in the party data's set and out of the action's changes.
     void shrinkToMini(BattlePlayer& p);
 
+    // The index of the fighter's hand items and condition mark: its party position, or for an
+    // enemy player kMembers + its monster slot.
+    static s32 member(const BattlePlayer& p);
+
 private:
     struct MarkSlot {
         s16 effect = -1;
         s16 sub = 0;
         u8 followAt = 0;
     };
-    s32 member(const BattlePlayer& p) const;
     MarkSlot& markOf(const BattlePlayer& p);
     const MarkSlot* markOfConst(const BattlePlayer& p) const;
     Fixed32 modelSize(const BattlePlayer& p) const;
     void createAsyncByForm(BattlePlayer& p, bool keepEffects);
 
     PlayerModelServices m_s;
-    MarkSlot m_marks[kMembers];
+    MarkSlot m_marks[kModelOwners];
 };
 
 }  // namespace btl

@@ -8,6 +8,10 @@ namespace btl {
 
 pl::WeaponModelSlot* PartyHandSlots::slot(s32 member, u32 hand)
 {
+    if (hand >= kHands) return nullptr;
+    if (member >= static_cast<s32>(PlayerModel::kMembers) && member < static_cast<s32>(PlayerModel::kModelOwners)) {
+        return &m_enemySlots[member - static_cast<s32>(PlayerModel::kMembers)][hand];
+    }
     if (member < 0 || member >= static_cast<s32>(BattlePlayerParty::kSlotCount)) return nullptr;
     pl::Player* data = m_party.getPlayer(static_cast<u32>(member))->partyData;
     return data ? data->getWeaponModelSlot(hand) : nullptr;

@@ -3,11 +3,9 @@
 // member's hand (or arm) joint.
 #pragma once
 
+#include "user/battle/player_model/player_model.h"
 #include "user/battle/player_model/player_model_services.h"
-
-namespace pl {
-class WeaponModelSlot;
-}
+#include "user/character/player/weapon_model.h"
 
 namespace btl {
 
@@ -20,14 +18,17 @@ public:
     virtual pl::WeaponModelSlot* slot(s32 member, u32 hand) = 0;
 };
 
-// The slots of the battle's party members.
+// The slots of the battle's party members (in their party data), and the battle's own slots
+// of the enemy players (owners kMembers and up), emptied with the enemy player's model.
 class PartyHandSlots : public HandSlots {
 public:
     explicit PartyHandSlots(BattlePlayerParty& party) : m_party(party) {}
     pl::WeaponModelSlot* slot(s32 member, u32 hand) override;
 
 private:
+    static constexpr u32 kHands = 2;
     BattlePlayerParty& m_party;
+    pl::WeaponModelSlot m_enemySlots[PlayerModel::kEnemyMembers][kHands];
 };
 
 class WeaponSlotHands : public PlayerHandModels {

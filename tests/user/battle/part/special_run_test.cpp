@@ -4,15 +4,22 @@
 // fall, and the battle is won once all three are down.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "user/battle/battle_cast.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/battle/part/run_special.h"
 #include "user/battle/performer/performer.h"
+#include "user/battle/player_model/player_model.h"
 #include "user/battle/stage/battle_display.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
+#include "user/egs/character_mng.h"
+#include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/special/arm_parts.h"
@@ -176,6 +183,78 @@ TEST_F(SpecialRunTest, AnEnemyPlayerFightsOnTheMonsterSideWithAMembersModel)
     ASSERT_TRUE(run.system.isHalted());
     EXPECT_TRUE(acted) << "it took a turn";
     EXPECT_EQ(LastBattleResult, 0u) << "won";
+    run.end();
+}
+
+// The sample's enemy player holds the sword in its right hand. Its fades take the hand item
+// with the body at every step (the leader's own sword stays as it is); a fade-in shows the
+// condition mark only once it ends opaque, and every fade-out step ends it, leaving the
+// leader's own mark alone.
+TEST_F(SpecialRunTest, AnEnemyPlayersFadesTakeItsHandItemAndItsConditionMark)
+{
+    constexpr s16 kMarks = 670, kPoisonMark = 1;
+    constexpr s32 kSteps = 4;
+    btl::BattleOutsideData::instance().encounterId = orvtool::kSampleEnemyPlayerParty;
+    pl::addItem(orvtool::kSampleSword, 1);
+    pl::Player* leader = nullptr;
+    for (u8 order = 0; order < 5 && !leader; ++order) {
+        pl::Player* p = pl::PlayerParty::instance().getMember(order);
+        if (p && p->isActive()) leader = p;
+    }
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(leader->equipItem(0, orvtool::kSampleSword, false));
+
+    btl::BattleRun run;
+    run.start();
+    auto* person = dynamic_cast<btl::BattleEnemyPlayer*>(run.monsters.getSlot(0));
+    ASSERT_NE(person, nullptr);
+    ASSERT_GE(person->modelIndex, 0);
+    btl::BattlePlayer* member = nullptr;
+    for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount && !member; ++s) {
+        if (run.party.getPlayer(s)->active) member = run.party.getPlayer(s);
+    }
+    ASSERT_NE(member, nullptr);
+    CCharacterMng& mng = CCharacterMng::instance();
+    const s32 leaderSword = leader->getWeaponModelSlot(0)->modelId();
+    ASSERT_GE(leaderSword, 0) << "the leader's sword is drawn";
+    // The enemy's sword: the one sword model that is not the leader's.
+    s32 enemySword = -1;
+    for (s32 i = 0; i < 256; ++i) {
+        const char* name = mng.getName(i);
+        if (name && std::string(name) == "w001" && i != leaderSword) enemySword = i;
+    }
+    ASSERT_GE(enemySword, 0) << "the enemy player's sword has a model of its own";
+
+    btl::PlayerModel& models = run.presentation->playerModels();
+    member->getConditionSet()->set(btl::cond::kPoison);
+    models.refreshConditionMarks(*member);
+    ASSERT_TRUE(models.isConditionEffect(*member, kMarks, kPoisonMark));
+    person->getConditionSet()->set(btl::cond::kPoison);
+    models.refreshConditionMarks(*person);
+    ASSERT_GE(person->conditionEffect, 0);
+
+    const s32 expectedOut[kSteps] = {75, 50, 25, 0};
+    for (s32 i = 0; i < kSteps; ++i) {
+        EXPECT_EQ(person->fadeOutStep(kSteps), i == kSteps - 1) << "step " << i;
+        EXPECT_EQ(mng.getAlphaPercent(person->modelIndex), expectedOut[i]) << "step " << i;
+        EXPECT_EQ(mng.getAlphaPercent(enemySword), expectedOut[i]) << "the sword fades with the body, step " << i;
+        EXPECT_EQ(mng.getAlphaPercent(leaderSword), 100) << "step " << i;
+        EXPECT_EQ(person->conditionEffect, -1) << "the mark ends with the fade, step " << i;
+        EXPECT_TRUE(models.isConditionEffect(*member, kMarks, kPoisonMark)) << "the leader keeps its mark, step " << i;
+    }
+
+    const s32 expectedIn[kSteps] = {25, 50, 75, 100};
+    for (s32 i = 0; i < kSteps; ++i) {
+        EXPECT_EQ(person->fadeInStep(kSteps), i == kSteps - 1) << "step " << i;
+        EXPECT_EQ(mng.getAlphaPercent(person->modelIndex), expectedIn[i]) << "step " << i;
+        EXPECT_EQ(mng.getAlphaPercent(enemySword), expectedIn[i]) << "step " << i;
+        if (i < kSteps - 1) {
+            EXPECT_EQ(person->conditionEffect, -1) << "no mark while translucent, step " << i;
+        }
+    }
+    EXPECT_GE(person->conditionEffect, 0) << "opaque again: the mark is back";
+    EXPECT_TRUE(models.isConditionEffect(*person, kMarks, kPoisonMark));
+    EXPECT_TRUE(models.isConditionEffect(*member, kMarks, kPoisonMark));
     run.end();
 }
 

@@ -11,6 +11,7 @@
 #include "user/character/monster/data/monster_mania.h"
 #include "user/rules/battle/character/battle_character_manager.h"
 #include "user/rules/battle/fighter/fighter_services.h"
+#include "user/rules/battle/monster/monster_display_scale.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
 #include "user/rules/battle/monster/monster_party_flags.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -350,16 +351,24 @@ void BattleMonster::mbApplyTransform()
     if (conditions.test(cond::kFrog) || conditions.test(cond::kPig)) {
         scale = {kSmallForm, kSmallForm, kSmallForm};
         shadow = scale;
-    } else if (const u8* display = displayRecord(record)) {
-        const Fixed32 s = readS32(display + kDisplayScaleAt);
-        scale = {s, s, s};
-        shadow = {readS32(display + kShadowScaleXAt), kFixedOne, readS32(display + kShadowScaleZAt)};
+    } else if (displayRecord(record)) {
+        const MonsterDisplayScale shown = DisplayScaleOf(record);
+        scale = shown.model;
+        shadow = shown.shadow;
         if (conditions.test(cond::kMini)) {
-            scale = {s / 2, s / 2, s / 2};
+            scale = {scale.x / 2, scale.y / 2, scale.z / 2};
             shadow = {shadow.x / 2, kFixedOne, shadow.z / 2};
         }
     }
     ops->place(modelIndex, homePosition, homeAngle, scale, shadow);
+}
+
+MonsterDisplayScale DisplayScaleOf(const MonsterParameter* record)
+{
+    const u8* display = displayRecord(record);
+    if (!display) return {{kFixedOne, kFixedOne, kFixedOne}, {kFixedOne, kFixedOne, kFixedOne}};
+    const Fixed32 s = readS32(display + kDisplayScaleAt);
+    return {{s, s, s}, {readS32(display + kShadowScaleXAt), kFixedOne, readS32(display + kShadowScaleZAt)}};
 }
 
 void BattleMonster::applyScale() { mbApplyTransform(); }

@@ -115,6 +115,27 @@ void BattleEnemyPlayer::mbReleaseModel()
     displayState = kNoModel;
 }
 
+bool BattleEnemyPlayer::fadeInStep(s32 steps)
+{
+    if (displayState == kNoModel) return true;
+    const bool opaque = BattleMonster::fadeInStep(steps);
+    if (g_models) {
+        g_models->setHandsAlpha(*this, getAlpha());
+        if (opaque) g_models->refreshConditionMark(*this);
+    }
+    return opaque;
+}
+
+bool BattleEnemyPlayer::fadeOutStep(s32 steps)
+{
+    const bool clear = BattleMonster::fadeOutStep(steps);
+    if (g_models) {
+        g_models->setHandsAlpha(*this, getAlpha());
+        g_models->endConditionMark(*this);
+    }
+    return clear;
+}
+
 bool BattleEnemyPlayer::updateGauge(Fixed32 step)
 {
     const bool full = BattleMonster::updateGauge(step);

@@ -28,6 +28,12 @@ public:
     virtual void buildNow(BattlePlayer& p) = 0;
     virtual void createAsync(BattlePlayer& p) = 0;
     virtual void release(BattlePlayer& p) = 0;
+    // Both hand item models at this alpha (percent), the body's left as it is.
+    virtual void setHandsAlpha(BattlePlayer& p, s32 alpha) = 0;
+    // The condition mark chosen again from the fighter's conditions.
+    virtual void refreshConditionMark(BattlePlayer& p) = 0;
+    // The running condition mark ended and its slot cleared.
+    virtual void endConditionMark(BattlePlayer& p) = 0;
 };
 EnemyPlayerModels* setEnemyPlayerModels(EnemyPlayerModels* models);
 
@@ -87,8 +93,10 @@ public:
     s32 hook52(const MagicRecord*) const override { return 0; }
     bool hasSetAbility(u32) const override { return false; }
     s32 getRow() const override { return row; }
-    bool fadeInStep(s32 steps) override { return BattleMonster::fadeInStep(steps); }
-    bool fadeOutStep(s32 steps) override { return BattleMonster::fadeOutStep(steps); }
+    // The monster's fade of the body, the hand items taking the same alpha; a fade-in that
+    // ends opaque shows the condition mark again, every fade-out step ends it.
+    bool fadeInStep(s32 steps) override;
+    bool fadeOutStep(s32 steps) override;
     // The monster's gauge, then the member's airtime.
     bool updateGauge(Fixed32 step) override;
     // The home position at the height of the character's battle parameter row.

@@ -5,6 +5,7 @@
 
 #include "platform/base/panic.h"
 #include "user/character/monster/data/monster_parameter.h"
+#include "user/rules/battle/monster/monster_display_scale.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
 #include "user/rules/battle/special/special_model_ops.h"
 
@@ -128,10 +129,14 @@ void BattleVellicor::mbReleaseModel()
 
 void BattleVellicor::mbApplyTransform()
 {
-    BattleMonster::mbApplyTransform();
+    // Both forms at the display scale; this boss takes no frog, pig or mini size.
+    const MonsterDisplayScale shown = DisplayScaleOf(record);
+    if (MonsterModelOps* models = monsterModelOps(); models && modelIndex >= 0) {
+        models->place(modelIndex, homePosition, homeAngle, shown.model, shown.shadow);
+    }
     mistPosition = {homePosition.x, kMistHeight, homePosition.z};
     if (SpecialModelOps* ops = specialModelOps(); ops && mistModel >= 0) {
-        ops->place(mistModel, mistPosition, {0, homeAngle, 0}, {kFixedOne, kFixedOne, kFixedOne});
+        ops->place(mistModel, mistPosition, {0, homeAngle, 0}, shown.model);
     }
 }
 
