@@ -3,9 +3,10 @@
 // townsperson (the caller's purse and cut-scene, the shopkeeper's tonic and sword, the asker's
 // question, a night at the inn); the sword equipped from the field menu; the bell place; the
 // town's save point east of the start, its first visit's message, and a save from the field
-// menu's save page there; out by the town's west exit to the field f01; a walk into a random
-// battle, fought by decide to its victory; the tonic used from the field menu; the field's exit
-// back to the town; the soft reset to the title, whose Load entry (a save from the save page is
+// menu's save page there, and a walk off the point once the menu has closed; out by the town's
+// west exit to the field f01; a walk into a random battle, fought by decide to its victory; the
+// tonic used from the field menu; the field's exit back to the town and on north into the town's
+// edge; the soft reset to the title, whose Load entry (a save from the save page is
 // not a suspend save, so the title offers Load, not Continue) brings the party back onto the
 // save point. Pictures are checked at the title, in the town, the field menu, the field, the
 // battle and after the load, against the sample's own screens or against regions whose colour
@@ -142,6 +143,27 @@ int CountColour(const Picture& p, int x, int y, int w, int h, u32 colour)
             const auto c = p.at(i, j);
             if (((u32{c[0]} << 24) | (u32{c[1]} << 16) | (u32{c[2]} << 8) | c[3]) == colour) ++n;
         }
+    return n;
+}
+
+// Pixels within `slack` of an rgb555 colour drawn at full intensity, in a rectangle; their
+// mean column in `*column` (-1 when there are none).
+int CountNear(const Picture& p, int x, int y, int w, int h, u16 rgb555, int slack, int* column = nullptr)
+{
+    const auto channel = [](u32 v) { return static_cast<int>(v * 255 / 31); };
+    const int want[3] = {channel(rgb555 & 31u), channel((rgb555 >> 5) & 31u), channel((rgb555 >> 10) & 31u)};
+    int n = 0;
+    long sum = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const auto c = p.at(i, j);
+            if (std::abs(c[0] - want[0]) <= slack && std::abs(c[1] - want[1]) <= slack &&
+                std::abs(c[2] - want[2]) <= slack) {
+                ++n;
+                sum += i;
+            }
+        }
+    if (column) *column = n ? static_cast<int>(sum / n) : -1;
     return n;
 }
 
@@ -419,6 +441,34 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         kCancel, [] { return walkingOn("t00_00"); }, 300, 10))
         << "the menu did not close";
 
+    // The camera after the menu follows the party again. Walking west off the save point, the
+    // point's pale green square moves east across the picture with the rest of the town while
+    // the party keeps the middle; a camera left where the menu closed keeps the square where
+    // it was and lets the party walk away from it.
+    {
+        constexpr u64 kWalkFrames = 10, kSettleFrames = 30;
+        // The walk covers some ten units; seen from the camera's height that is fifty-odd
+        // pixels across the point's row, and far more than the point's own drift as the
+        // party's figure uncovers it.
+        constexpr int kFollowedPixels = 25;
+        // The town's flat colours are drawn somewhat darker than full intensity; nothing else
+        // in the town comes near the point's pale green.
+        constexpr int kColourSlack = 40;
+        ASSERT_TRUE(session.step(kSettleFrames));
+        int before = -1, after = -1;
+        ASSERT_GT(CountNear(session.shownFrame(), 0, 0, 480, 320, orvtool::kRoadSavePlaceColour, kColourSlack, &before),
+                  0)
+            << "the save point is not in the picture";
+        ASSERT_TRUE(pad.press(kLeft, kWalkFrames, kSettleFrames));
+        keep(session, "walked-after-menu");
+        EXPECT_GT(CountNear(session.shownFrame(), 0, 0, 480, 320, orvtool::kRoadSavePlaceColour, kColourSlack, &after),
+                  0)
+            << "the save point left the picture";
+        EXPECT_GE(after - before, kFollowedPixels)
+            << "the camera stayed behind: the save point's column went from " << before << " to " << after
+            << " while the party walked to " << place().x / kOne << ", " << place().z / kOne;
+    }
+
     // Back round north of the townspeople, west past the bell place's column, down to the exit's
     // row, then west out of the town: the field f01 at its arrival.
     constexpr s32 kWestColumn = -30;  // between the bell place and the town's exit
@@ -516,6 +566,18 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 300));
     EXPECT_EQ(place().x, orvtool::kRoadTownArrival[0] * kOne);
     EXPECT_EQ(place().z, orvtool::kRoadTownArrival[2] * kOne);
+
+    // The town's edge: north from the arrival for two and a half seconds, far longer than the
+    // way to the end of the ground. The party stops at the edge and stays on the ground: the
+    // lower middle of the picture, in front of the camera that follows it, shows the town's
+    // ground, not the dark clear colour of the nothing beyond.
+    {
+        constexpr u64 kEdgeFrames = 75;
+        ASSERT_TRUE(pad.press(kUp, kEdgeFrames, 30));
+        keep(session, "town-edge");
+        EXPECT_EQ(CountColour(session.shownFrame(), 120, 200, 240, 70, kOpaqueBlack), 0)
+            << "the party left the ground: it stands at " << place().x / kOne << ", " << place().z / kOne;
+    }
 
     // The soft reset, the logos again and the title, where Load now stands below New game.
     ASSERT_TRUE(pad.press(kSoftReset, 2));

@@ -74,6 +74,9 @@ u32 WalkFieldGroundWord();
 u32 WalkSaveTownGroundWord();
 // The ground attribute word A of floor the walkers stand on, in area `area` (0..11).
 u32 WalkGroundWord(unsigned area);
+// The attribute word A of a wall that stops the walking party (collision group 2, the first the
+// walking state probes for walls); it is no ground.
+u32 WalkWallWord();
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
 // The monster view's battle model of the sample monster: model "m001_00" (a standing square
 // of this colour and half size, 4.12), its texture set, and the motion set "b_m001" with the

@@ -19,16 +19,24 @@ constexpr s32 kChipSize = 8 * 4096;  // the largest flat chip the model format h
 constexpr s32 kFieldGridHalfHeight = 16 * 4096;
 constexpr s32 kOne = 4096;
 
+// The town's rim: walls on the edges of its floor, taller than the party, so that the party
+// leaves the town only by its exit (which lies inside the floor).
+constexpr s32 kTownRimHeight = 16 * kOne;
+constexpr s32 kTownRimDepth = 4 * kOne;
+constexpr s32 kTownGridMargin = 8 * kOne;
+
 // The town t00_00: its scenery (TownScenery) over a flat floor as wide as its grass (area
-// kRoadTownArea) that carries the save area on the save point.
+// kRoadTownArea) that carries the save area on the save point, inside its rim.
 stagetool::TownStage StartTown()
 {
     using namespace stagetool;
     const RoadBox& save = kRoadSavePlace;
     const FloorPatch patch{save.x0 * kOne, save.z0 * kOne, save.x1 * kOne, save.z1 * kOne,
                            WalkGroundWord(kRoadSaveArea)};
+    const FloorRim rim{WalkWallWord(), 0, kTownRimHeight, kTownRimDepth};
     return {"t00_00", SceneryModel(TownScenery()), {},
-            PatchedFloorCollision(kRoadTownFloorHalf * kOne, WalkGroundWord(kRoadTownArea), 0, patch)};
+            RimmedFloorCollision(kRoadTownFloorHalf * kOne, WalkGroundWord(kRoadTownArea), 0, patch, rim,
+                                 kTownGridMargin)};
 }
 }  // namespace
 

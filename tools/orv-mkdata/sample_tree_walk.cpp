@@ -14,12 +14,14 @@ namespace orvtool {
 
 namespace {
 constexpr u32 kGroundGroupBit = 1u << 1;  // collision group 1: the ground the rays look for
+constexpr u32 kWallGroupBit = 1u << 2;  // collision group 2: the walls the party's probes meet
 constexpr u32 kAreaShift = 11;  // area attribute n is bit 11 + n of word A
 constexpr s16 kSaveArea = 255;
 constexpr s32 kModelHeight = 2 * 4096;  // the size of the squares the figures replaced
 }  // namespace
 
 u32 WalkGroundWord(unsigned area) { return kGroundGroupBit | (1u << (kAreaShift + area)); }
+u32 WalkWallWord() { return kWallGroupBit; }
 u32 WalkFieldGroundWord() { return WalkGroundWord(0); }
 u32 WalkSaveTownGroundWord() { return WalkGroundWord(1); }
 

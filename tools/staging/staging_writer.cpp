@@ -192,7 +192,9 @@ std::vector<u8> FlatFloorCollision(s32 half, u32 wordA, u32 wordB, s32 gridHalfH
     return orvtool::MclWrite({set});
 }
 
-std::vector<u8> PatchedFloorCollision(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch, s32 gridHalfHeight)
+namespace {
+
+orvtool::MclSet PatchedFloorSet(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch)
 {
     orvtool::MclSet set;
     const s32 xs[4] = {-half, patch.x0, patch.x1, half};
@@ -209,8 +211,59 @@ std::vector<u8> PatchedFloorCollision(s32 half, u32 wordA, u32 wordB, const Floo
         }
     }
     set.materials = {{wordA, wordB}, {patch.wordA, patch.wordB}};
+    return set;
+}
+
+// One wall quad (two triangles) through the corners p and q of the floor's edge, from y0 to y1,
+// wound so that its face normal points along `inward`.
+void AddWall(orvtool::MclSet& set, FixedVec3 p, FixedVec3 q, s32 y0, s32 y1, FixedVec3 inward, u16 material)
+{
+    const u16 first = static_cast<u16>(set.vertices.size());
+    set.vertices.push_back({p.x, y0, p.z});
+    set.vertices.push_back({q.x, y0, q.z});
+    set.vertices.push_back({q.x, y1, q.z});
+    set.vertices.push_back({p.x, y1, p.z});
+    // The face normal of (a, b, c) is (b − a) × (c − a); along the edge (q − p) and up, that
+    // cross product points along (q − p) × up; flip the winding when it points outwards.
+    const s64 ex = q.x - p.x, ez = q.z - p.z;
+    const s64 nx = -ez, nz = ex;  // (q − p) × (0, 1, 0)
+    const bool keep = nx * inward.x + nz * inward.z > 0;
+    const u16 a = first, b = static_cast<u16>(first + 1), c = static_cast<u16>(first + 2),
+              d = static_cast<u16>(first + 3);
+    if (keep) {
+        set.triangles.push_back({a, b, c, material, {}});
+        set.triangles.push_back({a, c, d, material, {}});
+    } else {
+        set.triangles.push_back({a, c, b, material, {}});
+        set.triangles.push_back({a, d, c, material, {}});
+    }
+}
+
+}  // namespace
+
+std::vector<u8> PatchedFloorCollision(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch, s32 gridHalfHeight)
+{
+    orvtool::MclSet set = PatchedFloorSet(half, wordA, wordB, patch);
     orvtool::MclComputeNormals(set);
     orvtool::MclBuildGrid(set, {-half, -gridHalfHeight, -half}, {half, gridHalfHeight, half}, 1, 1, 1);
+    return orvtool::MclWrite({set});
+}
+
+std::vector<u8> RimmedFloorCollision(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch, const FloorRim& rim,
+                                     s32 margin)
+{
+    orvtool::MclSet set = PatchedFloorSet(half, wordA, wordB, patch);
+    const u16 wall = static_cast<u16>(set.materials.size());
+    set.materials.push_back({rim.wordA, rim.wordB});
+    constexpr s32 kOne = 4096;
+    const FixedVec3 nw{-half, 0, -half}, ne{half, 0, -half}, se{half, 0, half}, sw{-half, 0, half};
+    AddWall(set, nw, ne, -rim.depth, rim.height, {0, 0, kOne}, wall);   // north edge, facing south
+    AddWall(set, ne, se, -rim.depth, rim.height, {-kOne, 0, 0}, wall);  // east edge, facing west
+    AddWall(set, se, sw, -rim.depth, rim.height, {0, 0, -kOne}, wall);  // south edge, facing north
+    AddWall(set, sw, nw, -rim.depth, rim.height, {kOne, 0, 0}, wall);   // west edge, facing east
+    orvtool::MclComputeNormals(set);
+    const s32 outer = half + margin;
+    orvtool::MclBuildGrid(set, {-outer, -rim.depth - margin, -outer}, {outer, rim.height + margin, outer}, 1, 1, 1);
     return orvtool::MclWrite({set});
 }
 

@@ -66,6 +66,17 @@ struct FloorPatch {
 // material), the other eight wordA and wordB.
 std::vector<u8> PatchedFloorCollision(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch,
                                       s32 gridHalfHeight = 4096);
+// The rim of a floor: four walls standing on its edges, from `depth` below the floor to
+// `height` above it, their faces turned inwards, carrying their own attribute words (the
+// collision groups the walking probes test for walls).
+struct FloorRim {
+    u32 wordA, wordB = 0;
+    s32 height, depth;
+};
+// The patched floor inside its rim: nothing that walks on the floor leaves it. The grid reaches
+// `margin` beyond the walls, so that a probe standing against a wall still finds its block.
+std::vector<u8> RimmedFloorCollision(s32 half, u32 wordA, u32 wordB, const FloorPatch& patch, const FloorRim& rim,
+                                     s32 margin);
 
 // One quad of a FlatQuadsModel: the rectangle [x0, x1] × [z0, z1] at height y (20.12).
 struct FlatQuad {

@@ -227,7 +227,7 @@ void CCharacterMng::setShadowJoint(s32 index, const char* joint, bool follow)
 
 void CCharacterMng::setShadowJointOffset(s32 index, const FixedVec3& offset)
 {
-    if (CharacterRecord* r = used(index)) r->shadowJointOffset = offset;
+    if (CharacterRecord* r = used(index)) r->shadow.jointOffset = offset;
 }
 
 void CCharacterMng::setShadowJointOffsetEnable(s32 index, bool on)

@@ -132,7 +132,6 @@ void CCharacterMng::resetRecord(s32 index)
     r.shadow.initialize();
     r.shadow.mode = ds::sys3d::CShadowObject::MODE_OFF;
     r.paletteBackup = nullptr;  // callers free it first
-    r.shadowJointOffset = {0, 0, 0};
     r.sceneIndex = 0;
 }
 

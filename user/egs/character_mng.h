@@ -76,9 +76,6 @@ public:
         s8 paletteTexture = -1;
         s8 facePack = -1;
         char name[kNameBytes] = {};
-        // The offset the shadow adds to the joint it follows (kept for the callers; the shadow
-        // itself adds the character's position).
-        FixedVec3 shadowJointOffset{0, 0, 0};
         // Which scene holds the render object and the shadow (removal of an object that a
         // scene does not hold is not allowed).
         ds::sys3d::Scene* drawnIn = nullptr;

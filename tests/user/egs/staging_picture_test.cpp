@@ -78,6 +78,37 @@ TEST_F(StagingPictureTest, ACharacterStandsOnItsShadowUntilHidden)
     mng->terminate();
 }
 
+TEST_F(StagingPictureTest, AShadowFollowingAJointStandsAtItsOffset)
+{
+    // The shadow (a 4 × 4 white square at alpha 10) follows the character's root joint, which
+    // sits at the character's place, the origin; with the joint offset (3, 0, -2) enabled it
+    // lies about (3, -2), clear of the red character; without the offset it lies under it.
+    drop("p001.namp.lz");
+    start(2);
+    const s32 a = mng->setCharacterSameName("p001", 0);
+    ASSERT_EQ(a, 0);
+    const u8 shade = static_cast<u8>(255 * 10 / 31);
+    const Px grey{shade, shade, shade, 255};
+    mng->setShadowJoint(a, "root", true);
+    mng->reregisterShadowJoint(a);
+    mng->setShadowJointOffsetEnable(a, true);
+    mng->setShadowJointOffset(a, FixedVec3{3 * 4096, 0, -2 * 4096});
+    draw();  // the joint is known once the character has been drawn
+    const std::vector<u8> img = draw();
+    EXPECT_LE(RgbDistance(At(img, 0, 0), Rgb(0x001F)), 8);
+    for (const auto& [x, z] : {std::pair{4.5f, -2.0f}, {1.5f, -3.5f}, {3.0f, -0.5f}, {4.5f, -3.5f}})
+        EXPECT_LE(RgbDistance(At(img, x, z), grey), 8) << x << "," << z;
+    for (const auto& [x, z] : {std::pair{-1.5f, 0.0f}, {0.0f, 1.5f}, {5.5f, -2.0f}, {3.0f, 0.5f}})
+        EXPECT_LE(RgbDistance(At(img, x, z), kBlack), 2) << x << "," << z;
+
+    // The offset disabled: the shadow follows the joint alone, under the character.
+    mng->setShadowJointOffsetEnable(a, false);
+    const std::vector<u8> plain = draw();
+    EXPECT_LE(RgbDistance(At(plain, -1.5f, 0), grey), 8);
+    EXPECT_LE(RgbDistance(At(plain, 4.5f, -2.0f), kBlack), 2);
+    mng->terminate();
+}
+
 TEST_F(StagingPictureTest, TheFieldWindowShowsNineFlatChips)
 {
     // Chips of 2 units; the grid's cell (2, 2) is centred on the world origin.

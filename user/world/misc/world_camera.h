@@ -27,6 +27,10 @@ public:
     static constexpr FixedVec3 kTargetOffset{0, -299008, -327680};  // (0, −73.0, −80.0)
 
     WorldCamera();
+    // A whole copy, the followed object, offsets and looping bounds included (the field menu
+    // keeps the field camera this way while it shows its own view).
+    WorldCamera(const WorldCamera&) = default;
+    WorldCamera& operator=(const WorldCamera&) = default;
     ~WorldCamera() override = default;
 
     // The engine camera's reset calls this first slot: offsets to their defaults, no handler,

@@ -10,6 +10,7 @@ void CShadowObject::initialize()
 {
     size = {8192, 8192, 8192};
     heightOffset = 0;
+    jointOffset = {0, 0, 0};
     alpha = 10;
     mode = MODE_FOLLOW;
     enabled = 1;
@@ -58,9 +59,9 @@ void CShadowObject::draw()
         FixedMatrix43 joint;
         if (!target->getJointMatrix(target->attachJoint, &joint, false)) return;
         if (target->attachAdd) {
-            pos.x += joint.m[3][0];
-            pos.y += joint.m[3][1];
-            pos.z += joint.m[3][2];
+            pos.x += joint.m[3][0] + jointOffset.x;
+            pos.y += joint.m[3][1] + jointOffset.y;
+            pos.z += joint.m[3][2] + jointOffset.z;
         } else {
             pos.x = joint.m[3][0];
             pos.z = joint.m[3][2];

@@ -28,8 +28,8 @@ public:
 
     CShadowObject() { initialize(); }
 
-    // Size (2.0, 2.0, 2.0), height offset 0, alpha 10, follow mode, enabled; no target,
-    // model or ground.
+    // Size (2.0, 2.0, 2.0), height offset 0, alpha 10, follow mode, enabled, no joint offset;
+    // no target, model or ground.
     void initialize();
     void setTarget(CRenderObject* t, const G3dModel& shadow)
     {
@@ -46,6 +46,9 @@ public:
     ShadowGround* ground = nullptr;
     FixedVec3 size{8192, 8192, 8192};
     Fixed32 heightOffset = 0;
+    // Added with the followed joint's translation when the target adds its attach joint
+    // (`attachAdd`): where the shadow stands apart from that joint.
+    FixedVec3 jointOffset{0, 0, 0};
     s8 alpha = 10;
     s32 mode = MODE_FOLLOW;
     u8 enabled = 1;

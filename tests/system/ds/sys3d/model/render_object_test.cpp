@@ -345,6 +345,18 @@ TEST_F(RenderObjectTest, ShadowFollowsAnAttachJoint)
     shadow.draw();
     // The joint's translation (the target's own position here) is added to the position.
     ExpectQuadAt(GlTestContext::Shared().Read(), -4, 2);
+    // The joint offset comes on top of the joint: (-4, 2) + (3, -5).
+    GlTestContext::Shared().BeginFrame();
+    shadow.jointOffset = {3 * 4096, -5 * 4096, 0};
+    shadow.draw();
+    ExpectQuadAt(GlTestContext::Shared().Read(), -1, -3);
+    // Without attachAdd the joint gives x and z alone and the offset is not used: the height is
+    // the height offset plus 0x29 (a fraction of a pixel here).
+    GlTestContext::Shared().BeginFrame();
+    target.attachAdd = 0;
+    shadow.draw();
+    ExpectQuadAt(GlTestContext::Shared().Read(), -2, 0);
+    target.attachAdd = 1;
     // A joint that was never captured ends the draw.
     GlTestContext::Shared().BeginFrame();
     target.setAttachJoint("elsewhere", 1);

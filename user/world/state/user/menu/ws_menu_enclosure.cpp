@@ -72,7 +72,9 @@ void WSMEStandard::placeCamera(WSMenu* menu, WorldStateContext* context)
     WSCMenu* node = context ? static_cast<WSCMenu*>(context->wscFindNode("menu")) : nullptr;
     if (!node) ORV_PANIC(kSrc, "Pointer must not be NULL (wscmenu)");
     WorldCamera& field = context->camera;
-    copyCameraState(&field, &menu->m_menuCamera);
+    // A whole copy: the followed object, the offsets and the looping-map bounds come along,
+    // so that the closing can give the field its camera back as it was.
+    menu->m_menuCamera = field;
     menu->m_view = {menu->m_menuCamera.position, menu->m_menuCamera.target};
     if (node->mode == kCloseUpMode)
         menu->m_menuView = menuCloseUpPlacement(*field.getCameraOffset(), field.position, field.target, menu->m_view.position,
@@ -144,7 +146,8 @@ bool WSMEStandard::wsmeProcess(WSMenu* menu, WorldStateContext* context)
         } else {
             setSubSpritesVisible();
             if (context) {
-                copyCameraState(&menu->m_menuCamera, &context->camera);
+                // The field camera as it was at the opening, still following its object.
+                context->camera = menu->m_menuCamera;
                 menu->setView(context->camera.position, context->camera.target);
             }
             menu->applyAfterAction();
@@ -196,7 +199,7 @@ bool WSMEDirectSubMenu::wsmeProcess(WSMenu* menu, WorldStateContext* context)
     if (menu->m_menuPhase == WSMenu::kPhaseDirect) {
         if (menu->m_curtain.step() == MSSCurtain::kCovered) {
             if (context) {
-                copyCameraState(&context->camera, &menu->m_menuCamera);
+                menu->m_menuCamera = context->camera;
                 menu->m_view = {menu->m_menuCamera.position, menu->m_menuCamera.target};
             }
             menu->setupLowerScreen();
