@@ -104,9 +104,11 @@ TEST_F(TraceRouteTest, ASpecialFileInTheLogsPlaceLeavesTheTracesWhereTheyWere)
     for (const char* what : {"fifo", "folder", "link"}) {
         SCOPED_TRACE(what);
         const std::string kind = what;
-        if (kind == "fifo") ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
-        if (kind == "folder") ASSERT_EQ(::mkdir(log.c_str(), 0700), 0);
-        if (kind == "link") ASSERT_EQ(::symlink(target.c_str(), log.c_str()), 0);
+        int made = -1;
+        if (kind == "fifo") made = ::mkfifo(log.c_str(), 0600);
+        if (kind == "folder") made = ::mkdir(log.c_str(), 0700);
+        if (kind == "link") made = ::symlink(target.c_str(), log.c_str());
+        ASSERT_EQ(made, 0);
         const ChildRun run = RouteAndPrint(log);
         EXPECT_FALSE(run.routed);
         EXPECT_EQ(run.out, "- TitlePart::doInitialize().\n");

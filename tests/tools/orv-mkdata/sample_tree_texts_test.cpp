@@ -80,9 +80,10 @@ TEST_F(SampleTexts, EachMessageNumberNamesOneTextAcrossTheFiles)
         for (const auto& [number, text] : texts) {
             // The same number in two files must be the same text (Yes and No are).
             const auto [it, fresh] = owner.emplace(number, file);
-            if (!fresh)
+            if (!fresh) {
                 EXPECT_EQ(s_files[it->second][number], text)
                     << "message " << number << " is in " << it->second << " and " << file;
+            }
         }
     }
 }
