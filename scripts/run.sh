@@ -9,10 +9,12 @@ set -euo pipefail
 
 usage() {
   cat <<USAGE
-Usage: scripts/run.sh [DATA_DIR] [--lobby]
+Usage: scripts/run.sh [DATA_DIR] [--lobby] [--trace]
 
 Builds Orvane (installing what is missing) and runs it.
   --lobby   start at the developers' debug lobby instead of the logos.
+  --trace   print the developers' traces on the console (else they go to orvane.log
+            in the per-user folder).
   DATA_DIR  the game's data tree: the folder that holds files/, sound/ and the
             <language>.lproj/ folders. A relative path is taken from the current
             folder. Without it a small sample tree is made and used.
@@ -27,6 +29,7 @@ for arg in "$@"; do
   case "$arg" in
     -h|--help) usage; exit 0 ;;
     --lobby) program_args+=(--lobby) ;;
+    --trace) program_args+=(--trace) ;;
     -*) echo "run.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
     *) folders+=("$arg") ;;
   esac

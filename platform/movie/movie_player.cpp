@@ -10,6 +10,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/movie/audio_ring.h"
@@ -25,6 +26,7 @@ constexpr int kMixerChunk = 4096;
 constexpr u32 kResyncInterval = 900;
 constexpr double kMaxLagMs = 1000.0;
 constexpr u32 kHookWaitMs = 5;
+constexpr const char* kSilentDriver = "dummy";
 
 // The one movie player of the process.
 struct Player {
@@ -115,6 +117,14 @@ int OpenMovie(const char* name)
     return fd >= 0 ? fd : OS_OpenDataFile((std::string("files/") + name).c_str());
 }
 
+// SDL's "dummy" driver plays nothing and opens one device at a time: while the game's own
+// sound holds it, the mixer cannot open, and the movie plays silently with nothing lost.
+bool SilentDeviceTaken()
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && std::strcmp(driver, kSilentDriver) == 0;
+}
+
 void OpenMovieAudio()
 {
     Player& p = P();
@@ -123,8 +133,10 @@ void OpenMovieAudio()
     const s32 channels = s.audioChannels() >= 2 ? 2 : 1;
     p.audioRate = p.audioChannels = 0;
     if (Mix_OpenAudio(rate, AUDIO_S16SYS, channels, kMixerChunk) != 0) {
-        std::printf("couldn't create sound buffer (%i, %i, %i, %i)\n", rate, AUDIO_S16SYS, channels,
-                    kMixerChunk);
+        if (!SilentDeviceTaken()) {
+            std::printf("couldn't create sound buffer (%i, %i, %i, %i)\n", rate, AUDIO_S16SYS, channels,
+                        kMixerChunk);
+        }
         p.ring.release();
     } else {
         // The mixer may keep a device opened earlier with another rate or channel count:
@@ -162,7 +174,7 @@ void MoviePlayerInit()
         std::printf("MIX_Init: Failed to init required ogg support!\n");
         std::printf("MIX_Init: %s\n", Mix_GetError());
     }
-    if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, kMixerChunk) != 0) {
+    if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, kMixerChunk) != 0 && !SilentDeviceTaken()) {
         std::printf("Unable to initialize audio: %s\n", Mix_GetError());
     }
     p.frequency = Frequency();
@@ -197,7 +209,7 @@ void MoviePlayerOpen(const char* name)
     }
     const int fd = OpenMovie(name);
     if (fd < 0) {
-        std::printf("couldn't open movie file: %s\n", name ? name : "(null)");
+        std::fprintf(stderr, "couldn't open movie file: %s\n", name ? name : "(null)");
         FailOpen();
         return;
     }

@@ -109,12 +109,12 @@ bool MovieSource::openDescriptor(int fd, const char* name)
         if (fd >= 0) {
             ::close(fd);
         }
-        std::printf("couldn't open movie file: %s\n", m_name.c_str());
+        std::fprintf(stderr, "couldn't open movie file: %s\n", m_name.c_str());
         return false;
     }
     if (fseeko(m_reader.file, 0, SEEK_END) != 0 || (m_reader.size = ftello(m_reader.file)) < 0 ||
         fseeko(m_reader.file, 0, SEEK_SET) != 0) {
-        std::printf("couldn't open movie file: %s\n", m_name.c_str());
+        std::fprintf(stderr, "couldn't open movie file: %s\n", m_name.c_str());
         close();
         return false;
     }
@@ -143,7 +143,7 @@ bool MovieSource::openWithIo()
         if (!m_io) {
             av_free(buffer);
         }
-        std::printf("couldn't open movie file: %s\n", "out of memory");
+        std::fprintf(stderr, "couldn't open movie file: %s\n", "out of memory");
         close();
         return false;
     }
@@ -152,7 +152,7 @@ bool MovieSource::openWithIo()
     format->io_open = &RefuseNestedOpen;
     if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) {
         // avformat_open_input frees the context on failure.
-        std::printf("couldn't open movie file: %s\n", m_name.c_str());
+        std::fprintf(stderr, "couldn't open movie file: %s\n", m_name.c_str());
         close();
         return false;
     }
@@ -218,7 +218,7 @@ bool MovieSource::openWithIo()
     m_sound = av_frame_alloc();
     m_packet = av_packet_alloc();
     if (!m_picture || !m_sound || !m_packet) {
-        std::printf("couldn't open movie file: %s\n", "out of memory");
+        std::fprintf(stderr, "couldn't open movie file: %s\n", "out of memory");
         close();
         return false;
     }

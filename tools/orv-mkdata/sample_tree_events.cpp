@@ -127,6 +127,8 @@ void AddEventsSample(SampleTree& tree)
     const std::string files = tree.root() + "/files/";
     std::filesystem::create_directories(files);
     if (!WriteEventSampleData(files)) tree.fail("cannot write " + files);
+    tree.addMessages("morvo_common.msd",
+                     {{kSampleTalkerMessage, {u"Mind my steps, I like to pace.", u"Here, some gifts for your road."}}});
 }
 
 }  // namespace orvtool

@@ -4,6 +4,7 @@
 #include "tools/farsee/farsee_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 
 namespace orvtool {
 
@@ -40,7 +41,13 @@ void AddItemPagesSample(SampleTree& tree)
         {"d12.bbd", WriteFarseePlaceList('d', 12, {{99, kHiddenFloor, kHiddenFloorFlag}})},
     };
     tree.addMessages("morvo_item.msd", {{kSampleFarSightName, {u"Far-Sight Glass"}},
-                                        {kSampleFarSightHelp, {u"Shows the map of the land around."}}});
+                                        {kSampleFarSightHelp, {u"Shows the map of the land around."}},
+                                        {kSampleTonicName, {u"Tonic"}},
+                                        {kSampleTonicHelp, {u"Restores 50 HP to one member."}},
+                                        {kSampleSwordName, {u"Short Sword"}},
+                                        {kSampleSwordHelp, {u"A plain blade. Attack 12."}},
+                                        {kSampleHelmetName, {u"Leather Cap"}},
+                                        {kSampleHelmetHelp, {u"A light helmet. Defence 3."}}});
     tree.addMessages("morvo_ability.msd", {{kSampleWhiteMagicName, {u"White Magic"}},
                                            {kSampleMapViewName, {u"Far Sight"}},
                                            {kSampleMapViewHelp, {u"Shows the map of the land around."}}});

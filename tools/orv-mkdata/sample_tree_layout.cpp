@@ -96,7 +96,6 @@ void AddLayoutSample(SampleTree& tree)
     tree.putFile("MENU_LAYOUT.dat", xbntool::WriteLayoutArchive(documents));
     // The rest of the menu resources beside the windows' archive.
     tree.putFile("MENU.dat", menutool::WriteMenuArchive());
-    tree.addMessages("morvo_menu.msd", {{1, {u"Menu"}}});
 }
 
 }  // namespace orvtool

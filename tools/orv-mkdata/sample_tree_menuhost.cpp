@@ -3,13 +3,16 @@
 #include "tools/menu/menu_data_writer.h"
 #include "tools/menu/menu_motion_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 
 namespace orvtool {
 
 namespace {
-constexpr s32 kTownLocation = 51000;
-constexpr s32 kFieldLocation = 51001;
-constexpr s32 kClearedLocation = 51002;
+// Location names; 51000 + character id are the characters' own words.
+constexpr s32 kTownLocation = 53000;
+constexpr s32 kFieldLocation = 53001;
+constexpr s32 kClearedLocation = 53002;
+constexpr s32 kCharacterWordFirst = 51000;
 constexpr s32 kDefaultHint = 52000;
 constexpr s32 kTownHint = 52001;
 constexpr s32 kStoryHint = 52002;
@@ -20,6 +23,14 @@ void AddMenuHostSample(SampleTree& tree)
     tree.addMessages("morvo_menu.msd", {{kTownLocation, {u"Sample Town"}},
                                         {kFieldLocation, {u"Sample Field"}},
                                         {kClearedLocation, {u"After the Journey"}}});
+    // Each character's own word, shown on the status and ability pages.
+    static const char16_t* const kCharacterWords[] = {
+        u"Sword hand", u"Archer",  u"Healer",  u"Scholar",  u"Thief",   u"Knight",  u"Monk",    u"Bard",
+        u"Dancer",     u"Ranger",  u"Sage",    u"Smith",    u"Pilot",   u"Seer",    u"Summoner", u"Wanderer"};
+    std::vector<msdtool::Message> words;
+    for (s32 character = 0; character < 16; ++character)
+        words.push_back({static_cast<u32>(kCharacterWordFirst + character), {kCharacterWords[character]}});
+    tree.addMessages("morvo_menu.msd", words);
     // The root page's commands, labels and the world map's area names.
     tree.addMessages("morvo_menu.msd", {{50002, {u"Items"}},      {50003, {u"Magic"}},     {50004, {u"Equip"}},
                                         {50011, {u"Abilities"}},  {50005, {u"Status"}},    {50010, {u"Formation"}},
@@ -58,7 +69,8 @@ void AddMenuHostSample(SampleTree& tree)
     for (s32 character = 0; character <= 15; ++character)
         for (s32 motion : {1111, 1112, 1113}) motions.push_back({character, motion, 30});
     tree.putFile("MOTION_MENU.dat", menutool::WriteMenuMotionArchive(motions));
-    tree.addMessages("morvo_item.msd", {{1, {u"Potion"}}, {2, {u"Restores 50 HP to one member."}}});
+    tree.addMessages("morvo_item.msd",
+                     {{kSamplePotionName, {u"Potion"}}, {kSamplePotionHelp, {u"Restores 50 HP to one member."}}});
     // Record 0 is the fallback location.
     tree.putFile("morvo_savepoint.bbd",
                  menutool::WriteSavePointTable({{"t00", kTownLocation}, {"f01", kFieldLocation}, {"clear", kClearedLocation}}));

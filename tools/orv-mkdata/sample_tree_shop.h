@@ -20,6 +20,12 @@ inline constexpr unsigned kSampleShopTitle = 3400;
 // The goods (item ids above 5000) and their prices.
 inline constexpr u16 kSampleTonic = 5001, kSampleSword = 6001, kSampleHelmet = 8101;
 inline constexpr u32 kSampleTonicPrice = 100, kSampleSwordPrice = 300, kSampleHelmetPrice = 200;
+// Their names and help lines in morvo_item.msd, and the potion's (item 1). Message numbers
+// are shared by every loaded message file: 1 and 2 are the common window's texts.
+inline constexpr u16 kSamplePotionName = 62017, kSamplePotionHelp = 62018;
+inline constexpr u16 kSampleTonicName = 62011, kSampleTonicHelp = 62012;
+inline constexpr u16 kSampleSwordName = 62013, kSampleSwordHelp = 62014;
+inline constexpr u16 kSampleHelmetName = 62015, kSampleHelmetHelp = 62016;
 
 // Writes the shopkeeper's boot logic and its talk event as entries first, first + 1.
 void AddShopTownEntries(ScriptAssembler& town, unsigned first);

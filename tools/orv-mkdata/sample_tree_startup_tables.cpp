@@ -24,7 +24,7 @@ constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
 constexpr u16 kAbilityShowsWeapons = 1u << 5;  // the member's weapons are out while it acts
 constexpr u8 kMagicInField = 1u << 5;
 // "Attack" of morvo_ability.msd. Message numbers are shared by every loaded message file, so
-// it must not be one the item names use (item 1's "Potion" is message 1).
+// it must not be one the item names use.
 constexpr u32 kAttackName = 62010;
 constexpr s32 kTargetOtherOne = 0x0002;
 constexpr s32 kTargetTypeOneOpponent = 0;
@@ -69,8 +69,8 @@ void AddStartupTablesSample(SampleTree& tree)
     gift.flags = kItemUsable | kItemFieldUse;
     gift.consumableFlags = kConsumableRecovery;
     gift.efficacyId = kPotionEfficacy;
-    gift.nameMessage = 1;
-    gift.helpMessage = 2;
+    gift.nameMessage = kSamplePotionName;
+    gift.helpMessage = kSamplePotionHelp;
     gift.sortKey = 10;
     items[0].push_back(gift);
     // The town shop's goods (sample_tree_shop.h): a tonic, a sword and a helmet that every
@@ -80,8 +80,8 @@ void AddStartupTablesSample(SampleTree& tree)
     tonic.flags = kItemUsable | kItemFieldUse;
     tonic.consumableFlags = kConsumableRecovery;
     tonic.efficacyId = kPotionEfficacy;
-    tonic.nameMessage = 1;
-    tonic.helpMessage = 2;
+    tonic.nameMessage = kSampleTonicName;
+    tonic.helpMessage = kSampleTonicHelp;
     tonic.sortKey = 11;
     tonic.buyPrice = kSampleTonicPrice;
     tonic.sellPrice = kSampleTonicPrice / 2;
@@ -101,6 +101,8 @@ void AddStartupTablesSample(SampleTree& tree)
     sword.attack = 12;
     sword.hitRate = 90;
     sword.modelNumber = kSampleSwordModel;
+    sword.nameMessage = kSampleSwordName;
+    sword.helpMessage = kSampleSwordHelp;
     sword.buyPrice = kSampleSwordPrice;
     sword.sellPrice = kSampleSwordPrice / 2;
     items[1].push_back(sword);
@@ -110,6 +112,8 @@ void AddStartupTablesSample(SampleTree& tree)
     helmet.characterMask = 0x7FFF;
     helmet.slotMask = 1u << 2;
     helmet.defence = 3;
+    helmet.nameMessage = kSampleHelmetName;
+    helmet.helpMessage = kSampleHelmetHelp;
     helmet.buyPrice = kSampleHelmetPrice;
     helmet.sellPrice = kSampleHelmetPrice / 2;
     items[2].push_back(helmet);

@@ -20,7 +20,8 @@ inline constexpr int kSampleTalkerStart[3] = {1, 0, -16};
 inline constexpr int kSampleTalkerStep[3] = {3, 0, -16};
 inline constexpr unsigned kSampleTalkerYaw = 90;  // degrees
 inline constexpr u16 kSampleTalkerTurnFrames = 12;
-inline constexpr unsigned kSampleTalkerMessage = 3300;
+// Its own line (the asker's question is 3300).
+inline constexpr unsigned kSampleTalkerMessage = 3301;
 inline constexpr unsigned kSampleTalkerInnPrice = 20;
 // The item the event hands over before its item-use window.
 inline constexpr u16 kSampleTalkerHandedItem = 1;

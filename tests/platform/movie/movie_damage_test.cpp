@@ -39,14 +39,19 @@ TEST_P(MovieDamageTest, EndsCleanly)
     ASSERT_TRUE(MakeMovie(spec, goodPath));
     c.make(m_dir.file("opening.mkv"), ReadBytes(goodPath));
 
+    // The line that names the file is on the console (standard error), the rest are traces.
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     MoviePlayerOpen("opening.mkv");
     MoviePlayerResume();
     int steps = 0;
     while (MoviePlayerStep()) {
         ASSERT_LT(++steps, 100);
     }
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string console = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout() + console;
+    EXPECT_EQ(console.find("couldn't open movie file") == std::string::npos,
+              out.find("couldn't open movie file") == std::string::npos);
     if (c.message) {
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
     }

@@ -277,10 +277,10 @@ TEST_F(MoviePlayerTest, TheMovieIsFoundInTheDataTreeIgnoringCase)
     MoviePlayerOpen("opening.mkv");
     EXPECT_TRUE(MoviePlayerGetStatus().hasInput);
     MoviePlayerRelease();
-    // Only the data tree is searched: names that leave it are refused.
-    testing::internal::CaptureStdout();
+    // Only the data tree is searched: names that leave it are refused, on the console.
+    testing::internal::CaptureStderr();
     MoviePlayerOpen("../opening.mkv");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open movie file: ../opening.mkv\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "couldn't open movie file: ../opening.mkv\n");
     EXPECT_FALSE(MoviePlayerGetStatus().hasInput);
 }
 
@@ -308,9 +308,9 @@ TEST_F(MoviePlayerTest, ASpecialFileInTheMoviesPlaceFailsAtOnce)
         SCOPED_TRACE(c.what);
         for (const std::string& place : {m_dir.file("opening.mkv"), m_dir.file("files/opening.mkv")}) {
             ASSERT_TRUE(c.make(place));
-            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
             MoviePlayerOpen("opening.mkv");
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open movie file: opening.mkv\n");
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "couldn't open movie file: opening.mkv\n");
             EXPECT_FALSE(MoviePlayerGetStatus().hasInput);
             testing::internal::CaptureStdout();
             MoviePlayerResume();
@@ -329,9 +329,9 @@ TEST(MovieSourceOpen, OpenFileRefusesSpecialFilesAtOnce)
     ASSERT_EQ(::mkfifo(dir.file("pipe.mkv").c_str(), 0600), 0);
     movie::MovieSource source;
     for (const std::string& path : {dir.file("pipe.mkv"), dir.path(), std::string("/dev/zero")}) {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(source.openFile(path.c_str())) << path;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open movie file: " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "couldn't open movie file: " + path + "\n");
         EXPECT_FALSE(source.isOpen());
     }
 }

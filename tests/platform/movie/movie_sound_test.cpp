@@ -191,4 +191,58 @@ TEST_F(MovieNoAudioDeviceTest, TheMoviePlaysSilent)
     EXPECT_EQ(colours, "RRRBB");
 }
 
+// The headless set-up: SDL's dummy driver opens one device at a time, and the game's own sound
+// holds it before the movie part starts. The movie then plays silently, without a line.
+class MovieDummyDeviceHeldTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        SDL_AudioSpec want{};
+        want.freq = 22050;
+        want.format = AUDIO_S16LSB;
+        want.channels = 2;
+        want.samples = 512;
+        SDL_AudioSpec have{};
+        m_gameSound = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        ASSERT_NE(m_gameSound, 0u) << SDL_GetError();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        PlayerTest::SetUp();
+        m_initOutput = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    }
+    void TearDown() override
+    {
+        PlayerTest::TearDown();
+        if (m_gameSound) SDL_CloseAudioDevice(m_gameSound);
+    }
+    SDL_AudioDeviceID m_gameSound = 0;
+    std::string m_initOutput;
+};
+
+TEST_F(MovieDummyDeviceHeldTest, TheMoviePlaysSilentlyWithoutALine)
+{
+    EXPECT_EQ(m_initOutput.find("Unable to initialize audio"), std::string::npos) << m_initOutput;
+    MovieSpec spec;
+    spec.segments = {{"red", 0.3}, {"blue", 0.3}};
+    spec.toneHz = 440;
+    MakeOpening(spec);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    MoviePlayerOpen("opening.mkv");
+    const std::string console = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "");
+    EXPECT_EQ(out.find("sound buffer"), std::string::npos) << out;
+    EXPECT_FALSE(MoviePlayerGetStatus().hasAudio);
+    MoviePlayerResume();
+    std::string colours;
+    while (MoviePlayerStep()) {
+        colours += CentreColour();
+        ASSERT_LT(colours.size(), 50u);
+    }
+    EXPECT_EQ(colours, "RRRBB");
+}
+
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(MenuLoadRunTest, SaveAtTheTownsSavePointThenLoadFromTheTitleRestoresPlace
     ASSERT_TRUE(menu->dataLoaded());
     ASSERT_TRUE(runUntilState("world menu", 3));
     // The town's save point names the location; the wipe and the approach take 18 frames.
-    EXPECT_EQ(menu->saveLocationText(), 51000);
+    EXPECT_EQ(menu->saveLocationText(), 53000);
     int frames = 0;
     while (menu->menuPhase() != WSMenu::kPhasePages && frames < 40) {
         step();
@@ -180,7 +180,7 @@ TEST_F(MenuLoadRunTest, SaveAtTheTownsSavePointThenLoadFromTheTitleRestoresPlace
             EXPECT_EQ(block[36 + 20 * order + 2], 1);
         }
         EXPECT_EQ(gameparamtool::GetU32(block, 136), 2345u);
-        EXPECT_EQ(gameparamtool::GetU32(block, 144), 51000u);
+        EXPECT_EQ(gameparamtool::GetU32(block, 144), 53000u);
     }
     // The list again after the message; cancel back to the root page, cancel out of the menu.
     ASSERT_TRUE(runUntil([&] { return save->phase() == world::MSSSave::kChoose; }, 40));
@@ -223,7 +223,7 @@ TEST_F(MenuLoadRunTest, SaveAtTheTownsSavePointThenLoadFromTheTitleRestoresPlace
     EXPECT_TRUE(party.isMember(0));
     EXPECT_TRUE(party.isMember(2));
     EXPECT_EQ(gpGetGameParameter()->getMurnel(), 2345u);
-    EXPECT_EQ(gpGetGameParameter()->getSaveLocationText(), 51000);
+    EXPECT_EQ(gpGetGameParameter()->getSaveLocationText(), 53000);
     // The field runs again from the loaded place.
     ASSERT_TRUE(runUntilState("world move", 40));
 }
@@ -445,7 +445,7 @@ TEST_F(MenuLoadRunTest, SaveAfterTheEndingResetsThePartyThenGoesToTheTitle)
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_VALID);
     // With the game cleared the location is the "clear" save point's; the save counts the
     // completion.
-    EXPECT_EQ(slotLocationText(0), 51002);
+    EXPECT_EQ(slotLocationText(0), 53002);
     std::ifstream in(treeRoot() + "/SAVE.BIN", std::ios::binary);
     const std::vector<u8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(image.size(), 65536u);

@@ -31,7 +31,7 @@ constexpr u16 kDecide = ds::kPadB;
 constexpr s32 kOne = 4096;
 constexpr u16 kFirstVisitBank = 0;
 constexpr u16 kFirstVisitFlag = 3;
-constexpr s32 kTownSaveLocation = 51000;  // the town's name as the save point's location
+constexpr s32 kTownSaveLocation = 53000;  // the town's name as the save point's location
 
 class SavePointRunTest : public orvtest::FieldRunTest {
 protected:
