@@ -40,6 +40,19 @@ int countColour(const Picture& p, int x, int y, int w, int h, u32 colour)
     return n;
 }
 
+// Pixels of light text (every channel at least 200: the text colour and its smoothed edges,
+// not the frames' tints) in a rectangle.
+int countLight(const Picture& p, int x, int y, int w, int h)
+{
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const auto c = p.at(i, j);
+            if (c[0] >= 200 && c[1] >= 200 && c[2] >= 200) ++n;
+        }
+    return n;
+}
+
 std::string worldState()
 {
     if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
@@ -152,7 +165,19 @@ TEST_F(MenuPagesPlaythrough, TheEquipmentPageOpensForTheOnlyMemberAndKeepsItsTit
     ASSERT_TRUE(reachPage(m->pages().equipment, 120)) << "root phase " << root->phase();
     ASSERT_TRUE(session_.step(20));
     const Picture shown = session_.shownFrame();
-    EXPECT_GT(countColour(shown, 200, 2, 80, 20, Emu2dTextColour(1)), 0) << "no title text in the title bar";
+    const u32 text = Emu2dTextColour(1);
+    EXPECT_GT(countColour(shown, 200, 2, 80, 20, text), 0) << "no title text in the title bar";
+    // The three tabs' labels ((8, 284), (136, 284), (264, 284), 120 x 36), the first slot's
+    // label left of its row (58, 122) and the panel's first label at (176, 32).
+    const struct {
+        const char* what;
+        int x, y, w, h;
+    } labels[] = {{"equip tab", 8, 284, 120, 36},  {"optimum tab", 136, 284, 120, 36}, {"remove tab", 264, 284, 120, 36},
+                  {"first slot", 24, 122, 34, 32}, {"panel label", 176, 30, 64, 10}};
+    for (const auto& l : labels) EXPECT_GT(countLight(shown, l.x, l.y, l.w, l.h), 0) << l.what;
+    // The panel's five left-hand values stand on rows 8 points apart, not over each other:
+    // each row band (x 200-272, y 32 + 8r, 8 high) holds text of its own.
+    for (int r = 0; r < 5; ++r) EXPECT_GT(countLight(shown, 200, 32 + 8 * r, 72, 8), 0) << "value row " << r;
     keepPicture(shown, "equipment");
 }
 
@@ -192,6 +217,55 @@ TEST_F(MenuPagesPlaythrough, TheSaveQuestionShowsItsCursorAndSavesOnYes)
     keepPicture(listed, "save-list");
     keepPicture(onNo, "save-no");
     keepPicture(onYes, "save-yes");
+}
+
+// The keys that reach root row `row` (downs two frames apart from 340) and decide on it at 360;
+// `member`: a second decide at 370 chooses the member (the cursor starts on it).
+std::string rowKeys(int row, bool member)
+{
+    std::string keys = "0\n300 X\n301\n";
+    for (int i = 0; i < row; ++i) keys += std::to_string(340 + 2 * i) + " DOWN\n" + std::to_string(341 + 2 * i) + "\n";
+    keys += "360 B\n361\n";
+    if (member) keys += "370 B\n371\n";
+    return keys;
+}
+
+// The status page for the sample's member (fifth row): the title and, beside the five
+// equipment rows (from (258, 158), 20 apart), each slot's label centred at x 226.
+TEST_F(MenuPagesPlaythrough, TheStatusPageShowsItsTitleAndSlotLabels)
+{
+    const std::string keys = rowKeys(4, true);
+    begin(keys.c_str());
+    if (stopped()) return;
+    ASSERT_TRUE(stepTo(365));
+    world::WSMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(reachPage(m->pages().status, 120));
+    ASSERT_TRUE(session_.step(20));
+    const Picture shown = session_.shownFrame();
+    const u32 text = Emu2dTextColour(1);
+    EXPECT_GT(countColour(shown, 180, 2, 120, 20, text), 0) << "no title";
+    for (int k = 0; k < 5; ++k) EXPECT_GT(countColour(shown, 196, 158 + 20 * k, 60, 20, text), 0) << "slot label " << k;
+    keepPicture(shown, "status");
+}
+
+// The configuration page (seventh row): each setting row's label at the left (2, 58 + 44 r,
+// 140 x 44) and row 4's six values between its arrows (x 202 + 32 i, 32 wide).
+TEST_F(MenuPagesPlaythrough, TheConfigurationPageShowsItsLabelsAndValues)
+{
+    const std::string keys = rowKeys(6, false);
+    begin(keys.c_str());
+    if (stopped()) return;
+    ASSERT_TRUE(stepTo(365));
+    world::WSMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(reachPage(m->pages().config, 120));
+    ASSERT_TRUE(session_.step(20));
+    const Picture shown = session_.shownFrame();
+    // The first row's label shares its place with the cursor: its right half is read.
+    for (int r = 0; r < 5; ++r) EXPECT_GT(countLight(shown, 40, 58 + 44 * r, 102, 44), 0) << "row label " << r;
+    for (int i = 0; i < 6; ++i) EXPECT_GT(countLight(shown, 202 + 32 * i, 58 + 44 * 4 + 4, 32, 36), 0) << "row 4 value " << i;
+    keepPicture(shown, "configuration");
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ void MSSConfig::buildRows()
             continue;
         }
         const ConfigRow& r = kConfigRowTable[row];
-        w.createWidget(kConfigWidgetLabel + static_cast<s32>(row), 2, y, 140, kConfigRowHeight, 1, static_cast<s32>(r.label),
+        // The label on plane 0: on plane 1 the page's body frame would cover it.
+        w.createWidget(kConfigWidgetLabel + static_cast<s32>(row), 2, y, 140, kConfigRowHeight, 0, static_cast<s32>(r.label),
                        kFlagsRow);
         w.createWidget(kConfigWidgetValueArea + static_cast<s32>(row), 142, y, 316, kConfigRowHeight, 1, 0, kFlagsRow);
         const u32 current = rowValue(row);
