@@ -64,6 +64,29 @@ void AddMenuHostSample(SampleTree& tree)
                                         {50706, {u"Wait"}},       {50724, {u"Off"}},       {50725, {u"On"}},
                                         {50734, {u"Low"}},        {50735, {u"Mid"}},       {50736, {u"High"}},
                                         {50900, {u"Saving"}},     {50901, {u"Save at a save point from the menu."}}});
+    // The equipment, status and formation pages' labels: the equipment tabs and slots, the
+    // parameter panel's eleven labels, the status sheet's headings and the formation buttons.
+    tree.addMessages("morvo_menu.msd", {{50201, {u"Equip"}},     {50202, {u"Remove"}},   {50203, {u"Optimum"}},
+                                        {50204, {u"R. Hand"}},   {50205, {u"L. Hand"}},  {50206, {u"Head"}},
+                                        {50207, {u"Body"}},      {50208, {u"Accessory"}},
+                                        {50420, {u"Strength"}},  {50421, {u"Agility"}},  {50422, {u"Vitality"}},
+                                        {50423, {u"Intellect"}}, {50424, {u"Spirit"}},   {50425, {u"Attack"}},
+                                        {50426, {u"Accuracy"}},  {50427, {u"Defence"}},  {50428, {u"Evasion"}},
+                                        {50429, {u"M. Defence"}}, {50430, {u"M. Evasion"}}, {51214, {u">"}},
+                                        {50402, {u"Next"}},      {50450, {u"Support"}},  {50451, {u"Exp"}},
+                                        {50452, {u"Can equip"}}, {50453, {u"Commands"}},
+                                        {50504, {u"Switch rows"}}, {50505, {u"Change order"}}});
+    // The configuration page's remaining values, arrows and help lines.
+    tree.addMessages("morvo_menu.msd", {{50713, {u"1"}},         {50714, {u"2"}},        {50715, {u"3"}},
+                                        {50716, {u"4"}},         {50717, {u"5"}},        {50720, {u"6"}},
+                                        {50707, {u">"}},         {50709, {u"<"}},
+                                        {50759, {u"The volume of the music."}},
+                                        {50760, {u"The volume of the sound effects."}},
+                                        {50761, {u"The volume of the voices."}},
+                                        {50750, {u"Whether time runs while a command is chosen."}},
+                                        {50751, {u"The speed of battles."}},
+                                        {50755, {u"Whether battle messages are shown."}},
+                                        {50754, {u"The colour of the windows."}}});
     // The party's menu poses: every playable character, and the frog's and the pig's sets.
     std::vector<menutool::MenuMotionEntry> motions;
     for (s32 character = 0; character <= 15; ++character)

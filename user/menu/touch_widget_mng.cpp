@@ -212,19 +212,30 @@ void CTouchWidgetMng::createWidget(s32 id, s32 x, s32 y, s32 width, s32 height, 
     } else if (kind == kTwButton && labelMsg == kTwMarkedLabel) {
         w->flags |= kTwMarked;
     }
-    if (labelMsg != 0 && CanvasAlive(labelCanvas_.canvas) && DGSMsdList()->numObjects > 0) {
-        if (const char16_t* text = DGSGetText(static_cast<u32>(labelMsg), 0, DGSMsdAll())) {
-            const s32 lx = x + width / 2 + ((w->flags & kTwMarked) ? 8 : 0);
-            Emu2dTextCanvasDrawText(&labelCanvas_, lx, y + height / 2, (flags & kTwDim) ? kLabelDimColour : kLabelColour,
-                                    (flags & kTwListMember) ? kLabelListText : kLabelText, static_cast<u8>(bgPriority),
-                                    text);
-        }
-    }
+    drawLabel(*w);
     CTouchWidget*& head = buckets_[static_cast<u32>(id) % kBucketCount];
     w->next = head;
     head = w;
     if (id >= kTwList1 && id < kTwList2) ++itemCount[0];
     if (id >= kTwList2 && id < kTwListEnd) ++itemCount[1];
+}
+
+void CTouchWidgetMng::drawLabel(const CTouchWidget& w) const
+{
+    if (w.labelMsg == 0 || !CanvasAlive(labelCanvas_.canvas) || DGSMsdList()->numObjects == 0) return;
+    const char16_t* text = DGSGetText(static_cast<u32>(w.labelMsg), 0, DGSMsdAll());
+    if (!text) return;
+    const s32 lx = w.x + w.width / 2 + ((w.flags & kTwMarked) ? 8 : 0);
+    Emu2dTextCanvasDrawText(&labelCanvas_, lx, w.y + w.height / 2,
+                            (w.flags & kTwDim) ? kLabelDimColour : kLabelColour,
+                            (w.flags & kTwListMember) ? kLabelListText : kLabelText, static_cast<u8>(w.bgPriority), text);
+}
+
+void CTouchWidgetMng::redrawLabels(const Emu2dCharCanvas* cleared) const
+{
+    if (cleared != labelCanvas_.canvas) return;
+    for (const CTouchWidget* head : buckets_)
+        for (const CTouchWidget* w = head; w; w = w->next) drawLabel(*w);
 }
 
 void CTouchWidgetMng::unlink(CTouchWidget* w)

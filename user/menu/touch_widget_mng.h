@@ -117,9 +117,15 @@ public:
 
     // The cursor and arrow templates (set by the menu resources).
     void setTemplates(sys2d::Sprite* cursor, sys2d::Sprite* arrow);
+    sys2d::Sprite* cursorTemplate() const { return cursorTemplate_; }
+    sys2d::Sprite* arrowTemplate() const { return arrowTemplate_; }
     // Where labels are written (set by initialize to the lower screen's message canvas when
     // the message set-up has made it).
     void setLabelCanvas(const Emu2dTextCanvas& canvas) { labelCanvas_ = canvas; }
+    // A screen that wipes a whole text canvas calls this after: when the canvas is the one the
+    // labels live on, every live widget's label is written again (a label is drawn once, when
+    // its widget is made, so the wipe would otherwise take page titles and tabs with it).
+    void redrawLabels(const Emu2dCharCanvas* cleared) const;
 
     // Results and settings that screens read and write directly.
     s32 pressedId = 0;
@@ -156,6 +162,7 @@ private:
     s32 hitTest(s16 tx, s16 ty) const;
     void drawScrollBar(const CTouchWidget& w, u32 itemFlags);
     void unlink(CTouchWidget* w);
+    void drawLabel(const CTouchWidget& w) const;
     void setListBand();
     void setPageBand();
     // The list range of an id: its base, or 0 outside both ranges.

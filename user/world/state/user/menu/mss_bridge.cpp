@@ -177,9 +177,27 @@ bool MSSBridge::runMoving(XbnRecord command)
         m_y = static_cast<s16>(y0 + (y1 - y0) % n);
         m_framesLeft = static_cast<s16>(n);
     }
+    // The page built itself before the slide: a widget of its own under the sliding id is
+    // kept aside and comes back when the slide ends.
+    m_pageWidget = {};
+    if (const CTouchWidget* own = CTouchWidgetMng::instance().findWidget(kFirstWidget + static_cast<s32>(m_finishedMoving)))
+        m_pageWidget = *own;
     placeWidget();
     m_command = kMoving;
     return true;
+}
+
+void MSSBridge::endMovingWidget()
+{
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    const s32 id = kFirstWidget + static_cast<s32>(m_finishedMoving);
+    if (m_pageWidget.id == id) {
+        const CTouchWidget& w = m_pageWidget;
+        widgets.createWidget(w.id, w.x, w.y, w.width, w.height, w.bgPriority, w.labelMsg, w.flags);
+    } else {
+        widgets.deleteWidget(id, 1);
+    }
+    m_pageWidget = {};
 }
 
 bool MSSBridge::runCommand()
@@ -223,6 +241,7 @@ bool MSSBridge::stepCommand()
             placeWidget();
             return true;
         }
+        endMovingWidget();
         ++m_finishedMoving;
         if (MenuPageHost* host = getMenu()) host->releaseScreenData();
         GX_SetSubVisibleWindows(0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "user/menu/touch_widget_mng.h"
 #include "user/menu/xbn/xbn.h"
 #include "user/world/state/user/menu/menu_sub_state.h"
 
@@ -44,6 +45,7 @@ public:
 private:
     bool runMoving(XbnRecord command);
     void placeWidget() const;
+    void endMovingWidget();
     void handOver();
 
     XbnRecord m_cursor;
@@ -53,6 +55,9 @@ private:
     s16 m_width = 0, m_height = 0;
     void* m_block = nullptr;
     u32 m_finishedMoving = 0;
+    // The new page's own widget of the moving id, put back when the slide ends (the slide
+    // replaces it while it runs); `id` 0 when the page had none.
+    CTouchWidget m_pageWidget = {};
 };
 
 // Input of the pad and the touch panel on or off (the transitions switch it off).

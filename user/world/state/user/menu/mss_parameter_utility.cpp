@@ -342,9 +342,14 @@ u32 mssHpColour(s32 hp, s32 hpMax, u32 colour)
 void mssDrawNameLevel(s32 x, s32 y, pl::Player* player)
 {
     if (!player) return;
-    mssDrawShadowText(x, y, player->getName());
+    mssDrawNameLevel(x, y, player->getName(), static_cast<s32>(player->getLevel()));
+}
+
+void mssDrawNameLevel(s32 x, s32 y, const char16_t* name, s32 level)
+{
+    if (name) mssDrawShadowText(x, y, name);
     mssDrawShadowMessage(x, y + 16, kLevelLabel, 0, nullptr);
-    mssDrawShadowTextFormat(x + 40, y + 16, "%d", player->getLevel());
+    mssDrawShadowTextFormat(x + 40, y + 16, "%d", level);
 }
 
 namespace {

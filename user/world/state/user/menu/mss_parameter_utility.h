@@ -133,6 +133,9 @@ void mssDrawMemberIcons(s32 x, s32 y, s32 wrapWidth, u32 order);
 // else 8), otherwise colour.
 u32 mssHpColour(s32 hp, s32 hpMax, u32 colour);
 void mssDrawNameLevel(s32 x, s32 y, pl::Player* player);
+// The same for a name and a level given (a save slot's summary): the name at (x, y), the level
+// label under it and the level 40 points to the right of the label.
+void mssDrawNameLevel(s32 x, s32 y, const char16_t* name, s32 level);
 void mssDrawHpMp(s32 x, s32 y, s32 hp, s32 hpMax, s32 mp, s32 mpMax, u32 colour);
 void mssDrawMemberHpMp(s32 x, s32 y, pl::Player* player, u32 colour);
 

@@ -7,6 +7,7 @@
 #include "platform/text/utf.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "user/egs/message/msg_setup.h"
+#include "user/menu/touch_widget_mng.h"
 
 namespace world {
 
@@ -56,6 +57,15 @@ bool mssSelectTextPlane(u32 plane, u32 colour, u32 origin)
     return mssApplyTextContext(context);
 }
 
+bool mssSelectTextFont(u32 font)
+{
+    const MsgSetup& setup = msgSetup();
+    if (font >= kMsgFontCount || !setup.fonts[font]) return false;
+    DGSTextContext context = DGSCurrentTextContext();
+    context.font = setup.fonts[font];
+    return mssApplyTextContext(context);
+}
+
 void mssClearTextPlane(u32 plane)
 {
     const MsgSetup& setup = msgSetup();
@@ -68,6 +78,8 @@ void mssClearTextPlane(u32 plane)
     const Emu2dCharCanvas& chars = context.canvas->canvas;
     DGSClearAreaCtx(&context, 0, 0, static_cast<s32>(chars.width) * kCanvasCellPixels,
                     static_cast<s32>(chars.height) * kCanvasCellPixels);
+    // The touch widgets' labels (page titles, tabs) live on this canvas too: they come back.
+    CTouchWidgetMng::instance().redrawLabels(&chars);
 }
 
 void mssClearTextArea(s32 x, s32 y, s32 w, s32 h)

@@ -25,6 +25,10 @@ void mssSetTextColour(u32 colour, u32 origin);
 // message set-up has no such canvas.
 bool mssSelectTextPlane(u32 plane, u32 colour, u32 origin);
 void mssClearTextPlane(u32 plane);
+// The font of the following texts: one of the message set-up's fonts (kMssSmallFont the
+// small one the parameter panels use); false when the set-up has no such font.
+inline constexpr u32 kMssSmallFont = 2;
+bool mssSelectTextFont(u32 font);
 // An area of the current plane.
 void mssClearTextArea(s32 x, s32 y, s32 w, s32 h);
 void mssDrawShadowTextFormat(s32 x, s32 y, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -169,6 +169,10 @@ public:
     // shared pool.
     void loadPool();
     void loadStatusSprites();
+    // The widgets' cursor and arrow pictures while the menu's data is loaded (the templates in
+    // place before are given back when it is released).
+    void loadWidgetTemplates();
+    void releaseWidgetTemplates();
     void setWallpaperVisible(bool visible);
     s32 getSaveLocationText() const;
     // The save's location text into the game block (and returned); with a player, also the
@@ -240,6 +244,11 @@ private:
     // The party status plane's label and condition icon templates (never drawn themselves).
     sys2d::Sprite3d m_statusLabel;
     sys2d::Sprite3d m_conditionIcon;
+    sys2d::Sprite3d m_cursorTemplate;
+    sys2d::Sprite3d m_arrowTemplate;
+    sys2d::Sprite* m_formerCursorTemplate = nullptr;
+    sys2d::Sprite* m_formerArrowTemplate = nullptr;
+    bool m_widgetTemplatesLoaded = false;
     bool m_statusSpritesLoaded = false;
     void* m_workBuffer = nullptr;
     MenuHintBubble m_hintBubble;

@@ -8,6 +8,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/menu/layout/layout.h"
+#include "user/menu/touch_widget_mng.h"
 #include "user/menu/window_system.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
@@ -33,6 +34,8 @@ constexpr s32 kWallpaperSpritePriority = 8;
 constexpr u32 kPoolCells = 22, kPoolImage = 21;
 constexpr u32 kStatusLabelCells = 27, kStatusLabelImage = 28;
 constexpr u32 kConditionIconCells = 29, kConditionIconImage = 30;
+constexpr u32 kCursorCells = 18, kCursorAnimation = 16, kCursorImage = 17;
+constexpr u32 kArrowCells = 11, kArrowAnimation = 10, kArrowImage = 12;
 constexpr u32 kMenuLayoutDocument = 24;
 constexpr u32 kFlagBank = 0;
 constexpr s32 kFlagGameCleared = 987;
@@ -65,6 +68,7 @@ void WSMenu::wsmLoadData(u32 wallpaper)
     m_abilityTexts = DGSMsdLoad(kAbilityTexts);
     loadPool();
     loadStatusSprites();
+    loadWidgetTemplates();
     m_hintBubble.load(&m_menuData);
     loadWallpaper(wallpaper);
     // A damaged document is refused by the layout and the menu runs without it.
@@ -97,6 +101,7 @@ void WSMenu::releaseData()
     if (MSSPartyStatusSubPlane::exists()) MSSPartyStatusSubPlane::release();
     m_statusLabel.release();
     m_conditionIcon.release();
+    releaseWidgetTemplates();
     m_statusSpritesLoaded = false;
     m_wallpaperIndex = kWallpaperCount;
     releaseMsd(m_menuTexts);
@@ -165,6 +170,31 @@ void WSMenu::loadStatusSprites()
                                       sys2d::kNoEntry, 0, 0, 0};
     m_conditionIcon.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &icons);
     m_statusSpritesLoaded = true;
+}
+
+void WSMenu::loadWidgetTemplates()
+{
+    if (m_widgetTemplatesLoaded) return;
+    const sys2d::SpriteMassDesc cursor{&m_menuData, kCursorCells, kCursorAnimation, kCursorImage, sys2d::kNoEntry, 0, 0, 0};
+    m_cursorTemplate.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &cursor);
+    const sys2d::SpriteMassDesc arrow{&m_menuData, kArrowCells, kArrowAnimation, kArrowImage, sys2d::kNoEntry, 0, 0, 0};
+    m_arrowTemplate.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &arrow);
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    m_formerCursorTemplate = widgets.cursorTemplate();
+    m_formerArrowTemplate = widgets.arrowTemplate();
+    widgets.setTemplates(&m_cursorTemplate, &m_arrowTemplate);
+    m_widgetTemplatesLoaded = true;
+}
+
+void WSMenu::releaseWidgetTemplates()
+{
+    if (!m_widgetTemplatesLoaded) return;
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    if (widgets.cursorTemplate() == &m_cursorTemplate) widgets.setTemplates(m_formerCursorTemplate, m_formerArrowTemplate);
+    m_formerCursorTemplate = m_formerArrowTemplate = nullptr;
+    m_cursorTemplate.release();
+    m_arrowTemplate.release();
+    m_widgetTemplatesLoaded = false;
 }
 
 void WSMenu::setWallpaperVisible(bool visible) { m_wallpaper.setVisible(visible); }

@@ -24,6 +24,8 @@ enum : s16 {
     kDecant = 9000, kKey = 9001, kSchoolDecant = 9100,
 };
 enum : u32 { kPotionEfficacy = 1, kDecantEfficacy = 10, kSchoolEfficacy = 11, kDecantAbility = 40, kSchoolAbility = 41 };
+// Each ability's name is message kAbilityNameBase + its id.
+inline constexpr u32 kAbilityNameBase = 60000;
 inline constexpr u16 kPotionHp = 50;
 inline constexpr u16 kFieldUse = 1u << 2, kUsable = 1u << 1, kWholeParty = 1u << 5;
 inline constexpr u16 kFieldItems[] = {5020, 5021, 5022, 5023, 5024, 5025, 5029, 5030, 5031};
@@ -74,6 +76,7 @@ protected:
         for (u32 id : {1u, 13u, u32{kDecantAbility}, u32{kSchoolAbility}}) {
             orvtool::AbilityDesc a;
             a.id = id;
+            a.nameMessageId = kAbilityNameBase + id;
             a.flags = 1u << 1;  // learnable
             abilities.push_back(a);
         }

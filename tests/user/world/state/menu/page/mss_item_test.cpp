@@ -5,11 +5,18 @@
 
 #include <vector>
 
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/heap/ds_heap.h"
+#include "tools/msd/msd_writer.h"
+#include "user/egs/message/msg_setup.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
@@ -434,6 +441,89 @@ TEST_F(ItemPageTest, ADecantPlaysItsPresentationOnThePageAndTeachesOnItsSixtyFir
     EXPECT_EQ(presenter.flags, 0);
     EXPECT_EQ(presenter.model(), -1);
     EXPECT_EQ(bag().getImportantEntry(0).count, 1);
+}
+
+// The learning question and the learned message on the real text layer: each names the
+// ability the decant teaches, centred 24 points below the message's own centre line
+// (message at (240, 128), name at (240, 152)). Driven by the pad and touches: Y shows the
+// key items, two decides use the decant, a touch on the member's row asks, a touch on Yes
+// learns.
+class ItemPageTextTest : public ItemPageTest {
+protected:
+    void SetUp() override
+    {
+        ItemPageTest::SetUp();
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        const std::vector<u8> file = msdtool::WriteMsd({{50115, {u"Learn it?"}},
+                                                        {50116, {u"Learned!"}},
+                                                        {itemtest::kAbilityNameBase + kDecantAbility, {u"Flare"}}});
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    }
+    void TearDown() override
+    {
+        ItemPageTest::TearDown();
+        menutest::resetTouchInput();
+        msgReleaseCanvases();
+        DGSMsdRelease(msd_);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
+        Emu2dFreeAllTextItems();
+    }
+    void frame(bool touch = false, s16 x = 0, s16 y = 0, u32 pad = 0)
+    {
+        menutest::touchInput(touch, x, y, pad);
+        page_.mssUpdate();
+    }
+    void press(u32 pad)
+    {
+        frame(false, 0, 0, pad);
+        frame();
+    }
+    void tap(s16 x, s16 y)
+    {
+        frame(true, x, y);
+        frame();
+    }
+    static void expectNameUnder(const char* message)
+    {
+        const auto m = menutest::findTextRun(message);
+        const auto name = menutest::findTextRun("Flare");
+        ASSERT_TRUE(m) << message;
+        ASSERT_TRUE(name) << "no ability name under " << message;
+        // Centred on x 240 as the layer's font measures it, and 24 points below the message.
+        const DGSTextContext& context = DGSCurrentTextContext();
+        ASSERT_NE(context.font, nullptr);
+        const s32 width = static_cast<s32>(Emu2dFontGetTextRect(&context.font->font, 0, 0, u"Flare").width);
+        EXPECT_EQ(name->x, 240 - width / 2);
+        EXPECT_EQ(m->y + m->height / 2, 128) << "the message centred on y 128";
+        EXPECT_EQ(name->y - m->y, 24) << "24 points lower";
+    }
+    DGSMsd* msd_ = nullptr;
+};
+
+TEST_F(ItemPageTextTest, TheLearningQuestionAndTheLearnedMessageNameTheAbility)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().forget(kDecantAbility);
+    bag().addImportant(kDecant, 2);
+    start();
+    press(ds::kPadY);
+    ASSERT_EQ(page_.phase(), MSSItem::kImportantList);
+    for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    tap(299, 84);  // the first member's row: (120, 62), 358 x 44
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    expectNameUnder("Learn it?");
+    tap(140, 202);  // Yes: (80, 184), 120 x 36
+    for (int i = 0; i < 40 && !menutest::findTextRun("Learned!"); ++i) frame();
+    expectNameUnder("Learned!");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sound/bridge/snd_bridge.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/dgs/word/dgs_word.h"
 #include "tools/msd/msd_writer.h"
@@ -241,6 +242,34 @@ TEST_F(MagicPageTest, AWholePartySpellIsArmedByItsButtonAndDisarmedByAMember)
     press(0);
     page_.mssUpdate();
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kMagicWidgetWholeParty), nullptr);
+}
+
+// On the tabs, the pad's right moves the cursor to the next tab and its book is shown in the
+// same frame (the spell list empties: the caster knows no spell of the second school); left
+// brings the first book back, all before any decide.
+TEST_F(MagicPageTest, MovingTheTabCursorShowsItsBookAtOnce)
+{
+    start();
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page_.mssUpdate();
+    };
+    frame(0);
+    frame(ds::kPadA);  // cancel: back to the tabs
+    frame(0);
+    frame(0);
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kMagicWidgetSpell), nullptr);
+    frame(ds::kPadRight);
+    EXPECT_EQ(page_.phase(), MSSMagic::kTabs);
+    EXPECT_EQ(page_.book(), 6);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kMagicWidgetSpell), nullptr) << "the second book is empty";
+    frame(0);
+    frame(ds::kPadLeft);
+    EXPECT_EQ(page_.book(), 0);
+    EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kMagicWidgetSpell), nullptr);
+    menutest::resetTouchInput();
 }
 
 }  // namespace

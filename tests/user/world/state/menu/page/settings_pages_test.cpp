@@ -18,6 +18,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/menu_sound.h"
@@ -172,6 +173,32 @@ TEST_F(ConfigTest, LeftAndRightWrapOverTheRowsValues)
     press(config_, ds::kPadLeft);
     frame(config_);
     EXPECT_EQ(config_.rowValue(4), 5u);
+}
+
+// The arrows beside row 4's values (58 x 36 at x 144 and 394, 4 points below the row's top
+// at 58 + 4 x 44) step its value down and up when touched, wrapping over its six values.
+TEST_F(ConfigTest, TouchingRowFoursArrowsStepsItsValueAndWraps)
+{
+    gpGetGameParameter()->setSetting(0, 0);  // row 4: the first of six
+    open();
+    const s16 y = 58 + 4 * 44 + 4 + 18;
+    const auto touch = [&](s16 x) {
+        menutest::touchInput(true, x, y);
+        config_.mssUpdate();
+        menutest::touchInput(false, x, y);
+        config_.mssUpdate();
+        frame(config_);
+    };
+    struct Step {
+        s16 x;
+        u32 value;
+    } steps[] = {{144 + 29, 5}, {144 + 29, 4}, {394 + 29, 5}, {394 + 29, 0}, {394 + 29, 1}};
+    for (const Step& st : steps) {
+        touch(st.x);
+        EXPECT_EQ(config_.rowValue(4), st.value) << "x " << st.x;
+    }
+    EXPECT_EQ(config_.focusedRow(), 4u);
+    menutest::resetTouchInput();
 }
 
 TEST_F(ConfigTest, DownFromRowSixFocusesTheHelpRowAtOnceAndDownFromItReturnsToRowZero)

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "platform/port/user_file.h"
+#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/backup/save_fixture.h"
 #include "tests/user/framework/part/test_part.h"
@@ -17,7 +19,12 @@
 #include "user/framework/part/part_system.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "user/backup/flow/card_utility.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/heap/ds_heap.h"
+#include "tools/msd/msd_writer.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/state/user/menu/menu_page_services.h"
@@ -42,6 +49,17 @@ std::vector<Sound> g_sounds;
 void recordSound(u32 archive, u32 index) { g_sounds.emplace_back(archive, index); }
 
 constexpr s32 kRow0 = world::kSlotWidgetRow;
+constexpr u32 kLevelLabel = 50401;  // the menus' level label
+
+// The volume the sound layer holds for the started sound effect (archive, index); -1 when no
+// slot of the layer holds it.
+s32 soundEffectVolume(u32 archive, u32 index)
+{
+    const u32 request = SND_REQUEST_SE | (index & 0xFF) << 16 | (archive & 0xFFFF);
+    for (int i = 0; const SndBridgeSlot* slot = SndBridgeGetSlot(i); ++i)
+        if (slot->request == request) return static_cast<s32>(slot->volume);
+    return -1;
+}
 
 // ---- the summary record
 
@@ -242,6 +260,35 @@ TEST_F(SavePageTest, AnEmptySlotAsksOnceAnOccupiedSlotTwiceAndTheSaveRunsOverFra
     EXPECT_EQ(g_sounds.back(), Sound(0, 2));
 }
 
+// The jingles after a save and a suspend reach the sound layer at volume 100.
+TEST_F(SlotPageTest, TheSaveAndSuspendJinglesPlayAtVolume100)
+{
+    SndBridgeInitialize();
+    MSSSave save;
+    save.setMenu(&host_);
+    save.mssInitialize();
+    frame(save);
+    frame(save, kRow0);
+    frame(save, world::kSlotWidgetYes);
+    runWhile(save, MSSSave::kSaving);
+    ASSERT_EQ(save.lastJingle(), static_cast<s32>(world::kJingleSaved));
+    EXPECT_EQ(soundEffectVolume(1, world::kJingleSaved), 100);
+    save.mssTerminate();
+    SndBridgeTerminate();
+
+    SndBridgeInitialize();
+    MSSSuspend suspend;
+    suspend.setMenu(&host_);
+    suspend.mssInitialize();
+    frame(suspend);
+    frame(suspend, world::kSlotWidgetYes);
+    runWhile(suspend, MSSSuspend::kSaving);
+    ASSERT_EQ(suspend.lastJingle(), static_cast<s32>(world::kJingleSuspended));
+    EXPECT_EQ(soundEffectVolume(1, world::kJingleSuspended), 100);
+    suspend.mssTerminate();
+    SndBridgeTerminate();
+}
+
 TEST_F(SavePageTest, ThePageShowsPresetOneAndGivesTheFieldCameraBack)
 {
     menutest::placeFieldCamera(host_);
@@ -280,6 +327,50 @@ TEST_F(SavePageTest, TheNewestSlotBySaveDateIsSelected)
     open();
     EXPECT_EQ(save_.selectedRow(), 2u);
     EXPECT_EQ(save_.summary(2).money, 30u);
+}
+
+// The preview of a slot on the real text layer: the member's name, under it the level label
+// and the level 40 points to the right of the label, as the status plane draws them.
+class SlotPreviewTextTest : public SavePageTest {
+protected:
+    void SetUp() override
+    {
+        SavePageTest::SetUp();
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        const std::vector<u8> file = msdtool::WriteMsd({{kLevelLabel, {u"Lv"}}});
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    }
+    void TearDown() override
+    {
+        SavePageTest::TearDown();
+        msgReleaseCanvases();
+        DGSMsdRelease(msd_);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
+        Emu2dFreeAllTextItems();
+    }
+    DGSMsd* msd_ = nullptr;
+};
+
+TEST_F(SlotPreviewTextTest, TheMembersLevelStandsAfterItsLabel)
+{
+    writeImage(imageWithSlot(0, 2, 10));  // character 2 at level 9
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    const auto label = menutest::findTextRun("Lv");
+    const auto level = menutest::findTextRun("9");
+    ASSERT_TRUE(label) << "no level label";
+    ASSERT_TRUE(level);
+    // The first member's row starts at y 2; name at (58, 10), the level line 16 below.
+    EXPECT_EQ(label->x, 58);
+    EXPECT_EQ(level->x, 58 + 40);
+    EXPECT_EQ(level->y, label->y);
 }
 
 TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)

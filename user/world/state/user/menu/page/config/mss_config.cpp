@@ -23,7 +23,9 @@ constexpr u32 kValueCells[kConfigSettingRows][6] = {
     {50713, 50714, 50715, 50716, 50717, 50720},
 };
 constexpr u32 kFlagsTitle = 8, kFlagsFrame = 3, kFlagsRow = 0x1300, kFlagsButton = 0x300, kFlagsCurrent = 0x2800;
-constexpr u32 kFlagsArrow = 0x1200, kFlagsScroll = 2;
+// The arrows beside row 4's values take a touch: they step the value down and up.
+constexpr u32 kFlagsArrow = 0x200, kFlagsScroll = 2;
+constexpr u32 kArrowDown = 6, kArrowUp = 7;
 constexpr u32 kTopicTitle = 50900;  // + 2t; the text is the next message
 constexpr s32 kTopicTop = 26, kTopicHeight = 40, kTopicListHeight = 256;
 constexpr s32 kTopicScrollStep = 20;
@@ -116,7 +118,8 @@ void MSSConfig::buildRows()
             continue;
         }
         const ConfigRow& r = kConfigRowTable[row];
-        w.createWidget(kConfigWidgetLabel + static_cast<s32>(row), 2, y, 140, kConfigRowHeight, 1, static_cast<s32>(r.label),
+        // The label on plane 0: on plane 1 the page's body frame would cover it.
+        w.createWidget(kConfigWidgetLabel + static_cast<s32>(row), 2, y, 140, kConfigRowHeight, 0, static_cast<s32>(r.label),
                        kFlagsRow);
         w.createWidget(kConfigWidgetValueArea + static_cast<s32>(row), 142, y, 316, kConfigRowHeight, 1, 0, kFlagsRow);
         const u32 current = rowValue(row);
@@ -126,9 +129,9 @@ void MSSConfig::buildRows()
             w.createWidget(mssConfigButton(row, v), x, y + 4, width, 36, 0, static_cast<s32>(kValueCells[row][v]),
                            kFlagsButton | (v == current ? kFlagsCurrent : 0u));
         }
-        if (row == 4) {
-            w.createWidget(mssConfigButton(row, 6), 144, y + 4, 58, 36, 0, 50709, kFlagsArrow);
-            w.createWidget(mssConfigButton(row, 7), 394, y + 4, 58, 36, 0, 50707, kFlagsArrow);
+        if (row == kConfigArrowRow) {
+            w.createWidget(mssConfigButton(row, kArrowDown), 144, y + 4, 58, 36, 0, 50709, kFlagsArrow);
+            w.createWidget(mssConfigButton(row, kArrowUp), 394, y + 4, 58, 36, 0, 50707, kFlagsArrow);
         }
     }
     w.setList(kRowTop, kListHeight, static_cast<s32>(kConfigRows) * kConfigRowHeight);
@@ -236,8 +239,11 @@ void MSSConfig::mssUpdate()
             menuPlaySE(kMenuSeArchive, kSeConfirm);
         } else if (id >= kConfigWidgetValue && id < kConfigWidgetValue + static_cast<s32>(16 * kConfigSettingRows)) {
             const u32 row = static_cast<u32>(id - kConfigWidgetValue) / 16;
-            const u32 value = static_cast<u32>(id - kConfigWidgetValue) % 16;
-            if (value < kConfigRowTable[row].values) onValueButton(row, value);
+            u32 value = static_cast<u32>(id - kConfigWidgetValue) % 16;
+            const u32 values = row < kConfigSettingRows ? kConfigRowTable[row].values : 0;
+            if (row == kConfigArrowRow && (value == kArrowDown || value == kArrowUp))
+                value = (rowValue(row) + (value == kArrowUp ? 1 : values - 1)) % values;
+            if (value < values) onValueButton(row, value);
         }
         if (m_phase == kRows) {
             w.navigator = &mssConfigNavigate;

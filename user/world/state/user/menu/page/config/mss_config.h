@@ -14,6 +14,7 @@ namespace world {
 inline constexpr u32 kConfigRows = 8;
 inline constexpr u32 kConfigSettingRows = 7;  // rows 0-6 hold values; row 7 opens the help
 inline constexpr u32 kConfigHelpRow = 7;
+inline constexpr u32 kConfigArrowRow = 4;  // the row whose values have arrows beside them
 inline constexpr u32 kConfigTopics = 10;
 inline constexpr s32 kConfigRowHeight = 44;
 

@@ -2,6 +2,7 @@
 
 #include "system/debug/dg_menu_system.h"
 #include "system/debug/dg_pad.h"
+#include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/player/player.h"
 #include "user/item/data/item_bag.h"
@@ -210,6 +211,9 @@ void MSSEquipment::drawPanel(bool withCandidate)
         mssEquipPanelValues(*p, static_cast<s32>(m_slot), m_list->at(m_candidate), m_preview);
         m_previewShown = true;
     }
+    // Eleven rows 8 points apart: the small font, or they would run into each other.
+    const DGSTextContext before = DGSCurrentTextContext();
+    mssSelectTextFont(kMssSmallFont);
     for (u32 k = 0; k < kEquipPanelValues; ++k) {
         const bool left = k < 5;
         const s32 x = left ? 176 : 320;
@@ -224,6 +228,7 @@ void MSSEquipment::drawPanel(bool withCandidate)
         mssSelectTextPlane(kPlaneTop, m_preview[k] > m_panel[k] ? kColourRise : kTextColourDown, kOriginLeft);
         mssDrawShadowTextFormat(x + 112, y, "%d", m_preview[k]);
     }
+    mssApplyTextContext(before);
 }
 
 void MSSEquipment::mssUpdate()

@@ -7,6 +7,8 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
+#include "user/common/ability/ability_data.h"
+#include "user/common/ability/ability_record.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/item/data/item_bag.h"
@@ -42,8 +44,10 @@ constexpr s32 kEntryWidth = 228, kEntryHeight = 40, kEntryTop = 62, kListVisible
 constexpr s32 kRowTop = 70, kRowStep = 44;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2, kFlagsTab = 1, kFlagsRow = 0x100;
 constexpr u32 kOriginCentred = 0x4000, kOriginRight = 0x4020;
+constexpr u32 kOriginBoxCentre = 0x4412;  // centred on the point both ways, each line centred
 constexpr u16 kFirstSchoolDecant = 9100, kLastSchoolDecant = 9103;
 constexpr u32 kLearnAchievementMask = 128;
+constexpr s32 kLearnNameX = 240, kLearnNameY = 152;  // the taught ability's name, under the message
 constexpr u8 kDecantKind = 28;
 constexpr u32 kModelJobForm = 1;
 constexpr s32 kFormMotion = 29;
@@ -71,6 +75,17 @@ void releaseStatusPlane()
 }
 
 bool schoolDecant(u16 id) { return id >= kFirstSchoolDecant && id <= kLastSchoolDecant; }
+
+// Under the learning question and the learned message: the name of the ability the item
+// teaches, centred below the message (nothing when its efficacy teaches none).
+void drawTaughtAbilityName(u16 item)
+{
+    const ImportantRecord* r = ItemManager::instance().findImportant(static_cast<s16>(item));
+    const common::EfficacyRecord* efficacy = r ? common::EfficacyData::instance().find(r->efficacyId) : nullptr;
+    const u32 ability = efficacy ? efficacy->abilityId() : 0;
+    const AbilityRecord* a = ability != 0 ? common::AbilityData::instance().findAbility(ability) : nullptr;
+    if (a) mssDrawShadowMessage(kLearnNameX, kLearnNameY, a->nameMessageId, 0, nullptr);
+}
 
 void entryPlace(s32 i, s32* x, s32* y)
 {
@@ -568,8 +583,9 @@ void MSSItem::useItem()
         w.deleteWidget(kItemWidgetCursor, 1);
         w.createWidget(kItemWidgetBackdrop, -256, -256, 1024, 1024, 0, 0, 0);
         w.createWidget(kItemWidgetConfirm, 40, 80, 400, 160, 0, 0, kFlagsFrame);
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentred);
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginBoxCentre);
         mssDrawShadowMessage(240, 128, schoolDecant(e->id) ? kItemMsgLearnAskSchool : kItemMsgLearnAsk, 0, nullptr);
+        drawTaughtAbilityName(e->id);
         w.createWidget(kItemWidgetYes, 80, 184, 120, 36, 0, static_cast<s32>(kItemMsgYes), kFlagsTab);
         w.createWidget(kItemWidgetNo, 280, 184, 120, 36, 0, static_cast<s32>(kItemMsgNo), kFlagsTab);
         w.setCursor(kItemWidgetCursor, kItemWidgetNo, 0, 0);
@@ -670,8 +686,9 @@ void MSSItem::stepLearning()
     const ItemBagEntry* e = entry(m_selected);
     const u16 id = e ? e->id : 0;
     if (frame == kItemLearnMessageFrame) {
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentred);
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginBoxCentre);
         mssDrawShadowMessage(240, 128, schoolDecant(id) ? kItemMsgLearnDoneSchool : kItemMsgLearnDone, 0, nullptr);
+        drawTaughtAbilityName(id);
     }
     if (frame < kItemLearnFrame) return;
     const ImportantRecord* r = ItemManager::instance().findImportant(static_cast<s16>(id));

@@ -281,6 +281,7 @@ void MSSMagic::mssUpdate()
         break;
     case kTabs:
         w.navigator = &navigateTabs;
+        followTabCursor();
         if (id != 0) onActivated(id);
         break;
     case kSpells:
@@ -322,6 +323,19 @@ void MSSMagic::mssUpdate()
     }
     if (m_target < kPartyOrders && mssPresentMember(m_target))
         if (MenuModelRecord* models = getMenu()->menuModels()) mssUpdateModelRecords(models);
+    // A member a cast made shrink, grow, rise or sink moves on by one step.
+    for (u32 o = 0; o < kPartyOrders; ++o) mssAnimatePair(&mssAnimPairs()[o]);
+}
+
+void MSSMagic::followTabCursor()
+{
+    // The pad moved the cursor along the tabs: the focused tab's book is shown at once.
+    const s32 tab = widgets().getFocusedId() - kMagicWidgetTab;
+    if (tab < 0 || tab >= static_cast<s32>(m_tabs.count) || m_tabs.tabs[tab].book == m_book) return;
+    m_tabIndex = static_cast<u32>(tab);
+    m_book = m_tabs.tabs[tab].book;
+    m_selected = m_listTop = 0;
+    drawSpells();
 }
 
 void MSSMagic::startDrag(s32 index)
@@ -576,6 +590,17 @@ void MSSMagic::cast()
             mssArmModelRecord(models, o, static_cast<u8>(kModelJobForm), kModelJobRebuild, getContext());
             host->setModelWait(true);
         }
+    }
+    // Whoever the cast made shrink or grow, rise or sink starts moving, the menu model with it.
+    for (u32 o = first; o <= last; ++o) {
+        pl::Player* p = mssPresentMember(o);
+        if (!p) continue;
+        const common::ConditionSet& after = p->getConditions();
+        if (!mssConditionsChangeScale(before[o], after) && !mssConditionsChangeFloat(before[o], after)) continue;
+        MenuAnimPair& pair = mssAnimPairs()[o];
+        pair.order = static_cast<u8>(o);
+        mssSetPairModels(&pair, p->getModelId(), models ? models[o].copy.model : -1);
+        mssSetAnimFlags(&pair, before[o].bits(), after.bits());
     }
     const u8 targetKept = m_target, allKept = m_allTargets;
     buildTargets();

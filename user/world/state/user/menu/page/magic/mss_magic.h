@@ -58,6 +58,7 @@ public:
     bool canCastHere(s32 spell) const;
 
 private:
+    void followTabCursor();
     WSCMenu* menuNode() const;
     s32 spellCount() const;
     void startDrag(s32 index);

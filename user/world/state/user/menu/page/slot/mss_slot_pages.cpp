@@ -141,8 +141,8 @@ void mssShowSlotPreview(u32 row, const SlotSummary& s, u8 status)
             mssSetPoolSpriteBgPriority(m.characterId, 3);
         }
         mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0);
-        if (pl::Player* p = party.getPlayer(m.characterId)) mssDrawShadowText(58, y + 8, p->getName());
-        mssDrawShadowTextFormat(58, y + 24, "%d", m.level);
+        const pl::Player* p = party.getPlayer(m.characterId);
+        mssDrawNameLevel(58, y + 8, p ? p->getName() : nullptr, static_cast<s32>(m.level));
         mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginValues);
         mssDrawHpMp(162, y + 8, m.hp, m.hpMax, m.mp, m.mpMax, kTextColourNormal);
     }

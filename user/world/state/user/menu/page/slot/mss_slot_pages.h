@@ -75,7 +75,7 @@ void mssMarkRow(u32 row);
 // page is current.
 class SlotJinglePlayer {
 public:
-    static constexpr s32 kJingleVolume = 127;
+    static constexpr s32 kJingleVolume = 100;
     void load();
     void play(u32 index);
     // Stops at once and gives the archive back.

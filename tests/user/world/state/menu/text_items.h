@@ -1,0 +1,46 @@
+// What the real text layer holds after a page drew: the texts of one line put back together
+// from the layer's items (the message layer writes a character at a time), in the text's own
+// colour (the shadow, colour 2, left out).
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/nitro/gfx2d/text_canvas.h"
+
+namespace menutest {
+
+struct TextRun {
+    s32 x = 0, y = 0, width = 0, height = 0;
+};
+
+// The first place where `text` stands on one line of the layer (items on the same y, taken
+// left to right, next to each other); nothing when it is not there.
+inline std::optional<TextRun> findTextRun(const std::string& text)
+{
+    std::map<std::pair<u8, s32>, std::vector<const Emu2dTextItem*>> lines;
+    for (const Emu2dTextItem* item = Emu2dFirstTextItem(); item; item = item->next)
+        if (item->colour != Emu2dTextColour(2) && !item->text.empty()) lines[{item->engine, item->y}].push_back(item);
+    for (auto& [key, items] : lines) {
+        std::sort(items.begin(), items.end(), [](const Emu2dTextItem* a, const Emu2dTextItem* b) { return a->x < b->x; });
+        for (size_t first = 0; first < items.size(); ++first) {
+            std::string joined;
+            for (size_t last = first; last < items.size(); ++last) {
+                if (last > first && items[last]->x > items[last - 1]->x + static_cast<s32>(items[last - 1]->width) + 1) break;
+                joined += items[last]->text;
+                if (joined == text)
+                    return TextRun{items[first]->x, items[first]->y,
+                                   items[last]->x + static_cast<s32>(items[last]->width) - items[first]->x,
+                                   items[first]->height};
+                if (joined.size() >= text.size()) break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace menutest
