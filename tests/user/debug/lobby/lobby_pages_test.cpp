@@ -151,7 +151,9 @@ TEST_F(LobbyPagesTest, RefusedMapJumpStaysOnThePageAndSaysWhy)
         {"no entry t00_00.mj", orvtool::MapJumpArchive({{"t01_00.mj", "t01", 1, 2, 3}}), ":! NO ENTRY"},
     };
     for (const Row& row : rows) {
-        if (!row.archive.empty()) ASSERT_TRUE(tree.put("DEBUGJUMP.dat", row.archive));
+        if (!row.archive.empty()) {
+            ASSERT_TRUE(tree.put("DEBUGJUMP.dat", row.archive));
+        }
         g_received.clear();
         EXPECT_EQ(decide(), row.line) << row.what;
         EXPECT_FALSE(lobby.isDecided()) << row.what;
