@@ -3,6 +3,10 @@
 // a few hundred frames with the one line that names the damaged file, either stopping there
 // (exit code 1) or going on past it. Files read before the field are covered by
 // tests/scripts/damaged_tree.sh, which runs the program itself.
+//
+// The same for the files the debug lobby's jumps and its battle test read, driven by pad from
+// the lobby: a refused jump keeps the lobby on its page; a damaged battle file stops the game
+// with a line that names it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,6 +29,9 @@
 #include "tools/mass/mass_writer.h"
 #include "tests/support/sample_tree_use.h"
 #include "tools/orv-mkdata/sample_tree.h"
+#include "platform/nitro/lz/lz77.h"
+#include "user/debug/lobby/debug_menu_part.h"
+#include "user/main/game_main.h"
 #include "user/framework/part/part_api.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/world_part.h"
@@ -175,7 +182,7 @@ const Case kCases[] = {
     // The field menu's layout document: refused with its archive and entry, the menu opens without it.
     {"field_menu_layout_damaged", "t00_00",
      [](const fs::path& f) { changeEntry(f / "MENU_LAYOUT.dat", "layout_24.xbn", compressedNonsense); }, false,
-     "MENU_LAYOUT\\.dat \\(layout_24\\.xbn, entry 24\\): the layout document is damaged", 60},
+     "MENU_LAYOUT\\.dat \\(layout_24\\.xbn, entry 24\\): the layout document is damaged \\([^)]+\\); refused", 60},
     {"save_points_cut", "t00_00",
      [](const fs::path& f) {
          Bytes b = readFile(f / "morvo_savepoint.bbd");
@@ -273,5 +280,146 @@ TEST_P(DamagedFieldRun, NamesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFieldRun, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// ---- from the debug lobby
+
+// The bytes of a compressed file, uncompressed.
+Bytes uncompressed(const Bytes& packed)
+{
+    Bytes out(Lz77UncompressedSize(packed.data()));
+    if (Lz77Uncompress(packed.data(), packed.size(), out.data(), out.size()) != 0) {
+        std::fprintf(stderr, "test: cannot uncompress\n");
+        quit(3);
+    }
+    return out;
+}
+
+constexpr std::size_t kPartyRecordBytes = 140;
+constexpr std::size_t kPartyIdleEvent = 124;  // the first of the record's three event numbers
+constexpr s32 kMissingEvent = 4000;
+
+struct LobbyCase {
+    const char* name;
+    void (*damage)(const fs::path& files);
+    s32 entry;             // the lobby entry chosen
+    const char* keys;      // taps on its page before decide, space-separated
+    bool stops;            // the game stops with the line; otherwise it stays in the lobby
+    const char* line;      // an extended regular expression
+};
+
+const LobbyCase kLobbyCases[] = {
+    // Map 99 of world t: no entry.
+    {"map_jump_no_entry", [](const fs::path&) {}, part::DebugMenuPart::kMapJump, "DOWN LEFT", false,
+     "DEBUGJUMP\\.dat \\(t99_00\\.mj\\): no such entry; the jump is refused"},
+    // World f, map 01: its entry cut to 8 bytes.
+    {"map_jump_entry_cut", [](const fs::path& f) { changeEntry(f / "DEBUGJUMP.dat", "f01_00.mj", firstHalf); },
+     part::DebugMenuPart::kMapJump, "RIGHT RIGHT DOWN RIGHT", false,
+     "DEBUGJUMP\\.dat \\(f01_00\\.mj\\): a damaged entry of 8 bytes; the jump is refused"},
+    {"map_jump_archive_random", [](const fs::path& f) { writeFile(f / "DEBUGJUMP.dat", Bytes(300, 0xA5)); },
+     part::DebugMenuPart::kMapJump, "", false,
+     "DEBUGJUMP\\.dat \\(t00_00\\.mj\\): the archive is damaged; the jump is refused"},
+    {"event_jump_entry_cut", [](const fs::path& f) { changeEntry(f / "EVENTJUMP.dat", "event_000.ej", firstHalf); },
+     part::DebugMenuPart::kEventJump, "", false,
+     "EVENTJUMP\\.dat \\(entry 0\\): entry ends early; the jump is refused"},
+    // The battle test's battle with a damaged battle file.
+    {"battle_script_random", [](const fs::path& f) { writeFile(f / "battle_ai.bbd", Bytes(512, 0x3C)); },
+     part::DebugMenuPart::kBattleTest, "", true, "this file is no event data\\. \\[ battle_ai\\.bbd \\]"},
+    {"monster_party_unknown_event",
+     [](const fs::path& f) {
+         Bytes records = uncompressed(readFile(f / "monster_party_table.bbd.lz"));
+         for (std::size_t at = 0; at + kPartyRecordBytes <= records.size(); at += kPartyRecordBytes)
+             for (std::size_t b = 0; b < 4; ++b)
+                 records[at + kPartyIdleEvent + b] = static_cast<u8>(static_cast<u32>(kMissingEvent) >> (8 * b));
+         writeFile(f / "monster_party_table.bbd.lz", orvtool::LzCompress(records));
+     },
+     part::DebugMenuPart::kBattleTest, "", true,
+     "Do not find event\\[ 4000 \\]\\. \\[ battle_ai\\.bbd has no such event; the monster party's record in "
+     "monster_party_table\\.bbd\\.lz names it \\]"},
+    {"battle_messages_random", [](const fs::path& f) { writeFile(f / "morvo_battle.msd", Bytes(256, 0x77)); },
+     part::DebugMenuPart::kBattleTest, "", true, "Damaged message file morvo_battle\\.msd: not a message file"},
+};
+
+void PrintTo(const LobbyCase& c, std::ostream* os) { *os << c.name; }
+
+// Holds `buttons` (script names, space-separated) for one frame, then lets go for two.
+bool tap(PlaySession& session, const std::string& buttons)
+{
+    playthrough::PadScript script;
+    std::string error;
+    const std::string text = "0\n" + std::to_string(session.frame()) + " " + buttons + "\n" +
+                             std::to_string(session.frame() + 1) + "\n";
+    if (!script.parse(text, &error)) return false;
+    session.setScript(script);
+    return session.step(3);
+}
+
+// In the child process: a damaged tree, the game from the lobby into the entry's page, the
+// page's keys, decide, then a few hundred frames. Returns only when the game went on.
+void playFromLobby(const LobbyCase& c)
+{
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    const fs::path folder = fs::path("/tmp") / ("orv-damaged-lobby-" + std::string(c.name) + "-" + std::to_string(getppid()));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    setenv("TMPDIR", folder.c_str(), 1);
+    const fs::path root = folder / "data";
+    std::string why;
+    if (!orvtool::MakeSampleTree(root.string(), &why)) {
+        std::fprintf(stderr, "test: the sample tree could not be written: %s\n", why.c_str());
+        quit(3);
+    }
+    c.damage(root / "files");
+
+    gmSetStartAtLobby(true);
+    PlaySession session;
+    playthrough::SessionOptions options;
+    options.dataRoot = root.string();
+    if (!session.start(playthrough::PadScript(), options)) {
+        std::fprintf(stderr, "test: %s\n", session.error().c_str());
+        quit(session.displayMissing() ? 4 : 3);
+    }
+    if (!session.stepUntilPart(part::DebugMenuPart::kPartId, 3000) || !session.step(20)) quit(3);
+    for (s32 i = 0; i < c.entry; ++i)
+        if (!tap(session, "DOWN")) quit(3);
+    if (!tap(session, "B")) quit(3);
+    std::string keys = c.keys;
+    for (std::size_t at = 0; at < keys.size();) {
+        const std::size_t end = std::min(keys.find(' ', at), keys.size());
+        if (!tap(session, keys.substr(at, end - at))) quit(3);
+        at = end + 1;
+    }
+    if (!tap(session, "B")) quit(3);
+    // A battle is fought on with the decide key; a jump has nothing more to do.
+    for (int i = 0; i < 300; ++i)
+        if (!tap(session, c.entry == part::DebugMenuPart::kBattleTest ? "B" : "")) break;
+    kgs::dg::DGLobbySystemImp* lobby = part::DebugMenuPart::instance().lobby();
+    const bool onPage = session.partId() == part::DebugMenuPart::kPartId && lobby &&
+                        lobby->mode() == kgs::dg::DGLobbySystemImp::kModePage && !lobby->isDecided();
+    std::fflush(nullptr);  // the game's console lines first
+    std::fprintf(stderr, "test: the game went on (part %d%s)\n", static_cast<int>(session.partId()),
+                 onPage ? ", the lobby on its page" : "");
+    quit(0);
+}
+
+class DamagedLobbyRun : public ::testing::TestWithParam<LobbyCase> {};
+
+TEST_P(DamagedLobbyRun, NamesTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const LobbyCase& c = GetParam();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display available";
+    if (c.stops)
+        EXPECT_EXIT(playFromLobby(c), ::testing::ExitedWithCode(1), c.line);
+    else
+        EXPECT_EXIT(playFromLobby(c), ::testing::ExitedWithCode(0),
+                    std::string("(") + c.line + ").*test: the game went on \\(part 0, the lobby on its page\\)");
+    std::error_code ec;
+    fs::remove_all(fs::path("/tmp") / ("orv-damaged-lobby-" + std::string(c.name) + "-" + std::to_string(getpid())), ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedLobbyRun, ::testing::ValuesIn(kLobbyCases),
+                         [](const ::testing::TestParamInfo<LobbyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

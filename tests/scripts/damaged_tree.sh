@@ -6,7 +6,8 @@
 #   damaged_tree.sh ORVANE ORV_MKDATA CASE [SECONDS]
 #
 # Cases: ini_fifo, ini_folder, ini_link_out, save_fifo, save_folder, save_link_out, movie_fifo,
-# movie_folder, movie_link_out, item_table_cut, symbol_sheet_cut, music_empty. Needs xvfb-run; SDL's dummy
+# movie_folder, movie_link_out, item_table_cut, symbol_sheet_cut, music_empty, first_start_full_disk.
+# Needs xvfb-run; SDL's dummy
 # audio and Mesa's software GL are used. SECONDS (default 120) is generous for a loaded
 # machine; on an idle one each case ends within a few seconds of the window opening.
 set -euo pipefail
@@ -30,6 +31,8 @@ mkdir -p "$user/store" "$user/12345"
 echo 12345 > "$user/store/user.id"  # the save then lives in $user/12345/SAVE.BIN
 
 ends=no  # yes: the program must stop by itself after the line
+hold=0   # seconds the program must still run after the line (a screen that stays)
+fsize_kib=  # a file-size limit for the program: its writes beyond it fail as on a full disk
 case $case_name in
   ini_fifo) mkfifo "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
   ini_folder) mkdir "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
@@ -57,6 +60,8 @@ case $case_name in
     mkdir -p "$tree/files/SOUND/BGM"
     for n in $(seq -w 0 99); do : > "$tree/files/SOUND/BGM/BGM$n.akb"; done
     expect='sound file of BGM[0-9]+ is empty, not played' ;;
+  # The first start formats a save it cannot write: the error screen stays until the window closes.
+  first_start_full_disk) fsize_kib=16; expect='error message 50834 stays on the screen'; hold=3 ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 
@@ -65,7 +70,14 @@ export MESA_SHADER_CACHE_DISABLE=true ORV_NO_MESSAGE_BOX=1 ORV_DATA_DIR=$tree XD
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 log=$work/run.log
 # A process group of its own, so that the program and its display are ended together.
-setsid xvfb-run -a -s "-screen 0 640x480x24" stdbuf -oL -eL "$orvane" > "$log" 2>&1 < /dev/null &
+if [ -n "$fsize_kib" ]; then
+  # Only the program is limited (its output goes through a pipe); a write past the limit
+  # fails with EFBIG instead of ending it.
+  setsid xvfb-run -a -s "-screen 0 640x480x24" bash -c \
+    '(trap "" XFSZ; ulimit -f "$1"; exec stdbuf -oL -eL "$0") 2>&1 | cat' "$orvane" "$fsize_kib" > "$log" 2>&1 < /dev/null &
+else
+  setsid xvfb-run -a -s "-screen 0 640x480x24" stdbuf -oL -eL "$orvane" > "$log" 2>&1 < /dev/null &
+fi
 group=$!
 
 status=running
@@ -74,7 +86,11 @@ for ((tenth = 0; tenth < limit * 10; ++tenth)); do
   if [ "$ends" = no ] && grep -Eq "$expect" "$log"; then status=seen; break; fi
   sleep 0.1
 done
-if [ "$status" = ended ]; then wait "$group" && code=0 || code=$?; else code=none; fi
+if [ "$status" = seen ] && [ "$hold" -gt 0 ]; then
+  sleep "$hold"
+  kill -0 "$group" 2>/dev/null || status=ended-after-line
+fi
+if [ "$status" = ended ] || [ "$status" = ended-after-line ]; then wait "$group" && code=0 || code=$?; else code=none; fi
 { kill -KILL -- "-$group"; wait "$group"; } 2>/dev/null || true
 group=
 
@@ -85,6 +101,7 @@ fail() {
   exit 1
 }
 grep -Eq "$expect" "$log" || fail "no line matching: $expect (status $status)"
+[ "$status" != ended-after-line ] || fail "the program stopped (code $code) within $hold s of the line"
 if [ "$ends" = yes ]; then
   [ "$status" = ended ] || fail "the program did not stop within $limit s"
   [ "$code" = 1 ] || fail "the program stopped with code $code, not 1"

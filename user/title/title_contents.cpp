@@ -58,9 +58,9 @@ void Show(sys2d::Sprite& s, bool on)
 
 }  // namespace
 
-u32 MenuEntryMask(bool suspendSave, s32 validSaves)
+u32 MenuEntryMask(bool suspendSave, s32 validSaves, bool damagedSave)
 {
-    return (1u << kEntryNewGame) | (1u << kEntryQuit) | (validSaves > 0 ? 1u << kEntryLoad : 0u) |
+    return (1u << kEntryNewGame) | (1u << kEntryQuit) | (validSaves > 0 || damagedSave ? 1u << kEntryLoad : 0u) |
            (suspendSave ? 1u << kEntryContinue : 0u);
 }
 
@@ -111,7 +111,10 @@ TitleContents::~TitleContents() { release(); }
 
 void TitleContents::setup(u8 parts, u32 music)
 {
-    m_entryMask = MenuEntryMask(cuCheckSuspendData(), cuScanSaveSlots());
+    const bool suspendSave = cuCheckSuspendData();
+    bool damagedSave = false;
+    const s32 validSaves = cuScanSaveSlots(&damagedSave);
+    m_entryMask = MenuEntryMask(suspendSave, validSaves, damagedSave);
     load(parts);
     ds::snd::dssndPlayBgm(getTitleBgm(), &music);
     m_musicPlaying = true;

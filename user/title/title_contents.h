@@ -22,9 +22,9 @@ inline constexpr s32 kNoRow = -1;
 // The parts byte.
 enum : u8 { kPartBackground = 1, kPartMenu = 2, kPartLogo = 4, kPartAnimatedBottom = 8 };
 
-// Mask of present entries: New game and Quit always; Load with a valid save; Continue with
-// a suspend save.
-u32 MenuEntryMask(bool suspendSave, s32 validSaves);
+// Mask of present entries: New game and Quit always; Load with a valid save, or with a damaged
+// one (the load page then says that file cannot be used); Continue with a suspend save.
+u32 MenuEntryMask(bool suspendSave, s32 validSaves, bool damagedSave = false);
 // The vertical offset of each entry's row, or kNoRow when the entry is absent. An absent
 // Continue still keeps its (blank) top row; an absent Load takes none.
 void MenuRowOffsets(u32 mask, s32 out[kEntryCount]);

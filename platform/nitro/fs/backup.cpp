@@ -78,7 +78,8 @@ bool takeFileIntoImage(const char* path, u32 offset, const void* src, u32 size)
         return false;
     }
     held.resize(kBackupImageSize, 0);  // a short file leaves the rest zero
-    const bool wrongSize = st.st_size != static_cast<off_t>(kBackupImageSize) && st.st_size > 0;
+    // An empty file counts as damaged too: a save that was there is never replaced in silence.
+    const bool wrongSize = st.st_size != static_cast<off_t>(kBackupImageSize);
     const bool format = offset == 0 && size == kBackupImageSize;
     char why[96] = "";
     if (wrongSize) {

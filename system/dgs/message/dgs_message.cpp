@@ -2,6 +2,7 @@
 
 #include "platform/base/panic.h"
 #include "platform/text/str16.h"
+#include "system/dgs/message/dgs_msd.h"
 #include "system/dgs/word/dgs_word.h"
 
 #define DGS_BREAK_IF_NOT(expr, text)                                                                  \
@@ -112,8 +113,12 @@ void DGSMessage::dgsmGetPosition(u16* x, u16* y) const
 const char16_t* DGSMessage::dgsmSetMessage(u32 number, DGSMsd* msd)
 {
     dgsmResetLine();
+    DGSMsd* const asked = msd;
     element_ = DGSFindMessageElement(number, &msd);
-    DGS_BREAK_IF_NOT(element_ != nullptr, "dgsmMsdElement_ != NULL");
+    if (element_ == nullptr)
+        OS_PanicHalt(kDGSMessageSource, __LINE__, "Failed break %s, %s, %d\nmessage %u is not in %s\n",
+                     "dgsmMsdElement_ != NULL", kDGSMessageSource, __LINE__, number,
+                     asked == DGSMsdAll() ? "any loaded message file" : (asked ? asked->name : "(no message file)"));
     selector_ = msd;
     const char16_t* text = DGSGetText(number, 0, selector_);
     DGS_BREAK_IF_NOT(text != nullptr, "dgsmCurrentStr_ != NULL");

@@ -70,7 +70,9 @@ void FinishRecord(DGSMsd* msd)
 {
     u32 type = 0;
     msd->bytes().readU32(0, type);
-    DGS_BREAK_IF_NOT(type == MSD_TYPE, "dgsmText->type == MSD_TYPE");
+    if (type != MSD_TYPE)
+        OS_PanicHalt(kDGSMessageSource, __LINE__, "Failed break %s, %s, %d\nDamaged message file %s: not a message file\n",
+                     "dgsmText->type == MSD_TYPE", kDGSMessageSource, __LINE__, msd->name);
     if (const char* why = DGSMsdValidate(msd->bytes())) DamagedFile(__LINE__, msd->name, why);
     msd->bytes().readU32(8, msd->count);
 }

@@ -13,11 +13,14 @@ TEST(TitleMenuTest, EntryMaskFollowsTheSaves)
     const struct {
         bool suspend;
         s32 saves;
+        bool damaged;
         u32 mask;
     } rows[] = {
-        {false, -1, 0x0A}, {false, 0, 0x0A}, {false, 2, 0x0E}, {true, -1, 0x0B}, {true, 3, 0x0F},
+        {false, -1, false, 0x0A}, {false, 0, false, 0x0A}, {false, 2, false, 0x0E}, {true, -1, false, 0x0B},
+        {true, 3, false, 0x0F},   {false, -1, true, 0x0E}, {true, 1, true, 0x0F},
     };
-    for (const auto& r : rows) EXPECT_EQ(MenuEntryMask(r.suspend, r.saves), r.mask) << r.suspend << " " << r.saves;
+    for (const auto& r : rows)
+        EXPECT_EQ(MenuEntryMask(r.suspend, r.saves, r.damaged), r.mask) << r.suspend << " " << r.saves << " " << r.damaged;
 }
 
 TEST(TitleMenuTest, RowsKeepABlankTopRowButNoGapForLoad)

@@ -1,7 +1,13 @@
 #include "user/backup/flow/card_utility.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/port/data_folder.h"
+#include "platform/port/user_file.h"
 #include "system/ds/device/card/ds_card.h"
 #include "system/ds/heap/ds_heap.h"
 #include "user/backup/flow/common_rom_save_data.h"
@@ -20,6 +26,22 @@ ds::CCard& card() { return ds::CCard::instance(); }
 
 // The card utilities' messages go to the debug print channel, which prints nothing here.
 void debugPrint(const char*) {}
+
+// A slot newly found damaged: the console names the save file and the slot, and the file is
+// kept as it is beside it, so that nothing the player saved is lost when the slot is written.
+void reportDamagedSlot(u8 slot)
+{
+    const char* path = OS_GetSaveFilePath();
+    if (!path || !*path) return;
+    const std::string copy = OS_KeepUserFileCopy(path);
+    if (copy.empty()) {
+        std::printf("SAVE.BIN save slot %u is damaged (%s); no copy could be kept: %s\n", static_cast<unsigned>(slot), path,
+                    std::strerror(errno));
+        return;
+    }
+    std::printf("SAVE.BIN save slot %u is damaged (%s): the file is kept as %s\n", static_cast<unsigned>(slot), path,
+                copy.c_str());
+}
 
 // Loads a whole game slot synchronously into buf; false on a backup error.
 bool loadSlot(u8* buf, u32 slot)
@@ -112,8 +134,9 @@ void cuSetSlotStatus(u8 slot, u8 status)
     if (slot < 4) g_slotStatus[slot] = status;
 }
 
-s32 cuScanSaveSlots()
+s32 cuScanSaveSlots(bool* damaged)
 {
+    if (damaged) *damaged = false;
     s32 valid = 0;
     for (u8 slot = 0; slot < kPlayerSlotCount; ++slot) {
         debugPrint("\n=== CardUtlity Start =======\n");
@@ -134,6 +157,13 @@ s32 cuScanSaveSlots()
             ++valid;
         } else {
             debugPrint("\nSaveHeader : invalid save header.\n");
+        }
+        // A slot of zeros was never written. Damage is told once: a later scan that finds the
+        // same slot damaged says nothing.
+        const u8* bytes = buffer.get();
+        if (status == SLOT_INVALID_HEADER && !std::all_of(bytes, bytes + gp::kBlockSize, [](u8 b) { return b == 0; })) {
+            if (damaged) *damaged = true;
+            if (cuGetSlotStatus(slot) != SLOT_INVALID_HEADER) reportDamagedSlot(slot);
         }
         cuSetSlotStatus(slot, status);
     }

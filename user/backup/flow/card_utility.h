@@ -30,8 +30,10 @@ bool cuIsCardOk();
 bool cuIsBackupUnavailable();
 u8 cuGetSlotStatus(u8 slot);
 void cuSetSlotStatus(u8 slot, u8 status);
-// Scans slots 0-2: the number of valid slots, or -1 when there is none.
-s32 cuScanSaveSlots();
+// Scans slots 0-2: the number of valid slots, or -1 when there is none. A slot that holds
+// something but scans as status 1 is damaged: *damaged (when given) is set, and a slot newly
+// found so is named on the console and the save file is kept beside it as it is.
+s32 cuScanSaveSlots(bool* damaged = nullptr);
 // The suspend save (slot 3) holds a valid block with a party.
 bool cuCheckSuspendData();
 bool cuCheckInitCode();

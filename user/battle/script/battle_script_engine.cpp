@@ -12,6 +12,8 @@ namespace btl {
 
 namespace {
 constexpr const char* kSrc = kScriptEngineSource;
+// The table whose monster party records name the events the battle runs.
+constexpr const char* kMonsterPartyFile = "monster_party_table.bbd.lz";
 BattleScriptEngine* g_current = nullptr;
 
 // Publishes the running engine for the duration of one call.
@@ -81,7 +83,7 @@ void BattleScriptEngine::load()
     std::string error;
     const BattleScriptFile::Status status = loadBytes(block, size, &error);
     ds::CHeap::free_app(block);
-    if (status == BattleScriptFile::Status::kNoMagic) OS_PanicHalt(kSrc, __LINE__, "this file is no event data.");
+    if (status == BattleScriptFile::Status::kNoMagic) OS_PanicHalt(kSrc, __LINE__, "this file is no event data. [ %s ]", name);
     if (status != BattleScriptFile::Status::kOk) OS_PanicHalt(kSrc, __LINE__, "broken file [ %s ]: %s", name, error.c_str());
 }
 
@@ -106,7 +108,10 @@ bool BattleScriptEngine::runEvent(s32 eventId, BaseBattleCharacter* subject)
     m_finished = false;
     m_subject = subject;
     const BattleScriptFile::EventRow* row = m_file.findEvent(eventId);
-    if (!row) OS_PanicHalt(kSrc, __LINE__, "Do not find event[ %d ].", eventId);
+    // The events run from outside are the monster party's, named by its record.
+    if (!row)
+        OS_PanicHalt(kSrc, __LINE__, "Do not find event[ %d ]. [ %s has no such event; the monster party's record in %s names it ]",
+                     eventId, BattleScriptFile::kFileName, kMonsterPartyFile);
     m_depth = 0;
     m_frames[0] = CallFrame{row->offset, row->offset, row->id, row->offset, row->count, 0};
     m_depth = 1;

@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/panic.h"
+#include "platform/base/byte_span.h"
 #include "platform/nitro/fs/emu_file.h"
 #include "system/debug/dg_edit_value.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/debug/dg_pad.h"
 #include "system/ds/device/file/ds_mass_file.h"
+#include "system/ds/device/file/mass_format.h"
 #include "user/character/player/player_party.h"
 #include "user/debug/jump/debug_jump_format.h"
 #include "user/framework/part/part_api.h"
@@ -23,7 +24,6 @@ namespace world {
 
 namespace {
 
-constexpr const char* kSrc = "user\\world\\misc\\world_debugjump_concrete";
 // The kind letters, then the archive's path.
 constexpr const char kKindLetters[] = "tdfx";
 constexpr const char* kFlagModeNames[] = {"ALL ON", "ALL OFF", "SUSTAIN"};
@@ -31,13 +31,27 @@ constexpr const char* kVehicleNames[] = {"-", "HOVER", "DRENNEL", "TESSIK", "OMB
 constexpr const char* kOnOff[] = {"OFF", "ON"};
 constexpr u32 kFlagBank = 0;
 
-bool archiveExists(const char* path)
+// Whether a jump archive is there and whole (head, table and every entry within the file):
+// the archive reader stops the program on a broken one, a jump refuses it instead.
+enum class ArchiveState : u8 { kMissing, kDamaged, kWhole };
+
+ArchiveState archiveState(const char* path)
 {
     EmuFile probe;
     FS_InitFileHandle(&probe);
-    const bool found = FS_OpenFileByName(&probe, path) != 0;
-    if (found) FS_CloseFileHandle(&probe);
-    return found;
+    if (FS_OpenFileByName(&probe, path) == 0) return ArchiveState::kMissing;
+    u32 count = 0;
+    const bool whole = ds::fs::MassCheckImage(ByteSpan(probe.data, probe.size), &count) == ds::fs::MassCheck::Ok;
+    FS_CloseFileHandle(&probe);
+    return whole ? ArchiveState::kWhole : ArchiveState::kDamaged;
+}
+
+// A refused jump: the page's short line (kept in the record) and the console's line, which
+// names the archive and the entry.
+void refuse(char* pageLine, const char* pageText, const char* archive, const char* entry, const char* why)
+{
+    std::snprintf(pageLine, kJumpRefusalBytes, "! %s", pageText);
+    std::printf("%s (%s): %s; the jump is refused.\n", archive, entry, why);
 }
 
 void sendWorld(u32 message, uintptr_t p1, uintptr_t p2 = 0) { gmSendPartMessage(kJumpWorldPartId, message, p1, p2); }
@@ -82,6 +96,7 @@ void DebugMapJumpRecord::draw() const
     DGMenuSystem::printLine(3, 2, "FLAG     [ %s ]", kFlagModeNames[flagMode >= 0 && flagMode < 3 ? flagMode : 0]);
     DGMenuSystem::printLine(4, 2, "ENCOUNT  [ %s ]", kOnOff[encounter != 0 ? 1 : 0]);
     DGMenuSystem::printLine(5, 2, "VEHICLE  [ %s ]", kVehicleNames[vehicle >= 0 && vehicle < kVehicleCount ? vehicle : 0]);
+    if (refusal[0]) DGMenuSystem::printLine(kLineCount, 2, "%s", refusal);
 }
 
 void DebugMapJumpRecord::onLine(s32 line, const debug::IDGPad* pad)
@@ -115,44 +130,60 @@ void DebugMapJumpRecord::onLine(s32 line, const debug::IDGPad* pad)
 
 bool DebugMapJumpRecord::execute()
 {
+    refusal[0] = 0;
+    char name[32];
+    entryName(kind, map, room, name, sizeof name);
+    const ArchiveState state = archiveState(kMapJumpArchive);
+    if (state != ArchiveState::kWhole) {
+        ready = 0;
+        const bool missing = state == ArchiveState::kMissing;
+        refuse(refusal, missing ? "NO DEBUGJUMP.dat" : "DAMAGED DEBUGJUMP.dat", kMapJumpArchive, name,
+               missing ? "the archive is missing" : "the archive is damaged");
+        return false;
+    }
+    ds::fs::CMassFile archive;
+    archive.open(kMapJumpArchive);
+    const int index = archive.getIndex(name);
+    MapJumpEntry entry;
     bool applied = false;
-    if (archiveExists(kMapJumpArchive)) {
-        ds::fs::CMassFile archive;
-        archive.open(kMapJumpArchive);
-        char name[32];
-        entryName(kind, map, room, name, sizeof name);
-        const int index = archive.getIndex(name);
-        ORV_ASSERT_INDEX(kSrc, index >= 0 && static_cast<u32>(index) < archive.getEntryCount());
+    if (index < 0 || static_cast<u32>(index) >= archive.getEntryCount()) {
+        refuse(refusal, "NO ENTRY", kMapJumpArchive, name, "no such entry");
+    } else {
         const u32 size = archive.getEntrySize(index);
         u8 buffer[kMapJumpEntryLimit] = {};
-        MapJumpEntry entry;
-        if (size >= 1 && size <= kMapJumpEntryLimit) {
-            u32 got = 0;
-            applied = archive.readByIndex(buffer, index, 0, static_cast<s32>(size), &got) && got == size &&
-                      parseMapJumpEntry(buffer, size, &entry);
-            if (!applied) std::printf("%s: %s refused (%u bytes).\n", kMapJumpArchive, name, size);
-        }
-        archive.close();
-        if (applied) {
-            sendWorld(kJumpMsgMapName, reinterpret_cast<uintptr_t>(entry.mapName));
-            sendWorld(kJumpMsgPosition, reinterpret_cast<uintptr_t>(&entry.position));
-            if (flagMode == kAllOn) {
-                for (s32 f = 0; f < kJumpFlagCount; ++f) evt::FlagManager::set(kFlagBank, f);
-                for (const s32 f : kAllOnExceptions) evt::FlagManager::clear(kFlagBank, f);
-            } else if (flagMode == kAllOff) {
-                for (s32 f = 0; f < kJumpFlagCount; ++f) evt::FlagManager::clear(kFlagBank, f);
-            }
-            const s32 vehicleId = vehicle - 1;  // 0 "-" is none (-1)
-            sendWorld(kJumpMsgVehicle, static_cast<uintptr_t>(static_cast<intptr_t>(vehicleId)));
-            gpGetGameParameter()->setMurnel(kMapJumpMoney);
+        u32 got = 0;
+        applied = size >= 1 && size <= kMapJumpEntryLimit &&
+                  archive.readByIndex(buffer, index, 0, static_cast<s32>(size), &got) && got == size &&
+                  parseMapJumpEntry(buffer, size, &entry);
+        if (!applied) {
+            char why[64];
+            std::snprintf(why, sizeof why, "a damaged entry of %u bytes", size);
+            refuse(refusal, "DAMAGED ENTRY", kMapJumpArchive, name, why);
         }
     }
+    archive.close();
+    if (!applied) {
+        ready = 0;
+        return false;
+    }
+    ready = 1;
+    sendWorld(kJumpMsgMapName, reinterpret_cast<uintptr_t>(entry.mapName));
+    sendWorld(kJumpMsgPosition, reinterpret_cast<uintptr_t>(&entry.position));
+    if (flagMode == kAllOn) {
+        for (s32 f = 0; f < kJumpFlagCount; ++f) evt::FlagManager::set(kFlagBank, f);
+        for (const s32 f : kAllOnExceptions) evt::FlagManager::clear(kFlagBank, f);
+    } else if (flagMode == kAllOff) {
+        for (s32 f = 0; f < kJumpFlagCount; ++f) evt::FlagManager::clear(kFlagBank, f);
+    }
+    const s32 vehicleId = vehicle - 1;  // 0 "-" is none (-1)
+    sendWorld(kJumpMsgVehicle, static_cast<uintptr_t>(static_cast<intptr_t>(vehicleId)));
+    gpGetGameParameter()->setMurnel(kMapJumpMoney);
     MapJumpSelection& saved = wdmMapJumpSelection();
     saved.prefix = kind;
     saved.map = map;
     saved.room = room;
     sendEncounter(encounter);
-    return applied;
+    return true;
 }
 
 void DebugMapJumpRecord::loadSelection()
@@ -175,6 +206,7 @@ void DebugEventJumpRecord::draw() const
 {
     debug::DGMenuSystem::printLine(0, 2, "EVENT JUMP TO [%3d]", index);
     debug::DGMenuSystem::printLine(1, 2, "ENCOUNT : [ %s ]", kOnOff[encounter != 0 ? 1 : 0]);
+    if (refusal[0]) debug::DGMenuSystem::printLine(kLineCount, 2, "%s", refusal);
 }
 
 void DebugEventJumpRecord::onLine(s32 line, const debug::IDGPad* pad)
@@ -189,27 +221,44 @@ void DebugEventJumpRecord::onLine(s32 line, const debug::IDGPad* pad)
 
 void DebugEventJumpRecord::execute()
 {
-    if (!archiveExists(kEventJumpArchive)) return;
-    ds::fs::CMassFile archive;
-    archive.open(kEventJumpArchive);
-    ORV_ASSERT_INDEX(kSrc, index >= 0 && static_cast<u32>(index) < archive.getEntryCount());
-    const u32 size = archive.getEntrySize(index);
-    if (size == 0) {
+    refusal[0] = 0;
+    char entryText[24];
+    std::snprintf(entryText, sizeof entryText, "entry %d", index);
+    const ArchiveState state = archiveState(kEventJumpArchive);
+    if (state != ArchiveState::kWhole) {
         ready = 0;
-        archive.close();
+        const bool missing = state == ArchiveState::kMissing;
+        refuse(refusal, missing ? "NO EVENTJUMP.dat" : "DAMAGED EVENTJUMP.dat", kEventJumpArchive, entryText,
+               missing ? "the archive is missing" : "the archive is damaged");
         return;
     }
-    ready = 1;
+    ds::fs::CMassFile archive;
+    archive.open(kEventJumpArchive);
+    if (index < 0 || static_cast<u32>(index) >= archive.getEntryCount()) {
+        archive.close();
+        ready = 0;
+        refuse(refusal, "NO ENTRY", kEventJumpArchive, entryText, "no such entry");
+        return;
+    }
+    const u32 size = archive.getEntrySize(index);
+    if (size == 0) {
+        archive.close();
+        ready = 0;
+        refuse(refusal, "EMPTY ENTRY", kEventJumpArchive, entryText, "the entry is empty");
+        return;
+    }
     std::vector<u8> block(size);
     u32 got = 0;
     const bool read = archive.readByIndex(block.data(), index, 0, static_cast<s32>(size), &got) && got == size;
     archive.close();
-    if (!read) OS_PanicHalt(kSrc, __LINE__, "%s: entry %d cannot be read", kEventJumpArchive, index);
-
     const auto entry = std::make_unique<EventJumpEntry>();
-    const EventJumpError error = parseEventJumpEntry(block.data(), size, entry.get());
-    if (error != EventJumpError::kNone)
-        OS_PanicHalt(kSrc, __LINE__, "%s: entry %d: %s", kEventJumpArchive, index, eventJumpErrorText(error));
+    const EventJumpError error = read ? parseEventJumpEntry(block.data(), size, entry.get()) : EventJumpError::kTruncated;
+    if (error != EventJumpError::kNone) {
+        ready = 0;
+        refuse(refusal, "DAMAGED ENTRY", kEventJumpArchive, entryText, eventJumpErrorText(error));
+        return;
+    }
+    ready = 1;
 
     // The entry is good: only now does the old party leave.
     pl::PlayerParty& party = pl::PlayerParty::instance();

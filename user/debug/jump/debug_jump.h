@@ -29,6 +29,8 @@ inline constexpr u32 kMapJumpMoney = 1000000;
 inline constexpr s32 kEventJumpMoneyLimit = 9999999;
 // The amount of each listed item an event jump adds.
 inline constexpr s32 kEventJumpItemAmount = 50;
+// A refused jump's line on its page (below the record's lines); the console line says more.
+inline constexpr u32 kJumpRefusalBytes = 32;
 
 class DebugMapJumpRecord {
 public:
@@ -48,8 +50,9 @@ public:
     // Line input: kind, map, room, flag mode, encounter, vehicle; values wrap.
     void onLine(s32 line, const debug::IDGPad* pad);
     // Reads the chosen entry and sends the start state; keeps the selection. A missing
-    // archive or an entry of a bad size changes nothing but the selection and the encounter
-    // message. Answers whether the entry was applied.
+    // archive, an entry the archive lacks and a damaged entry are refused: nothing changes,
+    // `ready` drops to 0 (so the lobby stays on the page), the page shows why and the console
+    // names the file and the entry. Answers whether the entry was applied.
     bool execute();
     // The last selection (kind, map, room) into the record.
     void loadSelection();
@@ -60,7 +63,8 @@ public:
     s32 vehicle = 0;
     s32 flagMode = kAllOn;
     s32 encounter = 0;
-    u8 ready = 1;
+    u8 ready = 1;  // 0 after a refused jump, 1 after one that was applied
+    char refusal[kJumpRefusalBytes] = {};  // the page's line for the last refusal; empty when none
 };
 
 class DebugEventJumpRecord {
@@ -71,13 +75,15 @@ public:
     void draw() const;
     void onLine(s32 line, const debug::IDGPad* pad);
     // Reads entry `index` and sets the game up from it. The party is emptied only once the
-    // entry has been read and checked; a missing archive changes nothing; an empty entry
-    // clears `ready`. A bad entry is a fatal check naming the archive.
+    // entry has been read and checked. A missing archive, an index beyond its entries, an
+    // empty entry and a damaged one are refused: nothing changes, `ready` drops to 0, the page
+    // shows why and the console names the file and the entry.
     void execute();
 
     s32 index = 0;
     u8 ready = 1;
     s32 encounter = 0;
+    char refusal[kJumpRefusalBytes] = {};  // the page's line for the last refusal; empty when none
 };
 
 // Saves the map-jump selection from a map name such as "f05_03" (the field calls it with

@@ -16,10 +16,23 @@
 #include "user/state/flags/flag_manager.h"
 #include "user/state/param/custom_creature.h"
 #include "user/state/param/game_parameter.h"
+#include "user/item/data/item_bag.h"
+#include "user/world/state/user/vehicle/camp_states.h"
 
 namespace debug {
 
 namespace {
+
+// HP and MP to their maximum, every condition cleared.
+void restoreFully(pl::Player& p)
+{
+    p.getHp().current = p.getHp().maximum;
+    p.getMp().current = p.getMp().maximum;
+    p.getConditions().clearAll();
+}
+
+// The equipment slot the battle test equips and empties (the right hand).
+constexpr u32 kEquipSlot = 0;
 
 constexpr const char* kOnOff[] = {"OFF", "ON"};
 using Line = DGMenuSystem;
@@ -255,6 +268,9 @@ void LBMBattleTest::onPageLine(s32 line, IDGPad* pad)
         if (real && pad->isRight(IDGPad::kRepeat)) {
             p->addExp(static_cast<u32>(amountOf(pad, 1, 100, 10000, 1000000)));
             level = p->getLevel();
+        } else if (real && pad->isLeft(IDGPad::kRepeat)) {
+            p->loseExp(static_cast<u32>(amountOf(pad, 1, 100, 10000, 1000000)));
+            level = p->getLevel();
         }
         break;
     case 6:
@@ -268,10 +284,7 @@ void LBMBattleTest::onPageLine(s32 line, IDGPad* pad)
         break;
     case 7: dgEditValue(pad, &encounterKind, 1, 0, 3, true); break;
     case 8:
-        if (x && real) {
-            p->getHp().current = p->getHp().maximum;
-            p->getMp().current = p->getMp().maximum;
-        }
+        if (x && real) restoreFully(*p);
         break;
     case 9:
         dgEditValue(pad, &abilityGroup, 1, 0, 5, true);
@@ -281,9 +294,7 @@ void LBMBattleTest::onPageLine(s32 line, IDGPad* pad)
         if (x) {
             for (u8 o = 0; o < pl::PlayerParty::kMemberCount; ++o) {
                 pl::Player* m = party.getMember(o);
-                if (!isRealPlayer(m)) continue;
-                m->getHp().current = m->getHp().maximum;
-                m->getMp().current = m->getMp().maximum;
+                if (isRealPlayer(m)) restoreFully(*m);
             }
         }
         break;
@@ -291,7 +302,14 @@ void LBMBattleTest::onPageLine(s32 line, IDGPad* pad)
         dgEditValue(pad, &equipItem, step, kEquipFirst, kEquipLast, true);
         if (x && real) {
             pl::addItem(equipItem, 1);
-            p->equipItem(0, equipItem, false);
+            p->equipItem(kEquipSlot, equipItem, false);
+        } else if (y && real) {
+            p->unequipSlot(kEquipSlot);
+            ItemBag* bag = gpGetGameParameter()->getItemBag();
+            if (ItemBagEntry* held = bag->find(static_cast<u16>(equipItem))) {
+                held->count = 0;
+                bag->compact();
+            }
         }
         break;
     case 12:
@@ -436,11 +454,10 @@ void LBNameEntry::onPageLine(s32 line, IDGPad* pad)
 }
 void LBNameEntry::apply()
 {
-    static char16_t playerName[pl::Player::kNameUnits] = {};
     switch (mode) {
     case kCustom: nepRequestNameEntry(6, pl::plGetCustomCreature()->name, kNameEntryModeCreature); break;
     case kAbility: nepRequestNameEntry(5, gpGetGameParameter()->getSpecialName(), kNameEntryModeSpecial); break;
-    case kPlayer: nepRequestNameEntry(5, playerName, kNameEntryModePlayer); break;
+    case kPlayer: nepRequestNameEntry(5, world::WSPlayerScribWell::nameBuffer(), kNameEntryModePlayer); break;
     case kCustomComment: nepRequestNameEntry(10, pl::plGetCustomCreature()->comment, kNameEntryModeCreature); break;
     default: break;
     }

@@ -1,5 +1,5 @@
-// The part table's debug entries: the lobby, the built test parts and the viewers, and the stand-ins of
-// those still to be built.
+// The part table's debug entries: the lobby (id 0), the test parts and the viewers (ids 28 to
+// 43, but for 38); any other id answers null.
 #include "user/debug/debug_parts.h"
 
 #include "user/debug/lobby/debug_menu_part.h"

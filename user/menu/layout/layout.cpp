@@ -151,10 +151,17 @@ bool Layout::loadDocument(u32 entry)
     new (doc) LayoutDocument{nullptr, XbnDocument{}, info.size};
     const u32 result = archiver.extract(doc->image(), info.size);
     archiver.close();
-    if (result != ds::ARCHIVER_FINISHED || !xbnRelocate(&doc->handle, doc->image(), info.size) ||
-        !AttributesTyped(doc->handle)) {
+    const char* why = nullptr;
+    if (result != ds::ARCHIVER_FINISHED) {
+        why = "its compressed data are broken";
+    } else if (!xbnRelocate(&doc->handle, doc->image(), info.size)) {
+        why = xbnLastError()[0] ? xbnLastError() : "not a layout document";
+    } else if (!AttributesTyped(doc->handle)) {
+        why = "an attribute has the wrong type";
+    }
+    if (why) {
         OS_OutputDebugFormat("%s (%s, entry %u): the layout document is damaged (%s); refused\n", archive_.baseName(), name,
-                             entry, xbnLastError());
+                             entry, why);
         ds::CHeap::free_app(doc);
         return false;
     }

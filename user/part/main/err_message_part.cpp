@@ -1,7 +1,8 @@
 #include "user/part/main/err_message_part.h"
 
+#include <cstdio>
+
 #include "platform/base/debug_output.h"
-#include "platform/base/panic.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
@@ -30,13 +31,13 @@ bool ErrMessagePart::wantsToContinue(u16 trigger) const
 }
 
 namespace {
-constexpr const char* kSrc = "err_message_part";
 constexpr const char* kRule = "\n============================\n";
 }  // namespace
 
 void ErrMessagePart::doInitialize()
 {
     m_fadeLeft = 0;
+    m_toldConsole = false;
     m_appFreeAtStart = ds::CHeap::get_free_size_app();
     OS_OutputDebugFormat("%s", kRule);
     OS_OutputDebugFormat(" ErrMessagePart doInitialize().\n");
@@ -81,7 +82,11 @@ void ErrMessagePart::draw()
 void ErrMessagePart::update()
 {
     if (isPermanentText(m_text)) {
-        if (dgs::FadeRecord(0).isFadedIn()) OS_PanicHalt(kSrc, __LINE__, "error message %u", m_text);
+        // The screen stays up for good: the player ends the game by closing its window.
+        if (!m_toldConsole && dgs::FadeRecord(0).isFadedIn()) {
+            std::printf("error message %u stays on the screen; close the window to end the game.\n", m_text);
+            m_toldConsole = true;
+        }
         return;
     }
     if (m_fadeLeft > 0) {

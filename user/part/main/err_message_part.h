@@ -27,8 +27,8 @@ public:
     void doUninitialize() override;
     // Updates the message windows, then composes the 2D layers, where the text stands.
     void draw() override;
-    // The three permanent texts stop the program once the main screen has faded in (the
-    // fatal stop names the text). Other texts continue when allowed and the button is
+    // The three permanent texts stay on the screen for good (the button does nothing); once
+    // the main screen has faded in, one console line names the text. Other texts continue when allowed and the button is
     // pressed: the screen fades out, then the next part is requested and this part finishes.
     void update() override;
     // Message 0: (text number, next part or 0xFFFF); other messages are ignored. Answers 0.
@@ -45,6 +45,7 @@ public:
 private:
     u32 m_text = 0;
     u32 m_next = kNoNextPart;
+    bool m_toldConsole = false;  // the permanent text's console line was printed
     u32 m_fadeLeft = 0;  // frames of the fade still to run; 0 while not fading
     u32 m_appFreeAtStart = 0;
     FrontText m_screen;

@@ -163,14 +163,22 @@ TEST_F(BackupImage, WrongSizedFileKeepsWhatItHoldsAndACopyNamedOnTheConsole)
     }
 }
 
-TEST_F(BackupImage, EmptyFileNeedsNoCopy)
+// An empty SAVE.BIN is a damaged one: formatted over, it is kept beside and named, as a cut one is.
+TEST_F(BackupImage, EmptyFileIsKeptAndNamedWhenFormatted)
 {
     std::vector<u8> buf(8);
     dir.write("SAVE.BIN", "");
     EXPECT_EQ(CARD_ReadSaveFile(0, buf.data(), 8), 1);
-    EXPECT_EQ(CARD_WriteSaveFile(0, "first", 5), 1);
-    EXPECT_TRUE(file() == "first" + zeros(kBackupImageSize - 5));
-    EXPECT_EQ(copies(), std::vector<std::string>());
+    std::string formatted = zeros(kBackupImageSize);
+    formatted.replace(kBackupImageSize - 32, 26, "This card was initialized.");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CARD_WriteBackupData(0, formatted.data(), kBackupImageSize), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(file() == formatted);
+    const std::vector<std::string> kept = copies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(dir.read(kept[0]), "");
+    EXPECT_EQ(printed, "SAVE.BIN is 0 bytes instead of 65536 and is formatted: the old file is kept as " + (dir / kept[0]) + "\n");
 }
 
 TEST_F(BackupImage, FormattingAFileWithContentKeepsACopy)

@@ -124,7 +124,13 @@ TEST_F(TypewriterTest, LinesWrapBothWaysAndSetLineClamps)
     EXPECT_EQ(bare.dgsmGetLineCount(), 255);
     EXPECT_EQ(bare.dgsmGetMessageNo(), -1);
     EXPECT_EXIT(bare.dgsmSetMessage(77, DGSMsdAll()), ::testing::ExitedWithCode(1),
-                "Failed break dgsmMsdElement_ != NULL, system/dgs/dgs_message");
+                "Failed break dgsmMsdElement_ != NULL, system/dgs/dgs_message.*message 77 is not in any loaded message file");
+    // A message asked of one file names that file.
+    std::vector<u8> one = msdtool::WriteMsd({{5, {u"x"}}});
+    DGSMsd* named = DGSMsdLoadFromMemory(one.data(), static_cast<u32>(one.size()), "morvo_battle.msd");
+    EXPECT_EXIT(bare.dgsmSetMessage(78, named), ::testing::ExitedWithCode(1),
+                "Failed break dgsmMsdElement_ != NULL.*message 78 is not in morvo_battle\\.msd");
+    DGSMsdRelease(named);
 }
 
 TEST_F(TypewriterTest, ShadowIsDrawnFirstAtItsOffset)

@@ -52,7 +52,8 @@ TEST_F(MessageTextTest, DamagedFilesStopNamingTheFile)
     std::vector<u8> sig = file;
     sig[0] = 'X';
     EXPECT_EXIT(DGSMsdLoadFromMemory(sig.data(), static_cast<u32>(sig.size()), "sig.msd"), ::testing::ExitedWithCode(1),
-                "Failed break dgsmText->type == MSD_TYPE, system/dgs/dgs_message");
+                "Failed break dgsmText->type == MSD_TYPE, system/dgs/dgs_message.*Damaged message file sig\\.msd: not a "
+                "message file");
     msdtool::PatchU32(file, msdtool::ElementOffset(0) + 8, 0x7FFFFFF0);
     EXPECT_EXIT(DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "broken.msd"),
                 ::testing::ExitedWithCode(1), "Damaged message file broken.msd: text runs past the end");

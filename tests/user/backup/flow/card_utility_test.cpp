@@ -1,7 +1,10 @@
 // Slot scans, the suspend-save and init-marker checks and the block header checks.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "tests/user/backup/save_fixture.h"
 #include "user/backup/flow/card_utility.h"
@@ -46,6 +49,54 @@ TEST_F(CardUtilityTest, ScanReportsValidNoDataAndInvalidSlots)
     EXPECT_EQ(cuGetSlotStatus(1), SLOT_NO_DATA);
     EXPECT_EQ(cuGetSlotStatus(2), SLOT_INVALID_HEADER);
     EXPECT_EQ(ds::CHeap::get_block_count_app(), 0);  // every slot buffer released
+}
+
+// A slot found damaged is named on the console with the file, and the file is kept beside it
+// as it is; the next scan of the same damage says nothing more and keeps nothing more.
+TEST_F(CardUtilityTest, DamagedSlotIsNamedOnceAndTheFileKept)
+{
+    std::vector<u8> image = savetool::EmptyImage();
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 0, partyBlock(), userId()));
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 1, partyBlock(), userId()));
+    image[40] ^= 0xFF;  // slot 0's payload no longer matches its sum
+    writeImage(image);
+    for (u8 slot = 0; slot < 3; ++slot) cuSetSlotStatus(slot, SLOT_ACCESS_ERROR);
+    // The copies this test makes (earlier tests of the process may have left theirs).
+    std::vector<std::string> before;
+    const auto copies = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(s_dir)) {
+            const std::string name = e.path().string();
+            if (e.path().filename().string().rfind("SAVE.BIN.bad-", 0) == 0 &&
+                std::find(before.begin(), before.end(), name) == before.end())
+                names.push_back(name);
+        }
+        return names;
+    };
+    before = copies();
+    testing::internal::CaptureStdout();
+    bool damaged = false;
+    EXPECT_EQ(cuScanSaveSlots(&damaged), 1);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(cuGetSlotStatus(0), SLOT_INVALID_HEADER);
+    EXPECT_EQ(cuGetSlotStatus(2), SLOT_INVALID_HEADER) << "a slot of zeros fails too, but is not damage";
+    EXPECT_TRUE(damaged);
+    const std::vector<std::string> kept = copies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(savetool::ReadFile(kept[0]), image);
+    EXPECT_EQ(printed, "SAVE.BIN save slot 0 is damaged (" + path + "): the file is kept as " + kept[0] + "\n");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cuScanSaveSlots(), 1);
+    printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(copies().size(), 1u);
+
+    // Mended: nothing is damaged any more.
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 0, partyBlock(), userId()));
+    writeImage(image);
+    EXPECT_EQ(cuScanSaveSlots(&damaged), 2);
+    EXPECT_FALSE(damaged);
 }
 
 TEST_F(CardUtilityTest, FormattedBackupScansAsNoDataAndReturnsMinusOne)

@@ -17,12 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     btl::BattleParameter& p = btl::BattleParameter::instance();
     if (p.parse(ByteSpan(data, size))) {
         const u16 n = p.count(btl::BattleParameter::kHudRecordTable);
-        volatile s32 sink = 0;
+        // Summed without sign, where a wrap is defined: only the reads matter.
+        volatile u32 sink = 0;
         for (u32 i = 0; i < n; ++i) {
             const u8* row = p.record(btl::BattleParameter::kHudRecordTable, i);
             const s32 id = static_cast<s16>(static_cast<u16>(row[0] | row[1] << 8));
             const btl::AbilityHelp h = btl::readAbilityHelp(p, id);
-            for (const btl::AbilityHelp::Line& l : h.lines) sink = sink + static_cast<s32>(l.message) + l.kinds[3];
+            for (const btl::AbilityHelp::Line& l : h.lines)
+                sink = sink + static_cast<u32>(l.message) + static_cast<u32>(l.kinds[3]);
         }
         (void)sink;
         btl::readAbilityHelp(p, size > 0 ? data[0] : 0);

@@ -60,10 +60,11 @@ TEST_F(ScriptDeathTest, WrongMagicMissingFileMissingEventAndBadHeadAreFatal)
     EXPECT_DEATH(engine->reset(), "not load file!!!");
     std::memcpy(file.magic, "HESX", 4);
     put(BattleScriptFile::kFileName, orvtool::WriteBattleAi(file));
-    EXPECT_DEATH(engine->reset(), "this file is no event data\\.");
+    EXPECT_DEATH(engine->reset(), "this file is no event data\\. \\[ battle_ai\\.bbd \\]");
 
     load(kTwoEvents);
-    EXPECT_DEATH(engine->runEvent(7, nullptr), "Do not find event\\[ 7 \\]\\.");
+    EXPECT_DEATH(engine->runEvent(7, nullptr), "Do not find event\\[ 7 \\]\\. \\[ battle_ai\\.bbd has no such event; the "
+                                                "monster party's record in monster_party_table\\.bbd\\.lz names it \\]");
     load("event 1\nStart\nStart2\nStart3\nStart5\nStart8\nEnd\nevent 2\nStart3\nEnd\n");
     EXPECT_TRUE(engine->runEvent(1, nullptr));
     EXPECT_DEATH(engine->runEvent(2, nullptr), "event head is not CAST_COMMAND_START\\.");

@@ -183,18 +183,32 @@ TEST_F(DebugJumpTest, MapJumpFlagModesAndNoVehicle)
     for (s32 f = 0; f < 1000; ++f) ASSERT_FALSE(evt::FlagManager::isOn(0, f)) << f;
 }
 
-TEST_F(DebugJumpTest, MapJumpRefusesMissingArchiveAndBadEntrySizes)
+// A refused map jump changes nothing at all (no message, no flag, no money, no selection),
+// drops `ready` so the lobby stays on its page, and leaves the page a line saying why.
+TEST_F(DebugJumpTest, MapJumpRefusesMissingDamagedAndUnknownEntries)
 {
     orvtest::ScratchDataTree tree("orv-debug-jump");
     DebugMapJumpRecord r;
     r.room = 7;
     evt::FlagManager::set(0, 17);
-    EXPECT_FALSE(r.execute());  // no archive
-    EXPECT_EQ(world_.numbers(), (std::vector<u32>{7}));
-    EXPECT_TRUE(evt::FlagManager::isOn(0, 17));
-    EXPECT_EQ(world::wdmMapJumpSelection().room, 7);
+    const auto expectRefused = [&](const char* line, const std::string& what) {
+        world_.messages.clear();
+        EXPECT_FALSE(r.execute()) << what;
+        EXPECT_TRUE(world_.messages.empty()) << what;
+        EXPECT_EQ(r.ready, 0) << what;
+        EXPECT_STREQ(r.refusal, line) << what;
+        EXPECT_TRUE(evt::FlagManager::isOn(0, 17)) << what;
+        EXPECT_FALSE(evt::FlagManager::isOn(0, 16)) << what;
+        EXPECT_EQ(gpGetGameParameter()->getMurnel(), 5u) << what;
+        EXPECT_EQ(world::wdmMapJumpSelection().room, 0) << what;
+    };
+    expectRefused("! NO DEBUGJUMP.dat", "no archive");
 
-    // Entries of 15 and 128 bytes are refused without any change.
+    // Random bytes in place of the archive.
+    ASSERT_TRUE(tree.put("DEBUGJUMP.dat", std::vector<u8>{'S', 'S', 'A', 'M', 0xFF, 0xFF, 0, 0, 1, 2, 3}));
+    expectRefused("! DAMAGED DEBUGJUMP.dat", "damaged archive");
+
+    // Entries of 15 and 128 bytes; no entry for room 10.
     orvtool::MassWriter mass;
     std::vector<u8> entry = orvtool::MapJumpEntryBytes({"", "t00_00", 1, 1, 1});
     std::vector<u8> shortEntry(entry.begin(), entry.begin() + 15);
@@ -206,13 +220,18 @@ TEST_F(DebugJumpTest, MapJumpRefusesMissingArchiveAndBadEntrySizes)
     mass.add("t00_09.mj", entry);
     ASSERT_TRUE(tree.put("DEBUGJUMP.dat", mass.build()));
     for (const s32 room : {7, 8}) {
-        world_.messages.clear();
         r.room = room;
-        EXPECT_FALSE(r.execute()) << room;
-        EXPECT_EQ(world_.numbers(), (std::vector<u32>{7})) << room;
+        expectRefused("! DAMAGED ENTRY", "room " + std::to_string(room));
     }
+    r.room = 10;
+    expectRefused("! NO ENTRY", "room 10");
+
+    // A good entry after a refusal: applied, ready again, the line gone.
     r.room = 9;
     EXPECT_TRUE(r.execute());
+    EXPECT_EQ(r.ready, 1);
+    EXPECT_STREQ(r.refusal, "");
+    EXPECT_EQ(world::wdmMapJumpSelection().room, 9);
 }
 
 TEST_F(DebugJumpTest, EventJumpIndexWraps)
@@ -274,7 +293,7 @@ protected:
     orvtest::ScratchDataTree tree_{"orv-event-jump"};
 };
 
-TEST_F(EventJumpTest, MissingArchiveLeavesThePartyAndEmptyEntryIsNotReady)
+TEST_F(EventJumpTest, MissingArchiveAndEmptyEntryAreRefusedWithThePartyKept)
 {
     DebugEventJumpRecord r;
     const std::vector<s32> before = members();
@@ -282,11 +301,13 @@ TEST_F(EventJumpTest, MissingArchiveLeavesThePartyAndEmptyEntryIsNotReady)
     EXPECT_EQ(members(), before);
     EXPECT_EQ(before[0], 3);
     EXPECT_TRUE(world_.messages.empty());
-    EXPECT_EQ(r.ready, 1);
+    EXPECT_EQ(r.ready, 0);
+    EXPECT_STREQ(r.refusal, "! NO EVENTJUMP.dat");
 
     ASSERT_TRUE(tree_.put("EVENTJUMP.dat", orvtool::EventJumpArchive({{}})));
     r.execute();
     EXPECT_EQ(r.ready, 0);
+    EXPECT_STREQ(r.refusal, "! EMPTY ENTRY");
     EXPECT_EQ(members(), before);
     EXPECT_TRUE(world_.messages.empty());
 }
@@ -338,17 +359,44 @@ TEST_F(EventJumpTest, EntrySetsTheWholeStartState)
     EXPECT_EQ(gpGetGameParameter()->getMurnel(), 9999999u);
 }
 
-using EventJumpDeathTest = EventJumpTest;
-
-TEST_F(EventJumpDeathTest, BadEntryStopsBeforeThePartyIsTouched)
+// A damaged archive, an index past its entries and an entry that fails its checks are refused
+// before the party is touched: the page stays (not ready) and says why.
+TEST_F(EventJumpTest, DamagedEntriesAreRefusedBeforeThePartyIsTouched)
 {
-    orvtool::EventJumpSpec s;
-    s.mapFirst = "f01";
-    s.mapSecond = "02";
-    s.items.assign(129, 1);
-    ASSERT_TRUE(tree_.put("EVENTJUMP.dat", orvtool::EventJumpArchive({orvtool::EventJumpEntryBytes(s)})));
+    orvtool::EventJumpSpec good;
+    good.mapFirst = "f01";
+    good.mapSecond = "02";
+    good.members = {{1, -1, {-1, -1, -1, -1, -1}}};
+    orvtool::EventJumpSpec tooMany = good;
+    tooMany.items.assign(129, 1);
+    std::vector<u8> cut = orvtool::EventJumpEntryBytes(good);
+    cut.resize(cut.size() - 3);
+    ASSERT_TRUE(tree_.put("EVENTJUMP.dat", orvtool::EventJumpArchive({orvtool::EventJumpEntryBytes(tooMany), cut,
+                                                                       orvtool::EventJumpEntryBytes(good)})));
+    const std::vector<s32> before = members();
+    struct Row {
+        s32 index;
+        const char* line;
+    };
     DebugEventJumpRecord r;
-    EXPECT_DEATH(r.execute(), "EVENTJUMP.dat: entry 0: item buffer over!!");
+    for (const Row& row : {Row{0, "! DAMAGED ENTRY"}, Row{1, "! DAMAGED ENTRY"}, Row{3, "! NO ENTRY"}}) {
+        r.index = row.index;
+        r.execute();
+        EXPECT_EQ(r.ready, 0) << row.index;
+        EXPECT_STREQ(r.refusal, row.line) << row.index;
+        EXPECT_EQ(members(), before) << row.index;
+        EXPECT_TRUE(world_.messages.empty()) << row.index;
+    }
+    r.index = 2;
+    r.execute();
+    EXPECT_EQ(r.ready, 1);
+    EXPECT_STREQ(r.refusal, "");
+    EXPECT_EQ(members(), (std::vector<s32>{1, -1, -1, -1, -1}));
+
+    ASSERT_TRUE(tree_.put("EVENTJUMP.dat", std::vector<u8>(64, 0x5A)));
+    r.execute();
+    EXPECT_EQ(r.ready, 0);
+    EXPECT_STREQ(r.refusal, "! DAMAGED EVENTJUMP.dat");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // whose parts do not exist, the map viewer's map names and the battle test's steps.
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_data_tree.h"
+#include "tools/debugjump/debugjump_writer.h"
+#include "user/world/state/user/vehicle/camp_states.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,6 +113,79 @@ TEST_F(LobbyPagesTest, TestPartLinesOfMissingPartsStartNothing)
         EXPECT_TRUE(lobby.isDecided()) << missing;
         EXPECT_EQ(lobby.chosenPart(), 33) << missing;
     }
+}
+
+// A map jump the record refuses (no archive, then an archive of random bytes, then a map
+// with no entry) keeps the lobby on the page, undecided, with the reason on the line under
+// the page's six; an entry that is there then starts the world part.
+TEST_F(LobbyPagesTest, RefusedMapJumpStaysOnThePageAndSaysWhy)
+{
+    orvtest::ScratchDataTree tree("orv-lobby-jump");
+    debug::LBMapJump page;
+    page.record = {};
+    kgs::dg::DGLobbySystemImp lobby;
+    dgtest::RecordingDrawObject drawer;
+    lobby.initialize("T", &pad_, &drawer);
+    lobby.registerEntry(6, "MAP JUMP", &page);
+    pad_.release();
+    lobby.update(kgs::dg::DGLobbySystemImp::kPadDecide);
+    ASSERT_EQ(lobby.mode(), kgs::dg::DGLobbySystemImp::kModePage);
+    const auto decide = [&] {
+        pad_.release();
+        pad_.press(IDGPad::kButtonDecide);
+        lobby.update(0);
+        pad_.release();
+        drawer.texts.clear();
+        lobby.drawPage();
+        const dgtest::DrawnText* shown = drawer.find(4, static_cast<s32>(lobby.menu().lineBase()) + 6);
+        return shown ? shown->text : std::string();
+    };
+    struct Row {
+        const char* what;
+        std::vector<u8> archive;  // empty: none
+        const char* line;
+    };
+    const Row rows[] = {
+        {"no archive", {}, ":! NO DEBUGJUMP.dat"},
+        {"random bytes", std::vector<u8>(40, 0xA7), ":! DAMAGED DEBUGJUMP.dat"},
+        {"no entry t00_00.mj", orvtool::MapJumpArchive({{"t01_00.mj", "t01", 1, 2, 3}}), ":! NO ENTRY"},
+    };
+    for (const Row& row : rows) {
+        if (!row.archive.empty()) {
+            ASSERT_TRUE(tree.put("DEBUGJUMP.dat", row.archive));
+        }
+        g_received.clear();
+        EXPECT_EQ(decide(), row.line) << row.what;
+        EXPECT_FALSE(lobby.isDecided()) << row.what;
+        EXPECT_EQ(lobby.chosenPart(), -1) << row.what;
+        EXPECT_EQ(lobby.mode(), kgs::dg::DGLobbySystemImp::kModePage) << row.what;
+        EXPECT_TRUE(g_received.empty()) << row.what;
+    }
+    ASSERT_TRUE(tree.put("DEBUGJUMP.dat", orvtool::MapJumpArchive({{"t00_00.mj", "t00", 1, 2, 3}})));
+    g_received.clear();
+    EXPECT_EQ(decide(), "");
+    EXPECT_TRUE(lobby.isDecided());
+    EXPECT_EQ(lobby.chosenPart(), 6);
+    std::vector<u32> messages;
+    for (const Received& r : g_received) messages.push_back(r.message);
+    EXPECT_EQ(messages, (std::vector<u32>{0, 1, 9, 7}));
+}
+
+// "Player" hands the name entry the game's player-name buffer, the one the field's naming
+// state edits, not a buffer of its own.
+TEST_F(LobbyPagesTest, NameEntryPlayerModeUsesThePlayerNameBuffer)
+{
+    MessageRecorder nameEntry{20};
+    gmRegisterPart(20, &nameEntry);
+    debug::LBNameEntry page;
+    line(page, 0, {IDGPad::kButtonLeft});
+    line(page, 0, {IDGPad::kButtonLeft});
+    ASSERT_EQ(page.mode, debug::LBNameEntry::kPlayer);
+    page.apply();
+    ASSERT_EQ(g_received.size(), 3u);
+    EXPECT_EQ(g_received[0].p1, 5u);
+    EXPECT_EQ(g_received[1].p1, reinterpret_cast<uintptr_t>(world::WSPlayerScribWell::nameBuffer()));
+    EXPECT_EQ(g_received[2].p1, 2u);
 }
 
 TEST_F(LobbyPagesTest, LoadDisplayModesAndAfterSaveFlag)

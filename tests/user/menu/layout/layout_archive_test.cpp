@@ -28,6 +28,9 @@ protected:
         mass.add("damaged.xbn", orvtool::LzCompress(damaged));
         mass.add("raw.xbn", first);  // not compressed: no valid header
         mass.add("empty.xbn", {});
+        std::vector<u8> cut = orvtool::LzHeader(4096);  // claims far more than it holds
+        cut.insert(cut.end(), 6, 0);
+        mass.add("cut.xbn", cut);
         tree_->put("MENU_LAYOUT.dat", mass.build());
         L().init();
     }
@@ -57,11 +60,17 @@ TEST_F(LayoutArchiveTest, EntriesLoadAndTheNewestWins)
 // Each refusal is one line naming the archive and the entry; the stop names them too.
 TEST_F(LayoutArchiveTest, DamagedEntriesAreRefusedAndAnEmptyOneIsFatal)
 {
+    // Each damage gives its reason.
     testing::internal::CaptureStderr();
     EXPECT_FALSE(L().loadDocument(2));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "MENU_LAYOUT.dat (damaged.xbn, entry 2): the layout document is damaged (" + std::string(xbnLastError()) +
-                  "); refused\n");
+              "MENU_LAYOUT.dat (damaged.xbn, entry 2): the layout document is damaged (records run past the end of the "
+              "file); refused\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(L().loadDocument(5));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MENU_LAYOUT.dat (cut.xbn, entry 5): the layout document is damaged (its compressed data are broken); "
+              "refused\n");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(L().loadDocument(3));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -256,9 +256,10 @@ TEST_F(BackupPartTest, StartUpMessagesShowTheirTextsWithoutTouchingTheBackup)
         EXPECT_EQ(runUntilPart(25), 2);
         EXPECT_EQ(backupPart().messageState(), 0u);
         EXPECT_TRUE(readImage().empty()) << "nothing was written";
-        // These texts stay until the program stops on them.
-        EXPECT_EXIT(runUntilPart(1, 40, 0x0001), testing::ExitedWithCode(1), "error message " + std::to_string(c.text));
-        // The program stops in the child; here the error screen never ends, so let go of its display.
+        // These texts stay for good: the button leads nowhere.
+        EXPECT_EQ(runUntilPart(1, 120, 0x0001), -1);
+        EXPECT_EQ(gmGetCurrentPartId(), 25);
+        // The error screen never ends here, so let go of its display.
         if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
         if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
     }
@@ -306,8 +307,9 @@ TEST_F(BackupPartTest, WriteFailureEndsInTheFormattingError)
         EXPECT_EQ(ErrMessagePart::instance().nextPart(), ErrMessagePart::kNoNextPart);
         EXPECT_EQ(backupPart().formatSequence(), nullptr);
         EXPECT_TRUE(CVram::instance().isTexSetUp()) << "the error screen sets up its own display";
-        EXPECT_EXIT(runUntilPart(1, 40, 0x0001), testing::ExitedWithCode(1), "error message " + std::to_string(c.text));
-        // The program stops in the child; here the error screen never ends, so let go of its display.
+        EXPECT_EQ(runUntilPart(1, 120, 0x0001), -1) << "the error screen stays";
+        EXPECT_EQ(gmGetCurrentPartId(), 25);
+        // The error screen never ends here, so let go of its display.
         if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
         if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
     }
@@ -337,7 +339,10 @@ TEST_F(BackupPartTest, FirstStartOnAFullDiskEndsInTheFormattingErrorAndLeavesNoF
         << printed;
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    EXPECT_EXIT(runUntilPart(1, 40), testing::ExitedWithCode(1), "error message 50834");
+    EXPECT_EQ(runUntilPart(1, 120, 0x0001), -1) << "the error screen stays";
+    EXPECT_EQ(gmGetCurrentPartId(), 25);
+    if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();
+    if (CVram::instance().isPlttSetUp()) CVram::instance().releasePlttVramMng();
 }
 
 // The reset chord held during a format waits until the writes are done (the backup is busy

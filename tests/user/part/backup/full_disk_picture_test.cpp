@@ -1,5 +1,5 @@
 // The first start on a full disk as the player sees it: the error screen's text stands on the
-// main screen, centred where the screen places it, in the last frame before the program stops.
+// main screen, centred where the screen places it, and is still there long after the fade-in.
 #include <algorithm>
 #include <cerrno>
 
@@ -39,6 +39,9 @@ Box Lit(const std::vector<u8>& picture)
     return box;
 }
 
+// Two seconds of the game's 60 frames.
+constexpr int kFramesAfterFadeIn = 120;
+
 int fullDisk(AtomicWriteStep step) { return step == AtomicWriteStep::kChunkWritten ? ENOSPC : 0; }
 
 class FullDiskPictureTest : public BackupPartTest {
@@ -61,8 +64,8 @@ protected:
         Emu2dFreeAllTextItems();
         BackupPartTest::TearDown();
     }
-    // Runs the first start on a full disk up to the last frame before the error screen has
-    // faded in (the next frame stops the program), and draws that frame.
+    // Runs the first start on a full disk until the error screen has faded in and two
+    // seconds more (the screen stays for good), and draws that frame.
     std::vector<u8> lastFrame()
     {
         OS_SetAtomicWriteFault(&fullDisk);
@@ -70,8 +73,10 @@ protected:
         EXPECT_GT(runUntilPart(25, 60), 0);
         EXPECT_EQ(ErrMessagePart::instance().textNumber(), 50834u);
         const dgs::BrightnessFade& fade = dgs::FadeRecord(0);
-        while (fade.active && fade.frameCounter + 1 < fade.frameCount) frame();
-        EXPECT_TRUE(fade.active);
+        for (int i = 0; i < 200 && !fade.isFadedIn(); ++i) frame();
+        EXPECT_TRUE(fade.isFadedIn());
+        for (int i = 0; i < kFramesAfterFadeIn; ++i) frame(i % 2 ? 0x0001 : 0);  // the button too
+        EXPECT_EQ(gmGetCurrentPartId(), 25) << "the error screen stays";
         GlTestContext& gl = GlTestContext::Shared();
         gl.BeginFrame();
         ErrMessagePart::instance().draw();

@@ -82,20 +82,37 @@ TEST(ErrMessagePartTest, PressingTheButtonRequestsTheNextPart)
     system.reset();
 }
 
-TEST(ErrMessagePartDeathTest, PermanentTextsStopOnceTheScreenHasFadedIn)
+// The three permanent texts stay: long after the fade-in, with the button pressed, the part
+// is still current and no next part is asked for; the console names the text once.
+TEST(ErrMessagePartTest, PermanentTextsStayOnTheScreenForGood)
 {
-    for (u32 text : {50825u, 50833u, 50834u}) {
-        EXPECT_EXIT(
-            {
-                ErrMessagePart& p = ErrMessagePart::instance();
-                p.receiveMessage(0, text, 3);
-                DGSFadeReset();
-                p.doInitialize();
-                p.update();  // still fading in: nothing yet
-                DGSFadeReset();
-                p.update();
-            },
-            testing::ExitedWithCode(1), "error message " + std::to_string(text));
+    sys::MorvoPartSystem& system = sys::MorvoPartSystem::instance();
+    for (const u32 text : {50825u, 50833u, 50834u, 50839u}) {
+        system.reset();
+        std::vector<std::string> log;
+        parttest::TestPart title(3, &log);
+        gmRegisterPart(3, &title);
+        gmRegisterPart(25, &ErrMessagePart::instance());
+        frame::OS_SetPresentedPadWord(0);
+        ds::CPad::instance().initialize();
+        gmSendPartMessage(25, 0, text, 3);
+        system.start(25);
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < 120; ++i) {
+            frame::OS_SetPresentedPadWord(i % 2 ? 0x0001 : 0);
+            system.update(23);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        const bool permanent = text != 50839u;
+        EXPECT_EQ(gmGetCurrentPartId(), permanent ? 25 : 3) << text;
+        EXPECT_EQ(log.empty(), permanent) << text;
+        const std::string line = "error message " + std::to_string(text) + " stays on the screen";
+        std::size_t count = 0;
+        for (std::size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) ++count;
+        EXPECT_EQ(count, permanent ? 1u : 0u) << text << ": " << out;
+        frame::OS_SetPresentedPadWord(0);
+        if (gmGetCurrentPartId() == 25) ErrMessagePart::instance().doUninitialize();
+        system.reset();
     }
 }
 

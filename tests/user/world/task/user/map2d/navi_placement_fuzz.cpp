@@ -48,13 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     if (size < 1) return 0;
     const MapKind& kind = kKinds[data[0] % 3];
+    // Everything but the placement is made once; each input only changes that entry.
+    static const std::vector<u8> cells = orvtool::WriteNaviCellTable(AllCells());
+    static const auto picture = orvtool::MakeNaviPicture(200, 40, 40);
+    static const auto smallFog = orvtool::MakeNaviPicture(20, 20, 90);
+    static const auto worldFog = orvtool::MakeNaviPicture(20, 90, 20);
     orvtool::NaviArchiveDesc archive;
     auto& map = archive.maps[kind.entry];
-    map.cells = orvtool::WriteNaviCellTable(AllCells());
+    map.cells = cells;
     map.placement.assign(data + 1, data + size);
-    map.picture = orvtool::MakeNaviPicture(200, 40, 40);
-    archive.smallFog = orvtool::MakeNaviPicture(20, 20, 90);
-    archive.worldFog = orvtool::MakeNaviPicture(20, 90, 20);
+    map.picture = picture;
+    archive.smallFog = smallFog;
+    archive.worldFog = worldFog;
     tree->put("NAVIMAP.dat", orvtool::WriteNaviArchive(archive));
 
     world::wtPool().setup();
