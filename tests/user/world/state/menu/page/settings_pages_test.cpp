@@ -176,8 +176,9 @@ TEST_F(ConfigTest, LeftAndRightWrapOverTheRowsValues)
 }
 
 // The arrows beside row 4's values (58 x 36 at x 144 and 394, 4 points below the row's top
-// at 58 + 4 x 44) step its value down and up when touched, wrapping over its six values.
-TEST_F(ConfigTest, TouchingRowFoursArrowsStepsItsValueAndWraps)
+// at 58 + 4 x 44) are pictures touch passes by: touching them leaves the value as it is, while
+// a touch on one of the row's value buttons (32 wide from x 202) stores that value.
+TEST_F(ConfigTest, RowFoursArrowsTakeNoTouchAndItsValueButtonsDo)
 {
     gpGetGameParameter()->setSetting(0, 0);  // row 4: the first of six
     open();
@@ -192,12 +193,11 @@ TEST_F(ConfigTest, TouchingRowFoursArrowsStepsItsValueAndWraps)
     struct Step {
         s16 x;
         u32 value;
-    } steps[] = {{144 + 29, 5}, {144 + 29, 4}, {394 + 29, 5}, {394 + 29, 0}, {394 + 29, 1}};
+    } steps[] = {{144 + 29, 0}, {394 + 29, 0}, {202 + 3 * 32 + 16, 3}, {144 + 1, 3}, {394 + 57, 3}};
     for (const Step& st : steps) {
         touch(st.x);
         EXPECT_EQ(config_.rowValue(4), st.value) << "x " << st.x;
     }
-    EXPECT_EQ(config_.focusedRow(), 4u);
     menutest::resetTouchInput();
 }
 

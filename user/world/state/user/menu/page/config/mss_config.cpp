@@ -23,8 +23,9 @@ constexpr u32 kValueCells[kConfigSettingRows][6] = {
     {50713, 50714, 50715, 50716, 50717, 50720},
 };
 constexpr u32 kFlagsTitle = 8, kFlagsFrame = 3, kFlagsRow = 0x1300, kFlagsButton = 0x300, kFlagsCurrent = 0x2800;
-// The arrows beside row 4's values take a touch: they step the value down and up.
-constexpr u32 kFlagsArrow = 0x200, kFlagsScroll = 2;
+// The arrows beside row 4's values are pictures that touch passes by: LEFT and RIGHT step the
+// value; a touch picks a value's own button.
+constexpr u32 kFlagsArrow = 0x1200, kFlagsScroll = 2;
 constexpr u32 kArrowDown = 6, kArrowUp = 7;
 constexpr u32 kTopicTitle = 50900;  // + 2t; the text is the next message
 constexpr s32 kTopicTop = 26, kTopicHeight = 40, kTopicListHeight = 256;
@@ -239,10 +240,8 @@ void MSSConfig::mssUpdate()
             menuPlaySE(kMenuSeArchive, kSeConfirm);
         } else if (id >= kConfigWidgetValue && id < kConfigWidgetValue + static_cast<s32>(16 * kConfigSettingRows)) {
             const u32 row = static_cast<u32>(id - kConfigWidgetValue) / 16;
-            u32 value = static_cast<u32>(id - kConfigWidgetValue) % 16;
+            const u32 value = static_cast<u32>(id - kConfigWidgetValue) % 16;
             const u32 values = row < kConfigSettingRows ? kConfigRowTable[row].values : 0;
-            if (row == kConfigArrowRow && (value == kArrowDown || value == kArrowUp))
-                value = (rowValue(row) + (value == kArrowUp ? 1 : values - 1)) % values;
             if (value < values) onValueButton(row, value);
         }
         if (m_phase == kRows) {
