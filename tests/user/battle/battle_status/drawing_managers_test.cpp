@@ -86,6 +86,11 @@ TEST_F(PanelTest, WaitingBar)
     EXPECT_EQ(percent(3, 2), 50);
     gauges.updateAtbPanel(4, 0, 1, 2048);
     EXPECT_EQ(percent(4, 2), 100) << "a wait limit under one unit has nothing left to wait";
+    // A limit of 0 never reaches the unit conversion (which halts on it): the bar is full.
+    panels[4].setBar(2, 30);
+    gauges.updateAtbPanel(4, 409600, 3 * kOne, 0);
+    EXPECT_EQ(on(4), (std::vector<u32>{0, 0, 1}));
+    EXPECT_EQ(percent(4, 2), 100) << "a limit of 0";
 }
 
 class GridTest : public ::testing::Test {
