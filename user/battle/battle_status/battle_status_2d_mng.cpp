@@ -365,7 +365,7 @@ void BattleStatus2DMng::showTargetInfo(BaseBattleCharacter* fighter)
         showCondition(kTargetRow, -1);
         if (!noTargetShown) {
             m_fonts.clearGrid(1, 1, 27, 2, false);
-            m_fonts.drawMessageAt(1, 1, kMsgNoTarget, 8, 1, false);
+            m_fonts.drawMessageAt(1, 1, kMsgNoTarget, kTargetNameFont, 1, false);
             noTargetShown = true;
         }
         lastTargetId = -1;
@@ -408,11 +408,11 @@ void BattleStatus2DMng::showTargetInfo(BaseBattleCharacter* fighter)
         if (fighter->isPartyMember()) {
             char16_t name[32] = {};
             if (m_services.roster && m_services.roster->playerName(fighter->getId(), name, 32)) {
-                m_fonts.drawStringAt(1, 1, name, 8, 1, false);
+                m_fonts.drawStringAt(1, 1, name, kTargetNameFont, 1, false);
             }
         } else if (m_services.roster) {
             const HudRoster::Fighter f = m_services.roster->byId(fighter->getId());
-            if (f.nameMessage >= 0) m_fonts.drawMessageAt(1, 1, static_cast<u32>(f.nameMessage), 8, 1, false);
+            if (f.nameMessage >= 0) m_fonts.drawMessageAt(1, 1, static_cast<u32>(f.nameMessage), kTargetNameFont, 1, false);
         }
         lastTargetId = fighter->getId();
         shownTargetKind = kind;

@@ -27,6 +27,8 @@ public:
     static constexpr s32 kHelpUnits = 64;
     // Messages.
     static constexpr u32 kMsgNoTarget = 125;
+    // The target's name and the no-target notice use the message set-up's 8-point font.
+    static constexpr u32 kTargetNameFont = 2;
     static constexpr u32 kMsgHpLine = 149;
     static constexpr u32 kMsgUnknownHp = 141;
     static constexpr u32 kMsgNone = 70644;

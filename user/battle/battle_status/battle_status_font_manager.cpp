@@ -56,9 +56,9 @@ s32 BattleStatusFontManager::rowY(s32 row)
 
 s32 BattleStatusFontManager::partyRowY(s32 row) { return 226 + 9 * kPartyRowStep[row < 0 || row > 5 ? 5 : row]; }
 
-void BattleStatusFontManager::clearRect(s32 x1, s32 y1, s32 x2, s32 y2, u32 origin)
+void BattleStatusFontManager::clearRect(s32 x1, s32 y1, s32 x2, s32 y2)
 {
-    m_text.clearArea(style(kNormal, origin), x1, y1, x2 - x1, y2 - y1);
+    m_text.clearArea(style(kNormal, kOriginCorner), x1, y1, x2 - x1, y2 - y1);
 }
 
 void BattleStatusFontManager::drawName(s32 row, const char16_t* name, u32 colour, bool draw)
@@ -88,7 +88,9 @@ void BattleStatusFontManager::drawCondition(s32 row, s32 conditionIndex)
 void BattleStatusFontManager::drawHp(s32 row, s32 current, s32 max, u32 colour, bool draw)
 {
     const s32 y = partyRowY(row);
-    m_text.clearArea(style(colour), kHpX, y, 107, kRowHeight);
+    // The HP place ends where the MP number begins, so that MP, drawn only when it changes,
+    // stays on screen when HP is redrawn.
+    m_text.clearArea(style(colour), kHpX, y, kMpX - kHpX, kRowHeight);
     if (!draw) return;
     char16_t buf[16];
     number(buf, current);
@@ -147,7 +149,8 @@ void BattleStatusFontManager::clearGrid(s32 left, s32 top, s32 right, s32 bottom
     const s32 origin = wideGrid ? kWideGridLeft : kGridLeft;
     const s32 x1 = origin + kColumnWidth * left;
     const s32 x2 = origin + kColumnWidth * (right + 1);
-    clearRect(x1, kRowY[top], x2, kRowY[bottom] + kRowHeight);
+    // A row's texts are centred on its y (origin 0x8A), so its 16 points lie half above it.
+    clearRect(x1, kRowY[top] - kRowHeight / 2, x2, kRowY[bottom] + kRowHeight / 2);
 }
 
 void BattleStatusFontManager::clearGridArea(bool wideGrid, s32 inset)
@@ -157,7 +160,7 @@ void BattleStatusFontManager::clearGridArea(bool wideGrid, s32 inset)
 
 void BattleStatusFontManager::clearPartyArea() { clearRect(kGridLeft, 218, kGridRight, kScreenH); }
 
-void BattleStatusFontManager::clearAll() { clearRect(0, 0, kScreenW, kScreenH, kOriginClearAll); }
+void BattleStatusFontManager::clearAll() { clearRect(0, 0, kScreenW, kScreenH); }
 
 void BattleStatusFontManager::drawResultLabels(bool extraLine)
 {

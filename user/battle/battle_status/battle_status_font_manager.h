@@ -18,7 +18,8 @@ public:
     static constexpr u32 kOriginLeft = 0x8A;
     static constexpr u32 kOriginRight = 0xA2;
     static constexpr u32 kOriginCentre = 0x92;
-    static constexpr u32 kOriginClearAll = 0x48;
+    // Rectangles given by their corners: no alignment, the point is the top left.
+    static constexpr u32 kOriginCorner = 0x48;
     static constexpr s32 kNameX = 160;
     static constexpr s32 kConditionX = 172;
     static constexpr s32 kHpX = 240;
@@ -45,8 +46,8 @@ public:
     void clearAll();
     void drawResultLabels(bool extraLine);
 
-    // Clears a rectangle given by its corners on canvas 1.
-    void clearRect(s32 x1, s32 y1, s32 x2, s32 y2, u32 origin = kOriginLeft);
+    // Clears the rectangle from (x1, y1) to (x2, y2) on canvas 1.
+    void clearRect(s32 x1, s32 y1, s32 x2, s32 y2);
     HudText& text() { return m_text; }
 
 private:

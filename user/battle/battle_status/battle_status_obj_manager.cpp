@@ -159,7 +159,8 @@ void BattleStatusObjManager::recompute(s32 k)
     BaseBattleCharacter* f = m_setFighter[k];
     u16 bits = 0;
     if (!f || !set.shown) {
-        set.noneDrawn = false;
+        // A set that shows nobody takes its "none" text away with its icons.
+        eraseNone(set);
     } else if (!f->isPartyMember() && f->isScanRefused()) {
         eraseNone(set);
     } else {

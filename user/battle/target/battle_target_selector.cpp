@@ -433,12 +433,7 @@ bool BattleTargetSelector::backOut()
 
 bool BattleTargetSelector::confirm()
 {
-    bool any = false;
-    for (s16 id : m_action->targets) {
-        BaseBattleCharacter* f = fighter(id);
-        if (f && valid(*f)) any = true;
-    }
-    if (!any) {
+    if (!m_cm || !BattleTargetRules::hasAnyValidTarget(*m_cm, *m_user, *m_action, m_records)) {
         m_hud.playSound(TargetChoiceHud::kSoundRefuse);
         return false;
     }

@@ -224,6 +224,16 @@ bool BattleTargetRules::isTargetAllowed(const BaseBattleCharacter& user, const B
     return true;
 }
 
+bool BattleTargetRules::hasAnyValidTarget(const FighterRoster& cm, const BaseBattleCharacter& user,
+                                          const BattleAction& action, const TargetRecords& records)
+{
+    for (s16 id : action.targets) {
+        const BaseBattleCharacter* f = id >= 0 ? presentAt(cm.findCharacter(id)) : nullptr;
+        if (f && isTargetAllowed(user, *f, records, false)) return true;
+    }
+    return false;
+}
+
 bool BattleTargetRules::fillDefaultTargets(const FighterRoster& cm, BaseBattleCharacter& user, BattleAction& action)
 {
     const TargetRecords records = recordsForAction(action, false);

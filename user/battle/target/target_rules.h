@@ -52,6 +52,10 @@ public:
     static bool isTargetAllowed(const BaseBattleCharacter& user, const BaseBattleCharacter& target,
                                 const TargetRecords& records, bool anySide);
 
+    // Whether some target id of the action names a present fighter passing isTargetAllowed.
+    static bool hasAnyValidTarget(const FighterRoster& cm, const BaseBattleCharacter& user, const BattleAction& action,
+                                  const TargetRecords& records);
+
     // The record's default targets by its manual type, and by its automatic type (item
     // commands, ability 71 set, normal).
     static bool fillDefaultTargets(const FighterRoster& cm, BaseBattleCharacter& user, BattleAction& action);

@@ -86,6 +86,11 @@ TEST_F(PanelTest, WaitingBar)
     EXPECT_EQ(percent(3, 2), 50);
     gauges.updateAtbPanel(4, 0, 1, 2048);
     EXPECT_EQ(percent(4, 2), 100) << "a wait limit under one unit has nothing left to wait";
+    // A limit of 0 never reaches the unit conversion (which halts on it): the bar is full.
+    panels[4].setBar(2, 30);
+    gauges.updateAtbPanel(4, 409600, 3 * kOne, 0);
+    EXPECT_EQ(on(4), (std::vector<u32>{0, 0, 1}));
+    EXPECT_EQ(percent(4, 2), 100) << "a limit of 0";
 }
 
 class GridTest : public ::testing::Test {
@@ -115,7 +120,7 @@ TEST_F(GridTest, IndexChecksHalt)
     EXPECT_DEATH(fonts.clearGrid(0, 0, 0, 11, false), "bottom is index over.");
     EXPECT_DEATH(fonts.clearGrid(-1, 0, 0, 0, false), "left is index over.");
     fonts.clearGrid(27, 10, 27, 10, false);
-    EXPECT_EQ(text.log, std::vector<std::string>{"clear 1 368,272 8x16"});
+    EXPECT_EQ(text.log, std::vector<std::string>{"clear 1 368,264 8x16"});
 }
 
 TEST_F(GridTest, RowTextsAndClears)
@@ -131,7 +136,7 @@ TEST_F(GridTest, RowTextsAndClears)
     fonts.clearPartyArea();
     fonts.drawResultLabels(true);
     const std::vector<std::string> expected = {
-        "clear 1 240,271 107x16",
+        "clear 1 240,271 72x16",
         "text 1234 at 260,271 font 0 colour 3",
         "text / at 264,271 font 0 colour 3",
         "text 5678 at 268,271 font 0 colour 3",
@@ -145,9 +150,9 @@ TEST_F(GridTest, RowTextsAndClears)
         "text Ann at 160,307 font 0 colour 1",
         "clear 1 172,289 65x8",
         "message 70303 at 172,289 font 0 colour 1",
-        "clear 1 168,272 104x16",
+        "clear 1 168,264 104x16",
         "message 70333 at 174,272 font 0 colour 1",
-        "clear 1 168,274 104x32",
+        "clear 1 168,266 104x32",
         "clear 1 16,240 368x64",
         "clear 1 152,218 232x102",
         "message 106 at 56,16 font 0 colour 1",

@@ -206,7 +206,7 @@ TEST_F(StatusValuesTest, PartyRowsComeBackInTheFrameTheTargetChoiceEnds)
     status->update();
     EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 1");
     EXPECT_EQ(linesWith("message 149 at 160,256").size(), 1u);
-    EXPECT_EQ(linesWith("message 8005 at 160,240 font 8").size(), 1u) << "the monster's name";
+    EXPECT_EQ(linesWith("message 8005 at 160,240 font 2").size(), 1u) << "the monster's name";
 
     selector.currentMode = 0;
     text.log.clear();
@@ -237,7 +237,7 @@ TEST_F(StatusValuesTest, TargetConditionCyclesOnceASecondAndNoTargetShowsTheNoti
     selector.action.targets[1] = 5;  // two targets: no single fighter
     text.log.clear();
     status->update();
-    EXPECT_EQ(linesWith("message 125 at 160,240 font 8").size(), 1u);
+    EXPECT_EQ(linesWith("message 125 at 160,240 font 2").size(), 1u);
     EXPECT_EQ(status->targetCondition.index, -1);
 }
 

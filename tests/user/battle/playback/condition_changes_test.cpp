@@ -220,5 +220,41 @@ TEST_F(ConditionChangesTest, InflictionEffectsPickTheFirstPendingPresentConditio
     EXPECT_FALSE(playback->findInflictionEffect(m, &picked));
 }
 
+// When the results show, each standing monster with a newly inflicted condition gets effect
+// package 680 with the number of its first such condition, placed on it; players, fallen
+// monsters and monsters without one get nothing, and a creation that fails shows nothing.
+TEST_F(ConditionChangesTest, InflictionEffectsGoOnStandingMonstersOnly)
+{
+    auto inflict = [](auto& f, s32 c) {
+        f.conditions.set(c);
+        f.actionConditions.set(c);
+    };
+    inflict(monster(0), 8);   // poison: 1
+    inflict(monster(1), 7);   // blindness, but fallen
+    monster(1).conditions.set(kDeath);
+    inflict(monster(3), 5);   // silence: 3
+    inflict(monster(4), 20);  // no effect of its own
+    inflict(player(1), 8);    // a player: none
+    backend.made.clear();
+    backend.positions.clear();
+    playback->showInflictionEffects();
+    std::vector<std::pair<s16, s16>> made;
+    for (const auto& [handle, effect] : backend.made) {
+        made.push_back(effect);
+        EXPECT_EQ(backend.positions.count(handle), 1u) << "placed on its monster: " << handle;
+    }
+    EXPECT_EQ(made, (std::vector<std::pair<s16, s16>>{{680, 1}, {680, 3}}));
+
+    for (auto& [handle, effect] : backend.made) backend.destroy(static_cast<u32>(handle));
+    backend.made.clear();
+    backend.positions.clear();
+    backend.failCreates = 1;
+    playback->showInflictionEffects();
+    made.clear();
+    for (const auto& [handle, effect] : backend.made) made.push_back(effect);
+    EXPECT_EQ(made, (std::vector<std::pair<s16, s16>>{{680, 3}})) << "the first creation failed: nothing for it";
+    EXPECT_EQ(backend.positions.size(), 1u);
+}
+
 }  // namespace
 }  // namespace playbacktest

@@ -71,6 +71,7 @@ constexpr u32 kOneMonster = 1;      // type 0, both sides may be reached one at 
 constexpr u32 kMonstersOnly = 2;    // type 0, monsters only
 constexpr u32 kAllMonsters = 3;     // type 5, narrowable
 constexpr u32 kHealOne = 7;         // type 3
+constexpr u32 kReviveAny = 63;      // type 3, the command that may reach the fallen
 
 class SelectorTest : public orvtest::ScratchDataTreeTest {
 protected:
@@ -82,7 +83,7 @@ protected:
             u16 flags;
             u8 type;
         };
-        const Spec specs[] = {{kOneMonster, 0x0026, 0}, {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5}, {kHealOne, 0x0070, 3}};
+        const Spec specs[] = {{kOneMonster, 0x0026, 0}, {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5}, {kHealOne, 0x0070, 3}, {kReviveAny, 0x0070, 3}};
         std::vector<orvtool::AbilityDesc> descs;
         for (const Spec& s : specs) {
             orvtool::AbilityDesc d;
@@ -221,6 +222,39 @@ TEST_F(SelectorTest, SettlingKeepsTheFirstTargetAndIsRememberedForAPair)
     EXPECT_EQ(targets(), (std::vector<s32>{5, 6, 7}));
     ASSERT_TRUE(begin(kAllMonsters, false));
     EXPECT_EQ(selector.mode, 3) << "an all choice comes back as all";
+}
+
+// Confirming needs a target the action is allowed to reach, not only a valid one: an
+// ordinary heal on a fallen member (condition 9) is refused with the refusal sound and the
+// choice goes on; command 63 on the same member settles.
+TEST_F(SelectorTest, ConfirmingAFallenMemberNeedsAnActionAllowedToReachIt)
+{
+    party[2].conditions.set(btl::cond::kDeath);
+    ASSERT_TRUE(begin(kHealOne));
+    hud.pick = 2;
+    EXPECT_FALSE(frame());
+    ASSERT_EQ(targets(), std::vector<s32>{2}) << "the fallen member is listed and may be pointed at";
+    hud.pick = 2;
+    EXPECT_FALSE(frame()) << "its confirmation is refused";
+    EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundRefuse);
+    EXPECT_EQ(targets(), std::vector<s32>{2}) << "a refusal never changes the selection";
+    EXPECT_EQ(hud.removals, 0);
+    hud.pick = 1;
+    EXPECT_FALSE(frame());
+    hud.pick = 1;
+    EXPECT_TRUE(frame()) << "a living member confirms";
+    EXPECT_EQ(selector.settled, 1);
+    EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundConfirm);
+    selector.end();
+
+    ASSERT_TRUE(begin(kReviveAny));
+    hud.pick = 2;
+    EXPECT_FALSE(frame());
+    hud.pick = 2;
+    EXPECT_TRUE(frame()) << "command 63 may reach the fallen";
+    EXPECT_EQ(selector.settled, 1);
+    EXPECT_EQ(targets(), std::vector<s32>{2});
+    EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundConfirm);
 }
 
 TEST_F(SelectorTest, LosingEveryTargetBacksOutAndSettlingWithoutOneHalts)

@@ -134,6 +134,7 @@ TEST_F(ManagerTest, CommitMovesOnToTheNextAndIdlesWhenTheQueueRunsDry)
     manager.update();
     EXPECT_TRUE(manager.queue().empty());
     EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+    ASSERT_FALSE(hud.calls.empty());
     EXPECT_EQ(hud.calls.back(), "clearRows all");
 }
 
@@ -290,11 +291,37 @@ TEST_F(ManagerTest, RemovingTheChooserStartsTheNext)
     makeReady(1);
     manager.update();
     player(0).getAction(0)->command = 1;
+    chooser.begun.clear();
     EXPECT_TRUE(manager.removePlayer(&player(0)));
+    ASSERT_FALSE(status.calls.empty());
     EXPECT_EQ(status.calls.back(), "inactive 0");
     EXPECT_EQ(player(0).getAction(0)->command, 0u);
     EXPECT_EQ(queueIds(), (std::vector<s32>{1}));
+    // The removed chooser, still able to choose, leaves the queue before the next start: it is
+    // not begun again, and the selection runs for the player at the queue's head.
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{1}));
     EXPECT_EQ(chooser.currentPlayer(), &player(1));
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kChoosing);
+}
+
+// A chooser the battle takes out when it can no longer act (it fell): the next waiting player
+// starts; with nobody waiting the manager goes idle.
+TEST_F(ManagerTest, RemovingAFallenChooser)
+{
+    makeReady(2);
+    makeReady(3);
+    manager.update();
+    BattlePlayer* first = chooser.currentPlayer();
+    ASSERT_NE(first, nullptr);
+    BattlePlayer* second = first == &player(2) ? &player(3) : &player(2);
+    battle.dead.insert(first);
+    EXPECT_TRUE(manager.removePlayer(first));
+    EXPECT_EQ(queueIds(), (std::vector<s32>{second->getId()}));
+    EXPECT_EQ(chooser.currentPlayer(), second);
+    battle.dead.insert(second);
+    EXPECT_TRUE(manager.removePlayer(second));
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
 }
 
 TEST_F(ManagerTest, ASummonCastClosesTheSelection)

@@ -1,0 +1,309 @@
+// Where the status display's clears and texts land in the real text layer: marker glyphs are
+// planted with their centres just inside and just outside each rectangle (the layer removes a
+// glyph whose centre lies in a cleared area), and the rectangles expected come from the
+// display's own numbers: the party area from (152, 218) to (384, 320), the grid area from
+// (grid left, 224 + inset) to (384, 320 - inset), grid rows 16 high centred on their y (their
+// texts are drawn with origin 0x8A), the HP place from x 240 up to the MP number at x 312.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/user/battle/hud/core/hud_fixture.h"
+#include "tests/user/battle/target/target_doubles.h"
+#include "tools/msd/msd_writer.h"
+#include "user/battle/battle_status/battle_2d_status_hud.h"
+#include "user/battle/battle_status/battle_status_2d_mng.h"
+#include "user/battle/battle_status/battle_status_font_manager.h"
+#include "user/rules/battle/action/battle_action.h"
+
+namespace {
+
+using namespace btl;
+
+using Point = std::pair<int, int>;
+
+// The centres of the glyphs on canvas 1's screen.
+std::set<Point> Centres()
+{
+    std::set<Point> out;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine != 1) continue;
+        out.insert({it->x + static_cast<int>(it->width) / 2, it->y + it->height / 2});
+    }
+    return out;
+}
+
+// The texts on canvas 1 whose glyph centres lie on line y (within 2 points), shadows left
+// out, from left to right.
+std::string TextNear(int y)
+{
+    std::vector<std::pair<int, std::string>> glyphs;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine != 1 || it->colour == Emu2dTextColour(kHudTextShadowColour)) continue;
+        const int cy = it->y + it->height / 2;
+        if (cy >= y - 2 && cy <= y + 2) glyphs.push_back({it->x, it->text});
+    }
+    std::stable_sort(glyphs.begin(), glyphs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string s;
+    for (const auto& g : glyphs) s += g.second;
+    return s;
+}
+
+class StatusTextPlacementTest : public hudtest::HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        // One glyph's size in font 0, to plant markers by their centres.
+        plant(0, 0);
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+            glyphW = static_cast<int>(it->width);
+            glyphH = it->height;
+        }
+        Emu2dFreeAllTextItems();
+        ASSERT_GT(glyphW, 0);
+    }
+    void TearDown() override
+    {
+        BattleStatus2DMng::destroy();
+        HudTest::TearDown();
+    }
+
+    // A one-glyph marker on canvas 1 (no shadow) whose centre is (cx, cy).
+    void plant(int cx, int cy)
+    {
+        DGSTextContext saved;
+        DGSGetTextContext(&saved);
+        DGSTextContext ctx = DGSCurrentTextContext();
+        ctx.canvas = msgSetup().canvases[1];
+        ctx.font = msgSetup().fonts[0];
+        ctx.colour = 1;
+        ctx.origin = 0;
+        DGSSetTextContext(&ctx);
+        DGSTextDrawString(cx - glyphW / 2, cy - glyphH / 2, u"x");
+        DGSSetTextContext(saved.canvas != nullptr && saved.font != nullptr ? &saved : nullptr);
+    }
+
+    // Plants markers 1 point inside and 1 point outside each edge of the rectangle from
+    // (x1, y1) to (x2, y2) (x2 and y2 excluded), runs the clear, and reports the markers
+    // whose fate differs from the rectangle's.
+    template <class Clear>
+    std::vector<std::string> wrongFates(int x1, int y1, int x2, int y2, Clear clear)
+    {
+        Emu2dFreeAllTextItems();
+        const int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+        struct Marker {
+            Point at;
+            bool cleared;
+        };
+        std::vector<Marker> markers = {
+            {{x1, my}, true},      {{x1 - 1, my}, false}, {{x2 - 1, my}, true}, {{x2, my}, false},
+            {{mx, y1}, true},      {{mx, y1 - 1}, false}, {{mx, y2 - 1}, true}, {{mx, y2}, false},
+        };
+        std::vector<Marker> planted;
+        for (const Marker& m : markers) {
+            // The layer keeps nothing off its canvas.
+            if (m.at.first < 0 || m.at.second < 0 || m.at.first >= 480 || m.at.second >= 320) continue;
+            plant(m.at.first, m.at.second);
+            planted.push_back(m);
+        }
+        clear();
+        const std::set<Point> left = Centres();
+        std::vector<std::string> wrong;
+        for (const Marker& m : planted) {
+            const bool gone = left.count(m.at) == 0;
+            if (gone != m.cleared) {
+                wrong.push_back(std::to_string(m.at.first) + "," + std::to_string(m.at.second) +
+                                (m.cleared ? " kept" : " cleared"));
+            }
+        }
+        return wrong;
+    }
+
+    int glyphW = 0, glyphH = 0;
+    BattleStatusFontManager fonts{hudMessageText()};
+};
+
+TEST_F(StatusTextPlacementTest, AreaClearsCoverTheirRectangles)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(wrongFates(152, 218, 384, 320, [&] { fonts.clearPartyArea(); }), V{}) << "party area";
+    EXPECT_EQ(wrongFates(152, 224, 384, 320, [&] { fonts.clearGridArea(false, 0); }), V{}) << "grid area";
+    EXPECT_EQ(wrongFates(16, 240, 384, 304, [&] { fonts.clearGridArea(true, 16); }), V{}) << "wide, inset 16";
+    EXPECT_EQ(wrongFates(0, 0, 480, 320, [&] { fonts.clearAll(); }), V{}) << "everything";
+    EXPECT_EQ(wrongFates(40, 60, 200, 180, [&] { fonts.clearRect(40, 60, 200, 180); }), V{}) << "by corners";
+}
+
+TEST_F(StatusTextPlacementTest, GridClearsCoverTheirRowsTexts)
+{
+    using V = std::vector<std::string>;
+    // Columns 1-27, rows 1 (y 240) and 2 (y 256): from (160, 232) to (376, 264).
+    EXPECT_EQ(wrongFates(160, 232, 376, 264, [&] { fonts.clearGrid(1, 1, 27, 2, false); }), V{});
+    // The target's condition line: columns 2-14 of row 10 (y 272): (168, 264) to (272, 280).
+    EXPECT_EQ(wrongFates(168, 264, 272, 280, [&] { fonts.clearGrid(2, 10, 14, 10, false); }), V{});
+    // Wide grid, row 5 (y 274) to row 6 (y 290): (16, 266) to (240, 298).
+    EXPECT_EQ(wrongFates(16, 266, 240, 298, [&] { fonts.clearGrid(0, 5, 27, 6, true); }), V{});
+
+    // A text drawn on a grid row goes with that row's clear.
+    Emu2dFreeAllTextItems();
+    fonts.drawStringAt(1, 1, u"Name", 0, 1, false);
+    fonts.drawStringAt(1, 2, u"HP", 0, 1, false);
+    fonts.drawStringAt(1, 3, u"Kept", 0, 1, false);
+    fonts.clearGrid(1, 1, 27, 2, false);
+    EXPECT_EQ(TextNear(240) + TextNear(256), "");
+    EXPECT_EQ(TextNear(288), "Kept");
+}
+
+// The row clears are centred on the row's y like the texts they clear.
+TEST_F(StatusTextPlacementTest, RowPlacesOfNamesHpAndMp)
+{
+    using V = std::vector<std::string>;
+    const int y = 271;  // party row 2
+    EXPECT_EQ(wrongFates(160, y - 8, 208, y + 8, [&] { fonts.drawName(2, u"", 1, false); }), V{}) << "name";
+    EXPECT_EQ(wrongFates(240, y - 8, 312, y + 8, [&] { fonts.drawHp(2, 0, 0, 1, false); }), V{}) << "HP";
+    EXPECT_EQ(wrongFates(312, y - 8, 344, y + 8, [&] { fonts.drawMp(2, 0, 1, false, false, 0); }), V{}) << "MP";
+    EXPECT_EQ(wrongFates(172, y - 4, 237, y + 4, [&] { fonts.drawCondition(2, -1); }), V{}) << "condition";
+    // The wide MP line: 80 x 16 at (324, 236).
+    EXPECT_EQ(wrongFates(324, 228, 404, 244, [&] { fonts.drawMp(0, 0, 1, false, true, 0); }), V{}) << "wide MP";
+
+    // HP redrawn after a hit leaves the MP number standing.
+    Emu2dFreeAllTextItems();
+    fonts.drawHp(2, 1234, 5678, 1, true);
+    fonts.drawMp(2, 99, 1, true, false, 0);
+    fonts.drawHp(2, 1000, 5678, 1, true);
+    EXPECT_EQ(TextNear(y), "1000/567899");
+}
+
+// A battle's lower screen through the display: party rows, a target choice on a monster
+// without elements (the two element lines show "None"), a hit on the member, back to the
+// party rows. No text of the target view stays, and the member's HP and MP are both shown.
+TEST_F(StatusTextPlacementTest, TargetViewLeavesNoTextOverThePartyRows)
+{
+    struct Selector : StatusSelector {
+        s32 mode() const override { return current; }
+        s32 chosenAbility() const override { return 1; }
+        s32 cursorAbility() const override { return 1; }
+        BaseBattleCharacter* actor() const override { return nullptr; }
+        const BattleAction* currentAction() const override { return &action; }
+        s32 pendingSpellMpCost() const override { return 0; }
+        s32 targetMode() const override { return 2; }
+        s32 current = 0;
+        BattleAction action;
+    };
+    const std::vector<u8> texts = msdtool::WriteMsd({{70644, {u"None"}}, {149, {u"HP"}}});
+    DGSMsdLoadFromMemory(texts.data(), static_cast<u32>(texts.size()), "status.msd");
+    makeHud();
+    targettest::Fighter member{0, 0};
+    targettest::Fighter monster{5, 1};
+    member.hp = {80, 120};
+    member.mp = &member.mpValue;
+    member.mpValue = {14, 30};
+    monster.hp = {40, 40};
+    targettest::Roster fighters;
+    fighters.party[0] = &member;
+    fighters.monsters[0] = &monster;
+    roster.names = {{0, "Ann"}};
+    Battle2DStatusHud statusHud;
+    Selector selector;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 5;
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    BattleStatus2DMng::create(s);
+    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
+    status.initialize();
+    status.setSelector(&selector);
+    status.start();
+    status.update();
+    EXPECT_EQ(TextNear(235), "Ann80/12014");
+
+    selector.current = StatusSelector::kModeTarget;
+    status.update();
+    ASSERT_EQ(TextNear(288), "None") << "weak elements line";
+    ASSERT_EQ(TextNear(304), "None") << "absorbed elements line";
+
+    selector.current = 0;
+    member.hp.current = 50;
+    status.notifyHpChanged(0);
+    status.update();
+    std::string stale;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine == 1 && it->y + it->height / 2 > 245) stale += it->text;
+    }
+    EXPECT_EQ(stale, "") << "below party row 0 nothing is left";
+    EXPECT_EQ(TextNear(235), "Ann50/12014") << "HP redrawn, MP still shown";
+}
+
+// The target view names its target on grid row 1 (y 240) from column 1 (x 160) in the
+// 8-point font, with the HP line on row 2 (y 256); without a single target, the notice
+// (message 125) stands there instead.
+TEST_F(StatusTextPlacementTest, TargetViewNamesItsTarget)
+{
+    struct Selector : StatusSelector {
+        s32 mode() const override { return kModeTarget; }
+        s32 chosenAbility() const override { return 1; }
+        s32 cursorAbility() const override { return 1; }
+        BaseBattleCharacter* actor() const override { return nullptr; }
+        const BattleAction* currentAction() const override { return &action; }
+        s32 pendingSpellMpCost() const override { return 0; }
+        s32 targetMode() const override { return 2; }
+        BattleAction action;
+    };
+    const std::vector<u8> texts =
+        msdtool::WriteMsd({{8005, {u"Slime"}}, {125, {u"Nobody"}}, {149, {u"HP"}}, {70644, {u"None"}}});
+    DGSMsdLoadFromMemory(texts.data(), static_cast<u32>(texts.size()), "status.msd");
+    makeHud();
+    targettest::Fighter member{0, 0};
+    targettest::Fighter monster{5, 1};
+    targettest::Roster fighters;
+    fighters.party[0] = &member;
+    fighters.monsters[0] = &monster;
+    roster.monsters[0] = hudtest::FakeRoster::Monster(5, 8005);
+    Battle2DStatusHud statusHud;
+    Selector selector;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 5;
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    BattleStatus2DMng::create(s);
+    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
+    status.initialize();
+    status.setSelector(&selector);
+    status.start();
+    status.update();
+
+    int nameX = 480, nameSize = 0;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine != 1 || it->colour == Emu2dTextColour(kHudTextShadowColour)) continue;
+        const int cy = it->y + it->height / 2;
+        if (cy < 238 || cy > 242) continue;
+        nameX = std::min(nameX, static_cast<int>(it->x));
+        nameSize = it->height;
+    }
+    EXPECT_EQ(TextNear(240), "Slime");
+    EXPECT_EQ(nameX, 160);
+    EXPECT_EQ(nameSize, static_cast<int>(msgSetup().fonts[2]->font.size)) << "the 8-point font";
+    EXPECT_EQ(TextNear(256), "HP");
+    EXPECT_EQ(TextNear(288), "None") << "no weak elements";
+
+    selector.action.targets[0] = -1;
+    selector.action.targets[1] = 5;
+    selector.action.targets[2] = 0;
+    status.update();
+    EXPECT_EQ(TextNear(240), "Nobody") << "two targets: the notice";
+    EXPECT_EQ(TextNear(256), "");
+    EXPECT_EQ(TextNear(288) + TextNear(304), "") << "the element sets show nobody, and no \"None\"";
+}
+
+}  // namespace
