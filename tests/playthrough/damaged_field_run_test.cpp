@@ -365,7 +365,7 @@ void playFromLobby(const LobbyCase& c)
     setenv("TMPDIR", folder.c_str(), 1);
     const fs::path root = folder / "data";
     std::string why;
-    if (!orvtool::MakeSampleTree(root.string(), &why)) {
+    if (!orvtest::UseSampleTree(root.string(), &why)) {
         std::fprintf(stderr, "test: the sample tree could not be written: %s\n", why.c_str());
         quit(3);
     }
