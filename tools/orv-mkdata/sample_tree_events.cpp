@@ -128,7 +128,7 @@ void AddEventsSample(SampleTree& tree)
     std::filesystem::create_directories(files);
     if (!WriteEventSampleData(files)) tree.fail("cannot write " + files);
     tree.addMessages("morvo_common.msd",
-                     {{kSampleTalkerMessage, {u"Mind my steps, I like to pace.", u"Here, some gifts for your road."}}});
+                     {{kSampleTalkerMessage, {u"Mind my steps, I like to pace."}}});
 }
 
 }  // namespace orvtool

@@ -59,7 +59,9 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         std::string program = orvtest::RunPath("ORVANE_PATH");
-        char* argv[] = {program.data(), nullptr};
+        // The traces this test reads stay on the console (without --trace they go to the log).
+        char trace[] = "--trace";
+        char* argv[] = {program.data(), trace, nullptr};
         pid_t pid = 0;
         const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expected.replace(offset, length, reinterpret_cast<const char*>(buf.data()), length);
         check(g_dir->read("SAVE.BIN") == expected, "image after the write");
     }
-    // A file of another size is kept whole as a copy before it is replaced.
+    // A file of another size, an empty one too, is kept whole as a copy before it is replaced.
     int copies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(g_dir->path())) {
         if (entry.path().filename().string().rfind("SAVE.BIN.bad-", 0) != 0) continue;
@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(g_dir->read(entry.path().filename().string()) == contents, "kept copy");
         std::filesystem::remove(entry.path());
     }
-    check(copies == (fits && fileSize != kBackupImageSize && fileSize != 0 ? 1 : 0), "number of copies");
+    check(copies == (fits && fileSize != kBackupImageSize ? 1 : 0), "number of copies");
     return 0;
 }

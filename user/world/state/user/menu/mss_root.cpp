@@ -61,14 +61,6 @@ object::CharacterObject* playerCharacter(WorldStateContext* context)
 }
 }  // namespace
 
-u32 MSSRoot::firstMemberOrder()
-{
-    // The cursor starts on someone: a party may leave its first places empty.
-    for (u32 order = 0; order < kPartyOrders; ++order)
-        if (mssPresentMember(order)) return order;
-    return 0;
-}
-
 u32 MSSRoot::rowOf(u32 subMenu)
 {
     for (u32 row = 0; row < kRootCommandCount; ++row)
@@ -240,7 +232,7 @@ void MSSRoot::build()
     if (m_target == kSubMenuMagic || m_target == kSubMenuEquipment || m_target == kSubMenuStatus || m_target == kSubMenuAbility) {
         w.setCursor(kRootWidgetMarker, static_cast<u32>(kRootWidgetCommandRow + static_cast<s32>(row)), 0, kFlagsMarker);
         buildMemberRows(m_target);
-        const u32 order = m_selectedOrder < kPartyOrders && mssPresentMember(m_selectedOrder) ? m_selectedOrder : firstMemberOrder();
+        const u32 order = m_selectedOrder < kPartyOrders ? m_selectedOrder : 0;
         w.setCursor(kRootWidgetCursor, static_cast<u32>(kRootWidgetMemberRow + static_cast<s32>(order)), 0, 0);
         m_mode = kChoosingMember;
     } else {
@@ -383,7 +375,7 @@ void MSSRoot::inputCommand(s32 id)
             m_selectedCommand = subMenu;
             w.setCursor(kRootWidgetMarker, static_cast<u32>(id), 0, kFlagsMarker);
             buildMemberRows(subMenu);
-            w.setCursor(kRootWidgetCursor, static_cast<u32>(kRootWidgetMemberRow + static_cast<s32>(firstMemberOrder())), 0, 0);
+            w.setCursor(kRootWidgetCursor, static_cast<u32>(kRootWidgetMemberRow), 0, 0);
             m_mode = kChoosingMember;
             return;
         }

@@ -48,8 +48,6 @@ public:
     void onConfirmed(s32 id);
     // The row of a sub-menu id (0 when none).
     static u32 rowOf(u32 subMenu);
-    // The first party order that holds a member (0 when none does).
-    static u32 firstMemberOrder();
     // The page a sub-menu id opens.
     static s32 pageIdOf(u32 subMenu);
     // Is the row's sub-menu prohibited by the "menu" node?
