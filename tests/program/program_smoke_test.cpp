@@ -62,7 +62,9 @@ TEST(ProgramSmokeTest, StartsRunsAndQuitsCleanly)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string program = orvtest::RunPath("ORVANE_PATH");
-    char* argv[] = {program.data(), nullptr};
+    // The start-up traces this test reads stay on the console (without --trace they go to the log).
+    char trace[] = "--trace";
+    char* argv[] = {program.data(), trace, nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
