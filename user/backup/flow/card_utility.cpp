@@ -35,11 +35,11 @@ void reportDamagedSlot(u8 slot)
     if (!path || !*path) return;
     const std::string copy = OS_KeepUserFileCopy(path);
     if (copy.empty()) {
-        std::printf("SAVE.BIN save slot %u is damaged (%s); no copy could be kept: %s\n", static_cast<unsigned>(slot), path,
+        std::fprintf(stderr, "SAVE.BIN save slot %u is damaged (%s); no copy could be kept: %s\n", static_cast<unsigned>(slot), path,
                     std::strerror(errno));
         return;
     }
-    std::printf("SAVE.BIN save slot %u is damaged (%s): the file is kept as %s\n", static_cast<unsigned>(slot), path,
+    std::fprintf(stderr, "SAVE.BIN save slot %u is damaged (%s): the file is kept as %s\n", static_cast<unsigned>(slot), path,
                 copy.c_str());
 }
 

@@ -51,7 +51,7 @@ ArchiveState archiveState(const char* path)
 void refuse(char* pageLine, const char* pageText, const char* archive, const char* entry, const char* why)
 {
     std::snprintf(pageLine, kJumpRefusalBytes, "! %s", pageText);
-    std::printf("%s (%s): %s; the jump is refused.\n", archive, entry, why);
+    std::fprintf(stderr, "%s (%s): %s; the jump is refused.\n", archive, entry, why);
 }
 
 void sendWorld(u32 message, uintptr_t p1, uintptr_t p2 = 0) { gmSendPartMessage(kJumpWorldPartId, message, p1, p2); }

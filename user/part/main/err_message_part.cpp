@@ -84,7 +84,7 @@ void ErrMessagePart::update()
     if (isPermanentText(m_text)) {
         // The screen stays up for good: the player ends the game by closing its window.
         if (!m_toldConsole && dgs::FadeRecord(0).isFadedIn()) {
-            std::printf("error message %u stays on the screen; close the window to end the game.\n", m_text);
+            std::fprintf(stderr, "error message %u stays on the screen; close the window to end the game.\n", m_text);
             m_toldConsole = true;
         }
         return;

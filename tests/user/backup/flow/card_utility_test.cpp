@@ -74,10 +74,10 @@ TEST_F(CardUtilityTest, DamagedSlotIsNamedOnceAndTheFileKept)
         return names;
     };
     before = copies();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     bool damaged = false;
     EXPECT_EQ(cuScanSaveSlots(&damaged), 1);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(cuGetSlotStatus(0), SLOT_INVALID_HEADER);
     EXPECT_EQ(cuGetSlotStatus(2), SLOT_INVALID_HEADER) << "a slot of zeros fails too, but is not damage";
     EXPECT_TRUE(damaged);
@@ -86,9 +86,9 @@ TEST_F(CardUtilityTest, DamagedSlotIsNamedOnceAndTheFileKept)
     EXPECT_EQ(savetool::ReadFile(kept[0]), image);
     EXPECT_EQ(printed, "SAVE.BIN save slot 0 is damaged (" + path + "): the file is kept as " + kept[0] + "\n");
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(cuScanSaveSlots(), 1);
-    printed = testing::internal::GetCapturedStdout();
+    printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed, "");
     EXPECT_EQ(copies().size(), 1u);
 

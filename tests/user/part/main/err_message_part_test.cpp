@@ -97,12 +97,12 @@ TEST(ErrMessagePartTest, PermanentTextsStayOnTheScreenForGood)
         ds::CPad::instance().initialize();
         gmSendPartMessage(25, 0, text, 3);
         system.start(25);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         for (int i = 0; i < 120; ++i) {
             frame::OS_SetPresentedPadWord(i % 2 ? 0x0001 : 0);
             system.update(23);
         }
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testing::internal::GetCapturedStderr();
         const bool permanent = text != 50839u;
         EXPECT_EQ(gmGetCurrentPartId(), permanent ? 25 : 3) << text;
         EXPECT_EQ(log.empty(), permanent) << text;
