@@ -52,11 +52,14 @@ function(orv_target_settings target)
   endif()
   # The sanitizer builds are optimised lightly (-O1, as the sanitizers advise): their tests run
   # in well under half the time of -O0, every check stays and stack traces stay readable.
+  # They keep line tables only as debug information: a report's stack names every function,
+  # file and line (inlined calls too), while objects and programs are a fraction of the size, so
+  # the several hundred test programs link in far less time and disk.
   if(ORV_SANITIZE)
-    target_compile_options(${target} PUBLIC -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_compile_options(${target} PUBLIC -O1 -gline-tables-only -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   elseif(ORV_TSAN)
-    target_compile_options(${target} PUBLIC -O1 -fsanitize=thread -fno-omit-frame-pointer)
+    target_compile_options(${target} PUBLIC -O1 -gline-tables-only -fsanitize=thread -fno-omit-frame-pointer)
   endif()
   if(ORV_FUZZ)
     # Coverage feedback for the library code the fuzz targets reach.
