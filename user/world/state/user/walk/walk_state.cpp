@@ -169,6 +169,10 @@ void WSMove::wsInitialize(WorldStateContext* ctx)
     // that disables it (a bare test tree) walks without one.
     naviMap_ = map2d::findNaviMapTask();
     if (ctx->naviMapEnabled && !naviMap_) ORV_PANIC(kSrc, "Failed assertion naviMap_");
+    // The map shows over the field only while the panel has it open. The menu (on opening), the
+    // map view (on leaving) and the shop put it on the lower screen for themselves and leave it
+    // there: walking again, the map follows the panel.
+    if (menu::LowerScreenPanel* pn = panel(); pn && naviMap_ && !pn->isMapShown()) naviMap_->hideOnLowerScreen();
     WTAttrSE::resumeAll();
     WTAttrEffect::resumeAll();
     settlePendingReward(ctx);
