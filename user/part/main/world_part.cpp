@@ -216,6 +216,8 @@ namespace {
 constexpr s32 kMenuButton = 23, kMapButton = 24;
 constexpr s32 kButtonY = 236, kButtonWidth = 104, kButtonHeight = 40;
 constexpr s32 kMapButtonX = 8, kMenuButtonX = 368;
+// Their labels: "Map" and "Menu" in the common messages.
+constexpr s32 kMapLabel = 1000140, kMenuLabel = 1000141;
 
 void placeFieldButtons(world::WorldStateScheduler& scheduler, world::WSCEvent& event)
 {
@@ -227,8 +229,9 @@ void placeFieldButtons(world::WorldStateScheduler& scheduler, world::WSCEvent& e
     const bool wanted = moving && !(panel && panel->isMapShown());
     const bool placed = widgets.findWidget(kMenuButton) != nullptr;
     if (wanted && !placed) {
-        widgets.createWidget(kMapButton, kMapButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, 0, kTwButton);
-        widgets.createWidget(kMenuButton, kMenuButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, 0, kTwButton);
+        widgets.createWidget(kMapButton, kMapButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, kMapLabel, kTwButton);
+        widgets.createWidget(kMenuButton, kMenuButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, kMenuLabel,
+                             kTwButton);
     } else if (!wanted && placed) {
         widgets.deleteWidget(kMapButton, 1);
         widgets.deleteWidget(kMenuButton, 1);
