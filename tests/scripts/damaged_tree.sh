@@ -6,7 +6,8 @@
 #   damaged_tree.sh ORVANE ORV_MKDATA CASE [SECONDS]
 #
 # Cases: ini_fifo, ini_folder, ini_link_out, save_fifo, save_folder, save_link_out, movie_fifo,
-# movie_folder, movie_link_out, item_table_cut, symbol_sheet_cut, music_empty, first_start_full_disk.
+# movie_folder, movie_link_out, item_table_cut, symbol_sheet_cut, music_empty, first_start_full_disk,
+# save_slot_damaged.
 # Needs xvfb-run; SDL's dummy
 # audio and Mesa's software GL are used. SECONDS (default 120) is generous for a loaded
 # machine; on an idle one each case ends within a few seconds of the window opening.
@@ -33,6 +34,7 @@ echo 12345 > "$user/store/user.id"  # the save then lives in $user/12345/SAVE.BI
 ends=no  # yes: the program must stop by itself after the line
 hold=0   # seconds the program must still run after the line (a screen that stays)
 fsize_kib=  # a file-size limit for the program: its writes beyond it fail as on a full disk
+first_start=no  # yes: a run up to the title formats the save first
 case $case_name in
   ini_fifo) mkfifo "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
   ini_folder) mkdir "$user/ORV.ini"; expect='ORV\.ini not read: .*ORV\.ini: not a regular file' ;;
@@ -62,6 +64,12 @@ case $case_name in
     expect='sound file of BGM[0-9]+ is empty, not played' ;;
   # The first start formats a save it cannot write: the error screen stays until the window closes.
   first_start_full_disk) fsize_kib=16; expect='error message 50834 stays on the screen'; hold=3 ;;
+  # A save file whose first slot fails its header check (written once: its bytes are not all
+  # zeros): the console names the slot and the file, the file is kept beside it as it was, and
+  # the game goes on. The save is the one the first start formats, with slot 0's header damaged.
+  save_slot_damaged) save=$user/12345/SAVE.BIN; first_start=yes
+    expect='SAVE\.BIN save slot 0 is damaged \(/.*/12345/SAVE\.BIN\): the file is kept as /.*/12345/SAVE\.BIN\.bad-[^/]*$'
+    hold=3 ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 
@@ -69,6 +77,22 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_
 export MESA_SHADER_CACHE_DISABLE=true ORV_NO_MESSAGE_BOX=1 ORV_DATA_DIR=$tree XDG_DATA_HOME=$home
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 log=$work/run.log
+if [ "$first_start" = yes ]; then
+  # Up to the title (its start-up line in the per-user log): the first start has formatted the save.
+  setsid xvfb-run -a -s "-screen 0 640x480x24" "$orvane" > "$work/first.log" 2>&1 < /dev/null &
+  group=$!
+  for ((tenth = 0; tenth < limit * 10; ++tenth)); do
+    grep -q -e '- TitlePart::doInitialize()' "$user/orvane.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  { kill -KILL -- "-$group"; wait "$group"; } 2>/dev/null || true
+  group=
+  grep -q -e '- TitlePart::doInitialize()' "$user/orvane.log" || { echo "FAIL $case_name: the first start never reached the title"; tail -n 30 "$work/first.log"; exit 1; }
+  [ "$(stat -c %s "$save")" = 65536 ] || { echo "FAIL $case_name: the first start wrote no save"; exit 1; }
+  printf 'ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ' | dd of="$save" conv=notrunc status=none  # slot 0's header
+  cp "$save" "$work/damaged.bin"
+  rm -f "$user/orvane.log"
+fi
 # A process group of its own, so that the program and its display are ended together.
 if [ -n "$fsize_kib" ]; then
   # Only the program is limited (its output goes through a pipe); a write past the limit
@@ -106,5 +130,12 @@ if [ "$ends" = yes ]; then
   [ "$status" = ended ] || fail "the program did not stop within $limit s"
   [ "$code" = 1 ] || fail "the program stopped with code $code, not 1"
   tail -n 5 "$log" | grep -Eq "$last" || fail "its last lines do not name the cause: $last"
+fi
+if [ "$case_name" = save_slot_damaged ]; then
+  line=$(grep -Em1 "$expect" "$log")
+  [ "$line" = "SAVE.BIN save slot 0 is damaged ($save): the file is kept as ${line##* }" ] || fail "the line names another file: $line"
+  kept=${line##* }
+  [ -f "$kept" ] || fail "no kept file $kept"
+  cmp -s "$kept" "$work/damaged.bin" || fail "the kept file $kept differs from the damaged save"
 fi
 echo "ok $case_name: $(grep -Em1 "$expect" "$log")"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/nitro/gfx2d/bg_layers.h"
+#include "platform/nitro/gfx2d/cell_render.h"
+#include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/support/data_tree.h"
 #include "tools/navimap/navimap_writer.h"
@@ -36,6 +38,56 @@ orvtool::NaviCellTableDesc AllCells()
     return d;
 }
 
+// The archive is a table of (offset, size, name) records followed by the entries' bytes in
+// table order; the placement is its last entry, so its bytes end the file.
+constexpr std::size_t kArchiveHeader = 8;
+constexpr std::size_t kArchiveRecord = 40;
+
+u32 GetU32(const std::vector<u8>& b, std::size_t at)
+{
+    return static_cast<u32>(b[at]) | static_cast<u32>(b[at + 1]) << 8 | static_cast<u32>(b[at + 2]) << 16 |
+           static_cast<u32>(b[at + 3]) << 24;
+}
+
+// One map kind's archive with a placeholder placement, cut just before the placement's bytes,
+// and where its size is written. Writing the archive encodes every template picture, far more
+// work than the placement's run: it is done once, and each input is put in the placeholder's place.
+struct ArchiveHead {
+    std::vector<u8> bytes;
+    std::size_t sizeField = 0;
+};
+
+// The archive of one map kind; without a placement entry when `placement` is empty.
+std::vector<u8> MakeArchive(const MapKind& kind, const std::vector<u8>& placement)
+{
+    orvtool::NaviArchiveDesc archive;
+    auto& map = archive.maps[kind.entry];
+    map.cells = orvtool::WriteNaviCellTable(AllCells());
+    map.placement = placement;
+    map.picture = orvtool::MakeNaviPicture(200, 40, 40);
+    archive.smallFog = orvtool::MakeNaviPicture(20, 20, 90);
+    archive.worldFog = orvtool::MakeNaviPicture(20, 90, 20);
+    return orvtool::WriteNaviArchive(archive);
+}
+
+ArchiveHead MakeHead(const MapKind& kind)
+{
+    ArchiveHead head;
+    head.bytes = MakeArchive(kind, {0});
+    const u32 count = GetU32(head.bytes, 4);
+    const std::size_t last = kArchiveHeader + kArchiveRecord * (count - 1);
+    const std::string name(reinterpret_cast<const char*>(&head.bytes[last + 8]));
+    if (name != std::string(kind.entry) + ".nmi") std::abort();  // the writer's order changed
+    head.sizeField = last + 4;
+    head.bytes.resize(kArchiveHeader + kArchiveRecord * count + GetU32(head.bytes, last));
+    return head;
+}
+
+void PutU32(std::vector<u8>& b, std::size_t at, u32 v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<u8>(v >> (8 * i));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -46,21 +98,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (folder.empty()) std::abort();
         return new usertest::DataTree(orvtest::ScratchDataTree::Folder{folder});
     }();
+    static const ArchiveHead heads[] = {MakeHead(kKinds[0]), MakeHead(kKinds[1]), MakeHead(kKinds[2])};
     if (size < 1) return 0;
-    const MapKind& kind = kKinds[data[0] % 3];
-    // Everything but the placement is made once; each input only changes that entry.
-    static const std::vector<u8> cells = orvtool::WriteNaviCellTable(AllCells());
-    static const auto picture = orvtool::MakeNaviPicture(200, 40, 40);
-    static const auto smallFog = orvtool::MakeNaviPicture(20, 20, 90);
-    static const auto worldFog = orvtool::MakeNaviPicture(20, 90, 20);
-    orvtool::NaviArchiveDesc archive;
-    auto& map = archive.maps[kind.entry];
-    map.cells = cells;
-    map.placement.assign(data + 1, data + size);
-    map.picture = picture;
-    archive.smallFog = smallFog;
-    archive.worldFog = worldFog;
-    tree->put("NAVIMAP.dat", orvtool::WriteNaviArchive(archive));
+    const std::size_t which = data[0] % 3;
+    const MapKind& kind = kKinds[which];
+    if (size == 1) {
+        // No placement bytes: the map's archive has no placement entry at all.
+        static const std::vector<u8> bare[] = {MakeArchive(kKinds[0], {}), MakeArchive(kKinds[1], {}),
+                                               MakeArchive(kKinds[2], {})};
+        tree->put("NAVIMAP.dat", bare[which]);
+    } else {
+        // One buffer for every input: a fresh copy of the archive each time cost more than the run.
+        static std::vector<u8> file;
+        const std::vector<u8>& head = heads[which].bytes;
+        file.resize(head.size() + size - 1);
+        std::memcpy(file.data(), head.data(), head.size());
+        std::memcpy(file.data() + head.size(), data + 1, size - 1);
+        PutU32(file, heads[which].sizeField, static_cast<u32>(size - 1));
+        tree->put("NAVIMAP.dat", file);
+    }
 
     world::wtPool().setup();
     evt::FlagManager::clearAll();
@@ -85,10 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world::WorldTask::wtDeleteTask(navi);
 
     map2d::deleteAllIcons();
-    map2d::releaseAllTemplates();
     world::finalizeAllWorldTasks();
-    map2d::releaseNaviMapData();
+    // The templates stay loaded from one input to the next, as they stay while the game shows
+    // maps: decoding their pictures anew cost far more than the placement's run. The archive
+    // is opened again for the next input's placement; the map's own pictures must all be gone.
+    map2d::getNaviMapArchive()->close();
     world::wtPool().release();
-    Emu2dReleaseAll();  // the pictures of the map: each run starts with an empty image table
+    static const int images = Emu2dImageTableCount();
+    if (Emu2dImageTableCount() != images) std::abort();  // a map left a picture behind
     return 0;
 }
