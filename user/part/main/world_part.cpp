@@ -28,6 +28,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
+#include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/framework/part/part_api.h"
 #include "user/world/debug/world_debug_menus.h"
@@ -159,6 +160,7 @@ void WorldPart::wpSetupDisplays()
     m_scene.clearRenderObjects();
     CStageMng::instance().initialize(&m_scene);
     CCharacterMng::instance().initialize(&m_scene, nullptr, kCharacterBudget);
+    evt::GreyFadeList::field().create(evt::GreyFadeList::kFieldRecords);
     eff::CEffectMng::instance().initialize(&m_scene);
     eff::CEffectMng::instance().loadResident(kResidentEffects);
 }
@@ -169,6 +171,7 @@ void WorldPart::wpReleaseStaging()
     CStageMng::instance().releaseStage();
     msgReleaseCanvases();
     CCharacterMng::instance().terminate();
+    evt::GreyFadeList::field().destroy();
     // The manager only forgets packages left at its end: the field's are unloaded here.
     eff::CEffectMng& effects = eff::CEffectMng::instance();
     effects.destroyAllEffects();
@@ -252,13 +255,11 @@ void WorldPart::wpSetupTasks()
     m_eventSprite.wscRestoreCarriedValue();
     world::wtCreateStandardTasks();
     map2d::openNaviMapData();
-    evt::GreyFadeList::field().create(evt::GreyFadeList::kFieldRecords);
 }
 
 void WorldPart::wpTearDownTasks()
 {
     world::finalizeAllWorldTasks();
-    evt::GreyFadeList::field().destroy();
     map2d::releaseNaviMapData();
     world::wtPool().release();
     object::moStrategyPool().release();
@@ -377,20 +378,27 @@ void WorldPart::draw()
     dgs::ColorPlane(0).draw();
 }
 
+void WorldPart::beginFrame()
+{
+    evt::GreyFadeList::field().apply();
+    MorvoGamePart::beginFrame();
+}
+
 void WorldPart::update()
 {
     world::wtProfileStart(kLineEffects);
     eff::CEffectMng::instance().flush();
     eff::CEffectMng::instance().update();
     world::wtProfileStop(kLineEffects);
+    // The palette fades the scripts started are stepped here; the next frame's start hands
+    // the changed palettes on.
+    evt::GreyFadeList::field().update();
+    layout::Layout::instance().update();
     placeFieldButtons(m_scheduler, m_event);
     CTouchWidgetMng::instance().update();
     if (m_scheduler.wssUpdate() == world::WorldStateScheduler::kEndPart) setFinished(true);
     world::WorldBgControl::instance().update();
     world::updateAllWorldTasks();
-    // Palette fades the scripts started: stepped, then the changed palettes applied.
-    evt::GreyFadeList::field().update();
-    evt::GreyFadeList::field().apply();
     world::wtProfileStart(kLineStage);
     CStageMng::instance().update();
     world::wtProfileStop(kLineStage);
