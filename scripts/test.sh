@@ -15,7 +15,11 @@ tsan=${ORV_TSAN_BUILD_DIR:-build/tsan}
 gcc=${ORV_GCC_BUILD_DIR:-build/gcc}
 jobs=${ORV_JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# The sanitizers' allocators keep freed memory instead of handing it back to the system: each
+# hand-back (madvise, or a fresh mapping over shadow memory) flushes every core's address cache,
+# which on a virtual machine costs more than the work of the test (the field play-throughs ran
+# about 1.8 times as fast under AddressSanitizer, several times as fast under ThreadSanitizer).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_release_to_os_interval_ms=-1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Mesa's helper threads (the software rasterizer's workers, the shader cache's writer) are
@@ -23,7 +27,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # and nothing is cached. Programs with a display check for leaks after their last test instead
 # of at exit, while threads are being torn down (tests/support/gl_leak_check.cpp).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0} MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:clear_shadow_mmap_threshold=67108864}
 status=0
 
 # Builds one configured folder. The log keeps every line; the screen shows each line cut short,
