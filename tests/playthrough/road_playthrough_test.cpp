@@ -357,10 +357,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_TRUE(RegionMatches("town-after-shop", session.shownFrame(), shopView, 300, 120, 100, 70));
 
     // The sword equipped from the field menu: equipment (the third command), the member, the
-    // right hand, the sword as its first candidate. The sample's only member stands first, where
-    // the member list's cursor starts: decide opens it at once.
-    constexpr u8 member = 0;
-    ASSERT_TRUE(party.getMember(member)->isActive()) << "the sample's member does not stand first";
+    // right hand, the sword as its first candidate.
+    u8 member = 0;
+    while (member < pl::PlayerParty::kMemberCount && !party.getMember(member)->isActive()) ++member;
+    ASSERT_LT(member, pl::PlayerParty::kMemberCount);
     ASSERT_TRUE(session.step(30));
     const Picture menuView = session.shownFrame();
     world::WSMenu* menu = nullptr;
@@ -381,6 +381,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDecide));
+    for (u8 i = 0; i < member; ++i) ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDecide));
     auto* equipment = static_cast<world::MSSEquipment*>(menu->pages().equipment);
     ASSERT_TRUE(pad.waitUntil(
@@ -616,7 +617,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         [&] { return menu->currentPage() == items && items->phase() == world::MSSItem::kNormalList; }, 200));
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_EQ(items->phase(), world::MSSItem::kTargets);
-    ASSERT_EQ(items->chosenMember(), member) << "the target list starts on the member";
+    for (int i = 0; i < 5 && items->chosenMember() != member; ++i) ASSERT_TRUE(pad.press(kDown));
+    ASSERT_EQ(items->chosenMember(), member);
     ASSERT_TRUE(pad.press(kDecide));
     const CurMaxValue& hp = party.getMember(member)->getHp();
     EXPECT_EQ(hp.current, hp.maximum);

@@ -34,14 +34,6 @@ constexpr u32 kFieldLogic = 1;       // the cast id whose map logic runs on the 
 constexpr u32 kMapLogicKind = 1;
 constexpr u16 kPlayerCast = 0;
 constexpr u16 kFootstepGround = 0;  // the field's floor: area 0, kind 0 in its map parameters
-constexpr u16 kOpSetPartyOrder = 56;
-constexpr u32 kSampleMember = 0;  // the one character a new game starts with
-constexpr u8 kFirstOrder = 0;
-
-// A new game seats its first character second in the party order; the sample's only member
-// is put first, so the menu pages' member lists, which start on the first place, start on
-// it. Both maps' logic does it on entry (it changes nothing once the member stands first).
-void SeatMemberFirst(ScriptAssembler& a) { a.op(kOpSetPartyOrder).u32v(kSampleMember).u8v(kFirstOrder); }
 
 std::vector<u8> GlobalScript()
 {
@@ -52,7 +44,7 @@ std::vector<u8> GlobalScript()
     return a.build();
 }
 
-// The town keeper's map logic: seats the member first, sets its flag, calls the global greeting, and ends. The road's
+// The town keeper's map logic: sets its flag, calls the global greeting, and ends. The road's
 // talks go on in the code of the caller's, the question's and the walker's events, each of
 // which begins where its writer is called.
 std::vector<u8> TownScript()
@@ -60,7 +52,6 @@ std::vector<u8> TownScript()
     ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
                              kSampleShopkeeperEntries + kSampleTalkerEntries + kSampleShopEntries + kRoadTownEntries);
     const u32 code = a.here();
-    SeatMemberFirst(a);
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
     a.op(kOpEndSection);
@@ -82,12 +73,11 @@ std::vector<u8> TownScript()
     return a.build();
 }
 
-// The field's map logic: the member first, footsteps while the player walks.
+// The field's map logic: footsteps while the player walks.
 std::vector<u8> FieldScript()
 {
     ScriptAssembler a(1, 1 + kRoadFieldEntries);
     const u32 code = a.here();
-    SeatMemberFirst(a);
     a.op(kOpAttrSEPresetting).u8v(kSampleFootstepVolume).u8v(static_cast<u8>(kSampleFootstepPan));
     a.op(kOpBootActionMovingAttrSE).u16v(kPlayerCast).u16v(kSampleFootstepArchive).u16v(kSampleFootstepIndex);
     a.u16v(kFootstepGround).u16v(kSampleFootstepInterval);
