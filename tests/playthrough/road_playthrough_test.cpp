@@ -13,6 +13,7 @@
 // is known (the dark clear colour, the normal text colour).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
+#include "tools/orv-mkdata/sample_tree_buttons.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
@@ -167,6 +169,73 @@ int CountNear(const Picture& p, int x, int y, int w, int h, u16 rgb555, int slac
     return n;
 }
 
+// The field's two lower-screen buttons while the party walks: the map's at the left corner,
+// the menu's at the right, 104 x 40 points from row 236; each face 36 high in the middle of its
+// rectangle, its label centred on it.
+struct FieldButton {
+    const char* name;
+    int x;
+};
+constexpr FieldButton kFieldButtons[] = {{"map", 8}, {"menu", 368}};
+constexpr int kFieldButtonY = 236, kFieldButtonW = 104, kFieldButtonH = 40;
+constexpr int kFaceY = kFieldButtonY + (kFieldButtonH - orvtool::kButtonFaceHeight) / 2;
+// Rows of the face's middle above and below its label; the label's centre may stray by the
+// text's own rounding.
+constexpr int kClearRows = 6, kLabelSlack = 2;
+constexpr int kFaceChannelSlack = 4;
+constexpr u32 kLabelText = 1;  // labels are drawn in the normal text colour
+// The label's thin strokes are blended with the face; its core points come within this of
+// the text colour, and the face's own colours (its frame line the palest) stay farther.
+constexpr int kLabelChannelSlack = 31;
+
+// Each field button shows the sample's normal face where its rectangle is (both caps whole,
+// the middle above and below the label), and its label's white text centred on the
+// rectangle and within it.
+void ExpectFieldButtons(const char* where, const Picture& shown)
+{
+    const lettering::Picture face = orvtool::ButtonFace(orvtool::ButtonLook::kNormal, kFieldButtonW);
+    const u32 label = Emu2dTextColour(kLabelText);
+    const int want[3] = {static_cast<int>(label >> 24), static_cast<int>((label >> 16) & 0xFF),
+                         static_cast<int>((label >> 8) & 0xFF)};
+    for (const FieldButton& b : kFieldButtons) {
+        int wrong = 0, opaque = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const bool cap = x < orvtool::kButtonCapWidth || x >= kFieldButtonW - orvtool::kButtonCapWidth;
+                const bool clear = y < kClearRows || y >= face.height() - kClearRows;
+                const lettering::Rgba want = face.at(x, y);
+                if (want.a != 255 || !(cap || clear)) continue;
+                ++opaque;
+                const auto got = shown.at(b.x + x, kFaceY + y);
+                if (std::abs(got[0] - want.r) > kFaceChannelSlack || std::abs(got[1] - want.g) > kFaceChannelSlack ||
+                    std::abs(got[2] - want.b) > kFaceChannelSlack)
+                    ++wrong;
+            }
+        EXPECT_GT(opaque, 0);
+        EXPECT_EQ(wrong, 0) << where << ": the " << b.name << " button's face differs at " << wrong << " of " << opaque
+                            << " points";
+        // The label's extent: its columns centred on the button, its rows inside the face.
+        int left = shown.width, right = -1, top = shown.height, bottom = -1;
+        for (int y = kFieldButtonY; y < kFieldButtonY + kFieldButtonH; ++y)
+            for (int x = b.x; x < b.x + kFieldButtonW; ++x) {
+                const auto c = shown.at(x, y);
+                if (std::abs(c[0] - want[0]) > kLabelChannelSlack || std::abs(c[1] - want[1]) > kLabelChannelSlack ||
+                    std::abs(c[2] - want[2]) > kLabelChannelSlack)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(right, 0) << where << ": no label on the " << b.name << " button";
+        EXPECT_NEAR((left + right) / 2, b.x + kFieldButtonW / 2, kLabelSlack)
+            << where << ": the " << b.name << " label spans columns " << left << ".." << right;
+        EXPECT_GE(top, kFaceY + kClearRows) << where << ": the " << b.name << " label's rows " << top << ".." << bottom;
+        EXPECT_LT(bottom, kFaceY + orvtool::kButtonFaceHeight - kClearRows)
+            << where << ": the " << b.name << " label's rows " << top << ".." << bottom;
+    }
+}
+
 class RoadPlaythrough : public ::testing::Test {
 protected:
     void SetUp() override { playthrough::SetWorldStateNameSource(worldState); }
@@ -227,6 +296,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     // Nor a point of text there, left over from the difficulty screen.
     for (const u32 entry : {1u, 8u})
         EXPECT_EQ(CountColour(arrival, 120, 276, 240, 44, Emu2dTextColour(entry)), 0) << "text colour " << entry;
+    ExpectFieldButtons("town", arrival);
     GameParameter& gp = *gpGetGameParameter();
     pl::PlayerParty& party = pl::PlayerParty::instance();
 
@@ -494,6 +564,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     // left over from the town between the corner panels.
     EXPECT_TRUE(RegionMatches("field-above", session.shownFrame(), black, 0, 0, 480, 130));
     EXPECT_TRUE(RegionMatches("field-bottom", session.shownFrame(), black, 120, 276, 240, 44));
+    ExpectFieldButtons("field", session.shownFrame());
 
     // Walking to and fro until a random battle comes.
     bool right = true;

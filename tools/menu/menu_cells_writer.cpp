@@ -29,7 +29,7 @@ u32 CellCount(u32 set)
     }
 }
 
-std::vector<u8> Bitmap(u32 set, u32 colour)
+std::vector<u8> SolidBitmap(u32 set, u32 colour)
 {
     const u32 cells = CellCount(set);
     const u32 rows = (cells + 3) / 4;
@@ -54,6 +54,18 @@ std::vector<u8> CellBank(u32 set)
         cells.push_back({Quad2d{static_cast<s16>(r.x * 2), static_cast<s16>(r.y * 2), static_cast<s16>(r.w * 2),
                                 static_cast<s16>(r.h * 2), static_cast<s16>((k % 4) * kGridX),
                                 static_cast<s16>((k / 4) * kGridY), 0}});
+    }
+    return gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
+}
+
+std::vector<u8> SheetCellBank(const CellSheet& sheet)
+{
+    std::vector<std::vector<Quad2d>> cells;
+    for (std::size_t k = 0; k < sheet.cells.size(); ++k) {
+        const CellRect& r = sheet.cells[k];
+        cells.push_back({Quad2d{static_cast<s16>(r.x * 2), static_cast<s16>(r.y * 2), static_cast<s16>(r.w * 2),
+                                static_cast<s16>(r.h * 2), static_cast<s16>(sheet.texels[k].x),
+                                static_cast<s16>(sheet.texels[k].y), 0}});
     }
     return gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
 }
@@ -84,7 +96,24 @@ std::vector<u8> Character(u32 szByte)
     return gfx2dtool::WriteBlockFile("RGCN", {{"CHAR", block}});
 }
 
+// The drawn art of a set where there is some, else its solid cells.
+struct Bitmaps {
+    const SetArt* art;
+    std::vector<u8> operator()(u32 set, u32 colour) const
+    {
+        if (art && *art) {
+            std::vector<u8> png = (*art)(set, colour);
+            if (!png.empty()) return png;
+        }
+        return SolidBitmap(set, colour);
+    }
+};
+
 }  // namespace
+
+TexelSpot CellTexelOrigin(u32 cell) { return {(cell % 4) * kGridX, (cell / 4) * kGridY}; }
+
+TexelSpot BitmapTexelSize(u32 set) { return {kBitmapW, (CellCount(set) + 3) / 4 * kGridY}; }
 
 Rgba CellColour(u32 set, u32 colour, u32 cell)
 {
@@ -111,8 +140,11 @@ CellRect CellExtent(u32 set, u32 cell)
     }
 }
 
-std::vector<u8> WriteMenuCommonArchive()
+std::vector<u8> WriteMenuCommonArchive() { return WriteMenuCommonArchive(MenuArt{}); }
+
+std::vector<u8> WriteMenuCommonArchive(const MenuArt& art)
 {
+    const Bitmaps Bitmap{&art.bitmaps};
     orvtool::MassWriter mass;
     std::vector<std::vector<u8>> entries(kEntryCount);
     std::vector<std::string> names(kEntryCount);
@@ -150,9 +182,11 @@ std::vector<u8> WriteMenuCommonArchive()
     put(35, "host.NCBR", Bitmap(kSetCursor, 0));
     put(37, "host.NCGR", Character(64));
     // The field menu's hint bubble {cells 2, animation 0, bitmap 1} (the cursor's cells).
-    put(2, "bubble.NCER", CellBank(kSetCursor));
+    const CellSheet& bubble = art.bubble;
+    const bool ownBubble = !bubble.cells.empty() && bubble.cells.size() == bubble.texels.size() && !bubble.sheet.empty();
+    put(2, "bubble.NCER", ownBubble ? SheetCellBank(bubble) : CellBank(kSetCursor));
     put(0, "bubble.NANR", BubbleSequences());
-    put(1, "bubble.NCBR", Bitmap(kSetCursor, 0));
+    put(1, "bubble.NCBR", ownBubble ? bubble.sheet : Bitmap(kSetCursor, 0));
     put(26, "frames.NCGR", Character(64));
     for (u32 c = 0; c < kColourSets; ++c) {
         std::snprintf(name, sizeof name, "wallpaper_%u.NCGR", c);
@@ -187,7 +221,7 @@ std::vector<u8> WriteMenuArchive()
 {
     orvtool::MassWriter mass;
     mass.add("host.NANR", TwoSequences());
-    mass.add("host.NCBR", Bitmap(kSetCursor, 0));
+    mass.add("host.NCBR", SolidBitmap(kSetCursor, 0));
     mass.add("host.NCER", CellBank(kSetCursor));
     return mass.build();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,33 @@ struct CellRect {
 };
 CellRect CellExtent(u32 set, u32 cell);
 
+// Where cell `cell` of a set lies in the set's bitmap, in texels (the cell's source quad is
+// twice its points: 2 w x 2 h from this corner), and the bitmap's size.
+struct TexelSpot {
+    u32 x, y;
+};
+TexelSpot CellTexelOrigin(u32 cell);
+TexelSpot BitmapTexelSize(u32 set);
+
 // The whole archive: entries 0 .. 64 (unused ones are short placeholders); entries 0-2 are the
 // field menu's hint bubble, 21-22 its sprite pool and 56 the wallpaper sprite's animation.
 std::vector<u8> WriteMenuCommonArchive();
+// Cells cut from a drawn sheet: cell k's rectangle about its anchor (points) and the corner of
+// its texels (twice its points) in the PNG `sheet`.
+struct CellSheet {
+    std::vector<CellRect> cells;
+    std::vector<TexelSpot> texels;
+    std::vector<u8> sheet;
+};
+// The same with drawn art: `bitmaps(set, colour)` gives the PNG of a set's bitmap for a window
+// colour set (sets with one bitmap: colour 0), or nothing to keep the solid cells; a `bubble`
+// with cells gives the field menu's hint bubble cells of its own (else it has the cursor's).
+using SetArt = std::function<std::vector<u8>(u32 set, u32 colour)>;
+struct MenuArt {
+    SetArt bitmaps;
+    CellSheet bubble;
+};
+std::vector<u8> WriteMenuCommonArchive(const MenuArt& art);
 
 // The second menu archive ("./MENU.dat"): the wayfowl host's sprite (animation 0, bitmap 1,
 // cells 2; the cursor's cells).

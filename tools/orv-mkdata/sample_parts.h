@@ -78,20 +78,42 @@ u32 WalkGroundWord(unsigned area);
 // walking state probes for walls); it is no ground.
 u32 WalkWallWord();
 void AddWalkMapParameters(std::map<std::string, std::vector<u8>>& entries);
-// The monster view's battle model of the sample monster: model "m001_00" (a standing square
-// of this colour and half size, 4.12), its texture set, and the motion set "b_m001" with the
-// idle and attack motions, each this many frames long (sample_tree_viewer.cpp).
+// The sample monsters' battle models (sample_tree_viewer.cpp), each "m%03d_00" with its texture
+// set and its motion set "b_m%03d" by the model number of the monster records: model 1 the red
+// hornet (the hornet, the boss's arms and the other sample monsters), model 2 the yellow slime,
+// model 3 the purple horned boss (the boss's body). A model is as tall as twice its half
+// (4.12); each motion is this many frames long.
 inline constexpr const char* kSampleMonsterModel = "m001_00";
 inline constexpr const char* kSampleMonsterMotions = "b_m001";
 inline constexpr s16 kSampleMonsterNumber = 1;
 inline constexpr u16 kSampleMonsterColour = 0x001F;
 inline constexpr s16 kSampleMonsterHalf = 7 * 4096;
+inline constexpr s16 kSampleSlimeNumber = 2;
+inline constexpr u16 kSampleSlimeColour = 0x03FF;  // yellow: unlike the members, who are blue
+inline constexpr s16 kSampleSlimeHalf = 5 * 4096;
+inline constexpr s16 kSampleBossNumber = 3;
+inline constexpr u16 kSampleBossColour = 0x4010;  // purple: blue 16, red 16
+inline constexpr s32 kSampleBossHalf = 10 * 4096;
 inline constexpr s32 kSampleMonsterIdle = 101, kSampleMonsterAttack = 201;
 // The second attack (the command a monster's own list gives for its other blow, also the sample
 // boss's first arm's blow) and the sample boss's body's blow hold the same still pose.
 inline constexpr s32 kSampleMonsterSecondAttack = 202, kSampleBossBodyAttack = 203;
 inline constexpr u16 kSampleMonsterAttackFrames = 20;
 void AddViewerSample(SampleTree& tree);
+// The battle parameters' party layouts (sample_tree_battle_param.cpp), in whole units: member
+// (row, slot) stands at x = (slot - 2) x spacing, y = 0, z = front + row x row depth, facing -z,
+// where the monsters stand. Layout 0 is the normal line, 1 the line pushed back by the back-
+// attack shift, 2 the line spread wide.
+// The standard camera sees about 110 units across where the fighters stand, so the members
+// stand a figure's height apart and well in front of the monsters, who stand at z -8 to -9.
+inline constexpr s32 kSampleLayoutFrontZ = 24, kSampleLayoutRowDepth = 6, kSampleLayoutBackAttackShift = 6;
+inline constexpr s32 kSampleLayoutSpacing = 12, kSampleLayoutWideSpacing = 16;
+// A member's battle colour (its figure's clothes, BGR555), a different hue for each of the 15.
+inline constexpr u16 SampleMemberColour(s32 c)
+{
+    return static_cast<u16>(((c * 7) % 31 + 1) | ((c * 13 % 31) << 5) | ((31 - c) << 10));
+}
+inline constexpr s16 kSampleMemberHalf = 6 * 4096;
 // The floor colours of the battle backgrounds 1 and 5 the field's battles are fought on
 // (flat squares of this half size at height 0, in "battle_map.dat"), and a floor's model
 // (sample_tree_battle_floor.cpp).

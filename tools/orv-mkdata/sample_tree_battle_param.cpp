@@ -33,7 +33,7 @@ LayoutDesc Layout(u16 id, s32 frontZ, s32 spacing)
             HomeDesc& h = l.home[row][slot];
             h.x = (slot - 2) * spacing * kUnit;
             h.y = 0;
-            h.z = (frontZ + row * 3) * kUnit;
+            h.z = (frontZ + row * kSampleLayoutRowDepth) * kUnit;
             h.direction = kFacingMonsters;
         }
     }
@@ -47,7 +47,7 @@ MonsterChainDesc SampleMonsterChain()
     MonsterDesc slime;
     slime.nameMessageId = 70001;
     slime.id = 1;
-    slime.modelNumber = kSampleMonsterNumber;  // its battle model: sample_tree_viewer.cpp
+    slime.modelNumber = kSampleSlimeNumber;  // its battle model: sample_tree_viewer.cpp
     slime.level = 3;
     slime.dropItems[0] = 1;
     slime.money = 12;
@@ -70,7 +70,7 @@ MonsterChainDesc SampleMonsterChain()
     MonsterDesc hornet;
     hornet.nameMessageId = 70002;
     hornet.id = 2;
-    hornet.modelNumber = kSampleMonsterNumber;
+    hornet.modelNumber = kSampleMonsterNumber;  // the red hornet
     hornet.level = 2;
     hornet.money = 9;
     hornet.value2 = 5;
@@ -150,7 +150,9 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
 BattleParamDesc SampleBattleParamDesc()
 {
     BattleParamDesc d;
-    d.layouts = {Layout(0, 8, 4), Layout(1, 11, 4), Layout(2, 8, 6)};
+    d.layouts = {Layout(0, kSampleLayoutFrontZ, kSampleLayoutSpacing),
+                 Layout(1, kSampleLayoutFrontZ + kSampleLayoutBackAttackShift, kSampleLayoutSpacing),
+                 Layout(2, kSampleLayoutFrontZ, kSampleLayoutWideSpacing)};
     for (s32 c = 0; c < 15; ++c) {
         Bytes row(24, 0);
         row[0] = static_cast<u8>(c);  // the character's own model and motion set

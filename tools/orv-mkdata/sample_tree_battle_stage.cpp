@@ -18,7 +18,7 @@ namespace orvtool {
 namespace {
 
 constexpr s32 kCharacters = 15;
-constexpr s16 kMemberHalf = 6 * 4096;
+constexpr s16 kMemberHalf = kSampleMemberHalf;
 constexpr u16 kStoneGrey = 0x4210;
 constexpr u16 kMotionFrames = 20;
 // The motions a member plays directly: weak, guarding, down, standing, running away, acting,
@@ -32,8 +32,7 @@ std::string Name(const char* format, s32 n)
     return out;
 }
 
-// Character colours: a different hue for each of the 15 members.
-u16 MemberColour(s32 c) { return static_cast<u16>(((c * 7) % 31 + 1) | ((c * 13 % 31) << 5) | ((31 - c) << 10)); }
+u16 MemberColour(s32 c) { return SampleMemberColour(c); }
 
 // A figure as tall as the square of `half` it replaced, in `colour`.
 void Figure(SampleTree& tree, const std::string& name, u16 colour, s16 half)

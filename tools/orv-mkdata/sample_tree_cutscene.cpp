@@ -41,7 +41,10 @@ enum : u16 {
     kOpStartMessage = 100,
     kOpDeleteMessage = 101,
 };
-constexpr u8 kMessageNoWait = 2;
+// The script holds on the line until it has been typed out and shown for kMessageCloseAfter
+// frames, however long the typing takes at the player's message speed (the camera slides on
+// meanwhile); a script that went on at once would end the scene with the line half typed.
+constexpr u8 kMessageWaits = 0;
 constexpr u8 kMessageCloseAfter = 20;  // frames once fully shown
 constexpr s32 kUnit = 4096;
 constexpr s32 kCameraMotion = 1;
@@ -73,7 +76,7 @@ std::vector<u8> CutsceneScript()
     a.op(kOpCeSetPicturePosition).u16v(0).u32v(static_cast<u32>(kSamplePictureX)).u32v(static_cast<u32>(kSamplePictureY));
     a.op(kOpCeShowPicture).u16v(0).u32v(1);
     a.op(kOpCePlayBgm1).u32v(kMusic);
-    a.op(kOpStartMessage).u16v(0).u32v(kSampleCutsceneMessage).u8v(kMessageNoWait).u8v(kMessageCloseAfter);
+    a.op(kOpStartMessage).u16v(0).u32v(kSampleCutsceneMessage).u8v(kMessageWaits).u8v(kMessageCloseAfter);
     a.op(kOpCeWaitCameraMotion);
     a.op(kOpCeSetReturnMap).str("t00_00").u32v(kReturn[0]).u32v(kReturn[1]).u32v(kReturn[2]);
     a.op(kOpCeStopAllBgm).u32v(15);

@@ -52,6 +52,7 @@ void AddSpecialMonsters(MonsterChainDesc& chain)
 {
     // Small enough for a new game's party: each part falls to a few bare-handed hits.
     chain.monsters.push_back(Part(kSampleBossBody, kClassMainBody, 4, 2));
+    chain.monsters.back().modelNumber = kSampleBossNumber;  // the horned boss; its arms are hornets
     chain.monsters.push_back(Part(kSampleBossArm1, kClassArm, 2, 3));
     chain.monsters.push_back(Part(kSampleBossArm2, kClassArm, 2, 4));
     // The enemy player: quick enough to act before it falls.

@@ -2,6 +2,7 @@
 // messages the windows show.
 #include "tools/menu/menu_cells_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_buttons.h"
 
 namespace orvtool {
 
@@ -22,8 +23,15 @@ void AddWindowsSample(SampleTree& tree)
                          {3, {u"Received a %item%!"}},
                          {4, {u"Harbour Town"}},
                          {60000, {u"?"}},
+                         {kFieldMapLabel, {u"Map"}},
+                         {kFieldMenuLabel, {u"Menu"}},
                      });
-    tree.putFile("MENU_Common.dat", menutool::WriteMenuCommonArchive());
+    // The button widgets' faces and the hint bubble are drawn; the other frame cells stay
+    // solid blocks.
+    menutool::MenuArt art;
+    art.bitmaps = [](u32 set, u32) { return set == menutool::kSetBar ? ButtonBarBitmap() : std::vector<u8>{}; };
+    art.bubble = HintBubbleSheet();
+    tree.putFile("MENU_Common.dat", menutool::WriteMenuCommonArchive(art));
     tree.putFile("MORVO_SYMBOL.NFTR", menutool::WriteSymbolSheet(64));
 }
 

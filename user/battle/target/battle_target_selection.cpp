@@ -27,6 +27,14 @@ bool BattleTargetSelection::canTarget(const BaseBattleCharacter& user, const Bas
     return BattleTargetRules::isTargetAllowed(user, candidate, recordsForAbility(ability), false);
 }
 
+bool BattleTargetSelection::canTargetByCommand(const BaseBattleCharacter& user, const BaseBattleCharacter& candidate,
+                                               s32 ability, u32 command) const
+{
+    TargetRecords records = recordsForAbility(ability);
+    records.command = command;
+    return BattleTargetRules::isTargetAllowed(user, candidate, records, false);
+}
+
 bool BattleTargetSelection::pickOnMonsterSide(BaseBattleCharacter& user, s32 ability, BattleAction& action, s32* outId)
 {
     return BattleTargetRules::pickRandomMonster(m_fighters, user, recordsWithCommand(ability, action), outId, false);

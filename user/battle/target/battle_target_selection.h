@@ -17,6 +17,8 @@ public:
     explicit BattleTargetSelection(const FighterRoster& fighters) : m_fighters(fighters) {}
 
     bool canTarget(const BaseBattleCharacter& user, const BaseBattleCharacter& candidate, s32 ability) const override;
+    bool canTargetByCommand(const BaseBattleCharacter& user, const BaseBattleCharacter& candidate, s32 ability,
+                            u32 command) const override;
     bool pickOnMonsterSide(BaseBattleCharacter& user, s32 ability, BattleAction& action, s32* outId) override;
     bool pickOnPartySide(BaseBattleCharacter& user, s32 ability, BattleAction& action, s32* outId) override;
     bool targetAllMonsterSide(BaseBattleCharacter& user, BattleAction& action) override;

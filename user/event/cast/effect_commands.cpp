@@ -49,7 +49,7 @@ object::MapObject* castObject(u32 castId)
 bool packageName(const char* name, char (&out)[kEffectPackageNameBytes + 8])
 {
     if (std::strlen(name) >= kEffectPackageNameBytes) {
-        std::printf("effect package name too long: %.32s...\n", name);
+        std::fprintf(stderr, "effect package name too long: %.32s...\n", name);
         return false;
     }
     std::snprintf(out, sizeof out, "%s.efp", name);

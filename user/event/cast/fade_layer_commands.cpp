@@ -250,7 +250,7 @@ void bootSprite(VMContext& c)
     const char* names[4] = {cell, character, palette, animation};
     for (u32 i = 0; i < 4; ++i) {
         if (!localise(names[i], paths[i])) {
-            std::printf("sprite file name too long: %s\n", names[i]);
+            std::fprintf(stderr, "sprite file name too long: %s\n", names[i]);
             return;
         }
     }

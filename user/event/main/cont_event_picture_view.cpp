@@ -48,7 +48,7 @@ bool ContEventPictureView::setupLayer(u32 layer, const char* character, const ch
     const char* names[4] = {character, palette, cells, animation};
     for (u32 i = 0; i < 4; ++i) {
         if (!localise(names[i], paths[i])) {
-            std::printf("picture file name too long: %s\n", names[i] ? names[i] : "(null)");
+            std::fprintf(stderr, "picture file name too long: %s\n", names[i] ? names[i] : "(null)");
             return false;
         }
     }
@@ -99,7 +99,7 @@ void ContEventPictureView::setBackgrounds(const char* top, const char* bottom)
         if (names[i] == nullptr) continue;
         // A name too long for its buffer is refused rather than cut to another file's name.
         if (std::strlen(names[i]) + kSlack > kNameBytes) {
-            std::printf("background name too long: %s\n", names[i]);
+            std::fprintf(stderr, "background name too long: %s\n", names[i]);
             continue;
         }
         char screen[kNameBytes], character[kNameBytes];

@@ -105,11 +105,11 @@ s32 buildEventStageFromSlots(CutsceneFileSlots& slots)
     ds::CFileData* model = slots.file(Slots::kStageModelSlot);
     ds::CFileData* anim = slots.file(Slots::kStageAnimSlot);
     if (model && !eventStageModelUsable(model->data(), model->size())) {
-        std::printf("event stage: %s cannot be used\n", slots.name(Slots::kStageModelSlot));
+        std::fprintf(stderr, "event stage: %s cannot be used\n", slots.name(Slots::kStageModelSlot));
         model = nullptr;
     }
     if (anim && !eventStageAnimUsable(anim->data(), anim->size())) {
-        std::printf("event stage: %s cannot be used\n", slots.name(Slots::kStageAnimSlot));
+        std::fprintf(stderr, "event stage: %s cannot be used\n", slots.name(Slots::kStageAnimSlot));
         anim = nullptr;
     }
     // An animation needs the model it animates.

@@ -55,7 +55,7 @@ bool Event2dCheckFile(const char* path, Event2dKind kind)
 {
     const u32 size = path ? ds::g_File.getFileSize(path) : 0;
     if (size == 0) {
-        std::printf("picture file %s not found\n", path ? path : "(null)");
+        std::fprintf(stderr, "picture file %s not found\n", path ? path : "(null)");
         return false;
     }
     std::vector<u8> bytes(size);
@@ -68,7 +68,7 @@ bool Event2dPack::open(const char* path)
 {
     close();
     if (ds::g_File.getFileSize(path) == 0) {
-        std::printf("event picture pack %s not found: pictures stay blank\n", path);
+        std::fprintf(stderr, "event picture pack %s not found: pictures stay blank\n", path);
         return false;
     }
     m_mass.open(path);

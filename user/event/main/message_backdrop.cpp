@@ -26,7 +26,7 @@ void MessageBackdrop::loadBackground()
 {
     releaseBackground();
     if (!present(kBackgroundScreen) || !present(kBackgroundCharacter)) {
-        std::printf("message background %s missing\n", kBackgroundScreen);
+        std::fprintf(stderr, "message background %s missing\n", kBackgroundScreen);
         return;
     }
     m_background.screen.loadFile(kBackgroundScreen, false);

@@ -327,16 +327,19 @@ void Layout::close()
         extras_[i] = {};
     }
     extraCount_ = 0;
-    // The frames are gone: nothing may point at them.
+    // The frames are gone: nothing may point at them, nor at the owner of the unit.
     selectableCount_ = 0;
     focused_ = nullptr;
     root_ = nullptr;
+    owner_ = nullptr;
 }
 
 void Layout::update()
 {
     if (!updateEnabled) return;
-    if (inputEnabled_) {
+    // The pad is the open unit's: with none open, a press belongs to whoever else reads it
+    // (a field state, an event's window), and the layout neither answers nor sounds.
+    if (inputEnabled_ && root_) {
         const ds::CPad& pad = ds::CPad::instance();
         const u16 trigger = pad.getTrigger();
         const u16 repeat = pad.getRepeat();

@@ -28,6 +28,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/stage_mng.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
+#include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/framework/part/part_api.h"
 #include "user/world/debug/world_debug_menus.h"
@@ -159,6 +160,7 @@ void WorldPart::wpSetupDisplays()
     m_scene.clearRenderObjects();
     CStageMng::instance().initialize(&m_scene);
     CCharacterMng::instance().initialize(&m_scene, nullptr, kCharacterBudget);
+    evt::GreyFadeList::field().create(evt::GreyFadeList::kFieldRecords);
     eff::CEffectMng::instance().initialize(&m_scene);
     eff::CEffectMng::instance().loadResident(kResidentEffects);
 }
@@ -169,6 +171,7 @@ void WorldPart::wpReleaseStaging()
     CStageMng::instance().releaseStage();
     msgReleaseCanvases();
     CCharacterMng::instance().terminate();
+    evt::GreyFadeList::field().destroy();
     // The manager only forgets packages left at its end: the field's are unloaded here.
     eff::CEffectMng& effects = eff::CEffectMng::instance();
     effects.destroyAllEffects();
@@ -216,6 +219,8 @@ namespace {
 constexpr s32 kMenuButton = 23, kMapButton = 24;
 constexpr s32 kButtonY = 236, kButtonWidth = 104, kButtonHeight = 40;
 constexpr s32 kMapButtonX = 8, kMenuButtonX = 368;
+// Their labels: "Map" and "Menu" in the common messages.
+constexpr s32 kMapLabel = 1000140, kMenuLabel = 1000141;
 
 void placeFieldButtons(world::WorldStateScheduler& scheduler, world::WSCEvent& event)
 {
@@ -227,8 +232,9 @@ void placeFieldButtons(world::WorldStateScheduler& scheduler, world::WSCEvent& e
     const bool wanted = moving && !(panel && panel->isMapShown());
     const bool placed = widgets.findWidget(kMenuButton) != nullptr;
     if (wanted && !placed) {
-        widgets.createWidget(kMapButton, kMapButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, 0, kTwButton);
-        widgets.createWidget(kMenuButton, kMenuButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, 0, kTwButton);
+        widgets.createWidget(kMapButton, kMapButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, kMapLabel, kTwButton);
+        widgets.createWidget(kMenuButton, kMenuButtonX, kButtonY, kButtonWidth, kButtonHeight, 0, kMenuLabel,
+                             kTwButton);
     } else if (!wanted && placed) {
         widgets.deleteWidget(kMapButton, 1);
         widgets.deleteWidget(kMenuButton, 1);
@@ -249,13 +255,11 @@ void WorldPart::wpSetupTasks()
     m_eventSprite.wscRestoreCarriedValue();
     world::wtCreateStandardTasks();
     map2d::openNaviMapData();
-    evt::GreyFadeList::field().create(evt::GreyFadeList::kFieldRecords);
 }
 
 void WorldPart::wpTearDownTasks()
 {
     world::finalizeAllWorldTasks();
-    evt::GreyFadeList::field().destroy();
     map2d::releaseNaviMapData();
     world::wtPool().release();
     object::moStrategyPool().release();
@@ -374,20 +378,27 @@ void WorldPart::draw()
     dgs::ColorPlane(0).draw();
 }
 
+void WorldPart::beginFrame()
+{
+    evt::GreyFadeList::field().apply();
+    MorvoGamePart::beginFrame();
+}
+
 void WorldPart::update()
 {
     world::wtProfileStart(kLineEffects);
     eff::CEffectMng::instance().flush();
     eff::CEffectMng::instance().update();
     world::wtProfileStop(kLineEffects);
+    // The palette fades the scripts started are stepped here; the next frame's start hands
+    // the changed palettes on.
+    evt::GreyFadeList::field().update();
+    layout::Layout::instance().update();
     placeFieldButtons(m_scheduler, m_event);
     CTouchWidgetMng::instance().update();
     if (m_scheduler.wssUpdate() == world::WorldStateScheduler::kEndPart) setFinished(true);
     world::WorldBgControl::instance().update();
     world::updateAllWorldTasks();
-    // Palette fades the scripts started: stepped, then the changed palettes applied.
-    evt::GreyFadeList::field().update();
-    evt::GreyFadeList::field().apply();
     world::wtProfileStart(kLineStage);
     CStageMng::instance().update();
     world::wtProfileStop(kLineStage);

@@ -48,6 +48,8 @@ public:
 
     void doInitialize() override;
     void doUninitialize() override;
+    // The common frame start, after the palettes the last frame's fades changed are handed on.
+    void beginFrame() override;
     void draw() override;
     void update() override;
     void postDraw1() override {}

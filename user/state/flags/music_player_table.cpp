@@ -65,8 +65,8 @@ void sfOnMusicLoad(s32 musicId)
         if (static_cast<s32>(rec.musicId) != musicId) continue;
         // The flag index comes from the data file: one outside the bank marks nothing.
         if (!evt::FlagManager::isValid(0, rec.flagIndex)) {
-            std::printf("\nMiss! BGM[ %d ] flag %d out of range in %s\n", musicId, rec.flagIndex,
-                        kMusicPlayerTableName);
+            std::fprintf(stderr, "\nMiss! BGM[ %d ] flag %d out of range in %s\n", musicId, rec.flagIndex,
+                         kMusicPlayerTableName);
             return;
         }
         evt::FlagManager::set(0, rec.flagIndex);

@@ -37,6 +37,7 @@ public:
     void setHidden(s32, bool h) override { hidden = h; }
     void place(s32, const FixedVec3& p, u16, const FixedVec3& s, const FixedVec3& sh) override
     {
+        placedAt = p;
         scale = s;
         shadow = sh;
     }
@@ -54,14 +55,18 @@ public:
     int released = 0;
     bool hidden = false, paused = false;
     s32 motion = -1, frame = -1;
-    FixedVec3 scale{}, shadow{};
+    FixedVec3 scale{}, shadow{}, placedAt{};
 };
 
 // Alpha and shadow alpha of the fighter's model.
 class AlphaModels : public btl::FighterModels {
 public:
     bool isLoading(s32) const override { return false; }
-    void setPosition(s32, const FixedVec3&) override {}
+    void setPosition(s32, const FixedVec3& p) override
+    {
+        position = p;
+        ++positions;
+    }
     void setRotation(s32, s32, s32, s32) override {}
     void getRotation(s32, s32*, s32*, s32*) const override {}
     bool hasMotion(s32, s32) const override { return true; }
@@ -83,6 +88,8 @@ public:
     void getMatrix(s32, FixedMatrix43*) const override {}
     bool getJointMatrix(s32, const char*, FixedMatrix43*, bool) override { return false; }
     s32 alpha = 0, shadowAlpha = 0;
+    FixedVec3 position{};
+    int positions = 0;
 };
 
 orvtool::Bytes DisplayRecord(s16 id, s32 scale, s32 shadowX, s32 shadowZ, s32 offset[3])
@@ -176,6 +183,26 @@ TEST_F(MonsterAppearanceTest, SynchronousModelStartsAtARandomFrameWithItsMouthJo
     EXPECT_EQ(target.x, 12 * kFx);
     EXPECT_EQ(target.y, 7 * kFx);
     EXPECT_EQ(target.z, -23 * kFx);
+}
+
+// The frame step puts a fighter's model where the fighter stands: a monster placed at its home
+// stands there, so the model stays at the home after the step.
+TEST_F(MonsterAppearanceTest, TheModelStaysAtTheHomeThroughTheFrameStep)
+{
+    ASSERT_TRUE(monster.mbCreateModel());
+    EXPECT_EQ(ops.placedAt.x, 10 * kFx);
+    EXPECT_EQ(ops.placedAt.z, -20 * kFx);
+    FixedVec3 at{};
+    ASSERT_TRUE(monster.getPosition(&at));
+    EXPECT_EQ(at.x, 10 * kFx);
+    EXPECT_EQ(at.y, 0);
+    EXPECT_EQ(at.z, -20 * kFx);
+    models.positions = 0;
+    monster.updateVisuals();
+    EXPECT_EQ(models.positions, 1);
+    EXPECT_EQ(models.position.x, 10 * kFx);
+    EXPECT_EQ(models.position.y, 0);
+    EXPECT_EQ(models.position.z, -20 * kFx);
 }
 
 TEST_F(MonsterAppearanceTest, FadeInOverThreeStepsEndsOnTheFourth)

@@ -290,6 +290,10 @@ public:
     {
         return !refused.count(c.getId()) && ability != refusedAbility;
     }
+    bool canTargetByCommand(const BaseBattleCharacter& u, const BaseBattleCharacter& c, s32 ability, u32) const override
+    {
+        return canTarget(u, c, ability);
+    }
     bool pickOnMonsterSide(BaseBattleCharacter& u, s32 ability, BattleAction&, s32* out) override
     {
         log.push_back(Line("pick monster side", {u.getId(), ability}));

@@ -10,6 +10,8 @@ namespace {
 constexpr u32 kFight = 1;
 constexpr s32 kRevive = 4006;
 constexpr s32 kFire = 4010;
+constexpr s32 kHeal = 4020;  // own side, no revival
+constexpr u32 kReachFallen = 63;
 
 // The rules as the battle rules reach them, over the ability and magic tables.
 class SelectionTest : public orvtest::ScratchDataTreeTest {
@@ -22,7 +24,8 @@ protected:
             u16 targetFlags;
             u8 type;
         };
-        const Spec specs[] = {{kFight, 0x0002, 0}, {static_cast<u32>(kRevive), 0x0030, 3}, {static_cast<u32>(kFire), 0x0006, 0}};
+        const Spec specs[] = {{kFight, 0x0002, 0}, {static_cast<u32>(kRevive), 0x0030, 3}, {static_cast<u32>(kFire), 0x0006, 0},
+                              {static_cast<u32>(kHeal), 0x0030, 0}};
         std::vector<orvtool::AbilityDesc> descs;
         for (const Spec& s : specs) {
             orvtool::AbilityDesc d;
@@ -65,6 +68,17 @@ TEST_F(SelectionTest, CanTargetReadsTheAbilityRecords)
     EXPECT_FALSE(selection.canTarget(monsters[0], party[1], kFight)) << "dead, plain action";
     EXPECT_TRUE(selection.canTarget(monsters[0], party[0], kFight));
     EXPECT_FALSE(selection.canTarget(party[0], party[1], 999)) << "no record, no flags";
+}
+
+// An action's own command counts as it did when its target was chosen: command 63 reaches a
+// fallen member with an ability that alone could not.
+TEST_F(SelectionTest, CanTargetByCommandTakesTheActionsCommand)
+{
+    party[1].conditions.set(btl::cond::kDeath);
+    EXPECT_FALSE(selection.canTarget(party[0], party[1], kHeal));
+    EXPECT_FALSE(selection.canTargetByCommand(party[0], party[1], kHeal, kFight));
+    EXPECT_TRUE(selection.canTargetByCommand(party[0], party[1], kHeal, kReachFallen));
+    EXPECT_TRUE(selection.canTargetByCommand(party[0], party[0], kHeal, kFight)) << "a living member, any command";
 }
 
 TEST_F(SelectionTest, MonsterSetsUpAndTargetsBySpellAndDefault)

@@ -66,7 +66,7 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     for (int i = 0; i < 10; ++i) step();
     ASSERT_NE(request.manager, nullptr);
     EXPECT_EQ(request.manager->skipAllowed, 1);
-    // The scene's line of text is up and typing without holding the script.
+    // The scene's line of text is up and typing while the camera slides.
     ASSERT_TRUE(request.manager->isMessageOpen());
     EXPECT_EQ(request.manager->messageId, static_cast<s32>(orvtool::kSampleCutsceneMessage));
     EXPECT_GT(request.manager->primaryMessage()->dgsmGetShownLength(), 0u);
@@ -121,7 +121,17 @@ TEST_F(CutsceneRunTest, TheTownCallsTheCutsceneItPlaysAndTheTownComesBack)
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(19), nullptr);
     EXPECT_EQ(request.manager->skipState, evt::ContEventManager::kSkipOffered);
 
-    // The scene ends and the town comes back at the return place.
+    // The scene ends, with no key pressed, only once its line has been typed out, and the town
+    // comes back at the return place.
+    bool typedOut = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (request.manager && request.manager->isMessageOpen() && request.manager->isCurrentMessageComplete())
+                typedOut = true;
+            return gmGetCurrentPartId() != evt::ContEventPart::kPartId;
+        },
+        900));
+    EXPECT_TRUE(typedOut) << "the scene ended before its line was typed out";
     ASSERT_TRUE(runUntilWalking("t00_00", 120)) << currentState();
     EXPECT_EQ(request.manager, nullptr);
     EXPECT_EQ(WorldPart::instance().root().position.x, 4096);

@@ -86,9 +86,11 @@ TEST_F(Event2dPackTest, AMissingPackLeavesThePicturesBlank)
 {
     drop("event2d_pack_Localize.dat");
     Event2dPack pack;
+    // The line naming the pack goes to the console (standard error), where a player sees it.
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(pack.open(evt::kEvent2dPackLocalize));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("event2d_pack_Localize.dat not found"), std::string::npos);
     EXPECT_FALSE(pack.isOpen());
-    EXPECT_NE(console().find("event2d_pack_Localize.dat not found"), std::string::npos);
 }
 
 TEST_F(Event2dPackTest, BadEntriesStopNamingPackAndEntry)
@@ -133,8 +135,10 @@ TEST_F(Event2dPackTest, LoosePictureFilesAreCheckedByKind)
     put("swapped.NCER", files.animation);
     EXPECT_TRUE(evt::Event2dCheckFile("rom:/event2d/pic.NCER", Event2dKind::kCells));
     EXPECT_TRUE(evt::Event2dCheckFile("pic.NANR", Event2dKind::kAnimation));
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(evt::Event2dCheckFile("rom:/event2d/none.NCER", Event2dKind::kCells));
-    EXPECT_NE(console().find("picture file rom:/event2d/none.NCER not found"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("picture file rom:/event2d/none.NCER not found"),
+              std::string::npos);
     EXPECT_DEATH(evt::Event2dCheckFile("rom:/event2d/swapped.NCER", Event2dKind::kCells),
                  "rom:/event2d/swapped.NCER is not a cell bank");
 }

@@ -124,6 +124,26 @@ TEST_F(LayoutTest, DecideAndCancelPlayTheirSoundOnlyWhenTheOwnerDoesNotHandleThe
     EXPECT_TRUE(owner.events.empty());
 }
 
+// The pad is the open unit's. Once its unit is closed, the owner hears nothing more (it may
+// be gone with its scene) and no press sounds: other screens read the same buttons.
+TEST_F(LayoutTest, WithNoUnitOpenThePadReachesNoOwnerAndPlaysNoSound)
+{
+    Load(ThreeChoices());
+    Owner owner;
+    ASSERT_TRUE(L().open("menu", &owner));
+    L().setVisible(true);
+    L().close();
+    ASSERT_TRUE(L().inputEnabled());
+    for (const u16 pad : {kDecide, kCancel, kUp, kDown, kL}) Press(pad);
+    EXPECT_TRUE(owner.events.empty());
+    EXPECT_TRUE(Sounds().empty());
+    // Asking for a unit no document holds stores the owner, but opens nothing to press on.
+    EXPECT_FALSE(L().open("nothing", &owner));
+    for (const u16 pad : {kDecide, kCancel, kDown, kR}) Press(pad);
+    EXPECT_TRUE(owner.events.empty());
+    EXPECT_TRUE(Sounds().empty());
+}
+
 TEST_F(LayoutTest, ShoulderButtonsAloneSendTypeFiveButNotBothOrWithADirection)
 {
     Load(ThreeChoices());

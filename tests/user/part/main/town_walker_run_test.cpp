@@ -28,14 +28,25 @@ TEST_F(TownWalkerRunTest, TheWalkerEndsAtItsPlaceFacingBack)
     ASSERT_TRUE(enterFieldFromLogo());
 
     // The walker greys on the way: a fade of its own texture's palette runs, then is emptied.
+    // A frame's update steps the fade; the changed palette is handed on at the next frame's
+    // start, before that frame draws: so a frame ends with the palette waiting, and the frame
+    // after the fade's last step empties the record.
     const evt::GreyFadeList& fades = evt::GreyFadeList::field();
-    bool greying = false;
+    bool greying = false, stepWaited = false, lastWaited = false, emptiedAtNextStart = false;
     int frames = 0;
     for (; frames < 200 && !evt::FlagManager::isOn(1, orvtool::kSampleNpcDoneFlag); ++frames) {
         step();
-        greying = greying || (fades.count() > 0 && fades.record(0).active && fades.record(0).colourCount > 0);
+        if (fades.count() == 0) continue;
+        const evt::GreyFadeRecord& r = fades.record(0);
+        if (lastWaited && !emptiedAtNextStart) emptiedAtNextStart = r.palette == nullptr && !r.dirty;
+        greying = greying || (r.active && r.colourCount > 0);
+        stepWaited = stepWaited || (r.active && r.dirty);
+        lastWaited = lastWaited || (!r.active && r.dirty && r.palette != nullptr);
     }
     EXPECT_TRUE(greying);
+    EXPECT_TRUE(stepWaited);
+    EXPECT_TRUE(lastWaited);
+    EXPECT_TRUE(emptiedAtNextStart);
     EXPECT_EQ(fades.record(0).palette, nullptr);
     EXPECT_TRUE(evt::FlagManager::isOn(1, orvtool::kSampleNpcDoneFlag)) << "after " << frames << " frames";
 

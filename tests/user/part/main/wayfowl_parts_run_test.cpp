@@ -357,39 +357,36 @@ TEST_F(WayfowlPartsRunTest, MonsterViewShowsTheBattleModelAndATapStartsItsAttack
     EXPECT_EQ(mr::mrDebugLocateMenu().character, index) << "the developer page moves this model";
     step();
 
-    // The sample monster is a red hornet 14.0 tall standing at the record's place less 12.0 in
-    // x: (-12.0, 0, 0), facing the camera. Its red parts (head, thorax, the abdomen's red
-    // stripes; the widest 11/64 of its height either side) hover between about 3.3 and 9.8
-    // up, so its red pixels lie centred on x = -12, as wide as that stripe, inside the columns
-    // of the square of half 7.0 it took the place of, between 3.0 up and its height.
+    // The sample's monster 1 is the yellow slime, 10.0 tall, standing at the record's place less
+    // 12.0 in x: (-12.0, 0, 0), facing the camera. Its body, the widest 36/64 of its height
+    // either side and 32/64 deep, stands on the ground; its top and the drop's tip rise to its
+    // height. So its yellow pixels lie centred on x = -12, as wide as the body's front face, from
+    // the front face's foot up to below its height.
     const std::vector<u8> shown = GlTestContext::Shared().Read();
     mng.setHidden(index, true);
     step();
     const std::vector<u8> hidden = GlTestContext::Shared().Read();
     mng.setHidden(index, false);
-    Box red;
+    Box yellow;
     int changed = 0;
     for (int y = 0; y < 320; ++y)
         for (int x = 0; x < 480; ++x) {
             const std::array<u8, 4> a = GlTestContext::At(shown, 480, x, y), b = GlTestContext::At(hidden, 480, x, y);
             if (RgbDistance(a, b) > 16) ++changed;
-            if (a[0] < 200 || a[1] > 40 || a[2] > 40) continue;
-            red.left = std::min(red.left, x);
-            red.right = std::max(red.right, x);
-            red.top = std::min(red.top, y);
-            red.bottom = std::max(red.bottom, y);
-            ++red.count;
+            if (a[0] < 200 || a[1] < 200 || a[2] > 80) continue;
+            yellow.left = std::min(yellow.left, x);
+            yellow.right = std::max(yellow.right, x);
+            yellow.top = std::min(yellow.top, y);
+            yellow.bottom = std::max(yellow.bottom, y);
+            ++yellow.count;
         }
-    ASSERT_GT(red.count, 50) << "the model is drawn";
-    EXPECT_GE(changed, red.count) << "hiding the model takes its pixels away";
-    const double stripe = 14.0 * 11 / 64;
-    const std::array<double, 2> middle = ViewScreenPoint(-12, 7, 0);
-    EXPECT_NEAR((red.left + red.right) / 2.0, middle[0], 3);
-    EXPECT_NEAR(red.right - red.left, ViewScreenPoint(-12 + stripe, 7, 0)[0] - ViewScreenPoint(-12 - stripe, 7, 0)[0], 4);
-    EXPECT_GT(red.left, ViewScreenPoint(-19, 7, 0)[0]);
-    EXPECT_LT(red.right, ViewScreenPoint(-5, 7, 0)[0]);
-    EXPECT_GT(red.top, ViewScreenPoint(-12, 14, 0)[1]) << "below its height";
-    EXPECT_LT(red.bottom, ViewScreenPoint(-12, 3, 0)[1]) << "above the ground, hovering";
+    ASSERT_GT(yellow.count, 50) << "the model is drawn";
+    EXPECT_GE(changed, yellow.count) << "hiding the model takes its pixels away";
+    const double half = 10.0 * 36 / 64, front = 10.0 * 32 / 64;
+    EXPECT_NEAR((yellow.left + yellow.right) / 2.0, ViewScreenPoint(-12, 0, front)[0], 3);
+    EXPECT_NEAR(yellow.right - yellow.left, ViewScreenPoint(-12 + half, 0, front)[0] - ViewScreenPoint(-12 - half, 0, front)[0], 4);
+    EXPECT_GT(yellow.top, ViewScreenPoint(-12, 10, 0)[1]) << "below its height";
+    EXPECT_NEAR(yellow.bottom, ViewScreenPoint(-12, 0, front)[1], 3) << "on the ground";
     // Behind it the background 0 of the battle map archive: a green square of half 7.0 standing
     // at the origin, whole once the model is hidden.
     Box green;

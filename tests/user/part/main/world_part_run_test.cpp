@@ -12,6 +12,7 @@
 #include "tests/support/field_run.h"
 #include "tools/orv-mkdata/sample_tree_events.h"
 #include "user/egs/effect/effect_mng.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/script/event_manager.h"
 #include "user/world/object/map_object.h"
@@ -38,6 +39,8 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     EXPECT_EQ(w.scheduler().registeredCount(), 56u);
     EXPECT_EQ(world::countWorldTasks(), 4u);
     EXPECT_EQ(object::moStrategyPool().freeCount(), 32u);
+    // The scripts' palette fades: 16 places from the part's start.
+    EXPECT_EQ(evt::GreyFadeList::field().count(), 16);
     EXPECT_EQ(w.root().position.z, -4096);
     EXPECT_EQ(w.root().direction[1], 0x8000);
     // The preparation schedules the fade-in, then walking.
@@ -81,6 +84,7 @@ TEST_F(WorldRunTest, EntersTheEmptyTownDrawsFramesLeavesAndComesBack)
     EXPECT_EQ(world::countWorldTasks(), 0u);
     EXPECT_FALSE(world::wtPool().isSetUp());
     EXPECT_FALSE(object::moStrategyPool().isSetUp());
+    EXPECT_EQ(evt::GreyFadeList::field().count(), 0);
     EXPECT_EQ(object::countMapObjects(), 0u);
     EXPECT_EQ(w.scheduler().registeredCount(), 0u);
     EXPECT_EQ(w.root().wscFindNode("menu"), nullptr);

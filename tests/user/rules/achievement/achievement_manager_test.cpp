@@ -202,7 +202,10 @@ TEST_F(AchievementManagerTest, ParameterFileIsReadFromTheDataTree)
     bytes.resize(bytes.size() + 100, 0xAB);  // a partial record: not read
     put("achievement_param.bbd", bytes);
     AchievementManager* m = achGetManager();
+    // The line about the file's cut record goes to the console (standard error).
+    testing::internal::CaptureStderr();
     m->initialize("ACHIEVEMENT/achievement_param.bbd");
+    const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_EQ(m->resource().count(), 2u);
     const AchievementParam* r = m->resource().get(0);
     EXPECT_STREQ(r->id, "ACH_FLAG");
@@ -211,7 +214,7 @@ TEST_F(AchievementManagerTest, ParameterFileIsReadFromTheDataTree)
     EXPECT_EQ(r->v[1], 5);
     EXPECT_EQ(r->v[61], -1);
     EXPECT_EQ(m->resource().get(2), nullptr);
-    EXPECT_NE(console().find("100 bytes after the last whole record not read"), std::string::npos);
+    EXPECT_NE(errors.find("100 bytes after the last whole record not read"), std::string::npos);
 }
 
 TEST_F(AchievementManagerTest, MissingOrDamagedParameterFileStopsTheProgram)

@@ -97,8 +97,14 @@ TEST_F(MusicPlayerTest, FlagIndexOutsideTheBankMarksNothing)
     ::testing::internal::CaptureStdout();
     sfLoadMusicPlayerTable();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(loadAndRun(5).find("out of range"), std::string::npos);
-    EXPECT_NE(loadAndRun(6).find("out of range"), std::string::npos);
+    // The line naming the table goes to the console (standard error), not with the traces.
+    for (const s32 id : {5, 6}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(loadAndRun(id), "") << id;
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("out of range in"), std::string::npos) << id;
+        EXPECT_NE(errors.find("music_player.bbd"), std::string::npos) << id;
+    }
     for (u32 bank = 0; bank < 3; ++bank) {
         for (s32 i = 0; i < FlagManager::kFlagsPerBank; ++i) ASSERT_FALSE(FlagManager::isOn(bank, i));
     }

@@ -32,7 +32,7 @@ constexpr s32 kSummonLast = 1517;
 bool flagValid(const AchievementParam& r, s32 bank, s32 index)
 {
     if (evt::FlagManager::isValid(static_cast<u32>(bank), index)) return true;
-    std::printf("%s: %s names no flag (bank %d, index %d)\n", kAchievementParamFile, r.id, bank, index);
+    std::fprintf(stderr, "%s: %s names no flag (bank %d, index %d)\n", kAchievementParamFile, r.id, bank, index);
     return false;
 }
 

@@ -41,7 +41,8 @@ void AchievementResource::load(const char* path)
                      check.unterminated);
     }
     if (check.trailingBytes) {
-        std::printf("%s: %u bytes after the last whole record not read\n", kAchievementParamFile, check.trailingBytes);
+        std::fprintf(stderr, "%s: %u bytes after the last whole record not read\n", kAchievementParamFile,
+                     check.trailingBytes);
     }
     m_records = reinterpret_cast<AchievementParam*>(block);
     m_count = check.count;

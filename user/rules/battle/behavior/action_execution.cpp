@@ -134,7 +134,7 @@ bool BattleBehaviorManager::validateTargets(BaseBattleCharacter* actor)
         const s16 id = action.targets[slot];
         if (id < 0) continue;
         BaseBattleCharacter* target = m_characters.findCharacter(id);
-        if (!target || !m_services.targets->canTarget(*actor, *target, ability)) {
+        if (!target || !m_services.targets->canTargetByCommand(*actor, *target, ability, action.command)) {
             action.clearTarget(slot);
         } else {
             any = true;
@@ -155,14 +155,14 @@ bool BattleBehaviorManager::retargetFromParty(BaseBattleCharacter& p)
         for (s32 s = 0; s < static_cast<s32>(MonsterPartySide::kSlotCount); ++s) {
             BaseBattleCharacter* m = m_characters.monsterSlot(s);
             if (!m) m = m_characters.monsterParty().defaultMonster();
-            if (!m || m->getId() < 0 || !m_services.targets->canTarget(p, *m, ability)) continue;
+            if (!m || m->getId() < 0 || !m_services.targets->canTargetByCommand(p, *m, ability, action.command)) continue;
             action.setTarget(0, m->getId());
             return true;
         }
     } else if (action.targetSide == BaseBattleCharacter::kSideParty) {
         for (s32 s = 0; s < static_cast<s32>(PlayerPartySide::kSlotCount); ++s) {
             BaseBattleCharacter* m = m_characters.partySlot(s);
-            if (!m || m->getId() < 0 || !m_services.targets->canTarget(p, *m, ability)) continue;
+            if (!m || m->getId() < 0 || !m_services.targets->canTargetByCommand(p, *m, ability, action.command)) continue;
             action.setTarget(0, m->getId());
             return true;
         }

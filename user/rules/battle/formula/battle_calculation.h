@@ -27,6 +27,10 @@ class TargetRules {
 public:
     virtual ~TargetRules() = default;
     virtual bool canTarget(const BaseBattleCharacter& user, const BaseBattleCharacter& candidate, s32 ability) const = 0;
+    // The same rules for an action's own command, as the target was chosen: a command that
+    // reaches fallen fighters (63) keeps such a target when the action runs.
+    virtual bool canTargetByCommand(const BaseBattleCharacter& user, const BaseBattleCharacter& candidate, s32 ability,
+                                    u32 command) const = 0;
 };
 
 struct CalculationContext {

@@ -344,6 +344,9 @@ void BattleMonster::mbReleaseModel()
 
 void BattleMonster::mbApplyTransform()
 {
+    // The fighter stands at its home: the per-frame step puts the model where the fighter's
+    // position says, so the position is the home's, not only the model's.
+    position = homePosition;
     MonsterModelOps* ops = monsterModelOps();
     if (!ops || modelIndex < 0) return;
     FixedVec3 scale{kFixedOne, kFixedOne, kFixedOne};
@@ -361,6 +364,7 @@ void BattleMonster::mbApplyTransform()
         }
     }
     ops->place(modelIndex, homePosition, homeAngle, scale, shadow);
+    applyPosition();
 }
 
 MonsterDisplayScale DisplayScaleOf(const MonsterParameter* record)

@@ -93,6 +93,23 @@ TEST_F(BehaviorTest, FightAtAFallenTargetRetargetsTheFirstLivingMonsterOrFails)
     EXPECT_TRUE(a.currentAction.hasNoTarget());
 }
 
+// The target of command 63 was chosen under the command's own rules (it reaches a fallen
+// member); the check when the action runs asks the same rules, so the target stays.
+TEST_F(BehaviorTest, ACommandThatReachesTheFallenKeepsItsFallenTargetWhenItRuns)
+{
+    Fighter& a = member(0);
+    member(1).conditions.set(btl::cond::kDeath);
+    a.actions[0].init();
+    a.actions[0].command = static_cast<u32>(kReachFallen);
+    a.actions[0].targetSide = BaseBattleCharacter::kSideParty;
+    a.actions[0].setTarget(0, 1);
+    a.actionState = BaseBattleCharacter::kActing;
+    behaviors->setExecutingAction(a.actions[0], &a);
+    EXPECT_TRUE(behaviors->validateTargets(&a));
+    EXPECT_EQ(a.currentAction.targets[0], 1);
+    EXPECT_EQ(a.currentAction.countTargets(), 1);
+}
+
 TEST_F(BehaviorTest, MonsterRetargetsThroughThePickerOfItsTargetSide)
 {
     Fighter& m = member(5);

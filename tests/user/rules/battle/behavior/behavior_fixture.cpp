@@ -27,6 +27,7 @@ void BehaviorTest::SetUp()
         {kPairSpell, 0, 0, 0},     // one monster
         {4101, 0, 0x0004, 0},      // every monster
         {kCounterAbility, 0, 0x0020, 0},
+        {kReachFallen, 0, 0x0030, 0},  // a command of its own that may reach fallen fighters
     };
     std::vector<orvtool::AbilityDesc> descs;
     for (const AbilitySpec& s : specs) {

@@ -99,6 +99,9 @@ public:
     std::vector<bool> reactionFlag;
 };
 
+// The command (and its ability record) that may reach fallen fighters.
+constexpr s32 kReachFallen = 63;
+
 class FakeEffects : public btl::EffectsRunning {
 public:
     bool anyRunning() const override { return running; }
@@ -112,8 +115,14 @@ public:
     explicit FakeTargets(btl::BattleCharacterManager& c) : characters(c) {}
     bool canTarget(const BaseBattleCharacter& user, const BaseBattleCharacter& candidate, s32 ability) const override
     {
+        return canTargetByCommand(user, candidate, ability, 0);
+    }
+    // Command 63 reaches fallen fighters, as in the real rules.
+    bool canTargetByCommand(const BaseBattleCharacter&, const BaseBattleCharacter& candidate, s32 ability,
+                            u32 command) const override
+    {
         if (!candidate.active || refused.count(candidate.getId()) || refusedAbilities.count(ability)) return false;
-        return !candidate.hasCondition(btl::cond::kDeath);
+        return command == static_cast<u32>(kReachFallen) || !candidate.hasCondition(btl::cond::kDeath);
     }
     bool pick(BaseBattleCharacter& user, s32 side, s32 ability, s32* outId)
     {

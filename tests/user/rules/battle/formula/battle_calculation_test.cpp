@@ -27,6 +27,10 @@ public:
     {
         return refused.count(c.getId()) == 0;
     }
+    bool canTargetByCommand(const BaseBattleCharacter& u, const BaseBattleCharacter& c, s32 ability, u32) const override
+    {
+        return canTarget(u, c, ability);
+    }
 
     std::map<s32, BaseBattleCharacter*> byId;
     BaseBattleCharacter* party[5] = {};

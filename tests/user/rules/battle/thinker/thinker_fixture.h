@@ -28,6 +28,11 @@ public:
     {
         return c.active && refused.count(c.getId()) == 0;
     }
+    bool canTargetByCommand(const btl::BaseBattleCharacter& u, const btl::BaseBattleCharacter& c, s32 ability,
+                            u32) const override
+    {
+        return canTarget(u, c, ability);
+    }
     bool pickOnMonsterSide(btl::BaseBattleCharacter&, s32, btl::BattleAction&, s32* out) override
     {
         *out = monsterPick;

@@ -15,6 +15,7 @@
 #include "user/egs/stage_mng.h"
 #include "user/script/event_manager.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
+#include "user/menu/layout/layout.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/reward_window.h"
 #include "user/menu/touch_widget_mng.h"
@@ -169,6 +170,10 @@ void WSMove::wsInitialize(WorldStateContext* ctx)
     // that disables it (a bare test tree) walks without one.
     naviMap_ = map2d::findNaviMapTask();
     if (ctx->naviMapEnabled && !naviMap_) ORV_PANIC(kSrc, "Failed assertion naviMap_");
+    // The map shows over the field only while the panel has it open. The menu (on opening), the
+    // map view (on leaving) and the shop put it on the lower screen for themselves and leave it
+    // there: walking again, the map follows the panel.
+    if (menu::LowerScreenPanel* pn = panel(); pn && naviMap_ && !pn->isMapShown()) naviMap_->hideOnLowerScreen();
     WTAttrSE::resumeAll();
     WTAttrEffect::resumeAll();
     settlePendingReward(ctx);
@@ -183,6 +188,8 @@ void WSMove::wsInitialize(WorldStateContext* ctx)
     pushBonus = std::strcmp(mapName(), "d01_00") == 0 ? 0 : -1;
     if (std::strncmp(mapName(), "f02", 3) == 0) CStageMng::instance().onChipRetargeted = onChipRetargeted;
     if (AchievementManager* ach = achGetManager()) ach->requestCheck(kAchTimingFreeMove);
+    // While the party walks the pad is the walk's: the menu layout steps no more.
+    layout::Layout::instance().updateEnabled = 0;
 }
 
 void WSMove::wsFinalize(WorldStateContext*)
@@ -200,6 +207,7 @@ void WSMove::wsFinalize(WorldStateContext*)
     CStageMng::instance().onChipRetargeted = nullptr;
     if (menu::LowerScreenPanel* pn = panel()) pn->hideAll();
     CTouchWidgetMng::instance().clear();
+    layout::Layout::instance().updateEnabled = 1;
 }
 
 // ---- one frame
