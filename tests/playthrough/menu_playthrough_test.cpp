@@ -168,7 +168,9 @@ TEST(MenuPlaythrough, TheRootListOpensAPageAndComesBackBeforeTheMenuCloses)
     EXPECT_EQ(menu->currentPage(), root);
     EXPECT_EQ(root->phase(), world::MSSRoot::kInput);
     // Checkpoint: texts in the normal text colour stand in the first two command rows, at the
-    // location and at the money, where the field showed none before the menu; the first row
+    // location and at the money, where the field showed none before the menu (the location is
+    // looked for left of the field's menu button, whose label is drawn in that colour too, from
+    // x 368); the first row
     // is highlighted (its background differs from the second row's); the field to the left
     // of the list is as it was.
     const playthrough::Picture atRoot = session.shownFrame();
@@ -178,7 +180,7 @@ TEST(MenuPlaythrough, TheRootListOpensAPageAndComesBackBeforeTheMenuCloses)
     const struct {
         const char* what;
         int x, y, w, h;
-    } texts[] = {{"Items", 298, 10, 152, 26}, {"Magic", 298, 50, 152, 26}, {"location", 306, 246, 110, 16},
+    } texts[] = {{"Items", 298, 10, 152, 26}, {"Magic", 298, 50, 152, 26}, {"location", 306, 246, 60, 16},
                  {"money", 420, 260, 44, 18}};
     for (const auto& t : texts) {
         EXPECT_GT(countColour(atRoot, t.x, t.y, t.w, t.h, normal), 0) << t.what;

@@ -49,6 +49,8 @@ constexpr s32 kBattlePartId = 8;
 constexpr u32 kMainPhase = 1;
 // The sample's party members stand as squares of this half size (4.12) in their colour.
 constexpr double kMemberHalf = 6.0;
+// A height within the member figure's body (it is 2 x kMemberHalf tall, its legs the lower half).
+constexpr double kMemberBodyHeight = 1.2 * kMemberHalf;
 
 std::array<u8, 4> Rgb(u16 c)
 {
@@ -305,10 +307,11 @@ TEST(BattlePresentation, TheLobbysBattleIsPlayedAndDrawnByTheRealPresentation)
     EXPECT_LE(Distance(at(0, 0, -150), Rgb(floor)), 8);
     EXPECT_GT(Distance(img.at(240, 2), Rgb(floor)), 40);
     const FixedVec3& m = watch.memberAt;
-    // The member's square covers its place (its colour is the model's lighting, not the floor's
-    // nor the empty background's); beside the square the floor shows again.
+    // The member's figure covers its place at the height of its body (its colour is the model's
+    // lighting, not the floor's nor the empty background's; lower down the floor shows between
+    // its legs); beside the figure the floor shows again.
     const double mx = m.x / 4096.0, my = m.y / 4096.0, mz = m.z / 4096.0;
-    const std::array<u8, 4> member = at(mx, my + kMemberHalf / 2, mz);
+    const std::array<u8, 4> member = at(mx, my + kMemberBodyHeight, mz);
     EXPECT_GT(Distance(member, Rgb(floor)), 40);
     EXPECT_GT(Distance(member, img.at(240, 2)), 40);
     EXPECT_LE(Distance(at(mx - 2 * kMemberHalf, 0, mz), Rgb(floor)), 8);
