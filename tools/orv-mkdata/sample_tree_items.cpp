@@ -50,7 +50,9 @@ void AddItemPagesSample(SampleTree& tree)
                                         {kSampleHelmetHelp, {u"A light helmet. Defence 3."}}});
     tree.addMessages("morvo_ability.msd", {{kSampleWhiteMagicName, {u"White Magic"}},
                                            {kSampleMapViewName, {u"Far Sight"}},
-                                           {kSampleMapViewHelp, {u"Shows the map of the land around."}}});
+                                           {kSampleMapViewHelp, {u"Shows the map of the land around."}},
+                                           {kSampleShrinkName, {u"Shrink"}},
+                                           {kSampleShrinkHelp, {u"Makes one member small, or full-sized again."}}});
     tree.putFile("FARSEE.dat", WriteFarseeArchive(dungeons, fields, WriteFarseeTownTable({{0, 1, 12 * kOne, -8 * kOne}})));
     tree.addMessages("morvo_farseeo.msd", {{kTownPlace, {u"Sample Town"}},
                                            {kWoodsPlace, {u"Eastern Woods"}},

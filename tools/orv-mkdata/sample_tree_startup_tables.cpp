@@ -23,6 +23,7 @@ constexpr u16 kPotionHp = 50;
 constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
 constexpr u16 kAbilityShowsWeapons = 1u << 5;  // the member's weapons are out while it acts
 constexpr u8 kMagicInField = 1u << 5;
+constexpr u32 kDwarfCondition = 6;
 // "Attack" of morvo_ability.msd. Message numbers are shared by every loaded message file, so
 // it must not be one the item names use.
 constexpr u32 kAttackName = 62010;
@@ -55,6 +56,15 @@ void AddStartupTablesSample(SampleTree& tree)
     mapView.id = kSampleMapViewSpell;
     mapView.nameMessageId = kSampleMapViewName;
     mapView.helpMessageId = kSampleMapViewHelp;
+    AbilityDesc shrink = white;
+    shrink.id = kSampleShrinkSpell;
+    shrink.nameMessageId = kSampleShrinkName;
+    shrink.helpMessageId = kSampleShrinkHelp;
+    MagicDesc shrinkSpell;  // toggles the dwarf condition of its target
+    shrinkSpell.id = static_cast<s16>(kSampleShrinkSpell);
+    shrinkSpell.mpCost = kSampleShrinkCost;
+    shrinkSpell.flags = kMagicInField;
+    shrinkSpell.conditions = u64{1} << kDwarfCondition;
     MagicDesc mapViewSpell;
     mapViewSpell.id = static_cast<s16>(kSampleMapViewSpell);
     mapViewSpell.mpCost = kSampleMapViewCost;
@@ -126,8 +136,8 @@ void AddStartupTablesSample(SampleTree& tree)
     std::vector<u8> refer(32, 0);
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
-    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, mapView, PagingAbility()}));
-    tree.putFile("magic_parameter.bbd", WriteMagicTable({magic, mapViewSpell}));
+    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, mapView, shrink, PagingAbility()}));
+    tree.putFile("magic_parameter.bbd", WriteMagicTable({magic, mapViewSpell, shrinkSpell}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());

@@ -93,10 +93,12 @@ void AddTalkerTownEntries(ScriptAssembler& a, unsigned first)
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTalkerItemFlag);
     a.patch(noneChosen, a.here());
     a.patch(otherChosen, a.here());
-    // Whatever was chosen: the far-sight glass, and white magic with its map view spell.
+    // Whatever was chosen: the far-sight glass, and white magic with its map view and shrinking
+    // spells.
     a.op(kOpAddItem).u16v(kSampleFarSightItem).u8v(kHandedCount);
     a.op(kOpLearnMagic).u32v(kSampleFarSightPupil).u32v(kSampleWhiteMagic);
     a.op(kOpLearnMagic).u32v(kSampleFarSightPupil).u32v(kSampleMapViewSpell);
+    a.op(kOpLearnMagic).u32v(kSampleFarSightPupil).u32v(kSampleShrinkSpell);
     a.op(kOpEventEnd).u16v(0);
     a.op(kOpEndSection);
     a.setEntry(first + 1, kSampleTalkerCast, ScriptAssembler::kNone, talk, ScriptAssembler::kNone);

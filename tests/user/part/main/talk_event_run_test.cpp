@@ -208,7 +208,7 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
     evt::FlagManager::clear(1, orvtool::kSampleTalkerItemFlag);
 
     // The event ends by handing over the far-sight glass and teaching the member white magic
-    // with its map view spell.
+    // with its map view spell and its shrinking spell, in that order.
     const ItemBagEntry* glass = gpGetGameParameter()->getItemBag()->find(orvtool::kSampleFarSightItem);
     ASSERT_NE(glass, nullptr);
     EXPECT_EQ(glass->count, 1);
@@ -216,8 +216,10 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
     ASSERT_NE(pupil, nullptr);
     EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleWhiteMagic)));
     EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleMapViewSpell)));
-    ASSERT_EQ(pupil->getEquipment().books().getSpellCount(0), 1) << "the white book";
+    EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleShrinkSpell)));
+    ASSERT_EQ(pupil->getEquipment().books().getSpellCount(0), 2) << "the white book";
     EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 0), static_cast<s32>(orvtool::kSampleMapViewSpell));
+    EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 1), static_cast<s32>(orvtool::kSampleShrinkSpell));
 }
 
 }  // namespace
