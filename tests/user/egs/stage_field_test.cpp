@@ -345,4 +345,105 @@ TEST(ChipPackTest, PacksAreCheckedBeforeUse)
     for (const auto& c : bad) EXPECT_FALSE(stg::ParseChipPack(ByteSpan(c.bytes.data(), c.bytes.size()), &v)) << c.what;
 }
 
+// Frame by frame, each update tracks the walker first (ending with the current chip) and
+// streams after it: on the frame the walker crosses a border and the window moves, the chip
+// re-targeted by the streaming already sees the new current chip; a chip the walker enters
+// while it is still being read becomes current on the update after the one that built it.
+namespace chiporder {
+struct Event {
+    char what;  // 'c' current chip changed, 'r' re-targeted, 'b' built
+    int frame;
+    u8 column, row;         // the chip handed to the callback
+    s32 currentIndex;       // the manager's current chip at that moment
+};
+std::vector<Event> g_events;
+CStageMng* g_stage = nullptr;
+int g_frame = 0;
+s32 Record(char what, CStageMng::Chip* chip)
+{
+    u8 column = 0, row = 0;
+    chip->getCoords(&column, &row);
+    g_events.push_back({what, g_frame, column, row, g_stage->getCurrentChipIndex()});
+    return 1;
+}
+s32 Changed(CStageMng::Chip* chip) { return Record('c', chip); }
+s32 Retargeted(CStageMng::Chip* chip) { return Record('r', chip); }
+s32 Built(CStageMng::Chip* chip) { return Record('b', chip); }
+
+class Walker : public stg::FootPosHandler {
+public:
+    void getFootPos(FixedVec3* out) override { *out = at; }
+    FixedVec3 at{};
+};
+}  // namespace chiporder
+
+TEST_F(FieldTest, EachUpdateFindsTheCurrentChipBeforeItStreams)
+{
+    using namespace chiporder;
+    open(0, 2, 2);
+    g_events.clear();
+    g_stage = stage;
+    g_frame = 0;
+    Walker walker;
+    walker.at = {2 * kChip, 0, 2 * kChip};
+    stage->setFootPosHandler(&walker);
+    stage->onCurrentChipChanged = Changed;
+    stage->onChipRetargeted = Retargeted;
+    stage->onChipBuilt = Built;
+    const auto frame = [&](Fixed32 x) {
+        ++g_frame;
+        walker.at.x = x;
+        stage->update();
+    };
+    const s32 rows = 6;
+    const s32 onTwo = rows * 2 + 2, onThree = rows * 3 + 2, onFour = rows * 4 + 2;
+    // Chip (2, 2) spans x 1.5 to 2.5 chips. One point short of its east border nothing happens.
+    frame(2 * kChip + kChip / 2 - 1);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(stage->getCurrentChipIndex(), onTwo);
+    // Frame 2: across the border and 512 past it at once: the window moves east, chip (3, 2)
+    // becomes current, and then the streaming re-targets the west column's first chip to the
+    // new east column, seeing (3, 2) as current.
+    frame(2 * kChip + kChip / 2 + 512);
+    ASSERT_GE(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0].what, 'c');
+    EXPECT_EQ(g_events[0].frame, 2);
+    EXPECT_EQ(g_events[0].column, 3);
+    EXPECT_EQ(g_events[0].row, 2);
+    EXPECT_EQ(g_events[0].currentIndex, onThree);
+    EXPECT_EQ(g_events[1].what, 'r');
+    EXPECT_EQ(g_events[1].frame, 2);
+    EXPECT_EQ(g_events[1].column, 4);
+    EXPECT_EQ(g_events[1].row, 1);
+    EXPECT_EQ(g_events[1].currentIndex, onThree) << "the streaming step saw the old current chip";
+    u8 column = 0, row = 0;
+    stage->getCurrentChipCoords(&column, &row);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 2);
+    // Frame 3 on: the walker steps just past (3, 2)'s east border onto (4, 2), which is still
+    // to be read (the east column is read top row first). It stays on (3, 2) as current until
+    // (4, 2) is built, and (4, 2) becomes current on the next update, not on the one that built it.
+    int built = 0, changed = 0;
+    for (int i = 0; i < 200 && !changed; ++i) {
+        frame(3 * kChip + kChip / 2 + 100);
+        for (const Event& e : g_events) {
+            if (e.what == 'b' && e.column == 4 && e.row == 2 && !built) {
+                built = e.frame;
+                EXPECT_EQ(e.currentIndex, onThree) << "current before its build frame's tracking";
+            }
+            if (e.what == 'c' && e.column == 4 && e.row == 2) changed = e.frame;
+        }
+        if (!changed) {
+            EXPECT_EQ(stage->getCurrentChipIndex(), onThree) << "frame " << g_frame;
+        }
+    }
+    ASSERT_GT(built, 0);
+    EXPECT_EQ(changed, built + 1);
+    EXPECT_EQ(stage->getCurrentChipIndex(), onFour);
+    stage->setFootPosHandler(nullptr);
+    stage->onCurrentChipChanged = nullptr;
+    stage->onChipRetargeted = nullptr;
+    stage->onChipBuilt = nullptr;
+}
+
 }  // namespace
