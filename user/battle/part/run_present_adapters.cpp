@@ -90,6 +90,12 @@ void RunPlaybackBattle::releaseActionMotions(BaseBattleCharacter& fighter, s32 a
     models.removeMagicMotion2(*p);
 }
 
+void RunPlaybackBattle::releaseAbilityMotion(BaseBattleCharacter& fighter, s32 abilityMotion)
+{
+    BattlePlayer* p = fighter.asPlayer();
+    if (p && m_run.presentation) m_run.presentation->playerModels().removeAbilityMotion(*p, abilityMotion);
+}
+
 bool RunPlaybackBattle::inContinuingStance(const BaseBattleCharacter& fighter) const { return fighter.holding != 0; }
 
 void RunPlaybackBattle::prepareDefeatEffect(s32 which, s32 strength, s32 cameraStrength)

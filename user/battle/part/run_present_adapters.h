@@ -47,6 +47,7 @@ public:
     void showWeapon(BaseBattleCharacter& player, s32 hand, bool shown) override;
     s32 abilityShowsWeapons(u32 command) const override;
     void releaseActionMotions(BaseBattleCharacter& player, s32 abilityMotion) override;
+    void releaseAbilityMotion(BaseBattleCharacter& player, s32 abilityMotion) override;
     bool inContinuingStance(const BaseBattleCharacter& fighter) const override;
     // The defeat screen effect is the battle's performer holder: the effect selected is a
     // performer (3: the fade to transparency, over as many frames as the strength), the fallen

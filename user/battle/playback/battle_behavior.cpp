@@ -342,7 +342,7 @@ void BattleBehavior::end()
         const bool pair = actionId == kPairAppearAction;
         if (battle) {
             battle->releaseActionMotions(*p, pair ? kPairAppearMotion : actionId);
-            if (pair && q) battle->releaseActionMotions(*q, kPairAppearMotion);
+            if (pair && q) battle->releaseAbilityMotion(*q, kPairAppearMotion);
         }
         if (!(battle && battle->inContinuingStance(*p))) {
             p->setMotionRequest(kPoiseToIdleMotion);

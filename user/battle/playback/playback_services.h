@@ -70,6 +70,9 @@ public:
     virtual s32 abilityShowsWeapons(u32 command) const = 0;
     // Releases the player's weapon, magic and further motion sets and the ability motion.
     virtual void releaseActionMotions(BaseBattleCharacter& player, s32 abilityMotion) = 0;
+    // Releases only the ability motion (the pair partner's at the end of a pair action: its
+    // weapon and magic motion sets are its own actions' business).
+    virtual void releaseAbilityMotion(BaseBattleCharacter& player, s32 abilityMotion) = 0;
     // A continuing stance (a held command).
     virtual bool inContinuingStance(const BaseBattleCharacter& fighter) const = 0;
 

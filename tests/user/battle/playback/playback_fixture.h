@@ -295,6 +295,7 @@ public:
         return it == weaponBits.end() ? -1 : it->second;
     }
     void releaseActionMotions(BaseBattleCharacter& p, s32 motion) override { m_log.add("release", p.getId(), motion); }
+    void releaseAbilityMotion(BaseBattleCharacter& p, s32 motion) override { m_log.add("ability", p.getId(), motion); }
     bool inContinuingStance(const BaseBattleCharacter& f) const override { return stances.count(f.getId()) != 0; }
     void prepareDefeatEffect(s32 which, s32 strength, s32 camera) override { m_log.add("prepare", which, strength, camera); }
     void startDefeatEffect() override

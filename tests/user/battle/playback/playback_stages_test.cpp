@@ -168,6 +168,8 @@ TEST_F(PlaybackStagesTest, StagesRunInOrderHpCostFormsRowLoader)
     EXPECT_TRUE(log.has("forms start"));
 }
 
+// The actor of a pair action loses its action's motion sets with ability motion 5; its
+// partner loses ability motion 5 only (its weapon and magic motion sets stay).
 TEST_F(PlaybackStagesTest, EndOfPairAppearReleasesMotionFiveOnBothPartners)
 {
     player(0).currentAction.partner = &player(1);
@@ -175,7 +177,8 @@ TEST_F(PlaybackStagesTest, EndOfPairAppearReleasesMotionFiveOnBothPartners)
     playback->update();
     playback->end();
     EXPECT_TRUE(log.has("release 0 5"));
-    EXPECT_TRUE(log.has("release 1 5"));
+    EXPECT_TRUE(log.has("ability 1 5"));
+    EXPECT_FALSE(log.has("release 1 5")) << "the partner's weapon and magic motion sets are not its action's";
     EXPECT_FALSE(log.has("release 0 41"));
     EXPECT_EQ(player(0).requestedMotionState, 7);
     EXPECT_EQ(player(1).requestedMotionState, 7);
