@@ -52,6 +52,8 @@ public:
     void beginFrame() override;
     void draw() override;
     void update() override;
+    // Nothing is drawn after the frame's draw: every model of the field and of its menu pages
+    // (the party's menu models and their outline copies included) stands in the field's scene.
     void postDraw1() override {}
     // Always answers 0; null pointers where one is needed are fatal.
     u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t p2) override;
