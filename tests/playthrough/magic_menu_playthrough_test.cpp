@@ -31,6 +31,18 @@ constexpr u8 kMemberOrder = 1;  // the sample party's one member stands second
 constexpr s32 kDwarf = 6;       // the shrunk condition
 constexpr s32 kMp = 40;
 
+// Pixels of light text (every channel at least 200) in a rectangle.
+int countLight(const Picture& p, int x, int y, int w, int h)
+{
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const auto c = p.at(i, j);
+            if (c[0] >= 200 && c[1] >= 200 && c[2] >= 200) ++n;
+        }
+    return n;
+}
+
 std::string worldState()
 {
     if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
@@ -48,11 +60,13 @@ FixedVec3 scaleOf(s32 model)
 
 // On the magic page, right moves to "Shrink" (the second spell), decide selects it and decide
 // again asks for a target; down reaches the member's row (it stands second) and decide casts.
-// A third decide (at 540) casts again on the shrunk member.
+// A third decide (at 540) casts again on the shrunk member. Then cancel twice (back to the
+// spell list, back to the tabs), right and left along the tabs.
 TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepAndBack)
 {
     const char* keys = "0\n300 X\n301\n340 DOWN\n341\n360 B\n361\n365 DOWN\n366\n370 B\n371\n"
-                       "460 RIGHT\n461\n470 B\n471\n480 B\n481\n490 DOWN\n491\n500 B\n501\n540 B\n541\n";
+                       "460 RIGHT\n461\n470 B\n471\n480 B\n481\n490 DOWN\n491\n500 B\n501\n540 B\n541\n"
+                       "580 A\n581\n590 A\n591\n600 RIGHT\n601\n610 LEFT\n611\n";
     playthrough::PadScript script;
     std::string error;
     ASSERT_TRUE(script.parse(keys, &error)) << error;
@@ -83,6 +97,9 @@ TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepA
     member->learnMagic(static_cast<s32>(orvtool::kSampleMapViewSpell));
     member->learnMagic(static_cast<s32>(orvtool::kSampleShrinkSpell));
     member->getMp() = {kMp, kMp};
+    // A second school (the sample's tables hold black magic's command, which nobody teaches
+    // yet): its book is empty.
+    member->getAbilityFlags().learnForced(static_cast<s32>(orvtool::kSampleBlackMagic));
 
     ASSERT_LT(session.frame(), 495u);
     ASSERT_TRUE(session.step(495 - session.frame()));
@@ -130,6 +147,30 @@ TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepA
         EXPECT_EQ(scaleOf(copy).y, want) << "menu model, step " << k;
         ASSERT_TRUE(session.step(1));
     }
+
+    // Back on the tabs, the first spell row (the names at y 126, three 152-wide columns from
+    // x 2) shows white magic's two spells.
+    ASSERT_LT(session.frame(), 599u);
+    ASSERT_TRUE(session.step(599 - session.frame()));
+    ASSERT_EQ(magic->phase(), world::MSSMagic::kTabs);
+    ASSERT_EQ(magic->tabs().count, 2u);
+    EXPECT_EQ(magic->book(), 0);
+    const int rowX = 2, rowY = 112, rowW = 440, rowH = 28;
+    EXPECT_GT(countLight(session.shownFrame(), rowX, rowY, rowW, rowH), 0) << "white magic's spells";
+    // Right: on the frame of the press the second tab's book is shown, with the selection on
+    // its first place, before any decide; the next picture has no spell names (it is empty).
+    ASSERT_TRUE(session.step(601 - session.frame()));
+    EXPECT_EQ(magic->phase(), world::MSSMagic::kTabs);
+    EXPECT_EQ(magic->book(), 1);
+    EXPECT_EQ(magic->tabIndex(), 1u);
+    EXPECT_EQ(magic->selected(), 0);
+    ASSERT_TRUE(session.step(1));
+    EXPECT_EQ(countLight(session.shownFrame(), rowX, rowY, rowW, rowH), 0) << "the second school's book is empty";
+    // Left: white magic's book again, at once.
+    ASSERT_TRUE(session.step(611 - session.frame()));
+    EXPECT_EQ(magic->book(), 0);
+    ASSERT_TRUE(session.step(1));
+    EXPECT_GT(countLight(session.shownFrame(), rowX, rowY, rowW, rowH), 0) << "white magic's spells again";
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ void AddStartupTablesSample(SampleTree& tree)
     mapView.id = kSampleMapViewSpell;
     mapView.nameMessageId = kSampleMapViewName;
     mapView.helpMessageId = kSampleMapViewHelp;
+    AbilityDesc black = white;
+    black.id = kSampleBlackMagic;
+    black.nameMessageId = kSampleBlackMagicName;
     AbilityDesc shrink = white;
     shrink.id = kSampleShrinkSpell;
     shrink.nameMessageId = kSampleShrinkName;
@@ -136,7 +139,7 @@ void AddStartupTablesSample(SampleTree& tree)
     std::vector<u8> refer(32, 0);
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
-    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, mapView, shrink, PagingAbility()}));
+    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, black, mapView, shrink, PagingAbility()}));
     tree.putFile("magic_parameter.bbd", WriteMagicTable({magic, mapViewSpell, shrinkSpell}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
