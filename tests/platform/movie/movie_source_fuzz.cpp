@@ -14,7 +14,7 @@ extern "C" {
 #include "platform/movie/movie_source.h"
 
 namespace {
-constexpr std::uint32_t kRingBytes = 16 * 1024;
+constexpr std::uint32_t kRingBytes = 64 * 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
