@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
