@@ -96,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
     if (ELD_FUZZ_KIND == 0) {
         bytes.assign(data, data + size);
     } else {
-        bytes = GoodPackage();
+        // Writing the package encodes its records (a model's too), more work than the run it
+        // feeds: it is written once and each input is laid over a copy.
+        static const std::vector<u8> good = GoodPackage();
+        bytes = good;
         orvtest::ApplyFuzzPatches(data, size, 0, bytes, true);
     }
     if (bytes.empty()) return 0;

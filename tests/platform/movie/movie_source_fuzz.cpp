@@ -13,6 +13,10 @@ extern "C" {
 #include "platform/movie/movie_layout.h"
 #include "platform/movie/movie_source.h"
 
+namespace {
+constexpr std::uint32_t kRingBytes = 64 * 1024;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool quiet = [] {
@@ -28,9 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (source.unsupportedPixelFormat() >= 0) {
         return 0;
     }
+    // A ring far smaller than the player's (twenty seconds' worth) takes the same writes and
+    // wraps sooner; zeroing the player's size for each input cost more than the decoding.
     movie::AudioRing ring;
     if (source.hasAudio() && source.setAudioOutput(48000, 2)) {
-        ring.allocate(48000 * 20);
+        ring.allocate(kRingBytes);
     }
     std::uint64_t sum = 0;
     for (int pass = 0; pass < 2; ++pass) {

@@ -2,6 +2,17 @@
 
 namespace ds {
 
+namespace {
+constexpr u64 kLz77GroupBytes = 17;     // a flag byte and eight two-byte references
+constexpr u64 kLz77GroupExpanded = 144; // eight references of the longest length
+constexpr u64 kLz77LongestCopy = 18;
+}  // namespace
+
+u64 Lz77MostExpanded(u32 streamBytes)
+{
+    return static_cast<u64>(streamBytes) * kLz77GroupExpanded / kLz77GroupBytes + kLz77LongestCopy;
+}
+
 bool CompressInfoFromHeader(u32 header, CompressInfo* info)
 {
     u32 type;

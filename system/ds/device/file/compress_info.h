@@ -38,4 +38,9 @@ static_assert(sizeof(CompressInfo) == 16);
 // Fills info from a header word; false when the method is not one of the four.
 bool CompressInfoFromHeader(u32 header, CompressInfo* info);
 
+// The most bytes an LZ77 stream of `streamBytes` bytes (the header not counted) can expand to:
+// a flag byte governs eight references of two bytes each, and a reference copies at most 18
+// bytes. A header claiming more describes a stream that cannot be whole.
+u64 Lz77MostExpanded(u32 streamBytes);
+
 }  // namespace ds

@@ -1,6 +1,7 @@
 #include "system/ds/device/file/ds_file_data.h"
 
 #include "platform/base/panic.h"
+#include "system/ds/device/file/compress_info.h"
 #include "system/ds/device/file/ds_archiver.h"
 #include "system/ds/device/file/ds_file.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
@@ -29,6 +30,17 @@ void Banner(const char* name, u32 size, const void* data)
     FileLog("==================================================\n");
 }
 
+// The data is made as large as the header says before the stream is read: an LZ77 size its
+// source's bytes (header included) cannot expand to is refused first, with the line an
+// expansion that fails would have given, and nothing is made for it.
+bool Expandable(const CompressInfo& info, u32 sourceBytes)
+{
+    const u32 stream = sourceBytes > 4 ? sourceBytes - 4 : 0;
+    if (info.type != COMPRESS_LZ77 || info.size <= Lz77MostExpanded(stream)) return true;
+    FileLog("※ Warning : uncompress failed!! (%u bytes cannot expand to %u)\n", sourceBytes, info.size);
+    return false;
+}
+
 }  // namespace
 
 // Sizes a loose file (its decompressed size when compressed) and allocates its data.
@@ -42,6 +54,7 @@ static bool AllocateForName(void** data, u32* size, const char* name, u32 compre
             return false;
         }
         archiver.close();
+        if (!Expandable(info, g_File.getFileSize(name))) return false;
         *size = info.size;
     } else {
         *size = g_File.getFileSize(name);
@@ -66,6 +79,10 @@ bool CFileData::load(const char* name, u32 compressed)
         }
         if (info.size == 0) {
             FileLog("[%s] not found!!\n", name);
+            archiver.close();
+            return false;
+        }
+        if (!Expandable(info, g_File.getFileSize(name))) {
             archiver.close();
             return false;
         }
@@ -106,6 +123,10 @@ bool CFileData::loadFromMass(fs::CMassFile* mass, int index, u32 compressed)
         }
         if (info.size == 0) {
             FileLog("not found!!\n");
+            archiver.close();
+            return false;
+        }
+        if (!Expandable(info, mass->getEntrySize(index))) {
             archiver.close();
             return false;
         }
@@ -164,6 +185,7 @@ bool CFileData::loadFromMassAsync(fs::CMassFile* mass, int index, u32 compressed
             FileLog("not found!!\n");
             return false;
         }
+        if (!Expandable(info, mass->getEntrySize(index))) return false;
         m_size = info.size;
     } else {
         m_size = mass->getEntrySize(index);

@@ -37,6 +37,11 @@ struct Setup {
     std::string dir;
     std::string path;
     std::vector<u8> base;
+    std::vector<u8> empty;
+    // The block and the image each input builds; kept from one input to the next, as making
+    // them anew (a whole save image) cost more than the load.
+    std::vector<u8> block;
+    std::vector<u8> image;
 
     Setup()
     {
@@ -52,6 +57,7 @@ struct Setup {
         std::vector<u8> map(gameparamtool::kNaviMapSize, 0);
         for (std::size_t i = 0; i < map.size(); i += 31) map[i] = static_cast<u8>(i);
         gameparamtool::PutNaviMap(base, map);
+        empty = savetool::EmptyImage();
     }
     ~Setup()
     {
@@ -73,10 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Setup& s = setup();
     if (size < 1) return 0;
     const u8 mode = data[0];
-    std::vector<u8> block = s.base;
+    std::vector<u8>& block = s.block;
+    block = s.base;
     orvtest::ApplyFuzzPatches(data, size, 1, block, true);
 
-    std::vector<u8> image = savetool::EmptyImage();
+    std::vector<u8>& image = s.image;
+    image = s.empty;
     const u64 user = SteamManager::instance().userId();
     const bool sums = mode & 1;
     savetool::Header header;

@@ -5,8 +5,11 @@
 // of zeros; bit 1: cut the file to the length in the next two bytes), then patches
 // {u16 offset, u8 length, bytes} laid over the image.
 #include "system/ds/vram/ds_vram.h"
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +56,10 @@ struct Setup {
     std::vector<std::string> log;
     parttest::TestPart logo{1, &log};
     std::vector<u8> formatted;
+    std::vector<u8> zeros;
+    // The image each input builds, kept from one input to the next: making a whole save
+    // image anew cost more than most checks.
+    std::vector<u8> image;
 
     Setup()
     {
@@ -70,6 +77,7 @@ struct Setup {
         tree = std::make_unique<usertest::DataTree>(orvtest::ScratchDataTree::Folder{orvtest::FuzzScratchFolder("orv-backup-fuzz-tree")});
         tree->put("morvo_menu.msd", msdtool::WriteMsd({{50834, {u"format failed"}}}));
         formatted = savetool::EmptyImage(true);
+        zeros = savetool::EmptyImage(false);
         savetool::Header header;
         header.generation = 2;
         std::vector<u8> payload(savetool::kCommonSize - savetool::kHeaderSize, 0);
@@ -83,6 +91,24 @@ struct Setup {
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
+
+// The common block as the file holds it; a short file reads as zeros past its end.
+const std::vector<u8>& ReadCommonBlock(const std::string& path)
+{
+    static std::vector<u8> block(savetool::kCommonSize);
+    std::fill(block.begin(), block.end(), 0);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) abort();
+    std::size_t got = 0;
+    while (got < block.size()) {
+        const ssize_t n = ::pread(fd, block.data() + got, block.size() - got,
+                                  static_cast<off_t>(savetool::kCommonOffset + got));
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return block;
+}
 
 Setup& setup()
 {
@@ -98,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) return 0;
     const u8 mode = data[0];
     std::size_t pos = 1;
-    std::vector<u8> image = (mode & 1) ? s.formatted : savetool::EmptyImage(false);
+    std::vector<u8>& image = s.image;
+    image = (mode & 1) ? s.formatted : s.zeros;
     if (mode & 2) {
         if (size < 3) return 0;
         image.resize((static_cast<std::size_t>(data[1]) << 8 | data[2]) % image.size());
@@ -135,9 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (gmGetCurrentPartId() != 1 && gmGetCurrentPartId() != 25) abort();
     // The logo means a usable backup: the marker and a valid common block are on it now.
     if (gmGetCurrentPartId() == 1) {
-        std::vector<u8> after = savetool::ReadFile(s.path);
-        after.resize(savetool::kImageSize);  // a short file reads as zeros past its end
-        if (!gpCheckCommonHeader(after.data() + savetool::kCommonOffset)) abort();
+        if (!gpCheckCommonHeader(ReadCommonBlock(s.path).data())) abort();
     }
     // The error screen never ends here; let go of the display memory it set up, as its end would.
     if (CVram::instance().isTexSetUp()) CVram::instance().releaseTexVramMng();

@@ -3,8 +3,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,12 +28,22 @@ const std::string& SavePath()
     return path;
 }
 
+bool WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
 void ScanAndLoad(u32 slotSize, s32 saves, s32 copies)
 {
     ds::CCard card;
     card.Init(3, slotSize, saves, copies, nullptr);
-    // Room for a header even when the slot is smaller than one.
-    std::vector<u8> buf(card.GetSlotSize() < ds::SaveHeader::kSize ? ds::SaveHeader::kSize : card.GetSlotSize());
+    // Room for a header even when the slot is smaller than one. The buffers are kept from one
+    // input to the next: making them anew cost more than the scan.
+    static std::vector<u8> buf;
+    buf.assign(card.GetSlotSize() < ds::SaveHeader::kSize ? ds::SaveHeader::kSize : card.GetSlotSize(), 0);
     for (s32 s = 0; s < saves; ++s) {
         if (!card.Load(buf.data(), static_cast<s32>(card.GetSlotSize()), s, -1)) continue;
         card.CheckDone();
@@ -45,7 +57,8 @@ void ScanAndLoad(u32 slotSize, s32 saves, s32 copies)
         (void)header.IsGameCode("MORvo");
     }
     // The common block the same way.
-    std::vector<u8> common(savetool::kCommonSize);
+    static std::vector<u8> common(savetool::kCommonSize);
+    std::fill(common.begin(), common.end(), 0);
     card.ReadAt(common.data(), static_cast<s32>(common.size()), savetool::kCommonOffset);
     const ds::SaveHeader header = ds::SaveHeader::FromBytes(common.data());
     if (header.GetPayloadSize() <= common.size() - ds::SaveHeader::kSize)
@@ -61,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = SavePath();
     if (path.empty()) return 0;
     OS_SetSaveFilePath(path.c_str());
-    if (!savetool::WriteFile(path, std::vector<u8>(data, data + size))) return 0;
+    if (!WriteInput(path, data, size)) return 0;
     RemoveFilesStartingWith(path.substr(0, path.rfind('/')), "SAVE.BIN.bad-");  // copies kept in earlier runs
     ScanAndLoad(savetool::kGameSlotSize, 4, 1);
     ScanAndLoad(7008, 4, 2);
@@ -69,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The init-marker check rewrites images that lack it.
     ds::CCard card;
     card.Init(3, savetool::kGameSlotSize, 4, 1, nullptr);
-    std::vector<u8> image(savetool::kImageSize, 0);
+    // The image the check writes when the marker is missing: zeros and the marker it puts in.
+    static std::vector<u8> image(savetool::kImageSize, 0);
     card.CheckInitCode(image.data());
     return 0;
 }

@@ -122,4 +122,64 @@ TEST_F(FileDataTest, RefusedRequestsReportFalseAndFreeTheBuffer)
     ds::g_FileDivideLoader.clear();
 }
 
+// The data is made as large as an LZ77 header says before its stream is read; a size the
+// source's bytes cannot expand to (17 stream bytes: at most 144 from one full group of a flag
+// byte and eight references, plus one longest copy of 18) is refused before anything is made,
+// at once and through the loader, in an archive and as a loose file.
+TEST_F(FileDataTest, LzSizeBeyondWhatTheSourceCanExpandToMakesNothing)
+{
+    const auto entry = [](u32 size, std::size_t streamBytes) {
+        Bytes bytes{0x10, static_cast<u8>(size), static_cast<u8>(size >> 8), static_cast<u8>(size >> 16)};
+        bytes.resize(4 + streamBytes, 0);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* refusal;  // nullptr: expanded (and found short)
+    } cases[] = {
+        {"at.lz", entry(162, 17), nullptr},
+        {"over.lz", entry(163, 17), "※ Warning : uncompress failed!! (21 bytes cannot expand to 163)"},
+        {"huge.lz", entry(0xFFFFFF, 8), "※ Warning : uncompress failed!! (12 bytes cannot expand to 16777215)"},
+    };
+    orvtool::MassWriter writer;
+    for (const auto& c : cases) {
+        writer.add(c.name, c.bytes);
+        put(c.name, c.bytes);
+    }
+    put("EDGE.dat", writer.build());
+    ds::fs::CMassFile mass;
+    mass.open("EDGE.dat");
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = cases[i];
+        for (int way = 0; way < 4; ++way) {
+            Log().clear();
+            ds::CFileData f;
+            Recorder rec;
+            const bool queued = way == 0   ? f.loadFromMass(&mass, i, 1)
+                                : way == 1 ? f.load(c.name, 1)
+                                : way == 2 ? f.loadFromMassAsync(&mass, i, 1, &rec)
+                                           : f.loadAsync(c.name, 1, &rec);
+            ds::g_FileDivideLoader.flush();
+            const bool refused = c.refusal && Logged(c.refusal);
+            EXPECT_EQ(refused, c.refusal != nullptr) << c.name << " way " << way;
+            if (c.refusal) {
+                EXPECT_FALSE(queued) << c.name << " way " << way;
+                EXPECT_TRUE(rec.calls.empty()) << c.name << " way " << way;
+                EXPECT_EQ(f.data(), nullptr) << c.name << " way " << way;
+            } else if (way < 2) {
+                EXPECT_FALSE(queued) << "17 zero bytes expand to 16, not 162";
+                EXPECT_FALSE(Logged("cannot expand")) << c.name << " way " << way;
+            } else {
+                EXPECT_TRUE(queued) << c.name << " way " << way;
+                EXPECT_EQ(rec.calls, std::vector<u32>{1}) << c.name << " way " << way;
+            }
+            f.release();
+        }
+    }
+    mass.close();
+    ds::g_FileDivideLoader.update();
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), blocks_);
+}
+
 }  // namespace
