@@ -35,7 +35,7 @@ using world::MSSMagic;
 constexpr u16 kDecide = ds::kPadB;
 constexpr u16 kCancel = ds::kPadA;
 constexpr u16 kMenu = ds::kPadX;
-constexpr u8 kMemberOrder = 1;  // the sample party's one member stands second
+constexpr u8 kMemberOrder = 0;  // the sample party's one member stands first
 
 class FarSightRunTest : public orvtest::FieldRunTest {
 protected:
@@ -148,12 +148,12 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
     ASSERT_TRUE(runUntil([&] { return current() == menu()->pages().root; }, 300));
     for (int i = 0; i < 40; ++i) step();
 
-    // Down to "magic", decide, down to the member, decide: the magic page on the white book.
+    // Down to "magic", decide, decide on the member (the first place): the magic page on the
+    // white book.
     auto* magic = static_cast<MSSMagic*>(menu()->pages().magic);
     press(ds::kPadDown);
     press(kDecide);
     for (int i = 0; i < 20; ++i) step();
-    press(ds::kPadDown);
     press(kDecide);
     ASSERT_TRUE(runUntil([&] { return current() == magic && magic->phase() == MSSMagic::kSpells; }, 300));
     EXPECT_EQ(magic->caster(), kMemberOrder);
