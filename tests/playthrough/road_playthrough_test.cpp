@@ -694,8 +694,28 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         },
         200));
     EXPECT_EQ(load->selectedRow(), 0u);
+    ASSERT_TRUE(session.step(30));
+    keep(session, "load-page");
+    // Checkpoint: each of the slot list's four rows, 188 x 40 points from (290, 2 + 40 k),
+    // carries its label ("File 1" to "File 3", then the way back) in the normal text colour.
+    {
+        const Picture atLoad = session.shownFrame();
+        for (int row = 0; row < 4; ++row)
+            EXPECT_GT(CountColour(atLoad, 290, 2 + 40 * row, 188, 40, Emu2dTextColour(kLabelText)), 0)
+                << "no label on the load page's row " << row;
+    }
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_EQ(load->phase(), world::MSSLoad::kAsk);
+    ASSERT_TRUE(session.step(30));
+    keep(session, "load-question");
+    // Checkpoint: the question's Yes and No buttons, 120 x 36 points at (100, 176) and
+    // (260, 176), carry their labels.
+    {
+        const Picture atAsk = session.shownFrame();
+        for (const int x : {100, 260})
+            EXPECT_GT(CountColour(atAsk, x, 176, 120, 36, Emu2dTextColour(kLabelText)), 0)
+                << "no label on the question's button at " << x;
+    }
     ASSERT_TRUE(pad.press(kLeft));
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 600))
