@@ -1,7 +1,7 @@
 // A potion used from the field menu on the sample tree, by the pad only: X opens the menu,
-// decide opens the items page, decide on the potion opens the target screen, down moves to
-// the sample party's member (it stands second) and decide uses the potion on it: its HP rises
-// by the potion's 50 and the potion's count falls to 0.
+// decide opens the items page, decide on the potion opens the target screen on the first
+// row, where the sample party's only member stands, and decide at once uses the potion on it:
+// its HP rises by the potion's 50 and the potion's count falls to 0.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,8 +28,8 @@ constexpr u16 kPotion = 1;  // the sample's potion: 50 HP
 constexpr s32 kPotionHp = 50;
 
 // X at 300 opens the menu; decide (B) at 340 opens the items page; decide at 420 on the
-// potion (the selected entry) opens the target screen; down at 440 chooses the second row;
-// decide at 460 uses the potion there.
+// potion (the selected entry) opens the target screen on the member's row; decide at 460
+// uses the potion there.
 constexpr const char* kScript = R"(
 0
 300 X
@@ -38,8 +38,6 @@ constexpr const char* kScript = R"(
 341
 420 B
 421
-440 DOWN
-441
 460 B
 461
 )";
@@ -81,10 +79,11 @@ TEST(ItemMenuPlaythrough, APotionFromTheFieldMenuHealsAMember)
     bag.clear();
     bag.add(kPotion, 1);
     ASSERT_NE(bag.find(kPotion), nullptr);
-    constexpr u8 kMemberOrder = 1;  // the sample party's one member stands second
+    constexpr u8 kMemberOrder = 0;  // the sample party's one member stands first
     pl::Player* member = pl::PlayerParty::instance().getMember(kMemberOrder);
     ASSERT_TRUE(member->isActive());
-    EXPECT_FALSE(pl::PlayerParty::instance().getMember(0)->isActive());
+    for (u8 order = 1; order < pl::PlayerParty::kMemberCount; ++order)
+        EXPECT_FALSE(pl::PlayerParty::instance().getMember(order)->isActive()) << "order " << int{order};
     pl::CharacterRecord* record = member->getRecord();
     record->hpLevel = record->level;  // no growth when the maximum is recomputed
     record->baseHp = 200;
@@ -104,13 +103,11 @@ TEST(ItemMenuPlaythrough, APotionFromTheFieldMenuHealsAMember)
     EXPECT_EQ(items->phase(), world::MSSItem::kNormalList);
     EXPECT_EQ(items->selected(), 0);
 
-    // Decide on the potion: the target screen, on the first row.
+    // Decide on the potion: the target screen, on the first row: the member's.
     ASSERT_TRUE(session.step(438 - session.frame()));
     EXPECT_EQ(items->phase(), world::MSSItem::kTargets);
-    EXPECT_EQ(items->chosenMember(), 0);
-    // Down: the member's row.
-    ASSERT_TRUE(session.step(458 - session.frame()));
     EXPECT_EQ(items->chosenMember(), kMemberOrder);
+    ASSERT_TRUE(session.step(458 - session.frame()));
     EXPECT_EQ(member->getHp().current, 1);
     EXPECT_EQ(bag.find(kPotion)->count, 1);
 

@@ -9,6 +9,7 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/support/playthrough/picture.h"
 #include "tests/support/playthrough/play_session.h"
+#include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
@@ -149,12 +150,12 @@ TEST_F(MenuPagesPlaythrough, TheItemsPageKeepsItsTitleAfterItsListIsDrawn)
 }
 
 // The equipment page, chosen for the sample party's one member: X opens the menu, two downs
-// reach "Equipment", decide asks for a member with the cursor on the first place (empty in
-// the sample: its member stands second), one down reaches the member and decide opens the
-// page. Once its lists are drawn the title bar still carries the page's title.
+// reach "Equipment", decide asks for a member with the cursor on the first place, where the
+// sample's only member stands, and decide at once opens the page for it. Once its lists are
+// drawn the title bar still carries the page's title.
 TEST_F(MenuPagesPlaythrough, TheEquipmentPageOpensForTheOnlyMemberAndKeepsItsTitle)
 {
-    begin("0\n300 X\n301\n330 DOWN\n331\n334 DOWN\n335\n340 B\n341\n345 DOWN\n346\n350 B\n351\n");
+    begin("0\n300 X\n301\n330 DOWN\n331\n334 DOWN\n335\n340 B\n341\n350 B\n351\n");
     if (stopped()) return;
     ASSERT_TRUE(stepTo(344));
     world::WSMenu* m = menu();
@@ -162,8 +163,7 @@ TEST_F(MenuPagesPlaythrough, TheEquipmentPageOpensForTheOnlyMemberAndKeepsItsTit
     auto* root = static_cast<world::MSSRoot*>(m->pages().root);
     EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kRootWidgetMemberRow)
         << "the member cursor starts on the first place";
-    ASSERT_TRUE(stepTo(348));
-    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kRootWidgetMemberRow + 1) << "down reaches the member";
+    ASSERT_TRUE(pl::PlayerParty::instance().getMember(0)->isActive()) << "the sample's member stands first";
     ASSERT_TRUE(reachPage(m->pages().equipment, 120)) << "root phase " << root->phase();
     ASSERT_TRUE(session_.step(20));
     const Picture shown = session_.shownFrame();
@@ -222,14 +222,14 @@ TEST_F(MenuPagesPlaythrough, TheSaveQuestionShowsItsCursorAndSavesOnYes)
 }
 
 // The keys that reach root row `row` (downs two frames apart from 340) and decide on it at 360;
-// `member`: a down at 365 moves from the empty first place to the sample's member, and a
-// second decide at 370 chooses it.
+// `member`: a second decide at 370 chooses the member on the first place, where the cursor
+// starts.
 std::string rowKeys(int row, bool member)
 {
     std::string keys = "0\n300 X\n301\n";
     for (int i = 0; i < row; ++i) keys += std::to_string(340 + 2 * i) + " DOWN\n" + std::to_string(341 + 2 * i) + "\n";
     keys += "360 B\n361\n";
-    if (member) keys += "365 DOWN\n366\n370 B\n371\n";
+    if (member) keys += "370 B\n371\n";
     return keys;
 }
 

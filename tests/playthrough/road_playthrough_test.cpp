@@ -50,6 +50,7 @@
 #include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/user/menu/mss_root.h"
 #include "user/world/state/user/menu/page/equipment/mss_equipment.h"
+#include "user/world/state/user/menu/page/formation/mss_formation.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
 #include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/page/save/mss_save.h"
@@ -66,6 +67,9 @@ using playthrough::Picture;
 using playthrough::PlaySession;
 
 constexpr s32 kOne = 4096;
+// The formation the sample seats its party in (its first place in the front row), and the rows.
+constexpr u8 kFrontFirst = 0;
+constexpr u32 kFrontRow = 0, kBackRow = 1;
 // The title's background is drawn as a scaled sprite: its channels may stray by the blend's
 // rounding.
 constexpr int kTitleSlack = 2;
@@ -357,10 +361,11 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_TRUE(RegionMatches("town-after-shop", session.shownFrame(), shopView, 300, 120, 100, 70));
 
     // The sword equipped from the field menu: equipment (the third command), the member, the
-    // right hand, the sword as its first candidate.
-    u8 member = 0;
-    while (member < pl::PlayerParty::kMemberCount && !party.getMember(member)->isActive()) ++member;
-    ASSERT_LT(member, pl::PlayerParty::kMemberCount);
+    // right hand, the sword as its first candidate. The sample's only member stands first, where
+    // the member list's cursor starts: decide opens it at once.
+    constexpr u8 member = 0;
+    ASSERT_TRUE(party.getMember(member)->isActive()) << "the sample's member does not stand first";
+    EXPECT_EQ(pl::plGetFormationRow(member), kFrontRow) << "the sample's member does not stand in the front row";
     ASSERT_TRUE(session.step(30));
     const Picture menuView = session.shownFrame();
     world::WSMenu* menu = nullptr;
@@ -381,7 +386,6 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDecide));
-    for (u8 i = 0; i < member; ++i) ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDecide));
     auto* equipment = static_cast<world::MSSEquipment*>(menu->pages().equipment);
     ASSERT_TRUE(pad.waitUntil(
@@ -617,13 +621,32 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         [&] { return menu->currentPage() == items && items->phase() == world::MSSItem::kNormalList; }, 200));
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_EQ(items->phase(), world::MSSItem::kTargets);
-    for (int i = 0; i < 5 && items->chosenMember() != member; ++i) ASSERT_TRUE(pad.press(kDown));
-    ASSERT_EQ(items->chosenMember(), member);
+    ASSERT_EQ(items->chosenMember(), member) << "the target list starts on the member";
     ASSERT_TRUE(pad.press(kDecide));
     const CurMaxValue& hp = party.getMember(member)->getHp();
     EXPECT_EQ(hp.current, hp.maximum);
     const ItemBagEntry* tonic = gp.getItemBag()->find(orvtool::kSampleTonic);
     EXPECT_TRUE(tonic == nullptr || tonic->count == 0) << "the tonic was not used";
+
+    // The formation page, back on the first page: decide on its first button turns the
+    // formation, and the member's place (the first) goes to the back row. The sample seats its
+    // party once a game: the town's map logic, run again on the way back below, leaves the
+    // player's choice as it is.
+    ASSERT_TRUE(pad.tapUntil(
+        kCancel, [&] { return menu->currentPage() == root && root->phase() == world::MSSRoot::kInput; }, 300, 20))
+        << "the items page did not go back to the first page";
+    ASSERT_TRUE(session.step(20));
+    for (u32 row = 0; row < world::MSSRoot::rowOf(world::kSubMenuFormation); ++row) ASSERT_TRUE(pad.press(kDown));
+    ASSERT_TRUE(pad.press(kDecide));
+    auto* formation = static_cast<world::MSSFormation*>(menu->pages().formation);
+    ASSERT_TRUE(pad.waitUntil(
+        [&] { return menu->currentPage() == formation && formation->phase() == world::MSSFormation::kChooseFirst; },
+        300))
+        << "the formation page did not open";
+    ASSERT_EQ(gp.getFormation(), kFrontFirst);
+    ASSERT_TRUE(pad.press(kDecide));
+    EXPECT_EQ(gp.getFormation(), 1 - kFrontFirst);
+    EXPECT_EQ(pl::plGetFormationRow(member), kBackRow);
     ASSERT_TRUE(pad.tapUntil(
         kCancel, [] { return walkingOn("f01"); }, 400, 10))
         << "the menu did not close";
@@ -637,6 +660,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 300));
     EXPECT_EQ(place().x, orvtool::kRoadTownArrival[0] * kOne);
     EXPECT_EQ(place().z, orvtool::kRoadTownArrival[2] * kOne);
+    EXPECT_EQ(gp.getFormation(), 1 - kFrontFirst) << "the town's map logic undid the formation page's choice";
+    EXPECT_TRUE(party.getMember(member)->isActive());
 
     // The town's edge: north from the arrival for two and a half seconds, far longer than the
     // way to the end of the ground. The party stops at the edge and stays on the ground: the
@@ -669,8 +694,28 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         },
         200));
     EXPECT_EQ(load->selectedRow(), 0u);
+    ASSERT_TRUE(session.step(30));
+    keep(session, "load-page");
+    // Checkpoint: each of the slot list's four rows, 188 x 40 points from (290, 2 + 40 k),
+    // carries its label ("File 1" to "File 3", then the way back) in the normal text colour.
+    {
+        const Picture atLoad = session.shownFrame();
+        for (int row = 0; row < 4; ++row)
+            EXPECT_GT(CountColour(atLoad, 290, 2 + 40 * row, 188, 40, Emu2dTextColour(kLabelText)), 0)
+                << "no label on the load page's row " << row;
+    }
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_EQ(load->phase(), world::MSSLoad::kAsk);
+    ASSERT_TRUE(session.step(30));
+    keep(session, "load-question");
+    // Checkpoint: the question's Yes and No buttons, 120 x 36 points at (100, 176) and
+    // (260, 176), carry their labels.
+    {
+        const Picture atAsk = session.shownFrame();
+        for (const int x : {100, 260})
+            EXPECT_GT(CountColour(atAsk, x, 176, 120, 36, Emu2dTextColour(kLabelText)), 0)
+                << "no label on the question's button at " << x;
+    }
     ASSERT_TRUE(pad.press(kLeft));
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_TRUE(pad.waitUntil([] { return walkingOn("t00_00"); }, 600))

@@ -48,6 +48,8 @@ constexpr u64 kBattleWalkFrom = 440, kBattleWalkTo = 470;
 constexpr u64 kOpeningFrames = 40;
 // A textured spark of the battle's resident effect package.
 constexpr s16 kResidentSpark = 603;
+constexpr s32 kOne = 4096;  // 1.0 in 20.12
+constexpr s32 kFrontRow = 0, kBackRow = 1;
 
 // RIGHT from 400 to 411, and again from 440 on while the forced encounter comes; from 800 (after
 // the first choice, made with B as well) B, the decide key, pressed for a frame every eight: it
@@ -103,17 +105,23 @@ std::string worldState()
 
 // The damage of a party member's Fight on a monster as the battle formulas give it with the
 // debug switches sure hit, highest random multiplier and sure critical hit on, for the sample's
-// fighters (no elements, races, conditions or set abilities, the front row, normal difficulty):
-// base = level x strength x attack / (vitality + defence + level); x 5324 / 4096; x 12 / 10 for
-// the party's damage to a monster; x 120 / 100 for the critical hit; at least 1.
+// fighters (no elements, races, conditions or set abilities, normal difficulty):
+// base = level x strength x attack / (vitality + defence + level); x 5324 / 4096; x the row
+// factor (the attack's back-row factor when the attacker stands in the back row, times its
+// target-back-row factor when the target does, in 20.12); x 12 / 10 for the party's damage to a
+// monster; x 120 / 100 for the critical hit; at least 1.
 s32 expectedFightDamage(btl::BaseBattleCharacter& a, btl::BaseBattleCharacter& t)
 {
-    const s32 base = a.getLevel() * a.getStats()->strength * a.getAttackBlock()->attack /
+    const btl::AttackBlock& attack = *a.getAttackBlock();
+    const s32 base = a.getLevel() * a.getStats()->strength * attack.attack /
                      (t.getStats()->vitality + t.getDefenceBlock()->defence + t.getLevel());
-    s32 v = static_cast<s32>(static_cast<s64>(base) * 5324 / 4096);
+    s64 v = static_cast<s64>(base) * 5324 / 4096;
+    const s64 own = a.getRow() == kBackRow ? attack.backRowFactor : kOne;
+    const s64 theirs = t.getRow() == kBackRow ? attack.targetBackRowFactor : kOne;
+    v = v * ((own * theirs) >> 12) >> 12;
     v = v * 12 / 10;
     v = v * 120 / 100;
-    return v < 1 ? 1 : v;
+    return v < 1 ? 1 : static_cast<s32>(v);
 }
 
 // B pressed for one frame from now and released (the decide key acts on its release), added
@@ -238,6 +246,7 @@ TEST(WalkPlaythrough, WalksTheFieldMeetsABattleAndComesBack)
         if (m && m->active && m->actionState == btl::BaseBattleCharacter::kAwaitingCommand) chooser = m;
     }
     ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->getRow(), kFrontRow) << "the sample seats its member in the front row";
     std::vector<u64> decides;
     const btl::BattleSelectList& list = btl::Battle2D::instance()->lists.list;
     ASSERT_EQ(list.cursor, 0);  // Fight

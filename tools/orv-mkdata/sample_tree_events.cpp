@@ -23,9 +23,13 @@ namespace {
 constexpr u16 kOpEndSection = 5;
 constexpr u16 kOpCall = 14;
 constexpr u16 kOpReturn = 17;
+constexpr u16 kOpReturnIfFlagOn = 18;
 constexpr u16 kOpSetFlag = 20;
+constexpr u16 kOpSetFormation = 55;
+constexpr u16 kOpSetPartyOrder = 56;
 constexpr u32 kGlobalScope = 2;
 constexpr u32 kGreetingLabel = 1;
+constexpr u32 kSeatPartyLabel = 2;
 constexpr u32 kTownKeeper = 1;  // the cast id whose map logic runs in the town
 constexpr u16 kFlagBank = 1;
 constexpr u16 kOpBootActionMovingAttrSE = 374;
@@ -35,16 +39,36 @@ constexpr u32 kMapLogicKind = 1;
 constexpr u16 kPlayerCast = 0;
 constexpr u16 kFootstepGround = 0;  // the field's floor: area 0, kind 0 in its map parameters
 
+constexpr u32 kSampleMember = 0;  // the one character a new game starts with
+constexpr u8 kFirstOrder = 0;
+constexpr u32 kFrontFirst = 0;  // the formation whose first place stands in the front row
+
+// A new game seats its one character second, in the front row of its formation. The sample's
+// party never grows, and the member lists of the field menu start on the first place: once
+// per game (the first map entered), the member is put first and the formation turned so that
+// the first place is the front row. The player's own changes on the formation page stay.
+void SeatParty(ScriptAssembler& a)
+{
+    a.label(kSeatPartyLabel);
+    a.op(kOpReturnIfFlagOn).u16v(kFlagBank).u16v(kSampleSeatedFlag);
+    a.op(kOpSetPartyOrder).u32v(kSampleMember).u8v(kFirstOrder);
+    a.op(kOpSetFormation).u32v(kFrontFirst).u32v(0).u32v(0);
+    a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleSeatedFlag);
+    a.op(kOpReturn);
+}
+
 std::vector<u8> GlobalScript()
 {
     ScriptAssembler a(900, 0);
     a.label(kGreetingLabel);
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownGlobalFlag);
     a.op(kOpReturn);
+    SeatParty(a);
     return a.build();
 }
 
-// The town keeper's map logic: sets its flag, calls the global greeting, and ends. The road's
+// The town keeper's map logic: seats the party (once per game), sets its flag, calls the global
+// greeting, and ends. The road's
 // talks go on in the code of the caller's, the question's and the walker's events, each of
 // which begins where its writer is called.
 std::vector<u8> TownScript()
@@ -52,6 +76,7 @@ std::vector<u8> TownScript()
     ScriptAssembler a(1, 1 + kSampleCutsceneCallerEntries + kPrescmdTownEntries + kCharcmdTownEntries +
                              kSampleShopkeeperEntries + kSampleTalkerEntries + kSampleShopEntries + kRoadTownEntries);
     const u32 code = a.here();
+    a.op(kOpCall).u32v(kGlobalScope).u32v(kSeatPartyLabel);
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleTownMapFlag);
     a.op(kOpCall).u32v(kGlobalScope).u32v(kGreetingLabel);
     a.op(kOpEndSection);
@@ -73,11 +98,12 @@ std::vector<u8> TownScript()
     return a.build();
 }
 
-// The field's map logic: footsteps while the player walks.
+// The field's map logic: the party seated (once per game), footsteps while the player walks.
 std::vector<u8> FieldScript()
 {
     ScriptAssembler a(1, 1 + kRoadFieldEntries);
     const u32 code = a.here();
+    a.op(kOpCall).u32v(kGlobalScope).u32v(kSeatPartyLabel);
     a.op(kOpAttrSEPresetting).u8v(kSampleFootstepVolume).u8v(static_cast<u8>(kSampleFootstepPan));
     a.op(kOpBootActionMovingAttrSE).u16v(kPlayerCast).u16v(kSampleFootstepArchive).u16v(kSampleFootstepIndex);
     a.u16v(kFootstepGround).u16v(kSampleFootstepInterval);

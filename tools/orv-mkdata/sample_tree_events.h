@@ -9,6 +9,9 @@ namespace orvtool {
 // one its call into the global script sets.
 inline constexpr unsigned kSampleTownMapFlag = 500;
 inline constexpr unsigned kSampleTownGlobalFlag = 501;
+// Set (bank 1) once the global script has seated the party: its one member first in the party
+// order, in the front row.
+inline constexpr unsigned kSampleSeatedFlag = 502;
 
 // The field "f01" plays footsteps: its map logic sets volume and pan and starts a sound task
 // that plays this sound effect every few frames while the player moves on ground kind 0.

@@ -109,6 +109,10 @@ void LoadDisplayPart::doInitialize()
     msgCreateCanvases();
     CCharacterMng::instance().initialize(m_scene, nullptr, kCharacterBudget);
     sys2d::Manager::instance().initialize(false);
+    // Like every part that shows widgets, this one starts the widget manager afresh: its labels
+    // go to the message canvases made above (the title's are gone), and the menu data below
+    // hands it the cursor templates.
+    CTouchWidgetMng::instance().initialize();
     m_scene->setCamera(&world.root().camera);
 
     m_menu = new world::WSMenu();

@@ -3,14 +3,19 @@
 // member white magic with its map view spell. The field menu's items page then uses the glass
 // (the map view opens and comes back to the items page), and the magic page casts the spell,
 // which opens the map view again and costs its MP. The view shows the town's field whole with
-// the chosen place's world mark, and the town's own map comes back when it closes.
+// the chosen place's world mark, and the town's own map comes back when it closes. Once the
+// menu has closed after a map view (in the town, and on the field f01), the field shows no map
+// until the map key (R) is pressed: one press opens the lower screen's map over the field, the
+// next closes it again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/nitro/os/touch.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
+#include "tests/support/gl_test_context.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/character/player/player.h"
@@ -22,6 +27,7 @@
 #include "user/world/state/user/menu/page/item/mss_item.h"
 #include "user/world/state/user/menu/page/magic/mss_magic.h"
 #include "user/world/state/user/menu/ws_menu.h"
+#include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
@@ -35,7 +41,27 @@ using world::MSSMagic;
 constexpr u16 kDecide = ds::kPadB;
 constexpr u16 kCancel = ds::kPadA;
 constexpr u16 kMenu = ds::kPadX;
-constexpr u8 kMemberOrder = 1;  // the sample party's one member stands second
+constexpr u8 kMemberOrder = 0;  // the sample party's one member stands first
+
+// The field's map on the lower screen covers the picture above the two lower buttons.
+constexpr int kMapAreaHeight = 284;
+// Points of that area the open map changes, at least: its picture spans the area, and the
+// field's own colours match it at a few points only.
+constexpr int kMapCovers = 10000;
+// Points the standing party's field changes by itself between two pictures (its idle motion),
+// at most.
+constexpr int kFieldStirs = 500;
+
+// Points of the map area whose colour differs between two pictures (RGBA, 480 wide, top row first).
+int DifferingPoints(const std::vector<u8>& a, const std::vector<u8>& b)
+{
+    constexpr size_t kWidth = 480;
+    const size_t end = std::min({a.size(), b.size(), kWidth * kMapAreaHeight * 4});
+    int n = 0;
+    for (size_t i = 0; i + 3 < end; i += 4)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+    return n;
+}
 
 class FarSightRunTest : public orvtest::FieldRunTest {
 protected:
@@ -62,6 +88,35 @@ protected:
         p.contacts = p.latchedContacts = 0;
         step();
         step();
+    }
+    // Cancel until the menu has closed and the party walks `map` again, then a moment's rest.
+    static bool closeMenuAndWalk(const char* map)
+    {
+        for (int i = 0; i < 400 && !(gmGetCurrentPartId() == WorldPart::kPartId && currentState() == "world move"); ++i)
+            step(i % 10 == 0 ? kCancel : 0);
+        if (!runUntilWalking(map, 300)) return false;
+        for (int i = 0; i < 30; ++i) step();
+        return true;
+    }
+    // With the party standing, the map key once opens the map over the field (the picture
+    // changes over the map's area and the panel has it open), and once more closes it (the
+    // picture is the field's again, but for the party's idle stirring).
+    static void ExpectTheMapKeyTogglesOnce(const char* where)
+    {
+        auto* panel = static_cast<menu::LowerScreenPanel*>(event().panel);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isMapShown()) << where;
+        const std::vector<u8> field = GlTestContext::Shared().Read();
+        press(ds::kPadR);
+        for (int i = 0; i < 10; ++i) step();
+        EXPECT_TRUE(panel->isMapShown()) << where;
+        EXPECT_GE(DifferingPoints(field, GlTestContext::Shared().Read()), kMapCovers)
+            << where << ": the first press of the map key showed no map (was it there already?)";
+        press(ds::kPadR);
+        for (int i = 0; i < 10; ++i) step();
+        EXPECT_FALSE(panel->isMapShown()) << where;
+        EXPECT_LT(DifferingPoints(field, GlTestContext::Shared().Read()), kFieldStirs)
+            << where << ": the second press of the map key left the map over the field";
     }
     // The navigation map's world marks, the first created first.
     static std::vector<map2d::NMICommonWorld*> worldMarks()
@@ -148,12 +203,12 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
     ASSERT_TRUE(runUntil([&] { return current() == menu()->pages().root; }, 300));
     for (int i = 0; i < 40; ++i) step();
 
-    // Down to "magic", decide, down to the member, decide: the magic page on the white book.
+    // Down to "magic", decide, decide on the member (the first place): the magic page on the
+    // white book.
     auto* magic = static_cast<MSSMagic*>(menu()->pages().magic);
     press(ds::kPadDown);
     press(kDecide);
     for (int i = 0; i < 20; ++i) step();
-    press(ds::kPadDown);
     press(kDecide);
     ASSERT_TRUE(runUntil([&] { return current() == magic && magic->phase() == MSSMagic::kSpells; }, 300));
     EXPECT_EQ(magic->caster(), kMemberOrder);
@@ -169,6 +224,40 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
     EXPECT_EQ(view->returnPage(), magic);
     press(kCancel);
     ASSERT_TRUE(runUntil([&] { return current() == magic; }, 300));
+
+    // The menu closed: the town, then its map by the map key.
+    ASSERT_TRUE(closeMenuAndWalk("t00_00"));
+    ExpectTheMapKeyTogglesOnce("the town after the map view spell");
+}
+
+// The glass used on the field f01, whose map the view rebuilds with its fog: after the menu
+// the field shows no map until the map key opens it.
+TEST_F(FarSightRunTest, TheFieldShowsNoMapAfterTheGlassUntilTheMapKey)
+{
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
+    sendFieldStart({.map = "f01", .position = {0, 0, 0}, .vehicle = -1});
+    ASSERT_TRUE(enterFieldFromLogo());
+    ASSERT_TRUE(runUntilWalking("f01", 200));
+    bag().clear();
+    bag().add(orvtool::kSampleFarSightItem, 1);
+    for (int i = 0; i < 30; ++i) step();
+    ExpectTheMapKeyTogglesOnce("the field before the menu");
+
+    // The menu, decide on "items", decide on the glass (the list's only entry): the map view.
+    press(kMenu);
+    ASSERT_TRUE(runUntil([&] { return menu() && current() == menu()->pages().root; }, 120));
+    for (int i = 0; i < 40; ++i) step();
+    press(kDecide);
+    auto* items = static_cast<MSSItem*>(menu()->pages().item);
+    auto* view = static_cast<MSSFarsee*>(menu()->pages().farsee);
+    ASSERT_TRUE(runUntil([&] { return current() == items && items->phase() == MSSItem::kNormalList; }, 300));
+    press(kDecide);
+    ASSERT_TRUE(runUntil([&] { return current() == view && view->phase() == MSSFarsee::kInput; }, 200));
+    press(kCancel);
+    ASSERT_TRUE(runUntil([&] { return current() == items; }, 300));
+
+    ASSERT_TRUE(closeMenuAndWalk("f01"));
+    ExpectTheMapKeyTogglesOnce("the field after the glass");
 }
 
 }  // namespace

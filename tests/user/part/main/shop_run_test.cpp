@@ -31,7 +31,7 @@ using world::MSSShop;
 constexpr u16 kDecide = ds::kPadB;
 constexpr u16 kCancel = ds::kPadA;
 constexpr u16 kMenu = ds::kPadX;
-constexpr u8 kMemberOrder = 1;  // the sample party's one member stands second
+constexpr u8 kMemberOrder = 0;  // the sample party's one member stands first
 
 class ShopRunTest : public orvtest::FieldRunTest {
 protected:
@@ -105,7 +105,7 @@ TEST_F(ShopRunTest, BuysTenTonicsForNineHundredTwentyThenEquipsTheSword)
     press(kCancel);
     ASSERT_TRUE(runUntilWalking("t00_00", 300));
 
-    // The menu; down twice to "equipment", decide, down to the member, decide.
+    // The menu; down twice to "equipment", decide, decide on the member (the first place).
     for (int i = 0; i < 30; ++i) step();  // the field settles before it takes the menu button
     press(kMenu);
     ASSERT_TRUE(runUntil([&] { return menu() && menu()->currentPage() == menu()->pages().root; }, 120));
@@ -113,7 +113,6 @@ TEST_F(ShopRunTest, BuysTenTonicsForNineHundredTwentyThenEquipsTheSword)
     press(ds::kPadDown);
     press(ds::kPadDown);
     press(kDecide);
-    press(ds::kPadDown);
     press(kDecide);
     auto* equipment = static_cast<MSSEquipment*>(menu()->pages().equipment);
     ASSERT_TRUE(runUntil([&] { return menu()->currentPage() == equipment && equipment->phase() == MSSEquipment::kSlots; },
