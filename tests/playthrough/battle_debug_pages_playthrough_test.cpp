@@ -2,7 +2,7 @@
 // first event puts the leader's message in the HUD's top window; UP+SELECT opens the debug
 // menu over the paused battle, and the player goes down to "BATTLE", into it and into
 // "CHARACTER" and "PLAYER_PARTY"; the chord closes the menu again, the battle is fought to its
-// end and the pages leave with it.
+// end by decide and the pages leave with it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,7 +114,9 @@ TEST(BattleDebugPagesPlaythrough, TheScriptsMessageShowsAndTheBattlePagesOpenFro
     session.setScript(chord);
     ASSERT_TRUE(session.step(4));
     ASSERT_FALSE(dgIsOpen());
-    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "A");
+    // The member fights: B decides Attack and its first target each turn until the battle is
+    // won, and pages through the result and level-up pages back to the lobby.
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
     EXPECT_EQ(btl::BattlePart::instance().debugPages(), nullptr);
     EXPECT_EQ(topEntry("BATTLE"), -1);
