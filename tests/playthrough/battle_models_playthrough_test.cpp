@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "user/battle/part/battle_part_impl.h"
@@ -120,52 +121,14 @@ std::array<int, 3> Rgb8(u16 bgr555)
     return {ch(0), ch(5), ch(10)};
 }
 
-// Holds `buttons` (script names) for one frame, then lets go for two.
-void tap(PlaySession& session, const std::string& buttons)
-{
-    playthrough::PadScript script;
-    std::string error;
-    const std::string now = std::to_string(session.frame());
-    const std::string later = std::to_string(session.frame() + 1);
-    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + later + "\n", &error)) << error;
-    session.setScript(script);
-    ASSERT_TRUE(session.step(3));
-}
-
-// Down to "BATTLE TEST", into its page, down to the monster party line, the party set by the
-// pad (X+RIGHT adds 10, RIGHT and LEFT one), and decided.
-void chooseParty(PlaySession& session, s32 party)
-{
-    kgs::dg::DGLobbySystemImp* lobby = DebugMenuPart::instance().lobby();
-    ASSERT_NE(lobby, nullptr);
-    tap(session, "DOWN");
-    tap(session, "DOWN");
-    ASSERT_EQ(lobby->cursor(), DebugMenuPart::kBattleTest);
-    tap(session, "B");
-    tap(session, "DOWN");
-    s32 shown = btl::BattleOutsideData::instance().encounterId;
-    while (shown + 10 <= party) {
-        tap(session, "X RIGHT");
-        shown += 10;
-    }
-    for (; shown < party; ++shown) tap(session, "RIGHT");
-    for (; shown > party; --shown) tap(session, "LEFT");
-    tap(session, "B");
-    ASSERT_EQ(btl::BattleOutsideData::instance().encounterId, party);
-}
-
 TEST(BattleModelsPlaythrough, EachFighterStandsAtItsOwnPlaceAndEachMonsterHasItsOwnModel)
 {
-    gmSetStartAtLobby(true);
     PlaySession session;
-    playthrough::PadScript idle;
-    if (!session.start(idle)) {
-        if (session.displayMissing()) GTEST_SKIP() << session.error();
-        FAIL() << session.error();
-    }
-    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
-    ASSERT_TRUE(session.step(20));
-    chooseParty(session, kMixedParty);
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
+    ASSERT_TRUE(playthrough::ChooseBattleParty(session, kMixedParty));
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
     ASSERT_TRUE(session.step(kOpeningFrames));
 
@@ -204,7 +167,7 @@ TEST(BattleModelsPlaythrough, EachFighterStandsAtItsOwnPlaceAndEachMonsterHasIts
     }
     EXPECT_GT(members, 0);
 
-    for (int i = 0; i < 3000 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
+    for (int i = 0; i < 3000 && gmGetCurrentPartId() == kBattlePartId; ++i) ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
     EXPECT_EQ(LastBattleResult, 0u) << "won";
 }
