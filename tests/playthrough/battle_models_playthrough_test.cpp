@@ -29,10 +29,10 @@ using playthrough::PlaySession;
 
 constexpr s32 kBattlePartId = 8;
 constexpr s32 kMixedParty = 14;
-// Party 14's formation: the slime at (-4, 0, -8), the hornet at (4, 4, -9). The slime's body is
+// Party 14's formation: the slime at (-8, 0, -8), the hornet at (8, 4, -9). The slime's body is
 // as deep as half its height, so its front face stands 2.5 nearer.
-constexpr double kSlime[3] = {-4, 0, -8}, kHornet[3] = {4, 4, -9};
-constexpr double kSlimeFront[3] = {-4, 0, -8 + 2.5};
+constexpr double kSlime[3] = {-8, 0, -8}, kHornet[3] = {8, 4, -9};
+constexpr double kSlimeFront[3] = {-8, 0, -8 + 2.5};
 // The standard camera 0 and the battle's field of view (sine 641, cosine 4046, the upper
 // screen's aspect 4:3 across) on the shown picture, 480 x 320; the status window covers it from
 // y 218 down.
@@ -93,8 +93,16 @@ Box Find(const playthrough::Picture& picture, std::array<int, 3> colour, int sla
 
 std::array<int, 3> Rgb8(u16 bgr555);
 
+bool nearColour(const std::array<u8, 4>& p, const std::array<int, 3>& colour)
+{
+    constexpr int kMonsterSlack = 40;
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - colour[c]) > kMonsterSlack) return false;
+    return true;
+}
+
 // The pixels of the battle's view between columns left and right (480 x 320) that are not the
-// floor of background 1 the battle test is fought on.
+// floor of background 1 the battle test is fought on, nor a monster.
 Box Standing(const playthrough::Picture& picture, int left, int right)
 {
     const std::array<int, 3> floor = Rgb8(orvtool::kSampleBattleFloor1);
@@ -105,6 +113,8 @@ Box Standing(const playthrough::Picture& picture, int left, int right)
             int far = 0;
             for (int c = 0; c < 3; ++c) far = std::max(far, std::abs(p[c] - floor[c]));
             if (far <= 24 || (p[0] == 0 && p[1] == 0 && p[2] == 0)) continue;
+            if (nearColour(p, Rgb8(orvtool::kSampleSlimeColour)) || nearColour(p, Rgb8(orvtool::kSampleMonsterColour)))
+                continue;  // a monster behind the member's columns
             b.left = std::min(b.left, x);
             b.right = std::max(b.right, x);
             b.top = std::min(b.top, y);
@@ -145,6 +155,7 @@ TEST(BattleModelsPlaythrough, EachFighterStandsAtItsOwnPlaceAndEachMonsterHasIts
     EXPECT_NEAR(slime.bottom, ScreenPoint(kSlimeFront)[1], kPlaceSlack) << "the slime stands on its place";
     EXPECT_NEAR(hornet.centreX(), ScreenPoint(kHornet)[0], kPlaceSlack);
     EXPECT_LT(hornet.bottom, ScreenPoint(kHornet)[1]) << "the hornet hovers over its place";
+    EXPECT_LT(slime.right, hornet.left) << "the two monsters stand clear of each other";
 
     // The member: its colour centred where its home (row, slot) of layout 0 projects.
     btl::BattleRun* run = btl::BattlePart::instance().run();

@@ -138,8 +138,9 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     MonsterPartyDesc mixed;
     mixed.id = 14;
     mixed.flags = 3;
-    mixed.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
-    mixed.slots[1] = {2, 0, 4 * kUnit, 4 * kUnit, -9 * kUnit, 0};
+    // The slime and the hornet stand 16 apart, clear of each other on the screen.
+    mixed.slots[0] = {1, 0, -8 * kUnit, 0, -8 * kUnit, 0};
+    mixed.slots[1] = {2, 0, 8 * kUnit, 4 * kUnit, -9 * kUnit, 0};
     std::vector<MonsterPartyDesc> parties = {twoSlimes, mixed};
     AddSpecialParties(parties);
     AddBossFormParties(parties);
