@@ -1,11 +1,11 @@
 // The sample party's battle commands on the field f01, played by pad: a new game from the
 // title, out of the town by its west exit, and to and fro on the field until a random battle
-// brings the slime and the hornet (party 14). In that battle the member's command list
-// holds Attack, Item, Defend and Row; Row moves it to the other row (its place on the stage
-// moves by a row's depth), Defend puts it on guard, Attack takes a monster's HP down, and the
-// won battle's experience brings level 11 with the level-up display's title over the result
-// pages. A second run meets the same party and runs from it by holding L and R: the escape
-// roll comes once the keys have been held for 45 frames of flowing time, not before.
+// brings the slime and the hornet (party 14); the battles met before it are fought through by
+// decide. In that battle the member's command list holds Attack, Item, Defend and Row and the
+// pad walks it; Attack takes the monsters' HP down until the battle is won, and the first won
+// battle's experience brings level 11 with the level-up display's title. A second run meets
+// the same party and runs from it by holding L and R: the escape roll comes once the keys have
+// been held for 45 frames of flowing time, not before.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "system/dgs/message/dgs_message.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/result/level_up_display.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
@@ -119,11 +121,34 @@ protected:
             if (!inPart(kBattlePart)) return testing::AssertionFailure() << "no random battle came";
             if (btl::BattleOutsideData::instance().encounterId == kMixedParty) return testing::AssertionSuccess();
             std::printf("party %d met first: fought through\n", btl::BattleOutsideData::instance().encounterId);
-            if (!pad.tapUntil(kDecide, walkingOnField, 4000, 8))
+            if (!pad.tapUntil(
+                    kDecide,
+                    [&] {
+                        watchLevelUp();
+                        return walkingOnField();
+                    },
+                    4000, 8))
                 return testing::AssertionFailure() << "the battle did not end";
             if (!session.step(30)) return testing::AssertionFailure() << "the program stopped";
         }
         return testing::AssertionFailure() << "the mixed party never came";
+    }
+
+    // While a battle is won: the level-up display's title window, "Level up!" and the member's
+    // name; once the field is back after the first won battle, the member's level then.
+    void watchLevelUp()
+    {
+        if (btl::BattleRun* r = run()) {
+            battleSeen = true;
+            const btl::BattleLevelUpBehavior& levelUp = r->ending.win.levelUp;
+            if (levelUp.mode == btl::BattleLevelUpBehavior::kStatsPage) {
+                const dgs::DGSMessage* title = r->resultText.window(levelUp.windows[0]);
+                const char16_t* text = title ? title->dgsmGetText() : nullptr;
+                levelUpTitleShown = levelUpTitleShown || (text && std::u16string(text).rfind(u"Level up!", 0) == 0);
+            }
+        } else if (battleSeen && levelAfterFirstWin == 0 && LastBattleResult == kBattleResultWon && walkingOnField()) {
+            levelAfterFirstWin = pl::PlayerParty::instance().getMember(kMemberOrder)->getLevel();
+        }
     }
 
     testing::AssertionResult start()
@@ -134,6 +159,8 @@ protected:
 
     PlaySession session;
     PadDriver pad{session};
+    bool battleSeen = false, levelUpTitleShown = false;
+    s32 levelAfterFirstWin = 0;
 };
 
 TEST_F(BattleCommandsPlaythrough, TheMembersCommandListHoldsItsCommandsAndThePadWalksIt)
@@ -163,6 +190,32 @@ TEST_F(BattleCommandsPlaythrough, TheMembersCommandListHoldsItsCommandsAndThePad
         ASSERT_TRUE(pad.press(kUp));
         EXPECT_EQ(btl::Battle2D::instance()->lists.selectIndex, i);
     }
+
+    // Attack on the first target each turn: the monsters' HP goes down until the battle is won.
+    btl::BattleRun* r = run();
+    s32 monsterHpBefore = 0;
+    for (s32 slot = 0; slot < 6; ++slot)
+        if (const btl::BaseBattleCharacter* m = r->characters.monsterSlot(slot)) monsterHpBefore += m->hp.current;
+    ASSERT_GT(monsterHpBefore, 0);
+    bool hit = false;
+    ASSERT_TRUE(pad.tapUntil(
+        kDecide,
+        [&] {
+            if (run() == r && r->system.currentPhase() == 1u) {
+                s32 hp = 0;
+                for (s32 slot = 0; slot < 6; ++slot)
+                    if (const btl::BaseBattleCharacter* m = r->characters.monsterSlot(slot)) hp += m->hp.current;
+                hit = hit || hp < monsterHpBefore;
+            }
+            watchLevelUp();
+            return walkingOnField();
+        },
+        6000, 8));
+    EXPECT_TRUE(hit) << "Attack took no HP from the monsters";
+    EXPECT_EQ(LastBattleResult, kBattleResultWon);
+    // The first battle won on the way (the slimes or this one) brought level 11 and showed it.
+    EXPECT_EQ(levelAfterFirstWin, kStartLevel + 1);
+    EXPECT_TRUE(levelUpTitleShown) << "no level-up display";
 }
 
 TEST_F(BattleCommandsPlaythrough, HoldingLAndRRunsFromTheMixedPartyAfter45Frames)
