@@ -2,15 +2,16 @@
 // first event puts the leader's message in the HUD's top window; UP+SELECT opens the debug
 // menu over the paused battle, and the player goes down to "BATTLE", into it and into
 // "CHARACTER" and "PLAYER_PARTY"; the chord closes the menu again, the battle is fought to its
-// end and the pages leave with it.
+// end by decide and the pages leave with it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "system/debug/dg_menu_system.h"
-#include "user/battle/hud/core/battle_2d.h"
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/play_session.h"
+#include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/run_debug.h"
 #include "user/debug/lobby/debug_menu_part.h"
@@ -23,18 +24,6 @@ using part::DebugMenuPart;
 using playthrough::PlaySession;
 
 constexpr s32 kBattlePartId = 8;
-
-// Holds `buttons` (script names) for one frame, then lets go for two.
-void tap(PlaySession& session, const std::string& buttons)
-{
-    playthrough::PadScript script;
-    std::string error;
-    const std::string now = std::to_string(session.frame());
-    const std::string later = std::to_string(session.frame() + 1);
-    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + later + "\n", &error)) << error;
-    session.setScript(script);
-    ASSERT_TRUE(session.step(3));
-}
 
 // The entry index of a filled root slot by title, -1 when none.
 s32 topEntry(const char* title)
@@ -51,23 +40,15 @@ s32 topEntry(const char* title)
 
 TEST(BattleDebugPagesPlaythrough, TheScriptsMessageShowsAndTheBattlePagesOpenFromThePad)
 {
-    gmSetStartAtLobby(true);
     PlaySession session;
-    playthrough::PadScript idle;
-    if (!session.start(idle)) {
-        if (session.displayMissing()) GTEST_SKIP() << session.error();
-        FAIL() << session.error();
-    }
-    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
-    ASSERT_TRUE(session.step(20));
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
     EXPECT_EQ(topEntry("BATTLE"), -1) << "no battle pages outside a battle";
 
     // The lobby's battle test, decided on its first line.
-    tap(session, "DOWN");
-    tap(session, "DOWN");
-    ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
-    tap(session, "B");
-    tap(session, "B");
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
     // The sample encounter's event 0: "The slimes close ranks!" in the top window.
     const std::u16string leader = u"The slimes close ranks!";
@@ -85,8 +66,8 @@ TEST(BattleDebugPagesPlaythrough, TheScriptsMessageShowsAndTheBattlePagesOpenFro
     // UP+SELECT opens the menu and pauses the battle; down to "BATTLE" and into it.
     playthrough::PadScript chord;
     std::string error;
-    const std::string open = "0\n" + std::to_string(session.frame()) + " UP SELECT\n" +
-                             std::to_string(session.frame() + 2) + "\n";
+    const std::string open =
+        "0\n" + std::to_string(session.frame()) + " UP SELECT\n" + std::to_string(session.frame() + 2) + "\n";
     ASSERT_TRUE(chord.parse(open, &error)) << error;
     session.setScript(chord);
     ASSERT_TRUE(session.step(4));
@@ -94,27 +75,29 @@ TEST(BattleDebugPagesPlaythrough, TheScriptsMessageShowsAndTheBattlePagesOpenFro
     const s32 battle = topEntry("BATTLE");
     ASSERT_GE(battle, 0);
     debug::DGMenuSystem& menu = debug::DGMenuSystem::global();
-    while (menu.cursor() < battle) tap(session, "DOWN");
-    tap(session, "B");
+    while (menu.cursor() < battle) ASSERT_TRUE(playthrough::Tap(session, "DOWN"));
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_NE(menu.current(), nullptr);
     EXPECT_STREQ(menu.current()->name(), "BATTLE");
     // "CHARACTER" is its first entry, "PLAYER_PARTY" the first of that.
-    tap(session, "B");
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_NE(menu.current(), nullptr);
     EXPECT_STREQ(menu.current()->name(), "CHARACTER");
-    tap(session, "B");
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_NE(menu.current(), nullptr);
     EXPECT_STREQ(menu.current()->name(), "PLAYER_PARTY");
     EXPECT_EQ(session.partId(), kBattlePartId);
 
     // The chord again closes the menu; the battle runs on to its end and back to the lobby.
-    const std::string close = "0\n" + std::to_string(session.frame()) + " UP SELECT\n" +
-                              std::to_string(session.frame() + 2) + "\n";
+    const std::string close =
+        "0\n" + std::to_string(session.frame()) + " UP SELECT\n" + std::to_string(session.frame() + 2) + "\n";
     ASSERT_TRUE(chord.parse(close, &error)) << error;
     session.setScript(chord);
     ASSERT_TRUE(session.step(4));
     ASSERT_FALSE(dgIsOpen());
-    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "A");
+    // The member fights: B decides Attack and its first target each turn until the battle is
+    // won, and pages through the result and level-up pages back to the lobby.
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
     EXPECT_EQ(btl::BattlePart::instance().debugPages(), nullptr);
     EXPECT_EQ(topEntry("BATTLE"), -1);

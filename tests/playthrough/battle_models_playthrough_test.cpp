@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "user/battle/part/battle_part_impl.h"
@@ -28,10 +29,10 @@ using playthrough::PlaySession;
 
 constexpr s32 kBattlePartId = 8;
 constexpr s32 kMixedParty = 14;
-// Party 14's formation: the slime at (-4, 0, -8), the hornet at (4, 4, -9). The slime's body is
+// Party 14's formation: the slime at (-8, 0, -8), the hornet at (8, 4, -9). The slime's body is
 // as deep as half its height, so its front face stands 2.5 nearer.
-constexpr double kSlime[3] = {-4, 0, -8}, kHornet[3] = {4, 4, -9};
-constexpr double kSlimeFront[3] = {-4, 0, -8 + 2.5};
+constexpr double kSlime[3] = {-8, 0, -8}, kHornet[3] = {8, 4, -9};
+constexpr double kSlimeFront[3] = {-8, 0, -8 + 2.5};
 // The standard camera 0 and the battle's field of view (sine 641, cosine 4046, the upper
 // screen's aspect 4:3 across) on the shown picture, 480 x 320; the status window covers it from
 // y 218 down.
@@ -92,8 +93,16 @@ Box Find(const playthrough::Picture& picture, std::array<int, 3> colour, int sla
 
 std::array<int, 3> Rgb8(u16 bgr555);
 
+bool nearColour(const std::array<u8, 4>& p, const std::array<int, 3>& colour)
+{
+    constexpr int kMonsterSlack = 40;
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - colour[c]) > kMonsterSlack) return false;
+    return true;
+}
+
 // The pixels of the battle's view between columns left and right (480 x 320) that are not the
-// floor of background 1 the battle test is fought on.
+// floor of background 1 the battle test is fought on, nor a monster.
 Box Standing(const playthrough::Picture& picture, int left, int right)
 {
     const std::array<int, 3> floor = Rgb8(orvtool::kSampleBattleFloor1);
@@ -104,6 +113,8 @@ Box Standing(const playthrough::Picture& picture, int left, int right)
             int far = 0;
             for (int c = 0; c < 3; ++c) far = std::max(far, std::abs(p[c] - floor[c]));
             if (far <= 24 || (p[0] == 0 && p[1] == 0 && p[2] == 0)) continue;
+            if (nearColour(p, Rgb8(orvtool::kSampleSlimeColour)) || nearColour(p, Rgb8(orvtool::kSampleMonsterColour)))
+                continue;  // a monster behind the member's columns
             b.left = std::min(b.left, x);
             b.right = std::max(b.right, x);
             b.top = std::min(b.top, y);
@@ -120,52 +131,14 @@ std::array<int, 3> Rgb8(u16 bgr555)
     return {ch(0), ch(5), ch(10)};
 }
 
-// Holds `buttons` (script names) for one frame, then lets go for two.
-void tap(PlaySession& session, const std::string& buttons)
-{
-    playthrough::PadScript script;
-    std::string error;
-    const std::string now = std::to_string(session.frame());
-    const std::string later = std::to_string(session.frame() + 1);
-    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + later + "\n", &error)) << error;
-    session.setScript(script);
-    ASSERT_TRUE(session.step(3));
-}
-
-// Down to "BATTLE TEST", into its page, down to the monster party line, the party set by the
-// pad (X+RIGHT adds 10, RIGHT and LEFT one), and decided.
-void chooseParty(PlaySession& session, s32 party)
-{
-    kgs::dg::DGLobbySystemImp* lobby = DebugMenuPart::instance().lobby();
-    ASSERT_NE(lobby, nullptr);
-    tap(session, "DOWN");
-    tap(session, "DOWN");
-    ASSERT_EQ(lobby->cursor(), DebugMenuPart::kBattleTest);
-    tap(session, "B");
-    tap(session, "DOWN");
-    s32 shown = btl::BattleOutsideData::instance().encounterId;
-    while (shown + 10 <= party) {
-        tap(session, "X RIGHT");
-        shown += 10;
-    }
-    for (; shown < party; ++shown) tap(session, "RIGHT");
-    for (; shown > party; --shown) tap(session, "LEFT");
-    tap(session, "B");
-    ASSERT_EQ(btl::BattleOutsideData::instance().encounterId, party);
-}
-
 TEST(BattleModelsPlaythrough, EachFighterStandsAtItsOwnPlaceAndEachMonsterHasItsOwnModel)
 {
-    gmSetStartAtLobby(true);
     PlaySession session;
-    playthrough::PadScript idle;
-    if (!session.start(idle)) {
-        if (session.displayMissing()) GTEST_SKIP() << session.error();
-        FAIL() << session.error();
-    }
-    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
-    ASSERT_TRUE(session.step(20));
-    chooseParty(session, kMixedParty);
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
+    ASSERT_TRUE(playthrough::ChooseBattleParty(session, kMixedParty));
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
     ASSERT_TRUE(session.step(kOpeningFrames));
 
@@ -182,6 +155,7 @@ TEST(BattleModelsPlaythrough, EachFighterStandsAtItsOwnPlaceAndEachMonsterHasIts
     EXPECT_NEAR(slime.bottom, ScreenPoint(kSlimeFront)[1], kPlaceSlack) << "the slime stands on its place";
     EXPECT_NEAR(hornet.centreX(), ScreenPoint(kHornet)[0], kPlaceSlack);
     EXPECT_LT(hornet.bottom, ScreenPoint(kHornet)[1]) << "the hornet hovers over its place";
+    EXPECT_LT(slime.right, hornet.left) << "the two monsters stand clear of each other";
 
     // The member: its colour centred where its home (row, slot) of layout 0 projects.
     btl::BattleRun* run = btl::BattlePart::instance().run();
@@ -204,7 +178,7 @@ TEST(BattleModelsPlaythrough, EachFighterStandsAtItsOwnPlaceAndEachMonsterHasIts
     }
     EXPECT_GT(members, 0);
 
-    for (int i = 0; i < 3000 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
+    for (int i = 0; i < 3000 && gmGetCurrentPartId() == kBattlePartId; ++i) ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
     EXPECT_EQ(LastBattleResult, 0u) << "won";
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/part/battle_part_impl.h"
@@ -31,17 +32,6 @@ constexpr int kRowY[kRows] = {235, 253, 271, 289, 307};
 constexpr int kAreaLeft = 152, kAreaTop = 218, kAreaRight = 384, kAreaBottom = 320;
 constexpr int kHpX = 240, kHpLead = 12, kMpX = 312, kMpRight = 344;
 constexpr int kLineSlack = 3;  // a glyph's centre and its shadow's lie within this of the line
-
-void tap(PlaySession& session, const std::string& buttons)
-{
-    playthrough::PadScript script;
-    std::string error;
-    const std::string now = std::to_string(session.frame());
-    const std::string later = std::to_string(session.frame() + 1);
-    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + later + "\n", &error)) << error;
-    session.setScript(script);
-    ASSERT_TRUE(session.step(3));
-}
 
 bool isDigits(const std::string& s)
 {
@@ -105,27 +95,19 @@ void checkFrame(const PlaySession& session, Checkpoint& c)
 
 TEST(BattleStatusPlaythrough, PartyRowsKeepTheirNumbersAndNoTargetTextStays)
 {
-    gmSetStartAtLobby(true);
     PlaySession session;
-    playthrough::PadScript idle;
-    if (!session.start(idle)) {
-        if (session.displayMissing()) GTEST_SKIP() << session.error();
-        FAIL() << session.error();
-    }
-    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
-    ASSERT_TRUE(session.step(20));
-    tap(session, "DOWN");
-    tap(session, "DOWN");
-    ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
-    tap(session, "B");
-    tap(session, "B");
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
 
     Checkpoint c;
     session.setFrameObserver([&](const PlaySession& s) { checkFrame(s, c); });
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
     bool saved = false;
     for (int i = 0; i < 3000 && gmGetCurrentPartId() == kBattlePartId; ++i) {
-        tap(session, "B");
+        ASSERT_TRUE(playthrough::Tap(session, "B"));
         // The shown picture of the first checked frame, kept for a look.
         if (!saved && c.checked > 0) saved = session.saveShownFrame((session.home() / "battle_status.png").string());
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "system/dgs/fade/dgs_fade.h"
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
 #include "user/battle/hud/core/battle_2d.h"
@@ -26,18 +27,6 @@ using part::DebugMenuPart;
 using playthrough::PlaySession;
 
 constexpr s32 kBattlePartId = 8;
-
-// Holds `buttons` (script names) for one frame, then lets go for two.
-void tap(PlaySession& session, const std::string& buttons)
-{
-    playthrough::PadScript script;
-    std::string error;
-    const std::string now = std::to_string(session.frame());
-    const std::string later = std::to_string(session.frame() + 1);
-    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + later + "\n", &error)) << error;
-    session.setScript(script);
-    ASSERT_TRUE(session.step(3));
-}
 
 // What the battle showed, frame by frame.
 struct Watch {
@@ -82,51 +71,25 @@ void observe(const PlaySession& session, Watch& w)
 
 TEST(BossFormLobbyPlaythrough, TheDoorChosenOnTheBattleTestPageLetsItsComerIn)
 {
-    gmSetStartAtLobby(true);
     PlaySession session;
-    playthrough::PadScript idle;
-    if (!session.start(idle)) {
-        if (session.displayMissing()) GTEST_SKIP() << session.error();
-        FAIL() << session.error();
-    }
-    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
-    ASSERT_TRUE(session.step(20));
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
     kgs::dg::DGLobbySystemImp* lobby = DebugMenuPart::instance().lobby();
     ASSERT_NE(lobby, nullptr);
-    tap(session, "DOWN");
-    tap(session, "DOWN");
-    ASSERT_EQ(lobby->cursor(), DebugMenuPart::kBattleTest);
-    tap(session, "B");
-    ASSERT_EQ(lobby->mode(), kgs::dg::DGLobbySystemImp::kModePage);
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
 
-    // The page starts at the battle-entry record's party; down to its line, then X+RIGHT
-    // adds 10 and RIGHT 1 (LEFT takes them off again) until it reads 31.
-    tap(session, "DOWN");
-    const s32 start = btl::BattleOutsideData::instance().encounterId;
-    s32 shown = start;
-    while (shown + 10 <= orvtool::kSampleDoorParty) {
-        tap(session, "X RIGHT");
-        shown += 10;
-    }
-    while (shown < orvtool::kSampleDoorParty) {
-        tap(session, "RIGHT");
-        ++shown;
-    }
-    while (shown > orvtool::kSampleDoorParty) {
-        tap(session, "LEFT");
-        --shown;
-    }
-    tap(session, "B");
+    // The page starts at the battle-entry record's party; it is set to the door's party by pad.
+    ASSERT_TRUE(playthrough::ChooseBattleParty(session, orvtool::kSampleDoorParty));
     EXPECT_TRUE(lobby->isDecided());
     EXPECT_EQ(lobby->chosenPart(), kBattlePartId);
-    EXPECT_EQ(btl::BattleOutsideData::instance().encounterId, orvtool::kSampleDoorParty) << "from " << start;
 
     Watch watch;
     session.setFrameObserver([&](const PlaySession& s) { observe(s, watch); });
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
     // The decide key chooses Fight and a monster for each member whose gauge fills, then
     // turns the result pages.
-    for (int i = 0; i < 3000 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
+    for (int i = 0; i < 3000 && gmGetCurrentPartId() == kBattlePartId; ++i) ASSERT_TRUE(playthrough::Tap(session, "B"));
     session.setFrameObserver(nullptr);
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/framework/part/part_api.h"
@@ -20,48 +21,27 @@ using playthrough::PlaySession;
 
 constexpr s32 kBattlePartId = 8;
 
-// Holds `buttons` (script names) for one frame, then lets go for two.
-void tap(PlaySession& session, const std::string& buttons)
-{
-    playthrough::PadScript script;
-    std::string error;
-    const std::string now = std::to_string(session.frame());
-    const std::string later = std::to_string(session.frame() + 1);
-    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + later + "\n", &error)) << error;
-    session.setScript(script);
-    ASSERT_TRUE(session.step(3));
-}
-
 TEST(LobbyPlaythrough, BattleTestThenMapJumpToTheField)
 {
-    gmSetStartAtLobby(true);
     PlaySession session;
-    playthrough::PadScript idle;
-    if (!session.start(idle)) {
-        if (session.displayMissing()) GTEST_SKIP() << session.error();
-        FAIL() << session.error();
-    }
-    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
-    ASSERT_TRUE(session.step(20));  // the fade-in
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
     kgs::dg::DGLobbySystemImp* lobby = DebugMenuPart::instance().lobby();
     ASSERT_NE(lobby, nullptr);
     EXPECT_STREQ(lobby->title(), "DEBUG LOBBY - ORVANE -");
     EXPECT_EQ(lobby->count(), DebugMenuPart::kEntryCount);
 
     // Down twice to "BATTLE TEST", into its page, and decide on its first line.
-    tap(session, "DOWN");
-    tap(session, "DOWN");
-    ASSERT_EQ(lobby->cursor(), DebugMenuPart::kBattleTest);
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
     EXPECT_STREQ(lobby->entry(lobby->cursor()).name, "BATTLE TEST");
-    tap(session, "B");
-    ASSERT_EQ(lobby->mode(), kgs::dg::DGLobbySystemImp::kModePage);
-    tap(session, "B");
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
     EXPECT_TRUE(lobby->isDecided());
     EXPECT_EQ(lobby->chosenPart(), kBattlePartId);
     ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
     // The battle is fought to its end: the decide key chooses Fight and a monster for each
     // member whose gauge fills, then turns the result pages.
-    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) tap(session, "B");
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId; ++i) ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
     EXPECT_EQ(gmGetPreviousPartId(), kBattlePartId);
     ASSERT_TRUE(session.step(20));
@@ -69,15 +49,15 @@ TEST(LobbyPlaythrough, BattleTestThenMapJumpToTheField)
     // A fresh lobby: down six times to "MAP JUMP"; world f, map 01, room 00; decide.
     lobby = DebugMenuPart::instance().lobby();
     ASSERT_NE(lobby, nullptr);
-    for (int i = 0; i < 6; ++i) tap(session, "DOWN");
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(playthrough::Tap(session, "DOWN"));
     ASSERT_EQ(lobby->cursor(), DebugMenuPart::kMapJump);
-    tap(session, "B");
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
     ASSERT_EQ(lobby->mode(), kgs::dg::DGLobbySystemImp::kModePage);
-    tap(session, "RIGHT");
-    tap(session, "RIGHT");
-    tap(session, "DOWN");
-    tap(session, "RIGHT");
-    tap(session, "B");
+    ASSERT_TRUE(playthrough::Tap(session, "RIGHT"));
+    ASSERT_TRUE(playthrough::Tap(session, "RIGHT"));
+    ASSERT_TRUE(playthrough::Tap(session, "DOWN"));
+    ASSERT_TRUE(playthrough::Tap(session, "RIGHT"));
+    ASSERT_TRUE(playthrough::Tap(session, "B"));
     EXPECT_EQ(lobby->chosenPart(), WorldPart::kPartId);
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 120));
     EXPECT_STREQ(WorldPart::instance().root().mapName, "f01");

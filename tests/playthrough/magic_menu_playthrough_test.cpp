@@ -10,6 +10,7 @@
 
 #include "tests/support/playthrough/picture.h"
 #include "tests/support/playthrough/play_session.h"
+#include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
@@ -97,8 +98,7 @@ TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepA
     member->learnMagic(static_cast<s32>(orvtool::kSampleMapViewSpell));
     member->learnMagic(static_cast<s32>(orvtool::kSampleShrinkSpell));
     member->getMp() = {kMp, kMp};
-    // A second school (the sample's tables hold black magic's command, which nobody teaches
-    // yet): its book is empty.
+    // A second school: black magic, whose book holds one spell at most (the sample's Fire).
     member->getAbilityFlags().learnForced(static_cast<s32>(orvtool::kSampleBlackMagic));
 
     ASSERT_LT(session.frame(), 495u);
@@ -149,23 +149,24 @@ TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepA
     }
 
     // Back on the tabs, the first spell row (the names at y 126, three 152-wide columns from
-    // x 2) shows white magic's two spells.
+    // x 2) shows white magic's spells, the second column's too.
     ASSERT_LT(session.frame(), 599u);
     ASSERT_TRUE(session.step(599 - session.frame()));
     ASSERT_EQ(magic->phase(), world::MSSMagic::kTabs);
     ASSERT_EQ(magic->tabs().count, 2u);
     EXPECT_EQ(magic->book(), 0);
-    const int rowX = 2, rowY = 112, rowW = 440, rowH = 28;
+    const int rowX = 2 + 152, rowY = 112, rowW = 2 * 152, rowH = 28;
     EXPECT_GT(countLight(session.shownFrame(), rowX, rowY, rowW, rowH), 0) << "white magic's spells";
     // Right: on the frame of the press the second tab's book is shown, with the selection on
-    // its first place, before any decide; the next picture has no spell names (it is empty).
+    // its first place, before any decide; the next picture has no spell name past the first
+    // column (that book holds one spell at most).
     ASSERT_TRUE(session.step(601 - session.frame()));
     EXPECT_EQ(magic->phase(), world::MSSMagic::kTabs);
     EXPECT_EQ(magic->book(), 1);
     EXPECT_EQ(magic->tabIndex(), 1u);
     EXPECT_EQ(magic->selected(), 0);
     ASSERT_TRUE(session.step(1));
-    EXPECT_EQ(countLight(session.shownFrame(), rowX, rowY, rowW, rowH), 0) << "the second school's book is empty";
+    EXPECT_EQ(countLight(session.shownFrame(), rowX, rowY, rowW, rowH), 0) << "the second school's book";
     // Left: white magic's book again, at once.
     ASSERT_TRUE(session.step(611 - session.frame()));
     EXPECT_EQ(magic->book(), 0);

@@ -10,6 +10,7 @@
 #include "tools/battle/battle_param_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
@@ -137,8 +138,9 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     MonsterPartyDesc mixed;
     mixed.id = 14;
     mixed.flags = 3;
-    mixed.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
-    mixed.slots[1] = {2, 0, 4 * kUnit, 4 * kUnit, -9 * kUnit, 0};
+    // The slime and the hornet stand 16 apart, clear of each other on the screen.
+    mixed.slots[0] = {1, 0, -8 * kUnit, 0, -8 * kUnit, 0};
+    mixed.slots[1] = {2, 0, 8 * kUnit, 4 * kUnit, -9 * kUnit, 0};
     std::vector<MonsterPartyDesc> parties = {twoSlimes, mixed};
     AddSpecialParties(parties);
     AddBossFormParties(parties);
@@ -191,12 +193,14 @@ BattleParamDesc SampleBattleParamDesc()
     d.pairs = {{0, 1, {}}, {2, 3, {}}};
     d.ids = {1};
     d.kicks = SamplePositionRecords();
-    // Help lines of the status display (texts in sample_tree_battle_status.cpp): Fight, the
-    // sample spell, the map view spell and the tonic.
-    d.hudRecords = {AbilityHelpRecord(1, 70700, 70701), AbilityHelpRecord(4001, 70703, 70704),
-                    AbilityHelpRecord(4023, 70702, -1), AbilityHelpRecord(5001, 70705, -1)};
-    d.hudValues = {EffectHelpValue(70700, 1, 0), EffectHelpValue(70701, 7), EffectHelpValue(70702, 17, 22),
-                   EffectHelpValue(70703, 3, 4), EffectHelpValue(70704, 23), EffectHelpValue(70705, 10, 16)};
+    // Help lines of the status display (texts in sample_tree_battle_status.cpp): Fight, Cure,
+    // Fire, the map view spell and the tonic.
+    const s32 cureHelp = static_cast<s32>(kSampleCureBattleHelp), fireHelp = static_cast<s32>(kSampleFireBattleHelp);
+    d.hudRecords = {AbilityHelpRecord(1, 70700, 70701), AbilityHelpRecord(kSampleCure, cureHelp, -1),
+                    AbilityHelpRecord(kSampleFire, fireHelp, -1), AbilityHelpRecord(4023, 70702, -1),
+                    AbilityHelpRecord(5001, 70705, -1)};
+    d.hudValues = {EffectHelpValue(70700, 1, 0), EffectHelpValue(70701, 7),      EffectHelpValue(70702, 17, 22),
+                   EffectHelpValue(cureHelp, 17),     EffectHelpValue(fireHelp, 17, 22), EffectHelpValue(70705, 10, 16)};
     AddSpecialBattleParams(d);
     return d;
 }

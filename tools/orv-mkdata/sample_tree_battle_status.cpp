@@ -50,8 +50,8 @@ void AddBattleStatusSample(SampleTree& tree)
                                              {70700, {u"Strikes with %chr61% at %chr60%"}},
                                              {70701, {u"Hits about %chr67% in a hundred"}},
                                              {70702, {u"Power %chr77%, element %chr82%"}},
-                                             {70703, {u"Guards with %chr63% against %chr64%"}},
-                                             {70704, {u"Strength %chr83%, size %chr83%"}},
+                                             {70706, {u"Heals with power %chr77%"}},
+                                             {70707, {u"Power %chr77%, element %chr82%"}},
                                              {70705, {u"Holds %chr70% potions; level %chr76%"}},
                                          });
 }

@@ -17,9 +17,6 @@ inline constexpr u8 kSampleMapViewCost = 8;
 inline constexpr u32 kSampleShrinkSpell = 4011;
 inline constexpr u8 kSampleShrinkCost = 4;
 inline constexpr u32 kSampleShrinkName = 62025, kSampleShrinkHelp = 62026;
-// Black magic's command (a second school on the magic page, with no spell of its own yet).
-inline constexpr u32 kSampleBlackMagic = 5;
-inline constexpr u32 kSampleBlackMagicName = 62027;
 // The member the talker teaches (by character id): the sample party's one member.
 inline constexpr u32 kSampleFarSightPupil = 0;
 // Texts: the item's in morvo_item.msd, the abilities' in morvo_ability.msd.

@@ -49,7 +49,6 @@ void AddItemPagesSample(SampleTree& tree)
                                         {kSampleHelmetName, {u"Leather Cap"}},
                                         {kSampleHelmetHelp, {u"A light helmet. Defence 3."}}});
     tree.addMessages("morvo_ability.msd", {{kSampleWhiteMagicName, {u"White Magic"}},
-                                           {kSampleBlackMagicName, {u"Black Magic"}},
                                            {kSampleMapViewName, {u"Far Sight"}},
                                            {kSampleMapViewHelp, {u"Shows the map of the land around."}},
                                            {kSampleShrinkName, {u"Shrink"}},

@@ -3,14 +3,15 @@
 
 #include "tools/achievement/achievement_writer.h"
 #include "tools/chaindata/chaindata_writer.h"
-#include "tools/orv-mkdata/sample_tree_victory_view.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_battle_weapons.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
+#include "tools/orv-mkdata/sample_tree_victory_view.h"
 #include "tools/tables/tables_writer.h"
 
 namespace orvtool {
@@ -29,6 +30,33 @@ constexpr u32 kDwarfCondition = 6;
 constexpr u32 kAttackName = 62010;
 constexpr s32 kTargetOtherOne = 0x0002;
 constexpr s32 kTargetTypeOneOpponent = 0;
+// The user itself or one member of its own side; by default the first valid member.
+constexpr s32 kTargetOwnOne = 0x0010 | 0x0020;
+constexpr s32 kTargetTypeOneOwn = 3;
+constexpr u8 kSchoolWhite = 0, kSchoolBlack = 1;
+constexpr s16 kLearnedFromStart = 1;
+
+// A command of the battle's list: usable, its name and field help.
+AbilityDesc Command(u32 id, u32 name, u32 help)
+{
+    AbilityDesc a;
+    a.id = id;
+    a.flags = kAbilityUsable;
+    a.nameMessageId = name;
+    a.helpMessageId = help;
+    return a;
+}
+
+// A spell the member learns: usable under every condition, with its targets.
+AbilityDesc Spell(s16 id, u32 name, u32 help, s32 targetFlags, s32 targetType)
+{
+    AbilityDesc a = Command(static_cast<u32>(id), name, help);
+    a.flags = kAbilityUsable | kAbilityLearnable;
+    a.allowed = ~u64{0};
+    a.targetFlags = targetFlags;
+    a.targetType = targetType;
+    return a;
+}
 }  // namespace
 
 void AddStartupTablesSample(SampleTree& tree)
@@ -43,8 +71,23 @@ void AddStartupTablesSample(SampleTree& tree)
     ability.nameMessageId = kAttackName;
     ability.targetFlags = kTargetOtherOne;
     ability.targetType = kTargetTypeOneOpponent;
-    MagicDesc magic;  // a spell id of the spell range, so that ability 1 stays the plain attack
-    magic.id = 4001;
+    // The party's commands beyond Fight (sample_tree_battle_commands.h).
+    const AbilityDesc defend = Command(kSampleDefend, kSampleDefendName, kSampleDefendHelp);
+    const AbilityDesc itemCommand = Command(kSampleItemCommand, kSampleItemName, kSampleItemHelp);
+    const AbilityDesc row = Command(kSampleRowCommand, kSampleRowName, kSampleRowHelp);
+    const AbilityDesc cure = Spell(kSampleCure, kSampleCureName, kSampleCureHelp, kTargetOwnOne, kTargetTypeOneOwn);
+    const AbilityDesc fire =
+        Spell(kSampleFire, kSampleFireName, kSampleFireHelp, kTargetOtherOne, kTargetTypeOneOpponent);
+    MagicDesc cureSpell;  // white magic (school 0)
+    cureSpell.id = kSampleCure;
+    cureSpell.school = kSchoolWhite;
+    cureSpell.power = kSampleCurePower;
+    cureSpell.mpCost = kSampleCureCost;
+    MagicDesc fireSpell;  // black magic (school 1)
+    fireSpell.id = kSampleFire;
+    fireSpell.school = kSchoolBlack;
+    fireSpell.power = kSampleFirePower;
+    fireSpell.mpCost = kSampleFireCost;
     // White magic and its map view spell (sample_tree_farsight.h): learnable, usable under
     // every condition, the spell cast in the field.
     AbilityDesc white;
@@ -52,13 +95,13 @@ void AddStartupTablesSample(SampleTree& tree)
     white.nameMessageId = kSampleWhiteMagicName;
     white.flags = kAbilityUsable | kAbilityLearnable;
     white.allowed = ~u64{0};
+    AbilityDesc black = white;
+    black.id = kSampleBlackMagic;
+    black.nameMessageId = kSampleBlackMagicName;
     AbilityDesc mapView = white;
     mapView.id = kSampleMapViewSpell;
     mapView.nameMessageId = kSampleMapViewName;
     mapView.helpMessageId = kSampleMapViewHelp;
-    AbilityDesc black = white;
-    black.id = kSampleBlackMagic;
-    black.nameMessageId = kSampleBlackMagicName;
     AbilityDesc shrink = white;
     shrink.id = kSampleShrinkSpell;
     shrink.nameMessageId = kSampleShrinkName;
@@ -139,12 +182,20 @@ void AddStartupTablesSample(SampleTree& tree)
     std::vector<u8> refer(32, 0);
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
-    tree.putFile("ability.bbd", WriteAbilityTable({ability, white, black, mapView, shrink, PagingAbility()}));
-    tree.putFile("magic_parameter.bbd", WriteMagicTable({magic, mapViewSpell, shrinkSpell}));
+    tree.putFile("ability.bbd", WriteAbilityTable({ability, defend, itemCommand, black, white, row, cure, fire, mapView,
+                                                   shrink, PagingAbility()}));
+    tree.putFile("magic_parameter.bbd", WriteMagicTable({cureSpell, fireSpell, mapViewSpell, shrinkSpell}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());
     PlayerChainDesc players = StandardPlayerChain();
+    for (s32 level = 1; level <= 99; ++level)
+        players.exp[static_cast<std::size_t>(level - 1)] = SampleExpForLevel(level);
+    // The party's first member knows both magic schools and a spell of each from the start.
+    players.learn[0] = {{kLearnedFromStart, static_cast<s16>(kSampleWhiteMagic)},
+                        {kLearnedFromStart, kSampleCure},
+                        {kLearnedFromStart, static_cast<s16>(kSampleBlackMagic)},
+                        {kLearnedFromStart, kSampleFire}};
     players.defaultRecords = SampleActionLooks();
     // The Fight's swing (motion 1 of the weapon motions "b_w00", 20 frames): the right hand
     // strikes once on frame 6 and its sound plays on that frame.

@@ -4,6 +4,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tools/battle/battle_param_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "user/battle/battle_status/ability_help_rows.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
@@ -40,7 +41,9 @@ TEST(SampleTreeBattleParam, TheSampleAbilitiesHaveHelpLines)
         s32 ability;
         u32 line0, line1;  // 0: no line
     };
-    for (const Case c : {Case{1, 70700, 70701}, Case{4001, 70703, 70704}, Case{4023, 70702, 0}, Case{5001, 70705, 0}}) {
+    for (const Case c :
+         {Case{1, 70700, 70701}, Case{orvtool::kSampleCure, orvtool::kSampleCureBattleHelp, 0},
+          Case{orvtool::kSampleFire, orvtool::kSampleFireBattleHelp, 0}, Case{4023, 70702, 0}, Case{5001, 70705, 0}}) {
         const btl::AbilityHelp h = btl::readAbilityHelp(p, c.ability);
         ASSERT_TRUE(h.exists) << c.ability;
         EXPECT_EQ(h.lines[0].message, c.line0) << c.ability;

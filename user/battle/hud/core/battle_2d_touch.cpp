@@ -174,7 +174,9 @@ void Battle2D::padNavigate(CTouchWidgetMng* manager, void* arg)
     const u16 repeat = ds::CPad::instance().getRepeat();
     if (repeat & ds::kPadDirections) {
         const s32 before = manager->getFocusedId();
-        manager->navigateList(0, false, 1);
+        // The battle's lists stand in one column: UP and DOWN move along them.
+        constexpr s32 kUpDown = 0;
+        manager->navigateList(0, false, kUpDown);
         const s32 after = manager->getFocusedId();
         if (after != before) manager->decidedId = after;
     } else if ((repeat & (ds::kPadL | ds::kPadR)) && !hud->escape.isHeld() &&
