@@ -431,11 +431,12 @@ TEST_F(MainLoopTest, WholeProgramRunsUntilAltF4AndShutsEverythingDown)
     ds::CClock::instance() = ds::CClock();
     ASSERT_TRUE(SteamManager::instance().start());
     standinSetFrameHook(PressAltF4FromTheGame);
-    // Should the game never step, a quit from outside ends the run instead of hanging it.
+    // Should the game never step, a quit from outside ends the run instead of hanging it (after
+    // a minute: a sanitizer build beside other work can take many seconds to start).
     std::atomic<bool> done{false};
     std::atomic<bool> watchdogFired{false};
     std::thread watchdog([&] {
-        for (int i = 0; i < 200 && !done; ++i) SDL_Delay(50);
+        for (int i = 0; i < 1200 && !done; ++i) SDL_Delay(50);
         if (!done) {
             watchdogFired = true;
             SDL_Event quit{};

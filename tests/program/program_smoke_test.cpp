@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/port/user_folder_lock.h"
+#include "tests/support/program_output.h"
 #include "tests/support/run_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,11 +70,14 @@ TEST(ProgramSmokeTest, StartsRunsAndQuitsCleanly)
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // SDL is up (and answers the signal with a quit) once the program has looked for joysticks.
+    const bool started = orvtest::WaitForProgramLine(pid, out, "joysticks were found.");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended on its own";
+    ASSERT_TRUE(started);
     kill(pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(orvtest::kProgramStartSeconds);
     pid_t done = 0;
     while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -106,7 +110,7 @@ TEST(ProgramSmokeTest, StartsRunsAndQuitsCleanly)
 }
 
 // Runs the program with its standard output and error in one file and waits for it to end
-// (at most 30 seconds); returns its exit code (-1 when it did not exit by itself) and fills
+// (at most kProgramStartSeconds); returns its exit code (-1 when it did not exit by itself) and fills
 // `output`.
 int RunToExit(const fs::path& home, const fs::path& data, std::string& output)
 {
@@ -126,7 +130,7 @@ int RunToExit(const fs::path& home, const fs::path& data, std::string& output)
     posix_spawn_file_actions_destroy(&actions);
     unsetenv("ORV_DATA_DIR");
     if (rc != 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(orvtest::kProgramStartSeconds);
     int status = 0;
     pid_t done = 0;
     while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {

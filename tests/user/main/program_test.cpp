@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/program_output.h"
 #include "tests/support/run_paths.h"
 #include "tests/user/main/startup_fixture.h"
 
@@ -102,11 +103,14 @@ TEST_F(ProgramTest, StartsTheGameAndRunsUntilAskedToQuit)
 {
     const pid_t pid = spawn();
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The game has started once it prints its tables' sizes; then it runs on for a while.
+    const bool started = orvtest::WaitForProgramLine(pid, home_ / "output.txt", "Max Ability Number");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended on its own:\n" << output();
+    ASSERT_TRUE(started) << output();
     kill(pid, SIGTERM);
-    EXPECT_EQ(waitExit(pid, 20), 0);
+    EXPECT_EQ(waitExit(pid, orvtest::kProgramStartSeconds), 0);
     const std::string text = output();
     EXPECT_NE(text.find("- Max MPData Number : [1]"), std::string::npos) << text;
     EXPECT_NE(text.find("Max Ability Number : [1]"), std::string::npos) << text;
@@ -130,7 +134,7 @@ TEST_F(ProgramTest, StopsNamingTheFirstMissingDataFile)
     tree_.drop("monster_refer.bbd.lz");
     const pid_t pid = spawn();
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitExit(pid, 30), 1);
+    EXPECT_EQ(waitExit(pid, orvtest::kProgramStartSeconds), 1);
     const std::string text = output();
     EXPECT_NE(text.find("not load file [ efficacy.beld.lz ]"), std::string::npos) << text;
     EXPECT_EQ(text.find("monster_refer"), std::string::npos) << text;
