@@ -7,8 +7,11 @@
 #include <string>
 
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/playthrough/drawn_art.h"
 #include "tests/support/playthrough/picture.h"
 #include "tests/support/playthrough/play_session.h"
+#include "tools/orv-mkdata/sample_tree_frames.h"
+#include "tools/orv-mkdata/sample_tree_pointers.h"
 #include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
 #include "user/menu/touch_widget_mng.h"
@@ -268,7 +271,58 @@ TEST_F(MenuPagesPlaythrough, TheConfigurationPageShowsItsLabelsAndValues)
     // The first row's label shares its place with the cursor: its right half is read.
     for (int r = 0; r < 5; ++r) EXPECT_GT(countLight(shown, 40, 58 + 44 * r, 102, 44), 0) << "row label " << r;
     for (int i = 0; i < 6; ++i) EXPECT_GT(countLight(shown, 202 + 32 * i, 58 + 44 * 4 + 4, 32, 36), 0) << "row 4 value " << i;
+
+    // The sample's drawn frames at the page's places: the help window (0, 24) 480 x 32 in the
+    // window border, row 0's label (2, 58) 140 x 44 in the rows' frame, and the cursor on it
+    // (24 points in, at its middle: the icon about (26, 80)).
+    using orvtool::FrameLook;
+    using orvtool::ScrollPiece;
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::FramePicture(FrameLook::kBorder, 480, 32), 0, 24)) << "help border";
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::FramePicture(FrameLook::kRow, 140, 44), 2, 58)) << "row 0's frame";
+    constexpr int kHalfIcon = orvtool::kPointerSize / 2;
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::PointerPicture(orvtool::Pointer::kCursor), 26 - kHalfIcon, 80 - kHalfIcon))
+        << "the cursor on row 0";
+    // The scroll bar (458, 58) 20 x 224, its pieces 18 wide from x 459: the up end pale (the
+    // list at its top), the down end gold (rows below), between them the groove, and the thumb
+    // (one point further right) over the groove's first 224 x 204 / 352 points.
+    constexpr int kBarX = 459, kBarTop = 58, kBarBottom = 58 + 224, kEnd = orvtool::kScrollEnd;
+    constexpr int kGrooveTop = kBarTop + kEnd, kGroove = 224 - 2 * kEnd;
+    constexpr int kThumb = 224 - (8 * 44 - 224) * kGroove / (8 * 44) - 2 * kEnd, kCap = orvtool::kScrollThumbCap;
+    const auto piece = [](ScrollPiece p) { return orvtool::ScrollBarPiece(p); };
+    EXPECT_TRUE(drawnart::Shown(shown, piece(ScrollPiece::kUpEnd), kBarX, kBarTop)) << "the pale up end";
+    EXPECT_TRUE(drawnart::Shown(shown, piece(ScrollPiece::kDownEndLit), kBarX, kBarBottom - kEnd)) << "the gold down end";
+    EXPECT_TRUE(drawnart::Shown(shown, piece(ScrollPiece::kThumbTop), kBarX + 1, kGrooveTop)) << "the thumb's top";
+    EXPECT_TRUE(drawnart::RowShown(shown, piece(ScrollPiece::kThumb), 0, kBarX + 1, kGrooveTop + kCap,
+                                   kGrooveTop + kThumb - kCap))
+        << "the thumb";
+    EXPECT_TRUE(drawnart::Shown(shown, piece(ScrollPiece::kThumbBottom), kBarX + 1, kGrooveTop + kThumb - kCap))
+        << "the thumb's bottom";
+    EXPECT_TRUE(drawnart::RowShown(shown, piece(ScrollPiece::kGroove), 0, kBarX, kGrooveTop + kThumb, kBarBottom - kEnd))
+        << "the groove below the thumb";
     keepPicture(shown, "configuration");
+}
+
+// The abilities page for the sample's member (fourth row) shows its page arrows at the member
+// panel's ends: (0, 24) and (448, 24), 32 x 48, each icon about its widget's middle.
+TEST_F(MenuPagesPlaythrough, TheAbilitiesPageShowsItsPageArrows)
+{
+    const std::string keys = rowKeys(3, true);
+    begin(keys.c_str());
+    if (stopped()) return;
+    ASSERT_TRUE(stepTo(365));
+    world::WSMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(reachPage(m->pages().ability, 120));
+    ASSERT_TRUE(session_.step(20));
+    const Picture shown = session_.shownFrame();
+    constexpr int kHalfIcon = orvtool::kPointerSize / 2, kMiddleY = 24 + 48 / 2;
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::PointerPicture(orvtool::Pointer::kArrowLeft), 16 - kHalfIcon,
+                                kMiddleY - kHalfIcon))
+        << "the left arrow";
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::PointerPicture(orvtool::Pointer::kArrowRight), 448 + 16 - kHalfIcon,
+                                kMiddleY - kHalfIcon))
+        << "the right arrow";
+    keepPicture(shown, "abilities");
 }
 
 }  // namespace

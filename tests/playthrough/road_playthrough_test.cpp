@@ -20,11 +20,14 @@
 
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/playthrough/drawn_art.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_buttons.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
+#include "tools/orv-mkdata/sample_tree_frames.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
+#include "tools/orv-mkdata/sample_tree_pointers.h"
 #include "tools/orv-mkdata/sample_tree_prescmd.h"
 #include "tools/orv-mkdata/sample_tree_road.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
@@ -110,6 +113,28 @@ world::WSMenu* fieldMenu()
 }
 
 std::string outputDir() { return playthrough::TestOutputDir(); }
+
+// The battle's command window in the sample's drawn art: entry 0 of the list (0, 200) 134 x 40
+// in the rows' frame with the cursor on it (24 points in, at its middle: the icon about
+// (24, 220)), and the scroll bar (134, 200) 16 x 120, its pieces 18 wide from x 134: both ends
+// pale (the one entry fits) and the groove between them.
+void ExpectCommandWindowArt(const Picture& shown)
+{
+    constexpr int kEntryX = 0, kEntryY = 200, kEntryW = 134, kEntryH = 40, kBarX = 134, kBarY = 200, kBarH = 120;
+    constexpr int kHalfIcon = orvtool::kPointerSize / 2, kEnd = orvtool::kScrollEnd;
+    using orvtool::ScrollPiece;
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::PointerPicture(orvtool::Pointer::kCursor), kEntryX + 24 - kHalfIcon,
+                                kEntryY + kEntryH / 2 - kHalfIcon))
+        << "the command cursor";
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::FramePicture(orvtool::FrameLook::kRow, kEntryW, kEntryH), kEntryX, kEntryY))
+        << "the command entry's frame";
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::ScrollBarPiece(ScrollPiece::kUpEnd), kBarX, kBarY)) << "the up end";
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::ScrollBarPiece(ScrollPiece::kDownEnd), kBarX, kBarY + kBarH - kEnd))
+        << "the down end";
+    EXPECT_TRUE(drawnart::RowShown(shown, orvtool::ScrollBarPiece(ScrollPiece::kGroove), 0, kBarX, kBarY + kEnd,
+                                   kBarY + kBarH - kEnd))
+        << "the groove";
+}
 void keep(PlaySession& session, const char* name)
 {
     std::filesystem::create_directories(outputDir());
@@ -583,6 +608,7 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     keep(session, "battle");
     // Checkpoint: the battle's upper band is dark above the stage.
     EXPECT_TRUE(RegionMatches("battle-above", session.shownFrame(), black, 0, 0, 480, 60));
+    ExpectCommandWindowArt(session.shownFrame());
 
     // The first decide chooses Fight and opens the choice of its target.
     ASSERT_TRUE(pad.press(kDecide));

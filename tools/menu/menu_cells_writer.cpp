@@ -115,6 +115,8 @@ TexelSpot CellTexelOrigin(u32 cell) { return {(cell % 4) * kGridX, (cell / 4) * 
 
 TexelSpot BitmapTexelSize(u32 set) { return {kBitmapW, (CellCount(set) + 3) / 4 * kGridY}; }
 
+TexelSpot CellTexelRoom() { return {kGridX, kGridY}; }
+
 Rgba CellColour(u32 set, u32 colour, u32 cell)
 {
     return {static_cast<u8>(30 + 13 * cell + 7 * colour), static_cast<u8>(220 - 11 * cell),
@@ -174,19 +176,19 @@ std::vector<u8> WriteMenuCommonArchive(const MenuArt& art)
     put(11, "arrow.NCER", CellBank(kSetArrow));
     put(10, "arrow.NANR", TwoSequences());
     put(12, "arrow.NCBR", Bitmap(kSetArrow, 0));
-    // The cursor as a 2D cell, the host sprite pair (the cursor's cells), the performance
-    // frames' and the wallpaper's character data, and the wallpaper's screen.
+    // The cursor as a 2D cell, the host sprite pair (the cursor's cells, always solid), the
+    // performance frames' and the wallpaper's character data, and the wallpaper's screen.
     put(19, "cursor.NCGR", Character(64));
     put(36, "host.NCER", CellBank(kSetCursor));
     put(34, "host.NANR", TwoSequences());
-    put(35, "host.NCBR", Bitmap(kSetCursor, 0));
+    put(35, "host.NCBR", SolidBitmap(kSetCursor, 0));
     put(37, "host.NCGR", Character(64));
     // The field menu's hint bubble {cells 2, animation 0, bitmap 1} (the cursor's cells).
     const CellSheet& bubble = art.bubble;
     const bool ownBubble = !bubble.cells.empty() && bubble.cells.size() == bubble.texels.size() && !bubble.sheet.empty();
     put(2, "bubble.NCER", ownBubble ? SheetCellBank(bubble) : CellBank(kSetCursor));
     put(0, "bubble.NANR", BubbleSequences());
-    put(1, "bubble.NCBR", ownBubble ? bubble.sheet : Bitmap(kSetCursor, 0));
+    put(1, "bubble.NCBR", ownBubble ? bubble.sheet : SolidBitmap(kSetCursor, 0));
     put(26, "frames.NCGR", Character(64));
     for (u32 c = 0; c < kColourSets; ++c) {
         std::snprintf(name, sizeof name, "wallpaper_%u.NCGR", c);
@@ -196,7 +198,7 @@ std::vector<u8> WriteMenuCommonArchive(const MenuArt& art)
     // window frame's cells and bitmaps), and the menu's sprite pool {cells 22, bitmap 21}.
     put(56, "wallpaper.NANR", TwoSequences());
     put(22, "pool.NCER", CellBank(kSetCursor));
-    put(21, "pool.NCBR", Bitmap(kSetCursor, 0));
+    put(21, "pool.NCBR", SolidBitmap(kSetCursor, 0));
     // The party status plane's labels {cells 27, bitmap 28} and condition icons {29, 30}.
     put(kSetStatusLabel, "status_label.NCER", CellBank(kSetStatusLabel));
     put(kSetStatusLabel + 1, "status_label.NCBR", Bitmap(kSetStatusLabel, 0));

@@ -50,6 +50,8 @@ struct TexelSpot {
 };
 TexelSpot CellTexelOrigin(u32 cell);
 TexelSpot BitmapTexelSize(u32 set);
+// The texel room each cell has in its bitmap (a cell's texels lie in its room's top-left corner).
+TexelSpot CellTexelRoom();
 
 // The whole archive: entries 0 .. 64 (unused ones are short placeholders); entries 0-2 are the
 // field menu's hint bubble, 21-22 its sprite pool and 56 the wallpaper sprite's animation.
@@ -62,8 +64,10 @@ struct CellSheet {
     std::vector<u8> sheet;
 };
 // The same with drawn art: `bitmaps(set, colour)` gives the PNG of a set's bitmap for a window
-// colour set (sets with one bitmap: colour 0), or nothing to keep the solid cells; a `bubble`
-// with cells gives the field menu's hint bubble cells of its own (else it has the cursor's).
+// colour set (sets with one bitmap: colour 0), or nothing to keep the solid cells (the cursor
+// set's art is the pointing cursor's alone: the host sprite and the sprite pool that share its
+// cells keep theirs solid); a `bubble` with cells gives the field menu's hint bubble cells of
+// its own (else it has the cursor's).
 using SetArt = std::function<std::vector<u8>(u32 set, u32 colour)>;
 struct MenuArt {
     SetArt bitmaps;

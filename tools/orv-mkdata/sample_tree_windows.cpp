@@ -3,6 +3,8 @@
 #include "tools/menu/menu_cells_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_buttons.h"
+#include "tools/orv-mkdata/sample_tree_frames.h"
+#include "tools/orv-mkdata/sample_tree_pointers.h"
 
 namespace orvtool {
 
@@ -26,10 +28,21 @@ void AddWindowsSample(SampleTree& tree)
                          {kFieldMapLabel, {u"Map"}},
                          {kFieldMenuLabel, {u"Menu"}},
                      });
-    // The button widgets' faces and the hint bubble are drawn; the other frame cells stay
-    // solid blocks.
+    // The frames, the button faces, the scroll bar, the pointers and marks and the hint bubble
+    // are drawn (the same in every window colour set); the rest stay solid blocks.
     menutool::MenuArt art;
-    art.bitmaps = [](u32 set, u32) { return set == menutool::kSetBar ? ButtonBarBitmap() : std::vector<u8>{}; };
+    art.bitmaps = [](u32 set, u32) {
+        switch (set) {
+        case menutool::kSetWindow: return WindowFrameBitmap();
+        case menutool::kSetBar: return ButtonBarBitmap();
+        case menutool::kSetPart: return ScrollBarBitmap();
+        case menutool::kSetMarker: return BackMarkBitmap();
+        case menutool::kSetCursor: return CursorBitmap();
+        case menutool::kSetArrow: return PageArrowBitmap();
+        case menutool::kSetPageMarker: return PageMarkerBitmap();
+        default: return std::vector<u8>{};
+        }
+    };
     art.bubble = HintBubbleSheet();
     tree.putFile("MENU_Common.dat", menutool::WriteMenuCommonArchive(art));
     tree.putFile("MORVO_SYMBOL.NFTR", menutool::WriteSymbolSheet(64));

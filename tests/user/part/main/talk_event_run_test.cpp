@@ -12,7 +12,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
 #include "tests/support/gl_test_context.h"
-#include "tools/menu/menu_cells_writer.h"
+#include "tools/orv-mkdata/sample_tree_frames.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/character/player/player.h"
@@ -38,15 +38,15 @@ constexpr s32 kFacing = static_cast<s32>(orvtool::kSampleTalkerYaw * 0x10000 / 3
 constexpr s32 kStepX = orvtool::kSampleTalkerStep[0] * 4096;
 constexpr s32 kTurnFrames = orvtool::kSampleTalkerTurnFrames;
 
-// The window frame's cells in the menu archive the sample writes, each a solid colour of its
-// own: the corners and the left side of a list row's frame. A new game shows colour set 0.
-constexpr u32 kWindowColourSet = 0;
-constexpr u32 kTopLeftCorner = 0, kBottomRightCorner = 6, kItemFrameLeftSide = 9;
-Rgb windowCell(u32 cell)
+// The window frame's cells as the sample draws them: a point of the border's corners (its
+// outline and silver line) and of the left side of a list row's frame (its lit line).
+constexpr u32 kTopLeftCorner = 0, kBottomRightCorner = 6, kLeftSide = 1;
+Rgb frameArt(orvtool::FrameLook look, u32 cell, int x, int y)
 {
-    const menutool::Rgba c = menutool::CellColour(menutool::kSetWindow, kWindowColourSet, cell);
-    return {c[0], c[1], c[2]};
+    const lettering::Rgba c = orvtool::FrameCell(look, cell).at(x, y);
+    return {c.r, c.g, c.b};
 }
+Rgb borderCorner(u32 cell, int x, int y) { return frameArt(orvtool::FrameLook::kBorder, cell, x, y); }
 
 // The shown picture's colour at (x, y), rows top first.
 Rgb pixel(const std::vector<u8>& shot, int x, int y)
@@ -143,9 +143,10 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
         ASSERT_EQ(windowState(world::kWindowMessage), menu::kBwcOpen) << "frame " << i;
         if (npc->moGetPosition().x > lastX) ++advancing;
         if (i == 10) {
-            // The message band across the bottom: its frame's top-left corner, the town outside.
+            // The message band across the bottom from (4, 244): its frame's top-left corner (the
+            // silver line one point in, below the rounding), the town outside.
             const std::vector<u8> shot = GlTestContext::Shared().Read();
-            EXPECT_EQ(pixel(shot, 4, 244), windowCell(kTopLeftCorner));
+            EXPECT_EQ(pixel(shot, 4 + 1, 244 + 4), borderCorner(kTopLeftCorner, 1, 4));
             EXPECT_EQ(pixel(shot, 3, 243), pixel(town, 3, 243));
         }
         lastX = npc->moGetPosition().x;
@@ -171,9 +172,10 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
             step();
             // The money window above the message band's left end: 96 x 24 from (4, 220).
             const std::vector<u8> shot = GlTestContext::Shared().Read();
-            EXPECT_EQ(pixel(shot, 4, 220), windowCell(kTopLeftCorner));
+            EXPECT_EQ(pixel(shot, 4 + 1, 220 + 4), borderCorner(kTopLeftCorner, 1, 4));
             EXPECT_EQ(pixel(shot, 3, 219), pixel(town, 3, 219));
-            EXPECT_EQ(pixel(shot, 99, 243), windowCell(kBottomRightCorner)) << "its frame's far corner";
+            // The far corner's cell from (92, 236): its outline's bottom row left of the rounding.
+            EXPECT_EQ(pixel(shot, 92, 243), borderCorner(kBottomRightCorner, 0, 7)) << "its frame's far corner";
             EXPECT_EQ(pixel(shot, 100, 220), pixel(town, 100, 220));
         }
         itemShown = windowState(world::kWindowItem) == menu::kBwcOpen;
@@ -183,11 +185,12 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
     EXPECT_NE(evt::EventManager::instance().eventRunning, 0);
     step();
     {
-        // The item list's first row (from (6, 94), 224 x 40): the left side of its frame, and
+        // The item list's first row (from (6, 94), 224 x 40): the left side of its frame (its
+        // lit line on the row's left edge), and
         // inside it the highlight's band, which shades from colour 0x6987DD at 16 rows below
         // the row's top to 0x667DC4 at 26 rows; the middle of screen row 115 lies 5.5 rows in.
         const std::vector<u8> shot = GlTestContext::Shared().Read();
-        EXPECT_EQ(pixel(shot, 8, 115), windowCell(kItemFrameLeftSide));
+        EXPECT_EQ(pixel(shot, 6, 115), frameArt(orvtool::FrameLook::kRow, kLeftSide, 0, 115 - 94 - orvtool::kFrameCorner));
         const Rgb shaded = pixel(shot, 20, 115);
         const Rgb from = {0x69, 0x87, 0xDD}, to = {0x66, 0x7D, 0xC4};
         for (int k = 0; k < 3; ++k) {
