@@ -45,8 +45,9 @@ constexpr u32 kDecide = frame::kPadB, kDown = frame::kPadDown, kUp = frame::kPad
 constexpr u32 kLeft = frame::kPadLeft, kRight = frame::kPadRight, kEscapeKeys = frame::kPadL | frame::kPadR;
 // The field's mixed party: a slime and a hornet, which the party may run from.
 constexpr u16 kMixedParty = 14;
-// The new game's member (character 0) joins at the second place and starts at level 10.
-constexpr u8 kMemberOrder = 1;
+// The new game's member (character 0) starts at level 10; the sample's first map seats it at
+// the first place.
+constexpr u8 kMemberOrder = 0;
 constexpr u8 kStartLevel = 10;
 // Frames of flowing time the escape keys must be held before the escape is rolled.
 constexpr u32 kEscapeHoldFrames = 45;

@@ -28,7 +28,7 @@ using playthrough::Picture;
 using playthrough::PlaySession;
 
 constexpr s32 kLogoPart = 1;
-constexpr u8 kMemberOrder = 1;  // the sample party's one member stands second
+constexpr u8 kMemberOrder = 0;  // the sample party's one member stands first
 constexpr s32 kDwarf = 6;       // the shrunk condition
 constexpr s32 kMp = 40;
 
@@ -59,14 +59,15 @@ FixedVec3 scaleOf(s32 model)
     return s;
 }
 
-// On the magic page, right moves to "Shrink" (the second spell), decide selects it and decide
-// again asks for a target; down reaches the member's row (it stands second) and decide casts.
+// On the magic page, right twice moves to "Shrink" (the third spell, after Cure, which the
+// member knows from the start, and the map view), decide selects it and decide again asks for
+// a target; the target cursor starts on the member's row (it stands first) and decide casts.
 // A third decide (at 540) casts again on the shrunk member. Then cancel twice (back to the
 // spell list, back to the tabs), right and left along the tabs.
 TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepAndBack)
 {
-    const char* keys = "0\n300 X\n301\n340 DOWN\n341\n360 B\n361\n365 DOWN\n366\n370 B\n371\n"
-                       "460 RIGHT\n461\n470 B\n471\n480 B\n481\n490 DOWN\n491\n500 B\n501\n540 B\n541\n"
+    const char* keys = "0\n300 X\n301\n340 DOWN\n341\n360 B\n361\n370 B\n371\n"
+                       "460 RIGHT\n461\n465 RIGHT\n466\n470 B\n471\n480 B\n481\n500 B\n501\n540 B\n541\n"
                        "580 A\n581\n590 A\n591\n600 RIGHT\n601\n610 LEFT\n611\n";
     playthrough::PadScript script;
     std::string error;

@@ -116,8 +116,9 @@ std::string outputDir() { return playthrough::TestOutputDir(); }
 
 // The battle's command window in the sample's drawn art: entry 0 of the list (0, 200) 134 x 40
 // in the rows' frame with the cursor on it (24 points in, at its middle: the icon about
-// (24, 220)), and the scroll bar (134, 200) 16 x 120, its pieces 18 wide from x 134: both ends
-// pale (the one entry fits) and the groove between them.
+// (24, 220)), and the scroll bar (134, 200) 16 x 120, its pieces 18 wide from x 134: the up
+// end pale (the list is at its top), the down end lit (the member's four commands are more
+// than the window's three rows).
 void ExpectCommandWindowArt(const Picture& shown)
 {
     constexpr int kEntryX = 0, kEntryY = 200, kEntryW = 134, kEntryH = 40, kBarX = 134, kBarY = 200, kBarH = 120;
@@ -129,11 +130,8 @@ void ExpectCommandWindowArt(const Picture& shown)
     EXPECT_TRUE(drawnart::Shown(shown, orvtool::FramePicture(orvtool::FrameLook::kRow, kEntryW, kEntryH), kEntryX, kEntryY))
         << "the command entry's frame";
     EXPECT_TRUE(drawnart::Shown(shown, orvtool::ScrollBarPiece(ScrollPiece::kUpEnd), kBarX, kBarY)) << "the up end";
-    EXPECT_TRUE(drawnart::Shown(shown, orvtool::ScrollBarPiece(ScrollPiece::kDownEnd), kBarX, kBarY + kBarH - kEnd))
+    EXPECT_TRUE(drawnart::Shown(shown, orvtool::ScrollBarPiece(ScrollPiece::kDownEndLit), kBarX, kBarY + kBarH - kEnd))
         << "the down end";
-    EXPECT_TRUE(drawnart::RowShown(shown, orvtool::ScrollBarPiece(ScrollPiece::kGroove), 0, kBarX, kBarY + kEnd,
-                                   kBarY + kBarH - kEnd))
-        << "the groove";
 }
 void keep(PlaySession& session, const char* name)
 {

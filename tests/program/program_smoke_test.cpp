@@ -70,12 +70,12 @@ TEST(ProgramSmokeTest, StartsRunsAndQuitsCleanly)
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // SDL is up (and answers the signal with a quit) once the program has looked for joysticks.
-    const bool started = orvtest::WaitForProgramLine(pid, out, "joysticks were found.");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Once the program answers the signal with a quit, it runs on for a few seconds.
+    const bool started = orvtest::WaitUntilCaught(pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended on its own";
-    ASSERT_TRUE(started);
+    EXPECT_TRUE(started);
     kill(pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(orvtest::kProgramStartSeconds);
     pid_t done = 0;

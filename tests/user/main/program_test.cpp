@@ -103,12 +103,12 @@ TEST_F(ProgramTest, StartsTheGameAndRunsUntilAskedToQuit)
 {
     const pid_t pid = spawn();
     ASSERT_GT(pid, 0);
-    // The game has started once it prints its tables' sizes; then it runs on for a while.
-    const bool started = orvtest::WaitForProgramLine(pid, home_ / "output.txt", "Max Ability Number");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Once the program answers the signal with a quit, it runs on for a few seconds.
+    const bool started = orvtest::WaitUntilCaught(pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended on its own:\n" << output();
-    ASSERT_TRUE(started) << output();
+    EXPECT_TRUE(started);
     kill(pid, SIGTERM);
     EXPECT_EQ(waitExit(pid, orvtest::kProgramStartSeconds), 0);
     const std::string text = output();

@@ -16,6 +16,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
 #include "tests/support/gl_test_context.h"
+#include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/character/player/player.h"
@@ -137,7 +138,7 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
     bag().clear();
     pl::Player* member = pl::PlayerParty::instance().getMember(kMemberOrder);
     ASSERT_TRUE(member->isActive());
-    EXPECT_FALSE(member->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleWhiteMagic)));
+    EXPECT_FALSE(member->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleMapViewSpell)));
 
     // Up to the talker; decide talks; decide now and then answers its message, inn and item
     // window until the event is over.
@@ -213,8 +214,16 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
     ASSERT_TRUE(runUntil([&] { return current() == magic && magic->phase() == MSSMagic::kSpells; }, 300));
     EXPECT_EQ(magic->caster(), kMemberOrder);
     EXPECT_EQ(magic->book(), 0);
-    ASSERT_EQ(magic->spellAt(0), static_cast<s32>(orvtool::kSampleMapViewSpell));
+    // Cure, known from the start, stands first; right moves to the map view spell and decide
+    // selects it.
+    ASSERT_EQ(magic->spellAt(0), static_cast<s32>(orvtool::kSampleCure));
+    ASSERT_EQ(magic->spellAt(1), static_cast<s32>(orvtool::kSampleMapViewSpell));
     EXPECT_TRUE(magic->canCastHere(static_cast<s32>(orvtool::kSampleMapViewSpell)));
+    for (int i = 0; i < 5; ++i) step();
+    press(ds::kPadRight);
+    for (int i = 0; i < 5; ++i) step();
+    press(kDecide);
+    EXPECT_EQ(magic->selected(), 1);
 
     // Decide casts it: its MP is paid and the map view opens again.
     press(kDecide);

@@ -13,6 +13,7 @@
 #include "tests/support/field_run.h"
 #include "tests/support/gl_test_context.h"
 #include "tools/orv-mkdata/sample_tree_frames.h"
+#include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/character/player/player.h"
@@ -211,7 +212,8 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
     evt::FlagManager::clear(1, orvtool::kSampleTalkerItemFlag);
 
     // The event ends by handing over the far-sight glass and teaching the member white magic
-    // with its map view spell and its shrinking spell, in that order.
+    // (known from the start) with its map view spell and its shrinking spell, in that order,
+    // after Cure, which the member knows from the start.
     const ItemBagEntry* glass = gpGetGameParameter()->getItemBag()->find(orvtool::kSampleFarSightItem);
     ASSERT_NE(glass, nullptr);
     EXPECT_EQ(glass->count, 1);
@@ -220,9 +222,10 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
     EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleWhiteMagic)));
     EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleMapViewSpell)));
     EXPECT_TRUE(pupil->getAbilityFlags().test(static_cast<s32>(orvtool::kSampleShrinkSpell)));
-    ASSERT_EQ(pupil->getEquipment().books().getSpellCount(0), 2) << "the white book";
-    EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 0), static_cast<s32>(orvtool::kSampleMapViewSpell));
-    EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 1), static_cast<s32>(orvtool::kSampleShrinkSpell));
+    ASSERT_EQ(pupil->getEquipment().books().getSpellCount(0), 3) << "the white book";
+    EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 0), static_cast<s32>(orvtool::kSampleCure));
+    EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 1), static_cast<s32>(orvtool::kSampleMapViewSpell));
+    EXPECT_EQ(pupil->getEquipment().books().getSpell(0, 2), static_cast<s32>(orvtool::kSampleShrinkSpell));
 }
 
 }  // namespace
