@@ -6,11 +6,13 @@
 // figure at full height before, at half height between and at full height after the casts
 // (while a page is up the field's models are hidden, and the menu models are never shown, so
 // the steps themselves are seen only in the models' scales).
+// The page's title stays in its bar over the spell list, the target rows and the tabs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/support/playthrough/picture.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
@@ -44,6 +46,21 @@ int countLight(const Picture& p, int x, int y, int w, int h)
         for (int i = x; i < x + w; ++i) {
             const auto c = p.at(i, j);
             if (c[0] >= 200 && c[1] >= 200 && c[2] >= 200) ++n;
+        }
+    return n;
+}
+
+// Pixels of the page's title ("Magic", in the normal text colour) in the middle of the title
+// bar (0, 0, 480, 24), where the page's lists and help lines never draw.
+int titlePixels(const Picture& p)
+{
+    const u32 label = Emu2dTextColour(1);
+    int n = 0;
+    for (int y = 2; y < 22; ++y)
+        for (int x = 200; x < 280; ++x) {
+            const auto c = p.at(x, y);
+            const u32 v = (u32{c[0]} << 24) | (u32{c[1]} << 16) | (u32{c[2]} << 8) | c[3];
+            if (v == label) ++n;
         }
     return n;
 }
@@ -147,10 +164,16 @@ TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepA
     const int full = figureHeight(fullBefore);
     ASSERT_GE(full, 12) << "the member on the field behind the root list";
 
-    ASSERT_TRUE(session.step(495 - session.frame()));
+    // The spell list drawn, the cursor moved over it: the page's title stands in its bar.
+    ASSERT_TRUE(session.step(469 - session.frame()));
     auto* magic = static_cast<world::MSSMagic*>(menu->pages().magic);
     ASSERT_EQ(menu->currentPage(), magic);
+    ASSERT_EQ(magic->phase(), world::MSSMagic::kSpells);
+    EXPECT_GT(titlePixels(session.shownFrame()), 0) << "no title over the spell list";
+
+    ASSERT_TRUE(session.step(495 - session.frame()));
     ASSERT_EQ(magic->phase(), world::MSSMagic::kTargets);
+    EXPECT_GT(titlePixels(session.shownFrame()), 0) << "no title over the target rows";
     EXPECT_EQ(magic->target(), kMemberOrder);
     const s32 model = member->getModelId();
     const s32 copy = menu->menuModels()[kMemberOrder].copy.model;
@@ -211,6 +234,7 @@ TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepA
     ASSERT_LT(session.frame(), 799u);
     ASSERT_TRUE(session.step(799 - session.frame()));
     ASSERT_EQ(magic->phase(), world::MSSMagic::kTabs);
+    EXPECT_GT(titlePixels(session.shownFrame()), 0) << "no title over the tabs";
     ASSERT_EQ(magic->tabs().count, 2u);
     EXPECT_EQ(magic->book(), 0);
     const int rowX = 2 + 152, rowY = 112, rowW = 2 * 152, rowH = 28;
