@@ -145,6 +145,7 @@ TEST_F(HelpTest, WideHelpLayoutOnTheWeaponPage)
     hud.weaponPage = true;
     text.log.clear();
     status->update();
+    ASSERT_FALSE(hud.log.empty());
     EXPECT_EQ(hud.log.back(), "frame 0,224 480x96 mode 2");
     const std::vector<std::string> lines = linesWith(" at 24,");
     ASSERT_EQ(lines.size(), 2u);
@@ -192,6 +193,7 @@ TEST_F(StatusValuesTest, PartyRowsComeBackInTheFrameTheTargetChoiceEnds)
     party[2].hp = {10, 80};
     party[2].conditions.set(btl::cond::kStone);
     status->update();
+    ASSERT_FALSE(hud.log.empty());
     EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
     EXPECT_EQ(linesWith("text 25 at 260,235").size(), 1u) << "row 0";
     EXPECT_EQ(linesWith("text 0 at 260,253 font 0 colour 3").size(), 1u) << "HP 0 in colour 3";
@@ -204,6 +206,7 @@ TEST_F(StatusValuesTest, PartyRowsComeBackInTheFrameTheTargetChoiceEnds)
     selector.action.targets[0] = 5;
     text.log.clear();
     status->update();
+    ASSERT_FALSE(hud.log.empty());
     EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 1");
     EXPECT_EQ(linesWith("message 149 at 160,256").size(), 1u);
     EXPECT_EQ(linesWith("message 8005 at 160,240 font 2").size(), 1u) << "the monster's name";
@@ -211,6 +214,7 @@ TEST_F(StatusValuesTest, PartyRowsComeBackInTheFrameTheTargetChoiceEnds)
     selector.currentMode = 0;
     text.log.clear();
     status->update();
+    ASSERT_FALSE(hud.log.empty());
     EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
     EXPECT_EQ(linesWith("text 25 at 260,235").size(), 1u) << "redrawn the same frame";
     EXPECT_EQ(linesWith("text Ann at 160,235").size(), 1u);
@@ -280,6 +284,7 @@ TEST_F(HelpTest, NormalLayoutRestoresThePartyRowsAndAResetIdRedrawsTheHelp)
     text.log.clear();
     status->normalLayout();
     EXPECT_EQ(status->layoutMode, 0);
+    ASSERT_FALSE(hud.log.empty());
     EXPECT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
     EXPECT_EQ(linesWith("text Ann at 160,235").size(), 1u);
 
@@ -440,6 +445,7 @@ TEST_F(StatusValuesTest, ElementSetsBesideTheTargetShowWeakAndAbsorbedElements)
 TEST_F(StatusValuesTest, ResultPagesCloseTheRowsAndSizeTheResultPanel)
 {
     status->update();
+    ASSERT_FALSE(hud.log.empty());
     ASSERT_EQ(hud.log.back(), "frame 152,224 327x96 mode 0");
     text.log.clear();
     status->endMainPhase(true);
@@ -472,6 +478,7 @@ TEST_F(StatusValuesTest, ResultPagesCloseTheRowsAndSizeTheResultPanel)
         text.log.clear();
         status->endBattle(c.itemLine);
         status->setLayout(3, c.itemLine, 0, 0);
+        ASSERT_FALSE(hud.log.empty());
         EXPECT_EQ(hud.log.back(), c.frame);
         EXPECT_EQ(linesWith("message 1"), c.labels);
     }
@@ -479,6 +486,7 @@ TEST_F(StatusValuesTest, ResultPagesCloseTheRowsAndSizeTheResultPanel)
     status->setLayout(4, true, 0, 0);
     EXPECT_EQ(hud.log.back(), "frame 0,0 480x120 mode 4");
     status->setLayout(5, true, 3, 0);
+    ASSERT_FALSE(hud.log.empty());
     EXPECT_EQ(hud.log.back(), "frame 0,0 480x168 mode 5");
     status->setLayout(5, true, 5, 0);  // a longer later page grows it again
     EXPECT_EQ(hud.log.back(), "frame 0,0 480x200 mode 5");
@@ -486,6 +494,7 @@ TEST_F(StatusValuesTest, ResultPagesCloseTheRowsAndSizeTheResultPanel)
     status->setLayout(5, true, 5, 0);
     EXPECT_EQ(hud.log.size(), grown);
     status->setLayout(4, true, 0, 0);  // the next member's level-up
+    ASSERT_FALSE(hud.log.empty());
     EXPECT_EQ(hud.log.back(), "frame 0,0 480x120 mode 4");
 
     // An escape ends the main phase without clearing the area.

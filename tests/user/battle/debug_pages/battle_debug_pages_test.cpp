@@ -340,6 +340,7 @@ TEST_F(BattleDebugPagesTest, CommandWindowSizesKeepTheirMinimum)
     for (s32 i = 0; i < 5; ++i) input(page, 3, {IDGPad::kButtonRight});
     EXPECT_EQ(page.entryPlay, 2);
     input(page, 3, {IDGPad::kButtonB});
+    ASSERT_FALSE(battle.sizes.empty());
     EXPECT_EQ(battle.sizes.back(), (std::pair<s32, s32>{184, 30}));
     EXPECT_EQ(battle.sizes.front(), (std::pair<s32, s32>{96, 30}));
 }

@@ -234,7 +234,9 @@ TEST_F(MonsterAppearanceTest, FrogFormReloadsAtFourFifthsAndThePigCanBeRefused)
     EXPECT_FALSE(monster.actionConditions.test(btl::cond::kFrog));
     EXPECT_FALSE(monster.mbRequestModel()) << "still loading: nothing new";
     for (int i = 0; i < 4; ++i) monster.mbUpdateModel();
+    ASSERT_FALSE(ops.created.empty());
     EXPECT_EQ(ops.created.back(), "m103_00/m103_00");
+    ASSERT_FALSE(ops.motions.empty());
     EXPECT_EQ(ops.motions.back(), "b_m103");
     EXPECT_EQ(monster.displayState, btl::BaseBattleCharacter::kModelReady);
     EXPECT_EQ(ops.scale.y, 3277);

@@ -181,6 +181,7 @@ TEST_F(MotionActionTest, EscapeMovesTwentyOneTimesThreeUnitsAwayFromItsFacing)
     EXPECT_EQ(models.rotationY, 0xC000);
     EXPECT_EQ(member.position.x, member.home.x + 63 * 4096);
     EXPECT_EQ(member.position.z, member.home.z);
+    ASSERT_FALSE(models.started.empty());
     EXPECT_EQ(models.started.back(), (std::array<s32, 3>{1115, 1, 0}));
 
     member.position = member.home;
@@ -196,6 +197,7 @@ TEST_F(MotionActionTest, MoveFrontStepsOnFramesTwoAndThreeAndLandsAtItsPoint)
     models.rotationY = 0;
     member.setMotionRequest(MotionActionSet::kMoveFront);
     set.step(member);
+    ASSERT_FALSE(models.started.empty());
     EXPECT_EQ(models.started.back(), (std::array<s32, 3>{2005, 0, 0}));
     std::vector<Fixed32> z;
     for (s32 f = 1; f <= 4; ++f) {
@@ -231,6 +233,7 @@ TEST_F(MotionActionTest, MagicLoopNeedsAKnownCommand)
         member.currentAction.command = command;
         member.setMotionRequest(MotionActionSet::kMagicLoop);
         set.step(member);
+        ASSERT_FALSE(models.started.empty());
         EXPECT_EQ(models.started.back(), (std::array<s32, 3>{motion, 1, 0})) << command;
         member.setMotionRequest(MotionActionSet::kProtect);
         set.step(member);
@@ -246,6 +249,7 @@ TEST_F(MotionActionTest, AttackMotionFromTheRecordOrItsSpecialOne)
     services.attack[3 * 100 + 0] = {-1, 71, -1, -1, 99};
     member.setMotionRequest(MotionActionSet::kNormalAttack);
     set.step(member);
+    ASSERT_FALSE(models.started.empty());
     EXPECT_EQ(models.started.back(), (std::array<s32, 3>{71, 0, 2}));
     member.setMotionRequest(MotionActionSet::kProtect);
     set.step(member);

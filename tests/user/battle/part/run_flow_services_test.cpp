@@ -193,6 +193,7 @@ TEST_F(RunFlowServicesTest, TheIconGoesAtTheVictorysFirstStepAfterTheLastEventSh
     // The ending up to the faded-out screens: still shown; from the first step on: hidden.
     for (size_t i = ending; i < firstStep; ++i) EXPECT_TRUE(frames[i].shown) << i;
     for (size_t i = firstStep; i < frames.size(); ++i) EXPECT_FALSE(frames[i].shown) << i;
+    ASSERT_FALSE(icon.calls.empty());
     EXPECT_FALSE(icon.calls.back());
     run.end();
 }

@@ -134,6 +134,7 @@ TEST_F(EndingTest, VictoryRunsItsStepsAndPaysMoneyItemAndExperience)
     const std::vector<u32> expected = {1, 2, 3, 4, 5, 6, 13, 10, 12, 7, 8, 9, 8, 11, 16};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(stage.party, 1305u);
+    ASSERT_FALSE(stage.log.empty());
     EXPECT_EQ(stage.log.front(), "lingering");
     EXPECT_EQ(stage.log.back(), "achievements");
     const std::vector<std::string> begin = {"lingering", "stop music", "se group 9", "se group 101", "fade out 6",

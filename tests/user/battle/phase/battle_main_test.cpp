@@ -104,6 +104,7 @@ TEST_F(BattleMainTest, SpeedSettingChoosesTheStepOfEveryTimer)
     for (u8 speed = 0; speed < 6; ++speed) {
         world.settingsByte = static_cast<u8>(speed << 1);
         frame();
+        ASSERT_FALSE(world.steps.empty());
         EXPECT_EQ(world.steps.back(), steps[speed]) << int(speed);
     }
     EXPECT_EQ(BattleParameter::instance().battleTime(), 6144 + 5120 + 4096 + 3072 + 2048 + 1024);
@@ -223,6 +224,7 @@ TEST_F(BattleMainTest, DefeatIsDecidedOnlyWhileTheBehaviourManagerRests)
     frame();
     EXPECT_EQ(LastBattleResult, 1u);
     EXPECT_EQ(system.currentPhase(), BattleSystem::kEnding);
+    ASSERT_FALSE(world.log.empty());
     EXPECT_EQ(world.log.back(), "end displays");
 }
 

@@ -159,6 +159,7 @@ TEST_F(OpeningTest, InitiativeMarksMonstersOnItsSixthFrame)
     EXPECT_EQ(system.currentPhase(), BattleSystem::kOpening);
     stage.marksDone = true;
     EXPECT_EQ(runToMain(), 1);
+    ASSERT_FALSE(stage.log.empty());
     EXPECT_EQ(stage.log.front(), "message 70190");
     EXPECT_EQ(stage.log.back(), "hide");
 }

@@ -596,6 +596,7 @@ TEST_F(PlayerModelTest, WeaponMotionOnceUntilRemoved)
     model->buildModelNow(player, false);
     model->addWeaponMotion(player);
     EXPECT_EQ(player.weaponMotionNumber, 40) << "kind 24 reads kind 0";
+    ASSERT_FALSE(port.log.empty());
     EXPECT_EQ(port.log.back(), "motion async b_w40");
     EXPECT_DEATH(model->addWeaponMotion(player), "is added weapon motion\\.");
     model->removeWeaponMotion(player);

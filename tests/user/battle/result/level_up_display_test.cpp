@@ -92,6 +92,7 @@ TEST(LevelUpDisplayTest, TouchShowsThePageAndAbilityPagesFollowByKind)
     EXPECT_FALSE(text.windows[1].open);
     ASSERT_EQ(text.openWindowsOf(70502).size(), 1u);
     EXPECT_EQ(text.openWindowsOf(5001).size(), 1u);
+    ASSERT_FALSE(text.cleared.empty());
     EXPECT_EQ(text.cleared.back(), "0,32,480,288");
     display.step(true, text);
     display.step(true, text);  // list 2 (list 1 is empty)
@@ -106,6 +107,7 @@ TEST(LevelUpDisplayTest, TouchShowsThePageAndAbilityPagesFollowByKind)
     EXPECT_EQ(text.sounds.size(), 3u);
     display.close(text);
     EXPECT_FALSE(text.windows[0].open);
+    ASSERT_FALSE(text.cleared.empty());
     EXPECT_EQ(text.cleared.back(), "16,16,80,32");
 }
 

@@ -37,6 +37,7 @@ TEST(MoneyRollTest, TouchShowsTheFinalAmountAtOnceAndTheLimitHolds)
     roll.setup(50, 4321, 0, 0);
     roll.step(false, text);
     EXPECT_TRUE(roll.step(true, text));
+    ASSERT_FALSE(text.drawn.empty());
     EXPECT_EQ(text.drawn.back(), "113 4371 @0,0");
 
     roll.setup(9999990, 305, 0, 0);

@@ -674,6 +674,7 @@ TEST_F(ScriptTest, EndBattleHaltsWithoutFadeAfterTheTransition)
         EXPECT_EQ(sound.log, stopBgm ? Log{"bgm stop 15"} : Log{});
         EXPECT_FALSE(engine->step());
         EXPECT_FALSE(engine->step());
+        ASSERT_FALSE(flow.log.empty());
         EXPECT_EQ(flow.log.back(), "transition step");
         EXPECT_TRUE(engine->step());
         EXPECT_EQ(flow.log, (Log{"transition start", "transition step", "transition step", "transition step",

@@ -30,6 +30,7 @@ End
     EXPECT_EQ(engine->symbol(1).characterIndex, 21);
     EXPECT_STREQ(engine->symbol(0).textureName, "tex_a");
     engine->teardown();
+    ASSERT_FALSE(models.log.empty());
     EXPECT_EQ(models.log.back(), "remove 21");
     EXPECT_EQ(engine->symbol(0).characterIndex, -1);
 }
@@ -53,6 +54,7 @@ End
     EXPECT_FALSE(engine->step());
     models.loadingModel.clear();
     EXPECT_FALSE(engine->step());  // model ready: on to the texture, which still loads
+    ASSERT_FALSE(models.log.empty());
     EXPECT_EQ(models.log.back(), "subtexture 20 face");
     models.loadingTexture.clear();
     models.loadingMotion = {20};

@@ -17,6 +17,7 @@ TEST_F(ScriptTest, SampleEncounterScriptStagesItsSceneOnce)
     EXPECT_FALSE(engine->runEvent(0, nullptr));
     EXPECT_EQ(btl::BattleParameter::instance().eventMode(), 1u);
     EXPECT_EQ(messages.log, (Log{"show 70950 0"}));
+    ASSERT_FALSE(models.log.empty());
     EXPECT_EQ(models.log.front(), "create m001_00");
     int frames = 0;
     while (!engine->step() && frames < 40) ++frames;

@@ -157,6 +157,7 @@ TEST_F(SelectorTest, OneAllSwitchAndBack)
     EXPECT_FALSE(frame());
     EXPECT_EQ(selector.mode, 2) << "RIGHT in mode 3 narrows to one";
     EXPECT_EQ(targets(), std::vector<s32>{5});
+    ASSERT_FALSE(hud.sounds.empty());
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundBack);
     EXPECT_FALSE(hud.marker);
     hud.buttons.insert(TargetChoiceHud::kButtonAll);
@@ -177,6 +178,7 @@ TEST_F(SelectorTest, OneAllSwitchAndBack)
     hud.buttons.insert(TargetChoiceHud::kButtonBack);
     EXPECT_TRUE(frame());
     EXPECT_EQ(selector.settled, 0);
+    ASSERT_FALSE(hud.sounds.empty());
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundBack);
     EXPECT_GE(hud.resets, 1);
 }
@@ -192,6 +194,7 @@ TEST_F(SelectorTest, SideSwitchRemembersEachSide)
     EXPECT_FALSE(frame());
     EXPECT_EQ(selector.mode, 0);
     EXPECT_EQ(targets(), std::vector<s32>{1}) << "the party default (the user needs 0x10)";
+    ASSERT_FALSE(hud.sounds.empty());
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundCursor);
     hud.pads.insert(TargetChoiceHud::kPadL);
     EXPECT_FALSE(frame());
@@ -209,6 +212,7 @@ TEST_F(SelectorTest, SettlingKeepsTheFirstTargetAndIsRememberedForAPair)
     EXPECT_TRUE(frame()) << "the current target confirms";
     EXPECT_EQ(selector.settled, 1);
     EXPECT_EQ(action.targetSide, 1);
+    ASSERT_FALSE(hud.sounds.empty());
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundConfirm);
     EXPECT_EQ(hud.removals, 1);
     selector.end();
@@ -236,6 +240,7 @@ TEST_F(SelectorTest, ConfirmingAFallenMemberNeedsAnActionAllowedToReachIt)
     ASSERT_EQ(targets(), std::vector<s32>{2}) << "the fallen member is listed and may be pointed at";
     hud.pick = 2;
     EXPECT_FALSE(frame()) << "its confirmation is refused";
+    ASSERT_FALSE(hud.sounds.empty());
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundRefuse);
     EXPECT_EQ(targets(), std::vector<s32>{2}) << "a refusal never changes the selection";
     EXPECT_EQ(hud.removals, 0);
@@ -244,6 +249,7 @@ TEST_F(SelectorTest, ConfirmingAFallenMemberNeedsAnActionAllowedToReachIt)
     hud.pick = 1;
     EXPECT_TRUE(frame()) << "a living member confirms";
     EXPECT_EQ(selector.settled, 1);
+    ASSERT_FALSE(hud.sounds.empty());
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundConfirm);
     selector.end();
 
@@ -254,6 +260,7 @@ TEST_F(SelectorTest, ConfirmingAFallenMemberNeedsAnActionAllowedToReachIt)
     EXPECT_TRUE(frame()) << "command 63 may reach the fallen";
     EXPECT_EQ(selector.settled, 1);
     EXPECT_EQ(targets(), std::vector<s32>{2});
+    ASSERT_FALSE(hud.sounds.empty());
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundConfirm);
 }
 

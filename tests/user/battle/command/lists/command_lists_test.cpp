@@ -90,6 +90,7 @@ TEST_F(ItemDrawerTest, ItemPageListsBattleItemsUnderTheLeadingEntry)
     EXPECT_EQ(lists.widgets[0x10000], (std::vector<s32>{2, 62, 458, 40}));
     EXPECT_EQ(lists.widgets[0x10001], (std::vector<s32>{2, 102, 229, 40}));
     EXPECT_EQ(lists.widgets[0x10002], (std::vector<s32>{231, 102, 229, 40}));
+    ASSERT_FALSE(lists.numbers.empty());
     EXPECT_EQ(lists.numbers.back().message, 0);
     EXPECT_EQ(lists.numbers.back().x, 231 + 205);
     EXPECT_EQ(lists.opened, (std::vector<s32>{0, 60, 480, 164, 80, 1}));
@@ -158,6 +159,7 @@ TEST_F(ItemDrawerTest, WeaponPageHandMode)
     lists.confirmRelease = true;  // back to the list
     frame();
     EXPECT_FALSE(drawer.isHandMode());
+    ASSERT_FALSE(lists.sounds.empty());
     EXPECT_EQ(lists.sounds.back(), btl::CommandSounds::kConfirm);
 
     // Equipping an entry records the change on the fighter.
@@ -420,6 +422,7 @@ TEST(SubListDrawer, KindsFromTheBagAndTheSongBook)
     list.collect(btl::BattleSubListDrawer::kKind3);
     list.buildList(btl::BattleSubListDrawer::kKind3, false);
     ASSERT_EQ(list.count(), 1);
+    ASSERT_FALSE(lists.texts.empty());
     EXPECT_EQ(lists.texts[0].colour, 12);  // 2 pieces for 3 members
     list.collect(btl::BattleSubListDrawer::kThrow);
     EXPECT_EQ(list.count(), 1);

@@ -128,6 +128,7 @@ TEST_F(ManagerTest, CommitMovesOnToTheNextAndIdlesWhenTheQueueRunsDry)
     chooser.finished = true;  // committed during its update
     manager.update();
     EXPECT_EQ(queueIds(), (std::vector<s32>{2}));
+    ASSERT_FALSE(chooser.begun.empty());
     EXPECT_EQ(chooser.begun.back(), 2);
     player(2).actionState = BaseBattleCharacter::kReady;
     chooser.finished = true;
@@ -228,6 +229,7 @@ TEST_F(ManagerTest, XHandsTheChoiceToTheSecondPlayer)
     hud.weaponPageShown = false;
     manager.update();
     EXPECT_EQ(queueIds(), (std::vector<s32>{1, 0}));
+    ASSERT_FALSE(chooser.begun.empty());
     EXPECT_EQ(chooser.begun.back(), 1);
     EXPECT_EQ(player(0).getAction(0)->command, 0u);
     EXPECT_EQ(player(0).getAction(1)->command, 0u);

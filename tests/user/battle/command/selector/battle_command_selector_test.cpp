@@ -195,6 +195,7 @@ TEST_F(SelectorTest, ARefusedCommandKeepsTheCommandList)
     hud.picked = 48;
     selector.update();
     EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+    ASSERT_FALSE(sounds.system.empty());
     EXPECT_EQ(sounds.system.back(), btl::CommandSounds::kRefuse);
 }
 
@@ -206,10 +207,12 @@ TEST_F(SelectorTest, PowerUpNeedsOneItemPerPartyMember)
     hud.picked = kPowerUp;
     selector.update();
     ASSERT_EQ(selector.mode(), BattleCommandSelector::kSubList);
+    ASSERT_FALSE(lists.texts.empty());
     EXPECT_EQ(lists.texts.back().colour, 12);
     frames(1);
     hud.subPick = 0;
     selector.update();
+    ASSERT_FALSE(sounds.system.empty());
     EXPECT_EQ(sounds.system.back(), btl::CommandSounds::kRefuse);
     EXPECT_EQ(selector.mode(), BattleCommandSelector::kSubList);
     battle.partyCount = 5;
@@ -243,6 +246,7 @@ TEST_F(SelectorTest, DoubleCastChoosesTwoSpellsUnderThePairRule)
     frames(1);
     hud.subPick = 1;  // Blizzard: 30 + 40 > 69
     selector.update();
+    ASSERT_FALSE(sounds.system.empty());
     EXPECT_EQ(sounds.system.back(), btl::CommandSounds::kRefuse);
     EXPECT_EQ(selector.mode(), BattleCommandSelector::kSecondMagicList);
     hud.subPick = 0;  // Fire again: 60

@@ -80,6 +80,7 @@ TEST_F(TopWindowTest, AShownWindowRedrawsInPlaceAndHideForgetsTheText)
     EXPECT_EQ(Narrow(window.text), "Fire") << "the stored text stays";
 
     window.showText(u"Potion", true);
+    ASSERT_FALSE(text.log.empty());
     EXPECT_EQ(text.log.back(), "text Potion" + kAt);
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(35)->kind(), static_cast<u32>(kTwFrame));
 
@@ -110,6 +111,7 @@ TEST_F(TopWindowTest, ShowTextTakes127UnitsAndHaltsAt128)
     EXPECT_EQ(Narrow(window.text), std::string(127, 'a'));
     window.update();
     window.update();
+    ASSERT_FALSE(text.log.empty());
     EXPECT_EQ(text.log.back(), "text " + std::string(127, 'a') + kAt);
 
     const std::u16string tooLong(128, u'b');

@@ -202,10 +202,12 @@ TEST_F(MagicPageTest, ASpellTheMenuForbidsIsGreyAndRefusedWithEnoughMp)
     EXPECT_TRUE(page_.canCastHere(kCure));
     EXPECT_FALSE(page_.canCastHere(kForbidden));
     press(1);
+    ASSERT_FALSE(g_sounds.empty());
     EXPECT_EQ(g_sounds.back(), kRefuse);
     EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
     EXPECT_EQ(caster_->getMp().current, 30);
     press(0);
+    ASSERT_FALSE(g_sounds.empty());
     EXPECT_EQ(g_sounds.back(), kConfirm);
     EXPECT_EQ(page_.phase(), MSSMagic::kBuildTargets);
 }
@@ -216,6 +218,7 @@ TEST_F(MagicPageTest, TheMapViewSpellPaysItsMpAndStartsTheMapView)
     press(3);
     EXPECT_EQ(caster_->getMp().current, 30 - 8);
     EXPECT_EQ(page_.phase(), MSSMagic::kMapView);
+    ASSERT_FALSE(g_sounds.empty());
     EXPECT_EQ(g_sounds.back(), kConfirm);
 }
 
@@ -229,6 +232,7 @@ TEST_F(MagicPageTest, AWholePartySpellIsArmedByItsButtonAndDisarmedByAMember)
     EXPECT_FALSE(page_.allTargets());
     page_.onActivated(world::kMagicWidgetWholeParty);
     EXPECT_TRUE(page_.allTargets());
+    ASSERT_FALSE(g_sounds.empty());
     EXPECT_EQ(g_sounds.back(), kCursor);
     EXPECT_EQ(caster_->getMp().current, 30);
     page_.onActivated(world::kMagicWidgetSpell + 0);
