@@ -136,6 +136,20 @@ TEST_F(BehaviorTest, PoisonTickDueDuringAPartyActionGoesBeforeTheNextQueuedFight
     EXPECT_TRUE(behaviors->queues().poisonTickList.empty());
 }
 
+// Ticks due in the same frame: the party's MP effect goes before poison, and both before the
+// queued fighter.
+TEST_F(BehaviorTest, TicksDueTogetherPlayMpThenPoisonThenTheQueue)
+{
+    chooseFight(member(2), 5, 1);
+    behaviors->enqueue(&member(2), false);
+    member(6).conditions.set(btl::cond::kPoison);
+    behaviors->addPoisonTick(&member(6));
+    member(1).setBattleFlag(btl::flag::kPartyMpEffect);
+    behaviors->addMpTick(&member(1));
+    runToRest();
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"1 73 0", "6 32 0", "2 1 1"}));
+}
+
 TEST_F(BehaviorTest, CounterComesRightAfterTheMonsterActionThatCausedIt)
 {
     thinker.targetId = 0;
