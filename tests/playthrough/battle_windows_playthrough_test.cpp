@@ -40,7 +40,7 @@ constexpr u32 kChargedCell = 2;
 constexpr int kWindowAlpha = 123;
 // Window colour set 0, colours 2 and 3.
 constexpr std::array<int, 3> kMiddle{0x72, 0x75, 0xC1}, kEdge{0x21, 0x22, 0x3A};
-constexpr int kTopWidth = 480, kTopHeight = 16;
+constexpr int kTopWidth = 480;
 // Columns clear of the action's name, which stands about the window's middle.
 constexpr int kColumns[] = {8, 40, 90, 130, 350, 390, 440, 472};
 constexpr int kRows[] = {2, 8, 13};
