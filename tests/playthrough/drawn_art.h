@@ -42,6 +42,36 @@ inline testing::AssertionResult Shown(const playthrough::Picture& shown, const l
                                        << int{want.b};
 }
 
+// The opaque pixels of `art` at (x, y) + their place that no stage colour under the art drawn
+// at `alpha` (of 255) could give: each channel of the shown point lies between the art's share
+// over black and that share plus the stage's (255 - alpha) over white.
+inline testing::AssertionResult BlendShown(const playthrough::Picture& shown, const lettering::Picture& art, int x,
+                                           int y, int alpha)
+{
+    int checked = 0, wrong = 0, firstX = 0, firstY = 0;
+    for (int j = 0; j < art.height(); ++j)
+        for (int i = 0; i < art.width(); ++i) {
+            const lettering::Rgba want = art.at(i, j);
+            if (want.a != 255) continue;
+            ++checked;
+            const auto got = shown.at(x + i, y + j);
+            bool ok = true;
+            for (int c = 0; c < 3; ++c) {
+                const int a = (c == 0 ? want.r : c == 1 ? want.g : want.b) * alpha / 255;
+                ok = ok && got[c] >= a - kChannelSlack && got[c] <= a + (255 - alpha) + kChannelSlack;
+            }
+            if (!ok && wrong++ == 0) firstX = x + i, firstY = y + j;
+        }
+    if (checked == 0) return testing::AssertionFailure() << "no opaque point in the art";
+    if (wrong == 0) return testing::AssertionSuccess();
+    const auto c = shown.at(firstX, firstY);
+    const lettering::Rgba want = art.at(firstX - x, firstY - y);
+    return testing::AssertionFailure() << wrong << " of " << checked << " points no blend can give, the first at ("
+                                       << firstX << ", " << firstY << "): shown " << int{c[0]} << "," << int{c[1]}
+                                       << "," << int{c[2]} << ", drawn " << int{want.r} << "," << int{want.g} << ","
+                                       << int{want.b} << " at alpha " << alpha;
+}
+
 // Row `row` of `art` (a stretched piece: the same on every row) on each of the picture's rows
 // [y0, y1) from x.
 inline testing::AssertionResult RowShown(const playthrough::Picture& shown, const lettering::Picture& art, int row,

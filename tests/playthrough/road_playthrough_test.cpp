@@ -118,19 +118,24 @@ std::string outputDir() { return playthrough::TestOutputDir(); }
 // in the rows' frame with the cursor on it (24 points in, at its middle: the icon about
 // (24, 220)), and the scroll bar (134, 200) 16 x 120, its pieces 18 wide from x 134: the up
 // end pale (the list is at its top), the down end lit (the member's four commands are more
-// than the window's three rows).
+// than the window's three rows). The battle draws its windows translucent (15 of 31: alpha
+// 123), so the frame and the bar are the art blended over the stage; the cursor is a sprite.
 void ExpectCommandWindowArt(const Picture& shown)
 {
+    constexpr int kWindowAlpha = 123;
     constexpr int kEntryX = 0, kEntryY = 200, kEntryW = 134, kEntryH = 40, kBarX = 134, kBarY = 200, kBarH = 120;
     constexpr int kHalfIcon = orvtool::kPointerSize / 2, kEnd = orvtool::kScrollEnd;
     using orvtool::ScrollPiece;
     EXPECT_TRUE(drawnart::Shown(shown, orvtool::PointerPicture(orvtool::Pointer::kCursor), kEntryX + 24 - kHalfIcon,
                                 kEntryY + kEntryH / 2 - kHalfIcon))
         << "the command cursor";
-    EXPECT_TRUE(drawnart::Shown(shown, orvtool::FramePicture(orvtool::FrameLook::kRow, kEntryW, kEntryH), kEntryX, kEntryY))
+    EXPECT_TRUE(drawnart::BlendShown(shown, orvtool::FramePicture(orvtool::FrameLook::kRow, kEntryW, kEntryH), kEntryX,
+                                     kEntryY, kWindowAlpha))
         << "the command entry's frame";
-    EXPECT_TRUE(drawnart::Shown(shown, orvtool::ScrollBarPiece(ScrollPiece::kUpEnd), kBarX, kBarY)) << "the up end";
-    EXPECT_TRUE(drawnart::Shown(shown, orvtool::ScrollBarPiece(ScrollPiece::kDownEndLit), kBarX, kBarY + kBarH - kEnd))
+    EXPECT_TRUE(drawnart::BlendShown(shown, orvtool::ScrollBarPiece(ScrollPiece::kUpEnd), kBarX, kBarY, kWindowAlpha))
+        << "the up end";
+    EXPECT_TRUE(drawnart::BlendShown(shown, orvtool::ScrollBarPiece(ScrollPiece::kDownEndLit), kBarX,
+                                     kBarY + kBarH - kEnd, kWindowAlpha))
         << "the down end";
 }
 void keep(PlaySession& session, const char* name)

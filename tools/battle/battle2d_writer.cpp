@@ -39,9 +39,9 @@ std::vector<u8> CellBank(u32 set)
     for (u32 k = 0; k < CellCount(set); ++k) {
         const CellRect r = CellExtent(set, k);
         // Quads hold source pixels, drawn at half size.
+        const TexelSpot at = CellTexelOrigin(k);
         cells.push_back({Quad2d{static_cast<s16>(r.x * 2), static_cast<s16>(r.y * 2), static_cast<s16>(r.w * 2),
-                                static_cast<s16>(r.h * 2), static_cast<s16>((k % kPerRow) * kGridX),
-                                static_cast<s16>((k / kPerRow) * kGridY), 0}});
+                                static_cast<s16>(r.h * 2), static_cast<s16>(at.x), static_cast<s16>(at.y), 0}});
     }
     return gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
 }
@@ -70,6 +70,12 @@ std::vector<u8> Build(const std::vector<std::pair<std::string, std::vector<u8>>>
 }
 
 }  // namespace
+
+TexelSpot CellTexelOrigin(u32 cell) { return {(cell % kPerRow) * kGridX, (cell / kPerRow) * kGridY}; }
+
+TexelSpot CellTexelRoom() { return {kGridX, kGridY}; }
+
+TexelSpot BitmapTexelSize(u32 set) { return {kBitmapW, (CellCount(set) + kPerRow - 1) / kPerRow * kGridY}; }
 
 u32 CellCount(u32 set)
 {
@@ -100,8 +106,15 @@ CellRect CellExtent(u32 set, u32 cell)
     }
 }
 
-std::vector<u8> WriteBattle2dCommonArchive()
+std::vector<u8> WriteBattle2dCommonArchive() { return WriteBattle2dCommonArchive(SetArt{}); }
+
+std::vector<u8> WriteBattle2dCommonArchive(const SetArt& art)
 {
+    // The drawn art of a set where there is some, else its solid cells.
+    const auto Drawn = [&art](u32 set, u32 colour) {
+        std::vector<u8> png = art ? art(set, colour) : std::vector<u8>{};
+        return png.empty() ? Bitmap(set, colour) : png;
+    };
     std::vector<std::pair<std::string, std::vector<u8>>> e(14);
     e[0] = {"icon.NANR", Sequences()};
     e[1] = {"icon.NCER", CellBank(kSetIcons)};
@@ -111,11 +124,11 @@ std::vector<u8> WriteBattle2dCommonArchive()
     for (u32 c = 0; c < kColourSets; ++c) {
         char name[32];
         std::snprintf(name, sizeof name, "button_%u.NCBR", c);
-        e[5 + c] = {name, Bitmap(kSetButtons, c)};
+        e[5 + c] = {name, Drawn(kSetButtons, c)};
     }
     e[11] = {"panel.NANR", Sequences()};
     e[12] = {"panel.NCER", CellBank(kSetPanel)};
-    e[13] = {"panel.NCBR", Bitmap(kSetPanel, 0)};
+    e[13] = {"panel.NCBR", Drawn(kSetPanel, 0)};
     return Build(e);
 }
 

@@ -2,10 +2,12 @@
 // display's condition and element icons, the touch buttons' cells with one bitmap per window
 // colour set, the active-time panel's frame and bars) and
 // "./battle2d.dat" (the pop-up numbers' cells and the result banner). Every cell is a solid
-// rectangle of its own colour, so a drawn picture shows which cell lies where.
+// rectangle of its own colour, so a drawn picture shows which cell lies where, unless drawn
+// art is given for its set.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -39,7 +41,21 @@ struct CellRect {
 };
 CellRect CellExtent(u32 set, u32 cell);
 
+// Where cell `cell` of a set lies in the set's bitmap, in texels (the cell's source quad is
+// twice its points: 2 w x 2 h from this corner), and the bitmap's size.
+struct TexelSpot {
+    u32 x, y;
+};
+TexelSpot CellTexelOrigin(u32 cell);
+TexelSpot BitmapTexelSize(u32 set);
+// The texel room each cell has in its bitmap (a cell's texels lie in its room's top-left corner).
+TexelSpot CellTexelRoom();
+
 std::vector<u8> WriteBattle2dCommonArchive();
+// The same with drawn art: `bitmaps(set, colour)` gives the PNG of a set's bitmap for a window
+// colour set (sets with one bitmap: colour 0), or nothing to keep the set's solid cells.
+using SetArt = std::function<std::vector<u8>(u32 set, u32 colour)>;
+std::vector<u8> WriteBattle2dCommonArchive(const SetArt& art);
 std::vector<u8> WriteBattle2dArchive();
 
 }  // namespace battle2dtool

@@ -38,6 +38,8 @@ namespace btl {
 namespace {
 constexpr u32 kSettingsByte = 0;
 constexpr u8 kWindowColourMask = 7;
+// The battle's windows let the stage show through them (15 of 31: alpha 123).
+constexpr u8 kBattleWindowTranslucency = 15;
 constexpr u32 kNoResult = 0xFFFFFFFFu;
 constexpr const char* kBattleMessages = "morvo_battle.msd";
 constexpr const char* kAbilityNames = "morvo_ability.msd";
@@ -87,6 +89,7 @@ void BattlePart::doInitialize()
 
     sys2d::Manager::instance().initialize(false);
     bwSystemInitialize(0, gpGetGameParameter()->getSetting(kSettingsByte) & kWindowColourMask, &m_menu);
+    bwSetWindowAlpha(kBattleWindowTranslucency);
     m_windowSystem = true;
     u2d::popUpLoadSprites(&m_battle);
     Battle2D::create();
