@@ -21,6 +21,7 @@
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/playthrough/drawn_art.h"
+#include "tests/playthrough/shown_text.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_buttons.h"
@@ -355,6 +356,19 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         },
         300));
     ASSERT_EQ(shop->currentItem(), orvtool::kSampleTonic);
+    // Checkpoint: the buy list names its goods, each on its row (304 x 32 points from
+    // (154, 66 + 32 n)), the name from x 178 about the row's middle, 82 + 32 n.
+    {
+        ASSERT_TRUE(session.step(10));
+        keep(session, "shop-list");
+        const Picture atShop = session.shownFrame();
+        const struct {
+            const char* name;
+            int row;
+        } goods[] = {{"Tonic", 0}, {"Short Sword", 1}, {"Leather Cap", 2}};
+        for (const auto& g : goods)
+            EXPECT_TRUE(shown::LineShown(atShop, g.name, 178, 82 + 32 * g.row, kLabelText, shown::Rows::kCentre));
+    }
     const u32 beforeShop = gp.getMurnel();
     ASSERT_TRUE(pad.press(kDecide));  // the quantity window, at one
     ASSERT_EQ(shop->phase(), world::MSSShop::kQuantity);
@@ -416,6 +430,11 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(equipment->member(), member);
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_TRUE(pad.waitUntil([&] { return equipment->phase() == world::MSSEquipment::kCandidates; }, 5));
+    // Checkpoint: the candidate list names the sword on its first row, from x 282 about
+    // y 138, in the normal text colour while the list is chosen from.
+    ASSERT_TRUE(session.step(5));
+    keep(session, "equipment-candidates");
+    EXPECT_TRUE(shown::LineShown(session.shownFrame(), "Short Sword", 282, 138, kLabelText, shown::Rows::kCentre));
     ASSERT_TRUE(pad.press(kDecide));
     EXPECT_EQ(party.getMember(member)->getEquipment().get(pl::Equipment::kRightHand),
               static_cast<s16>(orvtool::kSampleSword));
@@ -517,6 +536,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         const u32 normal = Emu2dTextColour(1);
         EXPECT_GT(CountColour(atMenu, 298, 10, 152, 26, normal), 0) << "Items";
         EXPECT_GT(CountColour(atMenu, 298, 50, 152, 26, normal), 0) << "Magic";
+        // The location's name from the town's save-point record, at (308, 248).
+        EXPECT_TRUE(shown::LineShown(atMenu, "Sample Town", 308, 248, kLabelText));
     }
     for (u32 row = 0; row < world::MSSRoot::rowOf(world::kSubMenuSave); ++row) ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDecide));
