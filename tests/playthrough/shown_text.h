@@ -58,6 +58,21 @@ inline Line LineAt(int x, int y, bool centred)
     return line;
 }
 
+// The first piece (top row first, then leftmost) of the text layer inside the rectangle; false
+// when there is none.
+inline bool FirstPieceIn(int x, int y, int w, int h, int* px, int* py)
+{
+    const Emu2dTextItem* first = nullptr;
+    for (const Emu2dTextItem* i = Emu2dFirstTextItem(); i; i = i->next)
+        if (i->x >= x && i->x < x + w && i->y >= y && i->y < y + h &&
+            (!first || i->y < first->y || (i->y == first->y && i->x < first->x)))
+            first = i;
+    if (!first) return false;
+    *px = first->x;
+    *py = first->y;
+    return true;
+}
+
 // Pixels within kInkSlack of the colour (0xRRGGBBAA) in a rectangle.
 inline int Ink(const playthrough::Picture& p, int x, int y, int w, int h, u32 colour)
 {
@@ -87,13 +102,12 @@ inline std::string PiecesNear(int y)
 }
 
 // The line `utf8` stands in the text layer with its left end at x, its top row (kTop) or its
-// middle (kCentre) at y, in text colour `colour` (an entry of the text colours), and the shown
-// picture has its ink inside the line's rectangle and none in the strip right of it.
-inline testing::AssertionResult LineShown(const playthrough::Picture& shown, const std::string& utf8, int x, int y,
-                                          u32 colour, Rows rows = Rows::kTop)
+// middle (kCentre) at y, in the colour 0xRRGGBBAA, and the shown picture has its ink inside the
+// line's rectangle and none in the strip right of it.
+inline testing::AssertionResult LineShownInColour(const playthrough::Picture& shown, const std::string& utf8, int x,
+                                                  int y, u32 rgba, Rows rows = Rows::kTop)
 {
     const Line t = LineAt(x, y, rows == Rows::kCentre);
-    const u32 rgba = Emu2dTextColour(colour);
     if (t.text != utf8 || t.colour != rgba)
         return testing::AssertionFailure() << "at (" << x << ", " << y << ") the text layer holds \"" << t.text
                                            << "\" in colour " << std::hex << t.colour << ", not \"" << utf8
@@ -105,6 +119,13 @@ inline testing::AssertionResult LineShown(const playthrough::Picture& shown, con
                                            << t.height << ": " << inside << " points of ink inside, " << right
                                            << " right of it";
     return testing::AssertionSuccess();
+}
+
+// The same in text colour `colour` (an entry of the text colours).
+inline testing::AssertionResult LineShown(const playthrough::Picture& shown, const std::string& utf8, int x, int y,
+                                          u32 colour, Rows rows = Rows::kTop)
+{
+    return LineShownInColour(shown, utf8, x, y, Emu2dTextColour(colour), rows);
 }
 
 }  // namespace shown
