@@ -748,6 +748,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         for (int row = 0; row < 4; ++row)
             EXPECT_GT(CountColour(atLoad, 290, 2 + 40 * row, 188, 40, Emu2dTextColour(kLabelText)), 0)
                 << "no label on the load page's row " << row;
+        // The preview's first member row, (2, 2) 284 x 48 in the rows' frame, over the
+        // preview's area (below the frame's top-left marker, 12 points high).
+        EXPECT_TRUE(drawnart::Shown(atLoad, orvtool::FramePicture(orvtool::FrameLook::kRow, 284, 48), 2, 2, 12))
+            << "the preview's first row";
     }
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_EQ(load->phase(), world::MSSLoad::kAsk);
@@ -760,6 +764,11 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         for (const int x : {100, 260})
             EXPECT_GT(CountColour(atAsk, x, 176, 120, 36, Emu2dTextColour(kLabelText)), 0)
                 << "no label on the question's button at " << x;
+        // The question's box, (60, 80) 360 x 160 in the window border's art, stands in front
+        // of the preview on its left and the slot list on its right: its rows above the
+        // question's line (the first 40) show the art whole, no row frame of either over it.
+        EXPECT_TRUE(drawnart::Shown(atAsk, orvtool::FramePicture(orvtool::FrameLook::kBorder, 360, 160), 60, 80, 0, 40))
+            << "the question's box";
     }
     ASSERT_TRUE(pad.press(kLeft));
     ASSERT_TRUE(pad.press(kDecide));
