@@ -11,9 +11,8 @@
 // sample bring each (kTwentyMinutes below): fewer than 50 lines in all. As measured when this
 // test was written, no kind printed a console line, so 20 minutes of that mix print none; the
 // log took about a hundred lines for the start-up and seven hundred for each battle.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -75,9 +74,15 @@ struct Kind {
     const char* name;
     int timesInTwentyMinutes;
 };
-constexpr Kind kTwentyMinutes[] = {{"start-up to the title", 1}, {"new game into the town", 1}, {"talk", 12},
-                                   {"shop", 3},  {"menu pages", 4}, {"save", 3}, {"map view", 3},
-                                   {"field and battles", 12 / kBattles}, {"soft reset and load", 1}};
+constexpr Kind kTwentyMinutes[] = {{"start-up to the title", 1},
+                                   {"new game into the town", 1},
+                                   {"talk", 12},
+                                   {"shop", 3},
+                                   {"menu pages", 4},
+                                   {"save", 3},
+                                   {"map view", 3},
+                                   {"field and battles", 12 / kBattles},
+                                   {"soft reset and load", 1}};
 constexpr int kMenuPagesVisited = 6;
 constexpr int kConsoleLineLimit = 50;
 
@@ -145,7 +150,13 @@ private:
 class ConsoleCountPlaythrough : public ::testing::Test {
 protected:
     void SetUp() override { playthrough::SetWorldStateNameSource(worldState); }
-    void TearDown() override { playthrough::SetWorldStateNameSource(nullptr); }
+    void TearDown() override
+    {
+        playthrough::SetWorldStateNameSource(nullptr);
+        // A failure met during the run wrote its message to the log with the traces.
+        if (HasFailure() && !logPath_.empty())
+            std::printf("The run's log, with the failures' messages: %s\n", logPath_.c_str());
+    }
 
     // The console's and the log's lines since the last mark, added to `kind`.
     void mark(const char* kind)
@@ -208,8 +219,7 @@ protected:
                        return m->currentPage() == root && root->phase() == world::MSSRoot::kInput &&
                               root->mode() == world::MSSRoot::kChoosingCommand;
                    },
-                   400,
-                   20) &&
+                   400, 20) &&
                session.step(10);
     }
 
@@ -291,12 +301,10 @@ TEST_F(ConsoleCountPlaythrough, TwentyMinutesOfTheSamplePrintFewerThanFiftyConso
             u32 subMenu;
             world::MenuSubState* page;
             bool asksMember;
-        } visits[kMenuPagesVisited] = {{world::kSubMenuItem, pages.item, false},
-                                       {world::kSubMenuMagic, pages.magic, true},
-                                       {world::kSubMenuEquipment, pages.equipment, true},
-                                       {world::kSubMenuAbility, pages.ability, true},
-                                       {world::kSubMenuStatus, pages.status, true},
-                                       {world::kSubMenuFormation, pages.formation, false}};
+        } visits[kMenuPagesVisited] = {
+            {world::kSubMenuItem, pages.item, false},          {world::kSubMenuMagic, pages.magic, true},
+            {world::kSubMenuEquipment, pages.equipment, true}, {world::kSubMenuAbility, pages.ability, true},
+            {world::kSubMenuStatus, pages.status, true},       {world::kSubMenuFormation, pages.formation, false}};
         for (const auto& v : visits) ASSERT_TRUE(visitPage(v.subMenu, v.page, v.asksMember)) << "page " << v.subMenu;
         ASSERT_TRUE(visitPage(world::kSubMenuConfig, pages.config, false));
         ASSERT_TRUE(pad.tapUntil(

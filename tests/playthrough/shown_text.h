@@ -41,7 +41,8 @@ inline Line LineAt(int x, int y, bool centred)
         const int top = centred ? y - i->height / 2 : y;
         if (i->y == top && i->x >= x) row.push_back(i);
     }
-    std::stable_sort(row.begin(), row.end(), [](const Emu2dTextItem* a, const Emu2dTextItem* b) { return a->x < b->x; });
+    std::stable_sort(row.begin(), row.end(),
+                     [](const Emu2dTextItem* a, const Emu2dTextItem* b) { return a->x < b->x; });
     Line line;
     if (row.empty() || row.front()->x != x) return line;
     line.x = x;
@@ -97,7 +98,8 @@ inline std::string PiecesNear(int y)
     std::string out;
     for (const Emu2dTextItem* i = Emu2dFirstTextItem(); i; i = i->next)
         if (std::abs(i->y - y) <= 24)
-            out += " \"" + i->text + "\"@" + std::to_string(i->x) + "," + std::to_string(i->y) + "h" + std::to_string(i->height);
+            out += " \"" + i->text + "\"@" + std::to_string(i->x) + "," + std::to_string(i->y) + "h" +
+                   std::to_string(i->height);
     return out;
 }
 
@@ -109,15 +111,15 @@ inline testing::AssertionResult LineShownInColour(const playthrough::Picture& sh
 {
     const Line t = LineAt(x, y, rows == Rows::kCentre);
     if (t.text != utf8 || t.colour != rgba)
-        return testing::AssertionFailure() << "at (" << x << ", " << y << ") the text layer holds \"" << t.text
-                                           << "\" in colour " << std::hex << t.colour << ", not \"" << utf8
-                                           << "\" in " << rgba << "; near it:" << PiecesNear(y);
+        return testing::AssertionFailure()
+               << "at (" << x << ", " << y << ") the text layer holds \"" << t.text << "\" in colour " << std::hex
+               << t.colour << ", not \"" << utf8 << "\" in " << rgba << "; near it:" << PiecesNear(y);
     const int inside = Ink(shown, t.x, t.y, t.width, t.height, rgba);
     const int right = Ink(shown, t.x + t.width + kStripGap, t.y, kStripWidth, t.height, rgba);
     if (inside == 0 || right != 0)
-        return testing::AssertionFailure() << "\"" << utf8 << "\" (" << t.x << ", " << t.y << ") " << t.width << " x "
-                                           << t.height << ": " << inside << " points of ink inside, " << right
-                                           << " right of it";
+        return testing::AssertionFailure()
+               << "\"" << utf8 << "\" (" << t.x << ", " << t.y << ") " << t.width << " x " << t.height << ": " << inside
+               << " points of ink inside, " << right << " right of it";
     return testing::AssertionSuccess();
 }
 

@@ -1,9 +1,10 @@
 // What the town leaves on the screen after its pages close, played with the pad alone on the
 // program's main loop over the sample tree: from the title into the town, a talk with the
 // talker (its own line shown), the far-sight glass it hands over used from the field menu's
-// items page and the map view left again, the menu closed; then down to the shopkeeper, its shop opened and closed. Each time the party
-// walks again the town shows as it did before: none of the navigation map's purple icons,
-// which the map view and the shop put on the lower screen, stays over it.
+// items page and the map view left again, the menu closed; then down to the shopkeeper, its
+// shop opened and closed. Each time the party walks again the town shows as it did before:
+// none of the navigation map's purple icons, which the map view and the shop put on the lower
+// screen, stays over it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,21 +13,21 @@
 #include <string>
 
 #include "platform/frame/input.h"
+#include "tests/playthrough/shown_text.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
-#include "tests/playthrough/shown_text.h"
-#include "user/menu/message_window.h"
-#include "user/world/state/user/flow/field_windows.h"
 #include "user/framework/part/part_api.h"
 #include "user/item/data/item_bag.h"
+#include "user/menu/message_window.h"
 #include "user/part/main/difficulty_part.h"
 #include "user/part/main/world_part.h"
 #include "user/script/event_manager.h"
 #include "user/state/param/game_parameter.h"
 #include "user/title/title_part.h"
+#include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
 #include "user/world/state/user/menu/page/shop/mss_shop.h"

@@ -48,8 +48,8 @@ void mssBuildSlotList(bool enabled)
     w.createWidget(kSlotWidgetList, kListX, 0, kListWidth, kListHeight, kFramePlane, 0, kFlagsFrame);
     for (u32 k = 0; k < kSlotRows; ++k) {
         const s32 label = static_cast<s32>(k < kSlotCount ? kMsgSlotName + k : kMsgReturnRow);
-        w.createWidget(kSlotWidgetRow + static_cast<s32>(k), kRowX, kRowTop + kRowHeight * static_cast<s32>(k), kRowWidth,
-                       kRowHeight, kFramePlane, label, enabled ? kFlagsRow : kFlagsRowGreyed);
+        w.createWidget(kSlotWidgetRow + static_cast<s32>(k), kRowX, kRowTop + kRowHeight * static_cast<s32>(k),
+                       kRowWidth, kRowHeight, kFramePlane, label, enabled ? kFlagsRow : kFlagsRowGreyed);
     }
     w.setItemCount(0, static_cast<s32>(kSlotRows));
 }
