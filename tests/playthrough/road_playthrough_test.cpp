@@ -21,6 +21,7 @@
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/playthrough/drawn_art.h"
+#include "tests/playthrough/shown_text.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_buttons.h"
@@ -360,6 +361,19 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         },
         300));
     ASSERT_EQ(shop->currentItem(), orvtool::kSampleTonic);
+    // Checkpoint: the buy list names its goods, each on its row (304 x 32 points from
+    // (154, 66 + 32 n)), the name from x 178 about the row's middle, 82 + 32 n.
+    {
+        ASSERT_TRUE(session.step(10));
+        keep(session, "shop-list");
+        const Picture atShop = session.shownFrame();
+        const struct {
+            const char* name;
+            int row;
+        } goods[] = {{"Tonic", 0}, {"Short Sword", 1}, {"Leather Cap", 2}};
+        for (const auto& g : goods)
+            EXPECT_TRUE(shown::LineShown(atShop, g.name, 178, 82 + 32 * g.row, kLabelText, shown::Rows::kCentre));
+    }
     const u32 beforeShop = gp.getMurnel();
     ASSERT_TRUE(pad.press(kDecide));  // the quantity window, at one
     ASSERT_EQ(shop->phase(), world::MSSShop::kQuantity);
@@ -421,6 +435,11 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_EQ(equipment->member(), member);
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_TRUE(pad.waitUntil([&] { return equipment->phase() == world::MSSEquipment::kCandidates; }, 5));
+    // Checkpoint: the candidate list names the sword on its first row, from x 282 about
+    // y 138, in the normal text colour while the list is chosen from.
+    ASSERT_TRUE(session.step(5));
+    keep(session, "equipment-candidates");
+    EXPECT_TRUE(shown::LineShown(session.shownFrame(), "Short Sword", 282, 138, kLabelText, shown::Rows::kCentre));
     ASSERT_TRUE(pad.press(kDecide));
     EXPECT_EQ(party.getMember(member)->getEquipment().get(pl::Equipment::kRightHand),
               static_cast<s16>(orvtool::kSampleSword));
@@ -522,6 +541,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         const u32 normal = Emu2dTextColour(1);
         EXPECT_GT(CountColour(atMenu, 298, 10, 152, 26, normal), 0) << "Items";
         EXPECT_GT(CountColour(atMenu, 298, 50, 152, 26, normal), 0) << "Magic";
+        // The location's name from the town's save-point record, at (308, 248).
+        EXPECT_TRUE(shown::LineShown(atMenu, "Sample Town", 308, 248, kLabelText));
     }
     for (u32 row = 0; row < world::MSSRoot::rowOf(world::kSubMenuSave); ++row) ASSERT_TRUE(pad.press(kDown));
     ASSERT_TRUE(pad.press(kDecide));
@@ -732,6 +753,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         for (int row = 0; row < 4; ++row)
             EXPECT_GT(CountColour(atLoad, 290, 2 + 40 * row, 188, 40, Emu2dTextColour(kLabelText)), 0)
                 << "no label on the load page's row " << row;
+        // The preview's first member row, (2, 2) 284 x 48 in the rows' frame, over the
+        // preview's area (below the frame's top-left marker, 12 points high).
+        EXPECT_TRUE(drawnart::Shown(atLoad, orvtool::FramePicture(orvtool::FrameLook::kRow, 284, 48), 2, 2, 12))
+            << "the preview's first row";
     }
     ASSERT_TRUE(pad.press(kDecide));
     ASSERT_EQ(load->phase(), world::MSSLoad::kAsk);
@@ -744,6 +769,11 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
         for (const int x : {100, 260})
             EXPECT_GT(CountColour(atAsk, x, 176, 120, 36, Emu2dTextColour(kLabelText)), 0)
                 << "no label on the question's button at " << x;
+        // The question's box, (60, 80) 360 x 160 in the window border's art, stands in front
+        // of the preview on its left and the slot list on its right: its rows above the
+        // question's line (the first 40) show the art whole, no row frame of either over it.
+        EXPECT_TRUE(drawnart::Shown(atAsk, orvtool::FramePicture(orvtool::FrameLook::kBorder, 360, 160), 60, 80, 0, 40))
+            << "the question's box";
     }
     ASSERT_TRUE(pad.press(kLeft));
     ASSERT_TRUE(pad.press(kDecide));

@@ -1,9 +1,10 @@
 // What the town leaves on the screen after its pages close, played with the pad alone on the
-// program's main loop over the sample tree: from the title into the town, the far-sight glass
-// (the talker's gift) used from the field menu's items page and the map view left again, the
-// menu closed; then down to the shopkeeper, its shop opened and closed. Each time the party
-// walks again the town shows as it did before: none of the navigation map's purple icons,
-// which the map view and the shop put on the lower screen, stays over it.
+// program's main loop over the sample tree: from the title into the town, a talk with the
+// talker (its own line shown), the far-sight glass it hands over used from the field menu's
+// items page and the map view left again, the menu closed; then down to the shopkeeper, its
+// shop opened and closed. Each time the party walks again the town shows as it did before:
+// none of the navigation map's purple icons, which the map view and the shop put on the lower
+// screen, stays over it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,17 +13,21 @@
 #include <string>
 
 #include "platform/frame/input.h"
+#include "tests/playthrough/shown_text.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
+#include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/framework/part/part_api.h"
 #include "user/item/data/item_bag.h"
+#include "user/menu/message_window.h"
 #include "user/part/main/difficulty_part.h"
 #include "user/part/main/world_part.h"
 #include "user/script/event_manager.h"
 #include "user/state/param/game_parameter.h"
 #include "user/title/title_part.h"
+#include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
 #include "user/world/state/user/menu/page/shop/mss_shop.h"
@@ -37,7 +42,9 @@ using playthrough::Picture;
 using playthrough::PlaySession;
 
 constexpr u32 kDecide = frame::kPadB, kCancel = frame::kPadA, kMenuKey = frame::kPadX;
-constexpr u32 kDown = frame::kPadDown, kRight = frame::kPadRight;
+constexpr u32 kUp = frame::kPadUp, kDown = frame::kPadDown, kRight = frame::kPadRight;
+// The talker's own line in the sample (not the asker's question).
+constexpr const char* kTalkerLine = "Mind my steps, I like to pace.";
 
 std::string worldState()
 {
@@ -119,9 +126,30 @@ TEST_F(TownScreensPlaythrough, TheMapViewAndTheShopLeaveNothingOverTheTown)
     ASSERT_TRUE(pad.waitUntil(walkingInTown, 400));
     ASSERT_TRUE(session.step(60));
 
-    // The far-sight glass in the bag, as the talker hands it over.
+    // The talker, a few steps up from the start: its own line in the message window along the
+    // bottom (its first line inside (8, 248) 464 x 28), then the inn and the far-sight glass it
+    // hands over, every question answered by decide.
+    ASSERT_TRUE(pad.holdUntil(
+        kUp, [] { return talkEntry() == static_cast<s32>(orvtool::kSampleTalkerCast); }, 90));
+    ASSERT_TRUE(session.step(10));
+    ASSERT_TRUE(pad.press(kDecide));
+    menu::MessageWindow* window = world::wsMessageWindow(&WorldPart::instance().eventNode());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(pad.waitUntil([&] { return window->text() != nullptr && window->isMessageEnd(); }, 300))
+        << "the talker's message did not show";
+    EXPECT_EQ(window->text()->dgsmGetMessageNo(), static_cast<s32>(orvtool::kSampleTalkerMessage));
+    ASSERT_TRUE(session.step(10));
+    keep(session, "talker");
+    {
+        int x = 0, y = 0;
+        ASSERT_TRUE(shown::FirstPieceIn(8, 248, 464, 28, &x, &y)) << "no text in the message window";
+        const shown::Line line = shown::LineAt(x, y, false);
+        EXPECT_TRUE(shown::LineShownInColour(session.shownFrame(), kTalkerLine, x, y, line.colour));
+    }
+    ASSERT_TRUE(pad.tapUntil(kDecide, walkingInTown, 3000, 10)) << "the talker's talk did not end";
+    ASSERT_TRUE(session.step(60));
     ItemBag& bag = *gpGetGameParameter()->getItemBag();
-    bag.add(orvtool::kSampleFarSightItem, 1);
+    ASSERT_NE(bag.find(orvtool::kSampleFarSightItem), nullptr) << "the talker handed over no glass";
     const Picture beforeMenu = session.shownFrame();
     keep(session, "before-menu");
 

@@ -138,8 +138,19 @@ TEST_F(MonsterDataTest, PartyTableFindsAveragesAndSums)
     EXPECT_EQ(MonsterPartyTable::getMoneyTotal(r), 230u);
     EXPECT_EQ(MonsterPartyTable::getAverageLevel(table.find(13)), 0);  // no slot occupied
 
-    EXPECT_EQ(table.find(99), table.find(12));  // unknown: the second record
-    EXPECT_NE(console().find("そんなIDのモンスターパーティいねぇ。\n"), std::string::npos);
+    const MonsterPartyRecord* secondRecord = table.find(12);
+    EXPECT_EQ(table.find(99), secondRecord);  // unknown: the second record
+    // The line comes the first time a missing id is asked for in a row (the battle's screens
+    // ask every frame), again after a found id or for another missing one.
+    EXPECT_EQ(table.find(99), secondRecord);
+    EXPECT_EQ(table.find(12), secondRecord);
+    EXPECT_EQ(table.find(99), secondRecord);
+    EXPECT_EQ(table.find(98), secondRecord);
+    const std::string line = "そんなIDのモンスターパーティいねぇ。\n";
+    const std::string& out = console();
+    size_t lines = 0;
+    for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, 3u) << out;
 
     btl::BattleOutsideData::instance().encounterId = 13;
     EXPECT_EQ(table.findCurrent()->id, 13);

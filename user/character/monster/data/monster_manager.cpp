@@ -189,6 +189,7 @@ void MonsterPartyTable::unload()
     if (m_records) ds::CHeap::free_app(m_records);
     m_records = nullptr;
     m_count = 0;
+    m_reportedMissing = kNoneReported;
 }
 
 bool MonsterPartyTable::parse(ByteSpan bytes)
@@ -219,9 +220,13 @@ bool MonsterPartyTable::load()
 const MonsterPartyRecord* MonsterPartyTable::find(s32 id) const
 {
     for (u32 i = 0; i < m_count; ++i) {
-        if (m_records[i].id == id) return &m_records[i];
+        if (m_records[i].id == id) {
+            m_reportedMissing = kNoneReported;
+            return &m_records[i];
+        }
     }
-    std::printf("そんなIDのモンスターパーティいねぇ。\n");
+    if (id != m_reportedMissing) std::printf("そんなIDのモンスターパーティいねぇ。\n");
+    m_reportedMissing = id;
     if (m_count == 0) return nullptr;
     return &m_records[m_count > 1 ? 1 : 0];
 }

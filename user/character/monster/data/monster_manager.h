@@ -64,8 +64,9 @@ public:
     void unload();
     bool parse(ByteSpan records);
 
-    // Linear by id; when absent the console line is printed and the second record (or the
-    // first of a one-record table) is returned.
+    // Linear by id; when absent the second record (or the first of a one-record table) is
+    // returned, and the console line is printed the first time that id is asked for in a row
+    // (the battle's screens ask for the current party every frame).
     const MonsterPartyRecord* find(s32 id) const;
     // find of the current battle-entry record's party id.
     const MonsterPartyRecord* findCurrent() const;
@@ -81,4 +82,7 @@ public:
 private:
     MonsterPartyRecord* m_records = nullptr;  // application heap
     u32 m_count = 0;
+    // The missing id whose line was printed last; any id found in between forgets it.
+    mutable s32 m_reportedMissing = kNoneReported;
+    static constexpr s32 kNoneReported = INT32_MIN;
 };

@@ -37,13 +37,13 @@ u32 nameOf(u32 id)
 {
     if (const AbilityRecord* a = common::AbilityData::instance().findAbility(id)) return a->nameMessageId;
     const ItemRecord* r = id <= 0x7FFF ? ItemManager::instance().findItem(static_cast<s16>(id)) : nullptr;
-    return r ? static_cast<u32>(r->param4) : 0;
+    return r ? static_cast<u16>(r->param4) : 0;
 }
 u32 helpOf(u32 id)
 {
     if (const AbilityRecord* a = common::AbilityData::instance().findAbility(id)) return a->helpMessageId;
     const ItemRecord* r = id <= 0x7FFF ? ItemManager::instance().findItem(static_cast<s16>(id)) : nullptr;
-    return r ? static_cast<u32>(r->param6) : 0;
+    return r ? static_cast<u16>(r->param6) : 0;
 }
 
 // The slot screen: one column of the automatic row and the seven command slots, wrapping

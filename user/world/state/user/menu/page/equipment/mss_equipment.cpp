@@ -39,12 +39,12 @@ const ItemRecord* recordOf(s32 id)
 u32 nameOf(s32 id)
 {
     const ItemRecord* r = recordOf(id);
-    return r ? static_cast<u32>(r->param4) : 0;
+    return r ? static_cast<u16>(r->param4) : 0;
 }
 u32 helpOf(s32 id)
 {
     const ItemRecord* r = recordOf(id);
-    return r ? static_cast<u32>(r->param6) : 0;
+    return r ? static_cast<u16>(r->param6) : 0;
 }
 bool g_debugSwitch = false;
 MDEquipmentDebugMenu g_debugPage;

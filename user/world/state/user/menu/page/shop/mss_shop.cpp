@@ -245,7 +245,7 @@ void MSSShop::drawBuyList()
         widget(kShopWidgetRow + static_cast<s32>(s), 154, kListTop + kRowHeight * n, 304, kRowHeight, 0, kFlagsRow);
         if (const ItemRecord* r = recordOf(id)) {
             mssSelectTextPlane(kPlaneBottom, kTextColourNormal, kOriginRow);
-            mssDrawShadowMessage(178, 82 + kRowHeight * n, static_cast<u32>(r->param4), 0, nullptr);
+            mssDrawShadowMessage(178, 82 + kRowHeight * n, static_cast<u16>(r->param4), 0, nullptr);
             mssSelectTextPlane(kPlaneBottom, kTextColourNormal, kOriginRowRight);
             mssDrawShadowTextFormat(434, 82 + kRowHeight * n, "%d", static_cast<s32>(r->param28));
         }
@@ -269,7 +269,7 @@ void MSSShop::drawSellList()
         widget(rowWidget(i), 154, kListTop + kRowHeight * i, 304, kRowHeight, 0, kFlagsRow);
         if (const ItemRecord* r = recordOf(id)) {
             mssSelectTextPlane(kPlaneBottom, kTextColourNormal, kOriginRow);
-            mssDrawShadowMessage(178, 82 + kRowHeight * i, static_cast<u32>(r->param4), 0, nullptr);
+            mssDrawShadowMessage(178, 82 + kRowHeight * i, static_cast<u16>(r->param4), 0, nullptr);
             mssSelectTextPlane(kPlaneBottom, kTextColourNormal, kOriginRowRight);
             mssDrawShadowTextFormat(434, 82 + kRowHeight * i, "%d", static_cast<s32>(mssSellPrice(id)));
         }
@@ -290,7 +290,7 @@ void MSSShop::drawItemInfo(s32 item)
     const ItemRecord* r = recordOf(item);
     if (!r) return;
     mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginLeft);
-    if (r->param6) mssDrawShadowMessage(24, 34, static_cast<u32>(r->param6), 0, nullptr);
+    if (r->param6) mssDrawShadowMessage(24, 34, static_cast<u16>(r->param6), 0, nullptr);
     mssDrawShadowMessage(176, 54, kShopMsgHeld, 0, nullptr);
     mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginRight);
     mssDrawShadowTextFormat(292, 54, "%d", mssBagCount(bag(), item));

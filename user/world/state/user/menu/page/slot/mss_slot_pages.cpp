@@ -23,6 +23,8 @@ constexpr s32 kRowX = 290, kRowTop = 2, kRowHeight = 40, kRowWidth = 188;
 constexpr s32 kPreviewWidth = 288, kPreviewHeight = 284;
 constexpr s32 kMemberRowTop = 2, kMemberRowStep = 48, kMemberRowX = 2, kMemberRowWidth = 284;
 constexpr s32 kFooterY = 242, kFooterHeight = 40;
+// The list's and the preview's frames stand on plane 3, behind the question's box (plane 0).
+constexpr s32 kFramePlane = 3;
 constexpr u32 kFlagsFrame = 3, kFlagsRow = 0x100, kFlagsRowGreyed = 0x1100, kFlagsMemberRow = 0x1100, kFlagsMarker = 0x400;
 constexpr u32 kFlagsBlocker = 7, kFlagsButton = 1;
 constexpr s32 kYesCell = 1000115, kNoCell = 1000116;
@@ -43,11 +45,11 @@ void drawCentredMessage(u32 message)
 void mssBuildSlotList(bool enabled)
 {
     CTouchWidgetMng& w = widgets();
-    w.createWidget(kSlotWidgetList, kListX, 0, kListWidth, kListHeight, 3, 0, kFlagsFrame);
+    w.createWidget(kSlotWidgetList, kListX, 0, kListWidth, kListHeight, kFramePlane, 0, kFlagsFrame);
     for (u32 k = 0; k < kSlotRows; ++k) {
         const s32 label = static_cast<s32>(k < kSlotCount ? kMsgSlotName + k : kMsgReturnRow);
-        w.createWidget(kSlotWidgetRow + static_cast<s32>(k), kRowX, kRowTop + kRowHeight * static_cast<s32>(k), kRowWidth,
-                       kRowHeight, 3, label, enabled ? kFlagsRow : kFlagsRowGreyed);
+        w.createWidget(kSlotWidgetRow + static_cast<s32>(k), kRowX, kRowTop + kRowHeight * static_cast<s32>(k),
+                       kRowWidth, kRowHeight, kFramePlane, label, enabled ? kFlagsRow : kFlagsRowGreyed);
     }
     w.setItemCount(0, static_cast<s32>(kSlotRows));
 }
@@ -110,7 +112,7 @@ void mssShowSlotPreview(u32 row, const SlotSummary& s, u8 status)
 {
     mssClearSlotPreview();
     CTouchWidgetMng& w = widgets();
-    w.createWidget(kSlotWidgetPreview, 0, 0, kPreviewWidth, kPreviewHeight, 3, 0, kFlagsFrame);
+    w.createWidget(kSlotWidgetPreview, 0, 0, kPreviewWidth, kPreviewHeight, kFramePlane, 0, kFlagsFrame);
     if (row >= kSlotCount) {
         drawCentredMessage(kMsgReturnPreview);
         return;
@@ -129,8 +131,8 @@ void mssShowSlotPreview(u32 row, const SlotSummary& s, u8 status)
     pl::PlayerParty& party = pl::PlayerParty::instance();
     for (u32 k = 0; k < SlotSummary::kMemberCount; ++k) {
         const s32 y = kMemberRowTop + kMemberRowStep * static_cast<s32>(k);
-        w.createWidget(kSlotWidgetPreviewRow + static_cast<s32>(k), kMemberRowX, y, kMemberRowWidth, kMemberRowStep, 0, 0,
-                       kFlagsMemberRow);
+        w.createWidget(kSlotWidgetPreviewRow + static_cast<s32>(k), kMemberRowX, y, kMemberRowWidth, kMemberRowStep,
+                       kFramePlane, 0, kFlagsMemberRow);
         const SlotMemberSummary& m = s.members[k];
         if (!m.present) continue;
         if (pool && m.characterId < kMssPoolSprites) {
@@ -146,7 +148,8 @@ void mssShowSlotPreview(u32 row, const SlotSummary& s, u8 status)
         mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginValues);
         mssDrawHpMp(162, y + 8, m.hp, m.hpMax, m.mp, m.mpMax, kTextColourNormal);
     }
-    w.createWidget(kSlotWidgetPreviewFooter, kMemberRowX, kFooterY, kMemberRowWidth, kFooterHeight, 0, 0, kFlagsMemberRow);
+    w.createWidget(kSlotWidgetPreviewFooter, kMemberRowX, kFooterY, kMemberRowWidth, kFooterHeight, kFramePlane, 0,
+                   kFlagsMemberRow);
     mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0);
     if (s.location != 0 && messagesLoaded()) {
         DGSMsd* set = DGSMsdAll();

@@ -20,7 +20,7 @@ u32 itemName(s32 id)
 {
     if (id <= 0 || id > 0x7FFF) return 0;
     const ItemRecord* r = ItemManager::instance().findItem(static_cast<s16>(id));
-    return r ? static_cast<u32>(r->param4) : 0;
+    return r ? static_cast<u16>(r->param4) : 0;
 }
 }  // namespace
 
