@@ -38,6 +38,10 @@ constexpr s32 kTargetTypeOneOwn = 3;
 // would otherwise be dropped when its action starts with no target to check.
 constexpr s32 kTargetNoCheckSelf = 0x0001 | 0x0010;
 constexpr s32 kTargetTypeSelf = 2;
+// Row moves the whole party and is chosen without a target: its action, queued like any turn's,
+// must not be checked for targets when it starts, or it is dropped there and the row never
+// changes.
+constexpr s32 kTargetNoCheck = 0x0001;
 constexpr u8 kSchoolWhite = 0, kSchoolBlack = 1;
 constexpr s16 kLearnedFromStart = 1;
 
@@ -81,7 +85,8 @@ void AddStartupTablesSample(SampleTree& tree)
     defend.targetFlags = kTargetNoCheckSelf;
     defend.targetType = kTargetTypeSelf;
     const AbilityDesc itemCommand = Command(kSampleItemCommand, kSampleItemName, kSampleItemHelp);
-    const AbilityDesc row = Command(kSampleRowCommand, kSampleRowName, kSampleRowHelp);
+    AbilityDesc row = Command(kSampleRowCommand, kSampleRowName, kSampleRowHelp);
+    row.targetFlags = kTargetNoCheck;
     const AbilityDesc cure = Spell(kSampleCure, kSampleCureName, kSampleCureHelp, kTargetOwnOne, kTargetTypeOneOwn);
     const AbilityDesc fire =
         Spell(kSampleFire, kSampleFireName, kSampleFireHelp, kTargetOtherOne, kTargetTypeOneOpponent);
