@@ -5,9 +5,12 @@
 // pad walks it; Attack takes the monsters' HP down until the battle is won, and the first won
 // battle's experience brings level 11 with the level-up display's title. A second run meets
 // the same party and runs from it by holding L and R: the escape roll comes once the keys have
-// been held for 45 frames of flowing time, not before.
+// been held for 45 frames of flowing time, not before. A third defends, changes rows and wins:
+// the hornet's blows on the defending member meet the stance, and Row moves the member to the
+// other row as its turn's action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,6 +35,9 @@
 #include "user/state/param/game_parameter.h"
 #include "user/title/title_part.h"
 #include "user/world/object/character_object.h"
+#include "user/rules/battle/behavior/battle_behavior_manager.h"
+#include "user/rules/battle/behavior/behavior_flags.h"
+#include "user/rules/battle/fighter/battle_flags.h"
 
 namespace {
 
@@ -72,6 +78,14 @@ bool choosingCommand()
 }
 const btl::BattleSelectList& commandList() { return btl::Battle2D::instance()->lists.list; }
 
+// The member's fighter in the battle (the party's one member).
+btl::BaseBattleCharacter* memberFighter(btl::BattleRun& r)
+{
+    for (s32 slot = 0; slot < 5; ++slot)
+        if (btl::BaseBattleCharacter* f = r.characters.partySlot(slot))
+            if (f->active && f->getCharacterIndex() >= 0) return f;
+    return nullptr;
+}
 class BattleCommandsPlaythrough : public ::testing::Test {
 protected:
     void SetUp() override { playthrough::SetWorldStateNameSource(worldState); }
@@ -259,6 +273,143 @@ TEST_F(BattleCommandsPlaythrough, HoldingLAndRRunsFromTheMixedPartyAfter45Frames
     ASSERT_TRUE(pad.waitUntil(walkingOnField, 900)) << "the field did not come back";
     EXPECT_EQ(LastBattleResult, kBattleResultEscaped);
     std::printf("escaped after %u failed rolls\n", rolls);
+}
+
+}  // namespace
+
+namespace {
+
+// The hornet's blow on the sample's member, from the physical damage rules: base = level x
+// strength x attack / (vitality + defence + level), the random multiplier 1.0 to 1.3, a monster's
+// blow in normal difficulty x 7 / 10, a critical hit x 120 / 100, at least 1; Defend halves a
+// blow (at least 1). The hornet has level 2, strength 3 and attack 1; the member of level L has
+// vitality 4 + L and wears no armour.
+struct HornetBlow {
+    s32 plain = 0, defended = 0;
+};
+HornetBlow ExpectedHornetBlow(s32 memberLevel)
+{
+    constexpr s32 kHornetLevel = 2, kHornetStrength = 3, kHornetAttack = 1;
+    const s32 base = kHornetLevel * kHornetStrength * kHornetAttack / ((4 + memberLevel) + memberLevel);
+    const s32 least = base * 4096 / 4096, most = base * 5324 / 4096;
+    if (least != most) return {};  // the sample's numbers no longer fix the blow
+    const s32 plain = std::max(least * 7 / 10, 1);
+    if (std::max(plain * 120 / 100, 1) != plain) return {};
+    return {plain, std::max(plain >> 1, 1)};
+}
+
+}  // namespace
+
+namespace {
+
+// Once the field has brought the mixed party: Defend, then Row, then Attack until the battle is
+// won. Every blow the hornet lands while the member defends meets the stance in use and deals
+// half of a plain blow (at least 1: the sample's hornet deals 1 either way); Row moves the
+// member to the other row as its turn's action.
+TEST_F(BattleCommandsPlaythrough, DefendBracesTheMemberAgainstTheHornetAndRowMovesItToTheOtherRow)
+{
+    const testing::AssertionResult started = start();
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(meetMixedParty());
+    btl::BattleRun* r = run();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 900));
+    btl::BaseBattleCharacter* me = memberFighter(*r);
+    ASSERT_NE(me, nullptr);
+    const HornetBlow blow = ExpectedHornetBlow(me->getLevel());
+    ASSERT_GT(blow.plain, 0) << "level " << me->getLevel();
+
+    // Every monster's blow on the member: its monster, the amount the rules gave and whether
+    // the member's stance was in use (read when the action starts playing).
+    struct Fall {
+        s32 monster, amount;
+        bool defending;
+    };
+    std::vector<Fall> falls;
+    bool inAction = false;
+    const auto watch = [&] {
+        if (run() != r || !r->behaviors) return;
+        const bool acting = r->behaviors->state() == btl::BattleBehaviorManager::kStateActing;
+        const btl::BaseBattleCharacter* a = r->behaviors->request().actor;
+        if (acting && !inAction && a && a->isMonster() && a->currentAction.command == 1 &&
+            a->currentAction.hasTarget(static_cast<s16>(me->getId())) && !me->isBattleFlag(btl::flag::kMissed) &&
+            me->results[0].isMp == 0 && me->results[0].amount > 0) {
+            falls.push_back({a->getMonsterId(), me->results[0].amount,
+                             me->isBattleFlag(btl::flag::kDefendStanceUsed)});
+        }
+        inAction = acting;
+    };
+    const auto hornetHits = [&](bool defending) {
+        return std::count_if(falls.begin(), falls.end(),
+                             [&](const Fall& f) { return f.monster == 2 && f.defending == defending; });
+    };
+    // Chooses the list's entry `index` by DOWN and decide.
+    const auto choose = [&](s32 index) {
+        for (s32 i = 0; i < index; ++i)
+            if (!pad.press(kDown)) return false;
+        return pad.press(kDecide);
+    };
+    constexpr s32 kDefendEntry = 2, kRowEntry = 3;
+
+    // Defend until the hornet has landed a blow on the defending member.
+    for (int turn = 0; turn < 6 && hornetHits(true) == 0; ++turn) {
+        ASSERT_TRUE(choose(kDefendEntry));
+        EXPECT_TRUE(me->isBattleFlag(btl::flag::kDefendStance)) << "Defend braced nobody";
+        // The stance lasts until the member's next choice: the gauge fills again meanwhile.
+        ASSERT_TRUE(pad.waitUntil([] { return !choosingCommand(); }, 60));
+        ASSERT_TRUE(pad.waitUntil(
+            [&] {
+                watch();
+                return choosingCommand();
+            },
+            1500));
+    }
+    ASSERT_GT(hornetHits(true), 0) << "the hornet never struck the defending member";
+
+    // Row: the member's row flips as its turn's action, and the stance ends with the choice.
+    const s32 rowBefore = me->getRow();
+    ASSERT_TRUE(choose(kRowEntry));
+    EXPECT_FALSE(me->isBattleFlag(btl::flag::kDefendStance));
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            watch();
+            return me->getRow() != rowBefore;
+        },
+        900))
+        << "choosing Row did not change the member's row";
+    EXPECT_EQ(me->getRow(), 1 - rowBefore);
+    // Undefended, the hornet's blow is whole again: the member changes rows turn after turn
+    // until the hornet has struck it.
+    for (int turn = 0; turn < 8 && hornetHits(false) == 0; ++turn) {
+        ASSERT_TRUE(pad.waitUntil(
+            [&] {
+                watch();
+                return hornetHits(false) > 0 || choosingCommand();
+            },
+            1500));
+        if (hornetHits(false) == 0) {
+            ASSERT_TRUE(choose(kRowEntry));
+            ASSERT_TRUE(pad.waitUntil([] { return !choosingCommand(); }, 60));
+        }
+    }
+    ASSERT_GT(hornetHits(false), 0) << "the hornet never struck the member outside the stance";
+
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 900));
+    ASSERT_TRUE(pad.tapUntil(
+        kDecide,
+        [&] {
+            watch();
+            return walkingOnField();
+        },
+        6000, 8));
+    EXPECT_EQ(LastBattleResult, kBattleResultWon);
+    for (const Fall& f : falls) {
+        if (f.monster != 2) continue;
+        EXPECT_EQ(f.amount, f.defending ? blow.defended : blow.plain) << (f.defending ? "defending" : "not defending");
+    }
+    std::printf("hornet blows: %ld defended, %ld not\n", static_cast<long>(hornetHits(true)),
+                static_cast<long>(hornetHits(false)));
 }
 
 }  // namespace

@@ -33,6 +33,15 @@ constexpr s32 kTargetTypeOneOpponent = 0;
 // The user itself or one member of its own side; by default the first valid member.
 constexpr s32 kTargetOwnOne = 0x0010 | 0x0020;
 constexpr s32 kTargetTypeOneOwn = 3;
+// Defend braces the user itself and is carried out without a target check: the party's Defend
+// takes no target, and a monster's guard (the same ability id, listed without a target type)
+// would otherwise be dropped when its action starts with no target to check.
+constexpr s32 kTargetNoCheckSelf = 0x0001 | 0x0010;
+constexpr s32 kTargetTypeSelf = 2;
+// Row moves the whole party and is chosen without a target: its action, queued like any turn's,
+// must not be checked for targets when it starts, or it is dropped there and the row never
+// changes.
+constexpr s32 kTargetNoCheck = 0x0001;
 constexpr u8 kSchoolWhite = 0, kSchoolBlack = 1;
 constexpr s16 kLearnedFromStart = 1;
 
@@ -72,9 +81,12 @@ void AddStartupTablesSample(SampleTree& tree)
     ability.targetFlags = kTargetOtherOne;
     ability.targetType = kTargetTypeOneOpponent;
     // The party's commands beyond Fight (sample_tree_battle_commands.h).
-    const AbilityDesc defend = Command(kSampleDefend, kSampleDefendName, kSampleDefendHelp);
+    AbilityDesc defend = Command(kSampleDefend, kSampleDefendName, kSampleDefendHelp);
+    defend.targetFlags = kTargetNoCheckSelf;
+    defend.targetType = kTargetTypeSelf;
     const AbilityDesc itemCommand = Command(kSampleItemCommand, kSampleItemName, kSampleItemHelp);
-    const AbilityDesc row = Command(kSampleRowCommand, kSampleRowName, kSampleRowHelp);
+    AbilityDesc row = Command(kSampleRowCommand, kSampleRowName, kSampleRowHelp);
+    row.targetFlags = kTargetNoCheck;
     const AbilityDesc cure = Spell(kSampleCure, kSampleCureName, kSampleCureHelp, kTargetOwnOne, kTargetTypeOneOwn);
     const AbilityDesc fire =
         Spell(kSampleFire, kSampleFireName, kSampleFireHelp, kTargetOtherOne, kTargetTypeOneOpponent);

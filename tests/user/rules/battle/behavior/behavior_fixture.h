@@ -200,6 +200,13 @@ public:
     bool think(BaseBattleCharacter& m) override
     {
         BattleAction& a = m.actions[0];
+        if (guardCommand != 0) {  // a guard listed without a target type: no target, and braced
+            a.init();
+            a.command = guardCommand;
+            a.targetSide = -1;
+            m.setBattleFlag(3);
+            return true;
+        }
         a.command = 1;
         a.targetSide = 0;
         a.setTarget(0, targetId);
@@ -216,6 +223,7 @@ public:
         r.setTarget(0, actor->getId());
     }
     s32 targetId = 0;
+    u32 guardCommand = 0;  // when set, monsters guard with this command instead
     bool counter = false;
     BattleBehaviorManager* manager = nullptr;
 };
