@@ -18,6 +18,7 @@
 
 #include "platform/frame/input.h"
 #include "system/dgs/message/dgs_message.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
@@ -41,6 +42,9 @@
 
 namespace {
 
+using playthrough::worldState;
+using playthrough::inPart;
+
 using part::WorldPart;
 using playthrough::PadDriver;
 using playthrough::PlaySession;
@@ -58,13 +62,6 @@ constexpr u8 kStartLevel = 10;
 // Frames of flowing time the escape keys must be held before the escape is rolled.
 constexpr u32 kEscapeHoldFrames = 45;
 
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
-bool inPart(s32 id) { return gmGetCurrentPartId() == id; }
 bool walkingOnField()
 {
     return worldState() == "world move" && std::string(WorldPart::instance().root().mapName) == "f01";

@@ -26,6 +26,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/frame/input.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
@@ -53,6 +54,12 @@
 #include "user/world/state/wsc_nodes.h"
 
 namespace {
+
+using playthrough::worldState;
+using playthrough::inPart;
+using playthrough::mapName;
+using playthrough::walkingOn;
+using playthrough::place;
 
 using part::WorldPart;
 using playthrough::PadDriver;
@@ -86,23 +93,6 @@ constexpr Kind kTwentyMinutes[] = {{"start-up to the title", 1},
 constexpr int kMenuPagesVisited = 6;
 constexpr int kConsoleLineLimit = 50;
 
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
-bool inPart(s32 id) { return gmGetCurrentPartId() == id; }
-std::string mapName() { return WorldPart::instance().root().mapName; }
-bool walkingOn(const char* map)
-{
-    return worldState() == "world move" && mapName() == map && evt::EventManager::instance().eventRunning == 0;
-}
-FixedVec3 place()
-{
-    const object::MapObject* p = object::findMapObjectByName("player", object::PCObject::classTypeId());
-    return p ? p->moGetPosition() : FixedVec3{1 << 30, 0, 1 << 30};
-}
 s32 talkEntry() { return WorldPart::instance().eventNode().eventEntry; }
 world::WSMenu* fieldMenu()
 {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/common/byte_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -39,6 +40,8 @@
 #include "user/world/state/world_state_scheduler.h"
 
 namespace {
+
+using playthrough::worldState;
 
 namespace fs = std::filesystem;
 using part::WorldPart;
@@ -199,13 +202,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 fs::path caseFolder(const Case& c, pid_t parent)
 {
     return fs::path("/tmp") / ("orv-damaged-field-" + std::string(c.name) + "-" + std::to_string(parent));
-}
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
 }
 
 // In the child process: a damaged tree, the game from start-up into `c.map`, then a few

@@ -12,6 +12,7 @@
 
 #include "platform/glyph/glyph_atlas.h"
 #include "system/debug/dg_menu_system.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/framework/part/part_api.h"
 #include "user/part/main/world_part.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+using playthrough::worldState;
+
 using part::WorldPart;
 using playthrough::Picture;
 using playthrough::PlaySession;
@@ -27,13 +30,6 @@ using playthrough::PlaySession;
 // The grid's cells are 12 pixels: the title fills row 0 from the left edge.
 constexpr int kCell = 12;
 constexpr const char* kTitle = "MAIN DEBUG MENU";
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
 
 // Coverage (0-255) of the text at 12 pixels: rendered at twice the size from the font file
 // and reduced by averaging 2 x 2 squares, starting `phaseX`, `phaseY` (0 or 1) large pixels

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tests/support/run_paths.h"
 #include "user/backup/flow/card_utility.h"
@@ -28,6 +29,8 @@
 
 namespace {
 
+using playthrough::worldState;
+
 using part::LoadDisplayPart;
 using part::WorldPart;
 using playthrough::PlaySession;
@@ -39,13 +42,6 @@ constexpr u64 kWalkFrom = 800;
 // A minute of walking at the field's 30 frames a second; twenty seconds in the town.
 constexpr u32 kFieldWalkFrames = 60 * 30;
 constexpr u32 kTownWalkFrames = 20 * 30;
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
 
 bool stepUntilState(PlaySession& session, const std::string& name, int limit)
 {

@@ -12,6 +12,7 @@
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "platform/nitro/os/touch.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_buttons.h"
@@ -23,6 +24,9 @@
 #include "user/world/state/world_state_context.h"
 
 namespace {
+
+using playthrough::worldState;
+using playthrough::inPart;
 
 using part::WorldPart;
 using playthrough::PadDriver;
@@ -41,14 +45,6 @@ constexpr int kBubbleX = 144, kBubbleY = 56;
 constexpr u32 kHintText = 2;
 // Frames for the bubble's opening and the typewriter to write the line out.
 constexpr u64 kHintFrames = 90;
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
-bool inPart(s32 id) { return gmGetCurrentPartId() == id; }
 
 bool mapShown()
 {

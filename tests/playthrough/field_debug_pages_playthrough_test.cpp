@@ -8,6 +8,7 @@
 #include <string>
 
 #include "system/debug/dg_menu_system.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/framework/part/part_api.h"
@@ -18,16 +19,11 @@
 
 namespace {
 
+using playthrough::worldState;
+
 using part::DebugMenuPart;
 using part::WorldPart;
 using playthrough::PlaySession;
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
 
 // Holds `buttons` (script names) for one frame, then lets go for two.
 void tap(PlaySession& session, const std::string& buttons)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/nitro/os/touch.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tests/support/run_paths.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+using playthrough::worldState;
+
 using part::WorldPart;
 using playthrough::PlaySession;
 
@@ -24,13 +27,6 @@ constexpr s32 kLogoPart = 1;
 constexpr u64 kMapTap = 300, kCancel = 340, kMenuTap = 380;
 // The buttons' centres on the lower screen.
 constexpr f32 kMapButtonX = 60, kMenuButtonX = 420, kButtonsY = 256;
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
 
 // A finger down for two frames at (x, y), then lifted.
 bool tap(PlaySession& session, f32 x, f32 y)

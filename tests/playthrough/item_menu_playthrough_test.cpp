@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
@@ -19,6 +20,8 @@
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace {
+
+using playthrough::worldState;
 
 using part::WorldPart;
 using playthrough::PlaySession;
@@ -41,13 +44,6 @@ constexpr const char* kScript = R"(
 460 B
 461
 )";
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
 
 TEST(ItemMenuPlaythrough, APotionFromTheFieldMenuHealsAMember)
 {

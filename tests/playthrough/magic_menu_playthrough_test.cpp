@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/picture.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
@@ -28,6 +29,8 @@
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace {
+
+using playthrough::worldState;
 
 using part::WorldPart;
 using playthrough::Picture;
@@ -86,13 +89,6 @@ int figureHeight(const Picture& p)
             break;
         }
     return top < 0 ? 0 : bottom - top + 1;
-}
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
 }
 
 // Scale of a model of the character manager, (x, y, z) in 4096ths.

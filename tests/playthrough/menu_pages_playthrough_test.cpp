@@ -8,6 +8,7 @@
 
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/playthrough/drawn_art.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/picture.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_frames.h"
@@ -22,6 +23,8 @@
 #include "user/world/state/user/menu/ws_menu.h"
 
 namespace {
+
+using playthrough::worldState;
 
 using part::WorldPart;
 using playthrough::Picture;
@@ -55,13 +58,6 @@ int countLight(const Picture& p, int x, int y, int w, int h)
             if (c[0] >= 200 && c[1] >= 200 && c[2] >= 200) ++n;
         }
     return n;
-}
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
 }
 
 // A session on the sample tree walking in f01 (no battles) with the script's keys to come.

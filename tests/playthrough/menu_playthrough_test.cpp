@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/picture.h"
 
 #include "tests/support/playthrough/play_session.h"
@@ -23,6 +24,8 @@
 #include "user/world/state/world_state_context.h"
 
 namespace {
+
+using playthrough::worldState;
 
 using part::WorldPart;
 using playthrough::PlaySession;
@@ -67,13 +70,6 @@ void enterField(PlaySession& session)
     gmRequestPart(WorldPart::kPartId);
     part::CompanyLogoPart::instance().setFinished(true);
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 10));
-}
-
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
 }
 
 TEST(MenuPlaythrough, TheMenuKeyOpensTheFieldMenuAndCancelReturnsToWalking)

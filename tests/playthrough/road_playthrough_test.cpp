@@ -21,6 +21,7 @@
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/playthrough/drawn_art.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/playthrough/shown_text.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
@@ -65,6 +66,12 @@
 
 namespace {
 
+using playthrough::worldState;
+using playthrough::inPart;
+using playthrough::mapName;
+using playthrough::walkingOn;
+using playthrough::place;
+
 using part::WorldPart;
 using playthrough::PadDriver;
 using playthrough::Picture;
@@ -82,25 +89,6 @@ constexpr u32 kDecide = frame::kPadB, kCancel = frame::kPadA, kMenuKey = frame::
 constexpr u32 kUp = frame::kPadUp, kDown = frame::kPadDown, kLeft = frame::kPadLeft, kRight = frame::kPadRight;
 constexpr u32 kSoftReset = frame::kPadL | frame::kPadR | frame::kPadStart | frame::kPadSelect;
 
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
-
-bool inPart(s32 id) { return gmGetCurrentPartId() == id; }
-std::string mapName() { return WorldPart::instance().root().mapName; }
-// The party walks on `map`, no event running.
-bool walkingOn(const char* map)
-{
-    return worldState() == "world move" && mapName() == map && evt::EventManager::instance().eventRunning == 0;
-}
-FixedVec3 place()
-{
-    const object::MapObject* p = object::findMapObjectByName("player", object::PCObject::classTypeId());
-    return p ? p->moGetPosition() : FixedVec3{1 << 30, 0, 1 << 30};
-}
 // The party's feet inside the box (its edges excluded).
 bool inside(const orvtool::RoadBox& box)
 {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/frame/input.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/playthrough/shown_text.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
@@ -36,6 +37,9 @@
 
 namespace {
 
+using playthrough::worldState;
+using playthrough::inPart;
+
 using part::WorldPart;
 using playthrough::PadDriver;
 using playthrough::Picture;
@@ -46,13 +50,6 @@ constexpr u32 kUp = frame::kPadUp, kDown = frame::kPadDown, kRight = frame::kPad
 // The talker's own line in the sample (not the asker's question).
 constexpr const char* kTalkerLine = "Mind my steps, I like to pace.";
 
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
-bool inPart(s32 id) { return gmGetCurrentPartId() == id; }
 bool walkingInTown()
 {
     return worldState() == "world move" && std::string(WorldPart::instance().root().mapName) == "t00_00" &&

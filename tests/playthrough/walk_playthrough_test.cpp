@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/nitro/gfx3d/global3d.h"
+#include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
@@ -34,6 +35,8 @@
 #include "user/world/state/world_state_context.h"
 
 namespace {
+
+using playthrough::worldState;
 
 namespace fs = std::filesystem;
 using part::WorldPart;
@@ -96,12 +99,6 @@ void redCentre(const Picture& pic, double* x, double* y)
 }
 
 // The walking state counts only while it runs (not once it has finished its frame).
-std::string worldState()
-{
-    if (gmGetCurrentPartId() != WorldPart::kPartId) return "";
-    world::WorldState* s = WorldPart::instance().scheduler().wssGetCurrentState();
-    return s && !s->wsIsFinished() ? s->wsGetString() : "";
-}
 
 // The damage of a party member's Fight on a monster as the battle formulas give it with the
 // debug switches sure hit, highest random multiplier and sure critical hit on, for the sample's
