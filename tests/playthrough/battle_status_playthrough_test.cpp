@@ -3,11 +3,16 @@
 // each member whose gauge fills (each choice passes through the target view). Checkpoint, in
 // every frame that shows the party rows after the first target choice: every party row shows
 // its member's HP as "current/maximum" from x 240 and its MP ending at x 344, and no other text
-// stands in the status area (x 152-384, y 218-320) outside the rows' lines.
+// stands in the status area (x 152-384, y 218-320) outside the rows' lines. While a monster is
+// being chosen, the target view names it at its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/playthrough/lobby_steps.h"
@@ -32,6 +37,9 @@ constexpr int kRowY[kRows] = {235, 253, 271, 289, 307};
 constexpr int kAreaLeft = 152, kAreaTop = 218, kAreaRight = 384, kAreaBottom = 320;
 constexpr int kHpX = 240, kHpLead = 12, kMpX = 312, kMpRight = 344;
 constexpr int kLineSlack = 3;  // a glyph's centre and its shadow's lie within this of the line
+// The target view's name: text grid column 1 (x 152 + 8), row 1 (centred on y 240).
+constexpr int kNameX = 160, kNameY = 240;
+constexpr s32 kTargetViewLayout = 1;
 
 bool isDigits(const std::string& s)
 {
@@ -44,6 +52,7 @@ bool isDigits(const std::string& s)
 
 struct Checkpoint {
     bool targetSeen = false;  // a target choice has been shown
+    std::set<std::string> targetNames;  // the lines shown at the target view's name place
     int checked = 0;          // party-row frames checked after it
     std::string firstFault;   // the first fault found, with its frame
 };
@@ -57,6 +66,21 @@ void checkFrame(const PlaySession& session, Checkpoint& c)
     if (!run || !status || !status->enabled) return;
     const s32 mode = status->lastSelectorMode;
     if (mode == 1 || mode == 6) c.targetSeen = true;
+    if ((mode == 1 || mode == 6) && status->layoutMode == kTargetViewLayout) {
+        // The glyphs on the name's line from the area's left edge, in the order they stand.
+        std::vector<std::pair<int, std::string>> glyphs;
+        const u32 shadow = Emu2dTextColour(2);
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+            if (it->engine != 1 || it->colour == shadow) continue;
+            const int cy = it->y + it->height / 2;
+            if (it->x < kAreaLeft || it->x >= kAreaRight || cy < kNameY - kLineSlack || cy > kNameY + kLineSlack) continue;
+            glyphs.emplace_back(it->x, it->text);
+        }
+        std::sort(glyphs.begin(), glyphs.end());
+        std::string line;
+        for (const auto& g : glyphs) line += g.second;
+        if (!glyphs.empty()) c.targetNames.insert(std::to_string(glyphs.front().first) + ":" + line);
+    }
     if (!c.targetSeen || status->layoutMode != 0) return;
 
     std::string hp[kRows], mp[kRows], stale;
@@ -115,6 +139,12 @@ TEST(BattleStatusPlaythrough, PartyRowsKeepTheirNumbersAndNoTargetTextStays)
     ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 120));
 
     EXPECT_TRUE(c.targetSeen) << "no target choice was shown";
+    // Each choice of a monster names it at the name's place, from the record's name message:
+    // the lobby's party holds a slime and a hornet, and both are chosen before the battle is won.
+    std::string names;
+    for (const std::string& n : c.targetNames) names += "'" + n + "' ";
+    EXPECT_TRUE(c.targetNames.count(std::to_string(kNameX) + ":Slime")) << "names shown: " << names;
+    EXPECT_TRUE(c.targetNames.count(std::to_string(kNameX) + ":Hornet")) << "names shown: " << names;
     EXPECT_GT(c.checked, 0) << "no party-row frame after a target choice";
     EXPECT_EQ(c.firstFault, "");
     EXPECT_EQ(LastBattleResult, 0u) << "won";
