@@ -1,4 +1,4 @@
-# Seconds of each test that took 2 s or more in a whole run of the sanitizer build (8 jobs),
+# Seconds of each test that took 2 s or more in a whole run of the sanitizer build (4 jobs),
 # written by scripts/test-costs.sh; the GCC build orders its tests by the same table. Tests of
 # LONG programs not in it count as long (ORV_LONG_TEST_COST). A later whole run refreshes it:
 #   scripts/test-costs.sh build/test cmake/test_costs.cmake
@@ -7,8 +7,6 @@ set(orv_cost_tests
   "GlyphAtlasTest.FontPathFallsBackToLiberation"
   "GlyphAtlasTest.MeasureMatchesTrueType"
   "GlyphAtlasTest.DrawsInTheGivenColourInsideItsBox"
-  "GlyphAtlasTest.LeastRecentlyUsedCellIsEvicted"
-  "GlyphAtlasTest.ThaiClusterIsOneCellAndOneAdvance"
   "GlyphAtlasTest.ZeroWidthClusterDoesNotEndTheText"
   "GlyphAtlasTest.TextWithMoreGlyphsThanCellsDrawsEveryGlyph"
   "GlyphAtlasTest.AtlasesAreBuiltPerSizeOnFirstUse"
@@ -43,20 +41,12 @@ set(orv_cost_tests
   "Windows/MovieFitTest.PicturesKeepTheirShapeInTheWindow/160x48"
   "Windows/MovieFitTest.PicturesKeepTheirShapeInTheWindow/64x96"
   "Windows/MovieFitTest.PicturesKeepTheirShapeInTheWindow/128x96"
-  "Files/MovieDamageTest.EndsCleanly/Missing"
-  "Files/MovieDamageTest.EndsCleanly/Empty"
-  "Files/MovieDamageTest.EndsCleanly/Garbage"
-  "Files/MovieDamageTest.EndsCleanly/HeaderOnly"
-  "Files/MovieDamageTest.EndsCleanly/TruncatedHalf"
-  "Files/MovieDamageTest.EndsCleanly/BodyScrambled"
-  "Files/MovieDamageTest.EndsCleanly/NoVideoStream"
-  "Files/MovieDamageTest.EndsCleanly/FullChromaPictures"
-  "Files/MovieDamageTest.EndsCleanly/RgbPictures"
-  "Files/MovieDamageTest.EndsCleanly/FrameRateBelowOne"
   "MovieGlTest.PicturesReachTheGlRendererInTheirColoursAndPlace"
   "fuzz.movie_source_fuzzer"
   "fuzz.movie_file_open_fuzzer"
   "fuzz.lz77_decode_fuzz"
+  "fuzz.fs_read_fuzzer"
+  "fuzz.save_image_fuzzer"
   "fuzz.save_file_open_fuzzer"
   "BgRenderTest.LayerMatchesReference"
   "BgRenderTest.PriorityAndVisiblePlaneSelectThePass"
@@ -69,21 +59,16 @@ set(orv_cost_tests
   "BgRenderTest.WideLayoutQuadsAreScaled"
   "BgRenderTest.ManyQuadsAreDrawnInBatches"
   "BgRenderTest.SkippedFramesDrawNothing"
-  "BgRenderTest.RecordsAndRelease"
   "CellRenderTest.CellQuadsAtHalfSizeWithMirrors"
   "CellRenderTest.MatrixTranslatesAndColourMultiplies"
   "CellRenderTest.AnimationFrameKinds"
   "CellRenderTest.BandsAndWindowClip"
   "CellRenderTest.NothingDrawnWithoutImageCellOrOnSkippedFrames"
-  "CellRenderTest.ImageProxiesAndTable"
   "CellRenderTest.AStaleCopyOfAProxyNeitherDrawsNorReleasesTheEntrysNextImage"
   "CellRenderTest.MatrixStackLimits"
-  "TextCanvasTest.DrawingAtAUsedPositionReplacesTheItem"
   "TextCanvasTest.LinesAndBlockAlignment"
   "TextCanvasTest.EmptyTextIsOneEmptyItem"
   "TextCanvasTest.ClearingByEngineAndArea"
-  "TextCanvasTest.FontQueries"
-  "TextCanvasTest.ColourTableIsBounded"
   "TextCanvasTest.DrawingAppliesPriorityColourEffectsAndBands"
   "DrawCallbackTest.OrderPriorityBandsAndRemoval"
   "ReleaseAllTest.ReleasesEverything2d"
@@ -97,9 +82,6 @@ set(orv_cost_tests
   "Geo3dGlTest.TextureParametersBindTheRecordAndScaleCoordinates"
   "Geo3dGlTest.DrawsAQuadWhereTheProjectionPutsIt"
   "Geo3dGlTest.TrianglesWithCoincidingCornersDrawAsLines"
-  "Global3dTest.PerspectiveAndFrustum"
-  "Global3dTest.LookAtKeepsCameraAndItsInverse"
-  "Global3dTest.PackedWords"
   "Global3dTest.FlushLoadsProjectionCameraLightsAndBase"
   "Global3dTest.LightsTurnWithTheCamera"
   "Global3dTest.FlushTurnsThePictureByTheBgAffineMatrix"
@@ -117,23 +99,19 @@ set(orv_cost_tests
   "ModelDrawTest.TranslucentMaterialsDrawAfterOpaqueOnes"
   "ModelDrawTest.PassSelectorAndEmptyModels"
   "fuzz.model3d_fuzzer"
-  "fuzz.mass_archive_fuzz"
   "fuzz.archiver_fuzz"
   "fuzz.ds_card_fuzzer"
   "Sys2dRenderTest.SpritesDrawAtTheirPositionsWithColourAndAlpha"
   "Sys2dRenderTest.LaterAndHigherLayersCoverEarlierOnes"
-  "Sys2dRenderTest.HiddenFlatAndOutOfRangeSpritesDrawNothing"
   "Sys2dRenderTest.RotationAndScaleTurnAboutThePosition"
   "Sys2dRenderTest.AnimatedSpriteShowsTheCurrentFrameUnlessACellIsFixed"
   "Sys2dRenderTest.ThreeDimensionalSpriteDrawsItsBitmap"
   "Sys2dRenderTest.BgScreenInterleavesWithSpritesByPriority"
   "QuadRenderTest.FullQuadCoversTheFrameWithItsAlpha"
   "QuadRenderTest.CornerColoursLandOnTheirCorners"
-  "RenderObjectTest.SetModelDefaults"
   "RenderObjectTest.DrawsAtItsPositionAndNotWhenHidden"
   "RenderObjectTest.ScaleAndRotationPlaceTheModel"
   "RenderObjectTest.SetMatrixTakesScalePositionAndAngles"
-  "RenderObjectTest.AlphaAndMaterialAlpha"
   "RenderObjectTest.FailedBoxTestCullsTheDraw"
   "RenderObjectTest.JointPeriodRecordsEveryNthFrame"
   "RenderObjectTest.LightParameters"
@@ -154,9 +132,7 @@ set(orv_cost_tests
   "ParticleDrawTest.ElementScalesMatrixAndPositionPlaceTheParticle"
   "ParticleDrawTest.ParticlesFaceTheCamera"
   "ParticleDrawTest.LargeParticlesScaleUnitQuads"
-  "ParticleDrawTest.EmptyBatchesDrawNothing"
   "ParticleDrawTest.SceneDrawsTheVisibleBatchesOfItsObjects"
-  "ParticleDrawTest.DefaultsOfAnElement"
   "DebugDrawTest.BoxCoversItsScaledExtentInItsColour"
   "DebugDrawTest.BoxFacesAreTheSixQuadsOfItsCorners"
   "DebugDrawTest.PolygonIdsWrapAtSixtyFour"
@@ -172,13 +148,11 @@ set(orv_cost_tests
   "ScreenFlashTest.BlinkShowsItsPeriodsThenStops"
   "ScreenFlashTest.EndlessFlashAndRefusedSettings"
   "MessageTextTest.LookupByNumberLineAndFile"
-  "MessageTextTest.DamagedFilesStopNamingTheFile"
   "MessageTextTest.LoadsFromTheDataTreeAndFromArchives"
   "MessageTextTest.TagScanExpandsWordsHandlersAndDoubledSigns"
   "MessageTextTest.CanvasesStackTheirCharacterDataPerEngine"
   "MessageTextTest.ContextDefaultsAndChecks"
   "MessageTextTest.StringsAreLaidOutGlyphByGlyph"
-  "MessageTextTest.ListTextsCarryTheListBandFlag"
   "MessageTextTest.ThaiClustersAreOneGlyph"
   "MessageTextTest.AreasAndRectsFollowTheContext"
   "MessageTextTest.DrawnMessageShowsItsColourInsideItsBox"
@@ -196,11 +170,6 @@ set(orv_cost_tests
   "DgsPrintDrawTest.DrawsAtTheCellInWhiteAndCutsAtThirtyTwoCharacters"
   "DgsPrintDrawTest.PrintTextDrawsTheWholeTextAndChecksTheCell"
   "DemoPrintDrawTest.DrawsThirtyTwoCharactersAtTheCell"
-  "AdpcmFfmpegDecoder.EveryCoefficientPairAgreesWithinTheRoundingDifference"
-  "Blocks/AdpcmFfmpeg.DecodesFfmpegStreamsLikeFfmpeg/Mono1024"
-  "Blocks/AdpcmFfmpeg.DecodesFfmpegStreamsLikeFfmpeg/Stereo2048"
-  "Blocks/AdpcmFfmpeg.DecodesFfmpegStreamsLikeFfmpeg/Mono256"
-  "Blocks/AdpcmFfmpeg.DecodesFfmpegStreamsLikeFfmpeg/Stereo512"
   "fuzz.orv_sound_vorbis_fuzz"
   "SilentOutputChain.TwoSecondSoundFinishesInTwoSeconds"
   "fuzz.sound_play_fuzzer"
@@ -208,21 +177,19 @@ set(orv_cost_tests
   "ParticlePictureTest.ABurstOfThreeGroupsLinesUpAlongTheLaunchDirection"
   "ParticlePictureTest.TheEmittersRotationAndPositionCarryTheBurst"
   "ModelTest.TheEffectIsDrawnWithTheRecordsTextureAtItsPosition"
-  "fuzz.eld_particle_record_fuzz"
   "fuzz.eld_large_record_fuzz"
   "fuzz.eld_gather_record_fuzz"
   "fuzz.eld_sequence_record_fuzz"
   "fuzz.eld_model_record_fuzz"
   "StartupDataDeathTest.MissingFileStopsTheStartUpNamingIt"
-  "StartupBackupDeathTest.MissingBackupDeviceLeavesTheFirstPartUntold"
   "StartedGameTest.FirstFrameRunsTheStartUpStepsInOrder"
   "StartedGameTest.StartUpLeavesDevicesPartsAndDataSetUp"
   "StartedGameTest.LaterFramesRunTheFirstPartsFrame"
   "StartedGameTest.RegistryHoldsExactlyTheGamesThirtyTwoParts"
   "StartedGameTest.EachIdHoldsItsPartClass"
   "StartedGameTest.BackupFailureTellsTheFirstPartUnlessTheDeviceIsMissing"
+  "ProgramTest.StartsTheGameAndRunsUntilAskedToQuit"
   "ProgramTest.StopsNamingTheFirstMissingDataFile"
-  "WorldPartMessages.NullPointersAreFatal"
   "WorldRunTest.EntersTheEmptyTownDrawsFramesLeavesAndComesBack"
   "FieldFlowRunTest.TownMapJumpFieldEncounterBattleAndBack"
   "TownWalkerRunTest.TheWalkerEndsAtItsPlaceFacingBack"
@@ -247,6 +214,9 @@ set(orv_cost_tests
   "WayfowlPartsRunTest.TheatrePageShowsTheTitlesInTheirRows"
   "WayfowlPartsRunTest.MonsterViewPanelPlacesLabelsAndValues"
   "WayfowlPartsRunTest.MonsterViewShowsTheBattleModelAndATapStartsItsAttack"
+  "TalkEventRunTest.TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItemWindowShow"
+  "FarSightRunTest.TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu"
+  "ShopRunTest.BuysTenTonicsForNineHundredTwentyThenEquipsTheSword"
   "ShopRunTest.TheShopDeveloperPageOpensTheBrowsedShopFromTheField"
   "RoadRunTest.TheCallerTheAskerTheInnkeeperAndTheWayOutToTheField"
   "SavePointRunTest.FirstVisitExplainsOnceTheMenuSavesOnlyOnThePoint"
@@ -260,7 +230,6 @@ set(orv_cost_tests
   "CutsceneArtTest.OnlyGroupTwentyFiveStartsWithoutTheBand"
   "CutsceneArtTest.AMessageStartedWithoutAdvanceShowsNoMarker"
   "CutsceneEndingRunTest.TheEndingThenAStageFromFiles"
-  "Event2dPackTest.BadEntriesStopNamingPackAndEntry"
   "CutscenePicturesGlTest.PictureLayerDrawsWherePlacedFadedAndHidden"
   "CutscenePicturesGlTest.NamedBackgroundsOnTopAndBottomScreens"
   "CutscenePicturesGlTest.TimedPictureIsAloneOnTheMainScreenUntilItsFramesPass"
@@ -275,7 +244,6 @@ set(orv_cost_tests
   "MessageCommandsTest.TheChoiceJumpsInTheFrameItIsMade"
   "MessageCommandsTest.TheChoiceWindowFrameHoldsItsButtons"
   "MessageCommandsTest.LayoutPositionAndSmallSettings"
-  "MessageCommandsTest.NoticesQueueFourAndTheMapNameWaitsForTheMenu"
   "CutsceneMessageTest.AStartedMessageIsShownAndBlocksTheScriptUntilRead"
   "CutsceneMessageTest.TheColourCommandPicksTheTextColour"
   "CutsceneMessageTest.TheStartKindsAndTheWaits"
@@ -287,7 +255,6 @@ set(orv_cost_tests
   "InnWindowsTest.RefusingKeepsTheMoney"
   "InnWindowsTest.TheOfferTakesNoPressesWhileTheChoiceIsAsked"
   "InnWindowsTest.TheEventsEndClosesTheOffersWindow"
-  "fuzz.script_machine_fuzz"
   "MapViewerRunTest.FieldThroughTheLobbyAndAMissingMapBack"
   "MessageTestPartTest.StepsThroughFilesOfEveryKind"
   "SoundDebugRunTest.TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemory"
@@ -296,12 +263,9 @@ set(orv_cost_tests
   "TransitionPictureTest.TheMosaicWindowClosesInOnThePicture"
   "TransitionPictureTest.TheBlurRotateShowsOnlyTheBlendedBackground"
   "FirstSaveMessageTest.EachStepWaitsForTheWindowOrThePress"
-  "RidingTest.EachRideLeavesTheMusicHeapAtTheLevelItFound"
-  "TransitTest.LiftUpHooksTheHovercraftUnderTheAirship"
   "WayfowlMenuPictureTest.EachItemTextStandsCentredInItsWidget"
   "FarseeViewTest.ATownShowsItsFieldWholeWithTheTownsMarkAndOneChosenWorldMark"
   "FarseeDungeonTest.ThePartysFloorWithMarkerPlayerAndBoxThenAnotherFloorThenTheFieldsMapBack"
-  "IconTest.TwentyMapJumpsKeepTheImageTableSteady"
   "NaviPictureTest.PictureOnVisitedCellsFogElsewhere"
   "NaviPictureTest.MarkerDigitsAndIconsAreDrawnOverTheMap"
   "NaviPictureTest.MarkPaletteReloadsOnlyWithTheArchiveOpen"
@@ -309,7 +273,6 @@ set(orv_cost_tests
   "EventExecTaskTest.TheEventNodeHasAMoneyAndAnItemUseWindowAndTheTaskStepsThem"
   "EventExecTaskTest.AfterTheEventAClosingWindowFinishesClosing"
   "fuzz.navi_placement_fuzz"
-  "fuzz.map_parameter_fuzz"
   "EndingRunTest.PlaysThePagesWithTheirTexts"
   "EndingRunTest.StoppedEarlyResumesAtItsPage"
   "EndingRunTest.EndingTasksPlayThePagesAndFinish"
@@ -321,6 +284,8 @@ set(orv_cost_tests
   "StagingPictureTest.TheFieldWindowShowsNineFlatChips"
   "fuzz.egs_entry_pick_fuzzer"
   "GreyFadePictureTest.TheCharacterTurnsGreyAndBack"
+  "fuzz.character_record_fuzz"
+  "fuzz.monster_refer_fuzz"
   "FramePainterTest.GradientBandsAreExactOverTheirWholeLength"
   "FramePainterTest.GradientStylesFollowTheColourTable"
   "FramePainterTest.FramedStylesDrawTheBorderOverTheirGradient"
@@ -328,12 +293,10 @@ set(orv_cost_tests
   "FramePainterTest.WindowAlphaAppliesToAllButTheShade"
   "FramePainterTest.ColourSetsSixAndSevenUseTheFirstSet"
   "MessageWindowTest.MessageSetUpCreatesWindowsOnItsCanvasesAndFonts"
-  "MessageWindowTest.StepIntervalPerSpeedSetting"
   "MessageWindowTest.ThreePagesAdvanceByDecideAtEachSpeed"
   "MessageWindowTest.DecideOnAHalfTypedPageCompletesIt"
   "MessageWindowTest.AHeldTouchCompletesThenAdvancesAPagePerFrame"
   "MessageWindowTest.InputDisabledIgnoresDecideAndShowsNoMarker"
-  "MessageWindowTest.AutomaticEndCountEndsTheMessage"
   "MessageWindowTest.NameWindowWidthsAndResizeInPlace"
   "MessageWindowTest.RewardQueueShowsEachNoticeForSixtyFrames"
   "MessageWindowTest.OpenWindowPictureShowsFrameTextAndMarker"
@@ -358,7 +321,6 @@ set(orv_cost_tests
   "HostTest.StartRunsTheBridgeToThePageAndEndLetsGo"
   "HostTest.APerformanceSlidesTheFramePictureInAndLeavesItAsAFreeLayer"
   "HostTest.CameraViewsKeepTheirEyeThroughEveryApply"
-  "FrontPartTest.MoviePartFadesToWhiteRebuildsTheSoundHeapsAndMovesOnTwice"
   "FrontRunTest.LogosMovieTitleNewGameDifficultyAndTheTown"
   "OpeningDemoTest.ViewsAlternateEachFrameWithTheMenuOnlyOnTheFollowingView"
   "OpeningDemoTest.WithoutADecisionFrame1800RequestsTheMovieAndTheWalkWrapsOnTheWay"
@@ -373,7 +335,6 @@ set(orv_cost_tests
   "SampleViewersTest.CharacterViewerLoadsTheSampleCharacterAndCameraMotion"
   "SampleViewersTest.EffectViewerPlaysASamplePackage"
   "CharaViewerPicture.ModelOnTheLatticeUnderFourLightMarkers"
-  "CharaViewerPicture.PagesChangeBackdropLightsAndMaterialsAtOnce"
   "EffectViewerPartTest.RWithTheMenuClosedCyclesTheFrameRate"
   "EffectViewerPartTest.CategoryAndMemberWrapAndYStepsByTen"
   "EffectViewerPartTest.APackageLoadsOverFramesAndANewLoadClearsTheLiveEffects"
@@ -406,18 +367,12 @@ set(orv_cost_tests
   "StatusTextPlacementTest.TargetViewNamesItsTarget"
   "ScriptDeathTest.WrongMagicMissingFileMissingEventAndBadHeadAreFatal"
   "ScriptDeathTest.FlowFatalStops"
-  "ScriptDeathTest.GetLegNumberOfAnotherMonsterIsFatal"
   "ScriptDeathTest.ReleasingWhileAGroupLoadsIsFatal"
-  "ScriptDeathTest.ModelFatalStops"
-  "fuzz.battle_script_fuzz"
   "HitPictureTest.HitEffectOnTheMonsterAndItsDamageNumberAbove"
   "MessageResultTextTest.WindowsTypeThreeCharactersAFrameOrShowAllAtOnce"
   "MessageResultTextTest.WordsTakeNumbersAndMessageTexts"
   "MessageResultTextTest.VictoryWindowMatchesTheGlyphsDrawnOnTheCanvas"
   "MessageResultTextTest.ADrawnTotalReplacesTheWindowsTextOnItsSpot"
-  "BattleRunTest.WithoutTheHudAFilledGaugeWaitsForACommand"
-  "BattleRunTest.TheEncounterScriptStagesItsSceneOnceAndIsTornDownAtTheEnd"
-  "BattleRunTest.TheSampleFightIsListedAndAimsAtAMonster"
   "BattleRunTest.TheHudRosterNamesPartyMembersCutToTheRoom"
   "BattleRunTest.CommandDataReadsTheSampleItemsAndTheBag"
   "BattleRunTest.TheNewGamePartyWinsAFieldBattleAndKeepsItsRewards"
@@ -432,7 +387,6 @@ set(orv_cost_tests
   "BattleRunTest.ThePresentationIsInstalledForTheBattleAndTakenOutAtItsEnd"
   "BattleRunTest.MonstersStrikeThroughTheirHolderAndThePartyStillWins"
   "BattleRunTest.APartyThatFallsLosesAndGoesToTheTitle"
-  "BattleRunTest.PagingMakesRoomForTheVisitorAndBringsTheModelsBack"
   "ExactFightTest.AFightIsSwungHitsAtItsTimingAndTakesTheFormulasDamage"
   "RunScriptTest.MusicChangesAtOnceOrAfterItsFadeWithTheBattlesOwnMusic"
   "RunScriptTest.AMusicChangeWithAFadeTakesOneMusicHeapLevelAndFreeingReturnsIt"
@@ -450,16 +404,12 @@ set(orv_cost_tests
   "BattleRunTest.ThePartiesFrameCountsActionFramesAndKeepsAFrozenCounter"
   "BattleRunTest.TheLightModesStepTheBattlesPaletteFlasher"
   "BattleRunTest.TheDefeatScreenEffectFadesThroughThePerformerAndShakesTheCameraForABossOnly"
-  "BattleRunTest.AFallenMonsterFadesThroughThePerformerBeforeItsModelGoes"
   "BattleRunTest.TheVictoryPoseStepShowsEveryMemberFullyAndPosesTheStandingOnes"
-  "BattleRunTest.AJumpsEndShowsTheMemberAndBothHandItemsFully"
   "BattleRunEscapeTest.HeldEscapeKeysMakeThePartyRunAndTheBattleEndAsEscaped"
-  "BattleRunEscapeTest.AnEncounterThatForbidsEscapingRefusesOncePerHoldAndThePartyStays"
   "RunFlowServicesTest.TheMainPhaseShowsTheIconOnlyInAutoModeWhenTheHudHasOne"
   "RunFlowServicesTest.TheIconGoesAtTheVictorysFirstStepAfterTheLastEventShowedItAndStaysHidden"
   "RunFlowServicesTest.TheEndingTakesTheConditionMarksAwayButCondition33KeepsItsMark"
   "RunFlowServicesTest.TheAchievementsBattleEndCheckIsAskedForInTheFrameTheEndingEnds"
-  "RunFlowServicesTest.TheGuestCounterRisesAndTheDarkenedMapIsBrightenedAgain"
   "SpecialRunTest.TheSpecialInstallsLastForTheBattle"
   "SpecialRunTest.TheBossShowsItsStandingPartsAsTheyFallAndTheBattleIsWon"
   "SpecialRunTest.AnEnemyPlayerFightsOnTheMonsterSideWithAMembersModel"
@@ -473,8 +423,6 @@ set(orv_cost_tests
   "SummonHudTest.WithoutTheHudOrTheStatusDisplayNothingIsTouched"
   "FormsRunTest.AFrogMemberToggledBackHasItsOwnModelAtItsOwnSize"
   "FormsRunTest.AMemberShrinksToHalfItsSizeAndGrowsBack"
-  "FormsRunTest.AMonsterShrinksAndGrowsBackThroughItsOwnForms"
-  "FormsRunTest.FloatLiftsAMemberTo12AndTheCureSetsItDown"
   "FormsRunTest.Condition24HidesTheBodyAndItsCureShowsTheMemberAgain"
   "FormsRunTest.ARevivedMemberLosesCondition33OutsideTheMagneticBattle"
   "FormsRunTest.AStanceEndsOnlyUnderAConditionItsAbilityDoesNotAllow"
@@ -488,14 +436,12 @@ set(orv_cost_tests
   "GameFrameTest.FirstStepStartsTheGameThenFramesDrawInTheLetterbox"
   "GameFrameTest.PresentedPadWordReachesTheGame"
   "GameFrameTest.MasterBrightnessCoversTheFrame"
-  "GameFrameTest.WindowZeroMasksOutsideBands"
   "GameFrameTest.SideWindowMask"
   "GameFrameTest.GlyphLossBlanksTheFrame"
   "GameFrameTest.ControlModeHookOnlyOnChange"
   "GameFrameTest.SkipDrawIsClearedEachFrameAndStopsFillRect"
   "GameFrameTest.SuspendAndResumePauseTheClockOnce"
   "GameFrameTest.SuspendedTimeIsNotPlayTime"
-  "GameFrameTest.SetupViewportAndScissorOnGl"
   "GameFrameTest.ScreenFlipTurnsTheMatrix"
   "MainLoopTest.DefaultWindowRunsGameStepsAndQuitsOnSdlQuit"
   "MainLoopTest.AltF4Quits"
@@ -513,18 +459,10 @@ set(orv_cost_tests
   "MainLoopTest.WholeProgramRunsUntilAltF4AndShutsEverythingDown"
   "KeptFrameLoopTest.PauseMenuFreezesTheLastGameFrameReadOnlyOnOpening"
   "KeptFrameLoopTest.TitleQuitDialogFreezesTheLastGameFrame"
+  "ProgramSmokeTest.StartsRunsAndQuitsCleanly"
   "MainLoopMovieTest.MovieStepsReplaceGameStepsUntilTheEndOfTheFile"
   "MainLoopMovieTest.FocusLossPausesTheMovieWithoutSuspendingTheGame"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/MenuKey"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadA"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadB"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadX"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadY"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadL"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadUp"
-  "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/a"
-  "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/start"
-  "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/leftstick"
+  "fuzz.config_file_fuzzer"
   "SampleTree.IsReadableByTheEngine"
   "SampleTree.WholeTreeHoldsEveryPartsFiles"
   "SampleTreeWindows.MessagesAndMenuArchiveAreReadable"
@@ -533,7 +471,6 @@ set(orv_cost_tests
   "SampleTexts.EachMessageNumberNamesOneTextAcrossTheFiles"
   "SampleTexts.PeopleAndPlacesHaveTextsOfTheirOwn"
   "SampleTexts.TheShopsAndTheTalkersGoodsHaveNamesAndHelp"
-  "MovieWriterTest.TestPatternPlaysItsColoursWithSound"
   "MovieWriterTest.SampleTreeOpeningPansAndShowsTheName"
   "FigurePictureTest.TheEyesShowFromInFrontAndNotFromBehind"
   "FigurePictureTest.TheShirtKeepsItsColourWhenTheBattleLightsTheFigure"
@@ -549,6 +486,7 @@ set(orv_cost_tests
   "scripts.damaged_tree.item_table_cut"
   "scripts.damaged_tree.symbol_sheet_cut"
   "scripts.damaged_tree.music_empty"
+  "scripts.damaged_tree.first_start_full_disk"
   "scripts.console_traces.default"
   "scripts.console_traces.trace"
   "Playthrough.StartUpFormatsTheBackupAndGoesOnToTheLogo"
@@ -564,24 +502,6 @@ set(orv_cost_tests
   "DebugMenuPlaythrough.TheChordOpensTheMenuOverTheTitleAndTheField"
   "LobbyPlaythrough.BattleTestThenMapJumpToTheField"
   "BattleDebugPagesPlaythrough.TheScriptsMessageShowsAndTheBattlePagesOpenFromThePad"
-  "Cases/DamagedFieldRun.NamesTheFile/town_map_parameters_cut"
-  "Cases/DamagedFieldRun.NamesTheFile/town_model_damaged"
-  "Cases/DamagedFieldRun.NamesTheFile/town_icon_placement_damaged"
-  "Cases/DamagedFieldRun.NamesTheFile/resident_effect_table_huge"
-  "Cases/DamagedFieldRun.NamesTheFile/leader_model_damaged"
-  "Cases/DamagedFieldRun.NamesTheFile/field_stage_profile_empty"
-  "Cases/DamagedFieldRun.NamesTheFile/field_stage_profile_cut"
-  "Cases/DamagedFieldRun.NamesTheFile/field_stage_profile_huge_count"
-  "Cases/DamagedFieldRun.NamesTheFile/field_chip_past_archive"
-  "Cases/DamagedFieldRun.NamesTheFile/field_menu_layout_damaged"
-  "Cases/DamagedFieldRun.NamesTheFile/save_points_cut"
-  "Cases/DamagedLobbyRun.NamesTheFile/map_jump_no_entry"
-  "Cases/DamagedLobbyRun.NamesTheFile/map_jump_entry_cut"
-  "Cases/DamagedLobbyRun.NamesTheFile/map_jump_archive_random"
-  "Cases/DamagedLobbyRun.NamesTheFile/event_jump_entry_cut"
-  "Cases/DamagedLobbyRun.NamesTheFile/battle_script_random"
-  "Cases/DamagedLobbyRun.NamesTheFile/monster_party_unknown_event"
-  "Cases/DamagedLobbyRun.NamesTheFile/battle_messages_random"
   "FieldDebugPagesPlaythrough.EncounterForceFromThePadClosesTheMenu"
   "BossFormLobbyPlaythrough.TheDoorChosenOnTheBattleTestPageLetsItsComerIn"
   "RoadPlaythrough.TheWholeRoadByPad"
@@ -591,594 +511,540 @@ set(orv_cost_tests
   "MenuPagesPlaythrough.TheStatusPageShowsItsTitleAndSlotLabels"
   "MenuPagesPlaythrough.TheConfigurationPageShowsItsLabelsAndValues"
   "BattleStatusPlaythrough.PartyRowsKeepTheirNumbersAndNoTargetTextStays"
+  "scripts.damaged_tree.save_slot_damaged"
+  "WorldPartLayoutRunTest.WalkingKeepsTheLayoutStillAndTheMenuStepsItEveryFrame"
+  "FarSightRunTest.TheFieldShowsNoMapAfterTheGlassUntilTheMapKey"
+  "FieldButtonsPlaythrough.TheButtonsShowTheirFacesAndTheMenuItsHintBubble"
+  "MenuPagesPlaythrough.TheAbilitiesPageShowsItsPageArrows"
+  "TownScreensPlaythrough.TheMapViewAndTheShopLeaveNothingOverTheTown"
+  "BattleModelsPlaythrough.EachFighterStandsAtItsOwnPlaceAndEachMonsterHasItsOwnModel"
+  "MagicMenuPlaythrough.ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepAndBack"
+  "BattleCommandsPlaythrough.TheMembersCommandListHoldsItsCommandsAndThePadWalksIt"
+  "BattleCommandsPlaythrough.HoldingLAndRRunsFromTheMixedPartyAfter45Frames"
+  "BattleCommandsPlaythrough.DefendBracesTheMemberAgainstTheHornetAndRowMovesItToTheOtherRow"
+  "BattleWindowsPlaythrough.PanelsAreDrawnAndTheTopWindowLetsTheStageThrough"
+  "ConsoleCountPlaythrough.TwentyMinutesOfTheSamplePrintFewerThanFiftyConsoleLines"
 )
 set(orv_cost_seconds
   3
   3
   3
+  3
+  3
   4
-  2
-  2
+  3
+  3
+  3
+  3
+  3
+  4
+  4
+  4
+  4
+  4
+  3
+  4
+  4
+  3
+  3
+  3
   3
   5
-  3
   4
   4
-  3
-  3
   4
   5
-  4
   4
   4
   3
   4
   5
   3
-  4
   3
+  3
+  4
   3
   6
-  5
-  4
-  4
-  6
-  4
-  4
-  3
-  4
-  5
-  3
-  4
-  3
-  4
-  3
-  4
-  3
-  4
-  4
-  4
-  3
-  5
-  4
-  4
-  4
-  7
   37
-  8
-  4
-  5
-  3
-  3
-  3
-  3
-  3
-  3
-  4
-  3
-  3
-  3
-  3
-  2
-  3
-  3
-  3
-  4
-  3
-  2
-  3
-  3
-  2
-  3
-  3
-  3
-  2
-  2
-  4
-  3
-  3
-  3
-  3
-  4
-  3
-  3
-  3
-  3
-  3
-  4
-  3
-  2
-  2
-  2
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  4
-  5
-  5
-  5
-  4
-  5
-  2
-  4
-  8
-  3
-  3
-  2
-  3
-  4
-  3
-  3
-  3
-  4
-  2
-  4
-  4
-  3
-  2
-  4
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  4
-  4
-  4
-  3
-  3
-  3
-  3
-  2
-  3
-  2
-  3
-  3
-  3
-  3
-  3
-  4
-  3
-  3
-  4
-  4
-  3
-  4
-  3
-  4
-  3
-  2
-  3
-  3
-  3
-  3
-  3
-  2
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  4
-  4
-  4
-  2
-  2
-  2
-  3
-  3
-  3
-  3
-  3
-  4
-  3
-  3
-  4
-  2
-  3
-  3
-  3
-  6
-  9
-  2
-  4
-  3
-  3
-  3
-  3
-  3
-  5
-  2
-  11
-  19
-  10
-  13
-  11
-  11
-  11
-  18
-  11
-  9
-  10
-  11
   7
-  13
-  9
+  3
+  2
+  5
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  2
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  4
+  4
+  3
+  4
+  3
   7
-  13
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  5
+  8
+  3
+  2
+  3
+  3
+  3
+  3
+  5
+  4
   10
-  8
-  8
-  9
-  8
-  10
-  14
-  12
-  18
   17
   9
-  18
   12
-  6
-  5
-  4
-  6
-  5
-  4
-  9
-  2
-  5
-  5
-  6
-  4
-  5
-  5
-  5
-  5
-  5
-  4
-  3
-  3
-  5
-  3
-  2
-  5
-  4
-  3
-  5
-  3
-  3
-  4
-  4
-  4
-  4
-  4
-  2
-  12
-  6
-  9
-  4
-  3
-  4
-  4
-  3
-  2
-  2
-  5
-  5
-  5
-  2
-  4
-  5
-  3
-  3
-  4
-  3
-  7
-  2
-  3
-  3
-  3
-  3
-  4
-  7
-  4
-  4
-  3
-  14
-  4
-  4
-  3
-  4
-  4
-  4
-  4
-  3
-  2
-  3
-  3
-  3
-  3
-  2
-  3
-  3
-  4
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  4
-  4
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  5
-  4
-  4
-  4
-  2
-  13
-  6
-  4
-  6
-  4
-  6
-  7
-  8
-  5
-  6
-  3
-  5
-  4
-  4
-  2
-  3
-  3
-  4
-  5
-  6
-  4
-  5
-  3
-  4
-  4
-  4
-  5
-  5
-  4
-  4
-  4
-  4
-  4
-  4
-  4
-  4
-  8
-  7
-  6
-  3
-  3
-  3
-  3
-  3
-  5
-  4
-  6
-  2
-  3
-  2
-  2
-  5
-  3
-  3
-  3
-  4
-  2
-  2
-  2
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  11
-  19
-  23
-  20
-  3
-  3
-  3
-  2
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  2
-  3
-  2
-  3
-  2
-  3
-  3
-  3
-  3
-  2
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  4
-  4
-  3
-  3
-  2
-  2
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  3
-  4
-  4
-  3
-  3
-  4
-  2
-  3
-  3
-  3
-  3
-  3
-  3
-  2
-  3
-  4
-  4
-  6
-  6
-  5
-  4
-  4
-  3
-  4
-  4
-  5
-  5
-  8
-  4
-  8
-  6
-  8
-  8
-  7
-  7
-  7
-  7
-  7
-  7
-  7
-  7
-  8
-  7
-  5
-  6
-  4
   10
-  6
-  7
-  5
-  4
-  2
-  7
-  3
-  3
-  6
-  7
-  7
-  9
-  9
   10
-  24
-  24
-  25
-  12
-  11
-  29
-  30
-  26
   10
-  20
-  14
-  24
-  13
-  15
-  15
-  15
-  105
   16
-  18
-  25
-  42
+  10
+  8
+  9
+  10
+  6
+  12
   8
   6
-  18
-  20
-  6
-  6
-  6
-  6
-  6
-  25
-  25
   12
-  12
-  12
-  11
-  7
   9
   7
-  13
-  19
-  200
-  14
+  7
+  8
+  7
+  9
+  12
   15
-  17
+  20
+  13
+  11
   16
+  15
+  8
+  16
+  11
+  6
+  4
+  3
+  6
+  4
+  3
+  8
+  4
+  4
+  5
+  4
+  4
+  4
+  4
+  4
+  4
+  3
+  3
+  3
+  4
+  3
+  4
+  3
+  3
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  11
+  6
+  8
+  3
+  3
+  3
+  3
+  3
+  4
+  4
+  4
+  4
+  4
+  3
+  3
+  3
+  3
+  6
+  3
+  3
+  3
+  3
+  4
+  6
+  3
+  3
+  3
+  11
+  4
+  2
+  2
+  4
+  3
+  4
+  3
+  3
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  4
+  3
+  3
+  12
+  6
+  3
+  6
+  4
+  5
+  6
+  7
+  5
+  5
+  3
+  4
+  4
+  4
+  3
+  3
+  4
+  4
+  5
+  4
+  4
+  3
+  3
+  3
+  3
+  4
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  7
+  6
+  5
+  3
+  3
+  3
+  3
+  3
+  4
+  3
+  5
+  2
+  4
+  3
+  3
+  3
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  10
   17
   21
+  18
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  4
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  3
+  4
+  4
+  6
+  5
+  5
+  4
+  4
+  3
+  4
+  4
+  4
+  5
+  7
+  4
+  7
+  5
+  4
+  7
+  7
+  2
+  5
+  5
+  4
+  10
+  6
+  7
+  5
+  4
+  7
+  3
+  3
+  7
+  7
+  8
+  9
+  10
+  10
+  22
+  24
+  24
+  9
+  9
+  30
+  15
+  33
+  28
+  9
+  18
+  13
+  21
+  12
+  14
+  14
+  14
+  91
+  15
+  17
+  22
+  34
+  12
+  17
+  152
+  13
+  14
+  16
+  15
+  16
+  18
+  49
+  4
+  8
+  13
+  7
+  17
+  9
+  10
+  49
+  46
+  44
+  22
+  45
 )

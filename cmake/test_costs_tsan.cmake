@@ -1,4 +1,4 @@
-# Seconds of each test that took 2 s or more in a whole run of the ThreadSanitizer build (8 jobs),
+# Seconds of each test that took 2 s or more in a whole run of the ThreadSanitizer build (2 jobs),
 # written by scripts/test-costs.sh:
 #   scripts/test-costs.sh build/tsan cmake/test_costs_tsan.cmake
 set(orv_cost_tests
@@ -10,49 +10,29 @@ set(orv_cost_tests
   "MoviePlayerTest.ALagOverOneSecondIsDroppedOnce"
   "MoviePlayerTest.ASilentMoviePlaysWithoutSound"
   "MoviePlayerTest.TheMovieIsFoundInTheDataTreeIgnoringCase"
-  "MoviePlayerTest.ASpecialFileInTheMoviesPlaceFailsAtOnce"
-  "MovieAudioRingTest.ABlockLongerThanTheRingKeepsItsEnd"
   "MovieDiskAudioTest.TheMixerReceivesTheMoviesTone"
   "MovieNoAudioDeviceTest.TheMoviePlaysSilent"
   "MovieDummyDeviceHeldTest.TheMoviePlaysSilentlyWithoutALine"
   "Windows/MovieFitTest.PicturesKeepTheirShapeInTheWindow/160x48"
   "Windows/MovieFitTest.PicturesKeepTheirShapeInTheWindow/64x96"
   "Windows/MovieFitTest.PicturesKeepTheirShapeInTheWindow/128x96"
-  "Files/MovieDamageTest.EndsCleanly/Missing"
-  "Files/MovieDamageTest.EndsCleanly/Empty"
-  "Files/MovieDamageTest.EndsCleanly/Garbage"
-  "Files/MovieDamageTest.EndsCleanly/HeaderOnly"
-  "Files/MovieDamageTest.EndsCleanly/TruncatedHalf"
-  "Files/MovieDamageTest.EndsCleanly/BodyScrambled"
-  "Files/MovieDamageTest.EndsCleanly/NoVideoStream"
-  "Files/MovieDamageTest.EndsCleanly/FullChromaPictures"
-  "Files/MovieDamageTest.EndsCleanly/RgbPictures"
-  "Files/MovieDamageTest.EndsCleanly/FrameRateBelowOne"
   "MovieGlTest.PicturesReachTheGlRendererInTheirColoursAndPlace"
   "SilentOutputChain.TwoSecondSoundFinishesInTwoSeconds"
-  "SourceRace.EndingManySoundsWhileTheAudioThreadMixes"
   "PitchBounds.HostileRandomPitchBoundsAreRefusedAndTheFastestPlayableEnds"
-  "PlayRulesTest.SameNumberFilterFadesOutOlderSoundsOfThatNumber"
   "PlayRulesTest.ConditionGroupsChooseTheActionAndTheTargets"
   "PlayRulesTest.RuleVolumeActionLowersTargetsOverTheGivenTime"
   "CategoryTest.FullCategoryStopsTheLowestPriority"
+  "DelegateManager.ReleaseRightAfterStartDoesNotHang"
   "BridgeTest.AllSlotsBusyStopsTheProgram"
   "NoDeviceBridgeTest.SoundsStillFinishAndSlotsNeverRunOut"
   "StartupDataDeathTest.MissingFileStopsTheStartUpNamingIt"
   "StartupBackupDeathTest.MissingBackupDeviceLeavesTheFirstPartUntold"
   "StartedGameTest.FirstFrameRunsTheStartUpStepsInOrder"
-  "StartedGameTest.StartUpLeavesDevicesPartsAndDataSetUp"
   "StartedGameTest.LaterFramesRunTheFirstPartsFrame"
   "StartedGameTest.RegistryHoldsExactlyTheGamesThirtyTwoParts"
   "StartedGameTest.EachIdHoldsItsPartClass"
-  "StartedGameTest.BackupFailureTellsTheFirstPartUnlessTheDeviceIsMissing"
   "ProgramTest.StartsTheGameAndRunsUntilAskedToQuit"
   "ProgramTest.StopsNamingTheFirstMissingDataFile"
-  "MonsterMusicTest.EachPieceHoldsOneLevelUntilTheNextOrTheEnd"
-  "ContEventSoundTest.TheEndingSongWaitsPausedAndGoesOnOnceAtTheFirstFrame"
-  "ContEventSoundTest.LeavingForTheLobbyOrTheTheatreLoadsTheSoundEffectsAgain"
-  "BattleSoundTest.TenSlotsPlayingLeaveNoRoomForAnEleventh"
-  "BattleSoundTest.EncounterMusicOrTheFieldsMusic"
   "MainLoopTest.DefaultWindowRunsGameStepsAndQuitsOnSdlQuit"
   "MainLoopTest.AltF4Quits"
   "MainLoopTest.PauseMenuFreezesTheGameAndNavigates"
@@ -67,14 +47,25 @@ set(orv_cost_tests
   "MainLoopTest.VirtualControllerHotPlugAndStick"
   "MainLoopTest.OverlayPresentationFailureIsFatal"
   "MainLoopTest.WholeProgramRunsUntilAltF4AndShutsEverythingDown"
-  "MainLoopConfigTest.SpecialFileInPlaceOfTheIniIsReportedAndTheDefaultsStay"
   "KeptFrameLoopTest.PauseMenuFreezesTheLastGameFrameReadOnlyOnOpening"
   "KeptFrameLoopTest.TitleQuitDialogFreezesTheLastGameFrame"
   "ProgramSmokeTest.StartsRunsAndQuitsCleanly"
   "ProgramStartTest.MissingOrEmptyDataTreeStopsWithOneLineNamingTheFolder"
-  "ProgramStartTest.SecondCopyOnTheSameUserFolderStopsAtOnce"
   "MainLoopMovieTest.MovieStepsReplaceGameStepsUntilTheEndOfTheFile"
   "MainLoopMovieTest.FocusLossPausesTheMovieWithoutSuspendingTheGame"
+  "MovieWriterTest.TestPatternPlaysItsColoursWithSound"
+  "MovieWriterTest.SampleTreeOpeningPansAndShowsTheName"
+  "Playthrough.StartUpFormatsTheBackupAndGoesOnToTheLogo"
+  "PlaythroughRuns.TwoRunsGiveIdenticalStatesPicturesAndSaves"
+  "WalkPlaythroughDeathTest.TheProgramEndsCleanlyInTheMiddleOfAFieldBattle"
+  "WalkPlaythrough.WalksTheFieldMeetsABattleAndComesBack"
+  "EncounterPlaythrough.TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTownNone"
+  "RoadPlaythrough.TheWholeRoadByPad"
+  "Files/MovieDamageTest.EndsCleanly/BodyScrambled"
+  "Files/MovieDamageTest.EndsCleanly/NoVideoStream"
+  "Files/MovieDamageTest.EndsCleanly/FullChromaPictures"
+  "Files/MovieDamageTest.EndsCleanly/RgbPictures"
+  "Files/MovieDamageTest.EndsCleanly/FrameRateBelowOne"
   "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/MenuKey"
   "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadA"
   "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadB"
@@ -85,15 +76,6 @@ set(orv_cost_tests
   "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/a"
   "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/start"
   "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/leftstick"
-  "MovieWriterTest.TestPatternPlaysItsColoursWithSound"
-  "MovieWriterTest.SampleTreeOpeningPansAndShowsTheName"
-  "MovieWriterTest.SilentMovieHasNoSoundStream"
-  "MovieWriter.RefusesSizesAndRatesItCannotWrite"
-  "Playthrough.StartUpFormatsTheBackupAndGoesOnToTheLogo"
-  "PlaythroughRuns.TwoRunsGiveIdenticalStatesPicturesAndSaves"
-  "WalkPlaythroughDeathTest.TheProgramEndsCleanlyInTheMiddleOfAFieldBattle"
-  "WalkPlaythrough.WalksTheFieldMeetsABattleAndComesBack"
-  "EncounterPlaythrough.TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTownNone"
   "Cases/DamagedFieldRun.NamesTheFile/town_map_parameters_cut"
   "Cases/DamagedFieldRun.NamesTheFile/town_model_damaged"
   "Cases/DamagedFieldRun.NamesTheFile/town_icon_placement_damaged"
@@ -112,118 +94,106 @@ set(orv_cost_tests
   "Cases/DamagedLobbyRun.NamesTheFile/battle_script_random"
   "Cases/DamagedLobbyRun.NamesTheFile/monster_party_unknown_event"
   "Cases/DamagedLobbyRun.NamesTheFile/battle_messages_random"
-  "RoadPlaythrough.TheWholeRoadByPad"
+  "BattleCommandsPlaythrough.TheMembersCommandListHoldsItsCommandsAndThePadWalksIt"
+  "BattleCommandsPlaythrough.HoldingLAndRRunsFromTheMixedPartyAfter45Frames"
+  "BattleCommandsPlaythrough.DefendBracesTheMemberAgainstTheHornetAndRowMovesItToTheOtherRow"
+  "ConsoleCountPlaythrough.TwentyMinutesOfTheSamplePrintFewerThanFiftyConsoleLines"
 )
 set(orv_cost_seconds
-  7
-  7
   6
-  7
-  7
+  5
+  5
+  6
+  5
+  5
+  3
+  4
   6
   4
-  5
+  3
+  4
+  3
+  3
+  11
+  3
+  3
+  4
   2
   2
+  4
+  3
+  5
+  19
+  3
+  2
+  2
+  3
+  2
+  11
+  11
+  11
+  12
+  17
+  14
+  13
+  13
+  13
+  12
+  15
+  12
+  9
+  13
+  23
+  11
+  21
+  14
+  14
+  5
+  15
+  17
+  3
+  16
+  19
+  46
+  68
+  159
+  738
+  350
+  2
+  2
+  3
+  3
+  3
   7
-  5
-  4
-  5
-  4
-  4
-  4
-  4
-  5
-  6
-  5
-  5
   7
-  6
+  7
   7
   8
-  13
-  3
-  2
-  4
-  2
-  5
-  3
-  3
-  4
-  5
-  24
-  4
-  3
-  2
-  3
-  4
-  3
-  2
-  13
-  14
-  2
-  2
-  2
-  2
-  2
-  14
-  15
-  23
-  18
-  16
-  17
-  17
-  15
-  20
-  15
-  11
-  17
-  28
-  14
-  2
-  25
+  6
+  7
+  7
+  6
+  8
+  6
+  7
   19
+  23
+  6
+  6
+  8
+  6
+  7
+  20
+  20
+  10
+  12
+  11
+  19
+  7
   17
   6
-  2
-  19
-  22
-  20
-  20
-  21
-  21
-  20
-  23
-  17
-  18
-  23
-  19
-  4
-  21
-  2
-  2
-  24
-  53
-  95
-  212
-  1013
-  19
-  18
-  77
-  74
-  19
-  21
-  17
-  24
-  19
-  165
-  165
-  79
-  85
-  84
-  57
-  25
-  34
-  25
-  463
+  151
+  142
+  78
+  86
 )
