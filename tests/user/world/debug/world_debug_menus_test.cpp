@@ -72,6 +72,15 @@ TEST_F(WorldDebugMenusTest, RemovalByTitleLeavesOtherPages)
     world::wpRegisterDebugMenus(nullptr);
     world::WorldDebugPage stranger("STRANGER", 1);
     world::wdmWorldCategory().addSubMenu(&stranger);
+    // The two pages live on this test's stack: the global menus must not hold them past its end
+    // (the tear-down walks them by name).
+    struct Unhook {
+        ~Unhook()
+        {
+            world::wdmWorldCategory().removeSubMenu("STRANGER");
+            dgRemoveTopMenu("ENGINE");
+        }
+    } unhook;
     world::wpRemoveDebugMenus();
     EXPECT_EQ(world::wdmRoot(), nullptr);
     ASSERT_EQ(dgCountTopMenus(), 1u);
