@@ -91,12 +91,23 @@ endfunction()
 # The cost ctest gives a test of a LONG program that no measured run has timed yet.
 set(ORV_LONG_TEST_COST 200)
 
-# orv_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [LONG])
-# One GoogleTest binary; every test case becomes its own ctest entry. Tests that need a
-# display are labelled by what they need (gl, display), others "unit"; a binary that starts
-# threads also carries "threads" (the ThreadSanitizer run takes those).
+# The measured costs (ORV_TEST_COSTS) of whole programs, read once for every orv_test.
+include(${ORV_TEST_COSTS})
+
+# orv_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [LONG] [OWN_PROCESS])
+# One GoogleTest binary. Its cases run in one process, which is one ctest entry named after the
+# program: most cases take a fraction of the time it takes to start and end a test process (the
+# video and sound libraries bring some 180 shared libraries to load, and the leak check scans the
+# heap at exit), so a process per case would spend most of a run starting processes.
+# OWN_PROCESS: each case starts the whole game, which a process starts once (a play-through
+# session, a run from start-up), so every case becomes its own ctest entry. A LONG program plays
+# the game for a minute or more per case: its cases are entries of their own too, so they run
+# side by side. Cases of a whole-program entry are picked with GTEST_FILTER
+# (GTEST_FILTER='Suite.*' ctest -R '^program$'). Tests that need a display are labelled by what
+# they need (gl, display), others "unit"; a binary that starts threads also carries "threads"
+# (the ThreadSanitizer run takes those).
 function(orv_test name)
-  cmake_parse_arguments(A "LONG" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "LONG;OWN_PROCESS" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orv_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} orv_test_display_leaks GTest::gtest GTest::gmock GTest::gtest_main)
@@ -114,26 +125,6 @@ function(orv_test name)
   if(label STREQUAL "gl" OR label STREQUAL "display")
     target_link_libraries(${name} PRIVATE orv_test_gl_leak_check)
   endif()
-  # ThreadSanitizer runs the real game loop several times slower than the other builds (a
-  # play-through with battles takes minutes there), so its tests get a longer limit.
-  set(timeout 300)
-  if(ORV_TSAN)
-    set(timeout 900)
-  endif()
-  # LONG: the program plays the game for a minute or more. Under the sanitizers that takes a
-  # few minutes of a quiet machine and much longer on a busy one, so its limit is three times
-  # as long: a loaded machine must not turn a slow run into a failure.
-  if(A_LONG)
-    math(EXPR timeout "${timeout} * 3")
-  endif()
-  # Properties whose values are lists (two labels, two variables) are set by a file ctest
-  # reads after the discovered tests: through PROPERTIES a list would be split into property
-  # names. Every test requires the sample tree's fixture and finds the tree through
-  # ORV_SAMPLE_TREE. Each test measured long gets its cost (ORV_TEST_COSTS, by its name without
-  # the parameter comment ctest gives a parameterised test); a test of a LONG program not
-  # measured yet counts as long.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT ${timeout} LABELS ${label})
   set(labels ${label})
   if(threads)
     list(APPEND labels threads)
@@ -141,14 +132,47 @@ function(orv_test name)
       add_dependencies(orv_thread_tests ${name})
     endif()
   endif()
+  set(environment "${ORV_TEST_ENV};ORV_SAMPLE_TREE=${ORV_SAMPLE_TREE}")
+  if(NOT A_LONG AND NOT A_OWN_PROCESS)
+    # A whole program's limit covers all its cases on a busy machine; ThreadSanitizer runs the
+    # real game loop several times slower than the other builds.
+    set(timeout 900)
+    if(ORV_TSAN)
+      set(timeout 2700)
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}"
+      TIMEOUT ${timeout} FIXTURES_REQUIRED orv_sample_tree)
+    list(FIND orv_cost_tests ${name} at)
+    if(at GREATER -1)
+      list(GET orv_cost_seconds ${at} cost)
+      set_tests_properties(${name} PROPERTIES COST ${cost})
+    endif()
+    return()
+  endif()
+  # Cases of their own. A LONG program's case takes a few minutes of a quiet machine under the
+  # sanitizers and much longer on a busy one, so the limit is generous: a loaded machine must not
+  # turn a slow run into a failure.
+  set(timeout 900)
+  if(ORV_TSAN)
+    set(timeout 2700)
+  endif()
+  # Properties whose values are lists (two labels, two variables) are set by a file ctest
+  # reads after the discovered tests: through PROPERTIES a list would be split into property
+  # names. Every test requires the sample tree's fixture and finds the tree through
+  # ORV_SAMPLE_TREE. Each case measured long gets its cost (ORV_TEST_COSTS, by its name without
+  # the parameter comment ctest gives a parameterised test); a case of a LONG program not measured
+  # yet counts as long.
   set(unmeasured_cost 0)
   if(A_LONG)
     set(unmeasured_cost ${ORV_LONG_TEST_COST})
   endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${ORV_TEST_ENV}" TIMEOUT ${timeout} LABELS ${label})
   set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(WRITE ${properties_file} "if(${name}_TESTS)
   set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\"
-    ENVIRONMENT \"${ORV_TEST_ENV};ORV_SAMPLE_TREE=${ORV_SAMPLE_TREE}\" FIXTURES_REQUIRED orv_sample_tree)
+    ENVIRONMENT \"${environment}\" FIXTURES_REQUIRED orv_sample_tree)
   include(\"${ORV_TEST_COSTS}\")
   foreach(test IN LISTS ${name}_TESTS)
     string(REGEX REPLACE \"  # GetParam.*\" \"\" key \"\${test}\")

@@ -20,6 +20,7 @@
 #include "tests/support/scratch_data_tree_test.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/heap/ds_heap.h"
 #include "tools/msd/msd_writer.h"
 #include "tools/orv-mkdata/sample_tree_cutmsg.h"
 #include "user/egs/message/msg_setup.h"
@@ -297,6 +298,11 @@ protected:
     {
         DGSMsdRelease(msd_);
         msgReleaseCanvases();
+        // The game loads its fonts once for good; each test here loads its own.
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
         Emu2dFreeAllTextItems();
         CutscenePicturesGlTest::TearDown();
     }
