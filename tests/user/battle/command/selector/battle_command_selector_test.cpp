@@ -402,6 +402,47 @@ TEST_F(SelectorTest, APlayerThatCanNoLongerChooseEndsWithoutAnAction)
     EXPECT_EQ(player.actionState, BaseBattleCharacter::kAwaitingCommand);
 }
 
+// A selection begins by pointing at the player and highlighting its status row, and is
+// refused there for a player without a game character, one not alive, one whose conditions
+// stop command input and one in the air (battle flag 21): no turn start sound, finished.
+TEST_F(SelectorTest, APlayerWhoMayNotChooseNowIsRefusedAtTheStart)
+{
+    struct Case {
+        const char* what;
+        void (*set)(TestPlayer&, cmdtest::FakeBattle&);
+    };
+    const Case cases[] = {
+        {"no game character", [](TestPlayer& p, cmdtest::FakeBattle&) { p.characterId = -1; }},
+        {"not alive", [](TestPlayer& p, cmdtest::FakeBattle& b) { b.dead.insert(&p); }},
+        {"conditions stop command input", [](TestPlayer& p, cmdtest::FakeBattle&) { p.conditions.set(1); }},
+        {"in the air", [](TestPlayer& p, cmdtest::FakeBattle&) { p.setBattleFlag(21); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.characterId = 0;
+        battle.dead.clear();
+        player.conditions = common::ConditionSet();
+        player.clearBattleFlag(21);
+        c.set(player, battle);
+        status.calls.clear();
+        sounds.effects.clear();
+        hud.cursorShown = false;
+        EXPECT_FALSE(selector.begin(player));
+        EXPECT_TRUE(selector.isFinished());
+        EXPECT_FALSE(selector.isReady());
+        EXPECT_TRUE(hud.cursorShown) << "the player is pointed at first";
+        EXPECT_EQ(status.calls, std::vector<std::string>{"row 0"});
+        EXPECT_TRUE(sounds.effects.empty()) << "no turn start";
+    }
+    player.characterId = 0;
+    battle.dead.clear();
+    player.conditions = common::ConditionSet();
+    player.clearBattleFlag(21);
+    EXPECT_TRUE(selector.begin(player));
+    EXPECT_FALSE(selector.isFinished());
+    EXPECT_EQ(sounds.effects, std::vector<s32>{btl::CommandSounds::kSeTurnStart});
+}
+
 TEST_F(SelectorTest, AutomaticAndRandomActions)
 {
     data.autoCommand = kFire;  // a spell: cast with its type's command
