@@ -1,0 +1,135 @@
+// The battle item page as the real text layer shows it through the battle HUD: the leading
+// entry's message centred on (231, 82), and for the n-th listed item, with x = 2 + 229 (n mod 2)
+// and y = 102 + 40 (n / 2), its name from x + 24 and its bag count ending at x + 205, both
+// centred on y + 20. The places are the page's numbers, not the drawing code's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/user/battle/command/command_doubles.h"
+#include "tests/user/battle/hud/core/hud_fixture.h"
+#include "tools/msd/msd_writer.h"
+#include "user/battle/command/hud_link/battle_2d_command_hud.h"
+#include "user/battle/command/lists/battle_item_drawer.h"
+
+namespace {
+
+struct Line {
+    std::string text;
+    int left = 0, right = 0, centreY = 0;
+};
+
+// The texts of the layer, shadows left out, one per line of glyphs that follow each other
+// without a gap wider than a glyph's own width (so the name and the count of one row are two
+// texts).
+std::vector<Line> Lines()
+{
+    struct Glyph {
+        int x, y, w, h;
+        std::string text;
+    };
+    std::vector<Glyph> glyphs;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->colour == Emu2dTextColour(btl::kHudTextShadowColour)) continue;
+        glyphs.push_back({it->x, it->y, static_cast<int>(it->width), it->height, it->text});
+    }
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
+        return a.y + a.h / 2 != b.y + b.h / 2 ? a.y + a.h / 2 < b.y + b.h / 2 : a.x < b.x;
+    });
+    std::vector<Line> lines;
+    for (const Glyph& g : glyphs) {
+        const int cy = g.y + g.h / 2;
+        if (!lines.empty() && lines.back().centreY == cy && g.x - lines.back().right <= g.w) {
+            lines.back().text += g.text;
+            lines.back().right = g.x + g.w;
+            continue;
+        }
+        lines.push_back({g.text, g.x, g.x + g.w, cy});
+    }
+    return lines;
+}
+
+const Line* Find(const std::vector<Line>& lines, const std::string& text)
+{
+    for (const Line& l : lines) {
+        if (l.text == text) return &l;
+    }
+    return nullptr;
+}
+
+class ItemPageTextTest : public hudtest::HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        const std::vector<u8> names = msdtool::WriteMsd({
+            {3035, {u"Use which?"}},
+            {15001, {u"Potion"}},  // the doubles' name message of an item is 10000 + its id
+            {15002, {u"Ether"}},
+            {15004, {u"Tonic"}},
+        });
+        DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "items.msd");
+        makeHud();
+        link.emplace(btl::hudMessageText(), &sounds);
+        btl::CommandServices s;
+        s.lists = &*link;
+        s.data = &data;
+        s.body = &body;
+        drawer.emplace(s);
+        data.items[5001] = {};
+        data.items[5002] = {};
+        data.items[5004] = {};
+        data.bag = {{5001, 3}, {5002, 12}, {5004, 7}};
+    }
+    void TearDown() override
+    {
+        drawer.reset();
+        link.reset();
+        HudTest::TearDown();
+    }
+
+    cmdtest::FakeSounds sounds;
+    cmdtest::FakeData data;
+    cmdtest::FakeBody body;
+    cmdtest::TestPlayer player{0, 0};
+    std::optional<btl::Battle2DCommandHud> link;
+    std::optional<btl::BattleItemDrawer> drawer;
+};
+
+TEST_F(ItemPageTextTest, NamesAndCountsLandAtTheirRowsPlaces)
+{
+    Emu2dFreeAllTextItems();
+    drawer->setCharacter(3, &player);
+    drawer->buildItemList(false);
+    ASSERT_EQ(drawer->itemCount(), 3);
+    const std::vector<Line> lines = Lines();
+
+    const Line* leading = Find(lines, "Use which?");
+    ASSERT_NE(leading, nullptr);
+    EXPECT_NEAR((leading->left + leading->right) / 2.0, 231, 1.0);
+    EXPECT_NEAR(leading->centreY, 82, 1);
+
+    struct Row {
+        const char* name;
+        const char* count;
+        int n;
+    };
+    const Row rows[] = {{"Potion", "3", 0}, {"Ether", "12", 1}, {"Tonic", "7", 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int x = 2 + 229 * (r.n % 2), y = 102 + 40 * (r.n / 2);
+        const Line* name = Find(lines, r.name);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->left, x + 24);
+        EXPECT_NEAR(name->centreY, y + 20, 1);
+        const Line* count = Find(lines, r.count);
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->right, x + 205);
+        EXPECT_NEAR(count->centreY, y + 20, 1);
+    }
+}
+
+}  // namespace
