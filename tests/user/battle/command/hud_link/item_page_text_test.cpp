@@ -4,12 +4,11 @@
 // centred on y + 20. The places are the page's numbers, not the drawing code's.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "tests/user/battle/command/command_doubles.h"
+#include "tests/user/battle/command/hud_link/text_lines.h"
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "tools/msd/msd_writer.h"
 #include "user/battle/command/hud_link/battle_2d_command_hud.h"
@@ -17,48 +16,9 @@
 
 namespace {
 
-struct Line {
-    std::string text;
-    int left = 0, right = 0, centreY = 0;
-};
-
-// The texts of the layer, shadows left out, one per line of glyphs that follow each other
-// without a gap wider than a glyph's own width (so the name and the count of one row are two
-// texts).
-std::vector<Line> Lines()
-{
-    struct Glyph {
-        int x, y, w, h;
-        std::string text;
-    };
-    std::vector<Glyph> glyphs;
-    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
-        if (it->colour == Emu2dTextColour(btl::kHudTextShadowColour)) continue;
-        glyphs.push_back({it->x, it->y, static_cast<int>(it->width), it->height, it->text});
-    }
-    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
-        return a.y + a.h / 2 != b.y + b.h / 2 ? a.y + a.h / 2 < b.y + b.h / 2 : a.x < b.x;
-    });
-    std::vector<Line> lines;
-    for (const Glyph& g : glyphs) {
-        const int cy = g.y + g.h / 2;
-        if (!lines.empty() && lines.back().centreY == cy && g.x - lines.back().right <= g.w) {
-            lines.back().text += g.text;
-            lines.back().right = g.x + g.w;
-            continue;
-        }
-        lines.push_back({g.text, g.x, g.x + g.w, cy});
-    }
-    return lines;
-}
-
-const Line* Find(const std::vector<Line>& lines, const std::string& text)
-{
-    for (const Line& l : lines) {
-        if (l.text == text) return &l;
-    }
-    return nullptr;
-}
+using hudlinktest::Find;
+using hudlinktest::Line;
+using hudlinktest::Lines;
 
 class ItemPageTextTest : public hudtest::HudTest {
 protected:
