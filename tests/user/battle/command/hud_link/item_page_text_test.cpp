@@ -26,7 +26,7 @@ protected:
     {
         HudTest::SetUp();
         const std::vector<u8> names = msdtool::WriteMsd({
-            {3035, {u"Use which?"}},
+            {3035, {u"Items"}},
             {15001, {u"Potion"}},  // the doubles' name message of an item is 10000 + its id
             {15002, {u"Ether"}},
             {15004, {u"Tonic"}},
@@ -67,7 +67,7 @@ TEST_F(ItemPageTextTest, NamesAndCountsLandAtTheirRowsPlaces)
     ASSERT_EQ(drawer->itemCount(), 3);
     const std::vector<Line> lines = Lines();
 
-    const Line* leading = Find(lines, "Use which?");
+    const Line* leading = Find(lines, "Items");
     ASSERT_NE(leading, nullptr);
     EXPECT_NEAR((leading->left + leading->right) / 2.0, 231, 1.0);
     EXPECT_NEAR(leading->centreY, 82, 1);

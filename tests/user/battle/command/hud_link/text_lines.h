@@ -1,5 +1,6 @@
 // The texts the real text layer holds, read back as lines: the glyphs of one text in a row
-// (shadows left out) with their left and right edges and the centre line they sit on.
+// (shadows left out) with their left and right edges, their top and bottom and the centre line
+// they sit on.
 #pragma once
 
 #include <algorithm>
@@ -15,13 +16,15 @@ struct Line {
     u32 colour = 0;
     std::string text;
     int left = 0, right = 0, centreY = 0;
+    int top = 0, bottom = 0;
 };
 
-// The texts of the layer, shadows left out, one per line of glyphs that follow each other
-// without a gap wider than a glyph's own width (so the name and the count of one row are two
-// texts).
+// The texts of the layer, shadows left out: glyphs of one colour that follow each other on
+// one line with at most 2 points between them make one text (so a name and the count beside
+// it, or a value and the marker after it, are separate texts; a space splits a text too).
 inline std::vector<Line> Lines()
 {
+    constexpr int kMaxGap = 2;
     struct Glyph {
         int x, y, w, h;
         std::string text;
@@ -38,12 +41,13 @@ inline std::vector<Line> Lines()
     std::vector<Line> lines;
     for (const Glyph& g : glyphs) {
         const int cy = g.y + g.h / 2;
-        if (!lines.empty() && lines.back().centreY == cy && g.x - lines.back().right <= g.w) {
+        if (!lines.empty() && lines.back().centreY == cy && lines.back().colour == g.colour &&
+            g.x - lines.back().right <= kMaxGap) {
             lines.back().text += g.text;
             lines.back().right = g.x + g.w;
             continue;
         }
-        lines.push_back({g.colour, g.text, g.x, g.x + g.w, cy});
+        lines.push_back({g.colour, g.text, g.x, g.x + g.w, cy, g.y, g.y + g.h});
     }
     return lines;
 }
