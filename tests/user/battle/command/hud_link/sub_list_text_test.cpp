@@ -2,7 +2,9 @@
 // n-th listed item, with x = 2 + 229 (n mod 2) and y = 62 + 40 (n / 2), its name from x + 24
 // and its bag count ending at x + 205, both centred on y + 20; in the list of kind 3 an item
 // with fewer pieces than party members in the battle is drawn in colour 12, name and count,
-// one with exactly as many in colour 1.
+// one with exactly as many in colour 1. The song list places the spells of book 3 that have a
+// magic record the same way, names only, in colour 12 when the song's ability forbids one of
+// the player's conditions.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,6 +33,9 @@ protected:
             {15001, {u"Dust"}},  // the doubles' name message of an item is 10000 + its id
             {15003, {u"Ashes"}},
             {15005, {u"Salt"}},
+            {10401, {u"Lullaby"}},  // and of a spell 10000 + its id
+            {10403, {u"Requiem"}},
+            {10404, {u"Anthem"}},
         });
         DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "items.msd");
         makeHud();
@@ -91,4 +96,32 @@ TEST_F(SubListTextTest, ItemsLandAtTheirPlacesAndTooFewPiecesAreGrey)
     }
 }
 
+TEST_F(SubListTextTest, SongsLandAtTheirPlacesAndForbiddenOnesAreGrey)
+{
+    data.spells = {{401, 3}, {403, 3}, {404, 3}};
+    data.books[3] = {401, 402, 403, 404};  // 402 has no magic record and is not listed
+    data.unusable = {403};
+    Emu2dFreeAllTextItems();
+    list->buildSongList(false);
+    ASSERT_EQ(list->count(), 3);
+    const std::vector<Line> lines = Lines();
+    struct Row {
+        const char* name;
+        int n;
+        u32 colour;
+    };
+    const Row rows[] = {{"Lullaby", 0, 1}, {"Requiem", 1, 12}, {"Anthem", 2, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int x = 2 + 229 * (r.n % 2), y = 62 + 40 * (r.n / 2);
+        const Line* name = Find(lines, r.name);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->left, x + 24);
+        EXPECT_NEAR(name->centreY, y + 20, 1);
+        EXPECT_EQ(name->colour, Emu2dTextColour(r.colour));
+    }
+    EXPECT_EQ(lines.size(), 3u) << "no counts";
+}
+
 }  // namespace
+
