@@ -112,6 +112,15 @@ TEST_F(SelectionTest, MonsterSetsUpAndTargetsBySpellAndDefault)
 
     ASSERT_TRUE(selection.targetAllPartySide(monsters[0], action));
     EXPECT_EQ(action.countTargets(), 2);
+    btl::BattleAction fire;
+    fire.init();
+    fire.command = MagicSchoolCommand(1);
+    fire.ability = kFire;
+    fire.targets[3] = 1;  // left over: cleared first
+    monsters[1].conditions.set(btl::cond::kStone);
+    ASSERT_TRUE(selection.targetAllMonsterSide(party[0], fire));
+    EXPECT_EQ(targetsOf(fire), std::vector<s32>{5}) << "a party user never targets a stoned monster";
+    monsters[1].conditions.clear(btl::cond::kStone);
     s32 id = -1;
     party[0].conditions.set(btl::cond::kStone);
     ASSERT_TRUE(selection.pickOnPartySide(monsters[0], kFire, action, &id));
