@@ -263,6 +263,40 @@ TEST_F(SelectorTest, DoubleCastChoosesTwoSpellsUnderThePairRule)
     EXPECT_EQ(player.getAction(1)->targets[0], 8);
 }
 
+// While a target is chosen the status display describes the record's spell for a magic
+// command, and the command itself for any other, double casting (17) included.
+TEST_F(SelectorTest, TheDescribedAbilityWhileATargetIsChosen)
+{
+    startSelection();
+    EXPECT_EQ(selector.getCursorAbilityId(false), kFight) << "the command under the cursor";
+    hud.picked = kBlack;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kMagicList);
+    frames(1);
+    hud.subPick = 0;  // Fire
+    selector.update();
+    frames(2);
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kBlack));
+    EXPECT_EQ(selector.getCursorAbilityId(false), kFire);
+}
+
+TEST_F(SelectorTest, TheDescribedAbilityOfADoubleCastIsTheCommand)
+{
+    startSelection();
+    hud.picked = kDouble;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kMagicList);
+    frames(1);
+    hud.subPick = 0;  // Fire
+    selector.update();
+    frames(2);
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kDouble));
+    EXPECT_EQ(selector.getRecord(0).ability, static_cast<u32>(kFire));
+    EXPECT_EQ(selector.getCursorAbilityId(false), kDouble);
+}
+
 TEST_F(SelectorTest, BackingOutOfTheSecondListReturnsToTheFirstTarget)
 {
     startSelection();
