@@ -48,7 +48,6 @@ public:
     BattleRun* run() const { return m_run.get(); }
     // The battle's developer pages (null outside a battle).
     RunDebug* debugPages() const { return m_debug.get(); }
-    u32 endFade() const { return m_endFade; }
 
 private:
     BattlePart() = default;

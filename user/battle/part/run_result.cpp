@@ -17,7 +17,6 @@ RunResultText::RunResultText() : MessageResultText(hudMessageText()) { setHud(th
 
 void RunResultText::setNextMarker(bool shown)
 {
-    m_marker = shown;
     if (m_window) m_window->setMarkerShown(shown);
 }
 

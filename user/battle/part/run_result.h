@@ -46,7 +46,6 @@ public:
     RunResultText();
     // The HUD's top window whose marker is the "next" marker (null: none).
     void setTopWindow(BattleTopWindow* window) { m_window = window; }
-    bool nextMarkerShown() const { return m_marker; }
     // The status display's level-up panel grown to 120 + 16 x lines points (layout 5).
     void growPanel(u32 lines) override;
 
@@ -54,7 +53,6 @@ private:
     void setNextMarker(bool shown) override;
     void playSystemSe(s32 id) override;
     BattleTopWindow* m_window = nullptr;
-    bool m_marker = false;
 };
 
 }  // namespace btl

@@ -106,7 +106,6 @@ public:
     ~RunScriptModels() override;
     // Chooses the character manager when it holds records, else the off-stage slots.
     void choose();
-    bool onStage() const { return m_stage != nullptr; }
 
     s32 create(const char* modelName) override;
     void remove(s32 index) override;

@@ -144,7 +144,6 @@ public:
 
     // The frame counter of a fighter's hit effect (-1 idle).
     s32 effectFrame(s32 id) const { return id >= 0 && id < kFighterIds ? m_effectFrame[id] : -1; }
-    s32 sequenceCounter() const { return m_sequenceCounter; }
 
     u8 finished = 1;
 

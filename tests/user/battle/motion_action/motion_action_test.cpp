@@ -70,7 +70,7 @@ public:
         return true;
     }
     s32 castMotion(s32 kind, s32 character) const override { return 4000 + kind * 10 + character; }
-    s32 spellType(u32) const override { return 0; }
+    s32 spellType(u32) const override { return type; }
     bool formationPoints(s32, FixedVec3* row0, FixedVec3* row1) const override
     {
         *row0 = {0, 0, 0};
@@ -86,6 +86,7 @@ public:
     std::map<s32, std::array<s16, 5>> attack;
     std::vector<s32> sounds, effects, weapons;
     s32 hands = 0;
+    s32 type = 0;  // the spell type of every spell
 };
 
 class Member : public btl::BattlePlayer {
@@ -279,4 +280,151 @@ TEST_F(MotionActionTest, TheRunningStateAskedForAgainGoesOn)
     EXPECT_EQ(n, 15);  // 2 steps done before, 17 in all
 }
 
+// The three walks back home (MoveBack 1, AttackMoveBack 9, KnockOverMoveBack 22): motion 2006,
+// step 4.0, facing away from the model (its rotation less 0x8000), a step along that facing
+// on motion frames 4 and 5 only, home when the motion ends; MoveBack blends over 2 frames,
+// and MoveBack and KnockOverMoveBack refresh the idle motion (mode 0) when they leave.
+TEST_F(MotionActionTest, WalksBackHomeFacingAwayOnFramesFourAndFive)
+{
+    struct Case {
+        s32 state, blend;
+        std::vector<s32> leaveRefreshes;
+    };
+    const Case cases[] = {
+        {MotionActionSet::kMoveBack, 2, {0}},
+        {MotionActionSet::kAttackMoveBack, 0, {}},
+        {MotionActionSet::kKnockOverMoveBack, 0, {0}},
+    };
+    constexpr Fixed32 kOne = 4096;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        models.rotationY = 0x4000;  // the model faces +x; walking away faces -x (0xC000)
+        member.position = {member.home.x + 8 * kOne, 0, member.home.z};
+        member.refreshes.clear();
+        member.moveStep = 0;
+        member.setMotionRequest(c.state);
+        set.step(member);
+        ASSERT_FALSE(models.started.empty());
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{2006, 0, c.blend}));
+        EXPECT_EQ(member.moveStep, 4 * kOne);
+        EXPECT_EQ(member.getAngle(), 0xC000u);
+        std::vector<s32> xs;
+        for (s32 f = 0; f <= 6; ++f) {
+            models.frame = f;
+            set.step(member);
+            EXPECT_EQ(member.motionDone, 0);
+            xs.push_back((member.position.x - member.home.x) / kOne);
+        }
+        EXPECT_EQ(xs, (std::vector<s32>{8, 8, 8, 8, 4, 0, 0}));
+        member.position.x += 3 * kOne;
+        models.ended = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 1);
+        EXPECT_EQ(member.position.x, member.home.x) << "home when the motion ends";
+        EXPECT_EQ(member.position.z, member.home.z);
+        EXPECT_EQ(member.refreshes, c.leaveRefreshes);
+        set.step(member);  // back to no state
+    }
+}
+
+// The cast motion (state 14) is the battle parameter record's motion for the command and the
+// character (character 4 in the alternate form, battle flag 39); commands 17 and 65 take
+// kind 6 for a spell of type 0 and 5 for any other. It starts with 5 blend frames and is
+// over when one of the cast motions 4004, 4005, 4006 or 122 has ended.
+TEST_F(MotionActionTest, MagicCastsTheMotionOfItsKindAndIsOverWhenACastMotionEnds)
+{
+    struct Case {
+        u32 command;
+        s32 spellType;
+        bool alternate;
+        s32 kind, character;
+    };
+    const Case cases[] = {
+        {6, 1, false, 6, 3}, {17, 0, false, 6, 3}, {17, 2, false, 5, 3}, {65, 1, false, 5, 3}, {13, 0, true, 13, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        services.type = c.spellType;
+        member.currentAction.command = c.command;
+        if (c.alternate) {
+            member.setBattleFlag(39);
+        } else {
+            member.clearBattleFlag(39);
+        }
+        member.setMotionRequest(MotionActionSet::kMagic);
+        set.step(member);
+        ASSERT_FALSE(models.started.empty());
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{services.castMotion(c.kind, c.character), 0, 5}));
+        member.setMotionRequest(MotionActionSet::kProtect);
+        set.step(member);
+        set.step(member);
+        set.step(member);
+    }
+
+    for (s32 castMotion : {4004, 4005, 4006, 122}) {
+        SCOPED_TRACE(castMotion);
+        member.setMotionRequest(MotionActionSet::kMagic);
+        set.step(member);
+        models.ended = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 0) << "another motion ended";
+        models.current = castMotion;
+        models.ended = false;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 0) << "not ended yet";
+        models.ended = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 1);
+        set.step(member);
+    }
+}
+
+// Song (31): motion 73, then when it has ended motion 107 looped, and the state is over.
+TEST_F(MotionActionTest, SongLoopsMotion107AfterMotion73)
+{
+    member.setMotionRequest(MotionActionSet::kSong);
+    set.step(member);
+    ASSERT_FALSE(models.started.empty());
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{73, 0, 0}));
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 0);
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{107, 1, 0}));
+}
+
+// JumpStart (27): motion 6401, step 1.0 and battle flag 40; on motion frame 4 sound 153/1
+// and effect 262/1, from frame 4 on 20.0 higher every frame; when the motion ends both
+// weapons are hidden and the state is over; leaving refreshes the idle motion (mode 0) and
+// clears flag 40.
+TEST_F(MotionActionTest, JumpStartRisesFromFrameFourAndHidesTheWeaponsAtTheEnd)
+{
+    constexpr Fixed32 kOne = 4096;
+    member.setMotionRequest(MotionActionSet::kJumpStart);
+    set.step(member);
+    ASSERT_FALSE(models.started.empty());
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{6401, 0, 0}));
+    EXPECT_EQ(member.moveStep, kOne);
+    EXPECT_TRUE(member.isBattleFlag(40));
+    std::vector<s32> heights;
+    for (s32 f = 2; f <= 6; ++f) {
+        models.frame = f;
+        set.step(member);
+        heights.push_back(member.position.y / kOne);
+    }
+    EXPECT_EQ(heights, (std::vector<s32>{0, 0, 20, 40, 60}));
+    EXPECT_EQ(services.sounds, std::vector<s32>{153001});
+    EXPECT_EQ(services.effects, std::vector<s32>{2621});
+    EXPECT_TRUE(services.weapons.empty());
+    EXPECT_EQ(member.motionDone, 0);
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(services.weapons, (std::vector<s32>{0, 10})) << "both hands hidden";
+    EXPECT_EQ(member.refreshes, std::vector<s32>{0});
+    EXPECT_FALSE(member.isBattleFlag(40));
+}
+
 }  // namespace
+

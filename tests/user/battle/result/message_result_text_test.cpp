@@ -218,4 +218,52 @@ TEST_F(MessageResultTextTest, ADrawnTotalReplacesTheWindowsTextOnItsSpot)
     EXPECT_EQ(differing, 0);
 }
 
+// Clearing an area on the result screen takes its left, top, right and bottom edges (right
+// and bottom excluded): one-glyph markers planted with their centres one point inside and one
+// point outside each edge show where the clear landed (the layer removes a glyph whose centre
+// lies in a cleared area). The area is the level-up window's name place, (16, y + 16) to
+// (80, y + 32) for a result origin at y 100; an area without width clears nothing.
+TEST_F(MessageResultTextTest, ClearingAnAreaRemovesTheGlyphsBetweenItsEdges)
+{
+    DGSTextContext ctx = DGSCurrentTextContext();
+    ctx.canvas = msgSetup().canvases[MessageResultText::kCanvas];
+    ctx.font = msgSetup().fonts[MessageResultText::kFont];
+    ctx.colour = 1;
+    ctx.origin = 0;
+    DGSSetTextContext(&ctx);
+    DGSTextDrawString(0, 0, u"x");
+    ASSERT_NE(Emu2dFirstTextItem(), nullptr);
+    const int glyphW = static_cast<int>(Emu2dFirstTextItem()->width), glyphH = Emu2dFirstTextItem()->height;
+    const auto plant = [&](int cx, int cy) { DGSTextDrawString(cx - glyphW / 2, cy - glyphH / 2, u"x"); };
+    const auto present = [](int cx, int cy) {
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+            if (it->engine == 1 && it->x + static_cast<int>(it->width) / 2 == cx && it->y + it->height / 2 == cy) return true;
+        }
+        return false;
+    };
+    constexpr int kLeft = 16, kTop = 116, kRight = 80, kBottom = 132;
+    constexpr int kMidX = (kLeft + kRight) / 2, kMidY = (kTop + kBottom) / 2;
+    struct Marker {
+        int x, y;
+        bool cleared;
+    };
+    const Marker markers[] = {
+        {kLeft, kMidY, true},  {kLeft - 1, kMidY, false}, {kRight - 1, kMidY, true},  {kRight, kMidY, false},
+        {kMidX, kTop, true},   {kMidX, kTop - 1, false},  {kMidX, kBottom - 1, true}, {kMidX, kBottom, false},
+    };
+
+    MessageResultText text(btl::hudMessageText());
+    Emu2dFreeAllTextItems();
+    for (const Marker& m : markers) plant(m.x, m.y);
+    text.clearArea(kLeft, kTop, kLeft, kBottom);
+    for (const Marker& m : markers) EXPECT_TRUE(present(m.x, m.y)) << "no width: (" << m.x << ", " << m.y << ")";
+
+    text.clearArea(kLeft, kTop, kRight, kBottom);
+    for (const Marker& m : markers) {
+        EXPECT_EQ(present(m.x, m.y), !m.cleared) << "(" << m.x << ", " << m.y << ")";
+    }
+    DGSSetTextContext(nullptr);
+}
+
 }  // namespace
+

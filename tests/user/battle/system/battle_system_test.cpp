@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "user/battle/system/battle_time.h"
+#include "user/state/param/game_parameter.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ TEST(BattleTimeTest, SpeedSettingPicksTheStepAndBitZeroIsWaitMode)
         EXPECT_EQ(btl::battleTimeStepFor(r.settings), r.step) << int(r.settings);
         EXPECT_EQ(btl::isWaitMode(r.settings), r.wait) << int(r.settings);
     }
+}
+
+// The running game's step comes from the first settings byte of the game parameters, and
+// from no other byte.
+TEST(BattleTimeTest, TheGamesStepReadsTheFirstSettingsByte)
+{
+    GameParameter& game = *gpGetGameParameter();
+    game.initialize();
+    game.setSetting(0, 0x06);  // speed 3, ACTIVE
+    game.setSetting(1, 0x0A);
+    EXPECT_EQ(btl::battleTimeStep(), 3072);
+    game.setSetting(0, 0x0B);  // speed 5, WAIT
+    game.setSetting(1, 0x00);
+    EXPECT_EQ(btl::battleTimeStep(), 1024);
+    game.initialize();
 }
 
 }  // namespace

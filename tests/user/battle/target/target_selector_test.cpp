@@ -72,6 +72,10 @@ constexpr u32 kMonstersOnly = 2;    // type 0, monsters only
 constexpr u32 kAllMonsters = 3;     // type 5, narrowable
 constexpr u32 kHealOne = 7;         // type 3
 constexpr u32 kReviveAny = 63;      // type 3, the command that may reach the fallen
+constexpr u32 kEveryone = 8;        // type 8, every fighter of both sides
+constexpr u32 kWhiteMagic = 6;
+constexpr u32 kGuardOthers = 4030;  // type 3 spell whose magic record skips its caster (bit 2)
+constexpr u32 kGuardAnyone = 4031;  // the same spell without that bit
 
 class SelectorTest : public orvtest::ScratchDataTreeTest {
 protected:
@@ -83,7 +87,9 @@ protected:
             u16 flags;
             u8 type;
         };
-        const Spec specs[] = {{kOneMonster, 0x0026, 0}, {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5}, {kHealOne, 0x0070, 3}, {kReviveAny, 0x0070, 3}};
+        const Spec specs[] = {{kOneMonster, 0x0026, 0},   {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5},
+                              {kHealOne, 0x0070, 3},      {kReviveAny, 0x0070, 3},    {kEveryone, 0x0110, 8},
+                              {kGuardOthers, 0x0030, 3},  {kGuardAnyone, 0x0030, 3}};
         std::vector<orvtool::AbilityDesc> descs;
         for (const Spec& s : specs) {
             orvtool::AbilityDesc d;
@@ -97,9 +103,12 @@ protected:
             table[44 * i + 40] = specs[i].type;
         }
         put("ability.bbd", table);
-        orvtool::MagicDesc unused;
+        orvtool::MagicDesc unused, guardOthers, guardAnyone;
         unused.id = 4999;
-        put("magic_parameter.bbd", orvtool::WriteMagicTable({unused}));
+        guardOthers.id = kGuardOthers;
+        guardOthers.flags = 0x04;
+        guardAnyone.id = kGuardAnyone;
+        put("magic_parameter.bbd", orvtool::WriteMagicTable({unused, guardOthers, guardAnyone}));
         common::AbilityData::instance().load();
         for (s32 i = 0; i < 4; ++i) roster.party[i] = &party[i];
         for (s32 i = 0; i < 3; ++i) roster.monsters[i] = &monsters[i];
@@ -111,6 +120,13 @@ protected:
         action.init();
         action.command = command;
         return selector.begin(roster, party[0], action, remember);
+    }
+    bool beginSpell(u32 spell)
+    {
+        action.init();
+        action.command = kWhiteMagic;
+        action.ability = spell;
+        return selector.begin(roster, party[0], action, true);
     }
     bool frame()
     {
@@ -285,6 +301,88 @@ TEST_F(SelectorTest, PartyChoiceFindsAMissingTargetByLayout)
     EXPECT_FALSE(frame());
     EXPECT_EQ(targets(), std::vector<s32>{3}) << "layout 1 searches from the last slot";
     EXPECT_EQ(hud.list, (std::vector<s32>{0, 1, 2, 3, 100}));
+}
+
+// In a party choice without a current target, the first alive member of the layout's search
+// is chosen; a spell whose magic record has bit 2 then steps off its caster to the next slot
+// (after slot 4 comes slot 0) whose member is a valid target, with the cursor sound.
+TEST_F(SelectorTest, AMissingPartyTargetStepsOffTheCasterForASpellThatSkipsIt)
+{
+    struct Case {
+        const char* what;
+        u32 spell;
+        s32 layout;
+        bool casterInLastSlot;  // slots 0-2 hold members 1-3, slot 4 the caster
+        std::vector<s32> jumping;
+        s32 target;
+        bool cursorSound;
+    };
+    const Case cases[] = {
+        {"the next slot", kGuardOthers, 0, false, {}, 1, true},
+        {"a spell without the bit stays on its caster", kGuardAnyone, 0, false, {}, 0, false},
+        {"a jumping member is passed over", kGuardOthers, 0, false, {1}, 2, true},
+        {"after slot 4 comes slot 0", kGuardOthers, 1, true, {}, 1, true},
+        {"nobody else valid: the caster, silently", kGuardOthers, 0, false, {1, 2, 3}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Fighter& f : party) f.clearBattleFlag(btl::flag::kJumping);
+        for (s32 id : c.jumping) party[id].setBattleFlag(btl::flag::kJumping);
+        for (s32 i = 0; i < 5; ++i) roster.party[i] = i < 4 ? &party[i] : nullptr;
+        if (c.casterInLastSlot) {
+            roster.party[0] = &party[1];
+            roster.party[1] = &party[2];
+            roster.party[2] = &party[3];
+            roster.party[3] = nullptr;
+            roster.party[4] = &party[0];
+        }
+        ASSERT_TRUE(beginSpell(c.spell));
+        ASSERT_EQ(selector.mode, 0);
+        action.clearTargets();
+        hud.layout = c.layout;
+        hud.sounds.clear();
+        EXPECT_FALSE(frame());
+        EXPECT_EQ(targets(), std::vector<s32>{c.target});
+        EXPECT_EQ(hud.sounds, c.cursorSound ? std::vector<s32>{TargetChoiceHud::kSoundCursor} : std::vector<s32>{});
+        selector.end();
+    }
+}
+
+// Every fighter of both sides (type 8) is a fixed choice: nothing moves it, a tap or a list
+// pick confirms it and back leaves it.
+TEST_F(SelectorTest, AFixedChoiceConfirmsByTapOrPickAndBacksOut)
+{
+    ASSERT_TRUE(begin(kEveryone));
+    EXPECT_EQ(selector.mode, 5);
+    EXPECT_EQ(targets(), (std::vector<s32>{0, 1, 2, 3, 5, 6, 7}));
+    hud.pads.insert(TargetChoiceHud::kPadRight);
+    hud.fighter = 6;
+    EXPECT_FALSE(frame()) << "pads and a fighter pick neither move nor end a fixed choice";
+    EXPECT_EQ(selector.mode, 5);
+    EXPECT_EQ(targets(), (std::vector<s32>{0, 1, 2, 3, 5, 6, 7}));
+    hud.tap = true;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(selector.settled, 1);
+    ASSERT_FALSE(hud.sounds.empty());
+    EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundConfirm);
+    EXPECT_EQ(targets(), (std::vector<s32>{0, 1, 2, 3, 5, 6, 7})) << "an all choice keeps every target";
+    selector.end();
+
+    ASSERT_TRUE(begin(kEveryone));
+    hud.pick = TargetChoiceHud::kAllEntry;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(selector.settled, 1);
+    selector.end();
+
+    ASSERT_TRUE(begin(kEveryone));
+    const int hidesBefore = hud.hides, resetsBefore = hud.resets;
+    hud.buttons.insert(TargetChoiceHud::kButtonBack);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(selector.settled, 0);
+    ASSERT_FALSE(hud.sounds.empty());
+    EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundBack);
+    EXPECT_EQ(hud.hides, hidesBefore + 1);
+    EXPECT_EQ(hud.resets, resetsBefore + 1);
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ public:
     bool reopenOnWeaponPage() const { return m_reopenOnWeaponPage; }
     void clearReopen() { m_reopenOnWeaponPage = false; }
     void restoreWeaponHand() { m_requestedHand = m_chosenHand; }
-    void setRequestedHand(s32 hand) { m_requestedHand = hand; }
 
     Page page() const { return m_page; }
     bool isHandMode() const { return m_handMode; }
@@ -83,7 +82,6 @@ public:
         bool dirty = false;
     };
     static constexpr s32 kBandEntries = 4;
-    const BandEntry& bandEntry(s32 i) const { return m_band[i < 0 || i >= kBandEntries ? 0 : i]; }
 
 private:
     void updateItemPage();

@@ -96,8 +96,6 @@ public:
     s32 playerState() const { return m_playerState; }
     s32 subState() const { return m_subState; }
     s32 recordIndex() const { return m_recordIndex; }
-    const s32* enabledFlags() const { return m_enabled; }
-    const BattleMagicDrawer& magicList() const { return m_magic; }
     const BattleItemDrawer& itemList() const { return m_items; }
     const BattleSubListDrawer& subList() const { return m_subList; }
 

@@ -263,6 +263,40 @@ TEST_F(SelectorTest, DoubleCastChoosesTwoSpellsUnderThePairRule)
     EXPECT_EQ(player.getAction(1)->targets[0], 8);
 }
 
+// While a target is chosen the status display describes the record's spell for a magic
+// command, and the command itself for any other, double casting (17) included.
+TEST_F(SelectorTest, TheDescribedAbilityWhileATargetIsChosen)
+{
+    startSelection();
+    EXPECT_EQ(selector.getCursorAbilityId(false), kFight) << "the command under the cursor";
+    hud.picked = kBlack;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kMagicList);
+    frames(1);
+    hud.subPick = 0;  // Fire
+    selector.update();
+    frames(2);
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kBlack));
+    EXPECT_EQ(selector.getCursorAbilityId(false), kFire);
+}
+
+TEST_F(SelectorTest, TheDescribedAbilityOfADoubleCastIsTheCommand)
+{
+    startSelection();
+    hud.picked = kDouble;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kMagicList);
+    frames(1);
+    hud.subPick = 0;  // Fire
+    selector.update();
+    frames(2);
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kDouble));
+    EXPECT_EQ(selector.getRecord(0).ability, static_cast<u32>(kFire));
+    EXPECT_EQ(selector.getCursorAbilityId(false), kDouble);
+}
+
 TEST_F(SelectorTest, BackingOutOfTheSecondListReturnsToTheFirstTarget)
 {
     startSelection();
@@ -400,6 +434,47 @@ TEST_F(SelectorTest, APlayerThatCanNoLongerChooseEndsWithoutAnAction)
     selector.update();
     EXPECT_TRUE(selector.isFinished());
     EXPECT_EQ(player.actionState, BaseBattleCharacter::kAwaitingCommand);
+}
+
+// A selection begins by pointing at the player and highlighting its status row, and is
+// refused there for a player without a game character, one not alive, one whose conditions
+// stop command input and one in the air (battle flag 21): no turn start sound, finished.
+TEST_F(SelectorTest, APlayerWhoMayNotChooseNowIsRefusedAtTheStart)
+{
+    struct Case {
+        const char* what;
+        void (*set)(TestPlayer&, cmdtest::FakeBattle&);
+    };
+    const Case cases[] = {
+        {"no game character", [](TestPlayer& p, cmdtest::FakeBattle&) { p.characterId = -1; }},
+        {"not alive", [](TestPlayer& p, cmdtest::FakeBattle& b) { b.dead.insert(&p); }},
+        {"conditions stop command input", [](TestPlayer& p, cmdtest::FakeBattle&) { p.conditions.set(1); }},
+        {"in the air", [](TestPlayer& p, cmdtest::FakeBattle&) { p.setBattleFlag(21); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.characterId = 0;
+        battle.dead.clear();
+        player.conditions = common::ConditionSet();
+        player.clearBattleFlag(21);
+        c.set(player, battle);
+        status.calls.clear();
+        sounds.effects.clear();
+        hud.cursorShown = false;
+        EXPECT_FALSE(selector.begin(player));
+        EXPECT_TRUE(selector.isFinished());
+        EXPECT_FALSE(selector.isReady());
+        EXPECT_TRUE(hud.cursorShown) << "the player is pointed at first";
+        EXPECT_EQ(status.calls, std::vector<std::string>{"row 0"});
+        EXPECT_TRUE(sounds.effects.empty()) << "no turn start";
+    }
+    player.characterId = 0;
+    battle.dead.clear();
+    player.conditions = common::ConditionSet();
+    player.clearBattleFlag(21);
+    EXPECT_TRUE(selector.begin(player));
+    EXPECT_FALSE(selector.isFinished());
+    EXPECT_EQ(sounds.effects, std::vector<s32>{btl::CommandSounds::kSeTurnStart});
 }
 
 TEST_F(SelectorTest, AutomaticAndRandomActions)

@@ -232,6 +232,9 @@ TEST_F(BattleHudInputTest, StatusRowsAndTheirHighlight)
     for (u32 sides = 0; sides < 16; ++sides) {
         EXPECT_EQ(Battle2D::placeCursor(&out, 0x00640032, sides), &out);
         EXPECT_EQ(out, 0x00640032);
+        out = 0;
+        EXPECT_EQ(Battle2D::placeCursorAlt(&out, 0x00C80019, sides), &out) << "the second entry is the same";
+        EXPECT_EQ(out, 0x00C80019);
     }
 }
 

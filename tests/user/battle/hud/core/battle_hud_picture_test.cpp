@@ -49,6 +49,19 @@ int WrongPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const st
     return wrong;
 }
 
+// Pixels of the rectangle (shrunk by one point on each side) farther than `tolerance` from
+// the colour.
+int StrayPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c, int tolerance)
+{
+    int stray = 0;
+    for (int py = y + 1; py < y + h - 1; ++py) {
+        for (int px = x + 1; px < x + w - 1; ++px) {
+            if (RgbDistance(GlTestContext::At(pic, 480, px, py), c) > tolerance) ++stray;
+        }
+    }
+    return stray;
+}
+
 std::string CanvasTexts(u32 engine)
 {
     std::string out;
@@ -275,4 +288,91 @@ TEST_F(BattleHudPictureTest, PopUpsClampToTheScreenAndWaitForTheLastNumber)
     EXPECT_FALSE(hud.popHitLabel(4, 0, &right, 5));
 }
 
+// A countdown mark as the character manager sets it through the HUD: the tens digit's cell
+// centred on the mark's point and the units digit's 8 points to its right, both pop-up
+// cells tinted red 248, green 112, blue 112; nothing shows until the mark is shown, and the
+// HUD's hiding hides it.
+TEST_F(BattleHudPictureTest, ACountdownMarkShowsTwoTintedDigitsEightPointsApart)
+{
+    Battle2D& hud = makeHud();
+    hud.update();
+    const std::vector<u8> bare = picture();
+    constexpr int kX = 100, kY = 150, kMark = 4;
+    const auto tinted = [](u32 cell) {
+        auto c = battle2dtool::CellColour(battle2dtool::kSetPopUp, 0, cell);
+        return std::array<u8, 4>{static_cast<u8>(c[0] * 248 / 255), static_cast<u8>(c[1] * 112 / 255),
+                                 static_cast<u8>(c[2] * 112 / 255), 255};
+    };
+    const auto cell = battle2dtool::CellExtent(battle2dtool::kSetPopUp, 0);  // every digit cell alike
+    constexpr int kTolerance = 4;
+
+    hud.setPosition(kMark, kX, kY);
+    hud.setNumber(kMark, 37);
+    hud.update();
+    EXPECT_EQ(Difference(bare, picture(), 0, 320).count, 0) << "not shown yet";
+
+    hud.setShown(kMark, true);
+    hud.update();
+    std::vector<u8> shown = picture();
+    const Box box = Difference(bare, shown, 0, 320);
+    EXPECT_EQ(box.left, kX + cell.x);
+    EXPECT_EQ(box.right, kX + 8 + cell.x + cell.w - 1);
+    EXPECT_EQ(box.top, kY + cell.y);
+    EXPECT_EQ(box.bottom, kY + cell.y + cell.h - 1);
+    // The tens digit alone left of the units digit's cell, the units digit alone right of the
+    // tens digit's cell.
+    const int tensOnly = 8, unitsFrom = kX + cell.x + cell.w;
+    EXPECT_EQ(StrayPixels(shown, kX + cell.x, kY + cell.y, tensOnly, cell.h, tinted(3), kTolerance), 0);
+    EXPECT_EQ(StrayPixels(shown, unitsFrom, kY + cell.y, kX + 8 + cell.x + cell.w - unitsFrom, cell.h, tinted(7),
+                          kTolerance),
+              0);
+
+    hud.setNumber(kMark, 5);
+    hud.update();
+    shown = picture();
+    EXPECT_EQ(StrayPixels(shown, kX + cell.x, kY + cell.y, tensOnly, cell.h, tinted(0), kTolerance), 0) << "05";
+    EXPECT_EQ(StrayPixels(shown, unitsFrom, kY + cell.y, kX + 8 + cell.x + cell.w - unitsFrom, cell.h, tinted(5),
+                          kTolerance),
+              0);
+
+    hud.hideHud();
+    hud.update();
+    EXPECT_EQ(Difference(bare, picture(), 0, 320).count, 0) << "hidden with the HUD";
+    hud.showHud();
+    hud.update();
+    EXPECT_GT(Difference(bare, picture(), 0, 320).count, 0) << "back with the HUD";
+    hud.setShown(kMark, false);
+    hud.update();
+    EXPECT_EQ(Difference(bare, picture(), 0, 320).count, 0);
+}
+
+// A hand cursor shown by showHandCursor draws cell 0 at its place; it shows only while it is
+// both active and allowed, and each change takes effect at once.
+TEST_F(BattleHudPictureTest, AHandCursorShowsWhileActiveAndAllowed)
+{
+    Battle2D& hud = makeHud();
+    hud.update();
+    const std::vector<u8> bare = picture();
+    constexpr int kX = 240, kY = 120;
+    const auto colour = menutool::CellColour(menutool::kSetCursor, 0, 0);
+    const auto rect = menutool::CellExtent(menutool::kSetCursor, 0);
+    const auto cellZeroAtItsPlace = [&](const std::vector<u8>& pic) {
+        return WrongPixels(pic, kX + rect.x, kY + rect.y, rect.w, rect.h, colour) == 0 &&
+               Difference(bare, pic, 0, 320).count > 0;
+    };
+
+    hud.placeHandCursor(6, kX, kY);
+    hud.showHandCursor(6);
+    EXPECT_TRUE(cellZeroAtItsPlace(picture()));
+    hud.disallowHandCursor(6);
+    EXPECT_EQ(Difference(bare, picture(), 0, 320).count, 0) << "active but not allowed";
+    hud.setHandCursorActive(6, false);
+    hud.allowHandCursor(6);
+    EXPECT_EQ(Difference(bare, picture(), 0, 320).count, 0) << "allowed but not active";
+    hud.setHandCursorActive(6, true);
+    EXPECT_TRUE(cellZeroAtItsPlace(picture()));
+    EXPECT_DEATH(hud.allowHandCursor(18), "index over.");
+}
+
 }  // namespace
+

@@ -1,0 +1,93 @@
+// The HUD's shadowed texts as the real text layer keeps them: the text first in the shadow
+// colour (2) one point right of and below the place asked, then in the context's own colour
+// at that place; the text context that was current before is current again afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/user/menu/window_fixture.h"
+#include "user/battle/hud/window/hud_text.h"
+
+namespace {
+
+struct Glyph {
+    std::string text;
+    int x, y;
+    u32 colour;
+};
+
+// The glyphs on canvas 1's screen in drawing order.
+std::vector<Glyph> Glyphs()
+{
+    std::vector<Glyph> out;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine == 1) out.push_back({it->text, it->x, it->y, it->colour});
+    }
+    return out;
+}
+
+std::string Text(const std::vector<Glyph>& glyphs, size_t from, size_t count)
+{
+    std::string s;
+    for (size_t i = from; i < from + count && i < glyphs.size(); ++i) s += glyphs[i].text;
+    return s;
+}
+
+class HudTextPictureTest : public wintest::WindowTest {
+protected:
+    // The context the test makes current before drawing, and the one it draws with.
+    static DGSTextContext Context(u32 colour)
+    {
+        DGSTextContext ctx = DGSCurrentTextContext();
+        ctx.canvas = msgSetup().canvases[1];
+        ctx.font = msgSetup().fonts[0];
+        ctx.colour = colour;
+        ctx.origin = 0;
+        return ctx;
+    }
+};
+
+TEST_F(HudTextPictureTest, ShadowFirstThenTheTextAndTheContextRestored)
+{
+    constexpr u32 kMessage = 101;  // "Lina"
+    constexpr int kX = 40, kY = 60;
+    struct Case {
+        const char* what;
+        void (*draw)(const DGSTextContext&);
+    };
+    const Case cases[] = {
+        {"message", [](const DGSTextContext& c) { btl::drawMessageShadowed(c, kX, kY, kMessage); }},
+        {"string", [](const DGSTextContext& c) { btl::drawStringShadowed(c, kX, kY, u"Lina"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Emu2dFreeAllTextItems();
+        DGSTextContext before = Context(5);
+        before.origin = 0x12;
+        DGSSetTextContext(&before);
+
+        c.draw(Context(1));
+
+        const std::vector<Glyph> glyphs = Glyphs();
+        ASSERT_EQ(glyphs.size(), 8u);
+        EXPECT_EQ(Text(glyphs, 0, 4), "Lina");
+        EXPECT_EQ(Text(glyphs, 4, 4), "Lina");
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(glyphs[i].colour, Emu2dTextColour(btl::kHudTextShadowColour)) << "glyph " << i;
+            EXPECT_EQ(glyphs[4 + i].colour, Emu2dTextColour(1)) << "glyph " << i;
+            EXPECT_EQ(glyphs[i].x, glyphs[4 + i].x + 1) << "glyph " << i;
+            EXPECT_EQ(glyphs[i].y, glyphs[4 + i].y + 1) << "glyph " << i;
+        }
+        EXPECT_EQ(glyphs[4].x, kX);
+        EXPECT_EQ(glyphs[4].y, kY);
+
+        DGSTextContext after;
+        DGSGetTextContext(&after);
+        EXPECT_EQ(after.canvas, before.canvas);
+        EXPECT_EQ(after.colour, 5u);
+        EXPECT_EQ(after.origin, 0x12u);
+    }
+}
+
+}  // namespace
