@@ -14,6 +14,7 @@
 #include "sound/bridge/snd_bridge.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
@@ -174,7 +175,7 @@ TEST_F(ItemPageTest, ATouchHeldThirtyFramesDragsAnEntryOntoAnother)
     EXPECT_EQ(bag().getEntry(2).reserved, 1);
     EXPECT_EQ(bag().getEntry(0).reserved, 0);
     EXPECT_EQ(page_.selected(), 2);
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
     menutest::resetTouchInput();
 }
 
@@ -254,7 +255,7 @@ TEST_F(ItemPageTest, TheEncounterItemIsGreyAndRefusedWhereNoBattleMayBeCalled)
     use(0);
     EXPECT_EQ(bag().find(5029)->count, 1);
     EXPECT_EQ(host_.action, 0);
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
 }
 
 TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoesOnCancel)
@@ -264,7 +265,7 @@ TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoe
     bag().add(kPotion, 1);
     start();
     use(0);
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
     page_.mssUpdate();  // builds the target screen
     ASSERT_EQ(page_.phase(), MSSItem::kTargets);
     EXPECT_FALSE(page_.allTargets());
@@ -272,7 +273,7 @@ TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoe
     // A press on member 1 chooses it; a second press uses the potion on it.
     page_.onActivated(world::kItemWidgetEntry + 1);
     EXPECT_EQ(page_.chosenMember(), 1);
-    EXPECT_EQ(g_sounds.back(), kCursor);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kCursor);
     EXPECT_EQ(b->getHp().current, 20);
     page_.onActivated(world::kItemWidgetEntry + 1);
     EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
@@ -285,7 +286,7 @@ TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoe
     ASSERT_EQ(bag().getCount(), 1);
     EXPECT_EQ(bag().getEntry(0).count, 0);
     page_.onActivated(world::kItemWidgetEntry + 1);
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
     EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
     page_.onActivated(world::kItemWidgetCancel);
     EXPECT_EQ(bag().getCount(), 0);
@@ -305,7 +306,7 @@ TEST_F(ItemPageTest, AWholePartyItemNeedsTheWholePartyButton)
     EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kItemWidgetWholeParty), nullptr);
     for (s32 order : {0, 1, 2}) {
         page_.onActivated(world::kItemWidgetEntry + order);
-        EXPECT_EQ(g_sounds.back(), kRefuse) << order;
+        EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse) << order;
     }
     EXPECT_EQ(bag().find(kRemedy)->count, 3);
     EXPECT_EQ(a->getHp().current, 10);
@@ -333,7 +334,7 @@ TEST_F(ItemPageTest, ADecantIsOfferedOnlyToAMemberWhoMayLearnIt)
     page_.mssUpdate();
     page_.onActivated(world::kItemWidgetEntry);
     EXPECT_EQ(page_.phase(), MSSItem::kTargets);
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
     a->getAbilityFlags().learnForced(13);
     page_.onActivated(world::kItemWidgetEntry);
     EXPECT_EQ(page_.phase(), MSSItem::kConfirm);

@@ -12,6 +12,7 @@
 #include "tools/msd/msd_writer.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/touch_frames.h"
@@ -203,12 +204,12 @@ TEST_F(MagicPageTest, ASpellTheMenuForbidsIsGreyAndRefusedWithEnoughMp)
     EXPECT_FALSE(page_.canCastHere(kForbidden));
     press(1);
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
     EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
     EXPECT_EQ(caster_->getMp().current, 30);
     press(0);
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
     EXPECT_EQ(page_.phase(), MSSMagic::kBuildTargets);
 }
 
@@ -219,7 +220,7 @@ TEST_F(MagicPageTest, TheMapViewSpellPaysItsMpAndStartsTheMapView)
     EXPECT_EQ(caster_->getMp().current, 30 - 8);
     EXPECT_EQ(page_.phase(), MSSMagic::kMapView);
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
 }
 
 TEST_F(MagicPageTest, AWholePartySpellIsArmedByItsButtonAndDisarmedByAMember)
@@ -233,7 +234,7 @@ TEST_F(MagicPageTest, AWholePartySpellIsArmedByItsButtonAndDisarmedByAMember)
     page_.onActivated(world::kMagicWidgetWholeParty);
     EXPECT_TRUE(page_.allTargets());
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kCursor);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kCursor);
     EXPECT_EQ(caster_->getMp().current, 30);
     page_.onActivated(world::kMagicWidgetSpell + 0);
     EXPECT_FALSE(page_.allTargets());

@@ -16,6 +16,7 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/touch_frames.h"
@@ -144,7 +145,7 @@ TEST_F(ConfigTest, VolumeLevelsStore0_42_84_127AndTheRowsBitsKeepTheirNeighbours
         EXPECT_EQ(config_.setting(c.byte), c.stored);
         EXPECT_EQ(config_.focusedRow(), c.row);
         EXPECT_EQ(config_.rowValue(c.row), c.value);
-        EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+        EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     }
     EXPECT_EQ(gp.getSetting(2), gpGetGameParameter()->getSetting(2)) << "the copy only";
     EXPECT_EQ(gp.getSetting(0), 0x70) << "nothing reaches the game block before the page is left";
@@ -214,7 +215,7 @@ TEST_F(ConfigTest, DownFromRowSixFocusesTheHelpRowAtOnceAndDownFromItReturnsToRo
     EXPECT_EQ(config_.focusedRow(), world::kConfigHelpRow);
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kConfigWidgetHelpButton) << "rebuilt at once";
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(config_);
     EXPECT_EQ(config_.phase(), world::MSSConfig::kRows) << "the help list opens only when pressed";
     press(config_, ds::kPadDown);
@@ -232,12 +233,12 @@ TEST_F(ConfigTest, TheWindowColourActsAtOnceAndReachesTheGameBlockWhenTheCancelL
     open();
     frame(config_, 0, world::mssConfigButton(6, 4));
     ASSERT_FALSE(host_.calls.empty());
-    EXPECT_EQ(host_.calls.back(), "colour 4");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "colour 4");
     EXPECT_EQ(gp.getSetting(1), 0x09);
     frame(config_, 0, world::kConfigWidgetCancel);
     EXPECT_EQ(gp.getSetting(1), 0x0C);
     EXPECT_EQ(host_.from, &config_);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 TEST_F(ConfigTest, TheHelpListOpensATopicAndCancelWalksBack)
@@ -248,7 +249,7 @@ TEST_F(ConfigTest, TheHelpListOpensATopicAndCancelWalksBack)
     frame(config_, 0, world::kConfigWidgetValue + 6);
     EXPECT_EQ(config_.phase(), world::MSSConfig::kTopicText);
     EXPECT_EQ(config_.topic(), 6u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 1));
     frame(config_, 0, world::kConfigWidgetCancel);
     EXPECT_EQ(config_.phase(), world::MSSConfig::kTopics);
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kConfigWidgetValue + 6);
@@ -349,7 +350,7 @@ TEST_F(FormationTest, AMemberSwappedWithAnEmptyPlaceMovesThere)
     EXPECT_EQ(at(3), 0);
     EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
     EXPECT_EQ(formation_.firstOrder(), 3u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 1));
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kFormationWidgetMarker), nullptr);
 }
 
@@ -358,12 +359,12 @@ TEST_F(FormationTest, TheSameRowTwiceOrTwoEmptyPlacesAreRefused)
     frame(formation_, 0, world::kFormationWidgetRow + 1);
     frame(formation_, 0, world::kFormationWidgetRow + 1);
     EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseSecond);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     frame(formation_, 0, world::kFormationWidgetCancel);
     EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
     frame(formation_, 0, world::kFormationWidgetRow + 2);
     frame(formation_, 0, world::kFormationWidgetRow + 4);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     EXPECT_EQ(at(0), 0);
     EXPECT_EQ(at(1), 2);
 }
@@ -443,7 +444,7 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
     EXPECT_EQ(status_.member(), 2u) << "the empty place 1 is skipped going down too";
     press(status_, ds::kPadL);
     EXPECT_EQ(status_.member(), 0u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(status_, 0, world::kStatusWidgetPage);
     EXPECT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
     frame(status_, 0, world::kStatusWidgetCancel);

@@ -17,6 +17,7 @@
 #include "tests/user/framework/part/test_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/framework/part/part_system.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
@@ -236,6 +237,7 @@ TEST_F(SavePageTest, AnEmptySlotAsksOnceAnOccupiedSlotTwiceAndTheSaveRunsOverFra
     EXPECT_EQ(save_.summary(1).money, 1234u);
     EXPECT_TRUE(save_.summary(1).hasParty());
     const std::vector<u8> image = readImage();
+    ASSERT_GE(image.size(), 2u * 15808) << "slot 1 is in the file";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[15808 + 7])), "MORvo");
     EXPECT_EQ(GetU16(image, 15808 + 20), 32);
     EXPECT_EQ(GetU32(image, 15808 + 32), 15772u);
@@ -257,7 +259,7 @@ TEST_F(SavePageTest, AnEmptySlotAsksOnceAnOccupiedSlotTwiceAndTheSaveRunsOverFra
     EXPECT_EQ(save_.phase(), MSSSave::kAskOverwrite);
     frame(save_, world::kSlotWidgetNo);
     EXPECT_EQ(save_.phase(), MSSSave::kBuild);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 // The jingles after a save and a suspend reach the sound layer at volume 100.
@@ -304,16 +306,16 @@ TEST_F(SavePageTest, RowsSoundAndCancelReturnsToTheRootPage)
     open();
     frame(save_, kRow0 + 2);
     EXPECT_EQ(save_.selectedRow(), 2u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(save_, kRow0 + 2);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 1));
     frame(save_, world::kSlotWidgetCancel);
     EXPECT_EQ(save_.phase(), MSSSave::kBuild);
     frame(save_);
     frame(save_, world::kSlotWidgetCancel);
     EXPECT_EQ(host_.from, &save_);
     EXPECT_EQ(host_.action, 0);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 TEST_F(SavePageTest, TheNewestSlotBySaveDateIsSelected)
@@ -392,7 +394,7 @@ TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)
     fadedOut();
     frame(save_);
     ASSERT_FALSE(host_.calls.empty());
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
     ASSERT_EQ(scheduler.scheduledCount(), 1u);
     EXPECT_EQ(scheduler.scheduledAt(0), &title);
     host_.root.scheduler = nullptr;
@@ -414,13 +416,13 @@ TEST_F(SavePageTest, AfterTheCompletedGameCancelIsRefusedTheSaveCountsAndLeadsTo
     frame(save_, world::kSlotWidgetYes);
     runWhile(save_, MSSSave::kSaving);
     ASSERT_EQ(save_.saveOutcome(), 1);
-    EXPECT_EQ(readImage()[143], before + 1) << "the completion counter in the slot";
+    EXPECT_EQ(menutest::EntryAt(readImage(), 143), before + 1) << "the completion counter in the slot";
     for (int i = 0; i < 30; ++i) frame(save_);
     EXPECT_EQ(save_.phase(), MSSSave::kFadeToTitle);
     EXPECT_NE(dgs::FadeRecord(0).white, 0u) << "a white fade";
     fadedOut();
     frame(save_);
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
     EXPECT_EQ(gmGetNextPartId(), 3);
     save_.mssTerminate();
     EXPECT_FALSE(evt::FlagManager::isOn(0, 987)) << "leaving the page clears the flag";
@@ -442,7 +444,7 @@ TEST_F(SavePageTest, AFailedSaveIsReportedAndTheOldSaveStaysWhole)
     ASSERT_EQ(save_.phase(), MSSSave::kReport);
     EXPECT_EQ(save_.saveOutcome(), 2);
     EXPECT_EQ(save_.lastJingle(), -1) << "no jingle for a failure";
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     EXPECT_EQ(save_.summary(0).money, 777u) << "the summary shows the save that stays";
     OS_SetAtomicWriteFault(nullptr);
     EXPECT_EQ(readImage(), before);
@@ -489,7 +491,7 @@ TEST_F(LoadPageTest, ModeTwoResumesTheSuspendSaveAtOnceWithAWhiteFade)
     frame(load_);
     EXPECT_EQ(load_.result, MSSLoad::kResultLoaded);
     EXPECT_EQ(handed_, 1) << "the loaded game is handed over once";
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
 }
 
 TEST_F(LoadPageTest, ADamagedSuspendSaveIsNotAppliedAndLeadsBackToTheTitle)
@@ -531,17 +533,17 @@ TEST_F(LoadPageTest, ModeOneAsksForAPartySlotRefusesAnEmptyOneAndShowsTheLoadedM
     EXPECT_EQ(load_.selectedRow(), 1u) << "the only valid slot";
     frame(load_);
     frame(load_, kRow0);  // select the empty slot 0 (cursor sound)
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(load_, kRow0);  // confirm it: refused
     EXPECT_EQ(load_.phase(), MSSLoad::kChoose);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     frame(load_, kRow0 + 1);
     frame(load_, kRow0 + 1);
     EXPECT_EQ(load_.phase(), MSSLoad::kAsk);
     frame(load_, world::kSlotWidgetYes);
     runWhile(load_, MSSLoad::kLoading);
     ASSERT_EQ(load_.phase(), MSSLoad::kReport);
-    EXPECT_EQ(g_sounds.back(), Sound(1, 4));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(1, 4));
     EXPECT_EQ(gp().getMurnel(), 99u);
     for (int i = 0; i < 29; ++i) frame(load_);
     EXPECT_EQ(load_.phase(), MSSLoad::kReport);
@@ -559,8 +561,8 @@ TEST_F(LoadPageTest, TheFourthRowLeavesLikeCancel)
     EXPECT_EQ(load_.result, MSSLoad::kResultNone);
     frame(load_, kRow0 + 3);
     EXPECT_EQ(load_.result, MSSLoad::kResultTitle);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
 }
 
 // ---- suspend
@@ -599,7 +601,7 @@ TEST_F(SuspendPageTest, NoGoesBackToTheRootPageAtOnce)
     frame(suspend_);
     frame(suspend_, world::kSlotWidgetNo);
     EXPECT_EQ(host_.current, &host_.pages[0]);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 TEST_F(SuspendPageTest, AFailedSuspendIsReportedAndLeavesNoSuspendSave)
