@@ -226,6 +226,26 @@ TEST_F(ConfigTest, DownFromRowSixFocusesTheHelpRowAtOnceAndDownFromItReturnsToRo
     EXPECT_EQ(config_.focusedRow(), world::kConfigHelpRow);
 }
 
+// The rows are 44 points high and five are shown with the first: walking down, the list
+// scrolls one row at a time from row 5 on so that the focused row is the last shown (at the
+// help row as far as the list goes, 8 x 44 - 224); from the help row down to row 0 it goes
+// back to the top at once.
+TEST_F(ConfigTest, WalkingTheRowsScrollsTheListToKeepTheFocusedRowShown)
+{
+    open();
+    const struct {
+        u32 row;
+        s32 top;
+    } steps[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 44}, {6, 88}, {7, 8 * 44 - 224}, {0, 0}};
+    for (const auto& s : steps) {
+        press(config_, ds::kPadDown);
+        frame(config_);
+        ASSERT_EQ(config_.focusedRow(), s.row);
+        EXPECT_EQ(config_.listTop(), s.top) << "row " << s.row;
+        EXPECT_EQ(CTouchWidgetMng::instance().listOffset, s.top) << "row " << s.row;
+    }
+}
+
 TEST_F(ConfigTest, TheWindowColourActsAtOnceAndReachesTheGameBlockWhenTheCancelLeaves)
 {
     GameParameter& gp = *gpGetGameParameter();

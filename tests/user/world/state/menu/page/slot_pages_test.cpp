@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "user/backup/flow/card_utility.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/heap/ds_heap.h"
@@ -343,7 +345,11 @@ protected:
         msgSetupClear();
         msgLoadFonts();
         msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{kLevelLabel, {u"Lv"}}});
+        const std::vector<u8> file = msdtool::WriteMsd({{kLevelLabel, {u"Lv"}},
+                                                        {world::kMsgCurrency, {u"G"}},
+                                                        {world::kMsgCompletionMark, {u"*"}},
+                                                        {world::kMsgSaveHere, {u"Save here?"}},
+                                                        {world::kMsgSaved, {u"Saved."}}});
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     }
     void TearDown() override
@@ -373,6 +379,79 @@ TEST_F(SlotPreviewTextTest, TheMembersLevelStandsAfterItsLabel)
     EXPECT_EQ(label->x, 58);
     EXPECT_EQ(level->x, 58 + 40);
     EXPECT_EQ(level->y, label->y);
+}
+
+// The preview's footer: the time played as "%d : %02d" right-aligned at (146, 266), the money
+// right-aligned at (250, 266) with the currency label from there, one completion mark per
+// completion from (22, 266), 12 points apart.
+TEST_F(SlotPreviewTextTest, TheFooterShowsTimeMoneyAndCompletionMarksAtTheirPlaces)
+{
+    std::vector<u8> block = gameparamtool::NewGameBlock();
+    gameparamtool::PutMember(block, 0, {.characterId = 2, .level = 9});
+    gameparamtool::PutU32(block, gameparamtool::kPartyInfoOffset + 100, 4321);
+    block[gameparamtool::kPartyInfoOffset + 104] = 3;  // hours
+    block[gameparamtool::kPartyInfoOffset + 105] = 7;  // minutes
+    block[gameparamtool::kPartyInfoOffset + 107] = 2;  // completions
+    std::vector<u8> image = savetool::EmptyImage();
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 0, block, userId()));
+    writeImage(image);
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    const auto time = menutest::findTextRun("3 : 07");
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->x + time->width, 146);
+    EXPECT_EQ(time->y, 266);
+    const auto money = menutest::findTextRun("4321");
+    ASSERT_TRUE(money);
+    EXPECT_EQ(money->x + money->width, 250);
+    EXPECT_EQ(money->y, 266);
+    const auto currency = menutest::findTextRun("G");
+    ASSERT_TRUE(currency);
+    EXPECT_EQ(currency->x, 250);
+    std::vector<s32> marks;
+    for (const menutest::TextRun& r : menutest::findTextRuns("*"))
+        if (r.y == 266) marks.push_back(r.x);
+    EXPECT_EQ(marks, (std::vector<s32>{22, 34}));
+}
+
+// The question sits centred on (240, 128) above its buttons, with the cursor on No; the
+// answer without buttons lower, centred on (240, 160).
+TEST_F(SlotPreviewTextTest, TheQuestionIsCentredAboveItsButtonsAndTheAnswerLower)
+{
+    open();
+    confirmRow(0);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    const auto ask = menutest::findTextRun("Save here?");
+    ASSERT_TRUE(ask);
+    EXPECT_LE(std::abs(ask->x + ask->width / 2 - 240), 1);
+    EXPECT_EQ(ask->y + ask->height / 2, 128);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kSlotWidgetNo) << "the cursor starts on No";
+    frame(save_, world::kSlotWidgetYes);
+    for (int i = 0; i < 50 && !menutest::findTextRun("Saved."); ++i) frame(save_);
+    const auto saved = menutest::findTextRun("Saved.");
+    ASSERT_TRUE(saved);
+    EXPECT_LE(std::abs(saved->x + saved->width / 2 - 240), 1);
+    EXPECT_EQ(saved->y + saved->height / 2, 160);
+}
+
+// Up and down on the slot list choose the row under the cursor at once: the list's cursor
+// sound (the save page's list has one), then the page's own for the new row.
+TEST_F(SavePageTest, ThePadChoosesTheRowUnderTheCursorAtOnce)
+{
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    frame(save_);  // the list's pad hook is in place from the next frame
+    g_sounds.clear();
+    for (u32 row : {1u, 2u}) {
+        menutest::touchInput(false, 0, 0, ds::kPadDown);
+        save_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        save_.mssUpdate();
+        EXPECT_EQ(save_.selectedRow(), row);
+    }
+    // Each move: the list's cursor sound, then the page's for the newly chosen row.
+    EXPECT_EQ(g_sounds, (std::vector<Sound>(4, Sound(0, 3))));
+    menutest::resetTouchInput();
 }
 
 TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)
