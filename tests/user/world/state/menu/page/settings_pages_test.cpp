@@ -20,10 +20,12 @@
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/touch_frames.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/page/config/mss_config.h"
 #include "user/world/state/user/menu/page/formation/mss_formation.h"
@@ -289,7 +291,11 @@ protected:
         msgSetupClear();
         msgLoadFonts();
         msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{50912, {u"Topic"}}, {50913, {u"One\nTwo\nThree"}}, {50915, {u"Single"}}});
+        const std::vector<u8> file = msdtool::WriteMsd({{50912, {u"Topic"}},
+                                                        {50913, {u"One\nTwo\nThree"}},
+                                                        {50915, {u"Single"}},
+                                                        {50759, {u"Music volume"}},
+                                                        {50754, {u"Window colour"}}});
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     }
     void TearDown() override
@@ -324,6 +330,41 @@ TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48
     frame(config_, 0, world::kConfigWidgetValue + 7);
     ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
     EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, line + 48);
+}
+
+// The focused row's help on the upper screen, from x 24 and centred on line 40. The value
+// buttons stand where a touch finds them once the list has scrolled them into view: row 5's
+// second button spans x 302 to 441 (154 + 148, 140 wide), row 6's second x 202 to 249.
+TEST_F(ConfigTextTest, TheRowsHelpIsCentredOnLine40AndTouchFindsTheValueButtonsAtTheirPlaces)
+{
+    open();
+    const auto help = menutest::findTextRun("Music volume");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->engine, 0);
+    EXPECT_EQ(help->x, 24);
+    EXPECT_EQ(help->y + help->height / 2, 40);
+    for (int i = 0; i < 6; ++i) {
+        press(config_, ds::kPadDown);
+        frame(config_);
+    }
+    ASSERT_EQ(config_.focusedRow(), 6u);
+    EXPECT_TRUE(menutest::findTextRun("Window colour")) << "the help follows the focused row";
+    const s32 top = CTouchWidgetMng::instance().listOffset;
+    ASSERT_EQ(top, 88);
+    const auto tap = [&](s16 x, s16 y) {
+        menutest::touchInput(true, x, y);
+        config_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        config_.mssUpdate();
+    };
+    const u8 before = config_.setting(0);
+    ASSERT_EQ(before & 0x80, 0) << "row 5 starts at its first value";
+    tap(441, static_cast<s16>(58 + 44 * 5 + 4 + 18 - top));
+    EXPECT_EQ(config_.setting(0) & 0x80, 0x80) << "row 5's second button reaches x 441";
+    ASSERT_EQ(config_.setting(1) & 7, 0) << "row 6 starts at its first value";
+    tap(202, static_cast<s16>(58 + 44 * 6 + 4 + 18 - top));
+    EXPECT_EQ(config_.setting(1) & 7, 1) << "row 6's second button starts at x 202";
+    menutest::resetTouchInput();
 }
 
 // ---- formation
@@ -401,6 +442,28 @@ TEST_F(FormationTest, TheSwitchFlipsTheFormationAndCancelLeavesFromTheCommands)
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kFormationWidgetOrder);
     frame(formation_, 0, world::kFormationWidgetCancel);
     EXPECT_EQ(host_.from, &formation_);
+}
+
+// Each row's member stands at x 6 or 14, the rows alternating, the formation deciding which
+// of them stands out (6 + 8 x ((formation + order) & 1)), one point above its row's line
+// (11 + 56 x order); switching the formation moves each member to the other column.
+TEST_F(FormationTest, TheMembersSpritesAlternateByFormationAndRow)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    frame(formation_, 0, world::kFormationWidgetSwitch);  // rows drawn again over the pool
+    frame(formation_, 0, world::kFormationWidgetSwitch);  // and back
+    const u32 formation = gpGetGameParameter()->getFormation();
+    const auto x = [&](u32 f, u32 order) { return (6 + 8 * static_cast<s32>((f + order) & 1)) << 12; };
+    EXPECT_EQ(pool[0].position[0], x(formation, 0));
+    EXPECT_EQ(pool[0].position[1], (11 - 1) << 12);
+    EXPECT_EQ(pool[2].position[0], x(formation, 1));
+    EXPECT_EQ(pool[2].position[1], (11 + 56 - 1) << 12);
+    frame(formation_, 0, world::kFormationWidgetSwitch);
+    ASSERT_NE(gpGetGameParameter()->getFormation(), formation);
+    EXPECT_EQ(pool[0].position[0], x(formation + 1, 0));
+    EXPECT_EQ(pool[2].position[0], x(formation + 1, 1));
+    world::mssForgetSpritePool(pool);
 }
 
 }  // namespace
