@@ -396,7 +396,12 @@ protected:
                                                    {kSword % 1000 + 300, {u"Sword"}},
                                                    {kAxe % 1000 + 300, {u"Axe"}},
                                                    {kDagger % 1000 + 300, {u"Dagger"}},
-                                                   {kSword % 1000 + 400, {u"A sword"}}};
+                                                   {kSword % 1000 + 400, {u"A sword"}},
+                                                   {world::kAbilityMsgAuto, {u"Auto"}},
+                                                   {world::kAbilityMsgCommands, {u"Commands"}},
+                                                   {1000 + kAbilityFixed, {u"Fight"}},
+                                                   {1000 + kAbilityPlain, {u"Plain"}},
+                                                   {1000 + kAbilityAuto, {u"Guard"}}};
         for (u32 k = 0; k < 11; ++k)
             messages.push_back({world::kEquipMsgValueFirst + k, {std::u16string(u"V") + static_cast<char16_t>(u'a' + k)}});
         for (u32 k = 0; k < 5; ++k)
@@ -750,6 +755,50 @@ TEST_F(AbilityPageTest, WhileDecideIsHeldUpAndDownStayInTheirGroup)
     // Let go: decide on the automatic row opens its list.
     padFrame(page);
     EXPECT_EQ(page.phase(), MSSAbility::kBuildChoices);
+}
+
+// The abilities page's slot screen on the real text layer: the automatic row's label from
+// (24, 122) and its ability from (264, 122), the commands' label from (24, 212) and each set
+// command from (264, 156 + 28 i), all centred on their lines. The pad walks the slots as one
+// column: down from the last command slot comes back to the automatic row.
+class AbilityPageTextTest : public MenuPageTextTest {
+protected:
+    void SetUp() override
+    {
+        MenuPageTextTest::SetUp();
+        p_ = member(0, 0);
+        for (u32 id : {kAbilityFixed, kAbilityPlain, kAbilityAuto}) p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+        common::CurrentAbilityIDList& c = p_->getPlayerAbility().current();
+        const u32 ids[7] = {kAbilityFixed, kAbilityPlain, 0, 0, 0, 0, 0};
+        for (s32 i = 0; i < 7; ++i) c.assign(i, ids[i]);
+        p_->getPlayerAbility().automatic().assign(0, kAbilityAuto);
+    }
+    pl::Player* p_ = nullptr;
+};
+
+TEST_F(AbilityPageTextTest, TheSlotScreensTextsStandAtTheirPlacesAndDownFromTheLastCommandReachesTheAutomaticRow)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    const struct {
+        const char* text;
+        s32 x, y;
+    } cases[] = {{"Auto", 24, 122}, {"Guard", 264, 122}, {"Commands", 24, 212}, {"Fight", 264, 156}, {"Plain", 264, 184}};
+    for (const auto& c : cases) EXPECT_TRUE(menutest::findTextRunAt(c.text, c.x, c.y)) << c.text;
+
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    padFrame(page);
+    ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand);
+    for (s32 slot = 1; slot < 7; ++slot) {
+        padFrame(page, ds::kPadDown);
+        padFrame(page);
+        ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + slot);
+    }
+    padFrame(page, ds::kPadDown);
+    padFrame(page);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry) << "down from the last command slot";
+    EXPECT_TRUE(page.onAuto());
 }
 
 }  // namespace
