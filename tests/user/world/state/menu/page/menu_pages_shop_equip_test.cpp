@@ -760,7 +760,8 @@ TEST_F(AbilityPageTest, WhileDecideIsHeldUpAndDownStayInTheirGroup)
 // The abilities page's slot screen on the real text layer: the automatic row's label from
 // (24, 122) and its ability from (264, 122), the commands' label from (24, 212) and each set
 // command from (264, 156 + 28 i), all centred on their lines. The pad walks the slots as one
-// column: down from the last command slot comes back to the automatic row.
+// column: down from the last command slot comes back to the automatic row, up from it goes to
+// the last command slot.
 class AbilityPageTextTest : public MenuPageTextTest {
 protected:
     void SetUp() override
@@ -799,6 +800,10 @@ TEST_F(AbilityPageTextTest, TheSlotScreensTextsStandAtTheirPlacesAndDownFromTheL
     padFrame(page);
     EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry) << "down from the last command slot";
     EXPECT_TRUE(page.onAuto());
+    padFrame(page, ds::kPadUp);
+    padFrame(page);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + 6) << "up from the automatic row: the last command slot";
+    EXPECT_EQ(page.slotIndex(), 6);
 }
 
 }  // namespace

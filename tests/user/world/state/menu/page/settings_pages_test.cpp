@@ -466,6 +466,37 @@ TEST_F(FormationTest, TheMembersSpritesAlternateByFormationAndRow)
     world::mssForgetSpritePool(pool);
 }
 
+// Each present member's row on the real text layer: the name and level block from
+// (58, 11 + 56 x order), its level label 16 lower, and the HP label from (162, that line).
+TEST_F(FormationTest, EachRowsLevelAndHpStandAtTheirPlaces)
+{
+    Emu2dFreeAllTextItems();
+    DGSMessageInitialize();
+    msgSetupClear();
+    msgLoadFonts();
+    msgCreateCanvases();
+    const std::vector<u8> file = msdtool::WriteMsd({{50401, {u"Lv"}}, {50410, {u"HP"}}});
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    frame(formation_, 0, world::kFormationWidgetSwitch);  // the rows drawn again, now with text
+    frame(formation_, 0, world::kFormationWidgetSwitch);
+    for (u32 order : {0u, 1u}) {
+        SCOPED_TRACE(order);
+        const s32 y = 11 + 56 * static_cast<s32>(order);
+        bool hpThere = false, levelThere = false;
+        for (const menutest::TextRun& r : menutest::findTextRuns("HP")) hpThere |= r.x == 162 && r.y == y;
+        for (const menutest::TextRun& r : menutest::findTextRuns("Lv")) levelThere |= r.x == 58 && r.y == y + 16;
+        EXPECT_TRUE(hpThere);
+        EXPECT_TRUE(levelThere);
+    }
+    msgReleaseCanvases();
+    DGSMsdRelease(msd);
+    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+        FndRemoveListObject(DGSFontList(), font);
+        ds::CHeap::free_app(font);
+    }
+    Emu2dFreeAllTextItems();
+}
+
 }  // namespace
 
 namespace {
