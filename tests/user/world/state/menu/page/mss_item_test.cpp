@@ -29,6 +29,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/decant/decant_presentation.h"
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
@@ -809,6 +810,36 @@ TEST_F(ItemPageTest, CuringFrogRebuildsThatMembersModelAndTheHostWaitsForTheMode
     EXPECT_TRUE(host_.modelWait());
     EXPECT_NE(host_.models[1].jobs & world::kModelJobRebuild, 0);
     EXPECT_EQ(host_.models[0].jobs, 0) << "a member whose form did not change";
+}
+
+
+// The target screen shows each present member's picture at (144, 70 + 44 x order - 6), behind
+// the frames (BG priority 3).
+TEST_F(ItemPageTest, TheTargetScreenPlacesEachMembersPictureBesideItsRow)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    member(0, 0, 10, 100);
+    member(3, 2, 10, 100);
+    bag().add(kPotion, 1);
+    start();
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    const struct {
+        u32 character;
+        s32 order;
+    } cases[] = {{0, 0}, {3, 2}};
+    for (const auto& c : cases) {
+        const sys2d::Sprite3d& sprite = pool[c.character];
+        EXPECT_EQ(sprite.position[0], 144 << 12) << c.character;
+        EXPECT_EQ(sprite.position[1], (70 + 44 * c.order - 6) << 12) << c.character;
+        EXPECT_EQ(sprite.bgPriority, 3) << c.character;
+        EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u) << c.character;
+    }
+    page_.mssTerminate();
+    started_ = false;
+    world::mssForgetSpritePool(pool);
 }
 
 }  // namespace
