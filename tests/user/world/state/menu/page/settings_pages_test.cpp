@@ -31,6 +31,7 @@
 #include "user/world/state/user/menu/page/formation/mss_formation.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
+#include "user/world/state/user/menu/page/status/status_sheet.h"
 
 namespace {
 
@@ -565,6 +566,63 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
     EXPECT_EQ(host_.from, &status_);
     status_.mssTerminate();
     EXPECT_EQ(host_.member, 0u);
+}
+
+// The status sheet on the real text layer. Page 0: the eleven labels from x 24 on the lines
+// 80 + 16 k (8 lower from the sixth row on) with their values right-aligned at 168, the
+// experience labels at (192, 80) and (192, 96) with their values right-aligned at 456, and the
+// five slot labels centred on x 226 at 162 + 20 k. Page 1: the headings centred on (128, 86),
+// (128, 142) and (352, 86).
+TEST_F(StatusTest, TheSheetsLabelsValuesAndHeadingsStandAtTheirPlaces)
+{
+    Emu2dFreeAllTextItems();
+    DGSMessageInitialize();
+    msgSetupClear();
+    msgLoadFonts();
+    msgCreateCanvases();
+    std::vector<msdtool::Message> messages = {{50451, {u"Exp"}}, {50402, {u"Next"}}, {50453, {u"Aut"}},
+                                              {50450, {u"Cmd"}}, {50452, {u"Eqp"}}};
+    for (u32 k = 0; k < 11; ++k) messages.push_back({50420 + k, {std::u16string(u"S") + static_cast<char16_t>(u'a' + k)}});
+    for (u32 k = 0; k < 5; ++k) messages.push_back({50204 + k, {std::u16string(u"Q") + static_cast<char16_t>(u'0' + k)}});
+    const std::vector<u8> file = msdtool::WriteMsd(messages);
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    const auto at = [](const std::string& text, s32 x, s32 y, bool right) {
+        for (const menutest::TextRun& r : menutest::findTextRuns(text))
+            if ((right ? r.x + r.width : r.x) == x && r.y == y) return true;
+        return false;
+    };
+    const auto centredAt = [](const std::string& text, s32 x, s32 y) {
+        for (const menutest::TextRun& r : menutest::findTextRuns(text))
+            if (r.x == x - (r.width + 1) / 2 && r.y == y) return true;
+        return false;
+    };
+    frame(status_, 0, world::kStatusWidgetPage);
+    EXPECT_TRUE(centredAt("Aut", 128, 86));
+    EXPECT_TRUE(centredAt("Cmd", 128, 142));
+    EXPECT_TRUE(centredAt("Eqp", 352, 86));
+    frame(status_, 0, world::kStatusWidgetPage);
+    pl::Player* p = pl::PlayerParty::instance().getMember(2);
+    ASSERT_NE(p, nullptr);
+    const world::StatusSheet sheet = world::mssStatusSheet(*p);
+    for (u32 k = 0; k < 11; ++k) {
+        SCOPED_TRACE(k);
+        const s32 y = 80 + 16 * static_cast<s32>(k) + (k >= 5 ? 8 : 0);
+        EXPECT_TRUE(at(std::string("S") + static_cast<char>('a' + k), 24, y, false));
+        EXPECT_TRUE(at(std::to_string(sheet.values[k]), 168, y, true));
+    }
+    EXPECT_TRUE(at("Exp", 192, 80, false));
+    EXPECT_TRUE(at("Next", 192, 96, false));
+    EXPECT_TRUE(at(std::to_string(sheet.exp), 456, 80, true));
+    EXPECT_TRUE(at(std::to_string(sheet.expToNext), 456, 96, true));
+    for (u32 k = 0; k < 5; ++k)
+        EXPECT_TRUE(centredAt(std::string("Q") + static_cast<char>('0' + k), 226, 158 + 20 * static_cast<s32>(k) + 4)) << k;
+    msgReleaseCanvases();
+    DGSMsdRelease(msd);
+    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+        FndRemoveListObject(DGSFontList(), font);
+        ds::CHeap::free_app(font);
+    }
+    Emu2dFreeAllTextItems();
 }
 
 }  // namespace
