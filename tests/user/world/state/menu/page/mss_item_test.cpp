@@ -479,7 +479,9 @@ protected:
                                                         {103, {u"Remedy"}},
                                                         {203, {u"Heals all"}},
                                                         {129, {u"Bell"}},
-                                                        {229, {u"Calls"}}});
+                                                        {229, {u"Calls"}},
+                                                        {50401, {u"Lv"}},
+                                                        {50410, {u"HP"}}});
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     }
     void TearDown() override
@@ -689,6 +691,16 @@ TEST_F(ItemPageTextTest, TheTargetScreenNamesTheItemAndThePadChoosesTheMember)
     EXPECT_EQ(count->y + count->height / 2, 35);
     EXPECT_EQ(help->x, 24);
     EXPECT_EQ(help->y + help->height / 2, 49);
+    // Each member's row at y 70 + 44 x order: the name and level block from x 192 (its level
+    // label 16 lower) and the HP line from x 280.
+    for (s32 order : {0, 1}) {
+        const s32 y = 70 + 44 * order;
+        bool level = false, hp = false;
+        for (const menutest::TextRun& r : menutest::findTextRuns("Lv")) level |= r.x == 192 && r.y == y + 16;
+        for (const menutest::TextRun& r : menutest::findTextRuns("HP")) hp |= r.x == 280 && r.y == y;
+        EXPECT_TRUE(level) << order;
+        EXPECT_TRUE(hp) << order;
+    }
 
     EXPECT_EQ(page_.chosenMember(), 0);
     press(ds::kPadDown);
