@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/menu/window_fixture.h"
 #include "tools/tables/tables_writer.h"
 #include "user/item/data/item_bag.h"
@@ -66,7 +67,7 @@ TEST_F(StandardWindowTest, ConfirmIgnoresInputAtFirstThenAnswers)
     step(c, kDecide);
     EXPECT_EQ(c.state(), menu::kBwcClosing);
     EXPECT_EQ(c.getAnswer(), 1);
-    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 1}));
+    EXPECT_EQ(menutest::LastOf(Sounds()), (std::pair<u32, u32>{0, 1}));
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(kTwYes), nullptr) << "the buttons go with the closing";
     for (int i = 0; i < 5; ++i) step(c);
     EXPECT_EQ(c.state(), menu::kBwcClosed);
@@ -81,7 +82,7 @@ TEST_F(StandardWindowTest, ConfirmIgnoresInputAtFirstThenAnswers)
     step(c);  // released on it
     EXPECT_EQ(c.state(), menu::kBwcClosing);
     EXPECT_EQ(c.getAnswer(), 0);
-    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 2}));
+    EXPECT_EQ(menutest::LastOf(Sounds()), (std::pair<u32, u32>{0, 2}));
     for (int i = 0; i < 5; ++i) step(c);
 
     // Cancel answers no.
@@ -90,7 +91,7 @@ TEST_F(StandardWindowTest, ConfirmIgnoresInputAtFirstThenAnswers)
     step(c, kCancel);
     EXPECT_EQ(c.getAnswer(), 0);
     EXPECT_EQ(c.state(), menu::kBwcClosing);
-    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 2}));
+    EXPECT_EQ(menutest::LastOf(Sounds()), (std::pair<u32, u32>{0, 2}));
     for (int i = 0; i < 5; ++i) step(c);
     c.release();
 }
@@ -232,7 +233,7 @@ TEST_F(ItemWindowTest, PadPicksAnItemByDecidingItTwice)
     step(w);
     EXPECT_EQ(w.getChosenItem(), 602);
     EXPECT_EQ(w.state(), menu::kBwcClosing);
-    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 1}));
+    EXPECT_EQ(menutest::LastOf(Sounds()), (std::pair<u32, u32>{0, 1}));
     for (int i = 0; i < 5; ++i) step(w);
     // By touch: a tap on a row moves the cursor there, a second tap chooses it.
     w.setup(menu::kItemFilterConsumable | menu::kItemFilterImportantAfter);
@@ -253,7 +254,7 @@ TEST_F(ItemWindowTest, PadPicksAnItemByDecidingItTwice)
     step(w, kCancel);
     EXPECT_EQ(w.getChosenItem(), -1);
     EXPECT_EQ(w.state(), menu::kBwcClosing);
-    EXPECT_EQ(Sounds().back(), (std::pair<u32, u32>{0, 2}));
+    EXPECT_EQ(menutest::LastOf(Sounds()), (std::pair<u32, u32>{0, 2}));
     for (int i = 0; i < 5; ++i) step(w);
     w.release();
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/menu/window_fixture.h"
 
 namespace {
@@ -40,9 +41,11 @@ TEST_F(WidgetDrawTest, ButtonFacesFollowPressAndHighlight)
     EXPECT_EQ(Items(), (std::vector<Item>{{40, 20, 100, 48, 2, 2, 10}, {40, 26, 100, 48, 2, 2, 2}}));
     mng().pressedId = 40;
     mng().draw();
+    ASSERT_FALSE(Items().empty());
     EXPECT_EQ(Items().back().style, 3);
     mng().highlightInRange(40, 1, 40);
     mng().draw();
+    ASSERT_FALSE(Items().empty());
     EXPECT_EQ(Items().back().style, 4) << "the highlight wins over the press";
     // A marked button draws the mark over its face.
     mng().createWidget(40, 40, 20, 100, 48, 2, 0, kTwButton | kTwMarked);
@@ -63,8 +66,8 @@ TEST_F(WidgetDrawTest, ItemFramesAndListMembersAreMarked)
                                           {10, 30, 60, 60, 3, 2, 9}}));
     mng().decidedId = kTwList1;
     mng().draw();
-    EXPECT_EQ(Items()[0], (Item{6, 94, 224, 40, 0, 3, 8})) << "the pressed frame under the item frame";
-    EXPECT_EQ(Items()[1], (Item{6, 94, 224, 40, 0, 3, 5}));
+    EXPECT_EQ(menutest::EntryAt(Items(), 0), (Item{6, 94, 224, 40, 0, 3, 8})) << "the pressed frame under the item frame";
+    EXPECT_EQ(menutest::EntryAt(Items(), 1), (Item{6, 94, 224, 40, 0, 3, 5}));
 }
 
 TEST_F(WidgetDrawTest, ScrollBarPartsFromTheListState)

@@ -1,6 +1,7 @@
 // The layout: building a unit's frames, focus and pad navigation, events to the owner and to
 // behaviours, groups, moves, closing, and documents.
 #include "tests/user/menu/layout/layout_fixture.h"
+#include "tests/user/menu/log_entries.h"
 
 namespace layouttest {
 namespace {
@@ -110,13 +111,13 @@ TEST_F(LayoutTest, DecideAndCancelPlayTheirSoundOnlyWhenTheOwnerDoesNotHandleThe
     Press(kDecide);
     Press(kCancel);
     EXPECT_EQ(Sounds(), (std::vector<std::pair<u32, u32>>{{0, 1}, {0, 2}}));
-    EXPECT_EQ(Log().back(), "cancel:11<11");
+    EXPECT_EQ(menutest::LastOf(Log()), "cancel:11<11");
     owner.handles = (1u << kLayoutEventDecide) | (1u << kLayoutEventCancel);
     Sounds().clear();
     Press(kDecide);
     Press(kCancel);
     EXPECT_TRUE(Sounds().empty());
-    EXPECT_EQ(owner.events.back(), (std::pair<s32, u32>{kLayoutEventCancel, 0}));
+    EXPECT_EQ(menutest::LastOf(owner.events), (std::pair<s32, u32>{kLayoutEventCancel, 0}));
     // Without input nothing is read.
     L().setVisible(false);
     owner.events.clear();
@@ -282,8 +283,8 @@ TEST_F(LayoutTest, DecideTravelsUpTheParentChainUntilABehaviourAnswers)
     ASSERT_TRUE(L().open("menu", nullptr));
     L().setVisible(true);
     Press(kDecide);
-    EXPECT_EQ(Log().back(), "decide:1<3");
-    EXPECT_EQ(Log()[Log().size() - 2], "decide:3<3");
+    EXPECT_EQ(menutest::LastOf(Log()), "decide:1<3");
+    EXPECT_EQ(menutest::EntryFromEnd(Log(), 1), "decide:3<3");
     Probe::answer = true;
     Log().clear();
     EXPECT_TRUE(layout::Layout::dispatchDecide(L().focusedFrame()));

@@ -16,6 +16,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/state/param/game_parameter.h"
 #include "tools/gfx2d/gfx2d_writer.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/touch_widget_mng.h"
@@ -117,7 +118,7 @@ TEST_F(RootTest, CancelInMemberModeReturnsToTheChosenCommand)
     EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
     EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 4);
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kRootWidgetMemberRow), nullptr);
-    EXPECT_EQ(host_.calls.back(), "resume indicator");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "resume indicator");
 }
 
 TEST_F(RootTest, ChoosingAMemberOpensThePageBehindTheCurtain)

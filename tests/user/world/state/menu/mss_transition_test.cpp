@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tools/xbn/xbn_writer.h"
 #include "user/menu/layout/layout.h"
@@ -295,7 +296,7 @@ TEST_F(BridgeToRootTest, LeavingTheMenuSkipsTheRootAndCloses)
     EXPECT_EQ(host_.current, &root_);
     EXPECT_EQ(root_.inits, 0);
     EXPECT_EQ(old_.terminates, 1);
-    EXPECT_EQ(host_.calls.back(), "close");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "close");
 }
 
 }  // namespace

@@ -16,12 +16,16 @@ namespace menutest {
 
 struct TextRun {
     s32 x = 0, y = 0, width = 0, height = 0;
+    u32 colour = 0;  // the first item's
+    u8 engine = 0;
+    u32 flags = 0;  // the first item's drawing flags
 };
 
-// The first place where `text` stands on one line of the layer (items on the same y, taken
-// left to right, next to each other); nothing when it is not there.
-inline std::optional<TextRun> findTextRun(const std::string& text)
+// Every place where `text` stands on one line of the layer (items on the same y, taken left
+// to right, next to each other), by screen, then line, then x.
+inline std::vector<TextRun> findTextRuns(const std::string& text)
 {
+    std::vector<TextRun> runs;
     std::map<std::pair<u8, s32>, std::vector<const Emu2dTextItem*>> lines;
     for (const Emu2dTextItem* item = Emu2dFirstTextItem(); item; item = item->next)
         if (item->colour != Emu2dTextColour(2) && !item->text.empty()) lines[{item->engine, item->y}].push_back(item);
@@ -32,14 +36,33 @@ inline std::optional<TextRun> findTextRun(const std::string& text)
             for (size_t last = first; last < items.size(); ++last) {
                 if (last > first && items[last]->x > items[last - 1]->x + static_cast<s32>(items[last - 1]->width) + 1) break;
                 joined += items[last]->text;
-                if (joined == text)
-                    return TextRun{items[first]->x, items[first]->y,
-                                   items[last]->x + static_cast<s32>(items[last]->width) - items[first]->x,
-                                   items[first]->height};
+                if (joined == text) {
+                    runs.push_back(TextRun{items[first]->x, items[first]->y,
+                                           items[last]->x + static_cast<s32>(items[last]->width) - items[first]->x,
+                                           items[first]->height, items[first]->colour, items[first]->engine, items[first]->flags});
+                    break;
+                }
                 if (joined.size() >= text.size()) break;
             }
         }
     }
+    return runs;
+}
+
+// The first place where `text` stands; nothing when it is not there.
+inline std::optional<TextRun> findTextRun(const std::string& text)
+{
+    const std::vector<TextRun> runs = findTextRuns(text);
+    if (runs.empty()) return std::nullopt;
+    return runs.front();
+}
+
+// The run of `text` whose left edge (right edge when `right`) is x and whose line is centred
+// on y; nothing when no run of it stands there.
+inline std::optional<TextRun> findTextRunAt(const std::string& text, s32 x, s32 centreY, bool right = false)
+{
+    for (const TextRun& r : findTextRuns(text))
+        if ((right ? r.x + r.width : r.x) == x && r.y + r.height / 2 == centreY) return r;
     return std::nullopt;
 }
 

@@ -44,6 +44,7 @@ protected:
         d.slotMask = slots;
         d.characterMask = kAllCharacters;
         d.nameMessage = static_cast<u16>(id % 1000 + 300);
+        d.helpMessage = static_cast<u16>(id % 1000 + 400);
         d.buyPrice = 500;
         d.sellPrice = 250;
         return d;

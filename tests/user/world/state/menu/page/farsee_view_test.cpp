@@ -21,6 +21,12 @@
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "user/world/state/user/menu/mss_text.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "system/ds/heap/ds_heap.h"
+#include "system/dgs/message/dgs_message_text.h"
+#include "user/egs/message/msg_setup.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/task/user/map2d/navi_fixture.h"
 #include "tools/farsee/farsee_writer.h"
 #include "tools/msd/msd_writer.h"
@@ -192,6 +198,55 @@ TEST_F(FarseeViewTest, ATownShowsItsFieldWholeWithTheTownsMarkAndOneChosenWorldM
     evt::FlagManager::clear(0, 21);
     page_.onActivated(MSSFarsee::kWidgetEntry + 1);
     ExpectSquare(draw(), mark2, kField, "mark 2 without its flag");
+}
+
+// The place list on the real text layer: each name in the small font from x 286, centred on
+// its line 22 + 40 i, moving with the list's scroll; leaving gives the text context its main
+// font back.
+TEST_F(FarseeViewTest, ThePlaceNamesStandInTheSmallFontCentredOnTheirLinesAndScrollWithTheList)
+{
+    Emu2dFreeAllTextItems();
+    DGSMessageInitialize();
+    msgSetupClear();
+    msgLoadFonts();
+    msgCreateCanvases();
+    auto archive = standardArchive();
+    orvtool::NaviWorldDesc w;
+    w.area = {512, 384, 0, 0};
+    archive.maps["field_01_00"].placement = orvtool::WriteNaviWorld(w);
+    archive.maps["field_01_00"].picture = orvtool::MakeNaviPicture(kField[0], kField[1], kField[2]);
+    open(archive);
+    map2d::loadFieldTemplates();
+    writePlaces({}, orvtool::WriteFarseePlaceList('f', 1, {{1, 61010}, {2, 61011}}));
+    host_.root.wscSetMapName("t00_00");
+    prepare("t00_00");
+    start();
+    ASSERT_NE(msgSetup().fonts[world::kMssSmallFont], nullptr);
+    const s32 small = static_cast<s32>(msgSetup().fonts[world::kMssSmallFont]->font.size);
+    const struct {
+        const char* name;
+        s32 line;
+    } cases[] = {{"Town", 22}, {"Woods", 62}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = menutest::findTextRun(c.name);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->engine, 1);
+        EXPECT_EQ(r->x, 286);
+        EXPECT_EQ(r->height, small) << "the small font";
+        EXPECT_EQ(r->y + r->height / 2, c.line);
+        EXPECT_NE(r->flags & EMU2D_TEXT_CLIP_BAND_V, 0u);
+    }
+    page_.mssTerminate();
+    started_ = false;
+    EXPECT_EQ(DGSCurrentTextContext().font, msgSetup().fonts[0]) << "the main font back when the page ends";
+    msgReleaseCanvases();
+    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+        FndRemoveListObject(DGSFontList(), font);
+        ds::CHeap::free_app(font);
+    }
+    msgSetupClear();
+    Emu2dFreeAllTextItems();
 }
 
 // Dungeon d01: floors 0 and 1 (both walked a little), each with one box; the party stands on

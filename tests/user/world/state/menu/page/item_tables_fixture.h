@@ -1,5 +1,6 @@
 // A scratch tree with a small item table for the items page and its rules: consumables with
-// distinct sort keys (a potion, an ether, a whole-party remedy and the field-acting items),
+// distinct sort keys (a potion, an ether, a whole-party remedy, the field-acting items and a
+// frog cure),
 // two weapons, one armour, and important items of which two are decants; the efficacy table
 // gives the potion 50 HP and the decants their abilities and presenter textures.
 #pragma once
@@ -20,7 +21,7 @@
 namespace itemtest {
 
 enum : s16 {
-    kPotion = 1, kEther = 2, kRemedy = 3, kWeaponA = 6001, kWeaponB = 6002, kArmour = 7001,
+    kPotion = 1, kEther = 2, kRemedy = 3, kFrogCure = 4, kWeaponA = 6001, kWeaponB = 6002, kArmour = 7001,
     kDecant = 9000, kKey = 9001, kSchoolDecant = 9100,
 };
 enum : u32 { kPotionEfficacy = 1, kDecantEfficacy = 10, kSchoolEfficacy = 11, kDecantAbility = 40, kSchoolAbility = 41 };
@@ -57,6 +58,10 @@ protected:
         remedy.consumableFlags = 1;
         categories[0] = {potion, item(kEther, -5), remedy};
         for (u16 id : kFieldItems) categories[0].push_back(item(static_cast<s16>(id), 0));
+        orvtool::ItemDesc frogCure = item(kFrogCure, 40);
+        frogCure.conditions = u64{1} << 4;  // cures frog
+        frogCure.consumableFlags = 1;
+        categories[0].push_back(frogCure);
         categories[1] = {item(kWeaponA, 7), item(kWeaponB, 3)};
         categories[2] = {item(kArmour, 2)};
         orvtool::ItemDesc decant = item(kDecant, 5), key = item(kKey, 1), school = item(kSchoolDecant, 9);

@@ -4,6 +4,7 @@
 // through its child list, the refused slot and a dragged exchange.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
+#include "tests/user/world/state/menu/text_items.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "tools/menu/menu_data_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "user/character/player/player_ability.h"
@@ -388,7 +391,22 @@ protected:
         msgSetupClear();
         msgLoadFonts();
         msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{world::kShopMsgCurrency, {u"G"}}});
+        std::vector<msdtool::Message> messages = {{world::kShopMsgCurrency, {u"G"}},
+                                                   {world::kEquipMsgMarker, {u">"}},
+                                                   {kSword % 1000 + 300, {u"Sword"}},
+                                                   {kAxe % 1000 + 300, {u"Axe"}},
+                                                   {kDagger % 1000 + 300, {u"Dagger"}},
+                                                   {kSword % 1000 + 400, {u"A sword"}},
+                                                   {world::kAbilityMsgAuto, {u"Auto"}},
+                                                   {world::kAbilityMsgCommands, {u"Commands"}},
+                                                   {1000 + kAbilityFixed, {u"Fight"}},
+                                                   {1000 + kAbilityPlain, {u"Plain"}},
+                                                   {1000 + kAbilityAuto, {u"Guard"}}};
+        for (u32 k = 0; k < 11; ++k)
+            messages.push_back({world::kEquipMsgValueFirst + k, {std::u16string(u"V") + static_cast<char16_t>(u'a' + k)}});
+        for (u32 k = 0; k < 5; ++k)
+            messages.push_back({world::kEquipMsgSlotFirst + k, {std::u16string(u"S") + static_cast<char16_t>(u'0' + k)}});
+        const std::vector<u8> file = msdtool::WriteMsd(messages);
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     }
     void TearDown() override
@@ -451,6 +469,123 @@ TEST_F(MenuPageTextTest, LeavingTheEquipmentPageWithAPreviewLeavesNoTextOnEither
     ASSERT_TRUE(anyTextRightOf(256));
     leave();
     EXPECT_EQ(shownTexts(), std::vector<std::string>{});
+}
+
+// The equipment page on the real text layer, driven by the pad. The slot list: each label
+// centred at (30, 138 + 32 i), the slot's item at (82, that line), the help line's text at
+// (24, 104); the candidates on the lower
+// screen at (282, 138 + 32 i) with the bag count right-aligned at 450, grey while they only
+// preview. The member panel: the name at (72, 40), the eleven labels at (176, 32 + 8 r) and
+// (320, 32 + 8 r) with the values right-aligned 96 further, and for each value a candidate
+// changes the marker centred 104 further and the new value 112 further, colour 4 rising and 3
+// falling.
+TEST_F(MenuPageTextTest, EquipmentTextsStandAtTheirPlacesAndThePreviewIsColouredByItsDirection)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    bag().add(kDagger, 2);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kSlots);
+    // Centred on x as the text layer centres: half the width (rounded up) to the left.
+    const auto centredOn = [](const char* text, s32 x, s32 y) {
+        for (const menutest::TextRun& r : menutest::findTextRuns(text))
+            if (r.x == x - (r.width + 1) / 2 && r.y + r.height / 2 == y) return true;
+        return false;
+    };
+    for (u32 i = 0; i < 5; ++i) {
+        const std::string label = "S" + std::to_string(i);
+        EXPECT_TRUE(centredOn(label.c_str(), 30, 138 + 32 * static_cast<s32>(i))) << label;
+    }
+    EXPECT_TRUE(menutest::findTextRunAt("Sword", 82, 138));
+    const auto axe = menutest::findTextRunAt("Axe", 282, 138);
+    ASSERT_TRUE(axe);
+    EXPECT_EQ(axe->engine, 1);
+    EXPECT_EQ(axe->colour, Emu2dTextColour(12)) << "only a preview";
+    EXPECT_TRUE(menutest::findTextRunAt("Dagger", 282, 170));
+    EXPECT_TRUE(menutest::findTextRunAt("2", 450, 170, true)) << "the dagger's count";
+    std::string name;
+    for (const char16_t* c = p->getName(); *c; ++c) name += static_cast<char>(*c);
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(menutest::findTextRunAt(name, 72, 40)) << name;
+    EXPECT_TRUE(menutest::findTextRunAt("A sword", 24, 104)) << "the help of the slot's item";
+
+    press(ds::kPadB);  // the current slot again: its candidates
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kCandidates; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kCandidates);
+    ASSERT_TRUE(page.previewShown());
+    const auto chosen = menutest::findTextRunAt("Axe", 282, 138);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->colour, Emu2dTextColour(1)) << "to choose from";
+    for (u32 k = 0; k < 11; ++k) {
+        SCOPED_TRACE(k);
+        const bool left = k < 5;
+        const s32 x = left ? 176 : 320, y = 32 + 8 * static_cast<s32>(left ? k : k - 5);
+        const std::string label = std::string("V") + static_cast<char>('a' + k);
+        EXPECT_TRUE(menutest::findTextRunAt(label, x, y));
+        EXPECT_TRUE(menutest::findTextRunAt(std::to_string(page.panelValues()[k]), x + 96, y, true));
+        const bool changes = page.previewValues()[k] != page.panelValues()[k];
+        EXPECT_EQ(centredOn(">", x + 104, y), changes);
+        if (!changes) continue;
+        const auto next = menutest::findTextRunAt(std::to_string(page.previewValues()[k]), x + 112, y);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->colour, Emu2dTextColour(page.previewValues()[k] > page.panelValues()[k] ? 4 : 3));
+    }
+    // The axe raises the attack (value 5) and lowers the hit rate (value 6).
+    EXPECT_GT(page.previewValues()[5], page.panelValues()[5]);
+    EXPECT_LT(page.previewValues()[6], page.panelValues()[6]);
+}
+
+// The pad on the equipment page: down over the slots chooses each at once; L and R go to the
+// previous and the next member (wrapping over the orders); on the tabs left and right stop at
+// the ends.
+TEST_F(MenuPageTest, EquipmentPadChoosesSlotsAtOnceChangesMembersWithLAndRAndStopsAtTheLastTab)
+{
+    member(0, 0);
+    member(3, 1);
+    member(10, 2);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kSlots);
+    press(ds::kPadDown);
+    EXPECT_EQ(page.slot(), 1u) << "moving the cursor chooses the slot";
+    press(ds::kPadDown);
+    EXPECT_EQ(page.slot(), 2u);
+    ASSERT_EQ(page.member(), 0);
+    press(ds::kPadL);
+    frame(0);
+    EXPECT_EQ(page.member(), 2) << "L: the previous member, wrapping";
+    press(ds::kPadR);
+    frame(0);
+    EXPECT_EQ(page.member(), 0) << "R: the next member";
+    press(ds::kPadA);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    for (s32 to : {world::kEquipWidgetTabOptimum, world::kEquipWidgetTabRemove, world::kEquipWidgetTabRemove}) {
+        press(ds::kPadRight);
+        EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), to);
+    }
+    press(ds::kPadL);
+    EXPECT_EQ(page.member(), 2) << "L on the tabs too";
 }
 
 using world::MSSAbility;
@@ -620,6 +755,55 @@ TEST_F(AbilityPageTest, WhileDecideIsHeldUpAndDownStayInTheirGroup)
     // Let go: decide on the automatic row opens its list.
     padFrame(page);
     EXPECT_EQ(page.phase(), MSSAbility::kBuildChoices);
+}
+
+// The abilities page's slot screen on the real text layer: the automatic row's label from
+// (24, 122) and its ability from (264, 122), the commands' label from (24, 212) and each set
+// command from (264, 156 + 28 i), all centred on their lines. The pad walks the slots as one
+// column: down from the last command slot comes back to the automatic row, up from it goes to
+// the last command slot.
+class AbilityPageTextTest : public MenuPageTextTest {
+protected:
+    void SetUp() override
+    {
+        MenuPageTextTest::SetUp();
+        p_ = member(0, 0);
+        for (u32 id : {kAbilityFixed, kAbilityPlain, kAbilityAuto}) p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+        common::CurrentAbilityIDList& c = p_->getPlayerAbility().current();
+        const u32 ids[7] = {kAbilityFixed, kAbilityPlain, 0, 0, 0, 0, 0};
+        for (s32 i = 0; i < 7; ++i) c.assign(i, ids[i]);
+        p_->getPlayerAbility().automatic().assign(0, kAbilityAuto);
+    }
+    pl::Player* p_ = nullptr;
+};
+
+TEST_F(AbilityPageTextTest, TheSlotScreensTextsStandAtTheirPlacesAndDownFromTheLastCommandReachesTheAutomaticRow)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    const struct {
+        const char* text;
+        s32 x, y;
+    } cases[] = {{"Auto", 24, 122}, {"Guard", 264, 122}, {"Commands", 24, 212}, {"Fight", 264, 156}, {"Plain", 264, 184}};
+    for (const auto& c : cases) EXPECT_TRUE(menutest::findTextRunAt(c.text, c.x, c.y)) << c.text;
+
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    padFrame(page);
+    ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand);
+    for (s32 slot = 1; slot < 7; ++slot) {
+        padFrame(page, ds::kPadDown);
+        padFrame(page);
+        ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + slot);
+    }
+    padFrame(page, ds::kPadDown);
+    padFrame(page);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry) << "down from the last command slot";
+    EXPECT_TRUE(page.onAuto());
+    padFrame(page, ds::kPadUp);
+    padFrame(page);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + 6) << "up from the automatic row: the last command slot";
+    EXPECT_EQ(page.slotIndex(), 6);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // that goes when the target screen is cancelled, and the decant's learning offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/nitro/gfx2d/text_canvas.h"
@@ -14,6 +16,7 @@
 #include "sound/bridge/snd_bridge.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
@@ -26,6 +29,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/decant/decant_presentation.h"
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/item/mss_item.h"
@@ -68,10 +72,15 @@ protected:
         p.duration = 1;
         p.life = 2;
         p.interval = 1;
+        // Effect 900's variants (the items' effect numbers) all play record 401.
+        std::vector<std::vector<u32>> ids(world::kItemEffectPackage + 1);
+        ids[world::kItemEffectPackage] = std::vector<u32>(8, 401);
+        mass.add("resident.bin.lz", orvtool::LzCompress(efptool::WriteIdTable(ids)));
         mass.add("e900.efp.lz", orvtool::LzCompress(efptool::WritePackage(
                                     {eldtest::ParticleRecord(401, p, eldtest::SolidAnim(31, 31, 0, 31))})));
         put("EFFECT.dat", mass.build());
         eff::CEffectMng::instance().initialize(&scene_);
+        eff::CEffectMng::instance().loadResident(0);
         SndBridgeInitialize();  // each test starts with every sound slot free
         CTouchWidgetMng::instance().clear();
         menuSetSoundHook(&recordSound);
@@ -174,7 +183,7 @@ TEST_F(ItemPageTest, ATouchHeldThirtyFramesDragsAnEntryOntoAnother)
     EXPECT_EQ(bag().getEntry(2).reserved, 1);
     EXPECT_EQ(bag().getEntry(0).reserved, 0);
     EXPECT_EQ(page_.selected(), 2);
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
     menutest::resetTouchInput();
 }
 
@@ -254,7 +263,7 @@ TEST_F(ItemPageTest, TheEncounterItemIsGreyAndRefusedWhereNoBattleMayBeCalled)
     use(0);
     EXPECT_EQ(bag().find(5029)->count, 1);
     EXPECT_EQ(host_.action, 0);
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
 }
 
 TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoesOnCancel)
@@ -264,7 +273,7 @@ TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoe
     bag().add(kPotion, 1);
     start();
     use(0);
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
     page_.mssUpdate();  // builds the target screen
     ASSERT_EQ(page_.phase(), MSSItem::kTargets);
     EXPECT_FALSE(page_.allTargets());
@@ -272,7 +281,7 @@ TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoe
     // A press on member 1 chooses it; a second press uses the potion on it.
     page_.onActivated(world::kItemWidgetEntry + 1);
     EXPECT_EQ(page_.chosenMember(), 1);
-    EXPECT_EQ(g_sounds.back(), kCursor);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kCursor);
     EXPECT_EQ(b->getHp().current, 20);
     page_.onActivated(world::kItemWidgetEntry + 1);
     EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
@@ -285,7 +294,7 @@ TEST_F(ItemPageTest, APotionOnOneMemberRaisesHpAndLowersTheCountUntilTheEntryGoe
     ASSERT_EQ(bag().getCount(), 1);
     EXPECT_EQ(bag().getEntry(0).count, 0);
     page_.onActivated(world::kItemWidgetEntry + 1);
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
     EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
     page_.onActivated(world::kItemWidgetCancel);
     EXPECT_EQ(bag().getCount(), 0);
@@ -305,7 +314,7 @@ TEST_F(ItemPageTest, AWholePartyItemNeedsTheWholePartyButton)
     EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kItemWidgetWholeParty), nullptr);
     for (s32 order : {0, 1, 2}) {
         page_.onActivated(world::kItemWidgetEntry + order);
-        EXPECT_EQ(g_sounds.back(), kRefuse) << order;
+        EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse) << order;
     }
     EXPECT_EQ(bag().find(kRemedy)->count, 3);
     EXPECT_EQ(a->getHp().current, 10);
@@ -333,7 +342,7 @@ TEST_F(ItemPageTest, ADecantIsOfferedOnlyToAMemberWhoMayLearnIt)
     page_.mssUpdate();
     page_.onActivated(world::kItemWidgetEntry);
     EXPECT_EQ(page_.phase(), MSSItem::kTargets);
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
     a->getAbilityFlags().learnForced(13);
     page_.onActivated(world::kItemWidgetEntry);
     EXPECT_EQ(page_.phase(), MSSItem::kConfirm);
@@ -460,7 +469,19 @@ protected:
         msgCreateCanvases();
         const std::vector<u8> file = msdtool::WriteMsd({{50115, {u"Learn it?"}},
                                                         {50116, {u"Learned!"}},
-                                                        {itemtest::kAbilityNameBase + kDecantAbility, {u"Flare"}}});
+                                                        {50117, {u"Study it?"}},
+                                                        {itemtest::kAbilityNameBase + kDecantAbility, {u"Flare"}},
+                                                        {itemtest::kAbilityNameBase + kSchoolAbility, {u"Blaze"}},
+                                                        {101, {u"Potion"}},
+                                                        {201, {u"Heals one"}},
+                                                        {102, {u"Ether"}},
+                                                        {202, {u"Restores"}},
+                                                        {103, {u"Remedy"}},
+                                                        {203, {u"Heals all"}},
+                                                        {129, {u"Bell"}},
+                                                        {229, {u"Calls"}},
+                                                        {50401, {u"Lv"}},
+                                                        {50410, {u"HP"}}});
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     }
     void TearDown() override
@@ -504,6 +525,13 @@ protected:
         EXPECT_EQ(m->y + m->height / 2, 128) << "the message centred on y 128";
         EXPECT_EQ(name->y - m->y, 24) << "24 points lower";
     }
+    static s32 focus() { return CTouchWidgetMng::instance().getFocusedId(); }
+    static u32 soundCount(u32 index)
+    {
+        u32 n = 0;
+        for (u32 s : g_sounds) n += s == index ? 1 : 0;
+        return n;
+    }
     DGSMsd* msd_ = nullptr;
 };
 
@@ -524,6 +552,306 @@ TEST_F(ItemPageTextTest, TheLearningQuestionAndTheLearnedMessageNameTheAbility)
     tap(140, 202);  // Yes: (80, 184), 120 x 36
     for (int i = 0; i < 40 && !menutest::findTextRun("Learned!"); ++i) frame();
     expectNameUnder("Learned!");
+}
+
+// The list on the lower screen: entry i's frame at ((i mod 2) x 228 + 2, (i div 2) x 40 + 62);
+// its name 24 points in and its count right-aligned 204 points in, both centred on the
+// frame's line 20 points down and moving with the list's scroll; an item this place refuses in grey. The help of the selected
+// entry on the upper screen at (24, 42).
+TEST_F(ItemPageTextTest, NamesCountsAndHelpStandAtTheirPlacesAndARefusedItemIsGrey)
+{
+    bag().add(kPotion, 3);
+    bag().add(kEther, 12);
+    bag().add(5029, 1);
+    host_.menuNode.mode = 3;  // no battle may be called here
+    start();
+    const struct {
+        const char* text;
+        s32 left, right, centreY;  // -1: not checked
+        u32 colour;
+    } cases[] = {
+        {"Potion", 2 + 24, -1, 62 + 20, 1}, {"3", -1, 2 + 204, 62 + 20, 1},
+        {"Ether", 230 + 24, -1, 62 + 20, 1}, {"12", -1, 230 + 204, 62 + 20, 1},
+        {"Bell", 2 + 24, -1, 102 + 20, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto run = menutest::findTextRun(c.text);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->engine, 1) << "the lower screen";
+        if (c.left >= 0) {
+            EXPECT_EQ(run->x, c.left);
+        }
+        if (c.right >= 0) {
+            EXPECT_EQ(run->x + run->width, c.right);
+        }
+        EXPECT_EQ(run->y + run->height / 2, c.centreY);
+        EXPECT_EQ(run->colour, Emu2dTextColour(c.colour));
+        EXPECT_NE(run->flags & EMU2D_TEXT_CLIP_BAND_V, 0u) << "a list text moves and clips with the list";
+    }
+    const auto help = menutest::findTextRun("Heals one");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->engine, 0) << "the upper screen";
+    EXPECT_EQ(help->x, 24);
+    EXPECT_EQ(help->y, 42);
+    EXPECT_EQ(help->flags & EMU2D_TEXT_CLIP_BAND_V, 0u);
+}
+
+// The pad over the list and its tabs: cancel on an entry puts the cursor on the list's tab and
+// shows entry 0's help whatever was selected (until the next frame's selection follows the
+// cursor onto the tab, which names no entry); left and right walk the tabs, the cursor sound on
+// every press even at the last tab, up and down leave the cursor; X arranges and keeps the
+// cursor where it was; Y shows the key items and, again, the normal list; cancel on a tab
+// leaves the page for the root with nothing for the field to do.
+TEST_F(ItemPageTextTest, ThePadWalksTheTabsArrangesWithXChangesListsWithYAndLeavesFromATab)
+{
+    bag().add(kPotion, 3);
+    bag().add(kEther, 12);
+    bag().addImportant(kKey, 1);
+    start();
+    ASSERT_EQ(focus(), world::kItemWidgetEntry);
+    press(ds::kPadRight);
+    ASSERT_EQ(focus(), world::kItemWidgetEntry + 1);
+    EXPECT_EQ(page_.selected(), 1);
+    EXPECT_TRUE(menutest::findTextRun("Restores")) << "the help follows the cursor";
+    frame(false, 0, 0, ds::kPadA);
+    EXPECT_EQ(focus(), world::kItemWidgetTabNormal);
+    EXPECT_TRUE(menutest::findTextRun("Heals one")) << "entry 0's help";
+    EXPECT_FALSE(menutest::findTextRun("Restores"));
+    EXPECT_EQ(menutest::LastOf(g_sounds), 2u) << "the cancel sound";
+    frame();
+    EXPECT_FALSE(menutest::findTextRun("Heals one")) << "the selection follows the cursor to the tab: no entry, no help";
+
+    g_sounds.clear();
+    for (s32 to : {world::kItemWidgetTabImportant, world::kItemWidgetTabArrange, world::kItemWidgetTabArrange}) {
+        press(ds::kPadRight);
+        EXPECT_EQ(focus(), to);
+    }
+    EXPECT_EQ(soundCount(kCursor), 3u) << "one cursor sound a press, the stopped one too";
+    press(ds::kPadUp);
+    press(ds::kPadDown);
+    EXPECT_EQ(focus(), world::kItemWidgetTabArrange) << "up and down keep the tab";
+
+    press(ds::kPadX);
+    EXPECT_EQ(page_.sortMode(), 1u) << "X arranges";
+    EXPECT_EQ(page_.helpMessage(), 50110u);
+    EXPECT_EQ(focus(), world::kItemWidgetTabArrange) << "the cursor stays on the tab it was on";
+
+    press(ds::kPadY);
+    EXPECT_EQ(page_.whichList(), MSSItem::kListImportant);
+    EXPECT_EQ(page_.phase(), MSSItem::kImportantList);
+    press(ds::kPadY);
+    EXPECT_EQ(page_.whichList(), MSSItem::kListNormal) << "Y on the key items shows the normal list";
+    EXPECT_EQ(page_.phase(), MSSItem::kNormalList);
+
+    press(ds::kPadA);  // from the list's tab, after Y put the cursor on entry 0: to the tab first
+    ASSERT_EQ(focus(), world::kItemWidgetTabNormal);
+    EXPECT_EQ(host_.from, nullptr);
+    press(ds::kPadA);
+    EXPECT_EQ(host_.from, &page_);
+    EXPECT_EQ(host_.action, 0);
+    EXPECT_EQ(host_.value, 0);
+}
+
+// An empty key-item list takes the cursor away; the tab marker alone shows where it is.
+TEST_F(ItemPageTextTest, AnEmptyKeyItemListHasNoCursor)
+{
+    bag().add(kPotion, 1);
+    start();
+    ASSERT_EQ(focus(), world::kItemWidgetEntry);
+    press(ds::kPadY);
+    ASSERT_EQ(page_.whichList(), MSSItem::kListImportant);
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kItemWidgetCursor), nullptr);
+    EXPECT_EQ(focus(), 0);
+}
+
+// The target screen: the item's name at (24, 35) and its count right-aligned at 204 on that
+// line, its help at (24, 49), all centred on their lines; the pad moves the chosen member with
+// the cursor.
+TEST_F(ItemPageTextTest, TheTargetScreenNamesTheItemAndThePadChoosesTheMember)
+{
+    member(0, 0, 10, 100);
+    pl::Player* b = member(1, 1, 20, 100);
+    bag().add(kEther, 1);
+    bag().add(kPotion, 7);
+    start();
+    press(ds::kPadRight);
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    const auto name = menutest::findTextRun("Potion");
+    const auto count = menutest::findTextRun("7");
+    const auto help = menutest::findTextRun("Heals one");
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(count);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(name->x, 24);
+    EXPECT_EQ(name->y + name->height / 2, 35);
+    EXPECT_EQ(count->x + count->width, 204);
+    EXPECT_EQ(count->y + count->height / 2, 35);
+    EXPECT_EQ(help->x, 24);
+    EXPECT_EQ(help->y + help->height / 2, 49);
+    // Each member's row at y 70 + 44 x order: the name and level block from x 192 (its level
+    // label 16 lower) and the HP line from x 280.
+    for (s32 order : {0, 1}) {
+        const s32 y = 70 + 44 * order;
+        bool level = false, hp = false;
+        for (const menutest::TextRun& r : menutest::findTextRuns("Lv")) level |= r.x == 192 && r.y == y + 16;
+        for (const menutest::TextRun& r : menutest::findTextRuns("HP")) hp |= r.x == 280 && r.y == y;
+        EXPECT_TRUE(level) << order;
+        EXPECT_TRUE(hp) << order;
+    }
+
+    EXPECT_EQ(page_.chosenMember(), 0);
+    press(ds::kPadDown);
+    EXPECT_EQ(focus(), world::kItemWidgetEntry + 1);
+    EXPECT_EQ(page_.chosenMember(), 1) << "the chosen member follows the cursor";
+    press(ds::kPadB);
+    EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
+}
+
+// A whole-party item: the cursor walks the present members one a frame (orders 0 and 3 here,
+// wrapping) while the highlight stays on the whole-party button. Used up and cancelled, the
+// last entry goes and the selection falls back onto the entry before it.
+TEST_F(ItemPageTextTest, AWholePartyItemWalksThePresentMembersAndItsEmptiedLastEntryGoesOnCancel)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    member(2, 3, 10, 100);
+    bag().add(kPotion, 1);
+    bag().add(kRemedy, 1);
+    start();
+    press(ds::kPadRight);
+    ASSERT_EQ(page_.selected(), 1);
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    ASSERT_TRUE(page_.allTargets());
+    std::vector<s32> walked;
+    for (int f = 0; f < 4; ++f) {
+        frame();
+        walked.push_back(page_.chosenMember());
+        EXPECT_EQ(focus(), world::kItemWidgetEntry + page_.chosenMember());
+    }
+    EXPECT_EQ(walked, (std::vector<s32>{3, 0, 3, 0}));
+    tap(60, 170);  // the whole-party button: (2, 62), 118 x 220
+    EXPECT_EQ(a->getHp().current, 10 + kPotionHp);
+    ASSERT_EQ(bag().getCount(), 2);
+    EXPECT_EQ(bag().getEntry(1).count, 0);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kNormalList; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kNormalList);
+    EXPECT_EQ(normalIds(), (std::vector<u16>{kPotion}));
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_EQ(focus(), world::kItemWidgetEntry) << "the cursor on the entry before the removed one";
+}
+
+// The school decants ask their own question.
+TEST_F(ItemPageTextTest, ASchoolDecantAsksItsOwnQuestion)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().learnForced(13);
+    p->getAbilityFlags().forget(kSchoolAbility);
+    bag().addImportant(kSchoolDecant, 1);
+    start();
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    EXPECT_TRUE(menutest::findTextRun("Study it?"));
+    EXPECT_FALSE(menutest::findTextRun("Learn it?"));
+    EXPECT_EQ(focus(), world::kItemWidgetNo) << "the cursor starts on No";
+}
+
+// Each use plays effect 900 with the item's effect number: once at the chosen member's place,
+// or at all five places for a whole-party item, at (-20, -8 - 11 x place, -160).
+TEST_F(ItemPageTest, UseEffectsStandAtTheMembersPlaces)
+{
+    member(0, 0, 10, 100);
+    member(1, 1, 10, 100);
+    member(3, 2, 10, 100);
+    bag().add(kPotion, 2);
+    bag().add(kRemedy, 2);
+    start();
+    const auto places = [] {
+        std::vector<std::array<Fixed32, 3>> out;
+        eff::CEffectMng& m = eff::CEffectMng::instance();
+        for (u32 i = 0; i < eff::CEffectMng::kEffectSlots; ++i) {
+            if (!m.slot(i).active || !m.slot(i).object) continue;
+            Fixed32 x = 0, y = 0, z = 0;
+            m.slot(i).object->getPosition(&x, &y, &z);
+            out.push_back({x, y, z});
+        }
+        std::sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l[1] > r[1]; });
+        return out;
+    };
+    const auto at = [](s32 place) { return std::array<Fixed32, 3>{-20 * 4096, (-8 - 11 * place) * 4096, -160 * 4096}; };
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    page_.onActivated(world::kItemWidgetEntry + 2);
+    page_.onActivated(world::kItemWidgetEntry + 2);
+    EXPECT_EQ(places(), (std::vector<std::array<Fixed32, 3>>{at(2)}));
+    eff::CEffectMng::instance().destroyAllEffects();
+    page_.onActivated(world::kItemWidgetCancel);
+    page_.mssUpdate();
+    use(1);
+    page_.mssUpdate();
+    ASSERT_TRUE(page_.allTargets());
+    page_.onActivated(world::kItemWidgetWholeParty);
+    EXPECT_EQ(places(), (std::vector<std::array<Fixed32, 3>>{at(0), at(1), at(2), at(3), at(4)}));
+}
+
+// An item that takes frog from a member rebuilds that member's menu model (request 1, motion
+// 29) and makes the host wait for the models; the other members' records stay as they were.
+TEST_F(ItemPageTest, CuringFrogRebuildsThatMembersModelAndTheHostWaitsForTheModels)
+{
+    member(0, 0, 100, 100);
+    pl::Player* frog = member(1, 1, 100, 100);
+    frog->getConditions().set(4);
+    bag().add(kFrogCure, 1);
+    start();
+    ASSERT_FALSE(host_.modelWait());
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    ASSERT_FALSE(frog->getConditions().test(4)) << "the frog is cured";
+    EXPECT_TRUE(host_.modelWait());
+    EXPECT_NE(host_.models[1].jobs & world::kModelJobRebuild, 0);
+    EXPECT_EQ(host_.models[0].jobs, 0) << "a member whose form did not change";
+}
+
+
+// The target screen shows each present member's picture at (144, 70 + 44 x order - 6), behind
+// the frames (BG priority 3).
+TEST_F(ItemPageTest, TheTargetScreenPlacesEachMembersPictureBesideItsRow)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    member(0, 0, 10, 100);
+    member(3, 2, 10, 100);
+    bag().add(kPotion, 1);
+    start();
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    const struct {
+        u32 character;
+        s32 order;
+    } cases[] = {{0, 0}, {3, 2}};
+    for (const auto& c : cases) {
+        const sys2d::Sprite3d& sprite = pool[c.character];
+        EXPECT_EQ(sprite.position[0], 144 << 12) << c.character;
+        EXPECT_EQ(sprite.position[1], (70 + 44 * c.order - 6) << 12) << c.character;
+        EXPECT_EQ(sprite.bgPriority, 3) << c.character;
+        EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u) << c.character;
+    }
+    page_.mssTerminate();
+    started_ = false;
+    world::mssForgetSpritePool(pool);
 }
 
 }  // namespace

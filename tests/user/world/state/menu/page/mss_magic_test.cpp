@@ -3,6 +3,7 @@
 // and a whole-party spell is armed by its button and disarmed by a member press.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "sound/bridge/snd_bridge.h"
@@ -12,9 +13,14 @@
 #include "tools/msd/msd_writer.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/efcfords/kinds_fixture.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/touch_frames.h"
+#include "user/egs/message/msg_setup.h"
+#include "system/ds/heap/ds_heap.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -203,12 +209,12 @@ TEST_F(MagicPageTest, ASpellTheMenuForbidsIsGreyAndRefusedWithEnoughMp)
     EXPECT_FALSE(page_.canCastHere(kForbidden));
     press(1);
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kRefuse);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
     EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
     EXPECT_EQ(caster_->getMp().current, 30);
     press(0);
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
     EXPECT_EQ(page_.phase(), MSSMagic::kBuildTargets);
 }
 
@@ -219,7 +225,7 @@ TEST_F(MagicPageTest, TheMapViewSpellPaysItsMpAndStartsTheMapView)
     EXPECT_EQ(caster_->getMp().current, 30 - 8);
     EXPECT_EQ(page_.phase(), MSSMagic::kMapView);
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kConfirm);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
 }
 
 TEST_F(MagicPageTest, AWholePartySpellIsArmedByItsButtonAndDisarmedByAMember)
@@ -233,7 +239,7 @@ TEST_F(MagicPageTest, AWholePartySpellIsArmedByItsButtonAndDisarmedByAMember)
     page_.onActivated(world::kMagicWidgetWholeParty);
     EXPECT_TRUE(page_.allTargets());
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), kCursor);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kCursor);
     EXPECT_EQ(caster_->getMp().current, 30);
     page_.onActivated(world::kMagicWidgetSpell + 0);
     EXPECT_FALSE(page_.allTargets());
@@ -274,6 +280,125 @@ TEST_F(MagicPageTest, MovingTheTabCursorShowsItsBookAtOnce)
     EXPECT_EQ(page_.book(), 0);
     EXPECT_NE(CTouchWidgetMng::instance().findWidget(world::kMagicWidgetSpell), nullptr);
     menutest::resetTouchInput();
+}
+
+// The magic page on the real text layer, driven by the pad: the tab names centred at
+// (44 + 84 i, 302) on the upper screen; each spell's name 24 points into its frame and
+// centred on the line 20 points down, moving with the list's scroll, grey when it cannot be
+// cast here; the selected spell's help at (24, 88). On the target screen the spell's name is
+// centred on y 35 and its help on y 49, both from x 24.
+class MagicPageTextTest : public MagicPageTest {
+protected:
+    void SetUp() override
+    {
+        MagicPageTest::SetUp();
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        const std::vector<u8> file =
+            msdtool::WriteMsd({{306, {u"White"}}, {383, {u"Ninja"}}, {301, {u"Cure"}}, {302, {u"Hex"}},
+                               {303, {u"Mend"}}, {323, {u"Sight"}}, {401, {u"Heals"}}, {403, {u"Heals all"}}});
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    }
+    void TearDown() override
+    {
+        MagicPageTest::TearDown();
+        menutest::resetTouchInput();
+        msgReleaseCanvases();
+        DGSMsdRelease(msd_);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
+        Emu2dFreeAllTextItems();
+    }
+    void frame(u32 pad = 0)
+    {
+        menutest::touchInput(false, 0, 0, pad);
+        page_.mssUpdate();
+    }
+    void pressPad(u32 pad)
+    {
+        frame(pad);
+        frame();
+    }
+    static bool centredOn(const menutest::TextRun& r, s32 x, s32 y)
+    {
+        return std::abs(r.x + r.width / 2 - x) <= 1 && r.y + r.height / 2 == y;
+    }
+    DGSMsd* msd_ = nullptr;
+};
+
+TEST_F(MagicPageTextTest, TabsSpellsAndHelpStandAtTheirPlaces)
+{
+    start();
+    const struct {
+        const char* name;
+        s32 tab;
+    } tabs[] = {{"White", 0}, {"Ninja", 1}};
+    for (const auto& t : tabs) {
+        const auto r = menutest::findTextRun(t.name);
+        ASSERT_TRUE(r) << t.name;
+        EXPECT_EQ(r->engine, 0) << t.name;
+        EXPECT_TRUE(centredOn(*r, 44 + 84 * t.tab, 302)) << t.name << " at " << r->x << "," << r->y;
+    }
+    const struct {
+        const char* name;
+        s32 index;
+        u32 colour;
+    } spells[] = {{"Cure", 0, 1}, {"Hex", 1, 12}, {"Mend", 2, 1}, {"Sight", 3, 1}};
+    for (const auto& c : spells) {
+        SCOPED_TRACE(c.name);
+        const s32 x = (c.index % 3) * 152 + 2, y = (c.index / 3) * 40 + 106;
+        const auto r = menutest::findTextRunAt(c.name, x + 24, y + 20);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->engine, 1);
+        EXPECT_EQ(r->colour, Emu2dTextColour(c.colour));
+        EXPECT_NE(r->flags & EMU2D_TEXT_CLIP_BAND_V, 0u) << "moves with the list";
+    }
+    const auto help = menutest::findTextRun("Heals");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->engine, 0);
+    EXPECT_EQ(help->x, 24);
+    EXPECT_EQ(help->y, 88);
+
+    pressPad(ds::kPadB);  // cure: the target screen
+    for (int i = 0; i < 3 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    EXPECT_TRUE(menutest::findTextRunAt("Cure", 24, 35));
+    EXPECT_TRUE(menutest::findTextRunAt("Heals", 24, 49));
+}
+
+// On the tabs the cursor sound plays on every left or right press, also where the cursor
+// cannot go further; L and R go to the previous and the next member who may open the page.
+TEST_F(MagicPageTextTest, TabPressesSoundEvenAtTheEndAndLAndRChangeTheCaster)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    frame();  // the tabs' pad hook is in place from the next frame
+    g_sounds.clear();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab + 1);
+    pressPad(ds::kPadLeft);
+    pressPad(ds::kPadLeft);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab);
+    u32 cursorSounds = 0;
+    for (u32 s : g_sounds) cursorSounds += s == kCursor ? 1 : 0;
+    EXPECT_EQ(cursorSounds, 4u);
+    ASSERT_EQ(page_.caster(), 0);
+    pressPad(ds::kPadR);
+    EXPECT_EQ(page_.caster(), 2) << "R: the next member who knows magic";
+    pressPad(ds::kPadL);
+    EXPECT_EQ(page_.caster(), 0) << "L: the previous one";
 }
 
 }  // namespace

@@ -16,18 +16,22 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/touch_frames.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/state/param/game_parameter.h"
 #include "user/world/state/user/menu/page/config/mss_config.h"
 #include "user/world/state/user/menu/page/formation/mss_formation.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
+#include "user/world/state/user/menu/page/status/status_sheet.h"
 
 namespace {
 
@@ -144,7 +148,7 @@ TEST_F(ConfigTest, VolumeLevelsStore0_42_84_127AndTheRowsBitsKeepTheirNeighbours
         EXPECT_EQ(config_.setting(c.byte), c.stored);
         EXPECT_EQ(config_.focusedRow(), c.row);
         EXPECT_EQ(config_.rowValue(c.row), c.value);
-        EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+        EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     }
     EXPECT_EQ(gp.getSetting(2), gpGetGameParameter()->getSetting(2)) << "the copy only";
     EXPECT_EQ(gp.getSetting(0), 0x70) << "nothing reaches the game block before the page is left";
@@ -214,7 +218,7 @@ TEST_F(ConfigTest, DownFromRowSixFocusesTheHelpRowAtOnceAndDownFromItReturnsToRo
     EXPECT_EQ(config_.focusedRow(), world::kConfigHelpRow);
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kConfigWidgetHelpButton) << "rebuilt at once";
     ASSERT_FALSE(g_sounds.empty());
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(config_);
     EXPECT_EQ(config_.phase(), world::MSSConfig::kRows) << "the help list opens only when pressed";
     press(config_, ds::kPadDown);
@@ -225,6 +229,26 @@ TEST_F(ConfigTest, DownFromRowSixFocusesTheHelpRowAtOnceAndDownFromItReturnsToRo
     EXPECT_EQ(config_.focusedRow(), world::kConfigHelpRow);
 }
 
+// The rows are 44 points high and five are shown with the first: walking down, the list
+// scrolls one row at a time from row 5 on so that the focused row is the last shown (at the
+// help row as far as the list goes, 8 x 44 - 224); from the help row down to row 0 it goes
+// back to the top at once.
+TEST_F(ConfigTest, WalkingTheRowsScrollsTheListToKeepTheFocusedRowShown)
+{
+    open();
+    const struct {
+        u32 row;
+        s32 top;
+    } steps[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 44}, {6, 88}, {7, 8 * 44 - 224}, {0, 0}};
+    for (const auto& s : steps) {
+        press(config_, ds::kPadDown);
+        frame(config_);
+        ASSERT_EQ(config_.focusedRow(), s.row);
+        EXPECT_EQ(config_.listTop(), s.top) << "row " << s.row;
+        EXPECT_EQ(CTouchWidgetMng::instance().listOffset, s.top) << "row " << s.row;
+    }
+}
+
 TEST_F(ConfigTest, TheWindowColourActsAtOnceAndReachesTheGameBlockWhenTheCancelLeaves)
 {
     GameParameter& gp = *gpGetGameParameter();
@@ -232,12 +256,12 @@ TEST_F(ConfigTest, TheWindowColourActsAtOnceAndReachesTheGameBlockWhenTheCancelL
     open();
     frame(config_, 0, world::mssConfigButton(6, 4));
     ASSERT_FALSE(host_.calls.empty());
-    EXPECT_EQ(host_.calls.back(), "colour 4");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "colour 4");
     EXPECT_EQ(gp.getSetting(1), 0x09);
     frame(config_, 0, world::kConfigWidgetCancel);
     EXPECT_EQ(gp.getSetting(1), 0x0C);
     EXPECT_EQ(host_.from, &config_);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 TEST_F(ConfigTest, TheHelpListOpensATopicAndCancelWalksBack)
@@ -248,7 +272,7 @@ TEST_F(ConfigTest, TheHelpListOpensATopicAndCancelWalksBack)
     frame(config_, 0, world::kConfigWidgetValue + 6);
     EXPECT_EQ(config_.phase(), world::MSSConfig::kTopicText);
     EXPECT_EQ(config_.topic(), 6u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 1));
     frame(config_, 0, world::kConfigWidgetCancel);
     EXPECT_EQ(config_.phase(), world::MSSConfig::kTopics);
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kConfigWidgetValue + 6);
@@ -268,7 +292,11 @@ protected:
         msgSetupClear();
         msgLoadFonts();
         msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{50912, {u"Topic"}}, {50913, {u"One\nTwo\nThree"}}, {50915, {u"Single"}}});
+        const std::vector<u8> file = msdtool::WriteMsd({{50912, {u"Topic"}},
+                                                        {50913, {u"One\nTwo\nThree"}},
+                                                        {50915, {u"Single"}},
+                                                        {50759, {u"Music volume"}},
+                                                        {50754, {u"Window colour"}}});
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     }
     void TearDown() override
@@ -303,6 +331,41 @@ TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48
     frame(config_, 0, world::kConfigWidgetValue + 7);
     ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
     EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, line + 48);
+}
+
+// The focused row's help on the upper screen, from x 24 and centred on line 40. The value
+// buttons stand where a touch finds them once the list has scrolled them into view: row 5's
+// second button spans x 302 to 441 (154 + 148, 140 wide), row 6's second x 202 to 249.
+TEST_F(ConfigTextTest, TheRowsHelpIsCentredOnLine40AndTouchFindsTheValueButtonsAtTheirPlaces)
+{
+    open();
+    const auto help = menutest::findTextRun("Music volume");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->engine, 0);
+    EXPECT_EQ(help->x, 24);
+    EXPECT_EQ(help->y + help->height / 2, 40);
+    for (int i = 0; i < 6; ++i) {
+        press(config_, ds::kPadDown);
+        frame(config_);
+    }
+    ASSERT_EQ(config_.focusedRow(), 6u);
+    EXPECT_TRUE(menutest::findTextRun("Window colour")) << "the help follows the focused row";
+    const s32 top = CTouchWidgetMng::instance().listOffset;
+    ASSERT_EQ(top, 88);
+    const auto tap = [&](s16 x, s16 y) {
+        menutest::touchInput(true, x, y);
+        config_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        config_.mssUpdate();
+    };
+    const u8 before = config_.setting(0);
+    ASSERT_EQ(before & 0x80, 0) << "row 5 starts at its first value";
+    tap(441, static_cast<s16>(58 + 44 * 5 + 4 + 18 - top));
+    EXPECT_EQ(config_.setting(0) & 0x80, 0x80) << "row 5's second button reaches x 441";
+    ASSERT_EQ(config_.setting(1) & 7, 0) << "row 6 starts at its first value";
+    tap(202, static_cast<s16>(58 + 44 * 6 + 4 + 18 - top));
+    EXPECT_EQ(config_.setting(1) & 7, 1) << "row 6's second button starts at x 202";
+    menutest::resetTouchInput();
 }
 
 // ---- formation
@@ -349,7 +412,7 @@ TEST_F(FormationTest, AMemberSwappedWithAnEmptyPlaceMovesThere)
     EXPECT_EQ(at(3), 0);
     EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
     EXPECT_EQ(formation_.firstOrder(), 3u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 1));
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kFormationWidgetMarker), nullptr);
 }
 
@@ -358,12 +421,12 @@ TEST_F(FormationTest, TheSameRowTwiceOrTwoEmptyPlacesAreRefused)
     frame(formation_, 0, world::kFormationWidgetRow + 1);
     frame(formation_, 0, world::kFormationWidgetRow + 1);
     EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseSecond);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     frame(formation_, 0, world::kFormationWidgetCancel);
     EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
     frame(formation_, 0, world::kFormationWidgetRow + 2);
     frame(formation_, 0, world::kFormationWidgetRow + 4);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     EXPECT_EQ(at(0), 0);
     EXPECT_EQ(at(1), 2);
 }
@@ -380,6 +443,59 @@ TEST_F(FormationTest, TheSwitchFlipsTheFormationAndCancelLeavesFromTheCommands)
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kFormationWidgetOrder);
     frame(formation_, 0, world::kFormationWidgetCancel);
     EXPECT_EQ(host_.from, &formation_);
+}
+
+// Each row's member stands at x 6 or 14, the rows alternating, the formation deciding which
+// of them stands out (6 + 8 x ((formation + order) & 1)), one point above its row's line
+// (11 + 56 x order); switching the formation moves each member to the other column.
+TEST_F(FormationTest, TheMembersSpritesAlternateByFormationAndRow)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    frame(formation_, 0, world::kFormationWidgetSwitch);  // rows drawn again over the pool
+    frame(formation_, 0, world::kFormationWidgetSwitch);  // and back
+    const u32 formation = gpGetGameParameter()->getFormation();
+    const auto x = [&](u32 f, u32 order) { return (6 + 8 * static_cast<s32>((f + order) & 1)) << 12; };
+    EXPECT_EQ(pool[0].position[0], x(formation, 0));
+    EXPECT_EQ(pool[0].position[1], (11 - 1) << 12);
+    EXPECT_EQ(pool[2].position[0], x(formation, 1));
+    EXPECT_EQ(pool[2].position[1], (11 + 56 - 1) << 12);
+    frame(formation_, 0, world::kFormationWidgetSwitch);
+    ASSERT_NE(gpGetGameParameter()->getFormation(), formation);
+    EXPECT_EQ(pool[0].position[0], x(formation + 1, 0));
+    EXPECT_EQ(pool[2].position[0], x(formation + 1, 1));
+    world::mssForgetSpritePool(pool);
+}
+
+// Each present member's row on the real text layer: the name and level block from
+// (58, 11 + 56 x order), its level label 16 lower, and the HP label from (162, that line).
+TEST_F(FormationTest, EachRowsLevelAndHpStandAtTheirPlaces)
+{
+    Emu2dFreeAllTextItems();
+    DGSMessageInitialize();
+    msgSetupClear();
+    msgLoadFonts();
+    msgCreateCanvases();
+    const std::vector<u8> file = msdtool::WriteMsd({{50401, {u"Lv"}}, {50410, {u"HP"}}});
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    frame(formation_, 0, world::kFormationWidgetSwitch);  // the rows drawn again, now with text
+    frame(formation_, 0, world::kFormationWidgetSwitch);
+    for (u32 order : {0u, 1u}) {
+        SCOPED_TRACE(order);
+        const s32 y = 11 + 56 * static_cast<s32>(order);
+        bool hpThere = false, levelThere = false;
+        for (const menutest::TextRun& r : menutest::findTextRuns("HP")) hpThere |= r.x == 162 && r.y == y;
+        for (const menutest::TextRun& r : menutest::findTextRuns("Lv")) levelThere |= r.x == 58 && r.y == y + 16;
+        EXPECT_TRUE(hpThere);
+        EXPECT_TRUE(levelThere);
+    }
+    msgReleaseCanvases();
+    DGSMsdRelease(msd);
+    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+        FndRemoveListObject(DGSFontList(), font);
+        ds::CHeap::free_app(font);
+    }
+    Emu2dFreeAllTextItems();
 }
 
 }  // namespace
@@ -443,13 +559,70 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
     EXPECT_EQ(status_.member(), 2u) << "the empty place 1 is skipped going down too";
     press(status_, ds::kPadL);
     EXPECT_EQ(status_.member(), 0u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(status_, 0, world::kStatusWidgetPage);
     EXPECT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
     frame(status_, 0, world::kStatusWidgetCancel);
     EXPECT_EQ(host_.from, &status_);
     status_.mssTerminate();
     EXPECT_EQ(host_.member, 0u);
+}
+
+// The status sheet on the real text layer. Page 0: the eleven labels from x 24 on the lines
+// 80 + 16 k (8 lower from the sixth row on) with their values right-aligned at 168, the
+// experience labels at (192, 80) and (192, 96) with their values right-aligned at 456, and the
+// five slot labels centred on x 226 at 162 + 20 k. Page 1: the headings centred on (128, 86),
+// (128, 142) and (352, 86).
+TEST_F(StatusTest, TheSheetsLabelsValuesAndHeadingsStandAtTheirPlaces)
+{
+    Emu2dFreeAllTextItems();
+    DGSMessageInitialize();
+    msgSetupClear();
+    msgLoadFonts();
+    msgCreateCanvases();
+    std::vector<msdtool::Message> messages = {{50451, {u"Exp"}}, {50402, {u"Next"}}, {50453, {u"Aut"}},
+                                              {50450, {u"Cmd"}}, {50452, {u"Eqp"}}};
+    for (u32 k = 0; k < 11; ++k) messages.push_back({50420 + k, {std::u16string(u"S") + static_cast<char16_t>(u'a' + k)}});
+    for (u32 k = 0; k < 5; ++k) messages.push_back({50204 + k, {std::u16string(u"Q") + static_cast<char16_t>(u'0' + k)}});
+    const std::vector<u8> file = msdtool::WriteMsd(messages);
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    const auto at = [](const std::string& text, s32 x, s32 y, bool right) {
+        for (const menutest::TextRun& r : menutest::findTextRuns(text))
+            if ((right ? r.x + r.width : r.x) == x && r.y == y) return true;
+        return false;
+    };
+    const auto centredAt = [](const std::string& text, s32 x, s32 y) {
+        for (const menutest::TextRun& r : menutest::findTextRuns(text))
+            if (r.x == x - (r.width + 1) / 2 && r.y == y) return true;
+        return false;
+    };
+    frame(status_, 0, world::kStatusWidgetPage);
+    EXPECT_TRUE(centredAt("Aut", 128, 86));
+    EXPECT_TRUE(centredAt("Cmd", 128, 142));
+    EXPECT_TRUE(centredAt("Eqp", 352, 86));
+    frame(status_, 0, world::kStatusWidgetPage);
+    pl::Player* p = pl::PlayerParty::instance().getMember(2);
+    ASSERT_NE(p, nullptr);
+    const world::StatusSheet sheet = world::mssStatusSheet(*p);
+    for (u32 k = 0; k < 11; ++k) {
+        SCOPED_TRACE(k);
+        const s32 y = 80 + 16 * static_cast<s32>(k) + (k >= 5 ? 8 : 0);
+        EXPECT_TRUE(at(std::string("S") + static_cast<char>('a' + k), 24, y, false));
+        EXPECT_TRUE(at(std::to_string(sheet.values[k]), 168, y, true));
+    }
+    EXPECT_TRUE(at("Exp", 192, 80, false));
+    EXPECT_TRUE(at("Next", 192, 96, false));
+    EXPECT_TRUE(at(std::to_string(sheet.exp), 456, 80, true));
+    EXPECT_TRUE(at(std::to_string(sheet.expToNext), 456, 96, true));
+    for (u32 k = 0; k < 5; ++k)
+        EXPECT_TRUE(centredAt(std::string("Q") + static_cast<char>('0' + k), 226, 158 + 20 * static_cast<s32>(k) + 4)) << k;
+    msgReleaseCanvases();
+    DGSMsdRelease(msd);
+    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+        FndRemoveListObject(DGSFontList(), font);
+        ds::CHeap::free_app(font);
+    }
+    Emu2dFreeAllTextItems();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -17,9 +18,11 @@
 #include "tests/user/framework/part/test_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/framework/part/part_system.h"
+#include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "user/backup/flow/card_utility.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/heap/ds_heap.h"
@@ -236,6 +239,7 @@ TEST_F(SavePageTest, AnEmptySlotAsksOnceAnOccupiedSlotTwiceAndTheSaveRunsOverFra
     EXPECT_EQ(save_.summary(1).money, 1234u);
     EXPECT_TRUE(save_.summary(1).hasParty());
     const std::vector<u8> image = readImage();
+    ASSERT_GE(image.size(), 2u * 15808) << "slot 1 is in the file";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[15808 + 7])), "MORvo");
     EXPECT_EQ(GetU16(image, 15808 + 20), 32);
     EXPECT_EQ(GetU32(image, 15808 + 32), 15772u);
@@ -257,7 +261,7 @@ TEST_F(SavePageTest, AnEmptySlotAsksOnceAnOccupiedSlotTwiceAndTheSaveRunsOverFra
     EXPECT_EQ(save_.phase(), MSSSave::kAskOverwrite);
     frame(save_, world::kSlotWidgetNo);
     EXPECT_EQ(save_.phase(), MSSSave::kBuild);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 // The jingles after a save and a suspend reach the sound layer at volume 100.
@@ -304,16 +308,16 @@ TEST_F(SavePageTest, RowsSoundAndCancelReturnsToTheRootPage)
     open();
     frame(save_, kRow0 + 2);
     EXPECT_EQ(save_.selectedRow(), 2u);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(save_, kRow0 + 2);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 1));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 1));
     frame(save_, world::kSlotWidgetCancel);
     EXPECT_EQ(save_.phase(), MSSSave::kBuild);
     frame(save_);
     frame(save_, world::kSlotWidgetCancel);
     EXPECT_EQ(host_.from, &save_);
     EXPECT_EQ(host_.action, 0);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 TEST_F(SavePageTest, TheNewestSlotBySaveDateIsSelected)
@@ -341,7 +345,11 @@ protected:
         msgSetupClear();
         msgLoadFonts();
         msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{kLevelLabel, {u"Lv"}}});
+        const std::vector<u8> file = msdtool::WriteMsd({{kLevelLabel, {u"Lv"}},
+                                                        {world::kMsgCurrency, {u"G"}},
+                                                        {world::kMsgCompletionMark, {u"*"}},
+                                                        {world::kMsgSaveHere, {u"Save here?"}},
+                                                        {world::kMsgSaved, {u"Saved."}}});
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     }
     void TearDown() override
@@ -373,6 +381,79 @@ TEST_F(SlotPreviewTextTest, TheMembersLevelStandsAfterItsLabel)
     EXPECT_EQ(level->y, label->y);
 }
 
+// The preview's footer: the time played as "%d : %02d" right-aligned at (146, 266), the money
+// right-aligned at (250, 266) with the currency label from there, one completion mark per
+// completion from (22, 266), 12 points apart.
+TEST_F(SlotPreviewTextTest, TheFooterShowsTimeMoneyAndCompletionMarksAtTheirPlaces)
+{
+    std::vector<u8> block = gameparamtool::NewGameBlock();
+    gameparamtool::PutMember(block, 0, {.characterId = 2, .level = 9});
+    gameparamtool::PutU32(block, gameparamtool::kPartyInfoOffset + 100, 4321);
+    block[gameparamtool::kPartyInfoOffset + 104] = 3;  // hours
+    block[gameparamtool::kPartyInfoOffset + 105] = 7;  // minutes
+    block[gameparamtool::kPartyInfoOffset + 107] = 2;  // completions
+    std::vector<u8> image = savetool::EmptyImage();
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 0, block, userId()));
+    writeImage(image);
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    const auto time = menutest::findTextRun("3 : 07");
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->x + time->width, 146);
+    EXPECT_EQ(time->y, 266);
+    const auto money = menutest::findTextRun("4321");
+    ASSERT_TRUE(money);
+    EXPECT_EQ(money->x + money->width, 250);
+    EXPECT_EQ(money->y, 266);
+    const auto currency = menutest::findTextRun("G");
+    ASSERT_TRUE(currency);
+    EXPECT_EQ(currency->x, 250);
+    std::vector<s32> marks;
+    for (const menutest::TextRun& r : menutest::findTextRuns("*"))
+        if (r.y == 266) marks.push_back(r.x);
+    EXPECT_EQ(marks, (std::vector<s32>{22, 34}));
+}
+
+// The question sits centred on (240, 128) above its buttons, with the cursor on No; the
+// answer without buttons lower, centred on (240, 160).
+TEST_F(SlotPreviewTextTest, TheQuestionIsCentredAboveItsButtonsAndTheAnswerLower)
+{
+    open();
+    confirmRow(0);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    const auto ask = menutest::findTextRun("Save here?");
+    ASSERT_TRUE(ask);
+    EXPECT_LE(std::abs(ask->x + ask->width / 2 - 240), 1);
+    EXPECT_EQ(ask->y + ask->height / 2, 128);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kSlotWidgetNo) << "the cursor starts on No";
+    frame(save_, world::kSlotWidgetYes);
+    for (int i = 0; i < 50 && !menutest::findTextRun("Saved."); ++i) frame(save_);
+    const auto saved = menutest::findTextRun("Saved.");
+    ASSERT_TRUE(saved);
+    EXPECT_LE(std::abs(saved->x + saved->width / 2 - 240), 1);
+    EXPECT_EQ(saved->y + saved->height / 2, 160);
+}
+
+// Up and down on the slot list choose the row under the cursor at once: the list's cursor
+// sound (the save page's list has one), then the page's own for the new row.
+TEST_F(SavePageTest, ThePadChoosesTheRowUnderTheCursorAtOnce)
+{
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    frame(save_);  // the list's pad hook is in place from the next frame
+    g_sounds.clear();
+    for (u32 row : {1u, 2u}) {
+        menutest::touchInput(false, 0, 0, ds::kPadDown);
+        save_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        save_.mssUpdate();
+        EXPECT_EQ(save_.selectedRow(), row);
+    }
+    // Each move: the list's cursor sound, then the page's for the newly chosen row.
+    EXPECT_EQ(g_sounds, (std::vector<Sound>(4, Sound(0, 3))));
+    menutest::resetTouchInput();
+}
+
 TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)
 {
     world::WorldStateScheduler scheduler;
@@ -392,7 +473,7 @@ TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)
     fadedOut();
     frame(save_);
     ASSERT_FALSE(host_.calls.empty());
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
     ASSERT_EQ(scheduler.scheduledCount(), 1u);
     EXPECT_EQ(scheduler.scheduledAt(0), &title);
     host_.root.scheduler = nullptr;
@@ -414,13 +495,13 @@ TEST_F(SavePageTest, AfterTheCompletedGameCancelIsRefusedTheSaveCountsAndLeadsTo
     frame(save_, world::kSlotWidgetYes);
     runWhile(save_, MSSSave::kSaving);
     ASSERT_EQ(save_.saveOutcome(), 1);
-    EXPECT_EQ(readImage()[143], before + 1) << "the completion counter in the slot";
+    EXPECT_EQ(menutest::EntryAt(readImage(), 143), before + 1) << "the completion counter in the slot";
     for (int i = 0; i < 30; ++i) frame(save_);
     EXPECT_EQ(save_.phase(), MSSSave::kFadeToTitle);
     EXPECT_NE(dgs::FadeRecord(0).white, 0u) << "a white fade";
     fadedOut();
     frame(save_);
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
     EXPECT_EQ(gmGetNextPartId(), 3);
     save_.mssTerminate();
     EXPECT_FALSE(evt::FlagManager::isOn(0, 987)) << "leaving the page clears the flag";
@@ -442,7 +523,7 @@ TEST_F(SavePageTest, AFailedSaveIsReportedAndTheOldSaveStaysWhole)
     ASSERT_EQ(save_.phase(), MSSSave::kReport);
     EXPECT_EQ(save_.saveOutcome(), 2);
     EXPECT_EQ(save_.lastJingle(), -1) << "no jingle for a failure";
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     EXPECT_EQ(save_.summary(0).money, 777u) << "the summary shows the save that stays";
     OS_SetAtomicWriteFault(nullptr);
     EXPECT_EQ(readImage(), before);
@@ -489,7 +570,7 @@ TEST_F(LoadPageTest, ModeTwoResumesTheSuspendSaveAtOnceWithAWhiteFade)
     frame(load_);
     EXPECT_EQ(load_.result, MSSLoad::kResultLoaded);
     EXPECT_EQ(handed_, 1) << "the loaded game is handed over once";
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
 }
 
 TEST_F(LoadPageTest, ADamagedSuspendSaveIsNotAppliedAndLeadsBackToTheTitle)
@@ -531,17 +612,17 @@ TEST_F(LoadPageTest, ModeOneAsksForAPartySlotRefusesAnEmptyOneAndShowsTheLoadedM
     EXPECT_EQ(load_.selectedRow(), 1u) << "the only valid slot";
     frame(load_);
     frame(load_, kRow0);  // select the empty slot 0 (cursor sound)
-    EXPECT_EQ(g_sounds.back(), Sound(0, 3));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 3));
     frame(load_, kRow0);  // confirm it: refused
     EXPECT_EQ(load_.phase(), MSSLoad::kChoose);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 0));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 0));
     frame(load_, kRow0 + 1);
     frame(load_, kRow0 + 1);
     EXPECT_EQ(load_.phase(), MSSLoad::kAsk);
     frame(load_, world::kSlotWidgetYes);
     runWhile(load_, MSSLoad::kLoading);
     ASSERT_EQ(load_.phase(), MSSLoad::kReport);
-    EXPECT_EQ(g_sounds.back(), Sound(1, 4));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(1, 4));
     EXPECT_EQ(gp().getMurnel(), 99u);
     for (int i = 0; i < 29; ++i) frame(load_);
     EXPECT_EQ(load_.phase(), MSSLoad::kReport);
@@ -559,8 +640,8 @@ TEST_F(LoadPageTest, TheFourthRowLeavesLikeCancel)
     EXPECT_EQ(load_.result, MSSLoad::kResultNone);
     frame(load_, kRow0 + 3);
     EXPECT_EQ(load_.result, MSSLoad::kResultTitle);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
-    EXPECT_EQ(host_.calls.back(), "finish");
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
 }
 
 // ---- suspend
@@ -599,7 +680,7 @@ TEST_F(SuspendPageTest, NoGoesBackToTheRootPageAtOnce)
     frame(suspend_);
     frame(suspend_, world::kSlotWidgetNo);
     EXPECT_EQ(host_.current, &host_.pages[0]);
-    EXPECT_EQ(g_sounds.back(), Sound(0, 2));
+    EXPECT_EQ(menutest::LastOf(g_sounds), Sound(0, 2));
 }
 
 TEST_F(SuspendPageTest, AFailedSuspendIsReportedAndLeavesNoSuspendSave)

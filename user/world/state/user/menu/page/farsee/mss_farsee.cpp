@@ -23,7 +23,10 @@ constexpr u32 kPlaneBottom = 1;
 constexpr u32 kSeCancel = 2, kSeCursor = 3;
 constexpr s32 kEntryX = 262, kEntryTop = 2, kEntryWidth = 196, kEntryHeight = 40, kNameX = 286;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2;
-constexpr u32 kOriginCentred = 0x4000;
+// The place names: list texts (moving with the list's scroll, 0x2000) centred vertically on
+// their lines (0x02), in the small font; the main font comes back when the page ends.
+constexpr u32 kOriginName = 0x2002;
+constexpr u32 kMainFont = 0;
 constexpr s32 kMapFramePriority = 3;
 
 bool flagOn(s32 flag) { return evt::FlagManager::isOn(0, flag); }
@@ -148,7 +151,8 @@ void MSSFarsee::drawList()
     // The map frame lies under the navigation map (BG priority 1), which fills its face.
     w.createWidget(kWidgetMap, 0, 44, 260, 196, kMapFramePriority, 0, kFlagsFrame);
     mssClearTextPlane(kPlaneBottom);
-    mssSelectTextPlane(kPlaneBottom, kTextColourNormal, kOriginCentred);
+    mssSelectTextPlane(kPlaneBottom, kTextColourNormal, kOriginName);
+    mssSelectTextFont(kMssSmallFont);
     const s32 n = static_cast<s32>(m_places.listed.size());
     for (s32 i = 0; i < n; ++i) {
         const s32 y = kEntryTop + kEntryHeight * i;
@@ -221,6 +225,7 @@ void MSSFarsee::mssTerminate()
     releaseFloorMarker();
     if (m_names) DGSMsdRelease(m_names);
     m_names = nullptr;
+    mssSelectTextFont(kMainFont);
     widgets().clear();
 }
 

@@ -43,7 +43,10 @@ constexpr u32 kPlaneTop = 0, kPlaneBottom = 1;
 constexpr s32 kEntryWidth = 228, kEntryHeight = 40, kEntryTop = 62, kListVisible = 220;
 constexpr s32 kRowTop = 70, kRowStep = 44;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2, kFlagsTab = 1, kFlagsRow = 0x100;
-constexpr u32 kOriginCentred = 0x4000, kOriginRight = 0x4020;
+// Texts at text layer 3 (0x4000): the list's move with its scroll and clip to it (0x2000);
+// both kinds are centred vertically on their line (0x02), counts right-aligned (0x20).
+constexpr u32 kOriginListText = 0x6002, kOriginListCount = 0x6022;
+constexpr u32 kOriginCentred = 0x4002, kOriginRight = 0x4022, kOriginMemberText = 0x4000;
 constexpr u32 kOriginBoxCentre = 0x4412;  // centred on the point both ways, each line centred
 constexpr u16 kFirstSchoolDecant = 9100, kLastSchoolDecant = 9103;
 constexpr u32 kLearnAchievementMask = 128;
@@ -226,9 +229,9 @@ void MSSItem::buildList()
         const ItemRecord* r = findRecord(e->id);
         const u32 colour = r && itemUsableHere(e->id) ? kTextColourNormal : kTextColourDisabled;
         if (!r) continue;
-        mssSelectTextPlane(kPlaneBottom, colour, kOriginCentred);
+        mssSelectTextPlane(kPlaneBottom, colour, kOriginListText);
         mssDrawShadowMessage(x + 24, y + 20, static_cast<u16>(r->param4), 0, nullptr);
-        mssSelectTextPlane(kPlaneBottom, colour, kOriginRight);
+        mssSelectTextPlane(kPlaneBottom, colour, kOriginListCount);
         mssDrawShadowTextFormat(x + 204, y + 20, "%u", e->count);
     }
     w.setItemCount(0, n);
@@ -496,7 +499,7 @@ void MSSItem::buildTargets()
             mssShowPoolSprite(144, y - 6, static_cast<u32>(character));
             mssSetPoolSpriteBgPriority(static_cast<u32>(character), 3);
         }
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentred);
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginMemberText);
         mssDrawNameLevel(192, y, p);
         mssDrawMemberHpMp(280, y, p, kTextColourNormal);
         mssDrawMemberIcons(400, y, 60, i);

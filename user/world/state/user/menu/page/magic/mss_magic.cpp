@@ -40,7 +40,12 @@ constexpr s32 kSpellWidth = 152, kSpellHeight = 40, kSpellTop = 106, kSpellVisib
 constexpr s32 kTabWidth = 84;
 constexpr s32 kRowTop = 70, kRowStep = 44;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2, kFlagsTab = 1, kFlagsRow = 0x100;
-constexpr u32 kOriginCentred = 0x4000, kOriginPanel = 0x02;
+// At text layer 3 (0x4000): the tab names centred on their point both ways (0x12) and the
+// spell names centred vertically (0x02) as list texts that move with the list's scroll
+// (0x2000). The target screen's texts stay at text layer 0, its name and help centred
+// vertically on their lines.
+constexpr u32 kOriginTab = 0x4012, kOriginSpell = 0x6002, kOriginCentred = 0x02, kOriginMemberText = 0,
+              kOriginPanel = 0x02;
 constexpr u32 kCursorHidden = 0x400;
 constexpr u8 kWholePartyBit = 1u << 3;
 constexpr u32 kFadeFrames = 30;
@@ -66,12 +71,20 @@ void setTabWords(const MagicTabTable& tabs)
 }
 
 void navigateSpells(CTouchWidgetMng* w, void*) { w->navigateGrid3(0, true); }
+// The tabs: left and right move along the existing tabs and stop at the first and the last,
+// with the cursor sound on every press; L and R change the caster.
 void navigateTabs(CTouchWidgetMng* w, void*)
 {
     const u32 rep = ds::CPad::instance().getRepeat();
     if (rep & ds::kPadL) w->decidedId = kMagicWidgetPrev;
     if (rep & ds::kPadR) w->decidedId = kMagicWidgetNext;
-    w->navigateList(ds::kPadUp | ds::kPadDown, true, 1);
+    if (!(rep & (ds::kPadLeft | ds::kPadRight))) return;
+    sound(kSeCursor);
+    const s32 focus = w->getFocusedId();
+    const s32 to = focus + ((rep & ds::kPadLeft) ? -1 : 1);
+    const s32 end = kMagicWidgetTab + static_cast<s32>(kMagicTabCapacity);
+    if (focus >= kMagicWidgetTab && focus < end && to >= kMagicWidgetTab && to < end && w->findWidget(to))
+        w->setCursor(kMagicWidgetCursor, static_cast<u32>(to), 0, 0);
 }
 void navigateTargets(CTouchWidgetMng* w, void* arg)
 {
@@ -221,7 +234,7 @@ void MSSMagic::drawSpells()
         const s32 id = kMagicWidgetTab + static_cast<s32>(i);
         w.createWidget(id, 2 + kTabWidth * static_cast<s32>(i), 286, kTabWidth, 32, 0, 0, kFlagsTab);
         const AbilityRecord* a = common::AbilityData::instance().findAbility(m_tabs.tabs[i].ability);
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentred);
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginTab);
         if (a) mssDrawShadowMessage(44 + kTabWidth * static_cast<s32>(i), 302, a->nameMessageId, 0, nullptr);
     }
     for (u32 i = 0; i < m_tabs.count; ++i)
@@ -232,7 +245,7 @@ void MSSMagic::drawSpells()
         w.createWidget(kMagicWidgetSpell + i, x, y, kSpellWidth, kSpellHeight, 0, 0, kFlagsEntry);
         const s32 spell = spellAt(i);
         const AbilityRecord* a = abilityOf(spell);
-        mssSelectTextPlane(kPlaneBottom, canCastHere(spell) ? kTextColourNormal : kTextColourDisabled, kOriginCentred);
+        mssSelectTextPlane(kPlaneBottom, canCastHere(spell) ? kTextColourNormal : kTextColourDisabled, kOriginSpell);
         if (a) mssDrawShadowMessage(x + 24, y + 20, a->nameMessageId, 0, nullptr);
     }
     w.setItemCount(0, n);
@@ -503,7 +516,7 @@ void MSSMagic::buildTargets()
         if (!p) continue;
         const s32 character = p->getCharacterId();
         if (character >= 0 && character < static_cast<s32>(kMssPoolSprites)) mssShowPoolSprite(144, y - 6, static_cast<u32>(character));
-        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginCentred);
+        mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginMemberText);
         mssDrawNameLevel(192, y, p);
         mssDrawMemberHpMp(280, y, p, kTextColourNormal);
         mssDrawMemberIcons(400, y, 60, i);
