@@ -1,123 +1,51 @@
 # Seconds of each test that took 2 s or more in a measured run (scripts/test-costs.sh).
 set(orv_cost_tests
+  "movie_player_tests"
+  "movie_gl_tests"
+  "orv_sound_render_test"
+  "orv_sound_thread_test"
+  "orv_sound_output_test"
+  "orv_sound_system_test"
+  "orv_sound_bridge_test"
+  "user_main_tests"
+  "user_program_tests"
+  "battle_sound_tests"
+  "frame_loop_tests"
+  "frame_program_tests"
+  "frame_loop_movie_tests"
+  "tool_movie_tests"
   "EncounterPlaythrough.TheFieldFromASaveMeetsRandomBattlesForAMinuteAndTheTownNone"
   "RoadPlaythrough.TheWholeRoadByPad"
-  "playthrough_walk_tests"
-  "frame_loop_tests"
   "BattleCommandsPlaythrough.TheMembersCommandListHoldsItsCommandsAndThePadWalksIt"
   "BattleCommandsPlaythrough.HoldingLAndRRunsFromTheMixedPartyAfter45Frames"
-  "ConsoleCountPlaythrough.TwentyMinutesOfTheSamplePrintFewerThanFiftyConsoleLines"
   "BattleCommandsPlaythrough.DefendBracesTheMemberAgainstTheHornetAndRowMovesItToTheOtherRow"
-  "movie_player_tests"
+  "ConsoleCountPlaythrough.TwentyMinutesOfTheSamplePrintFewerThanFiftyConsoleLines"
   "playthrough_tests"
-  "orv_sound_system_test"
-  "user_main_tests"
-  "frame_loop_movie_tests"
-  "Cases/DamagedFieldRun.NamesTheFile/resident_effect_table_huge"
-  "tool_movie_tests"
-  "user_program_tests"
-  "orv_sound_bridge_test"
-  "frame_program_tests"
-  "Cases/DamagedFieldRun.NamesTheFile/field_menu_layout_damaged"
-  "Cases/DamagedFieldRun.NamesTheFile/save_points_cut"
-  "Cases/DamagedFieldRun.NamesTheFile/town_icon_placement_damaged"
-  "Cases/DamagedLobbyRun.NamesTheFile/event_jump_entry_cut"
-  "Cases/DamagedLobbyRun.NamesTheFile/monster_party_unknown_event"
-  "Cases/DamagedLobbyRun.NamesTheFile/map_jump_entry_cut"
-  "Cases/DamagedLobbyRun.NamesTheFile/map_jump_archive_random"
-  "movie_gl_tests"
-  "Cases/DamagedLobbyRun.NamesTheFile/map_jump_no_entry"
-  "ds_system_tests"
-  "Cases/DamagedFieldRun.NamesTheFile/field_stage_profile_cut"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadY"
-  "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/leftstick"
-  "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/a"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadUp"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadB"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/MenuKey"
-  "Cases/DamagedFieldRun.NamesTheFile/town_model_damaged"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadX"
-  "Cases/DamagedFieldRun.NamesTheFile/field_chip_past_archive"
-  "Cases/DamagedLobbyRun.NamesTheFile/battle_script_random"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadA"
-  "Cases/DamagedFieldRun.NamesTheFile/field_stage_profile_huge_count"
-  "Cases/DamagedFieldRun.NamesTheFile/leader_model_damaged"
-  "orv_ds_sound_test"
-  "Buttons/MovieControllerTest.ControllerButtonStopsTheMovie/start"
-  "Cases/DamagedFieldRun.NamesTheFile/field_stage_profile_empty"
-  "Cases/DamagedLobbyRun.NamesTheFile/battle_messages_random"
-  "Keys/MovieKeyTest.KeySkipsOnlyWithTheSkipButtons/PadL"
-  "orv_sound_output_test"
-  "battle_sound_tests"
-  "Cases/DamagedFieldRun.NamesTheFile/town_map_parameters_cut"
-  "orv_sound_render_test"
-  "cont_event_sound_tests"
-  "orv_sound_thread_test"
-  "Files/MovieDamageTest.EndsCleanly/FullChromaPictures"
-  "Files/MovieDamageTest.EndsCleanly/RgbPictures"
-  "Files/MovieDamageTest.EndsCleanly/FrameRateBelowOne"
-  "Files/MovieDamageTest.EndsCleanly/NoVideoStream"
-  "user_wayfowl_music_sound_tests"
-  "Files/MovieDamageTest.EndsCleanly/BodyScrambled"
+  "playthrough_walk_tests"
+  "playthrough_damaged_field_tests"
 )
 set(orv_cost_seconds
-  738
-  350
-  227
-  227
-  151
-  142
-  86
-  78
-  68
-  65
-  37
-  36
-  32
-  23
-  23
-  22
-  21
-  20
-  20
-  20
+  41
+  5
+  3
+  3
+  2
   19
-  19
-  17
+  9
   12
   11
-  11
-  10
-  8
-  8
-  8
-  8
-  7
-  7
-  7
-  7
-  7
-  7
-  7
-  7
-  7
-  6
-  6
-  6
-  6
-  6
-  6
-  6
-  6
-  6
-  6
-  5
-  5
-  5
-  3
-  3
-  3
   2
-  2
-  2
+  83
+  8
+  59
+  8
+  80
+  52
+  65
+  60
+  68
+  71
+  27
+  34
+  150
 )
