@@ -392,6 +392,110 @@ TEST_F(PresentationTest, SlotChecks)
     EXPECT_EQ(marks, Marks{1});
 }
 
+const SndBridgeSlot& BridgeSlot(const EmuSndHandle& handle)
+{
+    const SndBridgeSlot* slot = SndBridgeGetSlot(static_cast<int>(handle.id & 31));
+    EXPECT_NE(slot, nullptr);
+    EXPECT_EQ(slot->handleId, handle.id);
+    return *slot;
+}
+
+TEST_F(PresentationTest, KeptMusicIsSilencedPausedAndResumedWithItsOwnSequence)
+{
+    ds::snd::dssndBgmHeap().setLevel(4);
+    ds::snd::dssndSeHeap().setLevel(4);
+    const u32 otherHandle = sound.bgm[0].handle.id;
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStartBGM).u16v(17).u8v(90).u16v(0).u16v(1).u16v(0); End(a); });
+    ASSERT_EQ(sound.bgm[1].seqNo, 17);
+    ASSERT_EQ(BridgeSlot(sound.bgm[1].handle).volume, 90u);
+
+    // Kept for later: volume 0 at once, paused, one music level popped (not the effects').
+    Run([](ScriptAssembler& a) { a.op(evt::kOpSetHalfWayBGM).u16v(1).u16v(0).u16v(0); End(a); });
+    EXPECT_EQ(sound.bgm[1].paused, 1u);
+    EXPECT_EQ(BridgeSlot(sound.bgm[1].handle).volume, 0u);
+    EXPECT_EQ(BridgeSlot(sound.bgm[1].handle).fadeFrames, 0u);
+    EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 3);
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 4);
+
+    // Resumed: the handle's own music loaded again for a resume, unpaused, the usual fade.
+    Loads().clear();
+    ds::snd::dssndSetLoadHook([](u32 id, u32 type) { Loads().push_back({id, type}); });
+    Run([](ScriptAssembler& a) { a.op(evt::kOpSetHalfWayBGMPlay).u16v(110).u16v(65535).u16v(1).u16v(0).u16v(0); End(a); });
+    ds::snd::dssndSetLoadHook(nullptr);
+    EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{17, 2}}));
+    EXPECT_EQ(sound.bgm[1].paused, 0u);
+    const SndBridgeSlot& resumed = BridgeSlot(sound.bgm[1].handle);
+    EXPECT_EQ(resumed.fadeFrames, 30u);
+    EXPECT_EQ(resumed.fadeFrom, 0u);
+    EXPECT_EQ(resumed.fadeTo, 110u);
+    EXPECT_EQ(sound.bgm[0].handle.id, otherHandle);  // the other handles are left alone
+    ds::snd::dssndBgmHeap().setLevel(0);
+    ds::snd::dssndSeHeap().setLevel(0);
+}
+
+TEST_F(PresentationTest, SoundDataLoadsAndReleasesOneLevelEach)
+{
+    ds::snd::dssndBgmHeap().setLevel(5);
+    ds::snd::dssndSeHeap().setLevel(3);
+    Loads().clear();
+    ds::snd::dssndSetLoadHook([](u32 id, u32 type) { Loads().push_back({id, type}); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetUpBGMData).u16v(23);
+        a.op(evt::kOpLoadBGMAsync).u16v(24);
+        a.op(evt::kOpSetUpSEData).u16v(25);  // sound-effect data: not the music's loader
+        a.op(evt::kOpLoadSEAsync).u16v(26);
+        Mark(a, 1);
+        End(a);
+    });
+    ds::snd::dssndSetLoadHook(nullptr);
+    EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{23, 0}, {24, 0}}));
+    EXPECT_EQ(probeLog().marks, Marks{1});
+
+    Run([](ScriptAssembler& a) { a.op(evt::kOpCleanUpBGMData); End(a); });
+    EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 4);
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 3);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCleanUpSEData);
+        a.op(evt::kOpCleanUpSEData);
+        End(a);
+    });
+    EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 4);
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 1);
+    ds::snd::dssndBgmHeap().setLevel(0);
+    ds::snd::dssndSeHeap().setLevel(0);
+}
+
+TEST_F(PresentationTest, SlotEffectsPlayFadeAndStopOnTheirOwnHandle)
+{
+    const u32 others[] = {sound.se[0].handle.id, sound.se[1].handle.id, sound.se[3].handle.id};
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStartSlotSE).u32v(2).u32v(3).u32v(4).u32v(100).u32v(128); End(a); });
+    const SndBridgeSlot& slot = BridgeSlot(sound.se[2].handle);
+    EXPECT_EQ(slot.request, SND_REQUEST_SE | 4u << 16 | 3u);
+    EXPECT_EQ(slot.volume, 100u);
+    EXPECT_EQ((std::vector<u32>{sound.se[0].handle.id, sound.se[1].handle.id, sound.se[3].handle.id}),
+              (std::vector<u32>{others[0], others[1], others[2]}));
+
+    Run([](ScriptAssembler& a) { a.op(evt::kOpFadeSlotSE).u32v(2).u32v(12).u32v(40); End(a); });
+    EXPECT_EQ(slot.fadeFrames, 12u);
+    EXPECT_EQ(slot.fadeFrom, 100u);
+    EXPECT_EQ(slot.fadeTo, 40u);
+
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStopSlotSE).u32v(2).u32v(6); End(a); });
+    EXPECT_NE(slot.flags & SND_SLOT_STOPPING, 0u);
+    EXPECT_EQ(slot.fadeFrames, 6u);
+    EXPECT_EQ(slot.fadeTo, 0u);
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStopSlotSE).u32v(2).u32v(0); End(a); });
+    EXPECT_EQ(slot.request, SND_REQUEST_STOP);
+
+    // A one-shot fading effect: archive, index, pan, volume, frames.
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStartSEFade).u16v(5).u16v(6).u16v(128).u16v(50).u16v(20); End(a); });
+    const SndBridgeSlot* oneShot = nullptr;
+    for (int i = 0; i < kSndBridgeSlotCount; ++i)
+        if (SndBridgeGetSlot(i)->request == (SND_REQUEST_SE | 6u << 16 | 5u)) oneShot = SndBridgeGetSlot(i);
+    ASSERT_NE(oneShot, nullptr);
+    EXPECT_EQ(oneShot->volume, 50u);
+}
+
 TEST_F(PresentationTest, SoundResetSizesMustFitTheSoundMemory)
 {
     struct Case {

@@ -9,7 +9,9 @@
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/os/language.h"
+#include "platform/nitro/os/touch.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "tests/user/event/cast/state_rig.h"
 #include "user/state/param/game_parameter.h"
 #include "user/event/cast/fog_file_commands.h"
@@ -587,6 +589,123 @@ TEST_F(WorldCommandsTest, AButtonHeldFromBeforeIsNotAPress)
     EXPECT_EQ(evtest::probeLog().marks, Marks{1});
     frame::OS_SetPresentedPadWord(0);
     pad.update();
+}
+
+// A frame of input as the host reads it before the game's step: the pad word and one touch
+// contact at (x, y) or none.
+void InputFrame(u32 pad, bool touch)
+{
+    TouchPointer().firstX = 100;
+    TouchPointer().firstY = 60;
+    TouchPointer().contacts = TouchPointer().latchedContacts = touch ? 1 : 0;
+    TouchUpdateFromPointer(1);
+    frame::OS_SetPresentedPadWord(pad);
+    ds::CPad::instance().update();
+    ds::CTouchPanel::instance().update();
+}
+
+class InputCommandsTest : public WorldCommandsTest {
+protected:
+    void SetUp() override
+    {
+        WorldCommandsTest::SetUp();
+        TouchPointer() = TouchPointerRecord{};
+        TouchReset();
+        ds::CPad::instance().initialize();
+        ds::CTouchPanel::instance().initialize();
+        InputFrame(0, false);
+    }
+    void TearDown() override
+    {
+        InputFrame(0, false);
+        TouchPointer() = TouchPointerRecord{};
+        TouchReset();
+    }
+    // One waiting command whose target marks 1.
+    Marks WaitOn(u16 opcode)
+    {
+        return Run([opcode](ScriptAssembler& a) {
+            a.op(opcode);
+            const u32 t = a.hole();
+            a.patch(t, a.here());
+            Mark(a, 1);
+            End(a);
+        });
+    }
+    const Marks& marks() const { return evtest::probeLog().marks; }
+};
+
+TEST_F(InputCommandsTest, AButtonReleaseJumpsOnTheFrameOfTheRelease)
+{
+    struct Case {
+        u32 button;
+        bool counts;
+    };
+    // The two main face buttons, X and Y; not select, start, the shoulders or the arrows.
+    const Case cases[] = {{0x0001, true}, {0x0002, true}, {0x0400, true}, {0x0800, true},
+                          {0x0004, false}, {0x0008, false}, {0x0100, false}, {0x0200, false}, {0x0040, false}};
+    for (const Case& c : cases) {
+        InputFrame(c.button, false);
+        EXPECT_EQ(WaitOn(evt::kOpButtonOffJump), Marks{}) << c.button;  // held: no release yet
+        InputFrame(c.button, false);
+        field.frame();
+        EXPECT_EQ(marks(), Marks{}) << c.button;
+        InputFrame(0, false);
+        field.frame();
+        EXPECT_EQ(marks(), c.counts ? Marks{1} : Marks{}) << c.button;
+        InputFrame(0, false);
+        field.frame();  // a release is one frame only
+        EXPECT_EQ(marks(), c.counts ? Marks{1} : Marks{}) << c.button;
+    }
+    // A press is not a release.
+    EXPECT_EQ(WaitOn(evt::kOpButtonOffJump), Marks{});
+    InputFrame(0x0001, false);
+    field.frame();
+    EXPECT_EQ(marks(), Marks{});
+}
+
+TEST_F(InputCommandsTest, ATouchCountsForItsFirstTwoReadsOnly)
+{
+    // Three touch tests in a row, each jumping to the next.
+    const Marks first = Run([](ScriptAssembler& a) {
+        for (u16 m = 1; m <= 3; ++m) {
+            a.op(evt::kOpTouchOnJump);
+            const u32 t = a.hole();
+            a.patch(t, a.here());
+            Mark(a, m);
+        }
+        End(a);
+    });
+    EXPECT_EQ(first, Marks{});  // no touch: waits
+    InputFrame(0, true);
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2}));  // the third read of the same touch waits
+    InputFrame(0, true);
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2}));
+    InputFrame(0, false);
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2}));
+    InputFrame(0, true);  // a new touch
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2, 3}));
+}
+
+TEST_F(InputCommandsTest, ALiftJumpsOnTheFrameAfterTheLastTouch)
+{
+    EXPECT_EQ(WaitOn(evt::kOpTouchOffJump), Marks{});
+    InputFrame(0, true);
+    field.frame();
+    InputFrame(0, true);
+    field.frame();
+    EXPECT_EQ(marks(), Marks{});  // still touching
+    InputFrame(0, false);
+    field.frame();
+    EXPECT_EQ(marks(), Marks{1});
+
+    // With the panel untouched for a frame already, a lift is no longer seen.
+    InputFrame(0, false);
+    EXPECT_EQ(WaitOn(evt::kOpTouchOffJump), Marks{});
 }
 
 TEST_F(WorldCommandsTest, LanguageWaitsAndJumps)
