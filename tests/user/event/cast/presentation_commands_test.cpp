@@ -624,6 +624,75 @@ TEST_F(AttrCommandsTest, TasksTakeTheirOperandsAndThePresetOfTheirTime)
     EXPECT_EQ(sounds(), (std::vector<std::vector<s32>>{{1, 2, 70, 9}, {11, 12, 50, 6}}));
 }
 
+TEST_F(AttrCommandsTest, ATrapInSoundsOnceOnEachEntry)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpAttrSEPresetting).u8v(60).u8v(5);
+        a.op(evt::kOpBootTrapInAttrSE).u16v(kCastPlayer).u16v(21).u16v(22).u16v(9).u16v(2);
+        End(a);
+    });
+    ASSERT_EQ(world::WTAttrSE::count(), 1u);
+    ASSERT_NE(world::WorldTask::wtFindTask("alarm se"), nullptr);
+    const std::vector<std::vector<s32>> once{{21, 22, 60, 5}};
+    frameOn(0);  // kind 7: not the trap's ground
+    EXPECT_TRUE(sounds().empty());
+    frameOn(1);  // onto kind 9: at once
+    EXPECT_EQ(sounds(), once);
+    for (int i = 0; i < 4; ++i) frameOn(1);  // standing on it: no repeat, whatever the interval
+    EXPECT_EQ(sounds(), once);
+    frameOn(0);  // leaving is silent
+    EXPECT_EQ(sounds(), once);
+    frameOn(1);
+    EXPECT_EQ(sounds(), (std::vector<std::vector<s32>>{{21, 22, 60, 5}, {21, 22, 60, 5}}));
+}
+
+TEST_F(AttrCommandsTest, WalkingAndWaitingEffectsFollowThePlayersMovement)
+{
+    // Walking: kind 7, offset (0, 1, 0), effect 41 sub 2, every frame. Waiting: kind 7,
+    // offset (1, 0, -1), effect 42 sub 3, every third frame (an interval of 2).
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBootAlarmWalkingAttrEffect).u16v(kCastPlayer).u32v(7).u32v(0).u32v(4096).u32v(0);
+        a.u32v(41).u32v(2).u32v(0);
+        a.op(evt::kOpBootAlarmWaitingAttrEffect).u16v(kCastPlayer).u32v(7).u32v(4096).u32v(0).u32v(-4096);
+        a.u32v(42).u32v(3).u32v(2);
+        a.op(evt::kOpBootAlarmWaitingAttrEffect).u16v(kCastReserved).u32v(7).u32v(0).u32v(0).u32v(0);  // nobody
+        a.u32v(43).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(world::WTAttrEffect::count(), 2u);
+    ASSERT_NE(world::WorldTask::wtFindTask("attr se"), nullptr);
+    using Effects = std::vector<std::vector<s32>>;
+    const std::vector<s32> walked{41, 2, 4096, 3 * 4096, 3 * 4096};
+    const std::vector<s32> waited{42, 3, 2 * 4096, 2 * 4096, 2 * 4096};
+    struct Step {
+        u32 moveFlags;
+        s32 area;
+        Effects shown;
+    };
+    const u32 walk = object::PCObject::kMoveMoving;
+    const u32 run = object::PCObject::kMoveMoving | object::PCObject::kMoveDashing;
+    // The waiting effect looks on the 1st, 4th, 7th and 10th frames.
+    const Step steps[] = {
+        {0, 0, {waited}},  // still
+        {walk, 0, {walked}},
+        {run, 0, {}},                             // running: neither
+        {object::PCObject::kMoveDashing, 0, {}},  // dashing in place is not waiting
+        {walk, 1, {}},                            // walking on kind 9
+        {0, 0, {}},                               // between the waiting effect's looks
+        {0, 1, {}},                               // still on kind 9
+        {walk, 0, {walked}},
+        {0, 0, {}},
+        {0, 0, {waited}},
+    };
+    for (const Step& step : steps) {
+        effects().clear();
+        player->moveFlags = step.moveFlags;
+        frameOn(step.area);
+        std::sort(effects().begin(), effects().end());
+        EXPECT_EQ(effects(), step.shown) << (&step - steps);
+    }
+}
+
 // ---- effects
 
 TEST_F(PresentationTest, EffectRotationBytes)
