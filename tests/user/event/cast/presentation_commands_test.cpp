@@ -22,8 +22,10 @@
 #include "user/event/cast/effect_commands.h"
 #include "user/event/cast/fade_layer_commands.h"
 #include "user/event/cast/sound_commands.h"
+#include "user/main/command_families.h"
 #include "user/script/flow_commands.h"
 #include "user/world/misc/world_bg_control.h"
+#include "user/world/misc/world_camera.h"
 #include "tools/mapparam/mapparam_writer.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
@@ -195,6 +197,178 @@ TEST_F(PresentationTest, FollowingThePlayerUsesTheFieldCameraOffsets)
     EXPECT_EQ(event.eventCamera.target.y, 20 - 2);
     Run([](ScriptAssembler& a) { a.op(evt::kOpEndCameraFollow); End(a); });
     EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
+    root.player = nullptr;
+}
+
+TEST_F(PresentationTest, GazeCommandsMoveOnlyTheTarget)
+{
+    Player player;
+    player.moSetPosition({4096, 0, 8192});
+    root.player = &player;
+    world::EventCamera& cam = event.eventCamera;
+    cam.position = {5, 100, 200};
+    cam.target = {0, 0, 0};
+    Run([](ScriptAssembler& a) { a.op(evt::kOpSetCameraAbsoluteGaze).u32v(10).u32v(-20).u32v(31).u16v(3).u32v(0); End(a); });
+    std::vector<std::vector<s32>> targets;
+    for (int i = 0; i < 5; ++i) {
+        cam.debugControl();
+        targets.push_back({cam.target.x, cam.target.y, cam.target.z});
+    }
+    EXPECT_EQ(targets, (std::vector<std::vector<s32>>{{3, -6, 10}, {6, -12, 20}, {9, -18, 30}, {10, -20, 31}, {10, -20, 31}}));
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{5, 100, 200}));
+
+    // On a character: its position plus the offset, at once for 0 frames; nobody: nothing.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraTargetOffset).u16v(kCastPlayer).u32v(1).u32v(2).u32v(3).u16v(0).u32v(0);
+        a.op(evt::kOpSetCameraTargetOffset).u16v(kCastReserved).u32v(9).u32v(9).u32v(9).u16v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}), (std::vector<s32>{4097, 2, 8195}));
+    EXPECT_EQ(cam.position.x, 5);
+    EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
+    root.player = nullptr;
+}
+
+TEST_F(PresentationTest, AFollowTakesNewOffsetsWalksToThemAndKeepsFollowing)
+{
+    Player player;
+    player.moSetPosition({4096, 0, 8192});
+    root.player = &player;
+    world::EventCamera& cam = event.eventCamera;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraLookPlayer2).u16v(kCastPlayer).u16v(0).u32v(0).u16v(0).u16v(0);
+        // Position offset (100, 0, 0), target offset (0, -50, 7), at once.
+        a.op(evt::kOpMoveCameraFollowOffset).u32v(100).u32v(0).u32v(0).u32v(0).u32v(-50).u32v(7).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{4196, 0, 8192}));
+    EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}), (std::vector<s32>{4196, -50, 8199}));
+    player.moSetPosition({8192, 0, 8192});
+    cam.debugControl();
+    EXPECT_EQ(cam.position.x, 8292);
+    EXPECT_EQ(cam.target.y, -50);
+
+    // Over 4 frames to the new offset (0, 40, 0): a quarter of the way taken at the start
+    // each frame, then the follow goes on.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraFollowOffset).u32v(0).u32v(40).u32v(0).u32v(0).u32v(0).u32v(0).u32v(4).u32v(0).u32v(0);
+        End(a);
+    });
+    std::vector<std::vector<s32>> path;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 5) player.moSetPosition({0, 0, 8192});
+        cam.debugControl();
+        path.push_back({cam.position.x, cam.position.y});
+    }
+    EXPECT_EQ(path, (std::vector<std::vector<s32>>{{8267, 10}, {8242, 20}, {8217, 30}, {8192, 40}, {8192, 40}, {0, 40}}));
+    EXPECT_EQ(cam.target.y, 40);
+    root.player = nullptr;
+}
+
+TEST_F(PresentationTest, CancellingCameraControlStopsEveryMoveWhereItIs)
+{
+    Player player;
+    root.player = &player;
+    world::EventCamera& cam = event.eventCamera;
+    cam.position = {0, 0, 0};
+    cam.target = {0, 0, 0};
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraAbsolute).u32v(40).u32v(0).u32v(0).u16v(4).u16v(0).u32v(0);
+        a.op(evt::kOpSetCameraAbsoluteGaze).u32v(0).u32v(80).u32v(0).u16v(4).u32v(0);
+        a.op(evt::kOpMoveCameraLookPlayer2).u16v(kCastPlayer).u16v(8).u32v(0).u16v(0).u16v(0);
+        End(a);
+    });
+    ASSERT_NE(world::CameraUpdater::dgsllHead(), nullptr);
+    cam.debugControl();
+    const FixedVec3 position = cam.position;
+    const FixedVec3 target = cam.target;
+    Run([](ScriptAssembler& a) { a.op(evt::kOpCancelCameraControl).u32v(0).u32v(0); End(a); });
+    EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
+    cam.debugControl();
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.target.x, cam.target.y}),
+              (std::vector<s32>{position.x, position.y, target.x, target.y}));
+    root.player = nullptr;
+}
+
+// A point the field camera follows.
+class FollowedPoint : public world::WorldCameraUpdateHandler {
+public:
+    const FixedVec3* wcuGetPosition() override { return &at; }
+    FixedVec3 at{};
+};
+
+TEST_F(PresentationTest, TheViewBeforeTheEventIsTheFieldCamerasAfterItsFollowSteps)
+{
+    world::WorldCamera& field = root.camera;
+    FollowedPoint point;
+    point.at = {4096, 0, 0};
+    field.setCameraOffset({0, 4096, 8192});
+    field.setTargetOffset({0, -4096, -8192});
+    field.setHandler(&point);
+    // Moved 9 units since: the field camera's own step, and the one applying it takes, each
+    // cover a third of the way left (3 and then 2 units).
+    point.at = {4096 + 9 * 4096, 0, 0};
+    field.setNearFar(3 * 4096, 900 * 4096);
+    field.setFovy(1000, 3000);
+    world::EventCamera& cam = event.eventCamera;
+    cam.position = {1, 2, 3};
+    cam.target = {4, 5, 6};
+    cam.setNearFar(4096, 2 * 4096);
+    Run([](ScriptAssembler& a) { a.op(evt::kOpSetCameraBeforeEvent).u32v(0).u32v(0).u32v(0); End(a); });
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{6 * 4096, 4096, 8192}));
+    EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}), (std::vector<s32>{6 * 4096, 0, 0}));
+    EXPECT_EQ((std::vector<s32>{cam.near, cam.far, cam.fovySin, cam.fovyCos}),
+              (std::vector<s32>{3 * 4096, 900 * 4096, 1000, 3000}));
+    field.clearHandler();
+}
+
+TEST_F(PresentationTest, ShakeKindsAndPanParameters)
+{
+    world::EventCamera& cam = event.eventCamera;
+    struct Case {
+        u8 mode;
+        u16 frames;
+        s32 kind;
+    };
+    for (const Case c : {Case{0, 12, world::CCameraVibration::kRandom}, Case{1, 20, world::CCameraVibration::kAlternating},
+                         Case{7, 30, world::CCameraVibration::kAlternating}}) {
+        cam.vibration.reset();
+        Run([c](ScriptAssembler& a) {
+            a.op(evt::kOpSetCameraVibration).u8v(c.mode).u16v(4).u16v(c.frames).u32v(4096).u32v(0).u32v(0).u8v(1);
+            End(a);
+        });
+        EXPECT_EQ(cam.vibration.mode(), c.kind) << int(c.mode);
+        EXPECT_EQ(cam.vibration.counter(), c.frames) << int(c.mode);
+    }
+
+    {
+        // The probe rows take this opcode, so it runs on the program's own table.
+        ScriptRig programRig(evt::morvoCommandTable());
+        ScriptAssembler a(3, 1);
+        const u32 code = a.here();
+        a.op(evt::kOpSetCameraPolarPanParam).u32v(3).u32v(0x4000).u32v(0x100).u32v(0x8000).u32v(0x200);
+        End(a);
+        a.setEntry(0, 1, kNone, code, kNone);
+        programRig.setup(a.build());
+        programRig.start(1);
+        programRig.frame();
+    }
+    const evt::PolarPanParams& p = evt::morvoPolarPanParams();
+    EXPECT_EQ(p.distance, 3 * 4096);
+    EXPECT_EQ((std::vector<u32>{p.words[0], p.words[1], p.words[2], p.words[3]}),
+              (std::vector<u32>{0x4000, 0x100, 0x8000, 0x200}));
+
+    // A pan needs a character with a model record.
+    Player player;
+    root.player = &player;
+    const u32 before = world::countWorldTasks();
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6); End(a); });
+    EXPECT_EQ(world::countWorldTasks(), before);
+    player.setModelIndex(0);
+    Run([](ScriptAssembler& a) { a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6); End(a); });
+    EXPECT_EQ(world::countWorldTasks(), before + 1);
+    player.setModelIndex(-1);
+    world::finalizeAllWorldTasks();
     root.player = nullptr;
 }
 
