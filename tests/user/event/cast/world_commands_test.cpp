@@ -8,6 +8,7 @@
 
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/os/language.h"
 #include "platform/nitro/os/touch.h"
 #include "system/ds/device/pad/ds_pad.h"
@@ -541,6 +542,17 @@ TEST_F(WorldCommandsTest, ChangingTheNavigationMapRenamesTheMapAndSetsItUpAgain)
     EXPECT_DEATH(Run(body), "Failed assertion NULL != wsces");
 }
 
+TEST_F(WorldCommandsTest, WorldMarksAreSuppressedWhileTheOperandIsSet)
+{
+    for (const u32 on : {5u, 0u, 1u, 0u}) {
+        Run([on](ScriptAssembler& a) {
+            a.op(evt::kOpSetWorldMarkSuppress).u32v(on).u32v(0).u32v(0);
+            End(a);
+        });
+        EXPECT_EQ(map2d::isWorldMarkSuppressed(), on != 0) << on;
+    }
+}
+
 // ---- input, random, language and position tests
 
 TEST_F(WorldCommandsTest, TheRandomLabelJumpReachesAllSixTargets)
@@ -824,6 +836,27 @@ TEST(FogTest, ShadowsAreRestoredAfterOneFogButNotAfterTwo)
     FakeCharacters fresh({true, true});
     evt::morvoSetFog(0, 1, fresh);
     EXPECT_EQ(fresh.shadow, (std::vector<bool>{false, false}));
+}
+
+TEST_F(WorldCommandsTest, TheFogCommandSetsThePresetsColourAndTheRange)
+{
+    Geo3dResetState();
+    struct Case {
+        u8 on, preset;
+        u16 colour;
+    };
+    // Preset 1 is red 7, green 4; preset 0 blue 1; a third preset does not exist.
+    for (const Case c : {Case{1, 1, 0x0087}, Case{0, 0, 0x0400}, Case{1, 2, 0x0400}}) {
+        Run([c](ScriptAssembler& a) {
+            a.op(evt::kOpSetFog).u8v(c.on).u8v(c.preset);
+            Mark(a, 1);
+            End(a);
+        });
+        EXPECT_EQ(evtest::probeLog().marks, Marks{1});
+        EXPECT_EQ(Geo3dGetState().fogColour, c.colour) << int(c.preset);
+        EXPECT_EQ(Geo3dGetState().fogStart, -512 * kOne);
+        EXPECT_EQ(Geo3dGetState().fogEnd, 512 * kOne);
+    }
 }
 
 TEST(FogTest, APresetAbove1IsRefused)
