@@ -19,6 +19,7 @@
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
+#include "user/event/main/toon_tables.h"
 #include "user/script/presentation_hosts.h"
 
 namespace {
@@ -122,6 +123,298 @@ TEST_F(CutsceneCommandsTest, ChangeExpressionWaitsForTheTextureLoader)
     EXPECT_EQ(stage.named("bind")[0].a, 3);
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeChangeExpression).u8v(2).u8v(2).u32v(0); }),
                  "part == 0 \\|\\| part == 1");
+}
+
+using Calls = std::vector<std::string>;
+
+// The names of the recorded calls, in order, with the character each went to.
+Calls Named(const RecordingStage& stage)
+{
+    Calls out;
+    for (const RecordingStage::Call& c : stage.calls) out.push_back(c.what + "@" + std::to_string(c.character));
+    return out;
+}
+
+TEST_F(CutsceneCommandsTest, FacesAndMotionsGoToTheSlotsCharacter)
+{
+    manager->setCharacterSlot(2, 6);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupExpression).u8v(2).str("f_lina");        // flushed on both sides
+        a.op(evt::kOpCeSetupExpressionAsync).u8v(2).str("f_orro");   // no flush
+        a.op(evt::kOpCeCleanupExpression).u8v(2);                    // flushed first
+        a.op(evt::kOpCeSetupMotion).u8v(2).str("m_walk");
+        a.op(evt::kOpCeSetupMotionAsync).u8v(2).str("m_run").u32v(0);
+        a.op(evt::kOpCeCleanupMotion).u8v(2).str("m_walk");
+        a.op(evt::kOpCePauseMotion).u8v(2).u8v(3);
+        a.op(evt::kOpCePauseMotion).u8v(2).u8v(0);
+        a.op(evt::kOpCeCleanupCharacter).u8v(2);
+        End(a);
+    });
+    ASSERT_EQ(Named(stage), (Calls{"flush@-1", "face f_lina@6", "flush@-1", "face f_orro@6", "flush@-1", "releaseFace@6",
+                                   "addMotion m_walk@6", "addMotion m_run@6", "removeMotion m_walk@6",
+                                   "pauseMotion@6", "pauseMotion@6", "delete@6"}));
+    EXPECT_EQ(stage.named("face f_lina")[0].a, 0);  // synchronous
+    EXPECT_EQ(stage.named("face f_orro")[0].a, 1);
+    EXPECT_EQ(stage.named("addMotion m_walk")[0].a, 0);
+    EXPECT_EQ(stage.named("addMotion m_run")[0].a, 1);
+    EXPECT_EQ(stage.named("pauseMotion")[0].a, 1);
+    EXPECT_EQ(stage.named("pauseMotion")[1].a, 0);
+    ASSERT_EQ(manager->getCharacterSlot(2), -1);  // freed: the slot can be filled again
+
+    // A confirmed skip: the asynchronous motion load and the pause sit out, the rest act.
+    stage.calls.clear();
+    manager->setCharacterSlot(2, 6);
+    manager->skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupMotionAsync).u8v(2).str("m_run").u32v(0);
+        a.op(evt::kOpCePauseMotion).u8v(2).u8v(1);
+        a.op(evt::kOpCeSetupMotion).u8v(2).str("m_walk");
+        a.op(evt::kOpCeSetupExpressionAsync).u8v(2).str("f_orro");
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_EQ(Named(stage), (Calls{"addMotion m_walk@6", "face f_orro@6"}));
+}
+
+TEST_F(CutsceneCommandsTest, AnimationsKindsViewClipAndHiding)
+{
+    manager->setCharacterSlot(1, 9);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeStartAnimation).u8v(1).u32v(12).u8v(3).u8v(1);
+        a.op(evt::kOpCeStartAnimation).u8v(1).u32v(13).u8v(0).u8v(0);
+        a.op(evt::kOpCePauseAnimation).u8v(1).u8v(4).u8v(1);  // 4: every kind
+        a.op(evt::kOpCeSetViewClip).u8v(1).u8v(0);
+        a.op(evt::kOpCeHideCharacter).u8v(1).u8v(2);
+        a.op(evt::kOpCeHideCharacter).u8v(1).u8v(0);
+        End(a);
+    });
+    const std::vector<RecordingStage::Call> animations = stage.named("animation");
+    ASSERT_EQ(animations.size(), 2u);
+    EXPECT_EQ((std::vector<s32>{animations[0].character, animations[0].a, animations[0].b, animations[0].c}),
+              (std::vector<s32>{9, 12, 3, 1}));
+    EXPECT_EQ((std::vector<s32>{animations[1].a, animations[1].b, animations[1].c}), (std::vector<s32>{13, 0, 0}));
+    ASSERT_EQ(stage.named("pauseAnimation").size(), 1u);
+    EXPECT_EQ(stage.named("pauseAnimation")[0].a, 4);
+    EXPECT_EQ(stage.named("pauseAnimation")[0].b, 1);
+    ASSERT_EQ(stage.named("viewClip").size(), 1u);
+    EXPECT_EQ(stage.named("viewClip")[0].a, 0);
+    const std::vector<RecordingStage::Call> hides = stage.named("hide");
+    ASSERT_EQ(hides.size(), 2u);
+    EXPECT_EQ(hides[0].a, 1);
+    EXPECT_EQ(hides[1].a, 0);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeStartAnimation).u8v(1).u32v(1).u8v(4).u8v(0); }),
+                 "type < 4");
+}
+
+TEST_F(CutsceneCommandsTest, MotionAndLoadWaitsHoldTheScript)
+{
+    manager->setCharacterSlot(3, 4);
+    stage.moving[4] = true;
+    stage.charactersLoading = true;
+    stage.motionsLoading = true;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpEndMotionCharacter).u8v(3);
+        Mark(a, 1);
+        a.op(evt::kOpCeWaitTillEndOfMotion).u8v(3);
+        Mark(a, 2);
+        a.op(evt::kOpCeWaitCharacterLoad).u8v(0);
+        Mark(a, 3);
+        a.op(evt::kOpCeWaitMotionLoad).u8v(0);
+        Mark(a, 4);
+        End(a);
+    }, 2);
+    EXPECT_EQ(probeLog().marks, Marks{});
+    stage.moving[4] = false;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{1, 2}));
+    stage.charactersLoading = false;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{1, 2, 3}));
+    stage.motionsLoading = false;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, (Marks{1, 2, 3, 4}));
+
+    // Skipping, none of them waits.
+    stage.moving[4] = true;
+    stage.charactersLoading = stage.motionsLoading = true;
+    manager->skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpEndMotionCharacter).u8v(3);
+        a.op(evt::kOpCeWaitCharacterLoad).u8v(0);
+        a.op(evt::kOpCeWaitMotionLoad).u8v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+}
+
+TEST_F(CutsceneCommandsTest, AsynchronousCharactersAndProps)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupCharacterAsync).u8v(5).str("c14_02").str("x").u32v(0);  // group 14: no shadow
+        a.op(evt::kOpCeSetupCharacterAsync).u8v(6).str("c01_00").str("x").u32v(0);
+        End(a);
+    });
+    ASSERT_EQ(Named(stage), (Calls{"createAsync c14_02@3", "shadowOn@3", "markAsync@-1", "createAsync c01_00@4",
+                                   "markAsync@-1"}));
+    EXPECT_EQ(stage.named("createAsync")[0].a, 0);  // layer 0
+    EXPECT_EQ(stage.named("shadowOn")[0].a, 0);
+    EXPECT_EQ(manager->getCharacterSlot(5), 3);
+    EXPECT_EQ(manager->getCharacterSlot(6), 4);
+
+    // A prop on slot 6's "hand" joint: layer 1, no shadow, no view clip.
+    stage.calls.clear();
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupJointModel).str("w_sword").u8v(6).str("hand");
+        a.u32v(10).u32v(20).u32v(-30).u32v(90).u32v(0).u32v(45);
+        End(a);
+    });
+    ASSERT_EQ(Named(stage), (Calls{"create w_sword@5", "shadowType@5", "shadowOn@5", "viewClip@5"}));
+    EXPECT_EQ(stage.named("create")[0].a, 1);
+    EXPECT_EQ(stage.named("shadowType")[0].a, 2);
+    EXPECT_EQ(stage.named("viewClip")[0].a, 0);
+    const evt::ContEventManager::JointAttachment* prop = nullptr;
+    for (u32 i = 0; i < evt::ContEventManager::kRecordCount; ++i)
+        if (manager->attachment(i).used && manager->attachment(i).child == 5) prop = &manager->attachment(i);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->parent, 4);
+    EXPECT_STREQ(prop->joint, "hand");
+    EXPECT_EQ((std::vector<s32>{prop->offset.x, prop->offset.y, prop->offset.z}), (std::vector<s32>{10, 20, -30}));
+    EXPECT_EQ((std::vector<s32>{prop->rotation[0], prop->rotation[1], prop->rotation[2]}),
+              (std::vector<s32>{90, 0, 45}));
+
+    // Skipping, the asynchronous set-up sits out.
+    stage.calls.clear();
+    manager->skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupCharacterAsync).u8v(7).str("c01_00").str("x").u32v(0);
+        End(a);
+    });
+    EXPECT_TRUE(stage.calls.empty());
+    EXPECT_EQ(manager->getCharacterSlot(7), -1);
+}
+
+TEST_F(CutsceneCommandsTest, LightsShadingAndToonTables)
+{
+    manager->setCharacterSlot(1, 8);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetLightEnable).u8v(1).u8v(1).u8v(0).u8v(9).u8v(0);  // lights 0 and 2
+        a.op(evt::kOpCeSetShadingMode).u8v(1).u8v(0);
+        a.op(evt::kOpCeSetShadingMode).u8v(1).u8v(1);
+        a.op(evt::kOpCeSetShadingMode).u8v(2).u8v(1);  // an empty slot: nothing
+        End(a);
+    });
+    ASSERT_EQ(stage.named("lightMask").size(), 1u);
+    EXPECT_EQ(stage.named("lightMask")[0].a, 0b0101);
+    const std::vector<RecordingStage::Call> shading = stage.named("shading");
+    ASSERT_EQ(shading.size(), 2u);
+    // Modulate: grey diffuse, white ambient and emission; toon: white diffuse only.
+    EXPECT_EQ(shading[0].what, "shading 0 0");
+    EXPECT_EQ((std::vector<s32>{shading[0].character, shading[0].a, shading[0].b, shading[0].c}),
+              (std::vector<s32>{8, 0x6739, 0x7FFF, 0x7FFF}));
+    EXPECT_EQ(shading[1].what, "shading 2 0");
+    EXPECT_EQ((std::vector<s32>{shading[1].a, shading[1].b, shading[1].c}), (std::vector<s32>{0x7FFF, 0, 0}));
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetShadingMode).u8v(1).u8v(2); }), "mode == 0 \\|\\| mode == 1");
+
+    // Table 3 as it stands, then a working table of our own colours applied with index 100.
+    Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetToonTable).u8v(3); End(a); });
+    EXPECT_EQ(stage.toon, std::vector<u16>(evt::getToonTable(3), evt::getToonTable(3) + 32));
+    EXPECT_EQ(manager->toonTableChanged, 1);
+    manager->toonTableChanged = 0;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetToonColor).u16v(0).u16v(1).u16v(2).u16v(3);
+        a.op(evt::kOpCeSetToonColor).u16v(31).u16v(31).u16v(0).u16v(16);
+        a.op(evt::kOpCeSetToonColor).u16v(32).u16v(5).u16v(5).u16v(5);  // no such entry
+        End(a);
+    });
+    EXPECT_EQ(manager->workingToon[0], (3 << 10) | (2 << 5) | 1);
+    EXPECT_EQ(manager->workingToon[31], (16 << 10) | 31);
+    EXPECT_EQ(manager->toonTableChanged, 0);  // not applied yet
+    Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetToonColor).u16v(100).u16v(0).u16v(0).u16v(0); End(a); });
+    EXPECT_EQ(manager->toonTableChanged, 1);
+    ASSERT_EQ(stage.toon.size(), 32u);
+    EXPECT_EQ(stage.toon[0], (3 << 10) | (2 << 5) | 1);
+    EXPECT_EQ(stage.toon[31], (16 << 10) | 31);
+}
+
+TEST_F(CutsceneCommandsTest, PlacementAndShadows)
+{
+    manager->setCharacterSlot(1, 8);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetPosition).u8v(1).u32v(4096).u32v(-8192).u32v(12288);
+        a.op(evt::kOpCeSetRotation).u8v(1).u16v(90).u16v(1).u16v(180);
+        a.op(evt::kOpCeSetScale).u8v(1).u32v(4096).u32v(2048).u32v(6144);  // depth negated
+        a.op(evt::kOpCeSetShadowOffset).u8v(1).u32v(1).u32v(2).u32v(3);
+        a.op(evt::kOpCeSetShadowJoint).u8v(1).u8v(3).str("hip").u32v(4).u32v(5).u32v(6).u32v(8192);
+        a.op(evt::kOpCeSetShadowEnable).u8v(1).u32v(7);
+        a.op(evt::kOpCeSetShadowEnable).u8v(1).u32v(0);
+        End(a);
+    });
+    ASSERT_EQ(Named(stage), (Calls{"position@8", "rotation@8", "scale@8", "shadowOffset@8", "shadowJoint hip 3 8192@8",
+                                   "shadowOn@8", "shadowOn@8"}));
+    auto values = [](const RecordingStage::Call& c) { return std::vector<s32>{c.character, c.a, c.b, c.c}; };
+    EXPECT_EQ(values(stage.named("position")[0]), (std::vector<s32>{8, 4096, -8192, 12288}));
+    EXPECT_EQ(values(stage.named("rotation")[0]), (std::vector<s32>{8, 16384, 182, 32768}));
+    EXPECT_EQ(values(stage.named("scale")[0]), (std::vector<s32>{8, 4096, 2048, -6144}));
+    EXPECT_EQ(values(stage.named("shadowOffset")[0]), (std::vector<s32>{8, 1, 2, 3}));
+    ASSERT_EQ(stage.named("shadowJoint").size(), 1u);
+    EXPECT_EQ(stage.named("shadowJoint")[0].what, "shadowJoint hip 3 8192");
+    EXPECT_EQ(values(stage.named("shadowJoint")[0]), (std::vector<s32>{8, 4, 5, 6}));
+    ASSERT_EQ(stage.named("shadowOn").size(), 2u);
+    EXPECT_EQ(stage.named("shadowOn")[0].a, 1);
+    EXPECT_EQ(stage.named("shadowOn")[1].a, 0);
+
+    // Skipping, placement and shadows sit out; an empty slot is fatal for the shadows.
+    stage.calls.clear();
+    manager->skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetPosition).u8v(1).u32v(0).u32v(0).u32v(0);
+        a.op(evt::kOpCeSetRotation).u8v(1).u16v(0).u16v(0).u16v(0);
+        a.op(evt::kOpCeSetScale).u8v(1).u32v(0).u32v(0).u32v(0);
+        a.op(evt::kOpCeSetShadowEnable).u8v(1).u32v(1);
+        End(a);
+    });
+    EXPECT_TRUE(stage.calls.empty());
+    manager->skipRun = 0;
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetShadowEnable).u8v(9).u32v(1); }), "-1 != charaMngIdx");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetShadowOffset).u8v(9).u32v(1).u32v(1).u32v(1); }),
+                 "-1 != charaMngIdx");
+}
+
+TEST_F(CutsceneCommandsTest, AttachmentsFollowAJointUntilTheParentIsNone)
+{
+    manager->setCharacterSlot(1, 8);
+    manager->setCharacterSlot(2, 9);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeAttachToJoint).u8v(2).u8v(1).str("head").u32v(1).u32v(2).u32v(3).u32v(10).u32v(20).u32v(30);
+        a.op(evt::kOpCeShowJointAttachment).u8v(2).u32v(0);
+        End(a);
+    });
+    auto find = [&](s32 child) -> const evt::ContEventManager::JointAttachment* {
+        for (u32 i = 0; i < evt::ContEventManager::kRecordCount; ++i)
+            if (manager->attachment(i).used && manager->attachment(i).child == child) return &manager->attachment(i);
+        return nullptr;
+    };
+    const evt::ContEventManager::JointAttachment* hat = find(9);
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->parent, 8);
+    EXPECT_STREQ(hat->joint, "head");
+    EXPECT_EQ(hat->hidden, 1);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeShowJointAttachment).u8v(2).u32v(5);
+        End(a);
+    });
+    EXPECT_EQ(hat->hidden, 0);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeAttachToJoint).u8v(2).u8v(255).str("head").u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(find(9), nullptr);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpCeAttachToJoint).u8v(7).u8v(1).str("x").u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);
+                 }),
+                 "-1 != charaMngIdx");
 }
 
 TEST_F(CutsceneCommandsTest, FadeLevelsGivePercents)
