@@ -692,6 +692,108 @@ TEST_F(BattleEventCommandsTest, SkipRunStillCreatesAndPlaysNothing)
     EXPECT_TRUE(stage.named("motion").empty());
 }
 
+TEST_F(BattleEventCommandsTest, TheTwinsActOnTheBattleSlots)
+{
+    btl::BattleCastManager& cast = btl::BattleCastManager::instance();
+    cast.setCharacter(4, 11);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetupExpression).u8v(4).str("f_ryu");  // no loader flush in a battle
+        a.op(evt::kOpBtlChangeExpression).u8v(4).u8v(0).u32v(2);
+        a.op(evt::kOpBtlCleanupExpression).u8v(4);
+        a.op(evt::kOpBtlSetupMotion).u8v(4).str("m_cast");
+        a.op(evt::kOpBtlSetupMotionAsync).u8v(4).str("m_hit").u32v(0);
+        a.op(evt::kOpBtlCleanupMotion).u8v(4).str("m_cast");
+        a.op(evt::kOpBtlStartAnimation).u8v(4).u32v(5).u8v(2).u8v(1);
+        a.op(evt::kOpBtlHideCharacter).u8v(4).u8v(1);
+        a.op(evt::kOpBtlSetViewClip).u8v(4).u8v(1);
+        a.op(evt::kOpBtlSetLightEnable).u8v(4).u8v(0).u8v(1).u8v(0).u8v(1);  // lights 1 and 3
+        a.op(evt::kOpBtlSetToonTable).u8v(2);
+        a.op(evt::kOpBtlCleanupCharacter).u8v(4);
+        End(a);
+    });
+    ASSERT_EQ(Named(stage), (Calls{"face f_ryu@11", "bind eye eye_pl@11", "flush@-1", "releaseFace@11",
+                                   "addMotion m_cast@11", "addMotion m_hit@11", "removeMotion m_cast@11",
+                                   "animation@11", "hide@11", "viewClip@11", "lightMask@11", "toon@-1", "delete@11"}));
+    EXPECT_EQ(stage.named("bind")[0].a, 2);
+    EXPECT_EQ(stage.named("addMotion m_hit")[0].a, 1);
+    EXPECT_EQ(stage.named("animation")[0].b, 2);
+    EXPECT_EQ(stage.named("viewClip")[0].a, 1);
+    EXPECT_EQ(stage.named("lightMask")[0].a, 0b1010);
+    EXPECT_EQ(stage.toon, std::vector<u16>(evt::getToonTable(2), evt::getToonTable(2) + 32));
+    EXPECT_EQ(cast.getCharacter(4), -1);
+
+    // While skipping, shading still acts in a battle; the asynchronous load, the light mask
+    // and the motion wait sit out; the load waits resolve their slot.
+    stage.calls.clear();
+    cast.setCharacter(5, 12);
+    stage.moving[12] = true;
+    stage.motionsLoading = true;
+    cast.skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetShadingMode).u8v(5).u8v(0);
+        a.op(evt::kOpBtlSetupMotionAsync).u8v(5).str("m_hit").u32v(0);
+        a.op(evt::kOpBtlSetLightEnable).u8v(5).u8v(1).u8v(1).u8v(1).u8v(1);
+        a.op(evt::kOpBtlEndMotionCharacter).u8v(5);
+        a.op(evt::kOpBtlWaitMotionLoad).u8v(5);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_EQ(Named(stage), (Calls{"shading 0 0@12"}));
+    cast.skipRun = 0;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlEndMotionCharacter).u8v(5);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{});
+    stage.moving[12] = false;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlWaitMotionLoad).u8v(16); }), "hichIdx < CHARACTER_NUM");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlStartAnimation).u8v(5).u32v(0).u8v(4).u8v(0); }),
+                 "type < 4");
+}
+
+TEST_F(BattleEventCommandsTest, TheBattlesMapAndSoundEffects)
+{
+    btl::BattleEventCalls& calls = btl::btlEventCalls();
+    calls.seGroupsLoaded = calls.seGroupsAtStart = 2;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetMap).str("b_cave");
+        a.op(evt::kOpBtlLoadSeGroup).u32v(7);
+        a.op(evt::kOpBtlUnloadSeGroup).u32v(0);
+        a.op(evt::kOpBtlUnloadSeGroup).u32v(0);  // no more than at the start: stays
+        a.op(evt::kOpBtlStopAllSe).u32v(12);
+        a.op(evt::kOpBtlShowTopWindow).u32v(40);
+        a.op(evt::kOpBtlHideTopWindow);
+        End(a);
+    });
+    EXPECT_EQ(calls.mapReleases, 1);  // the map before goes first
+    EXPECT_EQ(calls.mapLoads, 1);
+    EXPECT_STREQ(calls.mapName, "b_cave");
+    EXPECT_EQ(calls.lastSeGroup, 7);
+    EXPECT_EQ(calls.seGroupsLoaded, 2);
+    EXPECT_EQ(calls.seStops, 1);
+    EXPECT_EQ(calls.lastSeStopFade, 12);
+    EXPECT_EQ(calls.topWindowMessage, -1);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlCleanupMap);
+        a.op(evt::kOpBtlShowTopWindow).u32v(41);
+        End(a);
+    });
+    EXPECT_EQ(calls.mapReleases, 2);
+    EXPECT_EQ(calls.mapLoads, 1);
+    EXPECT_EQ(calls.topWindowMessage, 41);
+    // While skipping, the top window is left as it is.
+    btl::BattleCastManager::instance().skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlHideTopWindow);
+        End(a);
+    });
+    EXPECT_EQ(calls.topWindowMessage, 41);
+}
+
 TEST_F(BattleEventCommandsTest, SlotsOfSixteenOrMoreAreFatal)
 {
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlSetupCharacter).u8v(16).str("b").str("t"); }),
