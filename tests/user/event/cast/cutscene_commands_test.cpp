@@ -8,6 +8,9 @@
 
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "sound/bridge/snd_bridge.h"
+#include "system/ds/heap/ds_heap.h"
+#include "system/ds/sound/ds_sound.h"
 #include "tests/user/event/main/recording_stage.h"
 #include "tests/user/script/script_rig.h"
 #include "user/state/battle/battle_outside_data.h"
@@ -20,6 +23,7 @@
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
 #include "user/event/main/toon_tables.h"
+#include "user/main/command_families.h"
 #include "user/script/presentation_hosts.h"
 
 namespace {
@@ -501,6 +505,253 @@ TEST_F(CutsceneCommandsTest, MusicHandleFourIsFatal)
         End(a);
     });
     EXPECT_EQ(manager->musicVolume, 40);
+}
+
+const SndBridgeSlot& BridgeSlot(const EmuSndHandle& handle)
+{
+    const SndBridgeSlot* slot = SndBridgeGetSlot(static_cast<int>(handle.id & 31));
+    EXPECT_EQ(slot->handleId, handle.id);
+    return *slot;
+}
+
+// The bridge slot whose sound-effect request names (archive, index); null when none does.
+const SndBridgeSlot* EffectSlot(u32 archive, u32 index)
+{
+    for (int i = 0; i < kSndBridgeSlotCount; ++i)
+        if (SndBridgeGetSlot(i)->request == (SND_REQUEST_SE | index << 16 | archive)) return SndBridgeGetSlot(i);
+    return nullptr;
+}
+
+class CutsceneSoundTest : public CutsceneCommandsTest {
+protected:
+    // The bridge's 32 slots start free: no sound thread takes up the starts that the tests
+    // before left requested.
+    void SetUp() override
+    {
+        CutsceneCommandsTest::SetUp();
+        SndBridgeInitialize();
+        SndBridgeTerminate();
+    }
+    void TearDown() override
+    {
+        for (u32 h = 0; h < 4; ++h) {
+            ds::snd::dssndStopBgm(evt::cutsceneBgmHandle(h), 0);
+            ds::snd::dssndStopNow(evt::cutsceneBgmHandle(h));
+        }
+        Run([](ScriptAssembler& a) {
+            for (u32 h = 0; h < 4; ++h) a.op(evt::kOpCeStopSeOn).u32v(h).u32v(0);
+            End(a);
+        });
+        ContEventRequest::instance().soundOff = 0;
+        CutsceneCommandsTest::TearDown();
+    }
+    // Runs the body on the program's own command table (the probe rows take opcode 497).
+    template <typename Body>
+    void RunOnProgramTable(Body body)
+    {
+        ScriptRig programRig(evt::morvoCommandTable());
+        ScriptAssembler a(3, 1);
+        const u32 code = a.here();
+        body(a);
+        a.setEntry(0, 1, kNone, code, kNone);
+        programRig.setup(a.build());
+        programRig.start(1);
+        programRig.frame();
+    }
+};
+
+// One music plays at a time: each start below follows the stop of the one before.
+TEST_F(CutsceneSoundTest, MusicHandlesFadesAndTheVolumeByte)
+{
+    auto slotOf = [](u32 h) -> const SndBridgeSlot& { return BridgeSlot(evt::cutsceneBgmHandle(h)->handle); };
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlayBgm).u32v(0).u32v(30);
+        a.op(evt::kOpCeFadeBgm01).u32v(50).u32v(6);
+        End(a);
+    });
+    EXPECT_EQ(evt::cutsceneBgmHandle(0)->seqNo, 30);
+    EXPECT_EQ(slotOf(0).fadeTo, 50u);
+    EXPECT_EQ(slotOf(0).fadeFrames, 6u);
+    EXPECT_EQ(manager->musicVolume, 50);
+
+    // Handle 1 with the stored default fade, then the full one over the same frames.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeStopBgm).u32v(0).u32v(4);
+        a.op(evt::kOpCePlayBgm1).u32v(31);
+        a.op(evt::kOpCeSetBgmFade).u16v(70).u16v(12).u16v(0);
+        a.op(evt::kOpCeFadeBgmDefault).u16v(0);
+        End(a);
+    });
+    EXPECT_EQ(evt::cutsceneBgmHandle(0)->seqNo, -1);
+    EXPECT_NE(slotOf(0).flags & SND_SLOT_STOPPING, 0u);
+    EXPECT_EQ(slotOf(0).fadeFrames, 4u);
+    ASSERT_EQ(evt::cutsceneBgmHandle(1)->seqNo, 31);
+    EXPECT_EQ(ContEventRequest::instance().bgmFadeVolume, 70);
+    EXPECT_EQ(ContEventRequest::instance().bgmFadeFrames, 12);
+    EXPECT_EQ(slotOf(1).fadeTo, 70u);
+    EXPECT_EQ(slotOf(1).fadeFrames, 12u);
+    EXPECT_EQ(manager->musicVolume, 70);
+    RunOnProgramTable([](ScriptAssembler& a) {
+        a.op(evt::kOpCeFadeBgmFull).u16v(0);
+        End(a);
+    });
+    EXPECT_EQ(slotOf(1).fadeFrom, 70u);
+    EXPECT_EQ(slotOf(1).fadeTo, 127u);
+    EXPECT_EQ(slotOf(1).fadeFrames, 12u);
+    EXPECT_EQ(manager->musicVolume, 127);
+
+    // The muted stop takes handle 1 down over 9 frames; the stop of all takes handles 0, 1
+    // and 3 but not 2.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeStopAllBgmMute).u32v(9);
+        End(a);
+    });
+    EXPECT_EQ(manager->musicVolume, 0);
+    EXPECT_NE(slotOf(1).flags & SND_SLOT_STOPPING, 0u);
+    EXPECT_EQ(slotOf(1).fadeFrames, 9u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlayBgm).u32v(3).u32v(33);
+        a.op(evt::kOpCeStopAllBgm).u32v(5);
+        End(a);
+    });
+    EXPECT_EQ(manager->musicVolume, 127);  // set by each start
+    EXPECT_EQ(slotOf(3).fadeFrames, 5u);
+    EXPECT_NE(slotOf(3).flags & SND_SLOT_STOPPING, 0u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlayBgm).u32v(2).u32v(32);
+        a.op(evt::kOpCeStopAllBgm).u32v(6);
+        End(a);
+    });
+    EXPECT_EQ(evt::cutsceneBgmHandle(2)->seqNo, 32);
+    EXPECT_EQ(slotOf(2).flags & SND_SLOT_STOPPING, 0u);
+
+    // Sound off: the volume byte is set, nothing plays.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeStopBgm).u32v(2).u32v(0);
+        a.op(evt::kOpCeStopAllBgmMute).u32v(0);
+        End(a);
+    });
+    ContEventRequest::instance().soundOff = 1;
+    Run([](ScriptAssembler& a) { a.op(evt::kOpCePlayBgm1).u32v(34); End(a); });
+    EXPECT_EQ(manager->musicVolume, 127);
+    EXPECT_EQ(evt::cutsceneBgmHandle(1)->seqNo, -1);
+}
+
+TEST_F(CutsceneSoundTest, SoundEffectHandlesAndHeapLevels)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlaySe).u32v(3).u32v(4).u32v(90).u32v(128);
+        a.op(evt::kOpCePlaySeOn).u32v(2).u32v(5).u32v(6).u32v(80).u32v(128);
+        a.op(evt::kOpCePlaySeOn).u32v(4).u32v(7).u32v(8).u32v(70).u32v(128);  // no handle 4: ignored
+        End(a);
+    });
+    const SndBridgeSlot* first = EffectSlot(3, 4);
+    const SndBridgeSlot* second = EffectSlot(5, 6);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->volume, 90u);
+    EXPECT_EQ(second->volume, 80u);
+    EXPECT_EQ(EffectSlot(7, 8), nullptr);
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetSeVolume).u32v(60);
+        a.op(evt::kOpCeSetSeVolumeOn).u32v(2).u32v(40);
+        a.op(evt::kOpCeStopSe).u32v(5);
+        a.op(evt::kOpCeStopSeOn).u32v(2).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(first->volume, 60u);
+    EXPECT_NE(first->flags & SND_SLOT_STOPPING, 0u);
+    EXPECT_EQ(first->fadeFrames, 5u);
+    EXPECT_EQ(second->volume, 40u);
+    EXPECT_EQ(second->request, SND_REQUEST_STOP);
+
+    // Skipping or with the sound off, nothing plays.
+    manager->skipRun = 1;
+    Run([](ScriptAssembler& a) { a.op(evt::kOpCePlaySe).u32v(9).u32v(1).u32v(90).u32v(128); End(a); });
+    EXPECT_EQ(EffectSlot(9, 1), nullptr);
+    manager->skipRun = 0;
+    ContEventRequest::instance().soundOff = 1;
+    Run([](ScriptAssembler& a) { a.op(evt::kOpCePlaySeOn).u32v(1).u32v(9).u32v(2).u32v(90).u32v(128); End(a); });
+    EXPECT_EQ(EffectSlot(9, 2), nullptr);
+
+    // Music data loads with the hook's record; each pop takes one level of its own heap.
+    ds::snd::dssndBgmHeap().setLevel(3);
+    ds::snd::dssndSeHeap().setLevel(3);
+    static std::vector<std::pair<u32, u32>> loads;
+    loads.clear();
+    ds::snd::dssndSetLoadHook([](u32 id, u32 type) { loads.push_back({id, type}); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeLoadBgm).u32v(44);
+        a.op(evt::kOpCeLoadSe).u32v(45);
+        a.op(evt::kOpCePopBgmHeap);
+        a.op(evt::kOpCePopSeHeap).u32v(0);
+        a.op(evt::kOpCePopSeHeap).u32v(0);
+        End(a);
+    });
+    ds::snd::dssndSetLoadHook(nullptr);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].first, 44u);
+    EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 2);
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 1);
+    ds::snd::dssndBgmHeap().setLevel(0);
+    ds::snd::dssndSeHeap().setLevel(0);
+}
+
+TEST_F(CutsceneCommandsTest, SkipJumpCameraPlacementAndScreenBlending)
+{
+    auto probe = [&] {
+        return Run([](ScriptAssembler& a) {
+            a.op(evt::kOpCeJumpIfSkipping);
+            const u32 hole = a.hole();
+            Mark(a, 2);
+            End(a);
+            a.patch(hole, a.here());
+            Mark(a, 1);
+            End(a);
+        });
+    };
+    EXPECT_EQ(probe(), Marks{2});
+    manager->skipRun = 1;
+    EXPECT_EQ(probe(), Marks{1});
+    manager->skipRun = 0;
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetCameraPosition).u32v(4096).u32v(-2048).u32v(300).u32v(0);
+        a.op(evt::kOpCeSetCameraTarget).u32v(7).u32v(8).u32v(-9).u32v(0);
+        End(a);
+    });
+    const evt::EventCamera& camera = manager->camera();
+    EXPECT_EQ((std::vector<s32>{camera.position.x, camera.position.y, camera.position.z}), (std::vector<s32>{4096, -2048, 300}));
+    EXPECT_EQ((std::vector<s32>{camera.target.x, camera.target.y, camera.target.z}), (std::vector<s32>{7, 8, -9}));
+
+    // Blending: 0 the main screen (planes 4 over 59), 1 the sub screen (1 over 58), 2 both,
+    // with coefficients level and 31 - level.
+    struct Case {
+        u32 which;
+        s32 mainAlpha, subAlpha;
+    };
+    for (const Case c : {Case{0, 20, -1}, Case{1, -1, 20}, Case{2, 20, 20}, Case{3, -1, -1}}) {
+        GxResetAllState();
+        Main2dSetBlendAlpha(0, 0, 5, 26);
+        Sub2dSetBlendAlpha(0, 0, 5, 26);
+        Run([c](ScriptAssembler& a) {
+            a.op(evt::kOpCeSetBlend).u32v(c.which).u8v(20);
+            End(a);
+        });
+        const GxEngineState& main = GxGetEngineState(0);
+        const GxEngineState& sub = GxGetEngineState(1);
+        EXPECT_EQ(main.blendAlpha, c.mainAlpha < 0 ? 5 : c.mainAlpha) << c.which;
+        EXPECT_EQ(sub.blendAlpha, c.subAlpha < 0 ? 5 : c.subAlpha) << c.which;
+        if (c.mainAlpha >= 0) {
+            EXPECT_EQ(main.blendFirstPlanes, 4u);
+            EXPECT_EQ(main.blendSecondPlanes, 59u);
+        }
+        if (c.subAlpha >= 0) {
+            EXPECT_EQ(sub.blendFirstPlanes, 1u);
+            EXPECT_EQ(sub.blendSecondPlanes, 58u);
+        }
+    }
 }
 
 TEST_F(CutsceneCommandsTest, StopSkipActsOnlyInSkipStateOne)
