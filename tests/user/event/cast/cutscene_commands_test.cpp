@@ -1134,6 +1134,23 @@ TEST_F(CutsceneCommandsTest, LensMovesOnTheCutsceneCameraFrameByFrame)
     EXPECT_FALSE(camera.transitionActive());
 }
 
+// Forgetting the motion also forgets a lens move under way; the lens stays where it got to.
+TEST_F(CutsceneCommandsTest, ClearingTheMotionForgetsTheLensMove)
+{
+    manager->skipAllowed = 1;
+    evt::EventCamera& camera = manager->camera();
+    camera.setFovy(1060, 3956);
+    Run([](ScriptAssembler& a) { FovMove(a, 60, 4); });
+    camera.update();
+    ASSERT_TRUE(camera.transitionActive());
+    const s32 sine = camera.fovySin;
+    camera.clearMotion();
+    EXPECT_FALSE(camera.transitionActive());
+    EXPECT_FALSE(camera.hasMotionSet());
+    camera.update();
+    EXPECT_EQ(camera.fovySin, sine);
+}
+
 TEST_F(CutsceneCommandsTest, LensOutsideACutsceneNeedsTheBattleFlagAndCamera)
 {
     ContEventRequest::instance().destroyContEventManager();
