@@ -25,6 +25,7 @@
 #include "user/main/command_families.h"
 #include "user/script/flow_commands.h"
 #include "user/world/misc/world_bg_control.h"
+#include "user/world/state/user/flow/common_states.h"
 #include "user/world/misc/world_camera.h"
 #include "tools/mapparam/mapparam_writer.h"
 #include "user/world/object/character_object.h"
@@ -454,6 +455,43 @@ TEST_F(PresentationTest, RampsAndMasks)
     EXPECT_EQ(plane.targetAlpha, 25);
     EXPECT_EQ(plane.alphaFrames, 10u);
     EXPECT_TRUE(plane.flags & dgs::ScreenColorPlane::kFlagEnabled);
+}
+
+TEST_F(PresentationTest, MaskOffTheOneCustomFadeAndTheBlendSetting)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpDisplayMaskOn).u32v(1).u16v(10).u16v(31).u16v(2).u16v(1).u16v(25);
+        a.op(evt::kOpDisplayMaskOff).u32v(1).u16v(12);
+        a.op(evt::kOpDisplayMaskOff).u32v(9).u16v(3);  // no such plane
+        a.op(evt::kOpCustomFadeSetting).u16v(20).u16v(1);
+        a.op(evt::kOpSetBlendAlpha).u32v(2).u32v(0x3C).u32v(9).u32v(7);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    const dgs::ScreenColorPlane& plane = dgs::ColorPlane(1);
+    EXPECT_EQ(plane.targetAlpha, 0);
+    EXPECT_EQ(plane.alphaFrames, 12u);
+    EXPECT_EQ(plane.targetColors[0], 31 | (2 << 5) | (1 << 10));  // the colour stays
+
+    // The next common fade-out takes 20 frames to white; the one after, 15 to black again.
+    struct Fade {
+        u32 frames, white;
+    };
+    for (const Fade f : {Fade{20, 1}, Fade{15, 0}}) {
+        DGSFadeReset();
+        world::wsCommonFadeOut().wsInitialize(nullptr);
+        for (u32 screen = 0; screen < 2; ++screen) {
+            EXPECT_EQ(dgs::FadeRecord(screen).frameCount, f.frames) << screen;
+            EXPECT_EQ(dgs::FadeRecord(screen).white, f.white) << screen;
+        }
+    }
+
+    const GxEngineState& main = GxGetEngineState(0);
+    EXPECT_EQ(main.blendFirstPlanes, 2u);
+    EXPECT_EQ(main.blendSecondPlanes, 0x3Cu);
+    EXPECT_EQ(main.blendAlpha, GxBlendCoefficient(9, 7));
+    EXPECT_EQ(GxGetEngineState(1).blendFirstPlanes, 0u);
 }
 
 TEST_F(PresentationTest, EventSpritesShowMoveAndFade)
