@@ -213,6 +213,25 @@ TEST_F(RidingTest, TheMoonShipLandsIntoItsTownAtTheFixedPlace)
     EXPECT_EQ(root_.position.z, -122 * 4096);
 }
 
+// The moon ship's landing descends for 30 frames, waits for its sound and leaves the ship's
+// place and turn in the vehicle node before the jump to its town runs.
+TEST_F(RidingTest, TheMoonShipsLandingKeepsItsPlaceAndTurn)
+{
+    setLandform(8);
+    VehicleObject* ship = riding(object::kOmbrask, V(3, 25, 6));
+    ship->rotation[1] = 0x3000;
+    frame(world::kPadA);
+    ASSERT_EQ(current(), "landing_om");
+    const int frames = runUntil("world mapjump direction", 80);
+    EXPECT_GE(frames, 31);
+    EXPECT_LE(frames, 34);
+    const FixedVec3 stay = vehicle_.wscGetVehiclePosition(object::kOmbrask);
+    EXPECT_EQ(stay.x, ship->moGetPosition().x);
+    EXPECT_EQ(stay.z, ship->moGetPosition().z);
+    EXPECT_LT(stay.y, F(25)) << "it came down";
+    EXPECT_EQ(vehicle_.wscGetVehicleRotation(object::kOmbrask)[1], 0x3000);
+}
+
 TEST_F(RidingTest, BoardingTheMoonShipJumpsToItsTownAndKeepsTheShipsPlace)
 {
     makePlayer(V(2, 0, 2));
