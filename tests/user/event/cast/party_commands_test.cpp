@@ -448,6 +448,44 @@ TEST_F(PartyCommandsTest, RecordByteGameCounterAndItemUseChoiceTests)
 
 // ---- conditions, HP, MP and recovery
 
+// An armour whose equipment record carries flag bit 0: its wearer takes condition 33.
+class EquipmentConditionTest : public PartyCommandsTest {
+protected:
+    static constexpr s16 kMarkedArmour = 2099;
+    void customise() override
+    {
+        PartyCommandsTest::customise();
+        partytest::ItemDesc marked = partytest::Item(25, kMarkedArmour);
+        marked.defence = 1;
+        marked.slotMask = 0x8;
+        marked.flags = 1;
+        items[2].push_back(marked);
+    }
+};
+
+TEST_F(EquipmentConditionTest, TheMarkedEquipmentsConditionFollowsTheCommand)
+{
+    constexpr u32 kCondition = 33;
+    Join(3, 0);
+    Join(4, 1);
+    player(3)->getEquipment().put(3, kMarkedArmour);
+    player(4)->getEquipment().put(3, partytest::kArmour);
+    player(7)->getEquipment().put(3, kMarkedArmour);  // not in the party
+    player(4)->getConditions().set(kCondition);       // stale: taken away
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetEquipmentCondition).u32v(2);
+        End(a);
+    });
+    EXPECT_TRUE(player(3)->getConditions().test(kCondition));
+    EXPECT_FALSE(player(4)->getConditions().test(kCondition));
+    EXPECT_FALSE(player(7)->getConditions().test(kCondition));
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetEquipmentCondition).u32v(0);
+        End(a);
+    });
+    EXPECT_FALSE(player(3)->getConditions().test(kCondition));
+}
+
 class ConditionCommandsTest : public PartyCommandsTest {
 protected:
     void SetUp() override
