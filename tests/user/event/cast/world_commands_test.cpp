@@ -9,6 +9,7 @@
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/os/language.h"
 #include "platform/nitro/os/touch.h"
 #include "system/ds/device/pad/ds_pad.h"
@@ -433,6 +434,23 @@ TEST_F(WorldCommandsTest, TheItemUseMenuWaitsUntilItsWindowHasClosedAgain)
     EXPECT_EQ(evtest::probeLog().marks, Marks{1});
     EXPECT_EQ(evt::morvoItemUseStep(), 0u);
     field.event.windows[evt::kEventWindowItemUse] = nullptr;
+}
+
+// The menu keeps the last 3D look-at: position, target and up.
+TEST_F(WorldCommandsTest, TheMenuKeepsTheLastLookAt)
+{
+    const FixedVec3 position{kOne, 2 * kOne, 3 * kOne}, up{0, kOne, 0}, target{-kOne, 0, -5 * kOne};
+    Emu3dGlobalLookAt(&position, &up, &target);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSaveCameraForMenu).u32v(0).u32v(0);
+        End(a);
+    });
+    const FixedVec3 elsewhere{9, 9, 9};
+    Emu3dGlobalLookAt(&elsewhere, &up, &position);  // a later look-at changes nothing kept
+    FixedVec3 p{}, t{}, u{};
+    field.menu.getSavedCamera(&p, &t, &u);
+    EXPECT_EQ((std::vector<s32>{p.x, p.y, p.z, t.x, t.y, t.z, u.x, u.y, u.z}),
+              (std::vector<s32>{kOne, 2 * kOne, 3 * kOne, -kOne, 0, -5 * kOne, 0, kOne, 0}));
 }
 
 TEST_F(WorldCommandsTest, ProhibitingAnItemTwiceKeepsOnePair)
