@@ -14,6 +14,7 @@
 #include "tests/user/event/main/recording_stage.h"
 #include "tests/user/script/script_rig.h"
 #include "user/state/battle/battle_outside_data.h"
+#include "user/state/param/game_parameter.h"
 #include "user/battle/battle_cast.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
@@ -752,6 +753,38 @@ TEST_F(CutsceneCommandsTest, SkipJumpCameraPlacementAndScreenBlending)
             EXPECT_EQ(sub.blendSecondPlanes, 58u);
         }
     }
+}
+
+// The message window's backdrop blend: 24 over 7 when shown in the battle-mode setting, else
+// 0 over 31; a confirmed skip leaves the blend alone.
+TEST_F(CutsceneCommandsTest, TheMessageBackdropBlendFollowsTheBattleModeSetting)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    struct Case {
+        u8 show, battleMode;
+        s32 alpha;
+    };
+    for (const Case c : {Case{1, 1, 24}, Case{1, 0, 0}, Case{0, 1, 0}}) {
+        gp.setBattleModeFlag(c.battleMode);
+        Main2dSetBlendAlpha(0, 0, 9, 22);
+        Run([c](ScriptAssembler& a) {
+            a.op(evt::kOpCeShowMessageWindow).u8v(c.show);
+            End(a);
+        });
+        const GxEngineState& main = GxGetEngineState(0);
+        EXPECT_EQ(main.blendAlpha, c.alpha) << int(c.show) << " " << int(c.battleMode);
+        EXPECT_EQ(main.blendFirstPlanes, 4u);
+        EXPECT_EQ(main.blendSecondPlanes, 59u);
+        EXPECT_EQ(manager->windowBlend, c.alpha != 0 ? 1 : 0);
+    }
+    manager->skipRun = 1;
+    Main2dSetBlendAlpha(0, 0, 9, 22);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeShowMessageWindow).u8v(1);
+        End(a);
+    });
+    EXPECT_EQ(GxGetEngineState(0).blendAlpha, GxBlendCoefficient(9, 22));
+    gp.setBattleModeFlag(0);
 }
 
 TEST_F(CutsceneCommandsTest, StopSkipActsOnlyInSkipStateOne)

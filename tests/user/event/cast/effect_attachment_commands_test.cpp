@@ -262,4 +262,35 @@ TEST_F(EffectAttachmentCommandsTest, SlotsNameTheInstanceToStopPauseOrScale)
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpPauseEffect).u16v(kSlot).u16v(1); }), "invalid effect slot");
 }
 
+// An effect that cannot be made stops the absolute and the attached starts; the rotated start
+// gives up quietly and leaves its slot empty; a start next to nobody does nothing.
+TEST_F(EffectAttachmentCommandsTest, AnEffectThatCannotBeMade)
+{
+    constexpr u16 kSlot = 6, kMissing = 7, kNobody = 16384;
+    EXPECT_EQ(Run([](ScriptAssembler& a) {
+                  a.op(evt::kOpBootEffectRotation).u16v(kMissing).u16v(0).u16v(kSlot).u32v(0).u32v(0).u32v(0);
+                  a.u32v(0).u32v(0).u32v(0).u32v(0);
+                  a.op(evt::kOpBootEffectRelative).u16v(kEffect).u16v(0).u16v(kSlot).u16v(0).u16v(kNobody);
+                  a.u32v(0).u32v(0).u32v(0);
+                  Mark(a, 1);
+                  End(a);
+              }),
+              Marks{1});
+    EXPECT_EQ(Slot(kSlot), -1);
+    EXPECT_EQ(eff::CEffectMng::instance().getObjectCount(), 0u);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpBootEffectAbsolute).u16v(kMissing).u16v(3).u16v(kSlot).u32v(0);
+                     a.u32v(0).u32v(0).u32v(0);
+                 }),
+                 "not create effect :category\\(7\\)/number\\(3\\)");
+    // The same start of an effect that exists fills the slot.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBootEffectAbsolute).u16v(kEffect).u16v(0).u16v(kSlot).u32v(1073741824u);
+        a.u32v(4096).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_GE(Slot(kSlot), 0);
+    EXPECT_EQ(eff::CEffectMng::instance().getObjectCount(), 1u);
+}
+
 }  // namespace
