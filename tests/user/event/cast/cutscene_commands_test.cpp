@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "platform/nitro/gfx2d/gx_state.h"
-#include "system/dgs/fade/dgs_fade.h"
 #include "sound/bridge/snd_bridge.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/user/event/main/recording_stage.h"
 #include "tests/user/script/script_rig.h"
-#include "user/state/battle/battle_outside_data.h"
-#include "user/state/param/game_parameter.h"
 #include "user/battle/battle_cast.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/cutscene_character_commands.h"
@@ -26,6 +24,8 @@
 #include "user/event/main/toon_tables.h"
 #include "user/main/command_families.h"
 #include "user/script/presentation_hosts.h"
+#include "user/state/battle/battle_outside_data.h"
+#include "user/state/param/game_parameter.h"
 
 namespace {
 
@@ -144,9 +144,9 @@ TEST_F(CutsceneCommandsTest, FacesAndMotionsGoToTheSlotsCharacter)
 {
     manager->setCharacterSlot(2, 6);
     Run([](ScriptAssembler& a) {
-        a.op(evt::kOpCeSetupExpression).u8v(2).str("f_lina");        // flushed on both sides
-        a.op(evt::kOpCeSetupExpressionAsync).u8v(2).str("f_orro");   // no flush
-        a.op(evt::kOpCeCleanupExpression).u8v(2);                    // flushed first
+        a.op(evt::kOpCeSetupExpression).u8v(2).str("f_lina");       // flushed on both sides
+        a.op(evt::kOpCeSetupExpressionAsync).u8v(2).str("f_orro");  // no flush
+        a.op(evt::kOpCeCleanupExpression).u8v(2);                   // flushed first
         a.op(evt::kOpCeSetupMotion).u8v(2).str("m_walk");
         a.op(evt::kOpCeSetupMotionAsync).u8v(2).str("m_run").u32v(0);
         a.op(evt::kOpCeCleanupMotion).u8v(2).str("m_walk");
@@ -155,8 +155,8 @@ TEST_F(CutsceneCommandsTest, FacesAndMotionsGoToTheSlotsCharacter)
         a.op(evt::kOpCeCleanupCharacter).u8v(2);
         End(a);
     });
-    ASSERT_EQ(Named(stage), (Calls{"flush@-1", "face f_lina@6", "flush@-1", "face f_orro@6", "flush@-1", "releaseFace@6",
-                                   "addMotion m_walk@6", "addMotion m_run@6", "removeMotion m_walk@6",
+    ASSERT_EQ(Named(stage), (Calls{"flush@-1", "face f_lina@6", "flush@-1", "face f_orro@6", "flush@-1",
+                                   "releaseFace@6", "addMotion m_walk@6", "addMotion m_run@6", "removeMotion m_walk@6",
                                    "pauseMotion@6", "pauseMotion@6", "delete@6"}));
     EXPECT_EQ(stage.named("face f_lina")[0].a, 0);  // synchronous
     EXPECT_EQ(stage.named("face f_orro")[0].a, 1);
@@ -218,17 +218,19 @@ TEST_F(CutsceneCommandsTest, MotionAndLoadWaitsHoldTheScript)
     stage.moving[4] = true;
     stage.charactersLoading = true;
     stage.motionsLoading = true;
-    Run([](ScriptAssembler& a) {
-        a.op(evt::kOpEndMotionCharacter).u8v(3);
-        Mark(a, 1);
-        a.op(evt::kOpCeWaitTillEndOfMotion).u8v(3);
-        Mark(a, 2);
-        a.op(evt::kOpCeWaitCharacterLoad).u8v(0);
-        Mark(a, 3);
-        a.op(evt::kOpCeWaitMotionLoad).u8v(0);
-        Mark(a, 4);
-        End(a);
-    }, 2);
+    Run(
+        [](ScriptAssembler& a) {
+            a.op(evt::kOpEndMotionCharacter).u8v(3);
+            Mark(a, 1);
+            a.op(evt::kOpCeWaitTillEndOfMotion).u8v(3);
+            Mark(a, 2);
+            a.op(evt::kOpCeWaitCharacterLoad).u8v(0);
+            Mark(a, 3);
+            a.op(evt::kOpCeWaitMotionLoad).u8v(0);
+            Mark(a, 4);
+            End(a);
+        },
+        2);
     EXPECT_EQ(probeLog().marks, Marks{});
     stage.moving[4] = false;
     rig.frame();
@@ -261,8 +263,8 @@ TEST_F(CutsceneCommandsTest, AsynchronousCharactersAndProps)
         a.op(evt::kOpCeSetupCharacterAsync).u8v(6).str("c01_00").str("x").u32v(0);
         End(a);
     });
-    ASSERT_EQ(Named(stage), (Calls{"createAsync c14_02@3", "shadowOn@3", "markAsync@-1", "createAsync c01_00@4",
-                                   "markAsync@-1"}));
+    ASSERT_EQ(Named(stage),
+              (Calls{"createAsync c14_02@3", "shadowOn@3", "markAsync@-1", "createAsync c01_00@4", "markAsync@-1"}));
     EXPECT_EQ(stage.named("createAsync")[0].a, 0);  // layer 0
     EXPECT_EQ(stage.named("shadowOn")[0].a, 0);
     EXPECT_EQ(manager->getCharacterSlot(5), 3);
@@ -320,10 +322,14 @@ TEST_F(CutsceneCommandsTest, LightsShadingAndToonTables)
               (std::vector<s32>{8, 0x6739, 0x7FFF, 0x7FFF}));
     EXPECT_EQ(shading[1].what, "shading 2 0");
     EXPECT_EQ((std::vector<s32>{shading[1].a, shading[1].b, shading[1].c}), (std::vector<s32>{0x7FFF, 0, 0}));
-    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetShadingMode).u8v(1).u8v(2); }), "mode == 0 \\|\\| mode == 1");
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetShadingMode).u8v(1).u8v(2); }),
+                 "mode == 0 \\|\\| mode == 1");
 
     // Table 3 as it stands, then a working table of our own colours applied with index 100.
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetToonTable).u8v(3); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetToonTable).u8v(3);
+        End(a);
+    });
     EXPECT_EQ(stage.toon, std::vector<u16>(evt::getToonTable(3), evt::getToonTable(3) + 32));
     EXPECT_EQ(manager->toonTableChanged, 1);
     manager->toonTableChanged = 0;
@@ -336,7 +342,10 @@ TEST_F(CutsceneCommandsTest, LightsShadingAndToonTables)
     EXPECT_EQ(manager->workingToon[0], (3 << 10) | (2 << 5) | 1);
     EXPECT_EQ(manager->workingToon[31], (16 << 10) | 31);
     EXPECT_EQ(manager->toonTableChanged, 0);  // not applied yet
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCeSetToonColor).u16v(100).u16v(0).u16v(0).u16v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetToonColor).u16v(100).u16v(0).u16v(0).u16v(0);
+        End(a);
+    });
     EXPECT_EQ(manager->toonTableChanged, 1);
     ASSERT_EQ(stage.toon.size(), 32u);
     EXPECT_EQ(stage.toon[0], (3 << 10) | (2 << 5) | 1);
@@ -416,10 +425,11 @@ TEST_F(CutsceneCommandsTest, AttachmentsFollowAJointUntilTheParentIsNone)
         End(a);
     });
     EXPECT_EQ(find(9), nullptr);
-    EXPECT_DEATH(Run([](ScriptAssembler& a) {
-                     a.op(evt::kOpCeAttachToJoint).u8v(7).u8v(1).str("x").u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);
-                 }),
-                 "-1 != charaMngIdx");
+    EXPECT_DEATH(
+        Run([](ScriptAssembler& a) {
+            a.op(evt::kOpCeAttachToJoint).u8v(7).u8v(1).str("x").u32v(0).u32v(0).u32v(0).u32v(0).u32v(0).u32v(0);
+        }),
+        "-1 != charaMngIdx");
 }
 
 TEST_F(CutsceneCommandsTest, FadeLevelsGivePercents)
@@ -633,7 +643,10 @@ TEST_F(CutsceneSoundTest, MusicHandlesFadesAndTheVolumeByte)
         End(a);
     });
     ContEventRequest::instance().soundOff = 1;
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCePlayBgm1).u32v(34); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlayBgm1).u32v(34);
+        End(a);
+    });
     EXPECT_EQ(manager->musicVolume, 127);
     EXPECT_EQ(evt::cutsceneBgmHandle(1)->seqNo, -1);
 }
@@ -669,11 +682,17 @@ TEST_F(CutsceneSoundTest, SoundEffectHandlesAndHeapLevels)
 
     // Skipping or with the sound off, nothing plays.
     manager->skipRun = 1;
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCePlaySe).u32v(9).u32v(1).u32v(90).u32v(128); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlaySe).u32v(9).u32v(1).u32v(90).u32v(128);
+        End(a);
+    });
     EXPECT_EQ(EffectSlot(9, 1), nullptr);
     manager->skipRun = 0;
     ContEventRequest::instance().soundOff = 1;
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCePlaySeOn).u32v(1).u32v(9).u32v(2).u32v(90).u32v(128); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlaySeOn).u32v(1).u32v(9).u32v(2).u32v(90).u32v(128);
+        End(a);
+    });
     EXPECT_EQ(EffectSlot(9, 2), nullptr);
 
     // Music data loads with the hook's record; each pop takes one level of its own heap.
@@ -723,7 +742,8 @@ TEST_F(CutsceneCommandsTest, SkipJumpCameraPlacementAndScreenBlending)
         End(a);
     });
     const evt::EventCamera& camera = manager->camera();
-    EXPECT_EQ((std::vector<s32>{camera.position.x, camera.position.y, camera.position.z}), (std::vector<s32>{4096, -2048, 300}));
+    EXPECT_EQ((std::vector<s32>{camera.position.x, camera.position.y, camera.position.z}),
+              (std::vector<s32>{4096, -2048, 300}));
     EXPECT_EQ((std::vector<s32>{camera.target.x, camera.target.y, camera.target.z}), (std::vector<s32>{7, 8, -9}));
 
     // Blending: 0 the main screen (planes 4 over 59), 1 the sub screen (1 over 58), 2 both,
@@ -1037,6 +1057,46 @@ TEST_F(BattleEventCommandsTest, TheTwinsActOnTheBattleSlots)
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlWaitMotionLoad).u8v(16); }), "hichIdx < CHARACTER_NUM");
     EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpBtlStartAnimation).u8v(5).u32v(0).u8v(4).u8v(0); }),
                  "type < 4");
+}
+
+// The battle's asynchronous set-up keeps the created shadow whatever the model's name, marks
+// the load and sits out a skip; the load wait holds until no character loads; the light
+// direction is clamped as in a cut-scene.
+TEST_F(BattleEventCommandsTest, AsynchronousCharactersTheirWaitAndTheLight)
+{
+    btl::BattleCastManager& cast = btl::BattleCastManager::instance();
+    stage.charactersLoading = true;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetupCharacterAsync).u8v(6).str("b14_00").str("x").u32v(0);
+        // The clamp's edges: 4096 and -4096 go in by one, 4095 stays.
+        a.op(evt::kOpBtlSetGlobalLight).u8v(0).u8v(2).u32v(4096).u32v(4095).u32v(static_cast<u32>(-4096));
+        a.u8v(31).u8v(31).u8v(31);
+        a.op(evt::kOpBtlWaitCharacterLoad).u8v(6);
+        Mark(a, 1);
+        End(a);
+    });
+    ASSERT_EQ(Named(stage), (Calls{"createAsync b14_00@3", "markAsync@-1", "light 26425@2"}));
+    EXPECT_EQ(cast.getCharacter(6), 3);
+    const RecordingStage::Call light = stage.named("light")[0];
+    EXPECT_EQ((std::vector<s32>{light.a, light.b, light.c}), (std::vector<s32>{4095, 4095, -4095}));
+    EXPECT_EQ(probeLog().marks, Marks{});
+    stage.charactersLoading = false;
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, Marks{1});
+
+    stage.calls.clear();
+    cast.skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetupCharacterAsync).u8v(7).str("b01_00").str("x").u32v(0);
+        End(a);
+    });
+    EXPECT_TRUE(stage.calls.empty());
+    EXPECT_EQ(cast.getCharacter(7), -1);
+    cast.skipRun = 0;
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpBtlSetGlobalLight).u8v(0).u8v(1).u32v(0).u32v(0).u32v(0).u8v(1).u8v(1).u8v(1);
+                 }),
+                 "x != 0 \\|\\| y != 0 \\|\\| z != 0");
 }
 
 TEST_F(BattleEventCommandsTest, TheBattlesMapAndSoundEffects)

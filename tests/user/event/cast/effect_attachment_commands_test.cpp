@@ -178,7 +178,7 @@ TEST_F(EffectAttachmentCommandsTest, PackagesAreLoadedAndReleasedAsTheCommandsSa
     ASSERT_EQ(effects.countLoaded(), 1u);
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpCleanUpEffectData).u16v(1).u16v(0);  // the only one: kept
-        a.op(evt::kOpCleanUpEffectByName).str("spark");    // longer than the kept name
+        a.op(evt::kOpCleanUpEffectByName).str("spark");   // longer than the kept name
         End(a);
     });
     EXPECT_EQ(effects.countLoaded(), 1u);

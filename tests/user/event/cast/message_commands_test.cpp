@@ -1,5 +1,7 @@
 // The message, choice and name window commands as scripts, on real windows (the glyph
 // atlases need a GL context).
+#include "user/event/cast/message_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/user/script/script_rig.h"
-#include "tests/user/menu/window_fixture.h"
 #include "system/dgs/message/dgs_message.h"
-#include "user/event/cast/message_commands.h"
+#include "tests/user/menu/window_fixture.h"
+#include "tests/user/script/script_rig.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/menu/confirm_window.h"

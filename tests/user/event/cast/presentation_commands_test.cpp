@@ -9,14 +9,15 @@
 
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/math/angle.h"
+#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/script/script_rig.h"
+#include "tools/mapparam/mapparam_writer.h"
 #include "user/event/cast/attr_task_commands.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/effect_commands.h"
@@ -25,12 +26,11 @@
 #include "user/main/command_families.h"
 #include "user/script/flow_commands.h"
 #include "user/world/misc/world_bg_control.h"
-#include "user/world/state/user/flow/common_states.h"
 #include "user/world/misc/world_camera.h"
-#include "tools/mapparam/mapparam_writer.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
 #include "user/world/param/map_parameter.h"
+#include "user/world/state/user/flow/common_states.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/task/user/attr/attr_tasks.h"
 #include "user/world/task/world_task.h"
@@ -209,13 +209,17 @@ TEST_F(PresentationTest, GazeCommandsMoveOnlyTheTarget)
     world::EventCamera& cam = event.eventCamera;
     cam.position = {5, 100, 200};
     cam.target = {0, 0, 0};
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetCameraAbsoluteGaze).u32v(10).u32v(-20).u32v(31).u16v(3).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraAbsoluteGaze).u32v(10).u32v(-20).u32v(31).u16v(3).u32v(0);
+        End(a);
+    });
     std::vector<std::vector<s32>> targets;
     for (int i = 0; i < 5; ++i) {
         cam.debugControl();
         targets.push_back({cam.target.x, cam.target.y, cam.target.z});
     }
-    EXPECT_EQ(targets, (std::vector<std::vector<s32>>{{3, -6, 10}, {6, -12, 20}, {9, -18, 30}, {10, -20, 31}, {10, -20, 31}}));
+    EXPECT_EQ(targets,
+              (std::vector<std::vector<s32>>{{3, -6, 10}, {6, -12, 20}, {9, -18, 30}, {10, -20, 31}, {10, -20, 31}}));
     EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{5, 100, 200}));
 
     // On a character: its position plus the offset, at once for 0 frames; nobody: nothing.
@@ -239,7 +243,16 @@ TEST_F(PresentationTest, AFollowTakesNewOffsetsWalksToThemAndKeepsFollowing)
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpMoveCameraLookPlayer2).u16v(kCastPlayer).u16v(0).u32v(0).u16v(0).u16v(0);
         // Position offset (100, 0, 0), target offset (0, -50, 7), at once.
-        a.op(evt::kOpMoveCameraFollowOffset).u32v(100).u32v(0).u32v(0).u32v(0).u32v(-50).u32v(7).u32v(0).u32v(0).u32v(0);
+        a.op(evt::kOpMoveCameraFollowOffset)
+            .u32v(100)
+            .u32v(0)
+            .u32v(0)
+            .u32v(0)
+            .u32v(-50)
+            .u32v(7)
+            .u32v(0)
+            .u32v(0)
+            .u32v(0);
         End(a);
     });
     EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{4196, 0, 8192}));
@@ -261,7 +274,8 @@ TEST_F(PresentationTest, AFollowTakesNewOffsetsWalksToThemAndKeepsFollowing)
         cam.debugControl();
         path.push_back({cam.position.x, cam.position.y});
     }
-    EXPECT_EQ(path, (std::vector<std::vector<s32>>{{8267, 10}, {8242, 20}, {8217, 30}, {8192, 40}, {8192, 40}, {0, 40}}));
+    EXPECT_EQ(path,
+              (std::vector<std::vector<s32>>{{8267, 10}, {8242, 20}, {8217, 30}, {8192, 40}, {8192, 40}, {0, 40}}));
     EXPECT_EQ(cam.target.y, 40);
     root.player = nullptr;
 }
@@ -283,7 +297,10 @@ TEST_F(PresentationTest, CancellingCameraControlStopsEveryMoveWhereItIs)
     cam.debugControl();
     const FixedVec3 position = cam.position;
     const FixedVec3 target = cam.target;
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCancelCameraControl).u32v(0).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCancelCameraControl).u32v(0).u32v(0);
+        End(a);
+    });
     EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
     cam.debugControl();
     EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.target.x, cam.target.y}),
@@ -315,8 +332,12 @@ TEST_F(PresentationTest, TheViewBeforeTheEventIsTheFieldCamerasAfterItsFollowSte
     cam.position = {1, 2, 3};
     cam.target = {4, 5, 6};
     cam.setNearFar(4096, 2 * 4096);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetCameraBeforeEvent).u32v(0).u32v(0).u32v(0); End(a); });
-    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{6 * 4096, 4096, 8192}));
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraBeforeEvent).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}),
+              (std::vector<s32>{6 * 4096, 4096, 8192}));
     EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}), (std::vector<s32>{6 * 4096, 0, 0}));
     EXPECT_EQ((std::vector<s32>{cam.near, cam.far, cam.fovySin, cam.fovyCos}),
               (std::vector<s32>{3 * 4096, 900 * 4096, 1000, 3000}));
@@ -331,8 +352,9 @@ TEST_F(PresentationTest, ShakeKindsAndPanParameters)
         u16 frames;
         s32 kind;
     };
-    for (const Case c : {Case{0, 12, world::CCameraVibration::kRandom}, Case{1, 20, world::CCameraVibration::kAlternating},
-                         Case{7, 30, world::CCameraVibration::kAlternating}}) {
+    for (const Case c :
+         {Case{0, 12, world::CCameraVibration::kRandom}, Case{1, 20, world::CCameraVibration::kAlternating},
+          Case{7, 30, world::CCameraVibration::kAlternating}}) {
         cam.vibration.reset();
         Run([c](ScriptAssembler& a) {
             a.op(evt::kOpSetCameraVibration).u8v(c.mode).u16v(4).u16v(c.frames).u32v(4096).u32v(0).u32v(0).u8v(1);
@@ -363,10 +385,16 @@ TEST_F(PresentationTest, ShakeKindsAndPanParameters)
     Player player;
     root.player = &player;
     const u32 before = world::countWorldTasks();
-    Run([](ScriptAssembler& a) { a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6);
+        End(a);
+    });
     EXPECT_EQ(world::countWorldTasks(), before);
     player.setModelIndex(0);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6);
+        End(a);
+    });
     EXPECT_EQ(world::countWorldTasks(), before + 1);
     player.setModelIndex(-1);
     world::finalizeAllWorldTasks();
@@ -617,12 +645,18 @@ TEST_F(PresentationTest, KeptMusicIsSilencedPausedAndResumedWithItsOwnSequence)
     ds::snd::dssndBgmHeap().setLevel(4);
     ds::snd::dssndSeHeap().setLevel(4);
     const u32 otherHandle = sound.bgm[0].handle.id;
-    Run([](ScriptAssembler& a) { a.op(evt::kOpStartBGM).u16v(17).u8v(90).u16v(0).u16v(1).u16v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartBGM).u16v(17).u8v(90).u16v(0).u16v(1).u16v(0);
+        End(a);
+    });
     ASSERT_EQ(sound.bgm[1].seqNo, 17);
     ASSERT_EQ(BridgeSlot(sound.bgm[1].handle).volume, 90u);
 
     // Kept for later: volume 0 at once, paused, one music level popped (not the effects').
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetHalfWayBGM).u16v(1).u16v(0).u16v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetHalfWayBGM).u16v(1).u16v(0).u16v(0);
+        End(a);
+    });
     EXPECT_EQ(sound.bgm[1].paused, 1u);
     EXPECT_EQ(BridgeSlot(sound.bgm[1].handle).volume, 0u);
     EXPECT_EQ(BridgeSlot(sound.bgm[1].handle).fadeFrames, 0u);
@@ -632,7 +666,10 @@ TEST_F(PresentationTest, KeptMusicIsSilencedPausedAndResumedWithItsOwnSequence)
     // Resumed: the handle's own music loaded again for a resume, unpaused, the usual fade.
     Loads().clear();
     ds::snd::dssndSetLoadHook([](u32 id, u32 type) { Loads().push_back({id, type}); });
-    Run([](ScriptAssembler& a) { a.op(evt::kOpSetHalfWayBGMPlay).u16v(110).u16v(65535).u16v(1).u16v(0).u16v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetHalfWayBGMPlay).u16v(110).u16v(65535).u16v(1).u16v(0).u16v(0);
+        End(a);
+    });
     ds::snd::dssndSetLoadHook(nullptr);
     EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{17, 2}}));
     EXPECT_EQ(sound.bgm[1].paused, 0u);
@@ -663,7 +700,10 @@ TEST_F(PresentationTest, SoundDataLoadsAndReleasesOneLevelEach)
     EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{23, 0}, {24, 0}}));
     EXPECT_EQ(probeLog().marks, Marks{1});
 
-    Run([](ScriptAssembler& a) { a.op(evt::kOpCleanUpBGMData); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCleanUpBGMData);
+        End(a);
+    });
     EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 4);
     EXPECT_EQ(ds::snd::dssndSeHeap().level(), 3);
     Run([](ScriptAssembler& a) {
@@ -680,27 +720,42 @@ TEST_F(PresentationTest, SoundDataLoadsAndReleasesOneLevelEach)
 TEST_F(PresentationTest, SlotEffectsPlayFadeAndStopOnTheirOwnHandle)
 {
     const u32 others[] = {sound.se[0].handle.id, sound.se[1].handle.id, sound.se[3].handle.id};
-    Run([](ScriptAssembler& a) { a.op(evt::kOpStartSlotSE).u32v(2).u32v(3).u32v(4).u32v(100).u32v(128); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartSlotSE).u32v(2).u32v(3).u32v(4).u32v(100).u32v(128);
+        End(a);
+    });
     const SndBridgeSlot& slot = BridgeSlot(sound.se[2].handle);
     EXPECT_EQ(slot.request, SND_REQUEST_SE | 4u << 16 | 3u);
     EXPECT_EQ(slot.volume, 100u);
     EXPECT_EQ((std::vector<u32>{sound.se[0].handle.id, sound.se[1].handle.id, sound.se[3].handle.id}),
               (std::vector<u32>{others[0], others[1], others[2]}));
 
-    Run([](ScriptAssembler& a) { a.op(evt::kOpFadeSlotSE).u32v(2).u32v(12).u32v(40); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpFadeSlotSE).u32v(2).u32v(12).u32v(40);
+        End(a);
+    });
     EXPECT_EQ(slot.fadeFrames, 12u);
     EXPECT_EQ(slot.fadeFrom, 100u);
     EXPECT_EQ(slot.fadeTo, 40u);
 
-    Run([](ScriptAssembler& a) { a.op(evt::kOpStopSlotSE).u32v(2).u32v(6); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStopSlotSE).u32v(2).u32v(6);
+        End(a);
+    });
     EXPECT_NE(slot.flags & SND_SLOT_STOPPING, 0u);
     EXPECT_EQ(slot.fadeFrames, 6u);
     EXPECT_EQ(slot.fadeTo, 0u);
-    Run([](ScriptAssembler& a) { a.op(evt::kOpStopSlotSE).u32v(2).u32v(0); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStopSlotSE).u32v(2).u32v(0);
+        End(a);
+    });
     EXPECT_EQ(slot.request, SND_REQUEST_STOP);
 
     // A one-shot fading effect: archive, index, pan, volume, frames.
-    Run([](ScriptAssembler& a) { a.op(evt::kOpStartSEFade).u16v(5).u16v(6).u16v(128).u16v(50).u16v(20); End(a); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartSEFade).u16v(5).u16v(6).u16v(128).u16v(50).u16v(20);
+        End(a);
+    });
     const SndBridgeSlot* oneShot = nullptr;
     for (int i = 0; i < kSndBridgeSlotCount; ++i)
         if (SndBridgeGetSlot(i)->request == (SND_REQUEST_SE | 6u << 16 | 5u)) oneShot = SndBridgeGetSlot(i);

@@ -15,7 +15,6 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "tests/user/event/cast/state_rig.h"
-#include "user/state/param/game_parameter.h"
 #include "user/event/cast/fog_file_commands.h"
 #include "user/event/cast/input_test_commands.h"
 #include "user/event/cast/map_jump_commands.h"
@@ -24,6 +23,7 @@
 #include "user/event/cast/vehicle_commands.h"
 #include "user/menu/confirm_window.h"
 #include "user/menu/item_window.h"
+#include "user/state/param/game_parameter.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/misc/message_tag_values.h"
@@ -672,8 +672,8 @@ TEST_F(InputCommandsTest, AButtonReleaseJumpsOnTheFrameOfTheRelease)
         bool counts;
     };
     // The two main face buttons, X and Y; not select, start, the shoulders or the arrows.
-    const Case cases[] = {{0x0001, true}, {0x0002, true}, {0x0400, true}, {0x0800, true},
-                          {0x0004, false}, {0x0008, false}, {0x0100, false}, {0x0200, false}, {0x0040, false}};
+    const Case cases[] = {{0x0001, true},  {0x0002, true},  {0x0400, true},  {0x0800, true}, {0x0004, false},
+                          {0x0008, false}, {0x0100, false}, {0x0200, false}, {0x0040, false}};
     for (const Case& c : cases) {
         InputFrame(c.button, false);
         EXPECT_EQ(WaitOn(evt::kOpButtonOffJump), Marks{}) << c.button;  // held: no release yet

@@ -72,8 +72,8 @@ public:
     void setLightMask(s32 c, u32 mask) override { calls.push_back({"lightMask", c, static_cast<s32>(mask), 0, 0}); }
     void setShading(s32 c, u32 mode, u16 diffuse, u16 ambient, u16 specular, u16 emission) override
     {
-        calls.push_back({"shading " + std::to_string(mode) + " " + std::to_string(specular), c, diffuse, ambient,
-                         emission});
+        calls.push_back(
+            {"shading " + std::to_string(mode) + " " + std::to_string(specular), c, diffuse, ambient, emission});
     }
     void setToonTable(const u16* colours) override
     {
@@ -86,8 +86,7 @@ public:
     void setShadowOffset(s32 c, const FixedVec3& o) override { calls.push_back({"shadowOffset", c, o.x, o.y, o.z}); }
     void setShadowJoint(s32 c, s32 type, const char* joint, const FixedVec3& o, Fixed32 size) override
     {
-        calls.push_back({std::string("shadowJoint ") + joint + " " + std::to_string(type) + " " +
-                             std::to_string(size),
+        calls.push_back({std::string("shadowJoint ") + joint + " " + std::to_string(type) + " " + std::to_string(size),
                          c, o.x, o.y, o.z});
     }
     bool isHidden(s32 c) override { return hidden[c]; }

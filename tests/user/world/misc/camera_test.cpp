@@ -2,9 +2,8 @@
 // updaters and vibration; the camera tasks.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <cmath>
+#include <vector>
 
 #include "system/ds/heap/ds_heap.h"
 #include "user/world/misc/camera_tasks.h"

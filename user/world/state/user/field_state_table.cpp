@@ -89,7 +89,6 @@ const FieldStateEntry& wsFieldState(u32 index)
     return kFieldStates[index];
 }
 
-
 void wsInstallCommonStates()
 {
     static WSFadeInProcess fadeIn;

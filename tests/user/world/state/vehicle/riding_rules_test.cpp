@@ -6,8 +6,8 @@
 
 #include "user/state/flags/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
-#include "user/world/state/wsc_vehicle.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
+#include "user/world/state/wsc_vehicle.h"
 
 namespace {
 
@@ -152,8 +152,9 @@ TEST(RidingRules, TheHovercraftIsInReachBelowTenOnceAllowed)
         bool reach;
     };
     // The height does not count; (6, 8) is exactly 10.0 away.
-    for (const Case c : {Case{0, 0, true}, Case{10 * kOne - 1, 0, true}, Case{10 * kOne, 0, false},
-                         Case{0, -10 * kOne, false}, Case{6 * kOne, 8 * kOne, false}, Case{6 * kOne, 8 * kOne - 1, true}}) {
+    for (const Case c :
+         {Case{0, 0, true}, Case{10 * kOne - 1, 0, true}, Case{10 * kOne, 0, false}, Case{0, -10 * kOne, false},
+          Case{6 * kOne, 8 * kOne, false}, Case{6 * kOne, 8 * kOne - 1, true}}) {
         hover.moSetPosition({50 * kOne + c.dx, 0, 60 * kOne + c.dz});
         EXPECT_EQ(isHoverInReach(&airship, &hover), c.reach) << c.dx << " " << c.dz;
     }

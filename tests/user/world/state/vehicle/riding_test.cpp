@@ -158,7 +158,8 @@ TEST_F(RidingTest, BPicksTheHovercraftUpOrLetsItDown)
         f32 hoverX;
         const char* next;
     };
-    for (const Case c : {Case{true, 5 + 9.9f, "liftup"}, Case{true, 5 + 10, "vehicle move"}, Case{false, 5, "vehicle move"}}) {
+    for (const Case c :
+         {Case{true, 5 + 9.9f, "liftup"}, Case{true, 5 + 10, "vehicle move"}, Case{false, 5, "vehicle move"}}) {
         SCOPED_TRACE(testing::Message() << "allowed " << c.allowed << " hover at " << c.hoverX);
         if (c.allowed) evt::FlagManager::set(0, 903);
         else evt::FlagManager::clear(0, 903);
