@@ -270,7 +270,6 @@ void ContEventPart::doInitialize()
         Emu3dSetTranslucentAlphaThreshold(kSceneTranslucentThreshold);
         m_battleSprite.load();
     }
-    m_scriptFrames = 0;
 }
 
 void ContEventPart::startVoices(u32 group)
@@ -329,7 +328,7 @@ void ContEventPart::update()
     CCharacterMng::instance().update();
     CStageMng::instance().update();
 
-    m_scriptFrames += runScripts(manager);
+    runScripts(manager);
     ContEventManager::Input input;
     input.trigger = trigger;
     input.touched = newTouch();

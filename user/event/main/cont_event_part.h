@@ -58,7 +58,6 @@ public:
     // Stops the program when the script or the cast-list archive is missing.
     static void checkArchives();
 
-    u32 scriptFrames() const { return m_scriptFrames; }
     world::EndingRun* endingRun() const { return m_ending; }
     ds::sys3d::Scene& sceneA() { return m_sceneA; }
     const CutsceneBattleSprite& battleSprite() const { return m_battleSprite; }
@@ -78,7 +77,6 @@ private:
     ds::sys3d::Scene m_sceneB;
     u32 m_heapFreeAtStart = 0;
     s32 m_heapBlocksAtStart = 0;
-    u32 m_scriptFrames = 0;
     bool m_windowSystem = false;
     world::EndingRun* m_ending = nullptr;  // the ending group's pages
     u8 m_voicesResumed = 0;

@@ -45,12 +45,10 @@ public:
     // Everything let go: sprites out of the sprite manager, BG layers released.
     void release();
 
-    const sys2d::Sprite3d& layerSprite(u32 layer) const { return m_layers[layer]; }
     bool layerLoaded(u32 layer) const { return layer < ContEventPictures::kLayerCount && m_layerLoaded[layer] != 0; }
     // The mode whose pictures are loaded, -1 none.
     s32 loadedMode() const { return m_loadedMode; }
     const sys2d::Sprite3d* creditSprite(u32 line) const;
-    const sys2d::Sprite3d& flyingSprite(u32 i) const { return m_flying[i]; }
     // The picture of the flash under way: 0-5, or -1 between flashes.
     s32 flashPicture() const { return m_flashAltShown ? m_flashShown : -1; }
 

@@ -109,7 +109,6 @@ public:
     void command(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f);
     void step(Host& host);
     s32 mode() const { return m_active ? m_mode : kNoMode; }
-    bool active() const { return m_active != 0; }
     u32 parameter(u32 i) const { return i < kParameterCount ? m_parameters[i] : 0; }
     u32 frame() const { return m_frame; }
     u32 modeStep() const { return m_step; }

@@ -73,7 +73,6 @@ public:
     bool open(const char* path);
     void close();
     bool isOpen() const { return m_mass.isOpen(); }
-    const char* path() const { return m_path; }
 
     // Checks the entry (fatal, naming pack and entry, when it is missing or not of the kind).
     void checkEntry(u32 index, Event2dKind kind);

@@ -44,7 +44,6 @@ public:
 
     bool hasMotionSet() const { return m_data != nullptr; }
     bool transitionActive() const { return m_fov.active != 0; }
-    ds::sys3d::CCameraHandle& handle() { return m_handle; }
 
 private:
     struct FovTransition {

@@ -56,7 +56,6 @@ public:
     void stepMarker();
     bool markerHidden() const { return m_markerHidden != 0; }
     u32 markerColour() const { return m_marker.color; }
-    const sys2d::Sprite3d& marker() const { return m_marker; }
 
 private:
     void setMarkerColour(u32 which);

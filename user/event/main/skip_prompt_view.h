@@ -37,7 +37,6 @@ public:
     void loadCursor(ds::fs::CMassFile& menu);
     void releaseCursor();
     bool cursorLoaded() const { return m_loaded; }
-    const sys2d::Sprite3d& cursor() const { return m_cursor; }
 
     // The two buttons, the box with the question and the cursor on "no".
     void open();

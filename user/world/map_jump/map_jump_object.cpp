@@ -104,7 +104,6 @@ void MapJumpObject::startJump()
 
 void disableMapJumps() { g_jumpsEnabled = 0; }
 void enableMapJumps() { g_jumpsEnabled = 1; }
-bool areMapJumpsEnabled() { return g_jumpsEnabled != 0; }
 
 void takePendingJumpAttribute(char out[world::MapJumpRecord::kMaterialBytes])
 {

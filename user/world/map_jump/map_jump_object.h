@@ -57,7 +57,6 @@ private:
 
 void disableMapJumps();
 void enableMapJumps();
-bool areMapJumpsEnabled();
 // Copies the pending attribute out and empties it (a null buffer is fatal).
 void takePendingJumpAttribute(char out[world::MapJumpRecord::kMaterialBytes]);
 // Copies the pending pairs out and sets their count to 0 (a null buffer is fatal).

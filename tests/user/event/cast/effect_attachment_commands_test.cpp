@@ -171,4 +171,126 @@ TEST_F(EffectAttachmentCommandsTest, OutsideACutsceneTheEffectsStartButNothingKe
     EXPECT_EQ(eff::CEffectMng::instance().getObjectCount(), 2u);
 }
 
+// Packages by name, by the last one and by slot; a package's name is its first four letters.
+TEST_F(EffectAttachmentCommandsTest, PackagesAreLoadedAndReleasedAsTheCommandsSay)
+{
+    eff::CEffectMng& effects = eff::CEffectMng::instance();
+    ASSERT_EQ(effects.countLoaded(), 1u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCleanUpEffectData).u16v(1).u16v(0);  // the only one: kept
+        a.op(evt::kOpCleanUpEffectByName).str("spark");   // longer than the kept name
+        End(a);
+    });
+    EXPECT_EQ(effects.countLoaded(), 1u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCleanUpEffectByName).str("spar");
+        End(a);
+    });
+    EXPECT_EQ(effects.countLoaded(), 0u);
+
+    Run([](ScriptAssembler& a) {
+        for (int i = 0; i < 3; ++i) a.op(evt::kOpSetUpEffectData).str("spark");
+        a.op(evt::kOpCleanUpEffectData).u16v(1).u16v(0);  // the last of three
+        End(a);
+    });
+    EXPECT_EQ(effects.countLoaded(), 2u);
+    EXPECT_NE(effects.package(0), nullptr);
+    EXPECT_NE(effects.package(1), nullptr);
+    EXPECT_EQ(effects.package(2), nullptr);
+    // Another mode names a package by its slot; an empty slot is nothing.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCleanUpEffectData).u16v(2).u16v(0);
+        a.op(evt::kOpCleanUpEffectData).u16v(2).u16v(7);
+        End(a);
+    });
+    EXPECT_EQ(effects.countLoaded(), 1u);
+    EXPECT_EQ(effects.package(0), nullptr);
+    EXPECT_NE(effects.package(1), nullptr);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetUpEffectData).str("spark");
+        a.op(evt::kOpCleanUpEffectData).u16v(0).u16v(0);  // all
+        End(a);
+    });
+    EXPECT_EQ(effects.countLoaded(), 0u);
+}
+
+// The instance commands name the event manager's slot: a pause and a scale go to the live
+// instance and keep it (a particle effect takes no pause), a stop destroys it and frees the
+// slot, a second stop finds nothing. One script (a new script clears the slots), marked
+// between the steps.
+TEST_F(EffectAttachmentCommandsTest, SlotsNameTheInstanceToStopPauseOrScale)
+{
+    constexpr u16 kSlot = 5;
+    constexpr u16 kWaitFrame = 8;
+    eff::CEffectMng& effects = eff::CEffectMng::instance();
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBootEffectRotation).u16v(kEffect).u16v(0).u16v(kSlot).u32v(4096).u32v(0).u32v(0);
+        a.u32v(90).u32v(0).u32v(0).u32v(0);
+        Mark(a, 1);
+        a.op(kWaitFrame).u16v(2);
+        a.op(evt::kOpPauseEffect).u16v(kSlot).u16v(3);
+        Mark(a, 2);
+        a.op(kWaitFrame).u16v(2);
+        a.op(evt::kOpPauseEffect).u16v(kSlot).u16v(0);
+        a.op(evt::kOpSetEffectScale).u16v(kSlot).u32v(4096).u32v(4096).u32v(4096);
+        Mark(a, 3);
+        a.op(kWaitFrame).u16v(2);
+        a.op(evt::kOpStopEffect).u16v(kSlot).u16v(0);
+        a.op(evt::kOpStopEffect).u16v(kSlot).u16v(0);  // the slot is empty now: nothing
+        Mark(a, 4);
+        End(a);
+    });
+    ASSERT_EQ(probeLog().marks, Marks{1});
+    const s32 inst = Slot(kSlot);
+    ASSERT_GE(inst, 0);
+    ASSERT_TRUE(effects.isEffectActive(static_cast<u32>(inst)));
+    const auto* object = effects.slot(static_cast<u32>(inst)).object;
+    ASSERT_NE(object, nullptr);
+    auto runTo = [&](size_t marks) {
+        for (int i = 0; i < 10 && probeLog().marks.size() < marks; ++i) rig.frame();
+        return probeLog().marks.size();
+    };
+    ASSERT_EQ(runTo(2), 2u);
+    ASSERT_EQ(runTo(3), 3u);
+    EXPECT_TRUE(effects.isEffectActive(static_cast<u32>(inst)));
+    EXPECT_EQ(effects.slot(static_cast<u32>(inst)).object, object);
+    EXPECT_EQ(Slot(kSlot), inst);
+    ASSERT_EQ(runTo(4), 4u);
+    EXPECT_FALSE(effects.isEffectActive(static_cast<u32>(inst)));
+    EXPECT_EQ(Slot(kSlot), -1);
+    // A pause or a scale on the empty slot is fatal.
+    EXPECT_DEATH(Run([](ScriptAssembler& a) { a.op(evt::kOpPauseEffect).u16v(kSlot).u16v(1); }), "invalid effect slot");
+}
+
+// An effect that cannot be made stops the absolute and the attached starts; the rotated start
+// gives up quietly and leaves its slot empty; a start next to nobody does nothing.
+TEST_F(EffectAttachmentCommandsTest, AnEffectThatCannotBeMade)
+{
+    constexpr u16 kSlot = 6, kMissing = 7, kNobody = 16384;
+    EXPECT_EQ(Run([](ScriptAssembler& a) {
+                  a.op(evt::kOpBootEffectRotation).u16v(kMissing).u16v(0).u16v(kSlot).u32v(0).u32v(0).u32v(0);
+                  a.u32v(0).u32v(0).u32v(0).u32v(0);
+                  a.op(evt::kOpBootEffectRelative).u16v(kEffect).u16v(0).u16v(kSlot).u16v(0).u16v(kNobody);
+                  a.u32v(0).u32v(0).u32v(0);
+                  Mark(a, 1);
+                  End(a);
+              }),
+              Marks{1});
+    EXPECT_EQ(Slot(kSlot), -1);
+    EXPECT_EQ(eff::CEffectMng::instance().getObjectCount(), 0u);
+    EXPECT_DEATH(Run([](ScriptAssembler& a) {
+                     a.op(evt::kOpBootEffectAbsolute).u16v(kMissing).u16v(3).u16v(kSlot).u32v(0);
+                     a.u32v(0).u32v(0).u32v(0);
+                 }),
+                 "not create effect :category\\(7\\)/number\\(3\\)");
+    // The same start of an effect that exists fills the slot.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBootEffectAbsolute).u16v(kEffect).u16v(0).u16v(kSlot).u32v(1073741824u);
+        a.u32v(4096).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_GE(Slot(kSlot), 0);
+    EXPECT_EQ(eff::CEffectMng::instance().getObjectCount(), 1u);
+}
+
 }  // namespace

@@ -1,14 +1,17 @@
 // The message, choice and name window commands as scripts, on real windows (the glyph
 // atlases need a GL context).
+#include "user/event/cast/message_commands.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
-#include "tests/user/script/script_rig.h"
-#include "tests/user/menu/window_fixture.h"
 #include "system/dgs/message/dgs_message.h"
-#include "user/event/cast/message_commands.h"
+#include "tests/user/menu/window_fixture.h"
+#include "tests/user/script/script_rig.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/menu/confirm_window.h"
@@ -59,6 +62,7 @@ protected:
     {
         world::wscSetRoot(nullptr);
         message.terminate();
+        name.releaseWindow();
         confirm.release();
         reward.release();
         mapName.release();
@@ -209,6 +213,153 @@ TEST_F(MessageCommandsTest, TheChoiceWindowFrameHoldsItsButtons)
     EXPECT_EQ(RgbDistance(at(164 - 56 + 3, kTop + 3), {0, 0, 0, 255}), 0);
     for (int i = 0; i < 30 && confirm.state() != menu::kBwcClosed; ++i) frame(i % 2 == 0 ? kDecide : 0);
     EXPECT_EQ(confirm.state(), menu::kBwcClosed);
+}
+
+// The main screen as drawn now.
+std::vector<u8> DrawMain()
+{
+    GlTestContext& gl = GlTestContext::Shared();
+    gl.BeginFrame();
+    sys2d::Manager::instance().draw(0);
+    return gl.Read();
+}
+
+// The lit span of one row or column: first and last lit position, or (-1, -1).
+std::pair<int, int> LitSpan(const std::vector<u8>& img, bool row, int at, int from, int to)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int i = from; i < to; ++i) {
+        const std::array<u8, 4> p = row ? GlTestContext::At(img, 480, i, at) : GlTestContext::At(img, 480, at, i);
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+        if (span.first < 0) span.first = i;
+        span.second = i;
+    }
+    return span;
+}
+
+// The leftmost and rightmost near-white (glyph) pixels in the rectangle.
+std::pair<int, int> InkSpan(const std::vector<u8>& img, int x0, int y0, int x1, int y1)
+{
+    std::pair<int, int> span{x1, -1};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::array<u8, 4> p = GlTestContext::At(img, 480, x, y);
+            if (p[0] < 200 || p[1] < 200 || p[2] < 200) continue;
+            span.first = std::min(span.first, x);
+            span.second = std::max(span.second, x);
+        }
+    return span;
+}
+
+TEST_F(MessageCommandsTest, TheSpeakersNameFrameFitsTheNameAndGoesWithIt)
+{
+    constexpr int kLeft = 4, kTop = 220, kHeight = 24;
+    int widths[2] = {};
+    int index = 0;
+    for (const u32 id : {102u, 101u}) {
+        Start([id](ScriptAssembler& a) {
+            a.op(evt::kOpOpenCharacterNameWindow).u32v(id).u32v(0).u32v(0);
+            End(a);
+        });
+        frame();
+        frame();  // the name is written on the window's next step
+        const std::vector<u8> img = DrawMain();
+        const std::pair<int, int> across = LitSpan(img, true, kTop + kHeight / 2, 0, 480);
+        const std::pair<int, int> down = LitSpan(img, false, kLeft + 2, 0, 320);
+        EXPECT_EQ(across.first, kLeft) << id;
+        EXPECT_EQ(down, (std::pair<int, int>{kTop, kTop + kHeight - 1})) << id;
+        const int width = across.second - kLeft + 1;
+        EXPECT_EQ(width % 2, 0) << id;
+        // The frame is the name's width rounded up to the next even number, plus 16; the
+        // glyphs' ink is 1 to 3 pixels narrower than the name's advance (its side bearings).
+        const std::pair<int, int> ink = InkSpan(img, kLeft, kTop, kLeft + width, kTop + kHeight);
+        ASSERT_LT(ink.first, ink.second) << id;
+        const int inked = ink.second - ink.first + 1;
+        EXPECT_LE(inked, width - 16 - 1 - 2) << id;
+        EXPECT_GE(inked, width - 16 - 2 - 3) << id;
+        EXPECT_EQ(name.messageId, static_cast<s32>(id));
+        widths[index++] = width;
+    }
+    EXPECT_LT(widths[1], widths[0]);  // the shorter name, in place
+
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpCloseCharacterNameWindow).u32v(0).u32v(0);
+        End(a);
+    });
+    frame();
+    EXPECT_EQ(name.state(), menu::kBwcClosed);
+    EXPECT_EQ(name.messageId, -1);
+    const std::vector<u8> img = DrawMain();
+    EXPECT_EQ(LitSpan(img, true, kTop + kHeight / 2, 0, 480), (std::pair<int, int>{-1, -1}));
+    EXPECT_EQ(InkSpan(img, 0, kTop, 480, kTop + kHeight).second, -1);
+}
+
+TEST_F(MessageCommandsTest, TheRestOfThePageAtOnceAndTheSendPermission)
+{
+    // At the slowest text speed a page waits 3 steps before it shows; the command shows it
+    // on the next.
+    gpGetGameParameter()->setSetting(0, 3 << 4);
+    int waited[2] = {};
+    for (const bool all : {false, true}) {
+        Start([all](ScriptAssembler& a) {
+            a.op(evt::kOpStartMessageWindow).u16v(0);
+            a.op(evt::kOpStartMessage2).u16v(0).u32v(100).u8v(0).u8v(0);
+            if (all) a.op(evt::kOpDisplayAllMessage);
+            a.op(evt::kOpMessageWait);
+            Mark(a, 1);
+            End(a);
+        });
+        int frames = 0;
+        while (probeLog().marks.empty() && frames < 60) {
+            frame();
+            ++frames;
+        }
+        waited[all] = frames;
+        ASSERT_EQ(probeLog().marks, Marks{1}) << all;
+        EXPECT_TRUE(message.isPageComplete());
+        Start([](ScriptAssembler& a) {
+            a.op(evt::kOpDeleteMessage2).u16v(0);
+            a.op(evt::kOpDeleteMessageWindow).u16v(0);
+            End(a);
+        });
+        for (int i = 0; i < 10; ++i) frame();
+        ASSERT_EQ(message.state(), menu::kBwcClosed);
+    }
+    EXPECT_GE(waited[0], waited[1] + 2);
+
+    for (const u8 v : {0, 7, 0, 1}) {
+        Start([v](ScriptAssembler& a) {
+            a.op(evt::kOpSetSendMessage).u8v(v);
+            End(a);
+        });
+        frame();
+        EXPECT_EQ(message.inputEnabled, v != 0 ? 1 : 0) << int(v);
+    }
+}
+
+TEST_F(MessageCommandsTest, TheNoticeWindowTakesTheMapNamesPlace)
+{
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpDisplayMapName).u32v(104);
+        a.op(evt::kOpQueueNotice).u32v(103).u32v(65535).u32v(0).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    frame();
+    ASSERT_EQ(mapName.active, 1);
+    Start([](ScriptAssembler& a) {
+        a.op(evt::kOpOpenNoticeWindow);
+        End(a);
+    });
+    frame();
+    EXPECT_EQ(mapName.active, 0);
+    EXPECT_EQ(mapName.state(), menu::kBwcClosed);
+    int frames = 0;
+    while (reward.state() == menu::kBwcOpening && frames < 40) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(reward.state(), menu::kBwcOpen);
+    EXPECT_EQ(frames, 16);  // its steps start on the frame after the command's
 }
 
 TEST_F(MessageCommandsTest, LayoutPositionAndSmallSettings)

@@ -5,6 +5,7 @@
 #include "tests/user/character/player/party_fixture.h"
 #include "tests/user/event/cast/state_rig.h"
 #include "user/event/cast/condition_commands.h"
+#include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/party_item_commands.h"
 #include "user/world/misc/message_tag_values.h"
 
@@ -186,6 +187,46 @@ TEST_F(PartyCommandsTest, JoiningOrderingTheLeaderAndTheFormation)
         });
     });
     EXPECT_EQ(top, kJumped);
+}
+
+TEST_F(PartyCommandsTest, ASavedLineupComesBackWithItsLeaderAndOnRequestItsFormation)
+{
+    auto lineup = [&] {
+        std::vector<s32> ids;
+        for (u8 o = 0; o < 5; ++o) ids.push_back(party().getMember(o)->getCharacterId());
+        return ids;
+    };
+    for (const u32 mode : {1u, 0u}) {
+        for (u8 o = 0; o < 5; ++o) party().placeAt(static_cast<u32>(-1), o);
+        Join(2, 0);
+        Join(6, 1);
+        Join(9, 3);
+        gp().setLeaderId(6);
+        gp().setFormation(0);
+        ASSERT_EQ(lineup(), (std::vector<s32>{2, 6, -1, 9, -1}));
+        Run([mode](ScriptAssembler& a) {
+            a.op(evt::kOpSaveParty).u32v(mode).u32v(0);
+            End(a);
+        });
+        // The event takes the line-up apart: one member leaves, two swap, a new leader and
+        // formation.
+        for (u8 o : {0, 1, 3}) party().placeAt(static_cast<u32>(-1), o);
+        party().placeAt(6, 0);
+        party().placeAt(2, 4);
+        Join(11, 2);
+        gp().setLeaderId(11);
+        gp().setFormation(1);
+        ASSERT_EQ(lineup(), (std::vector<s32>{6, -1, 11, -1, 2}));
+        Run([mode](ScriptAssembler& a) {
+            a.op(evt::kOpRestoreParty).u32v(mode).u32v(0);
+            End(a);
+        });
+        // The saved members are back in their slots; the slot that was empty keeps the one
+        // who joined since.
+        EXPECT_EQ(lineup(), (std::vector<s32>{2, 6, 11, 9, -1})) << mode;
+        EXPECT_EQ(gp().getLeaderId(), 6u) << mode;
+        EXPECT_EQ(gp().getFormation(), mode == 1 ? 0 : 1) << mode;
+    }
 }
 
 TEST_F(PartyCommandsTest, SetLevelNeverLowersAndCopyLevelFollowsTheRelation)
@@ -406,6 +447,44 @@ TEST_F(PartyCommandsTest, RecordByteGameCounterAndItemUseChoiceTests)
 }
 
 // ---- conditions, HP, MP and recovery
+
+// An armour whose equipment record carries flag bit 0: its wearer takes condition 33.
+class EquipmentConditionTest : public PartyCommandsTest {
+protected:
+    static constexpr s16 kMarkedArmour = 2099;
+    void customise() override
+    {
+        PartyCommandsTest::customise();
+        partytest::ItemDesc marked = partytest::Item(25, kMarkedArmour);
+        marked.defence = 1;
+        marked.slotMask = 0x8;
+        marked.flags = 1;
+        items[2].push_back(marked);
+    }
+};
+
+TEST_F(EquipmentConditionTest, TheMarkedEquipmentsConditionFollowsTheCommand)
+{
+    constexpr u32 kCondition = 33;
+    Join(3, 0);
+    Join(4, 1);
+    player(3)->getEquipment().put(3, kMarkedArmour);
+    player(4)->getEquipment().put(3, partytest::kArmour);
+    player(7)->getEquipment().put(3, kMarkedArmour);  // not in the party
+    player(4)->getConditions().set(kCondition);       // stale: taken away
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetEquipmentCondition).u32v(2);
+        End(a);
+    });
+    EXPECT_TRUE(player(3)->getConditions().test(kCondition));
+    EXPECT_FALSE(player(4)->getConditions().test(kCondition));
+    EXPECT_FALSE(player(7)->getConditions().test(kCondition));
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetEquipmentCondition).u32v(0);
+        End(a);
+    });
+    EXPECT_FALSE(player(3)->getConditions().test(kCondition));
+}
 
 class ConditionCommandsTest : public PartyCommandsTest {
 protected:

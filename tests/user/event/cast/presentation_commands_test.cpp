@@ -9,25 +9,28 @@
 
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/math/angle.h"
+#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
-#include "sound/bridge/snd_bridge.h"
 #include "system/ds/device/file/ds_mass_file.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/script/script_rig.h"
+#include "tools/mapparam/mapparam_writer.h"
 #include "user/event/cast/attr_task_commands.h"
 #include "user/event/cast/camera_commands.h"
 #include "user/event/cast/effect_commands.h"
 #include "user/event/cast/fade_layer_commands.h"
 #include "user/event/cast/sound_commands.h"
+#include "user/main/command_families.h"
 #include "user/script/flow_commands.h"
 #include "user/world/misc/world_bg_control.h"
-#include "tools/mapparam/mapparam_writer.h"
+#include "user/world/misc/world_camera.h"
 #include "user/world/object/character_object.h"
 #include "user/world/object/map_object.h"
 #include "user/world/param/map_parameter.h"
+#include "user/world/state/user/flow/common_states.h"
 #include "user/world/state/wsc_nodes.h"
 #include "user/world/task/user/attr/attr_tasks.h"
 #include "user/world/task/world_task.h"
@@ -198,6 +201,206 @@ TEST_F(PresentationTest, FollowingThePlayerUsesTheFieldCameraOffsets)
     root.player = nullptr;
 }
 
+TEST_F(PresentationTest, GazeCommandsMoveOnlyTheTarget)
+{
+    Player player;
+    player.moSetPosition({4096, 0, 8192});
+    root.player = &player;
+    world::EventCamera& cam = event.eventCamera;
+    cam.position = {5, 100, 200};
+    cam.target = {0, 0, 0};
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraAbsoluteGaze).u32v(10).u32v(-20).u32v(31).u16v(3).u32v(0);
+        End(a);
+    });
+    std::vector<std::vector<s32>> targets;
+    for (int i = 0; i < 5; ++i) {
+        cam.debugControl();
+        targets.push_back({cam.target.x, cam.target.y, cam.target.z});
+    }
+    EXPECT_EQ(targets,
+              (std::vector<std::vector<s32>>{{3, -6, 10}, {6, -12, 20}, {9, -18, 30}, {10, -20, 31}, {10, -20, 31}}));
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{5, 100, 200}));
+
+    // On a character: its position plus the offset, at once for 0 frames; nobody: nothing.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraTargetOffset).u16v(kCastPlayer).u32v(1).u32v(2).u32v(3).u16v(0).u32v(0);
+        a.op(evt::kOpSetCameraTargetOffset).u16v(kCastReserved).u32v(9).u32v(9).u32v(9).u16v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}), (std::vector<s32>{4097, 2, 8195}));
+    EXPECT_EQ(cam.position.x, 5);
+    EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
+    root.player = nullptr;
+}
+
+TEST_F(PresentationTest, AFollowTakesNewOffsetsWalksToThemAndKeepsFollowing)
+{
+    Player player;
+    player.moSetPosition({4096, 0, 8192});
+    root.player = &player;
+    world::EventCamera& cam = event.eventCamera;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraLookPlayer2).u16v(kCastPlayer).u16v(0).u32v(0).u16v(0).u16v(0);
+        // Position offset (100, 0, 0), target offset (0, -50, 7), at once.
+        a.op(evt::kOpMoveCameraFollowOffset)
+            .u32v(100)
+            .u32v(0)
+            .u32v(0)
+            .u32v(0)
+            .u32v(-50)
+            .u32v(7)
+            .u32v(0)
+            .u32v(0)
+            .u32v(0);
+        End(a);
+    });
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}), (std::vector<s32>{4196, 0, 8192}));
+    EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}), (std::vector<s32>{4196, -50, 8199}));
+    player.moSetPosition({8192, 0, 8192});
+    cam.debugControl();
+    EXPECT_EQ(cam.position.x, 8292);
+    EXPECT_EQ(cam.target.y, -50);
+
+    // Over 4 frames to the new offset (0, 40, 0): a quarter of the way taken at the start
+    // each frame, then the follow goes on.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraFollowOffset).u32v(0).u32v(40).u32v(0).u32v(0).u32v(0).u32v(0).u32v(4).u32v(0).u32v(0);
+        End(a);
+    });
+    std::vector<std::vector<s32>> path;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 5) player.moSetPosition({0, 0, 8192});
+        cam.debugControl();
+        path.push_back({cam.position.x, cam.position.y});
+    }
+    EXPECT_EQ(path,
+              (std::vector<std::vector<s32>>{{8267, 10}, {8242, 20}, {8217, 30}, {8192, 40}, {8192, 40}, {0, 40}}));
+    EXPECT_EQ(cam.target.y, 40);
+    root.player = nullptr;
+}
+
+TEST_F(PresentationTest, CancellingCameraControlStopsEveryMoveWhereItIs)
+{
+    Player player;
+    root.player = &player;
+    world::EventCamera& cam = event.eventCamera;
+    cam.position = {0, 0, 0};
+    cam.target = {0, 0, 0};
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpMoveCameraAbsolute).u32v(40).u32v(0).u32v(0).u16v(4).u16v(0).u32v(0);
+        a.op(evt::kOpSetCameraAbsoluteGaze).u32v(0).u32v(80).u32v(0).u16v(4).u32v(0);
+        a.op(evt::kOpMoveCameraLookPlayer2).u16v(kCastPlayer).u16v(8).u32v(0).u16v(0).u16v(0);
+        End(a);
+    });
+    ASSERT_NE(world::CameraUpdater::dgsllHead(), nullptr);
+    cam.debugControl();
+    const FixedVec3 position = cam.position;
+    const FixedVec3 target = cam.target;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCancelCameraControl).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(world::CameraUpdater::dgsllHead(), nullptr);
+    cam.debugControl();
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.target.x, cam.target.y}),
+              (std::vector<s32>{position.x, position.y, target.x, target.y}));
+    root.player = nullptr;
+}
+
+// A point the field camera follows.
+class FollowedPoint : public world::WorldCameraUpdateHandler {
+public:
+    const FixedVec3* wcuGetPosition() override { return &at; }
+    FixedVec3 at{};
+};
+
+TEST_F(PresentationTest, TheViewBeforeTheEventIsTheFieldCamerasAfterItsFollowSteps)
+{
+    world::WorldCamera& field = root.camera;
+    FollowedPoint point;
+    point.at = {4096, 0, 0};
+    field.setCameraOffset({0, 4096, 8192});
+    field.setTargetOffset({0, -4096, -8192});
+    field.setHandler(&point);
+    // Moved 9 units since: the field camera's own step, and the one applying it takes, each
+    // cover a third of the way left (3 and then 2 units).
+    point.at = {4096 + 9 * 4096, 0, 0};
+    field.setNearFar(3 * 4096, 900 * 4096);
+    field.setFovy(1000, 3000);
+    world::EventCamera& cam = event.eventCamera;
+    cam.position = {1, 2, 3};
+    cam.target = {4, 5, 6};
+    cam.setNearFar(4096, 2 * 4096);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetCameraBeforeEvent).u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}),
+              (std::vector<s32>{6 * 4096, 4096, 8192}));
+    EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}), (std::vector<s32>{6 * 4096, 0, 0}));
+    EXPECT_EQ((std::vector<s32>{cam.near, cam.far, cam.fovySin, cam.fovyCos}),
+              (std::vector<s32>{3 * 4096, 900 * 4096, 1000, 3000}));
+    field.clearHandler();
+}
+
+TEST_F(PresentationTest, ShakeKindsAndPanParameters)
+{
+    world::EventCamera& cam = event.eventCamera;
+    struct Case {
+        u8 mode;
+        u16 frames;
+        s32 kind;
+    };
+    for (const Case c :
+         {Case{0, 12, world::CCameraVibration::kRandom}, Case{1, 20, world::CCameraVibration::kAlternating},
+          Case{7, 30, world::CCameraVibration::kAlternating}}) {
+        cam.vibration.reset();
+        Run([c](ScriptAssembler& a) {
+            a.op(evt::kOpSetCameraVibration).u8v(c.mode).u16v(4).u16v(c.frames).u32v(4096).u32v(0).u32v(0).u8v(1);
+            End(a);
+        });
+        EXPECT_EQ(cam.vibration.mode(), c.kind) << int(c.mode);
+        EXPECT_EQ(cam.vibration.counter(), c.frames) << int(c.mode);
+    }
+
+    {
+        // The probe rows take this opcode, so it runs on the program's own table.
+        ScriptRig programRig(evt::morvoCommandTable());
+        ScriptAssembler a(3, 1);
+        const u32 code = a.here();
+        a.op(evt::kOpSetCameraPolarPanParam).u32v(3).u32v(0x4000).u32v(0x100).u32v(0x8000).u32v(0x200);
+        End(a);
+        a.setEntry(0, 1, kNone, code, kNone);
+        programRig.setup(a.build());
+        programRig.start(1);
+        programRig.frame();
+    }
+    const evt::PolarPanParams& p = evt::morvoPolarPanParams();
+    EXPECT_EQ(p.distance, 3 * 4096);
+    EXPECT_EQ((std::vector<u32>{p.words[0], p.words[1], p.words[2], p.words[3]}),
+              (std::vector<u32>{0x4000, 0x100, 0x8000, 0x200}));
+
+    // A pan needs a character with a model record.
+    Player player;
+    root.player = &player;
+    const u32 before = world::countWorldTasks();
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6);
+        End(a);
+    });
+    EXPECT_EQ(world::countWorldTasks(), before);
+    player.setModelIndex(0);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartCameraPolarPan).u16v(kCastPlayer).u32v(0).u32v(0).u32v(0).u32v(6);
+        End(a);
+    });
+    EXPECT_EQ(world::countWorldTasks(), before + 1);
+    player.setModelIndex(-1);
+    world::finalizeAllWorldTasks();
+    root.player = nullptr;
+}
+
 // ---- fades, masks and layers
 
 TEST_F(PresentationTest, FadesStartTogetherAndTheWaitEndsOnlyAtNormalBrightness)
@@ -280,6 +483,43 @@ TEST_F(PresentationTest, RampsAndMasks)
     EXPECT_EQ(plane.targetAlpha, 25);
     EXPECT_EQ(plane.alphaFrames, 10u);
     EXPECT_TRUE(plane.flags & dgs::ScreenColorPlane::kFlagEnabled);
+}
+
+TEST_F(PresentationTest, MaskOffTheOneCustomFadeAndTheBlendSetting)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpDisplayMaskOn).u32v(1).u16v(10).u16v(31).u16v(2).u16v(1).u16v(25);
+        a.op(evt::kOpDisplayMaskOff).u32v(1).u16v(12);
+        a.op(evt::kOpDisplayMaskOff).u32v(9).u16v(3);  // no such plane
+        a.op(evt::kOpCustomFadeSetting).u16v(20).u16v(1);
+        a.op(evt::kOpSetBlendAlpha).u32v(2).u32v(0x3C).u32v(9).u32v(7);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    const dgs::ScreenColorPlane& plane = dgs::ColorPlane(1);
+    EXPECT_EQ(plane.targetAlpha, 0);
+    EXPECT_EQ(plane.alphaFrames, 12u);
+    EXPECT_EQ(plane.targetColors[0], 31 | (2 << 5) | (1 << 10));  // the colour stays
+
+    // The next common fade-out takes 20 frames to white; the one after, 15 to black again.
+    struct Fade {
+        u32 frames, white;
+    };
+    for (const Fade f : {Fade{20, 1}, Fade{15, 0}}) {
+        DGSFadeReset();
+        world::wsCommonFadeOut().wsInitialize(nullptr);
+        for (u32 screen = 0; screen < 2; ++screen) {
+            EXPECT_EQ(dgs::FadeRecord(screen).frameCount, f.frames) << screen;
+            EXPECT_EQ(dgs::FadeRecord(screen).white, f.white) << screen;
+        }
+    }
+
+    const GxEngineState& main = GxGetEngineState(0);
+    EXPECT_EQ(main.blendFirstPlanes, 2u);
+    EXPECT_EQ(main.blendSecondPlanes, 0x3Cu);
+    EXPECT_EQ(main.blendAlpha, GxBlendCoefficient(9, 7));
+    EXPECT_EQ(GxGetEngineState(1).blendFirstPlanes, 0u);
 }
 
 TEST_F(PresentationTest, EventSpritesShowMoveAndFade)
@@ -390,6 +630,137 @@ TEST_F(PresentationTest, SlotChecks)
         End(a);
     });
     EXPECT_EQ(marks, Marks{1});
+}
+
+const SndBridgeSlot& BridgeSlot(const EmuSndHandle& handle)
+{
+    const SndBridgeSlot* slot = SndBridgeGetSlot(static_cast<int>(handle.id & 31));
+    EXPECT_NE(slot, nullptr);
+    EXPECT_EQ(slot->handleId, handle.id);
+    return *slot;
+}
+
+TEST_F(PresentationTest, KeptMusicIsSilencedPausedAndResumedWithItsOwnSequence)
+{
+    ds::snd::dssndBgmHeap().setLevel(4);
+    ds::snd::dssndSeHeap().setLevel(4);
+    const u32 otherHandle = sound.bgm[0].handle.id;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartBGM).u16v(17).u8v(90).u16v(0).u16v(1).u16v(0);
+        End(a);
+    });
+    ASSERT_EQ(sound.bgm[1].seqNo, 17);
+    ASSERT_EQ(BridgeSlot(sound.bgm[1].handle).volume, 90u);
+
+    // Kept for later: volume 0 at once, paused, one music level popped (not the effects').
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetHalfWayBGM).u16v(1).u16v(0).u16v(0);
+        End(a);
+    });
+    EXPECT_EQ(sound.bgm[1].paused, 1u);
+    EXPECT_EQ(BridgeSlot(sound.bgm[1].handle).volume, 0u);
+    EXPECT_EQ(BridgeSlot(sound.bgm[1].handle).fadeFrames, 0u);
+    EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 3);
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 4);
+
+    // Resumed: the handle's own music loaded again for a resume, unpaused, the usual fade.
+    Loads().clear();
+    ds::snd::dssndSetLoadHook([](u32 id, u32 type) { Loads().push_back({id, type}); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetHalfWayBGMPlay).u16v(110).u16v(65535).u16v(1).u16v(0).u16v(0);
+        End(a);
+    });
+    ds::snd::dssndSetLoadHook(nullptr);
+    EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{17, 2}}));
+    EXPECT_EQ(sound.bgm[1].paused, 0u);
+    const SndBridgeSlot& resumed = BridgeSlot(sound.bgm[1].handle);
+    EXPECT_EQ(resumed.fadeFrames, 30u);
+    EXPECT_EQ(resumed.fadeFrom, 0u);
+    EXPECT_EQ(resumed.fadeTo, 110u);
+    EXPECT_EQ(sound.bgm[0].handle.id, otherHandle);  // the other handles are left alone
+    ds::snd::dssndBgmHeap().setLevel(0);
+    ds::snd::dssndSeHeap().setLevel(0);
+}
+
+TEST_F(PresentationTest, SoundDataLoadsAndReleasesOneLevelEach)
+{
+    ds::snd::dssndBgmHeap().setLevel(5);
+    ds::snd::dssndSeHeap().setLevel(3);
+    Loads().clear();
+    ds::snd::dssndSetLoadHook([](u32 id, u32 type) { Loads().push_back({id, type}); });
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSetUpBGMData).u16v(23);
+        a.op(evt::kOpLoadBGMAsync).u16v(24);
+        a.op(evt::kOpSetUpSEData).u16v(25);  // sound-effect data: not the music's loader
+        a.op(evt::kOpLoadSEAsync).u16v(26);
+        Mark(a, 1);
+        End(a);
+    });
+    ds::snd::dssndSetLoadHook(nullptr);
+    EXPECT_EQ(Loads(), (std::vector<std::pair<u32, u32>>{{23, 0}, {24, 0}}));
+    EXPECT_EQ(probeLog().marks, Marks{1});
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCleanUpBGMData);
+        End(a);
+    });
+    EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 4);
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 3);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCleanUpSEData);
+        a.op(evt::kOpCleanUpSEData);
+        End(a);
+    });
+    EXPECT_EQ(ds::snd::dssndBgmHeap().level(), 4);
+    EXPECT_EQ(ds::snd::dssndSeHeap().level(), 1);
+    ds::snd::dssndBgmHeap().setLevel(0);
+    ds::snd::dssndSeHeap().setLevel(0);
+}
+
+TEST_F(PresentationTest, SlotEffectsPlayFadeAndStopOnTheirOwnHandle)
+{
+    const u32 others[] = {sound.se[0].handle.id, sound.se[1].handle.id, sound.se[3].handle.id};
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartSlotSE).u32v(2).u32v(3).u32v(4).u32v(100).u32v(128);
+        End(a);
+    });
+    const SndBridgeSlot& slot = BridgeSlot(sound.se[2].handle);
+    EXPECT_EQ(slot.request, SND_REQUEST_SE | 4u << 16 | 3u);
+    EXPECT_EQ(slot.volume, 100u);
+    EXPECT_EQ((std::vector<u32>{sound.se[0].handle.id, sound.se[1].handle.id, sound.se[3].handle.id}),
+              (std::vector<u32>{others[0], others[1], others[2]}));
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpFadeSlotSE).u32v(2).u32v(12).u32v(40);
+        End(a);
+    });
+    EXPECT_EQ(slot.fadeFrames, 12u);
+    EXPECT_EQ(slot.fadeFrom, 100u);
+    EXPECT_EQ(slot.fadeTo, 40u);
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStopSlotSE).u32v(2).u32v(6);
+        End(a);
+    });
+    EXPECT_NE(slot.flags & SND_SLOT_STOPPING, 0u);
+    EXPECT_EQ(slot.fadeFrames, 6u);
+    EXPECT_EQ(slot.fadeTo, 0u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStopSlotSE).u32v(2).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(slot.request, SND_REQUEST_STOP);
+
+    // A one-shot fading effect: archive, index, pan, volume, frames.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpStartSEFade).u16v(5).u16v(6).u16v(128).u16v(50).u16v(20);
+        End(a);
+    });
+    const SndBridgeSlot* oneShot = nullptr;
+    for (int i = 0; i < kSndBridgeSlotCount; ++i)
+        if (SndBridgeGetSlot(i)->request == (SND_REQUEST_SE | 6u << 16 | 5u)) oneShot = SndBridgeGetSlot(i);
+    ASSERT_NE(oneShot, nullptr);
+    EXPECT_EQ(oneShot->volume, 50u);
 }
 
 TEST_F(PresentationTest, SoundResetSizesMustFitTheSoundMemory)
@@ -518,6 +889,75 @@ TEST_F(AttrCommandsTest, TasksTakeTheirOperandsAndThePresetOfTheirTime)
     frameOn(0);  // both in one frame, in no particular order
     std::sort(sounds().begin(), sounds().end());
     EXPECT_EQ(sounds(), (std::vector<std::vector<s32>>{{1, 2, 70, 9}, {11, 12, 50, 6}}));
+}
+
+TEST_F(AttrCommandsTest, ATrapInSoundsOnceOnEachEntry)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpAttrSEPresetting).u8v(60).u8v(5);
+        a.op(evt::kOpBootTrapInAttrSE).u16v(kCastPlayer).u16v(21).u16v(22).u16v(9).u16v(2);
+        End(a);
+    });
+    ASSERT_EQ(world::WTAttrSE::count(), 1u);
+    ASSERT_NE(world::WorldTask::wtFindTask("alarm se"), nullptr);
+    const std::vector<std::vector<s32>> once{{21, 22, 60, 5}};
+    frameOn(0);  // kind 7: not the trap's ground
+    EXPECT_TRUE(sounds().empty());
+    frameOn(1);  // onto kind 9: at once
+    EXPECT_EQ(sounds(), once);
+    for (int i = 0; i < 4; ++i) frameOn(1);  // standing on it: no repeat, whatever the interval
+    EXPECT_EQ(sounds(), once);
+    frameOn(0);  // leaving is silent
+    EXPECT_EQ(sounds(), once);
+    frameOn(1);
+    EXPECT_EQ(sounds(), (std::vector<std::vector<s32>>{{21, 22, 60, 5}, {21, 22, 60, 5}}));
+}
+
+TEST_F(AttrCommandsTest, WalkingAndWaitingEffectsFollowThePlayersMovement)
+{
+    // Walking: kind 7, offset (0, 1, 0), effect 41 sub 2, every frame. Waiting: kind 7,
+    // offset (1, 0, -1), effect 42 sub 3, every third frame (an interval of 2).
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBootAlarmWalkingAttrEffect).u16v(kCastPlayer).u32v(7).u32v(0).u32v(4096).u32v(0);
+        a.u32v(41).u32v(2).u32v(0);
+        a.op(evt::kOpBootAlarmWaitingAttrEffect).u16v(kCastPlayer).u32v(7).u32v(4096).u32v(0).u32v(-4096);
+        a.u32v(42).u32v(3).u32v(2);
+        a.op(evt::kOpBootAlarmWaitingAttrEffect).u16v(kCastReserved).u32v(7).u32v(0).u32v(0).u32v(0);  // nobody
+        a.u32v(43).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(world::WTAttrEffect::count(), 2u);
+    ASSERT_NE(world::WorldTask::wtFindTask("attr se"), nullptr);
+    using Effects = std::vector<std::vector<s32>>;
+    const std::vector<s32> walked{41, 2, 4096, 3 * 4096, 3 * 4096};
+    const std::vector<s32> waited{42, 3, 2 * 4096, 2 * 4096, 2 * 4096};
+    struct Step {
+        u32 moveFlags;
+        s32 area;
+        Effects shown;
+    };
+    const u32 walk = object::PCObject::kMoveMoving;
+    const u32 run = object::PCObject::kMoveMoving | object::PCObject::kMoveDashing;
+    // The waiting effect looks on the 1st, 4th, 7th and 10th frames.
+    const Step steps[] = {
+        {0, 0, {waited}},  // still
+        {walk, 0, {walked}},
+        {run, 0, {}},                             // running: neither
+        {object::PCObject::kMoveDashing, 0, {}},  // dashing in place is not waiting
+        {walk, 1, {}},                            // walking on kind 9
+        {0, 0, {}},                               // between the waiting effect's looks
+        {0, 1, {}},                               // still on kind 9
+        {walk, 0, {walked}},
+        {0, 0, {}},
+        {0, 0, {waited}},
+    };
+    for (const Step& step : steps) {
+        effects().clear();
+        player->moveFlags = step.moveFlags;
+        frameOn(step.area);
+        std::sort(effects().begin(), effects().end());
+        EXPECT_EQ(effects(), step.shown) << (&step - steps);
+    }
 }
 
 // ---- effects

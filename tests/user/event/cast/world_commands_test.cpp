@@ -8,10 +8,13 @@
 
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx3d/geo3d.h"
+#include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/os/language.h"
+#include "platform/nitro/os/touch.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "tests/user/event/cast/state_rig.h"
-#include "user/state/param/game_parameter.h"
 #include "user/event/cast/fog_file_commands.h"
 #include "user/event/cast/input_test_commands.h"
 #include "user/event/cast/map_jump_commands.h"
@@ -20,6 +23,7 @@
 #include "user/event/cast/vehicle_commands.h"
 #include "user/menu/confirm_window.h"
 #include "user/menu/item_window.h"
+#include "user/state/param/game_parameter.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/misc/message_tag_values.h"
@@ -432,6 +436,23 @@ TEST_F(WorldCommandsTest, TheItemUseMenuWaitsUntilItsWindowHasClosedAgain)
     field.event.windows[evt::kEventWindowItemUse] = nullptr;
 }
 
+// The menu keeps the last 3D look-at: position, target and up.
+TEST_F(WorldCommandsTest, TheMenuKeepsTheLastLookAt)
+{
+    const FixedVec3 position{kOne, 2 * kOne, 3 * kOne}, up{0, kOne, 0}, target{-kOne, 0, -5 * kOne};
+    Emu3dGlobalLookAt(&position, &up, &target);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpSaveCameraForMenu).u32v(0).u32v(0);
+        End(a);
+    });
+    const FixedVec3 elsewhere{9, 9, 9};
+    Emu3dGlobalLookAt(&elsewhere, &up, &position);  // a later look-at changes nothing kept
+    FixedVec3 p{}, t{}, u{};
+    field.menu.getSavedCamera(&p, &t, &u);
+    EXPECT_EQ((std::vector<s32>{p.x, p.y, p.z, t.x, t.y, t.z, u.x, u.y, u.z}),
+              (std::vector<s32>{kOne, 2 * kOne, 3 * kOne, -kOne, 0, -5 * kOne, 0, kOne, 0}));
+}
+
 TEST_F(WorldCommandsTest, ProhibitingAnItemTwiceKeepsOnePair)
 {
     Run([](ScriptAssembler& a) {
@@ -539,6 +560,17 @@ TEST_F(WorldCommandsTest, ChangingTheNavigationMapRenamesTheMapAndSetsItUpAgain)
     EXPECT_DEATH(Run(body), "Failed assertion NULL != wsces");
 }
 
+TEST_F(WorldCommandsTest, WorldMarksAreSuppressedWhileTheOperandIsSet)
+{
+    for (const u32 on : {5u, 0u, 1u, 0u}) {
+        Run([on](ScriptAssembler& a) {
+            a.op(evt::kOpSetWorldMarkSuppress).u32v(on).u32v(0).u32v(0);
+            End(a);
+        });
+        EXPECT_EQ(map2d::isWorldMarkSuppressed(), on != 0) << on;
+    }
+}
+
 // ---- input, random, language and position tests
 
 TEST_F(WorldCommandsTest, TheRandomLabelJumpReachesAllSixTargets)
@@ -587,6 +619,123 @@ TEST_F(WorldCommandsTest, AButtonHeldFromBeforeIsNotAPress)
     EXPECT_EQ(evtest::probeLog().marks, Marks{1});
     frame::OS_SetPresentedPadWord(0);
     pad.update();
+}
+
+// A frame of input as the host reads it before the game's step: the pad word and one touch
+// contact at (x, y) or none.
+void InputFrame(u32 pad, bool touch)
+{
+    TouchPointer().firstX = 100;
+    TouchPointer().firstY = 60;
+    TouchPointer().contacts = TouchPointer().latchedContacts = touch ? 1 : 0;
+    TouchUpdateFromPointer(1);
+    frame::OS_SetPresentedPadWord(pad);
+    ds::CPad::instance().update();
+    ds::CTouchPanel::instance().update();
+}
+
+class InputCommandsTest : public WorldCommandsTest {
+protected:
+    void SetUp() override
+    {
+        WorldCommandsTest::SetUp();
+        TouchPointer() = TouchPointerRecord{};
+        TouchReset();
+        ds::CPad::instance().initialize();
+        ds::CTouchPanel::instance().initialize();
+        InputFrame(0, false);
+    }
+    void TearDown() override
+    {
+        InputFrame(0, false);
+        TouchPointer() = TouchPointerRecord{};
+        TouchReset();
+    }
+    // One waiting command whose target marks 1.
+    Marks WaitOn(u16 opcode)
+    {
+        return Run([opcode](ScriptAssembler& a) {
+            a.op(opcode);
+            const u32 t = a.hole();
+            a.patch(t, a.here());
+            Mark(a, 1);
+            End(a);
+        });
+    }
+    const Marks& marks() const { return evtest::probeLog().marks; }
+};
+
+TEST_F(InputCommandsTest, AButtonReleaseJumpsOnTheFrameOfTheRelease)
+{
+    struct Case {
+        u32 button;
+        bool counts;
+    };
+    // The two main face buttons, X and Y; not select, start, the shoulders or the arrows.
+    const Case cases[] = {{0x0001, true},  {0x0002, true},  {0x0400, true},  {0x0800, true}, {0x0004, false},
+                          {0x0008, false}, {0x0100, false}, {0x0200, false}, {0x0040, false}};
+    for (const Case& c : cases) {
+        InputFrame(c.button, false);
+        EXPECT_EQ(WaitOn(evt::kOpButtonOffJump), Marks{}) << c.button;  // held: no release yet
+        InputFrame(c.button, false);
+        field.frame();
+        EXPECT_EQ(marks(), Marks{}) << c.button;
+        InputFrame(0, false);
+        field.frame();
+        EXPECT_EQ(marks(), c.counts ? Marks{1} : Marks{}) << c.button;
+        InputFrame(0, false);
+        field.frame();  // a release is one frame only
+        EXPECT_EQ(marks(), c.counts ? Marks{1} : Marks{}) << c.button;
+    }
+    // A press is not a release.
+    EXPECT_EQ(WaitOn(evt::kOpButtonOffJump), Marks{});
+    InputFrame(0x0001, false);
+    field.frame();
+    EXPECT_EQ(marks(), Marks{});
+}
+
+TEST_F(InputCommandsTest, ATouchCountsForItsFirstTwoReadsOnly)
+{
+    // Three touch tests in a row, each jumping to the next.
+    const Marks first = Run([](ScriptAssembler& a) {
+        for (u16 m = 1; m <= 3; ++m) {
+            a.op(evt::kOpTouchOnJump);
+            const u32 t = a.hole();
+            a.patch(t, a.here());
+            Mark(a, m);
+        }
+        End(a);
+    });
+    EXPECT_EQ(first, Marks{});  // no touch: waits
+    InputFrame(0, true);
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2}));  // the third read of the same touch waits
+    InputFrame(0, true);
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2}));
+    InputFrame(0, false);
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2}));
+    InputFrame(0, true);  // a new touch
+    field.frame();
+    EXPECT_EQ(marks(), (Marks{1, 2, 3}));
+}
+
+TEST_F(InputCommandsTest, ALiftJumpsOnTheFrameAfterTheLastTouch)
+{
+    EXPECT_EQ(WaitOn(evt::kOpTouchOffJump), Marks{});
+    InputFrame(0, true);
+    field.frame();
+    InputFrame(0, true);
+    field.frame();
+    EXPECT_EQ(marks(), Marks{});  // still touching
+    InputFrame(0, false);
+    field.frame();
+    EXPECT_EQ(marks(), Marks{1});
+
+    // With the panel untouched for a frame already, a lift is no longer seen.
+    InputFrame(0, false);
+    EXPECT_EQ(WaitOn(evt::kOpTouchOffJump), Marks{});
 }
 
 TEST_F(WorldCommandsTest, LanguageWaitsAndJumps)
@@ -705,6 +854,27 @@ TEST(FogTest, ShadowsAreRestoredAfterOneFogButNotAfterTwo)
     FakeCharacters fresh({true, true});
     evt::morvoSetFog(0, 1, fresh);
     EXPECT_EQ(fresh.shadow, (std::vector<bool>{false, false}));
+}
+
+TEST_F(WorldCommandsTest, TheFogCommandSetsThePresetsColourAndTheRange)
+{
+    Geo3dResetState();
+    struct Case {
+        u8 on, preset;
+        u16 colour;
+    };
+    // Preset 1 is red 7, green 4; preset 0 blue 1; a third preset does not exist.
+    for (const Case c : {Case{1, 1, 0x0087}, Case{0, 0, 0x0400}, Case{1, 2, 0x0400}}) {
+        Run([c](ScriptAssembler& a) {
+            a.op(evt::kOpSetFog).u8v(c.on).u8v(c.preset);
+            Mark(a, 1);
+            End(a);
+        });
+        EXPECT_EQ(evtest::probeLog().marks, Marks{1});
+        EXPECT_EQ(Geo3dGetState().fogColour, c.colour) << int(c.preset);
+        EXPECT_EQ(Geo3dGetState().fogStart, -512 * kOne);
+        EXPECT_EQ(Geo3dGetState().fogEnd, 512 * kOne);
+    }
 }
 
 TEST(FogTest, APresetAbove1IsRefused)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "system/ds/heap/ds_heap.h"
 #include "user/world/misc/camera_tasks.h"
@@ -51,6 +52,26 @@ TEST(WorldCamera, FollowCoversAThirdAndSnapsWithinHalfAUnit)
     near.updatePosition();
     EXPECT_EQ(near.position.x, 2048 + FixedDiv(2049, F(3)));
     EXPECT_DEATH(cam.setHandler(nullptr), "Pointer must not be NULL \\(handler\\)");
+}
+
+// A snap puts the camera on its handler's point at once, however far; none: it stays.
+TEST(WorldCamera, ASnapPlacesTheCameraOnItsHandlerAtOnce)
+{
+    world::WorldCamera cam;
+    cam.setCameraOffset(V(0, 90, 85));
+    cam.setTargetOffset(V(0, -73, -80));
+    cam.position = V(1, 2, 3);
+    cam.snapToHandler();  // no handler yet
+    EXPECT_EQ(cam.position.x, F(1));
+    EXPECT_EQ(cam.position.z, F(3));
+    Point h;
+    cam.setHandler(&h);
+    h.p = V(40, 0, -25);
+    cam.snapToHandler();
+    EXPECT_EQ((std::vector<s32>{cam.position.x, cam.position.y, cam.position.z}),
+              (std::vector<s32>{F(40), F(90), F(-25 + 85)}));
+    EXPECT_EQ((std::vector<s32>{cam.target.x, cam.target.y, cam.target.z}),
+              (std::vector<s32>{F(40), F(90 - 73), F(-25 + 85 - 80)}));
 }
 
 TEST(WorldCamera, SeamJumpTakesTheWrapStepInOneFrame)

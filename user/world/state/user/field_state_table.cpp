@@ -1,7 +1,5 @@
 #include "user/world/state/user/field_state_table.h"
 
-#include <cstring>
-
 #include "platform/base/panic.h"
 #include "user/world/state/user/flow/call_part_states.h"
 #include "user/world/state/user/flow/common_states.h"
@@ -89,14 +87,6 @@ const FieldStateEntry& wsFieldState(u32 index)
 {
     ORV_ASSERT_INDEX(kSrc, index < kFieldStateCount);
     return kFieldStates[index];
-}
-
-s32 wsFieldStateIndex(const char* name)
-{
-    if (!name) return -1;
-    for (u32 i = 0; i < kFieldStateCount; ++i)
-        if (std::strcmp(kFieldStates[i].name, name) == 0) return static_cast<s32>(i);
-    return -1;
 }
 
 void wsInstallCommonStates()

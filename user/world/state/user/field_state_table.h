@@ -16,8 +16,6 @@ inline constexpr u32 kFieldStateCount = 52;
 
 // Index 0-51 (others are fatal).
 const FieldStateEntry& wsFieldState(u32 index);
-// The index of the state registered under name, or -1.
-s32 wsFieldStateIndex(const char* name);
 // Hands the four static common states to the scheduler (before any registers them).
 void wsInstallCommonStates();
 

@@ -258,6 +258,46 @@ TEST_F(SpellDamageTest, DeathSpellHealsTheUndeadAndPairMagicTakesTheHigherLimit)
     EXPECT_EQ(t2.results[0].amount, 99999);
 }
 
+// A healing spell: cures what its mask names, revives by its id, then heals by the recovery
+// formula (230 for spell 31 with these values and the first draw), and hurts the undead.
+TEST_F(SpellDamageTest, RecoverySpellsCureThenHealAndHurtTheUndead)
+{
+    caster.baseStats.spirit = 40;
+    caster.currentAction.setTarget(0, 5);  // one target
+    const u64 poison = 1ull << 2;
+    const MagicRecord heal = Spell(31, 5, 0, poison);
+    target.baseStats.vitality = 24;
+    target.setHpAll(3000);
+    target.conditions.set(2);
+    RandomSeed(Rand32Seed(10, 0));
+    btl::applySpellRecovery(caster, target, heal, 1);
+    EXPECT_TRUE(target.actionConditions.test(2));
+    EXPECT_FALSE(target.isBattleFlag(13));  // a heal shows its number
+    EXPECT_EQ(target.results[0].amount, 230);
+    EXPECT_EQ(target.results[0].isRecovery, 1);
+
+    const MonsterParameter undeadRecord = RecordWithFlags(0x100);
+    TestFighter undead(6, 1);
+    undead.record = &undeadRecord;
+    undead.baseStats.vitality = 24;
+    undead.setHpAll(3000);
+    RandomSeed(Rand32Seed(10, 0));
+    btl::applySpellRecovery(caster, undead, heal, 1);
+    EXPECT_EQ(undead.results[0].amount, 230);
+    EXPECT_EQ(undead.results[0].isRecovery, 0);
+
+    // An amount already set stays; a spell of no power only cures.
+    TestFighter set(7, 1), weak(8, 1);
+    set.results[0].amount = 77;
+    btl::applySpellRecovery(caster, set, heal, 1);
+    EXPECT_EQ(set.results[0].amount, 77);
+    weak.conditions.set(2);
+    btl::applySpellRecovery(caster, weak, Spell(31, 0, 0, poison), 1);
+    EXPECT_EQ(weak.results[0].amount, 0);
+    EXPECT_TRUE(weak.actionConditions.test(2));
+    EXPECT_TRUE(weak.isBattleFlag(13));  // only the cure: no number
+}
+
 TEST_F(SpellDamageTest, ConditionOnlySpells)
 {
     const MagicRecord& doom = *common::AbilityData::instance().findMagic(23);  // power 0, adds death

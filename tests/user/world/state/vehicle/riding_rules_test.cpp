@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "user/state/flags/flag_manager.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/state/user/vehicle/vehicle_rules.h"
+#include "user/world/state/wsc_vehicle.h"
 
 namespace {
 
@@ -132,6 +134,69 @@ TEST(RidingRules, LandingPermissionByTypeLandformAndTheNoLandingBit)
     EXPECT_FALSE(hoverReleaseAllowed(1, 0));
     EXPECT_FALSE(hoverReleaseAllowed(8, 0));
     EXPECT_FALSE(hoverReleaseAllowed(0, kNoLanding));
+}
+
+// The first airship picks the hovercraft up below 10.0 on the x-z plane, once flag 903 is on.
+TEST(RidingRules, TheHovercraftIsInReachBelowTenOnceAllowed)
+{
+    constexpr s32 kOne = 4096;
+    object::VODrennel airship("drennel", 101);
+    object::VOHover hover("hover", 100);
+    airship.moSetPosition({50 * kOne, 40 * kOne, 60 * kOne});
+    evt::FlagManager::clear(0, 903);
+    hover.moSetPosition({50 * kOne, 0, 60 * kOne});
+    EXPECT_FALSE(isHoverInReach(&airship, &hover)) << "not allowed yet";
+    evt::FlagManager::set(0, 903);
+    struct Case {
+        s32 dx, dz;
+        bool reach;
+    };
+    // The height does not count; (6, 8) is exactly 10.0 away.
+    for (const Case c :
+         {Case{0, 0, true}, Case{10 * kOne - 1, 0, true}, Case{10 * kOne, 0, false}, Case{0, -10 * kOne, false},
+          Case{6 * kOne, 8 * kOne, false}, Case{6 * kOne, 8 * kOne - 1, true}}) {
+        hover.moSetPosition({50 * kOne + c.dx, 0, 60 * kOne + c.dz});
+        EXPECT_EQ(isHoverInReach(&airship, &hover), c.reach) << c.dx << " " << c.dz;
+    }
+    EXPECT_FALSE(isHoverInReach(&airship, nullptr));
+    evt::FlagManager::clear(0, 903);
+}
+
+// The hovercraft may be let down where the airship touches ground of landform 0, 2 or 7 (0
+// without an area), bit 20 clear, and neither the moon ship nor the second airship is parked
+// within 20.0.
+TEST(RidingRules, TheHovercraftIsReleasedOnFreeGroundOnly)
+{
+    constexpr s32 kOne = 4096;
+    constexpr u32 kNoLanding = 1u << 20;
+    object::VODrennel airship("drennel", 101);
+    object::VOOmbrask moon("ombrask", 103);
+    object::VOWayfowl bird("wayfowl", 104);
+    WSCVehicle node;
+    airship.moSetPosition({0, 0, 0});
+    airship.touching = 1;
+    EXPECT_TRUE(canReleaseHoverHere(&airship, &node));
+    airship.groundWords[0] = kNoLanding;
+    EXPECT_FALSE(canReleaseHoverHere(&airship, &node));
+    airship.groundWords[0] = 0;
+    airship.touching = 0;
+    EXPECT_FALSE(canReleaseHoverHere(&airship, &node)) << "in the air";
+    airship.touching = 1;
+
+    node.wscSetVehicleObject(object::kWayfowl, &bird);  // another kind of vehicle close by does not count
+    bird.moSetPosition({kOne, 0, 0});
+    EXPECT_TRUE(canReleaseHoverHere(&airship, &node));
+    node.wscSetVehicleObject(object::kOmbrask, &moon);
+    for (const s32 x : {20 * kOne - 1, 20 * kOne}) {
+        moon.moSetPosition({x, 90 * kOne, 0});
+        EXPECT_EQ(canReleaseHoverHere(&airship, &node), x == 20 * kOne) << x;
+    }
+    node.wscSetVehicleObject(object::kOmbrask, nullptr);
+    node.wscSetVehicleObject(object::kTessik, &moon);  // the second airship parked there
+    moon.moSetPosition({0, 0, -12 * kOne});
+    EXPECT_FALSE(canReleaseHoverHere(&airship, &node));
+    node.wscSetVehicleObject(object::kTessik, nullptr);
+    node.wscSetVehicleObject(object::kWayfowl, nullptr);
 }
 
 TEST(RidingRules, NearestWrappedPointTakesTheCopyAcrossTheSeam)

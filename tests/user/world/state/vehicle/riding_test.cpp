@@ -149,6 +149,47 @@ TEST_F(RidingTest, TheActionLandsOrRefusesByTypeLandformAndCargo)
     }
 }
 
+// B on the first airship: the hovercraft below is picked up when in reach (flag 903 on); the
+// hovercraft aboard is let down where the ground allows, and the frame then ends unsteered.
+TEST_F(RidingTest, BPicksTheHovercraftUpOrLetsItDown)
+{
+    struct Case {
+        bool allowed;
+        f32 hoverX;
+        const char* next;
+    };
+    for (const Case c :
+         {Case{true, 5 + 9.9f, "liftup"}, Case{true, 5 + 10, "vehicle move"}, Case{false, 5, "vehicle move"}}) {
+        SCOPED_TRACE(testing::Message() << "allowed " << c.allowed << " hover at " << c.hoverX);
+        if (c.allowed) evt::FlagManager::set(0, 903);
+        else evt::FlagManager::clear(0, 903);
+        makeVehicle(object::kHover, V(c.hoverX, 0, 4), false);
+        riding(object::kDrennel, V(5, 25, 4));
+        frame(world::kPadB);
+        EXPECT_EQ(current(), c.next);
+        resetField();
+    }
+    evt::FlagManager::clear(0, 903);
+
+    struct Release {
+        s16 landform;
+        const char* next;
+    };
+    for (const Release r : {Release{7, "liftoff"}, Release{3, "vehicle move"}}) {
+        SCOPED_TRACE(testing::Message() << "landform " << r.landform);
+        setLandform(r.landform);
+        makeVehicle(object::kHover, V(5, 0, 4), false);
+        vehicle_.wscSetHoverOnboard(true);
+        VehicleObject* ship = riding(object::kDrennel, V(5, 25, 4));
+        const FixedVec3 before = ship->moGetPosition();
+        frame(world::kPadB | world::kPadUp);
+        EXPECT_EQ(current(), r.next);
+        EXPECT_EQ(vehicle_.wscIsHoverOnboard(), std::string(r.next) != "liftoff");
+        EXPECT_EQ(ship->moGetPosition().z, before.z) << "no steering in that frame";
+        resetField();
+    }
+}
+
 TEST_F(RidingTest, AnotherVehicleParkedWithinTwentyUnitsBlocksTheLanding)
 {
     makeVehicle(object::kHover, V(5 + 19.9, 0, 4), false);
@@ -171,6 +212,25 @@ TEST_F(RidingTest, TheMoonShipLandsIntoItsTownAtTheFixedPlace)
     EXPECT_EQ(root_.position.x, 48 * 4096);
     EXPECT_EQ(root_.position.y, 24 * 4096);
     EXPECT_EQ(root_.position.z, -122 * 4096);
+}
+
+// The moon ship's landing descends for 30 frames, waits for its sound and leaves the ship's
+// place and turn in the vehicle node before the jump to its town runs.
+TEST_F(RidingTest, TheMoonShipsLandingKeepsItsPlaceAndTurn)
+{
+    setLandform(8);
+    VehicleObject* ship = riding(object::kOmbrask, V(3, 25, 6));
+    ship->rotation[1] = 0x3000;
+    frame(world::kPadA);
+    ASSERT_EQ(current(), "landing_om");
+    const int frames = runUntil("world mapjump direction", 80);
+    EXPECT_GE(frames, 31);
+    EXPECT_LE(frames, 34);
+    const FixedVec3 stay = vehicle_.wscGetVehiclePosition(object::kOmbrask);
+    EXPECT_EQ(stay.x, ship->moGetPosition().x);
+    EXPECT_EQ(stay.z, ship->moGetPosition().z);
+    EXPECT_LT(stay.y, F(25)) << "it came down";
+    EXPECT_EQ(vehicle_.wscGetVehicleRotation(object::kOmbrask)[1], 0x3000);
 }
 
 TEST_F(RidingTest, BoardingTheMoonShipJumpsToItsTownAndKeepsTheShipsPlace)

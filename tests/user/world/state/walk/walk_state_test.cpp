@@ -63,6 +63,37 @@ TEST_F(WalkTest, DirectionsFollowTheCameraAndOppositeKeysResolve)
     }
 }
 
+// The event side's one-shot request ends walking in the frame it is seen, before any step.
+TEST_F(WalkTest, ALeaveRequestEndsWalkingOnce)
+{
+    world::WSMove::requestLeave();
+    frame(kKeyRight);
+    EXPECT_TRUE(walk_->wsIsFinished());
+    EXPECT_EQ(player_->moGetPosition().x, 0);
+    walk_->wsClearFlags();
+    frame(kKeyRight);
+    EXPECT_FALSE(walk_->wsIsFinished());
+    EXPECT_EQ(player_->moGetPosition().x, -kWalk);
+}
+
+// The held keys' high byte, and 1 in the low byte while a direction is held (opposite keys
+// resolved); the other low keys go.
+TEST(WalkMath, AnyDirectionHeld)
+{
+    struct Case {
+        u16 hold, expected;
+    };
+    const Case cases[] = {{0, 0},
+                          {kKeyUp, 1},
+                          {kKeyUp | kKeyDown, 1},
+                          {kKeyLeft, 1},
+                          {world::kKeyDecide, 0},
+                          {world::kKeyDecide | kKeyDown, 1},
+                          {world::kKeyR, world::kKeyR},
+                          {world::kKeyX | kKeyRight | kKeyLeft, world::kKeyX | 1}};
+    for (const Case c : cases) EXPECT_EQ(world::anyDirectionHeld(c.hold), c.expected) << std::hex << c.hold;
+}
+
 TEST_F(WalkTest, TheCameraTurnsTheDirections)
 {
     root_.camera.direction = {4096, 0, 0};  // looking along +x
