@@ -22,10 +22,10 @@ struct BattleEffectId {
 
 // Battle entries 154, 503 and 504 (hit sparks; 504 also the condition marks, effect 670 with
 // its twelve variants), and by number: 600 the opening's mark, 11 the reflect, 202 a weapon's
-// hit, 286 the other attack commands' common look, 240 a guarded hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's
-// rising smoke, 300 a
-// potion's rising green sparkle, 301 the sample spell (1 its burst on a target, 2 its area),
-// 265 and 266 the glow about a member casting white and black magic.
+// hit, 286 the other attack commands' common look, 240 a guarded hit, 262 the jump's dust,
+// 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a potion's rising green
+// sparkle, 301 the sample spell (1 its burst on a target, 2 its area), 265 and 266 the glow
+// about a member casting white and black magic.
 std::vector<BattleEffectPackage> BattleEffectPackages();
 std::vector<BattleEffectId> BattleEffectIds();
 

@@ -18,7 +18,8 @@ namespace orvtool {
 
 namespace {
 constexpr u16 kItemUsable = 1u << 1, kItemFieldUse = 1u << 2;
-constexpr u32 kConsumableRecovery = 1;
+// The consumable's own flags: bit 0 a recovery item, bit 1 listed by the battle's Item command.
+constexpr u32 kConsumableRecovery = 1u << 0, kConsumableInBattle = 1u << 1;
 constexpr s32 kPotionEfficacy = 1;
 constexpr u16 kPotionHp = 50;
 constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
@@ -93,8 +94,8 @@ void AddStartupTablesSample(SampleTree& tree)
         Spell(kSampleFire, kSampleFireName, kSampleFireHelp, kTargetOtherOne, kTargetTypeOneOpponent);
     // The battle uses an item through the ability record of the item's id: the tonic heals one
     // member, the user by default, under every condition.
-    AbilityDesc tonicUse = Spell(static_cast<s16>(kSampleTonic), kSampleTonicName, kSampleTonicHelp, kTargetOwnOne,
-                                 kTargetTypeOneOwn);
+    AbilityDesc tonicUse =
+        Spell(static_cast<s16>(kSampleTonic), kSampleTonicName, kSampleTonicHelp, kTargetOwnOne, kTargetTypeOneOwn);
     tonicUse.flags = kAbilityUsable;
     MagicDesc cureSpell;  // white magic (school 0)
     cureSpell.id = kSampleCure;
@@ -156,7 +157,7 @@ void AddStartupTablesSample(SampleTree& tree)
     ItemDesc tonic;
     tonic.id = static_cast<s16>(kSampleTonic);
     tonic.flags = kItemUsable | kItemFieldUse;
-    tonic.consumableFlags = kConsumableRecovery;
+    tonic.consumableFlags = kConsumableRecovery | kConsumableInBattle;
     tonic.efficacyId = kPotionEfficacy;
     tonic.nameMessage = kSampleTonicName;
     tonic.helpMessage = kSampleTonicHelp;
