@@ -7,21 +7,28 @@
 // the same party and runs from it by holding L and R: the escape roll comes once the keys have
 // been held for 45 frames of flowing time, not before. A third defends, changes rows and wins:
 // the hornet's blows on the defending member meet the stance, and Row moves the member to the
-// other row as its turn's action.
+// other row as its turn's action. A fourth sets White Magic and Black Magic in the member's
+// command slots on the field menu's abilities page in the town, then casts Cure on the hurt
+// member and Fire on a monster and uses one of the new game's tonics, each by the rules'
+// numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/dgs/message/dgs_message.h"
 #include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
+#include "tools/orv-mkdata/sample_tree_events.h"
+#include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
@@ -29,16 +36,19 @@
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
+#include "user/item/data/item_bag.h"
 #include "user/part/main/difficulty_part.h"
 #include "user/part/main/world_part.h"
+#include "user/rules/battle/behavior/battle_behavior_manager.h"
+#include "user/rules/battle/behavior/behavior_flags.h"
+#include "user/rules/battle/fighter/battle_flags.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/state/param/game_parameter.h"
 #include "user/title/title_part.h"
 #include "user/world/object/character_object.h"
-#include "user/rules/battle/behavior/battle_behavior_manager.h"
-#include "user/rules/battle/behavior/behavior_flags.h"
-#include "user/rules/battle/fighter/battle_flags.h"
+#include "user/world/state/user/menu/page/ability/mss_ability.h"
+#include "user/world/state/user/menu/ws_menu.h"
 
 namespace {
 
@@ -61,6 +71,8 @@ constexpr u8 kMemberOrder = 0;
 constexpr u8 kStartLevel = 10;
 // Frames of flowing time the escape keys must be held before the escape is rolled.
 constexpr u32 kEscapeHoldFrames = 45;
+// The tonic restores 50 HP.
+constexpr s32 kTonicHp = 50;
 
 bool walkingOnField()
 {
@@ -94,9 +106,9 @@ protected:
         return p ? p->moGetPosition() : FixedVec3{1 << 30, 0, 1 << 30};
     }
 
-    // From the title: New game, the difficulty, the town t00_00; round north of the
-    // townspeople to the town's west exit and out onto the field f01.
-    testing::AssertionResult walkToField()
+    // From the title: New game, the difficulty, the town t00_00 (`inTown` runs there first);
+    // round north of the townspeople to the town's west exit and out onto the field f01.
+    testing::AssertionResult walkToField(const std::function<testing::AssertionResult()>& inTown = {})
     {
         if (!pad.waitUntil([] { return inPart(part::TitlePart::kPartId); }, 2000))
             return testing::AssertionFailure() << "no title";
@@ -107,6 +119,10 @@ protected:
         if (!pad.waitUntil([] { return worldState() == "world move"; }, 400))
             return testing::AssertionFailure() << "no town";
         if (!session.step(30)) return testing::AssertionFailure();
+        if (inTown) {
+            const testing::AssertionResult done = inTown();
+            if (!done) return done;
+        }
         constexpr s32 kNorthRow = -32, kWestColumn = -30;  // clear of the townspeople
         if (!pad.holdUntil(
                 kUp, [&] { return place().z <= kNorthRow * kOne; }, 60) ||
@@ -163,10 +179,10 @@ protected:
         }
     }
 
-    testing::AssertionResult start()
+    testing::AssertionResult start(const std::function<testing::AssertionResult()>& inTown = {})
     {
         if (!session.start(playthrough::PadScript{})) return testing::AssertionFailure() << session.error();
-        return walkToField();
+        return walkToField(inTown);
     }
 
     PlaySession session;
@@ -407,6 +423,297 @@ TEST_F(BattleCommandsPlaythrough, DefendBracesTheMemberAgainstTheHornetAndRowMov
     }
     std::printf("hornet blows: %ld defended, %ld not\n", static_cast<long>(hornetHits(true)),
                 static_cast<long>(hornetHits(false)));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr u32 kCancel = frame::kPadA, kMenuKey = frame::kPadX;
+constexpr s32 kAbilitiesRow = 3;  // the field menu's root list: items, magic, equipment, abilities
+constexpr s32 kWhiteMagicSlot = 1, kBlackMagicSlot = 3;
+
+world::WSMenu* fieldMenu()
+{
+    return dynamic_cast<world::WSMenu*>(WorldPart::instance().scheduler().wssFindState("world menu"));
+}
+bool walkingInTown() { return playthrough::walkingOn("t00_00"); }
+
+// The member's spells by the sample's numbers: the member of level L has intellect, spirit and
+// vitality 4 + L. Fire (power 12, intellect) on a monster: base = 12 x intellect x L / (magic
+// defence + spirit + level of the target), times the random multiplier 1.0 + r / 1000 (r 0 to
+// 300), x 12 / 10 for a member's blow on a monster in normal difficulty. Cure (power 20) on the
+// member itself: ((vitality >> 3) + (spirit >> 1)) x 20, times (100 - r) / 100 (r 0 to 9).
+std::vector<s32> ExpectedFire(s32 level, s32 targetMagicDefence, s32 targetSpirit, s32 targetLevel)
+{
+    const s32 base =
+        orvtool::kSampleFirePower * (4 + level) * level / (targetMagicDefence + targetSpirit + targetLevel);
+    std::vector<s32> amounts;
+    for (s32 r = 0; r <= 300; ++r) {
+        const s32 multiplier = r * 4096 / 1000 + 4096;
+        const s32 v = static_cast<s32>((static_cast<s64>(base) * multiplier) >> 12) * 12 / 10;
+        if (std::find(amounts.begin(), amounts.end(), v) == amounts.end()) amounts.push_back(v);
+    }
+    return amounts;
+}
+std::vector<s32> ExpectedCure(s32 level)
+{
+    const s32 stat = 4 + level;
+    const s32 base = ((stat >> 3) + (stat >> 1)) * orvtool::kSampleCurePower;
+    std::vector<s32> amounts;
+    for (s32 r = 0; r <= 9; ++r) {
+        const s32 v = (100 - r) * base / 100;
+        if (std::find(amounts.begin(), amounts.end(), v) == amounts.end()) amounts.push_back(v);
+    }
+    return amounts;
+}
+bool OneOf(const std::vector<s32>& amounts, s32 v)
+{
+    return std::find(amounts.begin(), amounts.end(), v) != amounts.end();
+}
+
+// In the town, by the pad: the field menu's abilities page for the member; its second command
+// slot takes White Magic and its fourth Black Magic (both learned from the start), and the
+// menu closes again.
+testing::AssertionResult SetMagicCommands(PadDriver& pad, PlaySession& session)
+{
+    if (!pad.press(kMenuKey)) return testing::AssertionFailure();
+    world::WSMenu* menu = nullptr;
+    if (!pad.waitUntil(
+            [&] {
+                menu = fieldMenu();
+                return menu && menu->currentPage() == menu->pages().root;
+            },
+            200))
+        return testing::AssertionFailure() << "no field menu";
+    if (!session.step(40)) return testing::AssertionFailure();
+    for (s32 i = 0; i < kAbilitiesRow; ++i)
+        if (!pad.press(kDown, 1, 4)) return testing::AssertionFailure();
+    if (!pad.press(kDecide) || !session.step(10) || !pad.press(kDecide)) return testing::AssertionFailure();
+    auto* page = static_cast<world::MSSAbility*>(menu->pages().ability);
+    if (!pad.waitUntil([&] { return menu->currentPage() == page && page->phase() == world::MSSAbility::kSlots; }, 300))
+        return testing::AssertionFailure() << "the abilities page did not open";
+    pl::Player* member = pl::PlayerParty::instance().getMember(kMemberOrder);
+    const struct {
+        s32 slot;
+        u32 ability;
+    } wanted[] = {{kWhiteMagicSlot, orvtool::kSampleWhiteMagic}, {kBlackMagicSlot, orvtool::kSampleBlackMagic}};
+    for (const auto& w : wanted) {
+        while (page->slotIndex() < w.slot)
+            if (!pad.press(kDown, 1, 4)) return testing::AssertionFailure();
+        if (page->slotIndex() != w.slot) return testing::AssertionFailure() << "slot " << page->slotIndex();
+        if (!pad.press(kDecide) || !pad.waitUntil([&] { return page->phase() == world::MSSAbility::kChoices; }, 120))
+            return testing::AssertionFailure() << "no list for slot " << w.slot;
+        s32 at = -1;
+        for (s32 i = 0; i < page->choiceCount(); ++i)
+            if (page->choiceAt(i) == w.ability) at = i;
+        if (at < 0) return testing::AssertionFailure() << "ability " << w.ability << " is not offered";
+        // The list has two columns: DOWN moves two entries on, RIGHT one.
+        while (page->choiceIndex() < at)
+            if (!pad.press(at - page->choiceIndex() >= 2 ? kDown : kRight, 1, 4)) return testing::AssertionFailure();
+        if (page->choiceIndex() != at) return testing::AssertionFailure() << "entry " << page->choiceIndex();
+        if (!pad.press(kDecide) || !pad.waitUntil([&] { return page->phase() == world::MSSAbility::kSlots; }, 120))
+            return testing::AssertionFailure() << "the slot screen did not come back";
+        if (!member->hasCurrentAbility(w.ability))
+            return testing::AssertionFailure() << "slot " << w.slot << " not set";
+    }
+    if (!pad.tapUntil(kCancel, walkingInTown, 600, 20)) return testing::AssertionFailure() << "the menu did not close";
+    return testing::AssertionSuccess();
+}
+
+// The party row of the status display (lower screen, text canvas 1) for party slot `slot`:
+// its line is centred on y = 226 + 9 x {1, 3, 5, 7, 9}[slot]; the HP figures ("current/maximum")
+// stand from x 240 (four-digit figures begin up to 12 points further left) to the MP figures,
+// which start at x 312 and end by x 344. The shadows' copies are left out.
+struct RowFigures {
+    std::string hp, mp;
+};
+RowFigures ShownRow(s32 slot)
+{
+    constexpr int kRowY[5] = {235, 253, 271, 289, 307};
+    constexpr int kHpX = 240, kHpLead = 12, kMpX = 312, kMpRight = 344, kAreaLeft = 152, kAreaRight = 384;
+    constexpr int kLineSlack = 3;
+    std::vector<const Emu2dTextItem*> items;
+    const u32 shadow = Emu2dTextColour(2);
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine != 1 || it->colour == shadow) continue;
+        const int cx = it->x + static_cast<int>(it->width) / 2, cy = it->y + it->height / 2;
+        if (cx < kAreaLeft || cx >= kAreaRight || cy < kRowY[slot] - kLineSlack || cy > kRowY[slot] + kLineSlack)
+            continue;
+        items.push_back(it);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Emu2dTextItem* a, const Emu2dTextItem* b) { return a->x < b->x; });
+    RowFigures row;
+    for (const Emu2dTextItem* it : items) {
+        const int cx = it->x + static_cast<int>(it->width) / 2;
+        const bool numeric = it->text.size() == 1 && ((it->text[0] >= '0' && it->text[0] <= '9') || it->text[0] == '/');
+        if (numeric && cx >= kHpX - kHpLead && cx < kMpX) row.hp += it->text;
+        if (cx >= kMpX && it->x + static_cast<int>(it->width) <= kMpRight) row.mp += it->text;
+    }
+    return row;
+}
+
+// The member's own action as it plays: the results the rules gave at its start, its target's
+// HP then and once it has played, and the member's MP when the choice was made (the cost is
+// paid before the action plays) and once it has played.
+struct Played {
+    bool started = false, done = false;
+    s32 amount = 0, recovery = 0;
+    s32 targetHpBefore = 0, targetHpAfter = 0, mpBefore = 0, mpAfter = 0;
+    btl::BaseBattleCharacter* target = nullptr;
+};
+
+// Once the field has brought the mixed party, the member, set up in the town with both magic
+// commands and carrying the new game's tonics: once hurt, Cure on itself (HP up by the
+// recovery rule's amount as far as the maximum allows, MP down by Cure's cost), then Fire on
+// the first monster (its HP down by the magic damage rule's amount, to 0 at least, MP down by
+// Fire's cost), then, hurt again, a tonic on itself from the item page (HP up by its 50 as far
+// as the maximum allows, MP as it was, one tonic fewer in the bag), and the battle is won.
+TEST_F(BattleCommandsPlaythrough, CureFireAndATonicChosenByPadChangeHpMpAndTheBagByTheRules)
+{
+    const testing::AssertionResult started = start([&] { return SetMagicCommands(pad, session); });
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(meetMixedParty());
+    btl::BattleRun* r = run();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 900));
+    btl::BaseBattleCharacter* me = memberFighter(*r);
+    ASSERT_NE(me, nullptr);
+    const s32 level = me->getLevel();
+
+    std::vector<s32> listed;
+    for (s32 i = 0; i < commandList().shownCount(); ++i) listed.push_back(commandList().idAt(i));
+    ASSERT_EQ(listed, (std::vector<s32>{
+                          1, static_cast<s32>(orvtool::kSampleWhiteMagic),
+                          static_cast<s32>(orvtool::kSampleItemCommand), static_cast<s32>(orvtool::kSampleBlackMagic),
+                          static_cast<s32>(orvtool::kSampleDefend), static_cast<s32>(orvtool::kSampleRowCommand)}));
+    constexpr s32 kWhiteEntry = 1, kItemEntry = 2, kBlackEntry = 3, kDefendEntry = 4;
+
+    const auto choose = [&](s32 index) {
+        for (s32 i = 0; i < index; ++i)
+            if (!pad.press(kDown)) return false;
+        return pad.press(kDecide);
+    };
+    // Follows the member's next action from its start to its end.
+    const auto follow = [&](Played& p) {
+        return pad.waitUntil(
+            [&] {
+                if (run() != r || !r->behaviors) return true;
+                const bool acting = r->behaviors->state() == btl::BattleBehaviorManager::kStateActing;
+                const btl::BaseBattleCharacter* a = r->behaviors->request().actor;
+                if (!p.started && acting && a == me) {
+                    p.started = true;
+                    for (s32 slot = 0; slot < 6 && !p.target; ++slot)
+                        if (btl::BaseBattleCharacter* m = r->characters.monsterSlot(slot))
+                            if (me->currentAction.hasTarget(static_cast<s16>(m->getId()))) p.target = m;
+                    if (!p.target) p.target = me;
+                    p.amount = p.target->results[0].amount;
+                    p.recovery = p.target->results[0].isRecovery;
+                    p.targetHpBefore = p.target->hp.current;
+                } else if (p.started && !acting) {
+                    p.done = true;
+                    p.targetHpAfter = p.target->hp.current;
+                    p.mpAfter = me->mp->current;
+                }
+                return p.done;
+            },
+            900);
+    };
+    // Once an action has played, the member's row shows the member's HP and MP as they now
+    // stand (the party's first row: the member is the party's one fighter).
+    s32 memberSlot = -1;
+    for (s32 slot = 0; slot < 5; ++slot)
+        if (r->characters.partySlot(slot) == me) memberSlot = slot;
+    ASSERT_GE(memberSlot, 0);
+    const auto rowShowsMember = [&](const char* after) {
+        ASSERT_TRUE(session.step(4));
+        const RowFigures shown = ShownRow(memberSlot);
+        EXPECT_EQ(shown.hp, std::to_string(me->hp.current) + "/" + std::to_string(me->hp.maximum)) << after;
+        EXPECT_EQ(shown.mp, std::to_string(me->mp->current)) << after;
+    };
+    // Defends until a blow has hurt the member.
+    const auto hurt = [&] {
+        for (int turn = 0; turn < 8 && me->hp.current == me->hp.maximum; ++turn) {
+            if (!pad.waitUntil(choosingCommand, 1500) || !choose(kDefendEntry)) return false;
+            if (!pad.waitUntil([] { return !choosingCommand(); }, 60)) return false;
+            if (!pad.waitUntil(choosingCommand, 1500)) return false;
+        }
+        return me->hp.current < me->hp.maximum;
+    };
+
+    // Cure: the white magic list opens on it, and the member is the first target offered.
+    ASSERT_TRUE(hurt()) << "no blow hurt the member";
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 1500));
+    ASSERT_TRUE(choose(kWhiteEntry));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 2; }, 60)) << "no magic list";
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 1; }, 60)) << "no target choice";
+    Played cure;
+    cure.mpBefore = me->mp->current;
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(follow(cure)) << "the cure did not play";
+    EXPECT_EQ(cure.target, me);
+    EXPECT_EQ(cure.recovery, 1);
+    EXPECT_TRUE(OneOf(ExpectedCure(level), cure.amount)) << "cure " << cure.amount << " at level " << level;
+    EXPECT_EQ(cure.targetHpAfter, std::min(cure.targetHpBefore + cure.amount, me->hp.maximum));
+    EXPECT_EQ(cure.mpAfter, cure.mpBefore - orvtool::kSampleCureCost);
+    rowShowsMember("cure");
+    std::printf("cure: %d, HP %d -> %d of %d, MP %d -> %d\n", cure.amount, cure.targetHpBefore, cure.targetHpAfter,
+                me->hp.maximum, cure.mpBefore, cure.mpAfter);
+
+    // Fire: the black magic list opens on it, and the first monster is the target offered.
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 1500));
+    ASSERT_TRUE(choose(kBlackEntry));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 2; }, 60)) << "no magic list";
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 1; }, 60)) << "no target choice";
+    Played fire;
+    fire.mpBefore = me->mp->current;
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(follow(fire)) << "the fire did not play";
+    ASSERT_NE(fire.target, me);
+    ASSERT_NE(fire.target, nullptr);
+    const bool slime = fire.target->getMonsterId() == 1;
+    const std::vector<s32> fireAmounts = slime ? ExpectedFire(level, 1, 2, 3) : ExpectedFire(level, 0, 1, 2);
+    EXPECT_EQ(fire.recovery, 0);
+    EXPECT_TRUE(OneOf(fireAmounts, fire.amount)) << "fire " << fire.amount << " at level " << level;
+    EXPECT_EQ(fire.targetHpAfter, std::max(fire.targetHpBefore - fire.amount, 0));
+    EXPECT_EQ(fire.mpAfter, fire.mpBefore - orvtool::kSampleFireCost);
+    rowShowsMember("fire");
+    std::printf("fire on monster %d: %d, HP %d -> %d, MP %d -> %d\n", fire.target->getMonsterId(), fire.amount,
+                fire.targetHpBefore, fire.targetHpAfter, fire.mpBefore, fire.mpAfter);
+
+    // A tonic: the item list, the tonic, the member.
+    ItemBag& bag = *gpGetGameParameter()->getItemBag();
+    ASSERT_TRUE(hurt()) << "no blow hurt the member";
+    ASSERT_NE(bag.find(orvtool::kSampleStartItem), nullptr) << "no tonics from the start";
+    const s32 tonicsBefore = bag.find(orvtool::kSampleStartItem)->count;
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 1500));
+    ASSERT_TRUE(choose(kItemEntry));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 3; }, 60)) << "no item list";
+    // The item page's first row holds its leading entry alone (the weapon page); the bag's
+    // first usable item, the tonic, begins the next row.
+    ASSERT_TRUE(session.step(20));
+    ASSERT_TRUE(pad.press(kDown));
+    EXPECT_EQ(btl::Battle2D::instance()->lists.selectIndex, 1);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 1; }, 60)) << "no target choice";
+    Played tonic;
+    tonic.mpBefore = me->mp->current;
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(follow(tonic)) << "the tonic did not play";
+    EXPECT_EQ(tonic.target, me);
+    EXPECT_EQ(tonic.amount, kTonicHp);
+    EXPECT_EQ(tonic.targetHpAfter, std::min(tonic.targetHpBefore + kTonicHp, me->hp.maximum));
+    EXPECT_EQ(tonic.mpAfter, tonic.mpBefore);
+    EXPECT_EQ(bag.find(orvtool::kSampleStartItem)->count, tonicsBefore - 1);
+    rowShowsMember("tonic");
+    std::printf("tonic: HP %d -> %d of %d\n", tonic.targetHpBefore, tonic.targetHpAfter, me->hp.maximum);
+
+    ASSERT_TRUE(pad.tapUntil(kDecide, walkingOnField, 6000, 8));
+    EXPECT_EQ(LastBattleResult, kBattleResultWon);
 }
 
 }  // namespace

@@ -340,8 +340,12 @@ TEST_F(ConsoleCountPlaythrough, TwentyMinutesOfTheSamplePrintFewerThanFiftyConso
         ASSERT_TRUE(pad.waitUntil(
             [&] { return fieldMenu()->currentPage() == items && items->phase() == world::MSSItem::kNormalList; }, 300));
         ItemBag& bag = *gp->getItemBag();
-        for (int i = 0; i < 4 && bag.getEntry(items->selected()).id != orvtool::kSampleFarSightItem; ++i)
-            ASSERT_TRUE(pad.press(kRight));
+        // The glass follows the new game's tonics and the talker's potion in the page's grid: along
+        // each row (RIGHT comes round to the row's start), then down to the next.
+        for (const u32 key : {kRight, kRight, kDown, kRight, kRight, kDown, kRight, kRight}) {
+            if (bag.getEntry(items->selected()).id == orvtool::kSampleFarSightItem) break;
+            ASSERT_TRUE(pad.press(key));
+        }
         ASSERT_EQ(bag.getEntry(items->selected()).id, orvtool::kSampleFarSightItem);
         ASSERT_TRUE(pad.press(kDecide));
         ASSERT_TRUE(pad.waitUntil(

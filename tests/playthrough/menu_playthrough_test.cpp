@@ -121,8 +121,10 @@ TEST(MenuPlaythrough, TheMenuKeyOpensTheFieldMenuAndCancelReturnsToWalking)
     EXPECT_EQ(session.worldStateName(), "world move");
 }
 
-// X opens the menu (300); decide (B) on the first command at 340 opens the items page;
-// cancel (A) there at 400 returns to the root list; cancel at 460 closes the menu.
+// X opens the menu (300); decide (B) on the first command at 340 opens the items page, its
+// cursor on the list's first entry (the new game's tonics); cancel (A) there at 400 takes the
+// cursor up to the tabs and a second at 406 returns to the root list; cancel at 460 closes the
+// menu.
 constexpr const char* kPageScript = R"(
 0
 300 X
@@ -131,6 +133,8 @@ constexpr const char* kPageScript = R"(
 341
 400 A
 401
+406 A
+407
 460 A
 461
 )";
@@ -192,8 +196,9 @@ TEST(MenuPlaythrough, TheRootListOpensAPageAndComesBackBeforeTheMenuCloses)
     ASSERT_EQ(menu->currentPage(), items);
     EXPECT_LT(session.frame(), 400u);
     EXPECT_EQ(root->selectedCommand(), 65535u);  // the root page has ended
-    // Cancel on the page: back through the curtain to the root page, built again.
-    ASSERT_TRUE(session.step(402 - session.frame()));
+    // Cancel on the page (twice: the list, then the tabs): back through the curtain to the root
+    // page, built again.
+    ASSERT_TRUE(session.step(408 - session.frame()));
     for (int i = 0; i < 50 && menu->currentPage() != root; ++i) ASSERT_TRUE(session.step(1));
     ASSERT_EQ(menu->currentPage(), root);
     EXPECT_EQ(root->target(), world::kSubMenuItem);

@@ -27,6 +27,7 @@
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_buttons.h"
 #include "tools/orv-mkdata/sample_tree_charcmd.h"
+#include "tools/orv-mkdata/sample_tree_events.h"
 #include "tools/orv-mkdata/sample_tree_frames.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
 #include "tools/orv-mkdata/sample_tree_pointers.h"
@@ -370,7 +371,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     ASSERT_TRUE(pad.press(kDecide));
     EXPECT_EQ(gp.getMurnel(), beforeShop - orvtool::kSampleTonicPrice);
     ASSERT_NE(gp.getItemBag()->find(orvtool::kSampleTonic), nullptr);
-    EXPECT_EQ(gp.getItemBag()->find(orvtool::kSampleTonic)->count, 1u);
+    // One more than the new game's tonics.
+    EXPECT_EQ(gp.getItemBag()->find(orvtool::kSampleTonic)->count, orvtool::kSampleStartItemCount + 1);
     // And the sword, the next entry (a new party's bare hands barely scratch the field's monsters).
     ASSERT_TRUE(pad.waitUntil([&] { return shop->phase() == world::MSSShop::kList; }, 10));
     ASSERT_TRUE(pad.press(kDown));
@@ -646,10 +648,10 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     EXPECT_TRUE(sawVictory);
     EXPECT_EQ(LastBattleResult, kBattleResultWon);
 
-    // The tonic used on the party's member from the field menu's items page. The member comes
-    // out of this battle unhurt: the tonic is spent all the same and HP stays full (the tonic
-    // healing a hurt member is the item-menu play-through's). The spent entry stays in the bag
-    // with count 0 until the bag is next compacted.
+    // A tonic (the first entry: the new game's tonics) used on the party's member from the field
+    // menu's items page. The member comes out of this battle unhurt: the tonic is spent all the
+    // same and HP stays full (the tonic healing a hurt member is the item-menu play-through's);
+    // the one bought is gone again.
     // The walking state refuses the menu key for its first frames.
     ASSERT_TRUE(session.step(30));
     ASSERT_TRUE(openMenu());
@@ -664,7 +666,8 @@ TEST_F(RoadPlaythrough, TheWholeRoadByPad)
     const CurMaxValue& hp = party.getMember(member)->getHp();
     EXPECT_EQ(hp.current, hp.maximum);
     const ItemBagEntry* tonic = gp.getItemBag()->find(orvtool::kSampleTonic);
-    EXPECT_TRUE(tonic == nullptr || tonic->count == 0) << "the tonic was not used";
+    ASSERT_NE(tonic, nullptr);
+    EXPECT_EQ(tonic->count, orvtool::kSampleStartItemCount) << "the tonic was not used";
 
     // The formation page, back on the first page: decide on its first button turns the
     // formation, and the member's place (the first) goes to the back row. The sample seats its

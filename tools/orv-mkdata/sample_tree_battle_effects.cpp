@@ -88,6 +88,8 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {-1, "e600.efp.lz", Pack({Sparks(650, 31, 31, 8, 4096)})},
         {-1, "e300.efp.lz", Pack({Sparks(640, 8, 31, 12, 4096)})},
         {-1, "e301.efp.lz", Pack({Sparks(641, 31, 14, 4, 0), Sparks(642, 31, 28, 8, 4096)})},
+        {-1, "e265.efp.lz", Pack({Sparks(643, 28, 31, 31, 4096)})},
+        {-1, "e266.efp.lz", Pack({Sparks(644, 31, 12, 28, 4096)})},
     };
 }
 
@@ -115,6 +117,8 @@ std::vector<BattleEffectId> BattleEffectIds()
         {670, ConditionMarkRecords()},
         {kSampleHealEffect, {640, 640}},
         {kSampleSpellEffect, {641, 641, 642}},
+        {kSampleWhiteCastingEffect, {643, 643}},
+        {kSampleBlackCastingEffect, {644, 644}},
     };
 }
 

@@ -22,9 +22,10 @@ struct BattleEffectId {
 
 // Battle entries 154, 503 and 504 (hit sparks; 504 also the condition marks, effect 670 with
 // its twelve variants), and by number: 600 the opening's mark, 11 the reflect, 202 a weapon's
-// hit, 286 the other attack commands' common look, 240 a guarded hit, 262 the jump's dust, 680 the eight infliction marks, 813 a defeat's
-// rising smoke, 300 a
-// potion's rising green sparkle, 301 the sample spell (1 its burst on a target, 2 its area).
+// hit, 286 the other attack commands' common look, 240 a guarded hit, 262 the jump's dust,
+// 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a potion's rising green
+// sparkle, 301 the sample spell (1 its burst on a target, 2 its area), 265 and 266 the glow
+// about a member casting white and black magic.
 std::vector<BattleEffectPackage> BattleEffectPackages();
 std::vector<BattleEffectId> BattleEffectIds();
 
@@ -32,6 +33,7 @@ inline constexpr u32 kSampleBattleHitEffect = 150;  // variants: 0 red, 1 white,
 inline constexpr u32 kSampleDefeatEffect = 813;
 inline constexpr u32 kSampleHealEffect = 300;
 inline constexpr u32 kSampleSpellEffect = 301;
+inline constexpr u32 kSampleWhiteCastingEffect = 265, kSampleBlackCastingEffect = 266;
 inline constexpr u32 kSampleConditionMarks = 12;          // effect 670's variants 0-11
 inline constexpr u32 kSampleConditionMarkRecord = 660;    // their records 660-671
 

@@ -1,5 +1,6 @@
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 
+#include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_battle_effects.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 
@@ -31,6 +32,7 @@ std::vector<Bytes> SampleActionLooks()
         WriteActionLook(Look(kPotion, kAttachGround, kSampleHealEffect, 0, 16)),
         WriteActionLook(Look(static_cast<s16>(kSampleTonic), kAttachGround, kSampleHealEffect, 0, 16)),
         WriteActionLook(Look(kSpell, kAttachHitPoint, kSampleSpellEffect, 1, 20)),
+        WriteActionLook(Look(kSampleFire, kAttachHitPoint, kSampleSpellEffect, 1, 20)),
         WriteActionLook(Look(kReflect, kAttachHitPoint, static_cast<u32>(kReflectPackage), 0, 12)),
     };
 }

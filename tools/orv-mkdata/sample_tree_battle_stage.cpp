@@ -22,9 +22,10 @@ constexpr s16 kMemberHalf = kSampleMemberHalf;
 constexpr u16 kStoneGrey = 0x4210;
 constexpr u16 kMotionFrames = 20;
 // The motions a member plays directly: weak, guarding, down, standing, running away, acting,
-// the command poises, turning back to the monsters, and the steps forward and back that carry
-// it between the rows (a row change waits for them to end).
-const std::vector<s32> kCommonMotions = {2001, 2002, 2003, 2004, 1115, 107, 99, 98, 100, 79, 1132, 2005, 2006};
+// the command poises, turning back to the monsters, the steps forward and back that carry it
+// between the rows (a row change waits for them to end), and using an item (an item's action
+// waits for it to end).
+const std::vector<s32> kCommonMotions = {2001, 2002, 2003, 2004, 1115, 107, 99, 98, 100, 79, 1132, 2005, 2006, 62};
 
 std::string Name(const char* format, s32 n)
 {
@@ -61,6 +62,7 @@ stagetool::FigurePose MemberPose(s32 id)
     case 1132: return FigurePose::Turn;    // turning back to the monsters
     case 2005: return FigurePose::Run;     // a step forward
     case 2006: return FigurePose::Run;     // a step back
+    case 62: return FigurePose::Cast;      // using an item
     case 1: return FigurePose::Attack;     // the weapon's swing
     default: return FigurePose::Cast;      // the command poises
     }

@@ -25,6 +25,7 @@ constexpr u16 kOpCall = 14;
 constexpr u16 kOpReturn = 17;
 constexpr u16 kOpReturnIfFlagOn = 18;
 constexpr u16 kOpSetFlag = 20;
+constexpr u16 kOpAddItem = 68;
 constexpr u16 kOpSetFormation = 55;
 constexpr u16 kOpSetPartyOrder = 56;
 constexpr u32 kGlobalScope = 2;
@@ -46,13 +47,15 @@ constexpr u32 kFrontFirst = 0;  // the formation whose first place stands in the
 // A new game seats its one character second, in the front row of its formation. The sample's
 // party never grows, and the member lists of the field menu start on the first place: once
 // per game (the first map entered), the member is put first and the formation turned so that
-// the first place is the front row. The player's own changes on the formation page stay.
+// the first place is the front row. The player's own changes on the formation page stay. A new
+// game's bag is empty: the same once-a-game step puts the starting tonics in it.
 void SeatParty(ScriptAssembler& a)
 {
     a.label(kSeatPartyLabel);
     a.op(kOpReturnIfFlagOn).u16v(kFlagBank).u16v(kSampleSeatedFlag);
     a.op(kOpSetPartyOrder).u32v(kSampleMember).u8v(kFirstOrder);
     a.op(kOpSetFormation).u32v(kFrontFirst).u32v(0).u32v(0);
+    a.op(kOpAddItem).u16v(static_cast<u16>(kSampleStartItem)).u8v(static_cast<u8>(kSampleStartItemCount));
     a.op(kOpSetFlag).u16v(kFlagBank).u16v(kSampleSeatedFlag);
     a.op(kOpReturn);
 }

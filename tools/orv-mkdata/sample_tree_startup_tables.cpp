@@ -18,12 +18,14 @@ namespace orvtool {
 
 namespace {
 constexpr u16 kItemUsable = 1u << 1, kItemFieldUse = 1u << 2;
-constexpr u32 kConsumableRecovery = 1;
+// The consumable's own flags: bit 0 a recovery item, bit 1 listed by the battle's Item command.
+constexpr u32 kConsumableRecovery = 1u << 0, kConsumableInBattle = 1u << 1;
 constexpr s32 kPotionEfficacy = 1;
 constexpr u16 kPotionHp = 50;
 constexpr u16 kAbilityUsable = 1u << 0, kAbilityLearnable = 1u << 1;
 constexpr u16 kAbilityShowsWeapons = 1u << 5;  // the member's weapons are out while it acts
-constexpr u8 kMagicInField = 1u << 5;
+constexpr u8 kMagicInBattle = 1u << 4, kMagicInField = 1u << 5;
+constexpr s32 kMagicDamage = 0, kMagicRecovery = 1;
 constexpr u32 kDwarfCondition = 6;
 // "Attack" of morvo_ability.msd. Message numbers are shared by every loaded message file, so
 // it must not be one the item names use.
@@ -90,16 +92,25 @@ void AddStartupTablesSample(SampleTree& tree)
     const AbilityDesc cure = Spell(kSampleCure, kSampleCureName, kSampleCureHelp, kTargetOwnOne, kTargetTypeOneOwn);
     const AbilityDesc fire =
         Spell(kSampleFire, kSampleFireName, kSampleFireHelp, kTargetOtherOne, kTargetTypeOneOpponent);
+    // The battle uses an item through the ability record of the item's id: the tonic heals one
+    // member, the user by default, under every condition.
+    AbilityDesc tonicUse =
+        Spell(static_cast<s16>(kSampleTonic), kSampleTonicName, kSampleTonicHelp, kTargetOwnOne, kTargetTypeOneOwn);
+    tonicUse.flags = kAbilityUsable;
     MagicDesc cureSpell;  // white magic (school 0)
     cureSpell.id = kSampleCure;
     cureSpell.school = kSchoolWhite;
     cureSpell.power = kSampleCurePower;
     cureSpell.mpCost = kSampleCureCost;
+    cureSpell.kind = kMagicRecovery;
+    cureSpell.flags = kMagicInBattle;
     MagicDesc fireSpell;  // black magic (school 1)
     fireSpell.id = kSampleFire;
     fireSpell.school = kSchoolBlack;
     fireSpell.power = kSampleFirePower;
     fireSpell.mpCost = kSampleFireCost;
+    fireSpell.kind = kMagicDamage;
+    fireSpell.flags = kMagicInBattle;
     // White magic and its map view spell (sample_tree_farsight.h): learnable, usable under
     // every condition, the spell cast in the field.
     AbilityDesc white;
@@ -146,7 +157,7 @@ void AddStartupTablesSample(SampleTree& tree)
     ItemDesc tonic;
     tonic.id = static_cast<s16>(kSampleTonic);
     tonic.flags = kItemUsable | kItemFieldUse;
-    tonic.consumableFlags = kConsumableRecovery;
+    tonic.consumableFlags = kConsumableRecovery | kConsumableInBattle;
     tonic.efficacyId = kPotionEfficacy;
     tonic.nameMessage = kSampleTonicName;
     tonic.helpMessage = kSampleTonicHelp;
@@ -195,7 +206,7 @@ void AddStartupTablesSample(SampleTree& tree)
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
     tree.putFile("ability.bbd", WriteAbilityTable({ability, defend, itemCommand, black, white, row, cure, fire, mapView,
-                                                   shrink, PagingAbility()}));
+                                                   shrink, tonicUse, PagingAbility()}));
     tree.putFile("magic_parameter.bbd", WriteMagicTable({cureSpell, fireSpell, mapViewSpell, shrinkSpell}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));

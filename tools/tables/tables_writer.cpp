@@ -62,6 +62,7 @@ Bytes WriteMagicRecord(const MagicDesc& d)
     PutU16(b, 2, static_cast<u16>(d.power));
     PutU8(b, 4, d.school);
     PutU8(b, 5, d.mpCost);
+    if (d.kind >= 0) PutU8(b, 20, static_cast<u8>(d.kind));
     PutU16(b, 22, d.fieldBits);
     PutSet(b, 24, d.conditions);
     PutU8(b, 32, d.flags);

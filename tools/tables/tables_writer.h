@@ -45,6 +45,9 @@ struct MagicDesc {
     u64 conditions = 0;
     u8 flags = 0;
     u8 filler = 0;
+    // The battle's kind of spell (byte 20: 0 damage, 1 recovery, 2 conditions only); -1
+    // leaves the filler there.
+    s32 kind = -1;
 };
 Bytes WriteMagicRecord(const MagicDesc& d);  // 36 bytes
 Bytes WriteMagicTable(const std::vector<MagicDesc>& records);

@@ -182,7 +182,7 @@ TEST_F(BattleRunTest, CommandDataReadsTheSampleItemsAndTheBag)
         bool consumable, weapon;
         s32 consumableFlags;
     };
-    for (const Row& r : {Row{orvtool::kSampleTonic, true, false, 1}, Row{orvtool::kSampleSword, false, true, -1},
+    for (const Row& r : {Row{orvtool::kSampleTonic, true, false, 3}, Row{orvtool::kSampleSword, false, true, -1},
                          Row{orvtool::kSampleHelmet, false, false, -1}}) {
         EXPECT_EQ(data.isConsumable(r.id), r.consumable) << r.id;
         EXPECT_EQ(data.isWeapon(r.id), r.weapon) << r.id;

@@ -200,10 +200,13 @@ TEST_F(TalkEventRunTest, TheTalkerTurnsAndMovesWhileItSpeaksThenTheInnAndTheItem
         }
     }
 
-    // Decide picks the first row, the item just handed over: the event's item branch sees it.
+    // The item just handed over stands second, after the new game's tonics: RIGHT moves to it
+    // and decide picks it; the event's item branch sees it.
     auto* items = static_cast<menu::ItemWindow*>(event().windows[world::kWindowItem]);
-    ASSERT_FALSE(items->list().empty());
-    EXPECT_EQ(items->list()[0].id, orvtool::kSampleTalkerHandedItem);
+    ASSERT_GE(items->list().size(), 2u);
+    EXPECT_EQ(items->list()[1].id, orvtool::kSampleTalkerHandedItem);
+    step(ds::kPadRight);
+    step();
     step(kDecide);
     step();  // the list decides on the release
     EXPECT_EQ(items->getChosenItem(), static_cast<s32>(orvtool::kSampleTalkerHandedItem));

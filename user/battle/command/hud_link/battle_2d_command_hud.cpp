@@ -29,6 +29,12 @@ void NavigateSubList(CTouchWidgetMng* manager, void* arg)
     const s32 after = manager->getFocusedId();
     if (after != before) manager->decidedId = after;
 }
+
+// The item pages move their list cursor themselves. With no navigator installed the widget
+// manager runs its own list navigation, which would move the cursor a second time on the same
+// key (from the page's second entry, past a two-entry list's end, back to the first): this
+// one leaves the cursor where the page put it.
+void KeepListCursor(CTouchWidgetMng*, void*) {}
 }  // namespace
 
 // ---- CommandHud
@@ -223,9 +229,10 @@ void Battle2DCommandHud::setWeaponPageShown(bool shown) { Hud().weaponPageShown 
 
 s32 Battle2DCommandHud::padDirection() const
 {
-    // The lists move their cursor themselves: the widget manager's own navigation stays off.
-    Widgets().navigator = nullptr;
-    Widgets().navigatorArg = nullptr;
+    // The lists move their cursor themselves: the widget manager's own navigation stays off
+    // (the HUD removes the navigator with its widgets).
+    Widgets().navigator = &KeepListCursor;
+    Widgets().navigatorArg = &Hud();
     const u16 repeat = ds::CPad::instance().getRepeat();
     if (repeat & ds::kPadUp) return kPadUp;
     if (repeat & ds::kPadDown) return kPadDown;
