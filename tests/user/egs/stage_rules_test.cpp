@@ -1,6 +1,7 @@
 // The stage manager's smaller rules a player still meets: the toon ramp handed to the 3D
-// engine, the fog switch of a single model, stages built from files the caller loaded and the
-// delay before chip 0's collision comes back after a field set-up.
+// engine, the fog switch of a single model, stages built from files the caller loaded, the
+// texture bank reservation of battle backgrounds and the delay before chip 0's collision
+// comes back after a field set-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,11 +9,56 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/model_res.h"
 #include "tests/user/egs/stage_fixture.h"
+#include "tools/gfx3d/gfx3d_writer.h"
+#include "tools/sys3d/sys3d_writer.h"
 
 namespace {
 
 using staging_fixture::FieldTest;
 using staging_fixture::StagingTest;
+
+// A flat textured quad whose model set carries its own 8 x 8 texture and palette.
+std::vector<u8> QuadWithItsTexture()
+{
+    using namespace gfx3dtool;
+    ModelDesc m;
+    m.name = "quad";
+    m.nodes.push_back(NodeDesc{"root"});
+    MaterialDesc mat;
+    mat.name = "mat";
+    mat.diffAmb = 0x7FFF | (0x7FFFu << 16);
+    mat.polyAttr = (31u << 16) | (3u << 6);
+    mat.width = 8;
+    mat.height = 8;
+    m.materials.push_back(mat);
+    DisplayList dl;
+    dl.colour(0x7FFF).begin(1);
+    dl.texCoord(0, 128).vertex(-4096, 0, -4096);
+    dl.texCoord(128, 128).vertex(-4096, 0, 4096);
+    dl.texCoord(128, 0).vertex(4096, 0, 4096);
+    dl.texCoord(0, 0).vertex(4096, 0, -4096);
+    dl.end();
+    m.shapes.push_back({"quad_sh", dl.bytes()});
+    m.texLinks.push_back({"tex", {0}});
+    m.plttLinks.push_back({"tex_pl", {0}});
+    m.sbc = Cat({{6, 0, 0, 0}, sbc::Node(0, 1), sbc::Mat(0), sbc::Shape(0), sbc::End()});
+    m.vertexCount = 4;
+    m.quadCount = 1;
+    TexDesc t;
+    TexImage img;
+    img.name = "tex";
+    img.param = (3u << 26);
+    img.texels.assign(32, 0x11);
+    t.textures.push_back(img);
+    Palette p;
+    p.name = "tex_pl";
+    p.colours = std::vector<u16>(16, 0x7C00);
+    t.palettes.push_back(p);
+    sys3dtool::NmdpDesc d;
+    d.flags = 4;
+    d.resourceFile = WriteResFile({m}, &t);
+    return orvtool::LzCompress(sys3dtool::WriteNmdp(d));
+}
 
 class StageRulesTest : public StagingTest {
 protected:
@@ -130,6 +176,38 @@ TEST_F(StageRulesTest, AStageFromFilesTakesTheCallersHandles)
     EXPECT_EQ(stage->setStageFromFiles(&model, &anim, &collision), -1);
     EXPECT_EQ(scene.getLayerSize(0), 1u);
     EXPECT_TRUE(stage->restrictor().isRegistered());
+}
+
+TEST_F(StageRulesTest, OnlyTexturedBattleBackgroundsAskedToReserveBanksReserveThem)
+{
+    for (const char* n : {"b020", "b022", "e020", "s020"}) put(std::string(n) + ".nmdp.lz", QuadWithItsTexture());
+    put("b021.nmdp.lz", staging_fixture::Model());
+    const struct {
+        const char* name;
+        bool reserve;
+        bool reserved;
+    } cases[] = {
+        {"b020", true, true},    // battle, textured, asked
+        {"s020", true, true},    // a summon background is a battle stage too
+        {"b022", false, false},  // not asked
+        {"e020", true, false},   // an event set never reserves
+        {"b021", true, false},   // a model without textures
+    };
+    for (const auto& c : cases) {
+        stage->setStage(c.name, 0, c.reserve);
+        stage->releaseStage();
+    }
+    // Each set-up logs its name first; the reservation logs the texture and palette sizes.
+    const std::string out = console();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = out.find(std::string("setstage[ ") + c.name + " ]");
+        ASSERT_NE(from, std::string::npos);
+        const size_t to = out.find("setstage[ ", from + 1);
+        const std::string part = out.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        EXPECT_EQ(part.find("TEXSIZE ") != std::string::npos, c.reserved);
+        EXPECT_EQ(part.find("PLTTSIZE ") != std::string::npos, c.reserved);
+    }
 }
 
 class StageCollisionDelayTest : public FieldTest {};
