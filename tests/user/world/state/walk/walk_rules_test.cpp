@@ -1,8 +1,10 @@
 // The walking state's rules at their edges: the touch drag's diagonal test, a runner who keeps
-// moving by touch, the contact list's limit of 32 objects and the map that gets the push bonus.
+// moving by touch, the contact list's limit of 32 objects, the map that gets the push bonus
+// and the distance at which the player has left the entry place.
 #include <string>
 
 #include "tests/user/world/state/walk/walk_fixture.h"
+#include "user/character/player/player.h"
 
 namespace {
 
@@ -106,6 +108,39 @@ TEST_F(WalkTest, OnlyTheMapD0100GetsThePushBonus)
         root_.wscSetMapName(c.map);
         walk_->wsInitialize(&root_);
         EXPECT_EQ(walk_->pushBonus, c.bonus);
+    }
+}
+
+// Encounters start counting once the player is 5.0 from where it entered (same facing): one
+// raw unit short it has not left.
+TEST_F(WalkTest, TheEntryPlaceIsLeftAtExactlyFiveUnits)
+{
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (s32 id = 0; id < 15; ++id) party.leave(id);
+    party.join(0, 0);
+    s32 level = party.getAverageLevel(-1);
+    if (level < 1) level = 1;
+    orvtool::MapParamTables t;
+    t.encount[0].areaLevel = static_cast<s16>(level);  // threshold 0: the chance rises every moving frame
+    loadTown(t);
+    root_.position = {0, 0, 0};
+    debug_.encounterMode = 0;
+    const struct {
+        Fixed32 x;
+        s32 chance;
+    } cases[] = {{5 * 4096 - 1, 0}, {5 * 4096, 5}, {-5 * 4096, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        player_->moSetPosition({c.x, 0, 0});
+        walk_->moving = 1;
+        walk_->stepCounter = 0;
+        walk_->encounterChance = 0;
+        walk_->rollEncounter();
+        EXPECT_EQ(walk_->encounterChance, c.chance);
+    }
+    for (s32 id = 0; id < 15; ++id) {
+        party.getPlayer(static_cast<u32>(id))->getConditions().clearAll();
+        party.leave(id);
     }
 }
 
