@@ -97,7 +97,8 @@ void checkFrame(const PlaySession& session, Watch& w)
             w.length[s] = 2 * (DecimalDigits(n.value()) - 1) + kDigitFrames;
             w.lastStart = frame;
             ++w.numbers;
-        } else if (frame - w.start[s] > static_cast<u64>(w.length[s]) + 1) {
+        } else if (frame - w.start[s] > static_cast<u64>(w.length[s])) {
+            // Up in the frame it is started and through the length of its digits' run.
             w.fault(frame, "slot " + std::to_string(s) + " still up after its time");
         }
     }
