@@ -104,10 +104,15 @@ std::vector<u8> Battle2dCells()
     return gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
 }
 
+// Sequence 0 is the pop-up digits' (their cells stay fixed; it sets how long a digit shows),
+// sequence 1 the current-actor marker's.
+constexpr u16 kDigitFrames = 8, kMarkerFrames = 30;
+
 std::vector<u8> Battle2dAnimation()
 {
-    std::vector<gfx2dtool::AnimSequenceSpec> seqs(1);
-    seqs[0].frames = {AnimFrame{8, 4, 0, 0, 0, 0, 0}};
+    std::vector<gfx2dtool::AnimSequenceSpec> seqs(kBattle2dMarkerSequence + 1);
+    seqs[0].frames = {AnimFrame{kDigitFrames, 4, 0, 0, 0, 0, 0}};
+    seqs[kBattle2dMarkerSequence].frames = {AnimFrame{kMarkerFrames, kBattle2dMarkerCell, 0, 0, 0, 0, 0}};
     return gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(seqs)}});
 }
 

@@ -24,5 +24,10 @@ inline constexpr const char* kBattle2dArchive = "battle2d.dat";
 inline constexpr u32 kBattle2dCellCount = 35;
 inline constexpr s16 kDigitWidth = 16, kDigitHeight = 24, kWordWidth = 48;
 bool Battle2dIsWord(u32 cell);
+// The current-actor marker (the battle HUD's current cursor, animation sequence 1): an orange
+// arrow pointing up, in a digit-sized cell that no pop-up uses.
+inline constexpr u32 kBattle2dMarkerCell = 14;
+inline constexpr u32 kBattle2dMarkerSequence = 1;
+inline constexpr u16 kBattle2dMarkerColour = 0x021F;  // RGB555: red 31, green 16, blue 0 (orange)
 
 }  // namespace orvtool

@@ -1,6 +1,7 @@
 #include "tools/orv-mkdata/sample_tree_labels.h"
 
 #include "tools/lettering/text.h"
+#include "tools/orv-mkdata/sample_tree_demo.h"
 
 namespace orvtool {
 
@@ -25,6 +26,18 @@ lettering::Picture Battle2dCellPicture(u32 cell, int texelWidth, int texelHeight
     if (cell <= 9) {
         const lettering::TextStyle digit{lettering::Face::kLabel, texelHeight * 3 / 4, white, 3, edge};
         if (!lettering::CentreText(p, digit, std::to_string(cell), texelWidth / 2, texelHeight / 2, error)) return {};
+    } else if (cell == kBattle2dMarkerCell) {
+        // An arrow pointing up at the member above it, with the dark edge of the digits.
+        const int w = texelWidth, h = texelHeight;
+        const auto arrow = [&](double x, double y, double grow) {
+            const double half = y * w / (2.0 * h) + grow;
+            return y >= 1 - grow && y <= h * 3 / 4.0 + grow && x >= w / 2.0 - half && x <= w / 2.0 + half;
+        };
+        p.shape(0, 0, w, h, edge, [&](double x, double y) { return arrow(x, y, 2); });
+        const u16 c = kBattle2dMarkerColour;
+        const lettering::Rgba fill{static_cast<u8>((c & 31) * 255 / 31), static_cast<u8>(((c >> 5) & 31) * 255 / 31),
+                                   static_cast<u8>(((c >> 10) & 31) * 255 / 31), 255};
+        p.shape(0, 0, w, h, fill, [&](double x, double y) { return arrow(x, y, -1); });
     } else if (*Battle2dWord(cell)) {
         // The longest word fills the cell's width.
         const lettering::TextStyle word{lettering::Face::kLabel, texelHeight * 7 / 20, white, 2, edge};
