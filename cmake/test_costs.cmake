@@ -1,5 +1,6 @@
 # Seconds of each test that took 2 s or more in a measured run (scripts/test-costs.sh).
 set(orv_cost_tests
+  "playthrough_battle_numbers_tests"
   "glyph_atlas_tests"
   "orv_overlay_test"
   "fuzz.orv_overlay_menu_fuzz"
@@ -192,6 +193,7 @@ set(orv_cost_tests
   "playthrough_battle_windows_tests"
 )
 set(orv_cost_seconds
+  26
   10
   14
   2
