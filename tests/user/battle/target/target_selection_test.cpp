@@ -30,18 +30,18 @@ protected:
     void SetUp() override
     {
         orvtest::ScratchDataTreeTest::SetUp();
-        struct Spec {
+        struct AbilityRow {
             u32 id;
             u16 targetFlags;
             u8 type;
         };
-        const Spec specs[] = {{kFight, 0x0002, 0},
+        const AbilityRow abilityRows[] = {{kFight, 0x0002, 0},
                               {static_cast<u32>(kRevive), 0x0030, 3},
                               {static_cast<u32>(kFire), 0x0006, 0},
                               {static_cast<u32>(kHeal), 0x0030, 0},
                               {static_cast<u32>(kAuto), 0x0076, 0}};
         std::vector<orvtool::AbilityDesc> descs;
-        for (const Spec& s : specs) {
+        for (const AbilityRow& s : abilityRows) {
             orvtool::AbilityDesc d;
             d.id = s.id;
             d.flags = 1;
@@ -54,10 +54,10 @@ protected:
             descs.push_back(d);
         }
         orvtool::Bytes table = orvtool::WriteAbilityTable(descs);
-        for (u32 i = 0; i < std::size(specs); ++i) {
-            table[44 * i + 38] = static_cast<u8>(specs[i].targetFlags);
-            table[44 * i + 39] = static_cast<u8>(specs[i].targetFlags >> 8);
-            table[44 * i + 40] = specs[i].type;
+        for (u32 i = 0; i < std::size(abilityRows); ++i) {
+            table[44 * i + 38] = static_cast<u8>(abilityRows[i].targetFlags);
+            table[44 * i + 39] = static_cast<u8>(abilityRows[i].targetFlags >> 8);
+            table[44 * i + 40] = abilityRows[i].type;
         }
         put("ability.bbd", table);
         orvtool::MagicDesc revive, fire;

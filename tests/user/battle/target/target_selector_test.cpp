@@ -82,25 +82,25 @@ protected:
     void SetUp() override
     {
         orvtest::ScratchDataTreeTest::SetUp();
-        struct Spec {
+        struct AbilityRow {
             u32 id;
             u16 flags;
             u8 type;
         };
-        const Spec specs[] = {{kOneMonster, 0x0026, 0},   {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5},
+        const AbilityRow abilityRows[] = {{kOneMonster, 0x0026, 0},   {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5},
                               {kHealOne, 0x0070, 3},      {kReviveAny, 0x0070, 3},    {kEveryone, 0x0110, 8},
                               {kGuardOthers, 0x0030, 3},  {kGuardAnyone, 0x0030, 3}};
         std::vector<orvtool::AbilityDesc> descs;
-        for (const Spec& s : specs) {
+        for (const AbilityRow& s : abilityRows) {
             orvtool::AbilityDesc d;
             d.id = s.id;
             descs.push_back(d);
         }
         orvtool::Bytes table = orvtool::WriteAbilityTable(descs);
-        for (u32 i = 0; i < std::size(specs); ++i) {
-            table[44 * i + 38] = static_cast<u8>(specs[i].flags);
-            table[44 * i + 39] = static_cast<u8>(specs[i].flags >> 8);
-            table[44 * i + 40] = specs[i].type;
+        for (u32 i = 0; i < std::size(abilityRows); ++i) {
+            table[44 * i + 38] = static_cast<u8>(abilityRows[i].flags);
+            table[44 * i + 39] = static_cast<u8>(abilityRows[i].flags >> 8);
+            table[44 * i + 40] = abilityRows[i].type;
         }
         put("ability.bbd", table);
         orvtool::MagicDesc unused, guardOthers, guardAnyone;
