@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/user/battle/command/command_doubles.h"
+#include "tests/user/battle/command/hud_link/hud_link_text_fixture.h"
 #include "tests/user/battle/command/hud_link/text_lines.h"
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "tools/msd/msd_writer.h"
@@ -20,23 +21,18 @@ using hudlinktest::Find;
 using hudlinktest::Line;
 using hudlinktest::Lines;
 
-class ItemPageTextTest : public hudtest::HudTest {
+class ItemPageTextTest : public hudlinktest::HudLinkTextTest {
 protected:
     void SetUp() override
     {
-        HudTest::SetUp();
-        const std::vector<u8> names = msdtool::WriteMsd({
+        HudLinkTextTest::SetUp();
+        startLink({
             {3035, {u"Items"}},
             {15001, {u"Potion"}},  // the doubles' name message of an item is 10000 + its id
             {15002, {u"Ether"}},
             {15004, {u"Tonic"}},
-        });
-        DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "items.msd");
-        makeHud();
-        link.emplace(btl::hudMessageText(), &sounds);
-        btl::CommandServices s;
-        s.lists = &*link;
-        s.data = &data;
+        }, "items.msd");
+        btl::CommandServices s = services();
         s.body = &body;
         drawer.emplace(s);
         data.items[5001] = {};
@@ -47,15 +43,10 @@ protected:
     void TearDown() override
     {
         drawer.reset();
-        link.reset();
-        HudTest::TearDown();
+        HudLinkTextTest::TearDown();
     }
 
-    cmdtest::FakeSounds sounds;
-    cmdtest::FakeData data;
     cmdtest::FakeBody body;
-    cmdtest::TestPlayer player{0, 0};
-    std::optional<btl::Battle2DCommandHud> link;
     std::optional<btl::BattleItemDrawer> drawer;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/user/battle/command/command_doubles.h"
+#include "tests/user/battle/command/hud_link/hud_link_text_fixture.h"
 #include "tests/user/battle/command/hud_link/text_lines.h"
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "tools/msd/msd_writer.h"
@@ -21,23 +22,18 @@ using hudlinktest::Find;
 using hudlinktest::Line;
 using hudlinktest::Lines;
 
-class MagicListTextTest : public hudtest::HudTest {
+class MagicListTextTest : public hudlinktest::HudLinkTextTest {
 protected:
     void SetUp() override
     {
-        HudTest::SetUp();
-        const std::vector<u8> names = msdtool::WriteMsd({
+        HudLinkTextTest::SetUp();
+        startLink({
             {10301, {u"Fire"}},  // the doubles' name message of a spell is 10000 + its id
             {10302, {u"Blizzard"}},
             {10303, {u"Thunder"}},
             {10304, {u"Quake"}},
-        });
-        DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "spells.msd");
-        makeHud();
-        link.emplace(btl::hudMessageText(), &sounds);
-        btl::CommandServices s;
-        s.lists = &*link;
-        s.data = &data;
+        }, "spells.msd");
+        btl::CommandServices s = services();
         drawer.emplace(s);
         drawer->setPlayer(&player);
         data.spells = {{301, 0}, {302, 0}, {303, 0}, {304, 0}};
@@ -50,14 +46,9 @@ protected:
     void TearDown() override
     {
         drawer.reset();
-        link.reset();
-        HudTest::TearDown();
+        HudLinkTextTest::TearDown();
     }
 
-    cmdtest::FakeSounds sounds;
-    cmdtest::FakeData data;
-    cmdtest::TestPlayer player{0, 0};
-    std::optional<btl::Battle2DCommandHud> link;
     std::optional<btl::BattleMagicDrawer> drawer;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/user/battle/command/command_doubles.h"
+#include "tests/user/battle/command/hud_link/hud_link_text_fixture.h"
 #include "tests/user/battle/command/hud_link/text_lines.h"
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "tools/msd/msd_writer.h"
@@ -24,25 +25,20 @@ using hudlinktest::Find;
 using hudlinktest::Line;
 using hudlinktest::Lines;
 
-class SubListTextTest : public hudtest::HudTest {
+class SubListTextTest : public hudlinktest::HudLinkTextTest {
 protected:
     void SetUp() override
     {
-        HudTest::SetUp();
-        const std::vector<u8> names = msdtool::WriteMsd({
+        HudLinkTextTest::SetUp();
+        startLink({
             {15001, {u"Dust"}},  // the doubles' name message of an item is 10000 + its id
             {15003, {u"Ashes"}},
             {15005, {u"Salt"}},
             {10401, {u"Lullaby"}},  // and of a spell 10000 + its id
             {10403, {u"Requiem"}},
             {10404, {u"Anthem"}},
-        });
-        DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "items.msd");
-        makeHud();
-        link.emplace(btl::hudMessageText(), &sounds);
-        btl::CommandServices s;
-        s.lists = &*link;
-        s.data = &data;
+        }, "items.msd");
+        btl::CommandServices s = services();
         s.battle = &battle;
         list.emplace(s);
         list->init(&player);
@@ -54,15 +50,10 @@ protected:
     void TearDown() override
     {
         list.reset();
-        link.reset();
-        HudTest::TearDown();
+        HudLinkTextTest::TearDown();
     }
 
-    cmdtest::FakeSounds sounds;
-    cmdtest::FakeData data;
     cmdtest::FakeBattle battle;
-    cmdtest::TestPlayer player{0, 0};
-    std::optional<btl::Battle2DCommandHud> link;
     std::optional<BattleSubListDrawer> list;
 };
 

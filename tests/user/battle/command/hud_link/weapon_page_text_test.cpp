@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/user/battle/command/command_doubles.h"
+#include "tests/user/battle/command/hud_link/hud_link_text_fixture.h"
 #include "tests/user/battle/command/hud_link/text_lines.h"
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "tools/msd/msd_writer.h"
@@ -23,12 +24,12 @@ using hudlinktest::Find;
 using hudlinktest::Line;
 using hudlinktest::Lines;
 
-class WeaponPageTextTest : public hudtest::HudTest {
+class WeaponPageTextTest : public hudlinktest::HudLinkTextTest {
 protected:
     void SetUp() override
     {
-        HudTest::SetUp();
-        const std::vector<u8> names = msdtool::WriteMsd({
+        HudLinkTextTest::SetUp();
+        startLink({
             {158, {u"Attack"}},
             {159, {u"Guard"}},
             {208, {u">"}},
@@ -37,13 +38,8 @@ protected:
             {10700, {u"Sabre"}},  // the doubles' name message of an item is 10000 + its id
             {10702, {u"Dagger"}},
             {16000, {u"Fist"}},
-        });
-        DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "weapons.msd");
-        makeHud();
-        link.emplace(btl::hudMessageText(), &sounds);
-        btl::CommandServices s;
-        s.lists = &*link;
-        s.data = &data;
+        }, "weapons.msd");
+        btl::CommandServices s = services();
         s.body = &body;
         drawer.emplace(s);
         data.items[700] = {false, true, true, false, 0};
@@ -58,15 +54,10 @@ protected:
     void TearDown() override
     {
         drawer.reset();
-        link.reset();
-        HudTest::TearDown();
+        HudLinkTextTest::TearDown();
     }
 
-    cmdtest::FakeSounds sounds;
-    cmdtest::FakeData data;
     cmdtest::FakeBody body;
-    cmdtest::TestPlayer player{0, 0};
-    std::optional<btl::Battle2DCommandHud> link;
     std::optional<btl::BattleItemDrawer> drawer;
 };
 
