@@ -2,6 +2,8 @@
 // at cell (0, 0), so chip (c, r) is centred on (4096 c, 0, 4096 r).
 #pragma once
 
+#include <memory>
+
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
 #include "user/egs/stage_mng.h"
@@ -21,6 +23,25 @@ inline stagetool::StageProfileDesc SixBySix(u8 wrap)
     d.chipDepth = kChip;
     return d;
 }
+
+// A stage manager of the test's own, initialised on a scene of its own.
+class StageTest : public StagingTest {
+protected:
+    void SetUp() override
+    {
+        StagingTest::SetUp();
+        stage = std::make_unique<CStageMng>();
+        stage->initialize(&scene);
+    }
+    void TearDown() override
+    {
+        stage->releaseStage();
+        stage.reset();
+        StagingTest::TearDown();
+    }
+    ds::sys3d::Scene scene;
+    std::unique_ptr<CStageMng> stage;
+};
 
 // Each test runs on a manager of its own, or on `shared` (the process-wide one, for code that
 // calls CStageMng::instance()).

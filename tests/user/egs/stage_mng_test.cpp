@@ -7,25 +7,7 @@
 
 namespace {
 
-using staging_fixture::StagingTest;
-
-class StageTest : public StagingTest {
-protected:
-    void SetUp() override
-    {
-        StagingTest::SetUp();
-        stage = std::make_unique<CStageMng>();
-        stage->initialize(&scene);
-    }
-    void TearDown() override
-    {
-        stage->releaseStage();
-        stage.reset();
-        StagingTest::TearDown();
-    }
-    ds::sys3d::Scene scene;
-    std::unique_ptr<CStageMng> stage;
-};
+using staging_fixture::StageTest;
 
 TEST_F(StageTest, ToonFadeStepsThroughEachChannel)
 {

@@ -15,7 +15,7 @@
 namespace {
 
 using staging_fixture::FieldTest;
-using staging_fixture::StagingTest;
+using staging_fixture::StageTest;
 
 // A flat textured quad whose model set carries its own 8 x 8 texture and palette.
 std::vector<u8> QuadWithItsTexture()
@@ -60,20 +60,8 @@ std::vector<u8> QuadWithItsTexture()
     return orvtool::LzCompress(sys3dtool::WriteNmdp(d));
 }
 
-class StageRulesTest : public StagingTest {
+class StageRulesTest : public StageTest {
 protected:
-    void SetUp() override
-    {
-        StagingTest::SetUp();
-        stage = std::make_unique<CStageMng>();
-        stage->initialize(&scene);
-    }
-    void TearDown() override
-    {
-        stage->releaseStage();
-        stage.reset();
-        StagingTest::TearDown();
-    }
     // Every entry of the engine's toon table holds `colour`.
     static ::testing::AssertionResult ToonTableIs(u16 colour)
     {
@@ -94,8 +82,6 @@ protected:
                          static_cast<u32>(p[15]) << 24;
         return (word & (1u << 15)) != 0;
     }
-    ds::sys3d::Scene scene;
-    std::unique_ptr<CStageMng> stage;
 };
 
 TEST_F(StageRulesTest, TheToonTableFollowsEachChannelOfTheFadeThroughUpdates)
