@@ -25,6 +25,21 @@ inline std::vector<u8> WhiteTexture()
     return sys3dtool::WriteNtpk(d);
 }
 
+// Emitters of `groups` groups of `heads` heads each, sent along x at one unit a frame, a group
+// every frame.
+inline efptool::ParticleParams MovingParticles(u16 groups, u16 heads, u16 duration, u16 life)
+{
+    efptool::ParticleParams p;
+    p.groups = groups;
+    p.heads = heads;
+    p.duration = duration;
+    p.life = life;
+    p.interval = 1;
+    p.direction[0] = 4096;
+    p.speedBase = 4096;
+    return p;
+}
+
 inline efptool::RecordDesc ParticleRecord(u32 id, const efptool::ParticleParams& p, const efptool::GroupAnim& a)
 {
     efptool::RecordDesc r;

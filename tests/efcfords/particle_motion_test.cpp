@@ -19,18 +19,8 @@ using efptool::ParticleParams;
 
 constexpr u32 kRamp = 4, kLocal = 8;
 
-ParticleParams Straight(u16 groups, u16 duration, u16 life)
-{
-    ParticleParams p;
-    p.groups = groups;
-    p.heads = 1;
-    p.duration = duration;
-    p.life = life;
-    p.interval = 1;
-    p.direction[0] = 4096;
-    p.speedBase = 4096;  // one unit along x per frame
-    return p;
-}
+// One head a group.
+ParticleParams Straight(u16 groups, u16 duration, u16 life) { return MovingParticles(groups, 1, duration, life); }
 
 class ParticleMotionTest : public KindsTest {
 protected:

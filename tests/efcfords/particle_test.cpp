@@ -14,19 +14,6 @@ using efptool::ParticleParams;
 
 constexpr u32 kTrails = 2, kRamp = 4, kLoop = 1;
 
-ParticleParams Moving(u16 groups, u16 heads, u16 duration, u16 life)
-{
-    ParticleParams p;
-    p.groups = groups;
-    p.heads = heads;
-    p.duration = duration;
-    p.life = life;
-    p.interval = 1;
-    p.direction[0] = 4096;
-    p.speedBase = 4096;  // one unit along x per frame
-    return p;
-}
-
 class ParticleTest : public KindsTest {
 protected:
     eld::ImpParticleDS* make(const ParticleParams& p, const GroupAnim& a)
@@ -40,7 +27,7 @@ protected:
 
 TEST_F(ParticleTest, GroupsSpawnMoveHideAtTheirLifeAndTheDrainedEmitterDeletesItself)
 {
-    eld::ImpParticleDS* e = make(Moving(2, 3, 2, 3), SolidAnim(31, 0, 0, 31));
+    eld::ImpParticleDS* e = make(MovingParticles(2, 3, 2, 3), SolidAnim(31, 0, 0, 31));
     ASSERT_EQ(e->particleCount(), 6u);  // trail 0: heads only
     const ds::sys3d::ParticleRecord* eng = e->engineParticles();
     frame();
@@ -73,7 +60,7 @@ TEST_F(ParticleTest, GroupsSpawnMoveHideAtTheirLifeAndTheDrainedEmitterDeletesIt
 
 TEST_F(ParticleTest, ColoursAreClampedBeforeTheTrailStepAndTheLastFollowerGetsNone)
 {
-    ParticleParams p = Moving(1, 1, 10, 10);
+    ParticleParams p = MovingParticles(1, 1, 10, 10);
     p.flags = kTrails;
     p.trail = 3;
     p.trailEnd[0] = -8;  // red
@@ -100,7 +87,7 @@ TEST_F(ParticleTest, ColoursAreClampedBeforeTheTrailStepAndTheLastFollowerGetsNo
 
 TEST_F(ParticleTest, TheRampAddsRedGreenBlueAlphaToTheTracksRedBlueGreenAlphaFeeds)
 {
-    ParticleParams p = Moving(1, 1, 10, 10);
+    ParticleParams p = MovingParticles(1, 1, 10, 10);
     p.flags = kRamp;
     p.rampStart = 1;
     p.rampDuration = 2;
@@ -125,7 +112,7 @@ TEST_F(ParticleTest, TheRampAddsRedGreenBlueAlphaToTheTracksRedBlueGreenAlphaFee
 
 TEST_F(ParticleTest, ALoopingEmitterRestartsGroupZeroWhileAliveAndAfterStopDrainsAndDeletes)
 {
-    ParticleParams p = Moving(2, 1, 2, 5);
+    ParticleParams p = MovingParticles(2, 1, 2, 5);
     p.flags = kLoop;
     eld::ImpParticleDS* e = make(p, SolidAnim(31, 31, 31, 31));
     const ds::sys3d::ParticleRecord* eng = e->engineParticles();
@@ -156,7 +143,7 @@ TEST_F(ParticleTest, ALoopingEmitterRestartsGroupZeroWhileAliveAndAfterStopDrain
 
 TEST_F(ParticleTest, AHeadWithAlphaZeroIsHiddenButKeepsMoving)
 {
-    eld::ImpParticleDS* e = make(Moving(1, 1, 5, 5), SolidAnim(31, 31, 31, 0));
+    eld::ImpParticleDS* e = make(MovingParticles(1, 1, 5, 5), SolidAnim(31, 31, 31, 0));
     frame();
     frame();
     EXPECT_EQ(e->engineParticles()[0].cullMode, 0);
@@ -180,7 +167,7 @@ TEST_F(ParticleTest, PatternKeysSelectCellsRowByRowAndCellZeroIsTheOrigin)
     a.vOrigin = 3;
     a.textureWidth = 32;  // four cells a row
     a.pattern = {{1, 0}, {2, 5}, {1, 0}};
-    eld::ImpParticleDS* e = make(Moving(1, 1, 20, 20), a);
+    eld::ImpParticleDS* e = make(MovingParticles(1, 1, 20, 20), a);
     const ds::sys3d::ParticleRecord& h = e->engineParticles()[0];
     struct Row {
         s32 s0, t0, s1, t1;
@@ -204,7 +191,7 @@ TEST_F(ParticleTest, SizeKeysInterpolateOverTheKeysFramesAndHoldTheLastWithoutLo
     GroupAnim a = SolidAnim(31, 31, 31, 31);
     a.sizeFlags = 1u << 30;
     a.size = {{4, 0, 0}, {1, 4 * 4096, 2 * 4096}};
-    ParticleParams p = Moving(1, 1, 20, 20);
+    ParticleParams p = MovingParticles(1, 1, 20, 20);
     p.sizeBase = 2048;  // half the group's size
     eld::ImpParticleDS* e = make(p, a);
     const ds::sys3d::ParticleRecord& h = e->engineParticles()[0];
@@ -237,7 +224,7 @@ TEST_F(ParticleTest, RecordsThatDoNotFitTheirPackageOrBreakTheirRulesAreRefused)
         {"not a texture", [](efptool::RecordDesc& r) { r.blockB[0] = 'X'; }},
     };
     for (const Case& c : cases) {
-        efptool::RecordDesc r = ParticleRecord(0, Moving(1, 1, 1, 1), SolidAnim(1, 2, 3, 4));
+        efptool::RecordDesc r = ParticleRecord(0, MovingParticles(1, 1, 1, 1), SolidAnim(1, 2, 3, 4));
         c.spoil(r);
         // The texture comes last in the package: a block cut short sits at the end.
         add({r}, false);
