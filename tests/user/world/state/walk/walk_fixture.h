@@ -99,6 +99,15 @@ protected:
         input_.hold = hold;
         walk_->wsProcess(&root_);
     }
+    // A finger put down at (100, 80) and dragged by (dx, dy) on the touch screen.
+    void touchDrag(s32 dx, s32 dy)
+    {
+        input_.touching = true;
+        input_.startX = 100;
+        input_.startY = 80;
+        input_.x = static_cast<s16>(100 + dx);
+        input_.y = static_cast<s16>(80 + dy);
+    }
     s32 lastMotion() const { return chartest::fakeModels().getLastStartedMotion(player_->getModelIndex()); }
 
     world::WalkInput input_{};

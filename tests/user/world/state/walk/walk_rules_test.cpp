@@ -32,11 +32,7 @@ TEST_F(WalkTest, ATouchDragIsDiagonalOnlyInsideTwiceEitherAxis)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         player_->moSetPosition({0, 0, 0});
-        input_.touching = true;
-        input_.startX = 100;
-        input_.startY = 80;
-        input_.x = static_cast<s16>(100 + c.dx);
-        input_.y = static_cast<s16>(80 + c.dy);
+        touchDrag(c.dx, c.dy);
         frame(0);
         EXPECT_NEAR(player_->moGetPosition().x, c.x, 1);
         EXPECT_NEAR(player_->moGetPosition().z, c.z, 1);
@@ -57,11 +53,7 @@ TEST_F(WalkTest, ARunnerWhoLetsGoOfThePadButDragsWalksOn)
     EXPECT_EQ(lastMotion(), 1002);
     EXPECT_EQ(encount_.flag, 1);
 
-    input_.touching = true;
-    input_.startX = 100;
-    input_.startY = 80;
-    input_.x = 140;  // right
-    input_.y = 80;
+    touchDrag(40, 0);  // right
     const Fixed32 before = player_->moGetPosition().x;
     frame(0);
     EXPECT_EQ(lastMotion(), 1001);

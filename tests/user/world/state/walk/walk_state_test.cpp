@@ -139,11 +139,7 @@ TEST_F(WalkTest, AFingerUnderEightPointsFromItsPressDoesNotMove)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         player_->moSetPosition({0, 0, 0});
-        input_.touching = true;
-        input_.startX = 100;
-        input_.startY = 80;
-        input_.x = static_cast<s16>(100 + c.dx);
-        input_.y = static_cast<s16>(80 + c.dy);
+        touchDrag(c.dx, c.dy);
         frame(0);
         EXPECT_EQ(walk_->moving, c.moves ? 1 : 0);
         EXPECT_NEAR(player_->moGetPosition().x, c.x, 1);
