@@ -25,6 +25,7 @@
 #include "system/dgs/message/dgs_message.h"
 #include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/pad_driver.h"
+#include "tests/playthrough/battle_picture.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_events.h"
@@ -58,6 +59,9 @@ using playthrough::inPart;
 using part::WorldPart;
 using playthrough::PadDriver;
 using playthrough::PlaySession;
+
+// The field f01's battles are fought on battle map 5, whose floor has its own colour.
+constexpr u32 kFieldBattleMap = 5;
 
 constexpr s32 kBattlePart = 8;
 constexpr s32 kOne = 4096;
@@ -199,6 +203,11 @@ TEST_F(BattleCommandsPlaythrough, TheMembersCommandListHoldsItsCommandsAndThePad
     ASSERT_EQ(pl::PlayerParty::instance().getMember(kMemberOrder)->getLevel(), kStartLevel);
     ASSERT_TRUE(meetMixedParty());
     ASSERT_NE(run(), nullptr);
+    // Once the opening has settled: each fighter at its own place, each monster its own model.
+    ASSERT_TRUE(session.step(battlepicture::kOpeningFrames));
+    ASSERT_EQ(btl::BattleOutsideData::instance().battleMap, kFieldBattleMap);
+    battlepicture::ExpectFightersAtTheirPlaces(session.shownFrame(), run(), orvtool::kSampleBattleFloor5);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(pad.waitUntil(choosingCommand, 900));
 
     // The member's list: Attack, Item, Defend and Row, in its slots' order (slot 1's command
