@@ -14,6 +14,10 @@ build=${ORV_TEST_BUILD_DIR:-build/test}
 tsan=${ORV_TSAN_BUILD_DIR:-build/tsan}
 gcc=${ORV_GCC_BUILD_DIR:-build/gcc}
 jobs=${ORV_JOBS:-$(nproc)}
+# CTest runs half as many tests again as there are jobs: a sixth of a test run's time is spent
+# waiting (the real program's runs keep to its frame rate, movies and sound play in real time),
+# and the extra tests fill it. Every test's limit is far above its time on a loaded machine.
+test_jobs=${ORV_TEST_JOBS:-$((jobs + (jobs + 1) / 2))}
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 # The sanitizers' allocators keep freed memory instead of handing it back to the system: each
 # hand-back (madvise, or a fresh mapping over shadow memory) flushes every core's address cache,
@@ -60,7 +64,7 @@ run_ctest() {
   shift 2
   rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
   local rc=0
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs" "$@") || rc=$?
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$test_jobs" "$@") || rc=$?
   if [ "$rc" -ne 0 ]; then
     failed_summary+="== $step: ctest failed ($rc)"$'\n'
     local list="$dir/Testing/Temporary/LastTestsFailed.log" name
@@ -93,8 +97,13 @@ build "$tsan" --target orv_thread_tests
 run_ctest "$tsan" "the thread tests" -L threads || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
 
 # The run command's configuration (scripts/run.sh) with GCC: the program, libraries, tools and
-# tests (no fuzz targets or benchmarks: those need clang or only time things).
+# tests (no fuzz targets or benchmarks: those need clang or only time things). Its debug
+# information is cut to line tables (-g1: a crash's backtrace still names every function, file
+# and line): GCC makes the same code with or without it, and full information took about a
+# quarter of each compilation's time and three quarters of each object.
+gcc_flags="-O2 -g1 -DNDEBUG"
 { cmake -S . -B "$gcc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$gcc_flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$gcc_flags" \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DORV_BUILD_TESTS=ON -DORV_FUZZ=OFF -DORV_BENCH=OFF \
     -DORV_WERROR=ON &&
   build "$gcc" &&

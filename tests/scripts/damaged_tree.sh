@@ -27,7 +27,13 @@ trap cleanup EXIT
 tree=$work/data
 home=$work/home
 user=$home/orvane
-"$mkdata" sample "$tree" > "$work/mkdata.log" 2>&1 || { cat "$work/mkdata.log"; exit 1; }
+# A copy of the tree the test run wrote once (ctest names it in ORV_SAMPLE_TREE; a case damages
+# files in place, so it never works on the shared one), or a tree written here when run by hand.
+if [ -n "${ORV_SAMPLE_TREE:-}" ] && [ -f "$ORV_SAMPLE_TREE.stamp" ]; then
+  cp -R "$ORV_SAMPLE_TREE" "$tree"
+else
+  "$mkdata" sample "$tree" > "$work/mkdata.log" 2>&1 || { cat "$work/mkdata.log"; exit 1; }
+fi
 mkdir -p "$user/store" "$user/12345"
 echo 12345 > "$user/store/user.id"  # the save then lives in $user/12345/SAVE.BIN
 
