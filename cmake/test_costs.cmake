@@ -174,6 +174,7 @@ set(orv_cost_tests
   "BattleCommandsPlaythrough.TheMembersCommandListHoldsItsCommandsAndThePadWalksIt"
   "BattleCommandsPlaythrough.HoldingLAndRRunsFromTheMixedPartyAfter45Frames"
   "BattleCommandsPlaythrough.DefendBracesTheMemberAgainstTheHornetAndRowMovesItToTheOtherRow"
+  "BattleCommandsPlaythrough.CureFireATonicAndThePotionChosenByPadChangeHpMpAndTheBagByTheRules"
   "ConsoleCountPlaythrough.TwentyMinutesOfTheSamplePrintFewerThanFiftyConsoleLines"
   "playthrough_tests"
   "playthrough_walk_tests"
@@ -367,6 +368,7 @@ set(orv_cost_seconds
   56
   50
   59
+  75
   60
   23
   23

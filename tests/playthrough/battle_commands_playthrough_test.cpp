@@ -9,8 +9,8 @@
 // the hornet's blows on the defending member meet the stance, and Row moves the member to the
 // other row as its turn's action. A fourth sets White Magic and Black Magic in the member's
 // command slots on the field menu's abilities page in the town, then casts Cure on the hurt
-// member and Fire on a monster and uses one of the new game's tonics, each by the rules'
-// numbers.
+// member and Fire on a monster and uses one of the new game's tonics and the potion the town's
+// talker hands over, each by the rules' numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +30,8 @@
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_events.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
+#include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
@@ -43,6 +45,7 @@
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/behavior/behavior_flags.h"
 #include "user/rules/battle/fighter/battle_flags.h"
+#include "user/script/event_manager.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/state/param/game_parameter.h"
@@ -75,8 +78,8 @@ constexpr u8 kMemberOrder = 0;
 constexpr u8 kStartLevel = 10;
 // Frames of flowing time the escape keys must be held before the escape is rolled.
 constexpr u32 kEscapeHoldFrames = 45;
-// The tonic restores 50 HP.
-constexpr s32 kTonicHp = 50;
+// The tonic and the potion each restore 50 HP.
+constexpr s32 kTonicHp = 50, kPotionHp = 50;
 
 bool walkingOnField()
 {
@@ -481,6 +484,28 @@ bool OneOf(const std::vector<s32>& amounts, s32 v)
     return std::find(amounts.begin(), amounts.end(), v) != amounts.end();
 }
 
+s32 talkEntry() { return WorldPart::instance().eventNode().eventEntry; }
+
+// In the town, by the pad: up to the talker a few steps from the start, and its talk through
+// by decide (its line, the inn, the item-use window); it hands over a potion.
+testing::AssertionResult TalkToTheTalker(PadDriver& pad, PlaySession& session)
+{
+    if (!pad.holdUntil(
+            kUp, [] { return talkEntry() == static_cast<s32>(orvtool::kSampleTalkerCast); }, 90))
+        return testing::AssertionFailure() << "the talker is not in reach";
+    if (!session.step(10) || !pad.press(kDecide)) return testing::AssertionFailure();
+    bool started = false;
+    if (!pad.tapUntil(
+            kDecide,
+            [&] {
+                started = started || evt::EventManager::instance().eventRunning != 0;
+                return started && walkingInTown();
+            },
+            3000, 10))
+        return testing::AssertionFailure() << "the talker's talk did not end";
+    return session.step(30) ? testing::AssertionSuccess() : testing::AssertionFailure();
+}
+
 // In the town, by the pad: the field menu's abilities page for the member; its second command
 // slot takes White Magic and its fourth Black Magic (both learned from the start), and the
 // menu closes again.
@@ -574,14 +599,19 @@ struct Played {
 };
 
 // Once the field has brought the mixed party, the member, set up in the town with both magic
-// commands and carrying the new game's tonics: once hurt, Cure on itself (HP up by the
+// commands and carrying the new game's tonics and the talker's potion: once hurt, Cure on itself (HP up by the
 // recovery rule's amount as far as the maximum allows, MP down by Cure's cost), then Fire on
 // the first monster (its HP down by the magic damage rule's amount, to 0 at least, MP down by
 // Fire's cost), then, hurt again, a tonic on itself from the item page (HP up by its 50 as far
-// as the maximum allows, MP as it was, one tonic fewer in the bag), and the battle is won.
-TEST_F(BattleCommandsPlaythrough, CureFireAndATonicChosenByPadChangeHpMpAndTheBagByTheRules)
+// as the maximum allows, MP as it was, one tonic fewer in the bag), hurt once more, the potion,
+// the item page's entry after the tonic (the same rule by its own 50, one potion fewer), and
+// the battle is won.
+TEST_F(BattleCommandsPlaythrough, CureFireATonicAndThePotionChosenByPadChangeHpMpAndTheBagByTheRules)
 {
-    const testing::AssertionResult started = start([&] { return SetMagicCommands(pad, session); });
+    const testing::AssertionResult started = start([&] {
+        const testing::AssertionResult talked = TalkToTheTalker(pad, session);
+        return talked ? SetMagicCommands(pad, session) : talked;
+    });
     if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
     ASSERT_TRUE(started);
     ASSERT_TRUE(meetMixedParty());
@@ -720,6 +750,42 @@ TEST_F(BattleCommandsPlaythrough, CureFireAndATonicChosenByPadChangeHpMpAndTheBa
     EXPECT_EQ(bag.find(orvtool::kSampleStartItem)->count, tonicsBefore - 1);
     rowShowsMember("tonic");
     std::printf("tonic: HP %d -> %d of %d\n", tonic.targetHpBefore, tonic.targetHpAfter, me->hp.maximum);
+
+    // The potion: the item list again; the bag's battle items stand in its order after the
+    // leading entry, the tonics (entry 1) and the potion (entry 2, right of them).
+    ASSERT_TRUE(hurt()) << "no blow hurt the member";
+    ASSERT_NE(bag.find(orvtool::kSamplePotion), nullptr) << "the talker handed over no potion";
+    const s32 potionsBefore = bag.find(orvtool::kSamplePotion)->count;
+    const s32 tonicsLeft = bag.find(orvtool::kSampleStartItem)->count;
+    ASSERT_GT(potionsBefore, 0);
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 1500));
+    ASSERT_TRUE(choose(kItemEntry));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 3; }, 60)) << "no item list";
+    ASSERT_TRUE(session.step(20));
+    if (btl::Battle2D::instance()->lists.selectIndex == 0) {
+        ASSERT_TRUE(pad.press(kDown));
+    }
+    EXPECT_EQ(btl::Battle2D::instance()->lists.selectIndex, 1);
+    ASSERT_TRUE(pad.press(kRight));
+    EXPECT_EQ(btl::Battle2D::instance()->lists.selectIndex, 2);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 1; }, 60)) << "no target choice";
+    Played potion;
+    potion.mpBefore = me->mp->current;
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(follow(potion)) << "the potion did not play";
+    EXPECT_EQ(potion.target, me);
+    EXPECT_EQ(potion.recovery, 1);
+    EXPECT_EQ(potion.amount, kPotionHp);
+    EXPECT_EQ(potion.targetHpAfter, std::min(potion.targetHpBefore + kPotionHp, me->hp.maximum));
+    EXPECT_EQ(potion.mpAfter, potion.mpBefore);
+    // A used-up entry leaves the bag.
+    const ItemBagEntry* potionsAfter = bag.find(orvtool::kSamplePotion);
+    EXPECT_EQ(potionsAfter ? s32{potionsAfter->count} : 0, potionsBefore - 1);
+    ASSERT_NE(bag.find(orvtool::kSampleStartItem), nullptr);
+    EXPECT_EQ(bag.find(orvtool::kSampleStartItem)->count, tonicsLeft) << "a tonic went instead";
+    rowShowsMember("potion");
+    std::printf("potion: HP %d -> %d of %d\n", potion.targetHpBefore, potion.targetHpAfter, me->hp.maximum);
 
     ASSERT_TRUE(pad.tapUntil(kDecide, walkingOnField, 6000, 8));
     EXPECT_EQ(LastBattleResult, kBattleResultWon);

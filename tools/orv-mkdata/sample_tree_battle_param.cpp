@@ -14,6 +14,7 @@
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 
 namespace orvtool {
@@ -50,7 +51,7 @@ MonsterChainDesc SampleMonsterChain()
     slime.id = 1;
     slime.modelNumber = kSampleSlimeNumber;  // its battle model: sample_tree_viewer.cpp
     slime.level = 3;
-    slime.dropItems[0] = 1;
+    slime.dropItems[0] = static_cast<s16>(kSamplePotion);
     slime.money = 12;
     slime.value2 = 7;
     slime.flags = 0x0001;
