@@ -175,6 +175,7 @@ set(orv_cost_tests
   "BattleCommandsPlaythrough.HoldingLAndRRunsFromTheMixedPartyAfter45Frames"
   "BattleCommandsPlaythrough.DefendBracesTheMemberAgainstTheHornetAndRowMovesItToTheOtherRow"
   "BattleCommandsPlaythrough.CureFireATonicAndThePotionChosenByPadChangeHpMpAndTheBagByTheRules"
+  "BattleDefendPlaythrough.DefendHalvesTheStingersBlowOfFourToTwo"
   "ConsoleCountPlaythrough.TwentyMinutesOfTheSamplePrintFewerThanFiftyConsoleLines"
   "playthrough_tests"
   "playthrough_walk_tests"
@@ -369,6 +370,7 @@ set(orv_cost_seconds
   50
   59
   75
+  25
   60
   23
   23

@@ -7,7 +7,8 @@
 // the same party and runs from it by holding L and R: the escape roll comes once the keys have
 // been held for 45 frames of flowing time, not before. A third defends, changes rows and wins:
 // the hornet's blows on the defending member meet the stance, and Row moves the member to the
-// other row as its turn's action. A fourth sets White Magic and Black Magic in the member's
+// other row as its turn's action; from the debug lobby's battle test, the stinger's blows are
+// halved while the member defends. A fourth sets White Magic and Black Magic in the member's
 // command slots on the field menu's abilities page in the town, then casts Cure on the hurt
 // member and Fire on a monster and uses one of the new game's tonics and the potion the town's
 // talker hands over, each by the rules' numbers.
@@ -24,6 +25,7 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/dgs/message/dgs_message.h"
 #include "tests/playthrough/field_steps.h"
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/playthrough/battle_picture.h"
 #include "tests/support/playthrough/play_session.h"
@@ -31,6 +33,7 @@
 #include "tools/orv-mkdata/sample_tree_events.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
+#include "tools/orv-mkdata/sample_tree_stinger.h"
 #include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
@@ -38,6 +41,7 @@
 #include "user/battle/result/level_up_display.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
+#include "user/debug/lobby/debug_menu_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/item/data/item_bag.h"
 #include "user/part/main/difficulty_part.h"
@@ -789,6 +793,121 @@ TEST_F(BattleCommandsPlaythrough, CureFireATonicAndThePotionChosenByPadChangeHpM
 
     ASSERT_TRUE(pad.tapUntil(kDecide, walkingOnField, 6000, 8));
     EXPECT_EQ(LastBattleResult, kBattleResultWon);
+}
+
+}  // namespace
+
+namespace {
+
+// The stinger's blow on the member of level 10 (vitality 14, no armour), worked out from the
+// physical damage rules: base = level 8 x strength 5 x attack 4 / (14 + 0 + 10) = 160 / 24 = 6;
+// the random multiplier 1.0 to 1.3 makes it 6 or 7 (6 x 5324 / 4096 = 7.8); a monster's blow in
+// normal difficulty x 7 / 10 gives 4 from either (42 / 10, 49 / 10); no critical hit (the
+// stinger's agility 2 against the member's 14 leaves no chance), at least 1. Defend halves a
+// blow: 4 >> 1 = 2.
+constexpr s32 kStingerMemberLevel = 10;
+constexpr s32 kStingerPlainBlow = 4, kStingerDefendedBlow = 2;
+
+// From the debug lobby's battle test, by the pad: the stinger's party (met nowhere else) with
+// the new game's member. The member defends until the stinger has struck it in the stance
+// (each blow 2), then changes rows, which ends the stance, until the stinger has struck it
+// outside it (each blow 4), and attacks until the battle is won.
+TEST(BattleDefendPlaythrough, DefendHalvesTheStingersBlowOfFourToTwo)
+{
+    PlaySession session;
+    PadDriver pad{session};
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
+    ASSERT_TRUE(playthrough::ChooseBattleParty(session, orvtool::kSampleStingerParty));
+    ASSERT_TRUE(session.stepUntilPart(kBattlePart, 120));
+    btl::BattleRun* r = run();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 900));
+    btl::BaseBattleCharacter* me = memberFighter(*r);
+    ASSERT_NE(me, nullptr);
+    ASSERT_EQ(me->getLevel(), kStingerMemberLevel);
+
+    s32 defendEntry = -1, rowEntry = -1;
+    for (s32 i = 0; i < commandList().shownCount(); ++i) {
+        if (commandList().idAt(i) == static_cast<s32>(orvtool::kSampleDefend)) defendEntry = i;
+        if (commandList().idAt(i) == static_cast<s32>(orvtool::kSampleRowCommand)) rowEntry = i;
+    }
+    ASSERT_GE(defendEntry, 0);
+    ASSERT_GE(rowEntry, 0);
+    const auto choose = [&](s32 index) {
+        for (s32 i = 0; i < index; ++i)
+            if (!pad.press(kDown)) return false;
+        return pad.press(kDecide);
+    };
+
+    // Every blow of the stinger on the member: the amount the rules gave and whether the stance
+    // was in use (read when the action starts playing), and whether it has played out.
+    struct Blow {
+        s32 amount = 0;
+        bool defending = false, played = false;
+    };
+    std::vector<Blow> blows;
+    bool inAction = false;
+    const auto watch = [&] {
+        if (run() != r || !r->behaviors) return;
+        const bool acting = r->behaviors->state() == btl::BattleBehaviorManager::kStateActing;
+        const btl::BaseBattleCharacter* a = r->behaviors->request().actor;
+        if (acting && !inAction && a && a->isMonster() && a->getMonsterId() == orvtool::kSampleStinger &&
+            a->currentAction.hasTarget(static_cast<s16>(me->getId())) && me->results[0].isMp == 0)
+            blows.push_back({me->results[0].amount, me->isBattleFlag(btl::flag::kDefendStanceUsed), false});
+        if (!acting && inAction && !blows.empty()) blows.back().played = true;
+        inAction = acting;
+    };
+    const auto struck = [&](bool defending) {
+        return std::count_if(blows.begin(), blows.end(),
+                             [&](const Blow& b) { return b.played && b.defending == defending; });
+    };
+
+    // Defend; the stance lasts until the member's next choice, so the member's list stays
+    // open, nothing chosen, while the stinger strikes.
+    ASSERT_TRUE(choose(defendEntry));
+    EXPECT_TRUE(me->isBattleFlag(btl::flag::kDefendStance)) << "Defend braced nobody";
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            watch();
+            return struck(true) >= 2;
+        },
+        3000))
+        << "the stinger never struck the defending member";
+    // Row ends the stance with the choice; the stinger strikes on.
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            watch();
+            return choosingCommand() && !(!blows.empty() && !blows.back().played);
+        },
+        1500));
+    ASSERT_TRUE(choose(rowEntry));
+    EXPECT_FALSE(me->isBattleFlag(btl::flag::kDefendStance));
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            watch();
+            return struck(false) >= 2;
+        },
+        3000))
+        << "the stinger never struck the member outside the stance";
+
+    ASSERT_TRUE(pad.tapUntil(
+        kDecide,
+        [&] {
+            watch();
+            return inPart(part::DebugMenuPart::kPartId);
+        },
+        6000, 8));
+    EXPECT_EQ(LastBattleResult, kBattleResultWon);
+    for (const Blow& b : blows) {
+        if (!b.played) continue;
+        const s32 expected = b.defending ? kStingerDefendedBlow : kStingerPlainBlow;
+        EXPECT_EQ(b.amount, expected) << (b.defending ? "defending" : "not defending");
+    }
+    std::printf("stinger blows: %ld defended, %ld not\n", static_cast<long>(struck(true)),
+                static_cast<long>(struck(false)));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
+#include "tools/orv-mkdata/sample_tree_stinger.h"
 
 namespace orvtool {
 
@@ -123,6 +124,7 @@ MonsterChainDesc SampleMonsterChain()
     AddSpecialMonsters(chain);
     AddBossFormMonsters(chain);
     AddPagingMonsters(chain);
+    AddStingerMonsters(chain);
     return chain;
 }
 
@@ -146,6 +148,7 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     AddSpecialParties(parties);
     AddBossFormParties(parties);
     AddPagingParties(parties);
+    AddStingerParties(parties);
     return parties;
 }
 }  // namespace
@@ -212,6 +215,7 @@ void AddBattleParamSample(SampleTree& tree)
     tree.putFile("monster.chaindata.lz", WriteMonsterChainData(SampleMonsterChain()));
     tree.putFile("monster_party_table.bbd.lz", WriteMonsterPartyTable(SampleMonsterParties()));
     tree.addMessages("morvo_battle.msd", {{70002, {u"Hornet"}},
+                                          {kSampleStingerName, {u"Stinger"}},
                                           // what the door's boss shows before it lets a monster in
                                           {70140, {u"The door creaks open..."}}});
 }
