@@ -369,7 +369,7 @@ set(orv_cost_seconds
   56
   50
   59
-  75
+  60
   25
   60
   23
