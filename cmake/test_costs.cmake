@@ -174,6 +174,8 @@ set(orv_cost_tests
   "BattleCommandsPlaythrough.TheMembersCommandListHoldsItsCommandsAndThePadWalksIt"
   "BattleCommandsPlaythrough.HoldingLAndRRunsFromTheMixedPartyAfter45Frames"
   "BattleCommandsPlaythrough.DefendBracesTheMemberAgainstTheHornetAndRowMovesItToTheOtherRow"
+  "BattleCommandsPlaythrough.CureFireATonicAndThePotionChosenByPadChangeHpMpAndTheBagByTheRules"
+  "BattleDefendPlaythrough.DefendHalvesTheStingersBlowOfFourToTwo"
   "ConsoleCountPlaythrough.TwentyMinutesOfTheSamplePrintFewerThanFiftyConsoleLines"
   "playthrough_tests"
   "playthrough_walk_tests"
@@ -367,6 +369,8 @@ set(orv_cost_seconds
   56
   50
   59
+  60
+  25
   60
   23
   23

@@ -7,10 +7,11 @@
 // the same party and runs from it by holding L and R: the escape roll comes once the keys have
 // been held for 45 frames of flowing time, not before. A third defends, changes rows and wins:
 // the hornet's blows on the defending member meet the stance, and Row moves the member to the
-// other row as its turn's action. A fourth sets White Magic and Black Magic in the member's
+// other row as its turn's action; from the debug lobby's battle test, the stinger's blows are
+// halved while the member defends. A fourth sets White Magic and Black Magic in the member's
 // command slots on the field menu's abilities page in the town, then casts Cure on the hurt
-// member and Fire on a monster and uses one of the new game's tonics, each by the rules'
-// numbers.
+// member and Fire on a monster and uses one of the new game's tonics and the potion the town's
+// talker hands over, each by the rules' numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,18 +25,23 @@
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/dgs/message/dgs_message.h"
 #include "tests/playthrough/field_steps.h"
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/pad_driver.h"
 #include "tests/playthrough/battle_picture.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_events.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
+#include "tools/orv-mkdata/sample_tree_stinger.h"
+#include "tools/orv-mkdata/sample_tree_talk.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/result/level_up_display.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
+#include "user/debug/lobby/debug_menu_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/item/data/item_bag.h"
 #include "user/part/main/difficulty_part.h"
@@ -43,6 +49,7 @@
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/behavior/behavior_flags.h"
 #include "user/rules/battle/fighter/battle_flags.h"
+#include "user/script/event_manager.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/state/param/game_parameter.h"
@@ -75,8 +82,8 @@ constexpr u8 kMemberOrder = 0;
 constexpr u8 kStartLevel = 10;
 // Frames of flowing time the escape keys must be held before the escape is rolled.
 constexpr u32 kEscapeHoldFrames = 45;
-// The tonic restores 50 HP.
-constexpr s32 kTonicHp = 50;
+// The tonic and the potion each restore 50 HP.
+constexpr s32 kTonicHp = 50, kPotionHp = 50;
 
 bool walkingOnField()
 {
@@ -481,6 +488,28 @@ bool OneOf(const std::vector<s32>& amounts, s32 v)
     return std::find(amounts.begin(), amounts.end(), v) != amounts.end();
 }
 
+s32 talkEntry() { return WorldPart::instance().eventNode().eventEntry; }
+
+// In the town, by the pad: up to the talker a few steps from the start, and its talk through
+// by decide (its line, the inn, the item-use window); it hands over a potion.
+testing::AssertionResult TalkToTheTalker(PadDriver& pad, PlaySession& session)
+{
+    if (!pad.holdUntil(
+            kUp, [] { return talkEntry() == static_cast<s32>(orvtool::kSampleTalkerCast); }, 90))
+        return testing::AssertionFailure() << "the talker is not in reach";
+    if (!session.step(10) || !pad.press(kDecide)) return testing::AssertionFailure();
+    bool started = false;
+    if (!pad.tapUntil(
+            kDecide,
+            [&] {
+                started = started || evt::EventManager::instance().eventRunning != 0;
+                return started && walkingInTown();
+            },
+            3000, 10))
+        return testing::AssertionFailure() << "the talker's talk did not end";
+    return session.step(30) ? testing::AssertionSuccess() : testing::AssertionFailure();
+}
+
 // In the town, by the pad: the field menu's abilities page for the member; its second command
 // slot takes White Magic and its fourth Black Magic (both learned from the start), and the
 // menu closes again.
@@ -574,14 +603,19 @@ struct Played {
 };
 
 // Once the field has brought the mixed party, the member, set up in the town with both magic
-// commands and carrying the new game's tonics: once hurt, Cure on itself (HP up by the
+// commands and carrying the new game's tonics and the talker's potion: once hurt, Cure on itself (HP up by the
 // recovery rule's amount as far as the maximum allows, MP down by Cure's cost), then Fire on
 // the first monster (its HP down by the magic damage rule's amount, to 0 at least, MP down by
 // Fire's cost), then, hurt again, a tonic on itself from the item page (HP up by its 50 as far
-// as the maximum allows, MP as it was, one tonic fewer in the bag), and the battle is won.
-TEST_F(BattleCommandsPlaythrough, CureFireAndATonicChosenByPadChangeHpMpAndTheBagByTheRules)
+// as the maximum allows, MP as it was, one tonic fewer in the bag), hurt once more, the potion,
+// the item page's entry after the tonic (the same rule by its own 50, one potion fewer), and
+// the battle is won.
+TEST_F(BattleCommandsPlaythrough, CureFireATonicAndThePotionChosenByPadChangeHpMpAndTheBagByTheRules)
 {
-    const testing::AssertionResult started = start([&] { return SetMagicCommands(pad, session); });
+    const testing::AssertionResult started = start([&] {
+        const testing::AssertionResult talked = TalkToTheTalker(pad, session);
+        return talked ? SetMagicCommands(pad, session) : talked;
+    });
     if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
     ASSERT_TRUE(started);
     ASSERT_TRUE(meetMixedParty());
@@ -721,8 +755,159 @@ TEST_F(BattleCommandsPlaythrough, CureFireAndATonicChosenByPadChangeHpMpAndTheBa
     rowShowsMember("tonic");
     std::printf("tonic: HP %d -> %d of %d\n", tonic.targetHpBefore, tonic.targetHpAfter, me->hp.maximum);
 
+    // The potion: the item list again; the bag's battle items stand in its order after the
+    // leading entry, the tonics (entry 1) and the potion (entry 2, right of them).
+    ASSERT_TRUE(hurt()) << "no blow hurt the member";
+    ASSERT_NE(bag.find(orvtool::kSamplePotion), nullptr) << "the talker handed over no potion";
+    const s32 potionsBefore = bag.find(orvtool::kSamplePotion)->count;
+    const s32 tonicsLeft = bag.find(orvtool::kSampleStartItem)->count;
+    ASSERT_GT(potionsBefore, 0);
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 1500));
+    ASSERT_TRUE(choose(kItemEntry));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 3; }, 60)) << "no item list";
+    ASSERT_TRUE(session.step(20));
+    if (btl::Battle2D::instance()->lists.selectIndex == 0) {
+        ASSERT_TRUE(pad.press(kDown));
+    }
+    EXPECT_EQ(btl::Battle2D::instance()->lists.selectIndex, 1);
+    ASSERT_TRUE(pad.press(kRight));
+    EXPECT_EQ(btl::Battle2D::instance()->lists.selectIndex, 2);
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(pad.waitUntil([&] { return r->commands.choosingMode() == 1; }, 60)) << "no target choice";
+    Played potion;
+    potion.mpBefore = me->mp->current;
+    ASSERT_TRUE(pad.press(kDecide));
+    ASSERT_TRUE(follow(potion)) << "the potion did not play";
+    EXPECT_EQ(potion.target, me);
+    EXPECT_EQ(potion.recovery, 1);
+    EXPECT_EQ(potion.amount, kPotionHp);
+    EXPECT_EQ(potion.targetHpAfter, std::min(potion.targetHpBefore + kPotionHp, me->hp.maximum));
+    EXPECT_EQ(potion.mpAfter, potion.mpBefore);
+    // A used-up entry leaves the bag.
+    const ItemBagEntry* potionsAfter = bag.find(orvtool::kSamplePotion);
+    EXPECT_EQ(potionsAfter ? s32{potionsAfter->count} : 0, potionsBefore - 1);
+    ASSERT_NE(bag.find(orvtool::kSampleStartItem), nullptr);
+    EXPECT_EQ(bag.find(orvtool::kSampleStartItem)->count, tonicsLeft) << "a tonic went instead";
+    rowShowsMember("potion");
+    std::printf("potion: HP %d -> %d of %d\n", potion.targetHpBefore, potion.targetHpAfter, me->hp.maximum);
+
     ASSERT_TRUE(pad.tapUntil(kDecide, walkingOnField, 6000, 8));
     EXPECT_EQ(LastBattleResult, kBattleResultWon);
+}
+
+}  // namespace
+
+namespace {
+
+// The stinger's blow on the member of level 10 (vitality 14, no armour), worked out from the
+// physical damage rules: base = level 8 x strength 5 x attack 4 / (14 + 0 + 10) = 160 / 24 = 6;
+// the random multiplier 1.0 to 1.3 makes it 6 or 7 (6 x 5324 / 4096 = 7.8); a monster's blow in
+// normal difficulty x 7 / 10 gives 4 from either (42 / 10, 49 / 10); no critical hit (the
+// stinger's agility 2 against the member's 14 leaves no chance), at least 1. Defend halves a
+// blow: 4 >> 1 = 2.
+constexpr s32 kStingerMemberLevel = 10;
+constexpr s32 kStingerPlainBlow = 4, kStingerDefendedBlow = 2;
+
+// From the debug lobby's battle test, by the pad: the stinger's party (met nowhere else) with
+// the new game's member. The member defends until the stinger has struck it in the stance
+// (each blow 2), then changes rows, which ends the stance, until the stinger has struck it
+// outside it (each blow 4), and attacks until the battle is won.
+TEST(BattleDefendPlaythrough, DefendHalvesTheStingersBlowOfFourToTwo)
+{
+    PlaySession session;
+    PadDriver pad{session};
+    const testing::AssertionResult started = playthrough::StartAtLobby(session);
+    if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
+    ASSERT_TRUE(playthrough::ChooseBattleParty(session, orvtool::kSampleStingerParty));
+    ASSERT_TRUE(session.stepUntilPart(kBattlePart, 120));
+    btl::BattleRun* r = run();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(pad.waitUntil(choosingCommand, 900));
+    btl::BaseBattleCharacter* me = memberFighter(*r);
+    ASSERT_NE(me, nullptr);
+    ASSERT_EQ(me->getLevel(), kStingerMemberLevel);
+
+    s32 defendEntry = -1, rowEntry = -1;
+    for (s32 i = 0; i < commandList().shownCount(); ++i) {
+        if (commandList().idAt(i) == static_cast<s32>(orvtool::kSampleDefend)) defendEntry = i;
+        if (commandList().idAt(i) == static_cast<s32>(orvtool::kSampleRowCommand)) rowEntry = i;
+    }
+    ASSERT_GE(defendEntry, 0);
+    ASSERT_GE(rowEntry, 0);
+    const auto choose = [&](s32 index) {
+        for (s32 i = 0; i < index; ++i)
+            if (!pad.press(kDown)) return false;
+        return pad.press(kDecide);
+    };
+
+    // Every blow of the stinger on the member: the amount the rules gave and whether the stance
+    // was in use (read when the action starts playing), and whether it has played out.
+    struct Blow {
+        s32 amount = 0;
+        bool defending = false, played = false;
+    };
+    std::vector<Blow> blows;
+    bool inAction = false;
+    const auto watch = [&] {
+        if (run() != r || !r->behaviors) return;
+        const bool acting = r->behaviors->state() == btl::BattleBehaviorManager::kStateActing;
+        const btl::BaseBattleCharacter* a = r->behaviors->request().actor;
+        if (acting && !inAction && a && a->isMonster() && a->getMonsterId() == orvtool::kSampleStinger &&
+            a->currentAction.hasTarget(static_cast<s16>(me->getId())) && me->results[0].isMp == 0)
+            blows.push_back({me->results[0].amount, me->isBattleFlag(btl::flag::kDefendStanceUsed), false});
+        if (!acting && inAction && !blows.empty()) blows.back().played = true;
+        inAction = acting;
+    };
+    const auto struck = [&](bool defending) {
+        return std::count_if(blows.begin(), blows.end(),
+                             [&](const Blow& b) { return b.played && b.defending == defending; });
+    };
+
+    // Defend; the stance lasts until the member's next choice, so the member's list stays
+    // open, nothing chosen, while the stinger strikes.
+    ASSERT_TRUE(choose(defendEntry));
+    EXPECT_TRUE(me->isBattleFlag(btl::flag::kDefendStance)) << "Defend braced nobody";
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            watch();
+            return struck(true) >= 2;
+        },
+        3000))
+        << "the stinger never struck the defending member";
+    // Row ends the stance with the choice; the stinger strikes on.
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            watch();
+            return choosingCommand() && !(!blows.empty() && !blows.back().played);
+        },
+        1500));
+    ASSERT_TRUE(choose(rowEntry));
+    EXPECT_FALSE(me->isBattleFlag(btl::flag::kDefendStance));
+    ASSERT_TRUE(pad.waitUntil(
+        [&] {
+            watch();
+            return struck(false) >= 2;
+        },
+        3000))
+        << "the stinger never struck the member outside the stance";
+
+    ASSERT_TRUE(pad.tapUntil(
+        kDecide,
+        [&] {
+            watch();
+            return inPart(part::DebugMenuPart::kPartId);
+        },
+        6000, 8));
+    EXPECT_EQ(LastBattleResult, kBattleResultWon);
+    for (const Blow& b : blows) {
+        if (!b.played) continue;
+        const s32 expected = b.defending ? kStingerDefendedBlow : kStingerPlainBlow;
+        EXPECT_EQ(b.amount, expected) << (b.defending ? "defending" : "not defending");
+    }
+    std::printf("stinger blows: %ld defended, %ld not\n", static_cast<long>(struck(true)),
+                static_cast<long>(struck(false)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The sample's mixed monster party (14: a slime and a hornet) on the battle's picture, once the
 // opening camera has settled on the standard view: the yellow slime and the red hornet, each
 // drawn with its own model where its formation place projects, and each member in its own
-// colour where its home of the party layout projects. The places come from the sample's numbers
+// colour where its home of the party layout projects; the slime and the members face each
+// other. The places come from the sample's numbers
 // and the standard camera, not from the battle code.
 #pragma once
 
@@ -119,6 +120,30 @@ inline std::array<int, 3> Rgb8(u16 bgr555)
     return {ch(0), ch(5), ch(10)};
 }
 
+// Pixels of `region` (inclusive, 480 x 320) within `slack` of `colour` on every channel.
+inline int CountNear(const playthrough::Picture& picture, const Box& region, std::array<int, 3> colour, int slack)
+{
+    int n = 0;
+    for (int y = std::max(region.top, 0); y <= region.bottom && y < picture.height; ++y)
+        for (int x = std::max(region.left, 0); x <= region.right && x < picture.width; ++x) {
+            const std::array<u8, 4> p = picture.at(x, y);
+            bool near = true;
+            for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= slack;
+            n += near ? 1 : 0;
+        }
+    return n;
+}
+
+// Which way the fighters face. The sample's models have their fronts on +z: the slime's white
+// eyes, a member's dark eyes and mouth on its face (the same dark as the eyes' 0x0842). The
+// formation turns a monster at facing 0 with its front to +z, towards the party and the camera
+// behind it, so the slime's white eyes show; a member's home direction 180 turns its face to
+// -z, towards the monsters, so the camera sees the back of its head, with no eye-dark on it.
+constexpr std::array<int, 3> kWhite = {255, 255, 255}, kEyeDark = {16, 16, 16};
+constexpr int kEyeSlack = 40, kEyeDarkSlack = 14;
+constexpr int kSlimeEyePixels = 12;
+constexpr int kHeadColumns = 8;  // half a member's head on the picture, and some
+
 // The checkpoint on `shown`, a picture of the battle `run` against party 14 whose floor has the
 // colour `floorBgr555`.
 inline void ExpectFightersAtTheirPlaces(const playthrough::Picture& shown, btl::BattleRun* run, u16 floorBgr555)
@@ -137,6 +162,8 @@ inline void ExpectFightersAtTheirPlaces(const playthrough::Picture& shown, btl::
     EXPECT_NEAR(hornet.centreX(), ScreenPoint(kHornet)[0], kPlaceSlack);
     EXPECT_LT(hornet.bottom, ScreenPoint(kHornet)[1]) << "the hornet hovers over its place";
     EXPECT_LT(slime.right, hornet.left) << "the two monsters stand clear of each other";
+    const int slimeEyes = CountNear(shown, slime, kWhite, kEyeSlack);
+    EXPECT_GE(slimeEyes, kSlimeEyePixels) << "the slime turns its eyes to the party";
 
     // The member: its colour centred where its home (row, slot) of layout 0 projects.
     int members = 0;
@@ -154,6 +181,16 @@ inline void ExpectFightersAtTheirPlaces(const playthrough::Picture& shown, btl::
         ASSERT_GT(member.count, 20) << "member in slot " << slot;
         EXPECT_NEAR(member.centreX(), foot[0], kPlaceSlack) << "member in slot " << slot;
         EXPECT_NEAR(member.bottom, foot[1], 2 * kPlaceSlack) << "member in slot " << slot;
+        // The head: the top quarter of the member's height over its home, a head's width across.
+        const double crown[3] = {home[0], 2.0 * orvtool::kSampleMemberHalf / 4096, home[2]};
+        const std::array<double, 2> top = ScreenPoint(crown);
+        Box head;
+        head.left = static_cast<int>(foot[0]) - kHeadColumns;
+        head.right = static_cast<int>(foot[0]) + kHeadColumns;
+        head.top = static_cast<int>(top[1]);
+        head.bottom = static_cast<int>(top[1] + (foot[1] - top[1]) / 4);
+        const int eyeDark = CountNear(shown, head, kEyeDark, kEyeDarkSlack);
+        EXPECT_EQ(eyeDark, 0) << "member in slot " << slot << " turns its face to the monsters";
     }
     EXPECT_GT(members, 0);
 }

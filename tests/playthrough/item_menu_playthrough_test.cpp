@@ -9,6 +9,7 @@
 
 #include "tests/playthrough/field_steps.h"
 #include "tests/support/playthrough/play_session.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/framework/part/part_api.h"
@@ -27,7 +28,7 @@ using part::WorldPart;
 using playthrough::PlaySession;
 
 constexpr s32 kLogoPart = 1;
-constexpr u16 kPotion = 1;  // the sample's potion: 50 HP
+constexpr u16 kPotion = orvtool::kSamplePotion;  // 50 HP
 constexpr s32 kPotionHp = 50;
 
 // X at 300 opens the menu; decide (B) at 340 opens the items page; decide at 420 on the

@@ -14,7 +14,9 @@
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
+#include "tools/orv-mkdata/sample_tree_stinger.h"
 
 namespace orvtool {
 
@@ -50,7 +52,7 @@ MonsterChainDesc SampleMonsterChain()
     slime.id = 1;
     slime.modelNumber = kSampleSlimeNumber;  // its battle model: sample_tree_viewer.cpp
     slime.level = 3;
-    slime.dropItems[0] = 1;
+    slime.dropItems[0] = static_cast<s16>(kSamplePotion);
     slime.money = 12;
     slime.value2 = 7;
     slime.flags = 0x0001;
@@ -122,6 +124,7 @@ MonsterChainDesc SampleMonsterChain()
     AddSpecialMonsters(chain);
     AddBossFormMonsters(chain);
     AddPagingMonsters(chain);
+    AddStingerMonsters(chain);
     return chain;
 }
 
@@ -145,6 +148,7 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     AddSpecialParties(parties);
     AddBossFormParties(parties);
     AddPagingParties(parties);
+    AddStingerParties(parties);
     return parties;
 }
 }  // namespace
@@ -211,6 +215,7 @@ void AddBattleParamSample(SampleTree& tree)
     tree.putFile("monster.chaindata.lz", WriteMonsterChainData(SampleMonsterChain()));
     tree.putFile("monster_party_table.bbd.lz", WriteMonsterPartyTable(SampleMonsterParties()));
     tree.addMessages("morvo_battle.msd", {{70002, {u"Hornet"}},
+                                          {kSampleStingerName, {u"Stinger"}},
                                           // what the door's boss shows before it lets a monster in
                                           {70140, {u"The door creaks open..."}}});
 }

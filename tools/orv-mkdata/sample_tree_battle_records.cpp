@@ -7,7 +7,7 @@
 namespace orvtool {
 
 namespace {
-constexpr s16 kPotion = 1;        // the town shopkeeper's gift
+constexpr s16 kPotion = static_cast<s16>(kSamplePotion);
 constexpr s16 kSpell = 4001;      // the sample spell
 constexpr s16 kReflect = 4017;    // the look of a reflected spell
 constexpr s16 kReflectPackage = 11;

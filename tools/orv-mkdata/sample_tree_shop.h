@@ -20,8 +20,13 @@ inline constexpr unsigned kSampleShopTitle = 3400;
 // The goods (item ids above 5000) and their prices.
 inline constexpr u16 kSampleTonic = 5001, kSampleSword = 6001, kSampleHelmet = 8101;
 inline constexpr u32 kSampleTonicPrice = 100, kSampleSwordPrice = 300, kSampleHelmetPrice = 200;
-// Their names and help lines in morvo_item.msd, and the potion's (item 1). Message numbers
-// are shared by every loaded message file: 1 and 2 are the common window's texts.
+// The potion (50 HP, usable in the field menu and in battle): the town's talker hands one over,
+// the slime may drop one. Like every item it has an id above 256, out of the ability ids'
+// range: the battle takes an item's targets from the ability record of the item's id, and a
+// command slot's id of 256 or below is an ability, never an item.
+inline constexpr u16 kSamplePotion = 5002;
+// Their names and help lines in morvo_item.msd, and the potion's. Message numbers are shared
+// by every loaded message file: 1 and 2 are the common window's texts.
 inline constexpr u16 kSamplePotionName = 62017, kSamplePotionHelp = 62018;
 inline constexpr u16 kSampleTonicName = 62011, kSampleTonicHelp = 62012;
 inline constexpr u16 kSampleSwordName = 62013, kSampleSwordHelp = 62014;

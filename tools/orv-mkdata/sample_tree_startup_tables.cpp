@@ -92,11 +92,14 @@ void AddStartupTablesSample(SampleTree& tree)
     const AbilityDesc cure = Spell(kSampleCure, kSampleCureName, kSampleCureHelp, kTargetOwnOne, kTargetTypeOneOwn);
     const AbilityDesc fire =
         Spell(kSampleFire, kSampleFireName, kSampleFireHelp, kTargetOtherOne, kTargetTypeOneOpponent);
-    // The battle uses an item through the ability record of the item's id: the tonic heals one
-    // member, the user by default, under every condition.
+    // The battle uses an item through the ability record of the item's id: the tonic and the
+    // potion each heal one member, the user by default, under every condition.
     AbilityDesc tonicUse =
         Spell(static_cast<s16>(kSampleTonic), kSampleTonicName, kSampleTonicHelp, kTargetOwnOne, kTargetTypeOneOwn);
     tonicUse.flags = kAbilityUsable;
+    AbilityDesc potionUse = Spell(static_cast<s16>(kSamplePotion), kSamplePotionName, kSamplePotionHelp,
+                                  kTargetOwnOne, kTargetTypeOneOwn);
+    potionUse.flags = kAbilityUsable;
     MagicDesc cureSpell;  // white magic (school 0)
     cureSpell.id = kSampleCure;
     cureSpell.school = kSchoolWhite;
@@ -143,10 +146,10 @@ void AddStartupTablesSample(SampleTree& tree)
     efficacy.records.push_back({kPotionEfficacy, kPotionHp, 0, 0});
     std::vector<ItemDesc> items[4];
     items[0].push_back({});
-    ItemDesc gift;  // the item the town's shopkeeper gives: a potion, usable in the field menu
-    gift.id = 1;
+    ItemDesc gift;  // the potion the town hands out: usable in the field menu and in battle
+    gift.id = static_cast<s16>(kSamplePotion);
     gift.flags = kItemUsable | kItemFieldUse;
-    gift.consumableFlags = kConsumableRecovery;
+    gift.consumableFlags = kConsumableRecovery | kConsumableInBattle;
     gift.efficacyId = kPotionEfficacy;
     gift.nameMessage = kSamplePotionName;
     gift.helpMessage = kSamplePotionHelp;
@@ -206,7 +209,7 @@ void AddStartupTablesSample(SampleTree& tree)
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
     tree.putFile("ability.bbd", WriteAbilityTable({ability, defend, itemCommand, black, white, row, cure, fire, mapView,
-                                                   shrink, tonicUse, PagingAbility()}));
+                                                   shrink, tonicUse, potionUse, PagingAbility()}));
     tree.putFile("magic_parameter.bbd", WriteMagicTable({cureSpell, fireSpell, mapViewSpell, shrinkSpell}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));

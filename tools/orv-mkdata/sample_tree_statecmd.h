@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/evscript/script_writer.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 
 namespace orvtool {
 
@@ -12,7 +13,7 @@ inline constexpr unsigned kSampleShopkeeperCast = 40;
 inline constexpr unsigned kSampleShopkeeperFlagBank = 1;
 inline constexpr unsigned kSampleShopkeeperFlag = 540;
 // What the shopkeeper's event does.
-inline constexpr unsigned kSampleGiftItem = 1;  // the start-up tables' first consumable
+inline constexpr unsigned kSampleGiftItem = kSamplePotion;
 inline constexpr unsigned kSampleGiftCount = 3;
 inline constexpr unsigned kSampleGiftMoney = 1000;
 inline constexpr unsigned kSampleInnPrice = 300;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/evscript/script_writer.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 
 namespace orvtool {
 
@@ -24,7 +25,7 @@ inline constexpr u16 kSampleTalkerTurnFrames = 12;
 inline constexpr unsigned kSampleTalkerMessage = 3301;
 inline constexpr unsigned kSampleTalkerInnPrice = 20;
 // The item the event hands over before its item-use window.
-inline constexpr u16 kSampleTalkerHandedItem = 1;
+inline constexpr u16 kSampleTalkerHandedItem = kSamplePotion;
 inline constexpr unsigned kSampleTalkerEntries = 2;
 // Set (bank 1) when the player picks the handed item in the item-use window.
 inline constexpr unsigned kSampleTalkerItemFlag = 550;

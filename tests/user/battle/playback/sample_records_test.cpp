@@ -9,6 +9,7 @@
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_effects.h"
 #include "user/battle/effect/battle_effect.h"
 #include "user/battle/effect/effect_mng_backend.h"
@@ -50,7 +51,7 @@ protected:
 TEST_F(SampleRecordsTest, ItemAndSpellLooksStartTheirEffects)
 {
     effects.initialize(&scene, 1);
-    for (u32 parameter : {1u, 5001u, 4001u, 4017u}) {
+    for (u32 parameter : {u32{orvtool::kSamplePotion}, u32{orvtool::kSampleTonic}, 4001u, 4017u}) {
         SCOPED_TRACE(parameter);
         btl::PresentationRecord look;
         ASSERT_TRUE(records.presentation(parameter, &look));

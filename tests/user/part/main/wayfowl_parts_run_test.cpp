@@ -298,7 +298,7 @@ TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
         EXPECT_NEAR(value.right, 467, 2) << "row " << y;
         EXPECT_GT(value.left, 445) << "row " << y;
     }
-    // Killed: its one drop (item 1 of the sample's item table) is named on the first item row,
+    // Killed: its one drop (the sample's potion) is named on the first item row,
     // and the three rows under it stay empty.
     const Box item = WhiteBox(image, 306, 156, 476, 172);
     ASSERT_GT(item.count, 10);

@@ -179,9 +179,11 @@ void MRSubState::drawInfo()
             ++row;
             continue;
         }
+        // Each drop that has an item record, by the record's name message.
         const s16 item = m.get4(k);
-        if (item <= 0 || !ItemManager::instance().findItem(item)) continue;
-        part::wfDrawMessage(kLabelX, y, kLabelOrigin, static_cast<u32>(item), nullptr);
+        const ItemRecord* record = item > 0 ? ItemManager::instance().findItem(item) : nullptr;
+        if (!record) continue;
+        part::wfDrawMessage(kLabelX, y, kLabelOrigin, static_cast<u16>(record->param4), nullptr);
         ++row;
     }
     part::wfDrawMessage(kLabelX, 228, kLabelOrigin, kDescriptionLabel, nullptr);
