@@ -14,10 +14,6 @@ build=${ORV_TEST_BUILD_DIR:-build/test}
 tsan=${ORV_TSAN_BUILD_DIR:-build/tsan}
 gcc=${ORV_GCC_BUILD_DIR:-build/gcc}
 jobs=${ORV_JOBS:-$(nproc)}
-# CTest runs half as many tests again as there are jobs: a sixth of a test run's time is spent
-# waiting (the real program's runs keep to its frame rate, movies and sound play in real time),
-# and the extra tests fill it. Every test's limit is far above its time on a loaded machine.
-test_jobs=${ORV_TEST_JOBS:-$((jobs + (jobs + 1) / 2))}
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 # The sanitizers' allocators keep freed memory instead of handing it back to the system: each
 # hand-back (madvise, or a fresh mapping over shadow memory) flushes every core's address cache,
@@ -64,7 +60,7 @@ run_ctest() {
   shift 2
   rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
   local rc=0
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$test_jobs" "$@") || rc=$?
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs" "$@") || rc=$?
   if [ "$rc" -ne 0 ]; then
     failed_summary+="== $step: ctest failed ($rc)"$'\n'
     local list="$dir/Testing/Temporary/LastTestsFailed.log" name
