@@ -5,6 +5,7 @@
 // and the view pages the battle's outside and state flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_debug.h"
+#include "user/item/data/item_bag.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_debug_switches.h"
@@ -201,8 +204,61 @@ TEST_F(RunDebugTest, TheCurtainPageWorksOnTheScreensPlanes)
     EXPECT_EQ((bottom.flags & dgs::ScreenColorPlane::kFlagEnabled) != 0, !wasEnabled);
     EXPECT_EQ(top.flags, topFlags);
     EXPECT_EQ(dgtest::drawPageLines(*curtain)[1], std::string("printLine 1 2 ENABLE../") + (wasEnabled ? "FALSE" : "TRUE "));
+    input(*curtain, 6, IDGPad::kButtonLeft);  // alpha 31 to 30
+    input(*curtain, 3, IDGPad::kButtonLeft);  // red 0 to 31
+    bottom.depth = 5 * kUnit;
+    const std::vector<std::string> lines = dgtest::drawPageLines(*curtain);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "printLine 0 2 LOCATION/BOTTOM");
+    EXPECT_EQ(lines[3], "printLine 3 2 R......./31");
+    EXPECT_EQ(lines[4], "printLine 4 2 G......./0");
+    EXPECT_EQ(lines[6], "printLine 6 2 ALPHA.../30");
+    EXPECT_EQ(lines[7], "printLine 7 2 Z......./5.000000");
     input(*curtain, 1, IDGPad::kButtonB);
     EXPECT_EQ((bottom.flags & dgs::ScreenColorPlane::kFlagEnabled) != 0, wasEnabled);
+}
+
+// The camera page shows the battle's camera after a preset and a step of ctrlPoint tenths; the
+// command window page shows the sizes it keeps; "CHARACTER" fills the bag on B only.
+TEST_F(RunDebugTest, TheCameraWindowAndCharacterPagesOnTheRunningBattle)
+{
+    debug::IDGSubMenu* camera = page("BATTLE_CAMERA");
+    ASSERT_NE(camera, nullptr);
+    for (int i = 0; i < 4; ++i) input(*camera, 7, IDGPad::kButtonRight);
+    input(*camera, 7, IDGPad::kButtonB);  // preset 4: (0, 36, 117) looking at (0, -10, -44)
+    input(*camera, 1, IDGPad::kButtonRight);
+    std::vector<std::string> shown = dgtest::drawPageLines(*camera);
+    std::sort(shown.begin(), shown.end());  // by line number
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"printLine 0 2 CAMERA_X...../0.000000", "printLine 1 2 CAMERA_Y...../37.000000",
+                                        "printLine 2 2 CAMERA_Z...../117.000000", "printLine 3 2 TARGET_X...../0.000000",
+                                        "printLine 4 2 TARGET_Y...../-10.000000", "printLine 5 2 TARGET_Z...../-44.000000",
+                                        "printLine 6 2 CTRL_POINT.../10", "printLine 7 2 ENTRY_PLAY.../4"}));
+
+    debug::IDGSubMenu* window = page("BATTLE_COMMAND_WINDOW");
+    ASSERT_NE(window, nullptr);
+    input(*window, 0, IDGPad::kButtonLeft);  // held at 96
+    for (int i = 0; i < 3; ++i) input(*window, 3, IDGPad::kButtonRight);  // held at preset 2
+    input(*window, 3, IDGPad::kButtonB);
+    EXPECT_EQ(dgtest::drawPageLines(*window),
+              (std::vector<std::string>{"printLine 0 2 FRAME_H....../184", "printLine 1 2 WINDOW_H...../30",
+                                        "printLine 2 2 CTRL_POINT.../1", "printLine 3 2 ENTRY_PLAY.../2"}));
+
+    debug::IDGSubMenu* character = page("CHARACTER");
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(dgtest::drawPageLines(*character), (std::vector<std::string>{"printLine 0 2 ITEM_ALLRELEASE"}));
+    ItemBag& bag = *gpGetGameParameter()->getItemBag();
+    const ItemBagEntry* sword = bag.find(orvtool::kSampleSword);
+    const s32 swordsBefore = sword ? sword->count : 0;
+    input(*character, 0, IDGPad::kButtonRight);
+    sword = bag.find(orvtool::kSampleSword);
+    EXPECT_EQ(sword ? sword->count : 0, swordsBefore) << "only B fills the bag";
+    input(*character, 0, IDGPad::kButtonB);
+    for (u16 id : {orvtool::kSampleTonic, orvtool::kSampleSword, orvtool::kSampleHelmet}) {
+        const ItemBagEntry* e = bag.find(id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_EQ(e->count, 99) << id;
+    }
 }
 
 }  // namespace
