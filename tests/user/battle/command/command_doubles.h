@@ -115,7 +115,6 @@ public:
         subPick = -1;
         return i;
     }
-    s32 subListCursor() const override { return subCursor; }
     void closeSubList(s32, s32) override { calls.push_back("closeSubList"); }
     void clearSelectList() override { calls.push_back("clearSelectList"); }
 
@@ -123,7 +122,7 @@ public:
     bool switchPressed = false, subListSwipe = false, weaponPageShown = false, iconSlides = true;
     bool cursorShown = false;
     s32 touchedId = 100, touchedKind = -1;
-    s32 picked = -1, subPick = -1, subCursor = 0, selected = -1, selectedRow = -2, row = 0;
+    s32 picked = -1, subPick = -1, selected = -1, selectedRow = -2, row = 0;
     int escapePolls = 0, freshBuilds = 0;
     std::vector<s32> shownIds, shownFlags;
     std::vector<std::string> calls;

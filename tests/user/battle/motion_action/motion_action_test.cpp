@@ -2,6 +2,7 @@
 // lengths, moves and motions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -426,5 +427,93 @@ TEST_F(MotionActionTest, JumpStartRisesFromFrameFourAndHidesTheWeaponsAtTheEnd)
     EXPECT_FALSE(member.isBattleFlag(40));
 }
 
-}  // namespace
+// JumpEnd: falls 25.0 a frame with half the jump reach along its facing on entering and on
+// frames 0 and 1, aims at home on frame 2 and hops there on frames 3 to 10 (a tenth of the
+// distance each), and stands at home on frame 11; leaving, the wait base and flag 40 go.
+TEST_F(MotionActionTest, JumpEndFallsThenHopsHomeAndLandsThereOnFrameEleven)
+{
+    constexpr Fixed32 kOne = 4096;
+    models.rotationY = 0;  // facing +z
+    member.position = {0, 100 * kOne, 0};
+    member.jumpReach = 8 * kOne;
+    member.setMotionRequest(MotionActionSet::kJumpEnd);
+    set.step(member);
+    ASSERT_FALSE(models.started.empty());
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{6403, 0, 0}));
+    EXPECT_EQ(member.moveStep, 20 * kOne);
+    EXPECT_EQ(member.waitBase, 1);
+    EXPECT_TRUE(member.isBattleFlag(40));
+    EXPECT_EQ(services.weapons, (std::vector<s32>{1, 11})) << "both hands shown";
+    EXPECT_EQ(member.position.y, 75 * kOne);
+    EXPECT_EQ(member.position.z, 4 * kOne);
+    for (s32 f = 0; f <= 1; ++f) {
+        models.frame = f;
+        set.step(member);
+        EXPECT_EQ(member.position.y, (50 - 25 * f) * kOne) << f;
+        EXPECT_EQ(member.position.z, (8 + 4 * f) * kOne) << f;
+    }
+    models.frame = 2;
+    set.step(member);
+    const Fixed32 dx = member.home.x - member.position.x, dz = member.home.z - member.position.z;
+    const double distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz);
+    EXPECT_EQ(member.moveStep, static_cast<Fixed32>(distance) / 10);
+    models.frame = 3;
+    set.step(member);
+    EXPECT_EQ(member.position.y, 25 * kOne) << "the hop starts from sin 0";
+    for (s32 f = 4; f <= 10; ++f) {
+        models.frame = f;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 0) << f;
+    }
+    const double left = std::hypot(static_cast<double>(member.home.x - member.position.x),
+                                   static_cast<double>(member.home.z - member.position.z));
+    EXPECT_NEAR(left / distance, 0.2, 0.01) << "eight tenths of the way after frame 10";
+    models.frame = 11;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(member.position.x, member.home.x);
+    EXPECT_EQ(member.position.y, member.home.y);
+    EXPECT_EQ(member.position.z, member.home.z);
+    // Left on the same step: the wait base and flag 40 go, refresh mode 8 after mode 0.
+    EXPECT_EQ(member.waitBase, 0);
+    EXPECT_FALSE(member.isBattleFlag(40));
+    EXPECT_EQ(member.refreshes, (std::vector<s32>{0, 8}));
+}
 
+// TakeAPowder runs motion 1115 at half speed and, from motion frame 2 until the motion ends,
+// moves 3.0 a frame along angle 0xA000 (x and z by 3.0 x sin and -3.0 x cos of it). Item plays
+// motion 62 until it ends and leaves the member's wait base at 0.
+TEST_F(MotionActionTest, TakeAPowderBacksAwayAtHalfSpeedAndItemEndsWithItsMotion)
+{
+    member.setMotionRequest(MotionActionSet::kTakeAPowder);
+    set.step(member);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{1115, 0, 0}));
+    EXPECT_EQ(models.speed, 0x2000);
+    for (s32 f = 0; f <= 3; ++f) {
+        models.frame = f;
+        set.step(member);
+    }
+    const s32 moves = 2;  // frames 2 and 3
+    const Fixed32 step = 3 * 4096 * 2896 / 4096;  // 3.0 x sin 45 degrees, in the sine table's steps
+    EXPECT_EQ(member.position.x, member.home.x - moves * step);
+    EXPECT_EQ(member.position.z, member.home.z + moves * step);
+    EXPECT_EQ(member.motionDone, 0);
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(member.position.x, member.home.x - moves * step) << "no move on the frame the motion ends";
+    set.step(member);
+
+    member.waitBase = 1;
+    member.setMotionRequest(MotionActionSet::kItem);
+    set.step(member);
+    EXPECT_EQ(models.started.back()[0], 62);
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 0);
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(member.waitBase, 0);
+}
+
+}  // namespace

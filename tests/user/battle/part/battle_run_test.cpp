@@ -419,3 +419,31 @@ TEST_F(BattleRunVictoryTest, TheLevelUpListsTheNewSpellsAndThePartyStandsInTheVi
 }
 
 }  // namespace
+
+// The weapon page's data for the new game's member: the sword goes only in the first hand
+// (its slot mask), nothing else in either; the compare line's preview of the bare hand it starts
+// with is the member as it stands, and with the sword the attack alone is higher.
+TEST_F(BattleRunTest, CommandDataPreviewsTheHandsWeapons)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::BattlePlayer* hero = run.party.findById(0);
+    ASSERT_NE(hero, nullptr);
+    btl::GameCommandData data(gpGetGameParameter()->getItemBag());
+    EXPECT_TRUE(data.canEquip(*hero, 0, orvtool::kSampleSword));
+    EXPECT_FALSE(data.canEquip(*hero, 1, orvtool::kSampleSword));
+    EXPECT_FALSE(data.canEquip(*hero, 2, orvtool::kSampleSword));
+    EXPECT_FALSE(data.canEquip(*hero, 0, orvtool::kSampleHelmet));
+    EXPECT_FALSE(data.canEquip(*hero, 0, orvtool::kSampleTonic));
+
+    ASSERT_EQ(data.handItem(*hero, 0), -1) << "the new game's member starts bare-handed";
+    s32 current[2] = {}, preview[2] = {};
+    ASSERT_TRUE(data.compareValues(*hero, 0, -1, current, preview));
+    EXPECT_EQ(preview[0], current[0]);
+    EXPECT_EQ(preview[1], current[1]);
+    ASSERT_TRUE(data.compareValues(*hero, 0, orvtool::kSampleSword, current, preview));
+    EXPECT_GT(preview[0], current[0]) << "the sword adds to the attack";
+    EXPECT_EQ(preview[1], current[1]);
+    EXPECT_FALSE(data.compareValues(*hero, 2, orvtool::kSampleSword, current, preview));
+    run.end();
+}

@@ -129,7 +129,6 @@ s32 Battle2DCommandHud::pickSubListEntry()
     return -1;
 }
 
-s32 Battle2DCommandHud::subListCursor() const { return Hud().lists.selectIndex; }
 void Battle2DCommandHud::closeSubList(s32 y, s32 height) { Hud().lists.closeSubList(y, height); }
 void Battle2DCommandHud::clearSelectList() { Hud().lists.clearSelectList(); }
 

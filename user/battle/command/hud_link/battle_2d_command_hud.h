@@ -44,7 +44,6 @@ public:
     s32 tappedCommand() override;
     s32 cursorCommand() const override;
     s32 pickSubListEntry() override;
-    s32 subListCursor() const override;
     void closeSubList(s32 y, s32 height) override;
     void clearSelectList() override;
 

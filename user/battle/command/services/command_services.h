@@ -89,8 +89,6 @@ public:
     virtual s32 cursorCommand() const = 0;
     // The sub-list's chosen entry index this frame, -1 none.
     virtual s32 pickSubListEntry() = 0;
-    // The entry under the sub-list cursor.
-    virtual s32 subListCursor() const = 0;
     // Closes the sub-list band.
     virtual void closeSubList(s32 y, s32 height) = 0;
     virtual void clearSelectList() = 0;

@@ -363,9 +363,8 @@ bool BattlePlayer::canUseItemNow(s32 itemId) const
 s32 BattlePlayer::hook52(const MagicRecord* spell) const
 {
     if (isAlternateForm() || !active || !partyData) return 0;
-    s32 cost = partyData->getMagicMpCost(spell);
-    if (cost >= 2 && hasSetAbility(kAbilityHalfMp)) cost >>= 1;
-    return cost;
+    // The member's own cost already halves for ability 81: not a second time here.
+    return partyData->getMagicMpCost(spell);
 }
 
 s32 BattlePlayer::halveForAbility81(s32 value) const

@@ -46,6 +46,42 @@ TEST_F(PartyTest, CountsGoOverAllFiveSlots)
 
 namespace {
 
+// The pose and flag questions look at every condition a present member has: a member with no
+// condition passes them all; an absent slot counts for none.
+TEST_F(PartyTest, PosesAndConditionFlagsOfThePresentMembers)
+{
+    EXPECT_EQ(party.countWithFlag11(), 4u);
+    EXPECT_TRUE(party.anyWithAllFlag1());
+    struct Row {
+        u32 slot;
+        s32 condition;
+        bool pose, poseAtEnd;
+    };
+    const Row rows[] = {{0, 20, true, false}, {1, 21, false, true}, {2, 9, true, true}};
+    for (const Row& r : rows) at(r.slot).partyData->getConditions().set(r.condition);
+    for (const Row& r : rows) {
+        EXPECT_EQ(party.canPose(at(r.slot)), r.pose) << r.slot;
+        EXPECT_EQ(party.canPoseAtEnd(at(r.slot)), r.poseAtEnd) << r.slot;
+    }
+    EXPECT_FALSE(party.canPose(at(4))) << "nobody in slot 4";
+    EXPECT_FALSE(party.canPoseAtEnd(at(4)));
+    EXPECT_EQ(party.countWithFlag11(), 3u) << "all but the member under condition 21";
+    EXPECT_TRUE(party.anyWithAllFlag1());
+    at(1).partyData->getConditions().set(20);
+    at(2).partyData->getConditions().set(20);
+    at(3).partyData->getConditions().set(20);
+    EXPECT_FALSE(party.anyWithAllFlag1()) << "every present member has condition 20";
+    EXPECT_EQ(party.countWithFlag11(), 3u);
+    at(3).active = 0;  // out of the battle: no longer counted
+    EXPECT_EQ(party.countWithFlag11(), 2u);
+
+    party.countReadyFrames();
+    party.countReadyFrames();
+    for (u32 slot = 0; slot < 5; ++slot) EXPECT_EQ(at(slot).readyFrames, 2u) << slot;
+    party.clearReadyFrames();
+    for (u32 slot = 0; slot < 5; ++slot) EXPECT_EQ(at(slot).readyFrames, 0u) << slot;
+}
+
 TEST_F(PartyTest, CoverIsChosenAmongTheAbleAndCountedOncePerBattle)
 {
     // Members 1 and 3 hold ability 10; member 0 near death is the target.

@@ -379,3 +379,32 @@ TEST_F(PlayerTest, AutomaticReactionFromTheFirstSetAbility)
 }
 
 }  // namespace
+
+namespace {
+
+// A spell's MP cost in battle is the member's own cost, which ability 81 halves once (from a
+// cost of 2); the same ability halves any value given; a member out of the battle pays nothing.
+TEST_F(PlayerTest, Ability81HalvesTheMpCostOnce)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    MagicRecord spell{};
+    struct Row {
+        u8 cost;
+        bool ability81;
+        s32 paid;
+    };
+    const Row rows[] = {{8, false, 8}, {8, true, 4}, {9, true, 4}, {2, true, 1}, {1, true, 1}};
+    for (const Row& r : rows) {
+        a->getAbilityList(2)->assign(0, r.ability81 ? BattlePlayer::kAbilityHalfMp : 0);
+        spell.mpCost = r.cost;
+        EXPECT_EQ(p.hook52(&spell), r.paid) << int{r.cost} << (r.ability81 ? " with" : " without") << " ability 81";
+        EXPECT_EQ(p.halveForAbility81(r.cost), r.ability81 ? r.cost >> 1 : r.cost) << int{r.cost};
+    }
+    p.active = 0;
+    EXPECT_EQ(p.hook52(&spell), 0);
+    EXPECT_EQ(p.halveForAbility81(8), 0);
+}
+
+}  // namespace

@@ -26,11 +26,13 @@
 namespace playertest {
 
 // Condition flags: 1 stops the gauge (flag 3); 7 lacks flag 8 (no cover) and flag 12 (no
-// reaction); every other condition carries every other flag.
+// reaction); 20 lacks flags 1 and 10, 21 flag 11; every other condition carries every other flag.
 inline u16 Flags(s16 n)
 {
     if (n == 1) return 0xFFFF;
     if (n == 7) return static_cast<u16>(~((1u << 3) | (1u << 8) | (1u << 12)));
+    if (n == 20) return static_cast<u16>(~((1u << 1) | (1u << 3) | (1u << 10)));
+    if (n == 21) return static_cast<u16>(~((1u << 3) | (1u << 11)));
     return static_cast<u16>(~(1u << 3));
 }
 
