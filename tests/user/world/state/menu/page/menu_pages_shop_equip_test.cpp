@@ -19,6 +19,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
@@ -28,6 +29,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/ability/mss_ability.h"
 #include "user/world/state/user/menu/page/equipment/mss_equipment.h"
 #include "user/world/state/user/menu/page/shop/mss_shop.h"
@@ -586,6 +588,79 @@ TEST_F(MenuPageTest, EquipmentPadChoosesSlotsAtOnceChangesMembersWithLAndRAndSto
     }
     press(ds::kPadL);
     EXPECT_EQ(page.member(), 2) << "L on the tabs too";
+}
+
+// The equipment page's own sounds come from sound archive 1 through the page's sound player, at
+// volume 100 (read as the sound layer holds the request): removing plays its sequence 1,
+// equipping its sequence 0. Driven by the pad: cancel
+// to the tabs, right twice to remove, decide, decide on the hand; then left twice to equip,
+// decide, decide on the hand, decide on the candidate.
+TEST_F(MenuPageTest, EquipmentRemovingAndEquippingPlayTheirOwnSounds)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kSlots);
+    press(ds::kPadA);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    press(ds::kPadRight);
+    press(ds::kPadRight);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    ASSERT_TRUE(page.removeMode());
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kSlots);
+    press(ds::kPadB);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), -99);
+    EXPECT_EQ(menutest::soundEffectVolume(1, 1), 100) << "the removal's sound";
+    EXPECT_EQ(menutest::soundEffectVolume(1, 0), -1);
+
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    press(ds::kPadLeft);
+    press(ds::kPadLeft);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    ASSERT_FALSE(page.removeMode());
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kCandidates; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kCandidates);
+    press(ds::kPadB);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), kSword);
+    EXPECT_EQ(menutest::soundEffectVolume(1, 0), 100) << "the equip's sound";
+}
+
+// The member panel shows the member's picture at (24, 34), flipped vertically as the status
+// sheet shows it.
+TEST_F(MenuPageTest, EquipmentShowsTheMembersPictureFlippedAtItsPanel)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    member(3, 0);
+    start(equipmentPage_);
+    menutest::touchInput(false, 0, 0, 0);
+    equipmentPage_.mssUpdate();
+    ASSERT_EQ(equipmentPage_.phase(), world::MSSEquipment::kSlots);
+    const sys2d::Sprite3d& sprite = pool[3];
+    EXPECT_EQ(sprite.position[0], 24 << 12);
+    EXPECT_EQ(sprite.position[1], 34 << 12);
+    EXPECT_EQ(sprite.flipV, 1);
+    EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+    equipmentPage_.mssTerminate();
+    current_ = nullptr;
+    world::mssForgetSpritePool(pool);
 }
 
 using world::MSSAbility;

@@ -19,6 +19,7 @@
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
@@ -552,6 +553,19 @@ TEST_F(ItemPageTextTest, TheLearningQuestionAndTheLearnedMessageNameTheAbility)
     tap(140, 202);  // Yes: (80, 184), 120 x 36
     for (int i = 0; i < 40 && !menutest::findTextRun("Learned!"); ++i) frame();
     expectNameUnder("Learned!");
+}
+
+// The encounter bell asks for its battle with sound (0, 24) through the field's own sound
+// handle, at volume 127 (the menu's sounds play at 100).
+TEST_F(ItemPageTextTest, TheEncounterBellCallsAtVolume127)
+{
+    world::WSCSound sound;
+    host_.root.wscRegisterNode(&sound, "sound");
+    bag().add(5029, 1);
+    start();
+    for (int i = 0; i < 2 && host_.action == 0; ++i) press(ds::kPadB);
+    ASSERT_EQ(host_.action, 5);
+    EXPECT_EQ(menutest::soundEffectVolume(0, 24), 127);
 }
 
 // The list on the lower screen: entry i's frame at ((i mod 2) x 228 + 2, (i div 2) x 40 + 62);

@@ -249,6 +249,42 @@ TEST_F(ConfigTest, WalkingTheRowsScrollsTheListToKeepTheFocusedRowShown)
     }
 }
 
+// A row counts as scrolled out of the top once more than 13 of its 44 points are out of
+// sight. The list is put 57 and then 58 points down by a touch on the scroll bar ((458, 58),
+// 20 x 224; content 352 high): at 57 row 1 still counts as shown, so DOWN onto it leaves the
+// list where it is and UP onto row 0 scrolls back one row (to 13); at 58 row 1 counts as gone
+// and DOWN onto it scrolls back one row (to 14).
+TEST_F(ConfigTest, ARowCountsAsScrolledOutOnceMoreThan13OfItsPointsAreOutOfSight)
+{
+    open();
+    const auto touchBar = [&](s16 y) {
+        menutest::touchInput(true, 468, y);
+        config_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        config_.mssUpdate();
+        menutest::resetTouchInput();
+    };
+    touchBar(166);
+    ASSERT_EQ(CTouchWidgetMng::instance().listOffset, 57);
+    ASSERT_EQ(config_.focusedRow(), 0u);
+    const struct {
+        u32 pad, row;
+        s32 top;
+    } steps[] = {{ds::kPadDown, 1, 57}, {ds::kPadUp, 0, 13}};
+    for (const auto& s : steps) {
+        press(config_, s.pad);
+        frame(config_);
+        ASSERT_EQ(config_.focusedRow(), s.row);
+        EXPECT_EQ(CTouchWidgetMng::instance().listOffset, s.top) << "row " << s.row;
+    }
+    touchBar(167);
+    ASSERT_EQ(CTouchWidgetMng::instance().listOffset, 58);
+    press(config_, ds::kPadDown);
+    frame(config_);
+    ASSERT_EQ(config_.focusedRow(), 1u);
+    EXPECT_EQ(CTouchWidgetMng::instance().listOffset, 14);
+}
+
 TEST_F(ConfigTest, TheWindowColourActsAtOnceAndReachesTheGameBlockWhenTheCancelLeaves)
 {
     GameParameter& gp = *gpGetGameParameter();
@@ -292,7 +328,11 @@ protected:
         msgSetupClear();
         msgLoadFonts();
         msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{50912, {u"Topic"}},
+        std::u16string longText;
+        for (int i = 0; i < 30; ++i) longText += u"Line\n";
+        const std::vector<u8> file = msdtool::WriteMsd({{50900, {u"Long topic"}},
+                                                        {50901, {longText}},
+                                                        {50912, {u"Topic"}},
                                                         {50913, {u"One\nTwo\nThree"}},
                                                         {50915, {u"Single"}},
                                                         {50759, {u"Music volume"}},
@@ -331,6 +371,35 @@ TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48
     frame(config_, 0, world::kConfigWidgetValue + 7);
     ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
     EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, line + 48);
+}
+
+// A help topic's text scrolls 20 points a frame while DOWN is held and back 20 while UP is
+// held. The topics are reached by the pad: UP from row 0 wraps to the help row, decide opens
+// the list, decide shows topic 0.
+TEST_F(ConfigTextTest, AHelpTopicsTextScrolls20PointsAFrameWhileUpOrDownIsHeld)
+{
+    open();
+    press(config_, ds::kPadUp);
+    frame(config_);
+    ASSERT_EQ(config_.focusedRow(), 7u);
+    press(config_, ds::kPadB);
+    frame(config_);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    press(config_, ds::kPadB);
+    frame(config_);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    ASSERT_EQ(config_.topic(), 0u);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(w.listOffset, 0);
+    ASSERT_GT(w.listContentHeight, 256 + 3 * 20) << "a text long enough to scroll";
+    const struct {
+        u32 pad;
+        s32 offset;
+    } steps[] = {{ds::kPadDown, 20}, {ds::kPadDown, 40}, {ds::kPadDown, 60}, {ds::kPadUp, 40}, {0, 40}};
+    for (const auto& s : steps) {
+        frame(config_, s.pad);
+        EXPECT_EQ(w.listOffset, s.offset) << "pad " << s.pad;
+    }
 }
 
 // The focused row's help on the upper screen, from x 24 and centred on line 40. The value

@@ -20,6 +20,7 @@
 #include "user/framework/part/part_system.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
@@ -54,15 +55,7 @@ void recordSound(u32 archive, u32 index) { g_sounds.emplace_back(archive, index)
 constexpr s32 kRow0 = world::kSlotWidgetRow;
 constexpr u32 kLevelLabel = 50401;  // the menus' level label
 
-// The volume the sound layer holds for the started sound effect (archive, index); -1 when no
-// slot of the layer holds it.
-s32 soundEffectVolume(u32 archive, u32 index)
-{
-    const u32 request = SND_REQUEST_SE | (index & 0xFF) << 16 | (archive & 0xFFFF);
-    for (int i = 0; const SndBridgeSlot* slot = SndBridgeGetSlot(i); ++i)
-        if (slot->request == request) return static_cast<s32>(slot->volume);
-    return -1;
-}
+using menutest::soundEffectVolume;
 
 // ---- the summary record
 
