@@ -637,6 +637,57 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
     EXPECT_EQ(host_.member, 0u);
 }
 
+// L and R act with the pad's repeat: held past the repeat delay they step again. Present
+// members at orders 0, 2 and 3, the sheet opened on order 2.
+TEST_F(StatusTest, LAndRHeldKeepSteppingWithThePadsRepeat)
+{
+    const u32 held = ds::CPad::instance().getRepeatDelay() + 1;
+    const struct {
+        u32 key, after;  // the member after the press and its repeat
+    } cases[] = {{ds::kPadL, 3}, {ds::kPadR, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        g_sounds.clear();
+        for (u32 f = 0; f < held; ++f) frame(status_, c.key);
+        frame(status_);
+        EXPECT_EQ(status_.member(), c.after);
+        EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 3}, {0, 3}})) << "two steps";
+    }
+}
+
+// On the abilities page the learned list scrolls 10 points a frame while DOWN is held and
+// back 10 while UP is held; on the parameters page the keys scroll nothing. The page button
+// at (8, 284), 120 x 36, is touched.
+TEST_F(StatusTest, OnTheAbilitiesPageTheLearnedListScrolls10PointsAFrame)
+{
+    pl::Player* p = pl::PlayerParty::instance().getMember(2);
+    ASSERT_NE(p, nullptr);
+    // Abilities 1 to 20 learned, as a save holds them: 20 rows of 20 points, 400 high.
+    for (u32 id = 1; id <= 20; ++id) p->getRecord()->abilityFlags[id / 8] |= static_cast<u8>(1u << (id % 8));
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    frame(status_, ds::kPadDown);
+    frame(status_, ds::kPadDown);
+    EXPECT_EQ(w.listOffset, 0) << "the parameters page has no list";
+    frame(status_);
+    menutest::touchInput(true, 68, 302);
+    status_.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    status_.mssUpdate();
+    menutest::resetTouchInput();
+    frame(status_);  // the redrawn sheet's keys act from the next frame
+    ASSERT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    ASSERT_EQ(w.listContentHeight, 400);
+    ASSERT_EQ(w.listOffset, 0);
+    const struct {
+        u32 pad;
+        s32 offset;
+    } steps[] = {{ds::kPadDown, 10}, {ds::kPadDown, 20}, {ds::kPadDown, 30}, {ds::kPadUp, 20}, {0, 20}};
+    for (const auto& s : steps) {
+        frame(status_, s.pad);
+        EXPECT_EQ(w.listOffset, s.offset) << "pad " << s.pad;
+    }
+}
+
 // The status sheet on the real text layer. Page 0: the eleven labels from x 24 on the lines
 // 80 + 16 k (8 lower from the sixth row on) with their values right-aligned at 168, the
 // experience labels at (192, 80) and (192, 96) with their values right-aligned at 456, and the
