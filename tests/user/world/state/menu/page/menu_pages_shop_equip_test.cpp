@@ -403,7 +403,16 @@ protected:
                                                    {world::kAbilityMsgCommands, {u"Commands"}},
                                                    {1000 + kAbilityFixed, {u"Fight"}},
                                                    {1000 + kAbilityPlain, {u"Plain"}},
-                                                   {1000 + kAbilityAuto, {u"Guard"}}};
+                                                   {1000 + kAbilityAuto, {u"Guard"}},
+                                                   {1000 + kAbilityWhite, {u"White"}},
+                                                   {1000 + kAbilityItems, {u"Items"}},
+                                                   {1000 + kAbilityFamilyA, {u"Jump"}},
+                                                   {1000 + kAbilityFamilyB, {u"Throw"}},
+                                                   {1000 + 4001, {u"Cure"}},
+                                                   {1000 + 4002, {u"Fire"}},
+                                                   {2000 + kAbilityFixed, {u"Fights"}},
+                                                   {2000 + kAbilityWhite, {u"Heals"}},
+                                                   {2000 + kAbilityItems, {u"Uses"}}};
         for (u32 k = 0; k < 11; ++k)
             messages.push_back({world::kEquipMsgValueFirst + k, {std::u16string(u"V") + static_cast<char16_t>(u'a' + k)}});
         for (u32 k = 0; k < 5; ++k)
@@ -879,6 +888,81 @@ TEST_F(AbilityPageTextTest, TheSlotScreensTextsStandAtTheirPlacesAndDownFromTheL
     padFrame(page);
     EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + 6) << "up from the automatic row: the last command slot";
     EXPECT_EQ(page.slotIndex(), 6);
+}
+
+// The abilities page's lists and help line on the real text layer, driven by the pad. The help
+// line shows the selected entry's help from (24, 88), centred on its line, and is cleared for an
+// empty slot. A command slot's list stands in two columns: entry i at
+// ((i mod 2) x 228 + 2, (i div 2) x 40 + 106), its name 24 points in and centred 20 points
+// down; a school's spells in three columns, 152 points apart. L and R change the member on the
+// slot screen and from the lists, which go back to the slot screen.
+TEST_F(AbilityPageTextTest, TheListsStandInTheirColumnsTheHelpFollowsAndLAndRChangeTheMember)
+{
+    for (u32 id : {kAbilityWhite, kAbilityItems, kAbilityFamilyA, kAbilityFamilyB})
+        p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+    pl::EquipMagicBookSet& books = p_->getEquipment().books();
+    books.book(0).clear();
+    books.add(0, 4001);
+    books.add(0, 4002);
+    member(3, 1);
+    MSSAbility& page = abilityPage_;
+    start(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    EXPECT_TRUE(menutest::findTextRunAt("Fights", 24, 88)) << "the first command slot's help";
+    const auto press = [&](u32 pad) {
+        padFrame(page, pad);
+        padFrame(page);
+    };
+    padFrame(page);
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(page.slotIndex(), 2);
+    EXPECT_FALSE(menutest::findTextRun("Fights")) << "an empty slot clears the help line";
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kChoices; ++i) padFrame(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kChoices);
+    const struct {
+        const char* name;
+        s32 x, y;
+    } choices[] = {{"White", 26, 126}, {"Items", 254, 126}, {"Jump", 26, 166}, {"Throw", 254, 166}, {"Guard", 26, 206}};
+    for (const auto& c : choices) EXPECT_TRUE(menutest::findTextRunAt(c.name, c.x, c.y)) << c.name;
+    EXPECT_TRUE(menutest::findTextRunAt("Heals", 24, 88));
+    press(ds::kPadRight);
+    EXPECT_TRUE(menutest::findTextRunAt("Uses", 24, 88)) << "the help follows the cursor";
+    EXPECT_FALSE(menutest::findTextRun("Heals"));
+    press(ds::kPadLeft);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kChildren; ++i) padFrame(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kChildren);
+    const struct {
+        const char* name;
+        s32 x, y;
+    } children[] = {{"White", 26, 126}, {"Cure", 178, 126}, {"Fire", 330, 126}};
+    for (const auto& c : children) EXPECT_TRUE(menutest::findTextRunAt(c.name, c.x, c.y)) << c.name;
+
+    g_sounds.clear();
+    press(ds::kPadR);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kSlots; ++i) padFrame(page);
+    EXPECT_EQ(page.phase(), MSSAbility::kSlots);
+    EXPECT_EQ(page.member(), 1) << "R: the next member";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kChoices; ++i) padFrame(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kChoices);
+    press(ds::kPadL);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kSlots; ++i) padFrame(page);
+    EXPECT_EQ(page.phase(), MSSAbility::kSlots);
+    EXPECT_EQ(page.member(), 0) << "L: the previous member";
+    // And on the slot screen itself.
+    const struct {
+        u32 key;
+        s8 member;
+    } steps[] = {{ds::kPadR, 1}, {ds::kPadL, 0}};
+    for (const auto& s : steps) {
+        press(s.key);
+        padFrame(page);
+        EXPECT_EQ(page.member(), s.member) << s.key;
+    }
 }
 
 }  // namespace
