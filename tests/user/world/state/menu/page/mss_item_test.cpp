@@ -22,6 +22,7 @@
 #include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
+#include "tests/user/world/state/menu/page/effect_places.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -788,25 +789,14 @@ TEST_F(ItemPageTest, UseEffectsStandAtTheMembersPlaces)
     bag().add(kPotion, 2);
     bag().add(kRemedy, 2);
     start();
-    const auto places = [] {
-        std::vector<std::array<Fixed32, 3>> out;
-        eff::CEffectMng& m = eff::CEffectMng::instance();
-        for (u32 i = 0; i < eff::CEffectMng::kEffectSlots; ++i) {
-            if (!m.slot(i).active || !m.slot(i).object) continue;
-            Fixed32 x = 0, y = 0, z = 0;
-            m.slot(i).object->getPosition(&x, &y, &z);
-            out.push_back({x, y, z});
-        }
-        std::sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l[1] > r[1]; });
-        return out;
-    };
-    const auto at = [](s32 place) { return std::array<Fixed32, 3>{-20 * 4096, (-8 - 11 * place) * 4096, -160 * 4096}; };
+    const auto places = menutest::activeEffectPlaces;
+    const auto at = menutest::memberEffectPlace;
     use(0);
     page_.mssUpdate();
     ASSERT_EQ(page_.phase(), MSSItem::kTargets);
     page_.onActivated(world::kItemWidgetEntry + 2);
     page_.onActivated(world::kItemWidgetEntry + 2);
-    EXPECT_EQ(places(), (std::vector<std::array<Fixed32, 3>>{at(2)}));
+    EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(2)}));
     eff::CEffectMng::instance().destroyAllEffects();
     page_.onActivated(world::kItemWidgetCancel);
     page_.mssUpdate();
@@ -814,7 +804,7 @@ TEST_F(ItemPageTest, UseEffectsStandAtTheMembersPlaces)
     page_.mssUpdate();
     ASSERT_TRUE(page_.allTargets());
     page_.onActivated(world::kItemWidgetWholeParty);
-    EXPECT_EQ(places(), (std::vector<std::array<Fixed32, 3>>{at(0), at(1), at(2), at(3), at(4)}));
+    EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(0), at(1), at(2), at(3), at(4)}));
 }
 
 // An item that takes frog from a member rebuilds that member's menu model (request 1, motion
