@@ -131,6 +131,49 @@ TEST_F(MenuPageTest, ShopListsItsRealGoodsFromTheTopAndBuysTenAtTheBulkPrice)
     EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
 }
 
+// The quantity window by the pad: DOWN walks OK, plus, minus and back to OK, UP the other way,
+// each move with the cursor sound; Y turns to the sell list. Reached by decide on the first
+// row.
+TEST_F(MenuPageTest, ShopQuantityWindowsPadWalksItsButtonsAndYTurnsToTheOtherList)
+{
+    gpGetGameParameter()->setMurnel(1000);
+    MSSShop& shop = shopPage_;
+    start(shop);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        shop.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(shop.phase(), MSSShop::kList);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && shop.phase() != MSSShop::kQuantity; ++i) frame(0);
+    ASSERT_EQ(shop.phase(), MSSShop::kQuantity);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(w.getFocusedId(), world::kShopWidgetPlus);
+    const struct {
+        u32 key;
+        s32 to;
+    } steps[] = {{ds::kPadDown, world::kShopWidgetMinus}, {ds::kPadDown, world::kShopWidgetOk},
+                 {ds::kPadDown, world::kShopWidgetPlus},  {ds::kPadUp, world::kShopWidgetOk},
+                 {ds::kPadUp, world::kShopWidgetMinus},   {ds::kPadUp, world::kShopWidgetPlus}};
+    for (const auto& s : steps) {
+        g_sounds.clear();
+        press(s.key);
+        EXPECT_EQ(w.getFocusedId(), s.to) << s.key;
+        EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << s.key;
+    }
+    EXPECT_EQ(shop.quantity(), 1) << "moving the cursor changes no quantity";
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && shop.phase() != MSSShop::kList; ++i) frame(0);
+    EXPECT_EQ(shop.tab(), MSSShop::kSell);
+    EXPECT_EQ(shop.phase(), MSSShop::kList);
+    EXPECT_EQ(money(), 1000u) << "nothing bought";
+}
+
 TEST_F(MenuPageTest, ShopPlusStopsAtTheBagLimitAndTheMoney)
 {
     gpGetGameParameter()->setMurnel(100000);
