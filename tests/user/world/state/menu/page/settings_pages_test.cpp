@@ -514,6 +514,35 @@ TEST_F(FormationTest, TheSwitchFlipsTheFormationAndCancelLeavesFromTheCommands)
     EXPECT_EQ(host_.from, &formation_);
 }
 
+// On the two commands UP and DOWN each move the cursor to the other command; decide on the
+// order command puts it on the first row, where the pad walks the rows.
+TEST_F(FormationTest, UpAndDownMoveBetweenTheTwoCommandsAndDecideReachesTheRows)
+{
+    frame(formation_);  // the commands' pad hook is in place from the next frame
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(w.cursorTarget[0], world::kFormationWidgetSwitch);
+    const struct {
+        u32 key;
+        s32 to;
+    } steps[] = {{ds::kPadDown, world::kFormationWidgetOrder},
+                 {ds::kPadDown, world::kFormationWidgetSwitch},
+                 {ds::kPadUp, world::kFormationWidgetOrder},
+                 {ds::kPadUp, world::kFormationWidgetSwitch},
+                 {ds::kPadDown, world::kFormationWidgetOrder}};
+    for (const auto& s : steps) {
+        press(formation_, s.key);
+        EXPECT_EQ(w.cursorTarget[0], s.to) << s.key;
+    }
+    const u8 before = gpGetGameParameter()->getFormation();
+    press(formation_, ds::kPadB);
+    frame(formation_);
+    EXPECT_EQ(gpGetGameParameter()->getFormation(), before) << "the switch was not chosen";
+    EXPECT_EQ(w.cursorTarget[0], world::kFormationWidgetRow);
+    press(formation_, ds::kPadDown);
+    frame(formation_);
+    EXPECT_EQ(w.cursorTarget[0], world::kFormationWidgetRow + 1);
+}
+
 // Each row's member stands at x 6 or 14, the rows alternating, the formation deciding which
 // of them stands out (6 + 8 x ((formation + order) & 1)), one point above its row's line
 // (11 + 56 x order); switching the formation moves each member to the other column.
