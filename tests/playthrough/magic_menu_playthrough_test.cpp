@@ -100,9 +100,8 @@ FixedVec3 scaleOf(s32 model)
 }
 
 // X opens the menu; on its root list down and decide choose magic, decide the caster. On the
-// magic page, right twice moves to "Shrink" (the third spell, after Cure, which the member
-// knows from the start, and the map view), decide selects it and decide again asks for a
-// target; the target cursor starts on the member's row (it stands first) and decide casts
+// magic page, right twice selects "Shrink" (the third spell, after Cure, which the member
+// knows from the start, and the map view) and decide asks for a target; the target cursor starts on the member's row (it stands first) and decide casts
 // (500). Cancel three times leaves the page for the root page's caster list, a fourth (600)
 // goes back to its command list, where the field shows. Decide twice (the cursor kept on
 // magic) opens the page again, and the same presses cast again (740) on the shrunk member.
@@ -111,9 +110,9 @@ FixedVec3 scaleOf(s32 model)
 TEST(MagicMenuPlaythrough, ShrinkCastFromTheMagicPageShrinksTheMemberStepByStepAndBack)
 {
     const char* keys = "0\n300 X\n301\n340 DOWN\n341\n360 B\n361\n370 B\n371\n"
-                       "460 RIGHT\n461\n465 RIGHT\n466\n470 B\n471\n480 B\n481\n500 B\n501\n"
+                       "460 RIGHT\n461\n465 RIGHT\n466\n470 B\n471\n500 B\n501\n"
                        "530 A\n531\n540 A\n541\n550 A\n551\n600 A\n601\n630 B\n631\n640 B\n641\n"
-                       "700 RIGHT\n701\n705 RIGHT\n706\n710 B\n711\n720 B\n721\n740 B\n741\n"
+                       "700 RIGHT\n701\n705 RIGHT\n706\n710 B\n711\n740 B\n741\n"
                        "780 A\n781\n790 A\n791\n800 RIGHT\n801\n810 LEFT\n811\n820 A\n821\n880 A\n881\n";
     playthrough::PadScript script;
     std::string error;

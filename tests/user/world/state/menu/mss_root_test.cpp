@@ -18,8 +18,11 @@
 #include "tools/gfx2d/gfx2d_writer.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "user/character/player/player_party.h"
+#include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/mss_area_names.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_root.h"
@@ -119,6 +122,86 @@ TEST_F(RootTest, CancelInMemberModeReturnsToTheChosenCommand)
     EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 4);
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kRootWidgetMemberRow), nullptr);
     EXPECT_EQ(menutest::LastOf(host_.calls), "resume indicator");
+}
+
+std::vector<u32> g_rootSounds;
+void recordRootSound(u32, u32 index) { g_rootSounds.push_back(index); }
+
+// Touches on the lower screen: a command row is (290, 2 + 40 k), 168 x 40; a member row
+// (2, 2 + 56 i), 284 x 56.
+class RootTouchTest : public RootTest {
+protected:
+    void SetUp() override
+    {
+        RootTest::SetUp();
+        menuSetSoundHook(&recordRootSound);
+        g_rootSounds.clear();
+    }
+    void TearDown() override
+    {
+        menuSetSoundHook(nullptr);
+        menutest::resetTouchInput();
+        RootTest::TearDown();
+    }
+    void tap(s16 x, s16 y)
+    {
+        menutest::touchInput(true, x, y);
+        root_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        root_.mssUpdate();
+    }
+};
+
+// While a member is being chosen for status, touching the equipment command goes back to the
+// command list with the cursor on the touched row, not on status, and the cancel sound.
+TEST_F(RootTouchTest, ATouchedCommandRowEndsTheMemberChoiceOnThatRow)
+{
+    pl::PlayerParty::instance().join(0, 0);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    tap(374, 182);  // status, row 4
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    g_rootSounds.clear();
+    tap(374, 102);  // equipment, row 2
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 2);
+    EXPECT_EQ(g_rootSounds, (std::vector<u32>{2}));
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kRootWidgetMemberRow), nullptr);
+}
+
+// The member rows show each present member's picture on its row (rows from y 11 + 56 i, the
+// picture 1 higher), in the column x 6 or x 14: the columns alternate by row and the second
+// formation starts in the other one.
+TEST_F(RootTouchTest, TheMemberRowsPicturesAlternateTheirColumnByRowAndFormation)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    pl::PlayerParty::instance().join(0, 0);
+    pl::PlayerParty::instance().join(3, 1);
+    pl::PlayerParty::instance().join(5, 3);
+    for (u8 formation : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "formation " << static_cast<int>(formation));
+        gpGetGameParameter()->setFormation(formation);
+        ASSERT_EQ(build(), 4);
+        root_.mssUpdate();
+        tap(374, 182);  // status: the member rows
+        ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+        const struct {
+            u32 character;
+            s32 place;
+        } members[] = {{0, 0}, {3, 1}, {5, 3}};
+        for (const auto& m : members) {
+            const sys2d::Sprite3d& sprite = pool[m.character];
+            EXPECT_EQ(sprite.position[0], (6 + 8 * ((formation + m.place) & 1)) << 12) << m.place;
+            EXPECT_EQ(sprite.position[1], (11 + 56 * m.place - 1) << 12) << m.place;
+            EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u) << m.place;
+        }
+        tap(374, 182);  // back to the commands
+        root_.mssTerminate();
+        root_.mssReset();
+    }
+    gpGetGameParameter()->setFormation(0);
+    world::mssForgetSpritePool(pool);
 }
 
 TEST_F(RootTest, ChoosingAMemberOpensThePageBehindTheCurtain)

@@ -92,6 +92,7 @@ protected:
             a.id = id;
             a.repeat = children;
             a.nameMessageId = 1000 + id;
+            a.helpMessageId = 2000 + id;
             a.flags = static_cast<u16>((1u << 1) | extraFlags);
             abilities.push_back(a);
         };

@@ -19,6 +19,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
@@ -28,6 +29,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/ability/mss_ability.h"
 #include "user/world/state/user/menu/page/equipment/mss_equipment.h"
 #include "user/world/state/user/menu/page/shop/mss_shop.h"
@@ -127,6 +129,49 @@ TEST_F(MenuPageTest, ShopListsItsRealGoodsFromTheTopAndBuysTenAtTheBulkPrice)
     shop.onActivated(world::kShopWidgetRow);
     EXPECT_EQ(shop.phase(), MSSShop::kList);
     EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+}
+
+// The quantity window by the pad: DOWN walks OK, plus, minus and back to OK, UP the other way,
+// each move with the cursor sound; Y turns to the sell list. Reached by decide on the first
+// row.
+TEST_F(MenuPageTest, ShopQuantityWindowsPadWalksItsButtonsAndYTurnsToTheOtherList)
+{
+    gpGetGameParameter()->setMurnel(1000);
+    MSSShop& shop = shopPage_;
+    start(shop);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        shop.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(shop.phase(), MSSShop::kList);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && shop.phase() != MSSShop::kQuantity; ++i) frame(0);
+    ASSERT_EQ(shop.phase(), MSSShop::kQuantity);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(w.getFocusedId(), world::kShopWidgetPlus);
+    const struct {
+        u32 key;
+        s32 to;
+    } steps[] = {{ds::kPadDown, world::kShopWidgetMinus}, {ds::kPadDown, world::kShopWidgetOk},
+                 {ds::kPadDown, world::kShopWidgetPlus},  {ds::kPadUp, world::kShopWidgetOk},
+                 {ds::kPadUp, world::kShopWidgetMinus},   {ds::kPadUp, world::kShopWidgetPlus}};
+    for (const auto& s : steps) {
+        g_sounds.clear();
+        press(s.key);
+        EXPECT_EQ(w.getFocusedId(), s.to) << s.key;
+        EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << s.key;
+    }
+    EXPECT_EQ(shop.quantity(), 1) << "moving the cursor changes no quantity";
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && shop.phase() != MSSShop::kList; ++i) frame(0);
+    EXPECT_EQ(shop.tab(), MSSShop::kSell);
+    EXPECT_EQ(shop.phase(), MSSShop::kList);
+    EXPECT_EQ(money(), 1000u) << "nothing bought";
 }
 
 TEST_F(MenuPageTest, ShopPlusStopsAtTheBagLimitAndTheMoney)
@@ -401,7 +446,16 @@ protected:
                                                    {world::kAbilityMsgCommands, {u"Commands"}},
                                                    {1000 + kAbilityFixed, {u"Fight"}},
                                                    {1000 + kAbilityPlain, {u"Plain"}},
-                                                   {1000 + kAbilityAuto, {u"Guard"}}};
+                                                   {1000 + kAbilityAuto, {u"Guard"}},
+                                                   {1000 + kAbilityWhite, {u"White"}},
+                                                   {1000 + kAbilityItems, {u"Items"}},
+                                                   {1000 + kAbilityFamilyA, {u"Jump"}},
+                                                   {1000 + kAbilityFamilyB, {u"Throw"}},
+                                                   {1000 + 4001, {u"Cure"}},
+                                                   {1000 + 4002, {u"Fire"}},
+                                                   {2000 + kAbilityFixed, {u"Fights"}},
+                                                   {2000 + kAbilityWhite, {u"Heals"}},
+                                                   {2000 + kAbilityItems, {u"Uses"}}};
         for (u32 k = 0; k < 11; ++k)
             messages.push_back({world::kEquipMsgValueFirst + k, {std::u16string(u"V") + static_cast<char16_t>(u'a' + k)}});
         for (u32 k = 0; k < 5; ++k)
@@ -586,6 +640,79 @@ TEST_F(MenuPageTest, EquipmentPadChoosesSlotsAtOnceChangesMembersWithLAndRAndSto
     }
     press(ds::kPadL);
     EXPECT_EQ(page.member(), 2) << "L on the tabs too";
+}
+
+// The equipment page's own sounds come from sound archive 1 through the page's sound player, at
+// volume 100 (read as the sound layer holds the request): removing plays its sequence 1,
+// equipping its sequence 0. Driven by the pad: cancel
+// to the tabs, right twice to remove, decide, decide on the hand; then left twice to equip,
+// decide, decide on the hand, decide on the candidate.
+TEST_F(MenuPageTest, EquipmentRemovingAndEquippingPlayTheirOwnSounds)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kSlots);
+    press(ds::kPadA);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    press(ds::kPadRight);
+    press(ds::kPadRight);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    ASSERT_TRUE(page.removeMode());
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kSlots);
+    press(ds::kPadB);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), -99);
+    EXPECT_EQ(menutest::soundEffectVolume(1, 1), 100) << "the removal's sound";
+    EXPECT_EQ(menutest::soundEffectVolume(1, 0), -1);
+
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    press(ds::kPadLeft);
+    press(ds::kPadLeft);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    ASSERT_FALSE(page.removeMode());
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != world::MSSEquipment::kCandidates; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kCandidates);
+    press(ds::kPadB);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), kSword);
+    EXPECT_EQ(menutest::soundEffectVolume(1, 0), 100) << "the equip's sound";
+}
+
+// The member panel shows the member's picture at (24, 34), flipped vertically as the status
+// sheet shows it.
+TEST_F(MenuPageTest, EquipmentShowsTheMembersPictureFlippedAtItsPanel)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    member(3, 0);
+    start(equipmentPage_);
+    menutest::touchInput(false, 0, 0, 0);
+    equipmentPage_.mssUpdate();
+    ASSERT_EQ(equipmentPage_.phase(), world::MSSEquipment::kSlots);
+    const sys2d::Sprite3d& sprite = pool[3];
+    EXPECT_EQ(sprite.position[0], 24 << 12);
+    EXPECT_EQ(sprite.position[1], 34 << 12);
+    EXPECT_EQ(sprite.flipV, 1);
+    EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+    equipmentPage_.mssTerminate();
+    current_ = nullptr;
+    world::mssForgetSpritePool(pool);
 }
 
 using world::MSSAbility;
@@ -804,6 +931,81 @@ TEST_F(AbilityPageTextTest, TheSlotScreensTextsStandAtTheirPlacesAndDownFromTheL
     padFrame(page);
     EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + 6) << "up from the automatic row: the last command slot";
     EXPECT_EQ(page.slotIndex(), 6);
+}
+
+// The abilities page's lists and help line on the real text layer, driven by the pad. The help
+// line shows the selected entry's help from (24, 88), centred on its line, and is cleared for an
+// empty slot. A command slot's list stands in two columns: entry i at
+// ((i mod 2) x 228 + 2, (i div 2) x 40 + 106), its name 24 points in and centred 20 points
+// down; a school's spells in three columns, 152 points apart. L and R change the member on the
+// slot screen and from the lists, which go back to the slot screen.
+TEST_F(AbilityPageTextTest, TheListsStandInTheirColumnsTheHelpFollowsAndLAndRChangeTheMember)
+{
+    for (u32 id : {kAbilityWhite, kAbilityItems, kAbilityFamilyA, kAbilityFamilyB})
+        p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+    pl::EquipMagicBookSet& books = p_->getEquipment().books();
+    books.book(0).clear();
+    books.add(0, 4001);
+    books.add(0, 4002);
+    member(3, 1);
+    MSSAbility& page = abilityPage_;
+    start(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    EXPECT_TRUE(menutest::findTextRunAt("Fights", 24, 88)) << "the first command slot's help";
+    const auto press = [&](u32 pad) {
+        padFrame(page, pad);
+        padFrame(page);
+    };
+    padFrame(page);
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(page.slotIndex(), 2);
+    EXPECT_FALSE(menutest::findTextRun("Fights")) << "an empty slot clears the help line";
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kChoices; ++i) padFrame(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kChoices);
+    const struct {
+        const char* name;
+        s32 x, y;
+    } choices[] = {{"White", 26, 126}, {"Items", 254, 126}, {"Jump", 26, 166}, {"Throw", 254, 166}, {"Guard", 26, 206}};
+    for (const auto& c : choices) EXPECT_TRUE(menutest::findTextRunAt(c.name, c.x, c.y)) << c.name;
+    EXPECT_TRUE(menutest::findTextRunAt("Heals", 24, 88));
+    press(ds::kPadRight);
+    EXPECT_TRUE(menutest::findTextRunAt("Uses", 24, 88)) << "the help follows the cursor";
+    EXPECT_FALSE(menutest::findTextRun("Heals"));
+    press(ds::kPadLeft);
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kChildren; ++i) padFrame(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kChildren);
+    const struct {
+        const char* name;
+        s32 x, y;
+    } children[] = {{"White", 26, 126}, {"Cure", 178, 126}, {"Fire", 330, 126}};
+    for (const auto& c : children) EXPECT_TRUE(menutest::findTextRunAt(c.name, c.x, c.y)) << c.name;
+
+    g_sounds.clear();
+    press(ds::kPadR);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kSlots; ++i) padFrame(page);
+    EXPECT_EQ(page.phase(), MSSAbility::kSlots);
+    EXPECT_EQ(page.member(), 1) << "R: the next member";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kChoices; ++i) padFrame(page);
+    ASSERT_EQ(page.phase(), MSSAbility::kChoices);
+    press(ds::kPadL);
+    for (int i = 0; i < 2 && page.phase() != MSSAbility::kSlots; ++i) padFrame(page);
+    EXPECT_EQ(page.phase(), MSSAbility::kSlots);
+    EXPECT_EQ(page.member(), 0) << "L: the previous member";
+    // And on the slot screen itself.
+    const struct {
+        u32 key;
+        s8 member;
+    } steps[] = {{ds::kPadR, 1}, {ds::kPadL, 0}};
+    for (const auto& s : steps) {
+        press(s.key);
+        padFrame(page);
+        EXPECT_EQ(page.member(), s.member) << s.key;
+    }
 }
 
 }  // namespace

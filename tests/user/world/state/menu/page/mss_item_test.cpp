@@ -19,8 +19,10 @@
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
+#include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
+#include "tests/user/world/state/menu/page/effect_places.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -554,6 +556,19 @@ TEST_F(ItemPageTextTest, TheLearningQuestionAndTheLearnedMessageNameTheAbility)
     expectNameUnder("Learned!");
 }
 
+// The encounter bell asks for its battle with sound (0, 24) through the field's own sound
+// handle, at volume 127 (the menu's sounds play at 100).
+TEST_F(ItemPageTextTest, TheEncounterBellCallsAtVolume127)
+{
+    world::WSCSound sound;
+    host_.root.wscRegisterNode(&sound, "sound");
+    bag().add(5029, 1);
+    start();
+    for (int i = 0; i < 2 && host_.action == 0; ++i) press(ds::kPadB);
+    ASSERT_EQ(host_.action, 5);
+    EXPECT_EQ(menutest::soundEffectVolume(0, 24), 127);
+}
+
 // The list on the lower screen: entry i's frame at ((i mod 2) x 228 + 2, (i div 2) x 40 + 62);
 // its name 24 points in and its count right-aligned 204 points in, both centred on the
 // frame's line 20 points down and moving with the list's scroll; an item this place refuses in grey. The help of the selected
@@ -774,25 +789,14 @@ TEST_F(ItemPageTest, UseEffectsStandAtTheMembersPlaces)
     bag().add(kPotion, 2);
     bag().add(kRemedy, 2);
     start();
-    const auto places = [] {
-        std::vector<std::array<Fixed32, 3>> out;
-        eff::CEffectMng& m = eff::CEffectMng::instance();
-        for (u32 i = 0; i < eff::CEffectMng::kEffectSlots; ++i) {
-            if (!m.slot(i).active || !m.slot(i).object) continue;
-            Fixed32 x = 0, y = 0, z = 0;
-            m.slot(i).object->getPosition(&x, &y, &z);
-            out.push_back({x, y, z});
-        }
-        std::sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l[1] > r[1]; });
-        return out;
-    };
-    const auto at = [](s32 place) { return std::array<Fixed32, 3>{-20 * 4096, (-8 - 11 * place) * 4096, -160 * 4096}; };
+    const auto places = menutest::activeEffectPlaces;
+    const auto at = menutest::memberEffectPlace;
     use(0);
     page_.mssUpdate();
     ASSERT_EQ(page_.phase(), MSSItem::kTargets);
     page_.onActivated(world::kItemWidgetEntry + 2);
     page_.onActivated(world::kItemWidgetEntry + 2);
-    EXPECT_EQ(places(), (std::vector<std::array<Fixed32, 3>>{at(2)}));
+    EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(2)}));
     eff::CEffectMng::instance().destroyAllEffects();
     page_.onActivated(world::kItemWidgetCancel);
     page_.mssUpdate();
@@ -800,7 +804,7 @@ TEST_F(ItemPageTest, UseEffectsStandAtTheMembersPlaces)
     page_.mssUpdate();
     ASSERT_TRUE(page_.allTargets());
     page_.onActivated(world::kItemWidgetWholeParty);
-    EXPECT_EQ(places(), (std::vector<std::array<Fixed32, 3>>{at(0), at(1), at(2), at(3), at(4)}));
+    EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(0), at(1), at(2), at(3), at(4)}));
 }
 
 // An item that takes frog from a member rebuilds that member's menu model (request 1, motion

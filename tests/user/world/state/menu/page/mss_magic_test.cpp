@@ -21,6 +21,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/user/world/state/menu/text_items.h"
+#include "tests/user/world/state/menu/page/effect_places.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/lz/lz_writer.h"
@@ -40,6 +41,7 @@ void recordSound(u32, u32 index) { g_sounds.push_back(index); }
 constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
 constexpr s32 kCure = 4001, kForbidden = 4002, kWholeCure = 4003, kMapView = 4023;
 constexpr u8 kFieldBit = 1u << 5, kWholePartyBit = 1u << 3;
+constexpr u16 kRecoveryBit = 1u << 0;  // the spells heal HP
 
 class MagicPageTest : public ItemTablesTest {
 protected:
@@ -62,6 +64,8 @@ protected:
             m.id = static_cast<s16>(id);
             m.mpCost = cost;
             m.flags = flags;
+            m.power = 20;
+            m.fieldBits = kRecoveryBit;
             return m;
         };
         put("magic_parameter.bbd",
@@ -76,10 +80,15 @@ protected:
         p.duration = 1;
         p.life = 2;
         p.interval = 1;
+        // Effect 950's variants (the spells' effect sub-indices) all play record 402.
+        std::vector<std::vector<u32>> ids(world::kMagicEffectPackage + 1);
+        ids[world::kMagicEffectPackage] = std::vector<u32>(8, 402);
+        mass.add("resident.bin.lz", orvtool::LzCompress(efptool::WriteIdTable(ids)));
         mass.add("e950.efp.lz", orvtool::LzCompress(efptool::WritePackage(
                                     {eldtest::ParticleRecord(402, p, eldtest::SolidAnim(31, 31, 0, 31))})));
         put("EFFECT.dat", mass.build());
         eff::CEffectMng::instance().initialize(&scene_);
+        eff::CEffectMng::instance().loadResident(0);
         SndBridgeInitialize();
         CTouchWidgetMng::instance().clear();
         menuSetSoundHook(&recordSound);
@@ -399,6 +408,84 @@ TEST_F(MagicPageTextTest, TabPressesSoundEvenAtTheEndAndLAndRChangeTheCaster)
     EXPECT_EQ(page_.caster(), 2) << "R: the next member who knows magic";
     pressPad(ds::kPadL);
     EXPECT_EQ(page_.caster(), 0) << "L: the previous one";
+}
+
+// On the spell list every pad move selects the spell it moves to: its help shows at once, one
+// cursor sound, and a single decide then takes that spell to its targets.
+TEST_F(MagicPageTextTest, APadMoveOnTheSpellListSelectsTheSpellAtOnce)
+{
+    start();
+    frame();  // the list's pad hook is in place from the next frame
+    ASSERT_EQ(page_.selected(), 0);
+    g_sounds.clear();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    EXPECT_EQ(page_.selected(), 2);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor, kCursor})) << "one cursor sound a move";
+    const auto help = menutest::findTextRun("Heals all");
+    ASSERT_TRUE(help) << "the moved-to spell's help";
+    EXPECT_EQ(help->y, 88);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    EXPECT_EQ(page_.phase(), MSSMagic::kTargets);
+    EXPECT_TRUE(menutest::findTextRunAt("Mend", 24, 35)) << "the whole-party cure's target screen";
+}
+
+// A cast places effect 950 at the target's place, (-20, -8 - 11 x place, -160), or at each of
+// the five places, present or not, for a whole-party cast. Driven by the pad and touches:
+// decide on Cure, the third place's row ((120, 150), 358 x 44) touched to choose it and again
+// to cast; then back to the list, right and decide on Cure-all, and its whole-party button
+// ((2, 62), 118 x 220) touched to arm and again to cast.
+TEST_F(MagicPageTextTest, ACastsEffectsStandAtTheTargetsPlaceOrAtEveryPlace)
+{
+    const auto hurt = [](pl::Player* p) {
+        p->getRecord()->level = 1;
+        p->getRecord()->hpLevel = 1;
+        p->getRecord()->baseHp = 100;
+        p->getHp() = {10, 100};
+        for (u8& stat : p->getRecord()->baseStats) stat = 10;  // something to heal with
+        p->updateStats();
+    };
+    hurt(caster_);
+    pl::Player* other = pl::PlayerParty::instance().join(3, 2);
+    hurt(other);
+    start();
+    const auto tap = [&](s16 x, s16 y) {
+        menutest::touchInput(true, x, y);
+        page_.mssUpdate();
+        frame();
+    };
+    const auto places = menutest::activeEffectPlaces;
+    const auto at = menutest::memberEffectPlace;
+    frame();
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    tap(299, 172);
+    ASSERT_EQ(page_.target(), 2);
+    ASSERT_TRUE(places().empty());
+    tap(299, 172);
+    ASSERT_GT(other->getHp().current, 10) << "the cast took";
+    EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(2)}));
+    eff::CEffectMng::instance().destroyAllEffects();
+
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 3 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kSpells);
+    frame();  // the list's pad hook is in place from the next frame
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.spellAt(page_.selected()), kWholeCure);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    hurt(caster_);
+    hurt(other);
+    tap(60, 172);
+    ASSERT_TRUE(page_.allTargets());
+    tap(60, 172);
+    ASSERT_GT(caster_->getHp().current, 10) << "the cast took";
+    EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(0), at(1), at(2), at(3), at(4)}));
 }
 
 }  // namespace

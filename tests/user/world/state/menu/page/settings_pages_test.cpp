@@ -249,6 +249,42 @@ TEST_F(ConfigTest, WalkingTheRowsScrollsTheListToKeepTheFocusedRowShown)
     }
 }
 
+// A row counts as scrolled out of the top once more than 13 of its 44 points are out of
+// sight. The list is put 57 and then 58 points down by a touch on the scroll bar ((458, 58),
+// 20 x 224; content 352 high): at 57 row 1 still counts as shown, so DOWN onto it leaves the
+// list where it is and UP onto row 0 scrolls back one row (to 13); at 58 row 1 counts as gone
+// and DOWN onto it scrolls back one row (to 14).
+TEST_F(ConfigTest, ARowCountsAsScrolledOutOnceMoreThan13OfItsPointsAreOutOfSight)
+{
+    open();
+    const auto touchBar = [&](s16 y) {
+        menutest::touchInput(true, 468, y);
+        config_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        config_.mssUpdate();
+        menutest::resetTouchInput();
+    };
+    touchBar(166);
+    ASSERT_EQ(CTouchWidgetMng::instance().listOffset, 57);
+    ASSERT_EQ(config_.focusedRow(), 0u);
+    const struct {
+        u32 pad, row;
+        s32 top;
+    } steps[] = {{ds::kPadDown, 1, 57}, {ds::kPadUp, 0, 13}};
+    for (const auto& s : steps) {
+        press(config_, s.pad);
+        frame(config_);
+        ASSERT_EQ(config_.focusedRow(), s.row);
+        EXPECT_EQ(CTouchWidgetMng::instance().listOffset, s.top) << "row " << s.row;
+    }
+    touchBar(167);
+    ASSERT_EQ(CTouchWidgetMng::instance().listOffset, 58);
+    press(config_, ds::kPadDown);
+    frame(config_);
+    ASSERT_EQ(config_.focusedRow(), 1u);
+    EXPECT_EQ(CTouchWidgetMng::instance().listOffset, 14);
+}
+
 TEST_F(ConfigTest, TheWindowColourActsAtOnceAndReachesTheGameBlockWhenTheCancelLeaves)
 {
     GameParameter& gp = *gpGetGameParameter();
@@ -292,7 +328,11 @@ protected:
         msgSetupClear();
         msgLoadFonts();
         msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{50912, {u"Topic"}},
+        std::u16string longText;
+        for (int i = 0; i < 30; ++i) longText += u"Line\n";
+        const std::vector<u8> file = msdtool::WriteMsd({{50900, {u"Long topic"}},
+                                                        {50901, {longText}},
+                                                        {50912, {u"Topic"}},
                                                         {50913, {u"One\nTwo\nThree"}},
                                                         {50915, {u"Single"}},
                                                         {50759, {u"Music volume"}},
@@ -331,6 +371,35 @@ TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48
     frame(config_, 0, world::kConfigWidgetValue + 7);
     ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
     EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, line + 48);
+}
+
+// A help topic's text scrolls 20 points a frame while DOWN is held and back 20 while UP is
+// held. The topics are reached by the pad: UP from row 0 wraps to the help row, decide opens
+// the list, decide shows topic 0.
+TEST_F(ConfigTextTest, AHelpTopicsTextScrolls20PointsAFrameWhileUpOrDownIsHeld)
+{
+    open();
+    press(config_, ds::kPadUp);
+    frame(config_);
+    ASSERT_EQ(config_.focusedRow(), 7u);
+    press(config_, ds::kPadB);
+    frame(config_);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    press(config_, ds::kPadB);
+    frame(config_);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    ASSERT_EQ(config_.topic(), 0u);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(w.listOffset, 0);
+    ASSERT_GT(w.listContentHeight, 256 + 3 * 20) << "a text long enough to scroll";
+    const struct {
+        u32 pad;
+        s32 offset;
+    } steps[] = {{ds::kPadDown, 20}, {ds::kPadDown, 40}, {ds::kPadDown, 60}, {ds::kPadUp, 40}, {0, 40}};
+    for (const auto& s : steps) {
+        frame(config_, s.pad);
+        EXPECT_EQ(w.listOffset, s.offset) << "pad " << s.pad;
+    }
 }
 
 // The focused row's help on the upper screen, from x 24 and centred on line 40. The value
@@ -443,6 +512,35 @@ TEST_F(FormationTest, TheSwitchFlipsTheFormationAndCancelLeavesFromTheCommands)
     EXPECT_EQ(CTouchWidgetMng::instance().cursorTarget[0], world::kFormationWidgetOrder);
     frame(formation_, 0, world::kFormationWidgetCancel);
     EXPECT_EQ(host_.from, &formation_);
+}
+
+// On the two commands UP and DOWN each move the cursor to the other command; decide on the
+// order command puts it on the first row, where the pad walks the rows.
+TEST_F(FormationTest, UpAndDownMoveBetweenTheTwoCommandsAndDecideReachesTheRows)
+{
+    frame(formation_);  // the commands' pad hook is in place from the next frame
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(w.cursorTarget[0], world::kFormationWidgetSwitch);
+    const struct {
+        u32 key;
+        s32 to;
+    } steps[] = {{ds::kPadDown, world::kFormationWidgetOrder},
+                 {ds::kPadDown, world::kFormationWidgetSwitch},
+                 {ds::kPadUp, world::kFormationWidgetOrder},
+                 {ds::kPadUp, world::kFormationWidgetSwitch},
+                 {ds::kPadDown, world::kFormationWidgetOrder}};
+    for (const auto& s : steps) {
+        press(formation_, s.key);
+        EXPECT_EQ(w.cursorTarget[0], s.to) << s.key;
+    }
+    const u8 before = gpGetGameParameter()->getFormation();
+    press(formation_, ds::kPadB);
+    frame(formation_);
+    EXPECT_EQ(gpGetGameParameter()->getFormation(), before) << "the switch was not chosen";
+    EXPECT_EQ(w.cursorTarget[0], world::kFormationWidgetRow);
+    press(formation_, ds::kPadDown);
+    frame(formation_);
+    EXPECT_EQ(w.cursorTarget[0], world::kFormationWidgetRow + 1);
 }
 
 // Each row's member stands at x 6 or 14, the rows alternating, the formation deciding which
@@ -566,6 +664,57 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
     EXPECT_EQ(host_.from, &status_);
     status_.mssTerminate();
     EXPECT_EQ(host_.member, 0u);
+}
+
+// L and R act with the pad's repeat: held past the repeat delay they step again. Present
+// members at orders 0, 2 and 3, the sheet opened on order 2.
+TEST_F(StatusTest, LAndRHeldKeepSteppingWithThePadsRepeat)
+{
+    const u32 held = ds::CPad::instance().getRepeatDelay() + 1;
+    const struct {
+        u32 key, after;  // the member after the press and its repeat
+    } cases[] = {{ds::kPadL, 3}, {ds::kPadR, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        g_sounds.clear();
+        for (u32 f = 0; f < held; ++f) frame(status_, c.key);
+        frame(status_);
+        EXPECT_EQ(status_.member(), c.after);
+        EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 3}, {0, 3}})) << "two steps";
+    }
+}
+
+// On the abilities page the learned list scrolls 10 points a frame while DOWN is held and
+// back 10 while UP is held; on the parameters page the keys scroll nothing. The page button
+// at (8, 284), 120 x 36, is touched.
+TEST_F(StatusTest, OnTheAbilitiesPageTheLearnedListScrolls10PointsAFrame)
+{
+    pl::Player* p = pl::PlayerParty::instance().getMember(2);
+    ASSERT_NE(p, nullptr);
+    // Abilities 1 to 20 learned, as a save holds them: 20 rows of 20 points, 400 high.
+    for (u32 id = 1; id <= 20; ++id) p->getRecord()->abilityFlags[id / 8] |= static_cast<u8>(1u << (id % 8));
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    frame(status_, ds::kPadDown);
+    frame(status_, ds::kPadDown);
+    EXPECT_EQ(w.listOffset, 0) << "the parameters page has no list";
+    frame(status_);
+    menutest::touchInput(true, 68, 302);
+    status_.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    status_.mssUpdate();
+    menutest::resetTouchInput();
+    frame(status_);  // the redrawn sheet's keys act from the next frame
+    ASSERT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    ASSERT_EQ(w.listContentHeight, 400);
+    ASSERT_EQ(w.listOffset, 0);
+    const struct {
+        u32 pad;
+        s32 offset;
+    } steps[] = {{ds::kPadDown, 10}, {ds::kPadDown, 20}, {ds::kPadDown, 30}, {ds::kPadUp, 20}, {0, 20}};
+    for (const auto& s : steps) {
+        frame(status_, s.pad);
+        EXPECT_EQ(w.listOffset, s.offset) << "pad " << s.pad;
+    }
 }
 
 // The status sheet on the real text layer. Page 0: the eleven labels from x 24 on the lines

@@ -20,6 +20,7 @@
 #include "user/framework/part/part_system.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
@@ -31,6 +32,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/state/user/menu/menu_page_services.h"
+#include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/page/save/mss_save.h"
 #include "user/world/state/user/menu/page/slot/mss_slot_pages.h"
@@ -54,15 +56,7 @@ void recordSound(u32 archive, u32 index) { g_sounds.emplace_back(archive, index)
 constexpr s32 kRow0 = world::kSlotWidgetRow;
 constexpr u32 kLevelLabel = 50401;  // the menus' level label
 
-// The volume the sound layer holds for the started sound effect (archive, index); -1 when no
-// slot of the layer holds it.
-s32 soundEffectVolume(u32 archive, u32 index)
-{
-    const u32 request = SND_REQUEST_SE | (index & 0xFF) << 16 | (archive & 0xFFFF);
-    for (int i = 0; const SndBridgeSlot* slot = SndBridgeGetSlot(i); ++i)
-        if (slot->request == request) return static_cast<s32>(slot->volume);
-    return -1;
-}
+using menutest::soundEffectVolume;
 
 // ---- the summary record
 
@@ -452,6 +446,53 @@ TEST_F(SavePageTest, ThePadChoosesTheRowUnderTheCursorAtOnce)
     // Each move: the list's cursor sound, then the page's for the newly chosen row.
     EXPECT_EQ(g_sounds, (std::vector<Sound>(4, Sound(0, 3))));
     menutest::resetTouchInput();
+}
+
+// The preview shows each present member's picture on its row (rows at y 2 + 48 k, the picture
+// 4 lower), in the column x 6 or x 14: the columns alternate by row, and the second formation
+// starts in the other one; behind the frames (BG priority 3). Slots 0 and 1 hold the same
+// party at places 0, 1 and 3, slot 0 in formation 0 and slot 1 in formation 1; the pad moves
+// the cursor from slot 0 to slot 1.
+TEST_F(SavePageTest, ThePreviewsPicturesAlternateTheirColumnByRowAndFormation)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    std::vector<u8> image = savetool::EmptyImage();
+    for (u8 slot : {0, 1}) {
+        std::vector<u8> block = gameparamtool::NewGameBlock();
+        gameparamtool::PutMember(block, 0, {.characterId = 0});
+        gameparamtool::PutMember(block, 1, {.characterId = 3});
+        gameparamtool::PutMember(block, 3, {.characterId = 5});
+        block[gameparamtool::kPartyInfoOffset + 106] = slot;  // the formation
+        ASSERT_TRUE(gameparamtool::PutSlot(image, slot, block, userId()));
+    }
+    writeImage(image);
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    const auto expectPictures = [&](s32 formation) {
+        const struct {
+            u32 character;
+            s32 place;
+        } members[] = {{0, 0}, {3, 1}, {5, 3}};
+        for (const auto& m : members) {
+            SCOPED_TRACE(testing::Message() << "formation " << formation << ", place " << m.place);
+            const sys2d::Sprite3d& sprite = pool[m.character];
+            EXPECT_EQ(sprite.position[0], (6 + 8 * ((formation + m.place) & 1)) << 12);
+            EXPECT_EQ(sprite.position[1], (2 + 48 * m.place + 4) << 12);
+            EXPECT_EQ(sprite.bgPriority, 3);
+            EXPECT_EQ(sprite.flags & sys2d::SPRITE_HIDDEN, 0u);
+        }
+    };
+    expectPictures(0);
+    frame(save_);  // the list's pad hook is in place from the next frame
+    menutest::touchInput(false, 0, 0, ds::kPadDown);
+    save_.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    save_.mssUpdate();
+    menutest::resetTouchInput();
+    ASSERT_EQ(save_.selectedRow(), 1u);
+    expectPictures(1);
+    world::mssForgetSpritePool(pool);
 }
 
 TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)

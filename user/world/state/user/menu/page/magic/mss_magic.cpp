@@ -70,7 +70,15 @@ void setTabWords(const MagicTabTable& tabs)
     }
 }
 
-void navigateSpells(CTouchWidgetMng* w, void*) { w->navigateGrid3(0, true); }
+// The spell list: a three-column grid where every move selects the spell moved to (its help
+// and the cursor sound come with the selection).
+void navigateSpells(CTouchWidgetMng* w, void*)
+{
+    const s32 before = w->getFocusedId();
+    w->navigateGrid3(0, false);
+    const s32 after = w->getFocusedId();
+    if (after != before) w->decidedId = after;
+}
 // The tabs: left and right move along the existing tabs and stop at the first and the last,
 // with the cursor sound on every press; L and R change the caster.
 void navigateTabs(CTouchWidgetMng* w, void*)
