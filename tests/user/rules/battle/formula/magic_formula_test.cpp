@@ -188,5 +188,18 @@ TEST_F(MagicTest, SmallHpRules)
     EXPECT_EQ(btl::calcSyncLevel(f, g), 0);
 }
 
+// The darkness cost is a tenth of the maximum HP, but one less than the current HP once that is
+// at most the tenth, so the cost never kills.
+TEST_F(MagicTest, DarknessCostAtATenthOfTheMaximum)
+{
+    const std::pair<s32, s32> rows[] = {{51, 50}, {50, 49}, {49, 48}, {1, 0}, {500, 50}};  // {current, cost} of 500
+    for (auto [current, cost] : rows) {
+        TestFighter f(0, 0);
+        f.setHpAll(500);
+        f.hp.current = current;
+        EXPECT_EQ(btl::calcDarknessCost(f), cost) << current;
+    }
+}
+
 }  // namespace
 }  // namespace fightertest

@@ -181,6 +181,54 @@ TEST_F(FormulaTest, PhysicalDamageMissesAndCriticals)
     EXPECT_EQ(btl::calcPhysicalDamage(weak, strong), 1);
 }
 
+// The hit roll's first draw against the hit chance: a draw below it hits, a draw equal to
+// it misses, so a chance of 0 misses even on a draw of 0 and a chance of 100 always hits.
+TEST_F(FormulaTest, HitRollAtTheChance)
+{
+    struct Row {
+        s16 hitRate;  // the chance is this + 20 (equal agilities, no evade)
+        u16 draw;
+        bool hits;
+    };
+    const Row rows[] = {
+        {20, 39, true}, {20, 40, false}, {20, 41, false}, {20, 0, true},
+        {-20, 0, false}, {-19, 0, true}, {80, 99, true},
+    };
+    for (const Row& r : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.baseAttack.hitRate = static_cast<u16>(r.hitRate);
+        RandomSeed(SeedFor([] { return static_cast<u32>(ds::getRand16(100)); }, r.draw));
+        const s32 d = btl::calcPhysicalDamage(a, t);
+        EXPECT_EQ(d != 0, r.hits) << r.hitRate << " " << r.draw;
+        EXPECT_EQ(t.isBattleFlag(8), !r.hits) << r.hitRate << " " << r.draw;
+    }
+}
+
+// Command 178 adds the battle's extra attack to the attack power, the extra counting at most 999.
+TEST_F(FormulaTest, ExtraAttackCountsAtMost999)
+{
+    struct Row {
+        s32 extra;
+        s32 expected;  // 50 x 60 x (100 + extra) / 150, x 12/10
+    };
+    static s32 extra = 0;
+    btl::setExtraAttackSource([](const btl::BaseBattleCharacter&) { return extra; });
+    const Row rows[] = {{0, 2400}, {998, 26352}, {999, 26376}, {1000, 26376}, {30000, 26376}};
+    for (const Row& r : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.currentAction.command = 178;
+        extra = r.extra;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), r.expected) << r.extra;
+        a.currentAction.command = 177;  // any other command: no extra
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), 2400) << r.extra;
+    }
+    btl::setExtraAttackSource(nullptr);
+}
+
 TEST_F(FormulaTest, ConditionInfliction)
 {
     TestFighter t(5, 1);
