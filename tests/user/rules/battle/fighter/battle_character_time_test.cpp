@@ -1,5 +1,6 @@
 // Battle flags, condition timers, the gauge and the action wait of a fighter.
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 
 namespace fightertest {
 namespace {
@@ -399,6 +400,60 @@ TEST_F(FighterTest, TimeRunningAndStopMark)
     f.setBattleFlag(51);
     f.rollStopMark();
     EXPECT_FALSE(f.isBattleFlag(51));  // not stopped: always cleared
+}
+
+// With every condition given a duration, a run-out timer clears the condition, except gradual
+// stone, the held ability's timer, quick and stats-up, and berserk while it is fixed; those keep
+// their condition and, when the fighter lacks it, their timer.
+TEST_F(FighterTest, RunOutSparesTheTimelessConditions)
+{
+    std::vector<orvtool::ConditionDesc> table;
+    for (s16 n = 0; n <= 38; ++n) {
+        orvtool::ConditionDesc c;
+        c.number = n;
+        c.duration = 5;
+        table.push_back(c);
+    }
+    put("condition_parameter.bbd", orvtool::WriteConditionTable(table));
+    common::ConditionParameter::instance().unload();
+    common::ConditionParameter::instance().load();
+    struct Row {
+        s32 condition;
+        bool berserkFixed;
+        bool spared;
+    };
+    const Row rows[] = {{2, false, false},  {11, false, true}, {14, true, true}, {14, false, false},
+                        {26, false, true},  {27, false, true}, {28, false, true}, {29, false, false}};
+    for (const Row& r : rows) {
+        TestFighter holder(0, 0), lacking(1, 0);
+        holder.berserkFixed = lacking.berserkFixed = r.berserkFixed;
+        holder.conditions.set(r.condition);
+        holder.conditionTimers[r.condition] = 0;
+        lacking.conditionTimers[r.condition] = 777;
+        holder.updateConditions();
+        lacking.updateConditions();
+        EXPECT_EQ(holder.conditions.test(r.condition), r.spared) << r.condition;
+        EXPECT_EQ(lacking.conditionTimers[r.condition], r.spared ? 777 : 0) << r.condition;
+    }
+}
+
+// The stop mark is set on a draw below 20, and only for a stopped fighter.
+TEST_F(FighterTest, StopMarkBelowTwenty)
+{
+    struct Row {
+        u32 draw;
+        bool stopped;
+        bool marked;
+    };
+    const Row rows[] = {{0, true, true}, {19, true, true}, {20, true, false}, {21, true, false}, {0, false, false}};
+    for (const Row& r : rows) {
+        TestFighter f(0, 0);
+        if (r.stopped) f.conditions.set(25);
+        if (!r.marked) f.setBattleFlag(51);
+        RandomSeed(SeedFor([] { return static_cast<u32>(ds::rand16(100)); }, r.draw));
+        f.rollStopMark();
+        EXPECT_EQ(f.isBattleFlag(51), r.marked) << r.draw << " " << r.stopped;
+    }
 }
 
 TEST_F(FighterTest, HoldEndsWhenItsTimerRunsOut)
