@@ -229,6 +229,23 @@ TEST_F(FormulaTest, ExtraAttackCountsAtMost999)
     btl::setExtraAttackSource(nullptr);
 }
 
+// Darkness lends a physical attack element 0x0400 only while the attacker has at least 2 HP.
+TEST_F(FormulaTest, DarknessElementNeedsTwoHp)
+{
+    const std::pair<s32, s32> rows[] = {{1, 2400}, {2, 3600}, {3, 3600}};  // {attacker HP, damage}
+    for (auto [hp, damage] : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.setHpAll(100);
+        a.hp.current = hp;
+        a.conditions.set(23);
+        t.baseMagic.weakElements = 0x0400;  // x 1.5 when the element is there
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), damage) << hp;
+        EXPECT_EQ(t.isBattleFlag(28), damage != 2400) << hp;
+    }
+}
+
 TEST_F(FormulaTest, ConditionInfliction)
 {
     TestFighter t(5, 1);
