@@ -30,6 +30,27 @@ TEST_F(FighterTest, FlagsMapToTwoWords)
     EXPECT_EQ(f.battleFlags[0] | f.battleFlags[1], 0u);
 }
 
+// Flags 0 to 63 land on their bit, the first and the last of each word included; -1 and 64
+// touch nothing.
+TEST_F(FighterTest, FlagNumbersAtTheEndsOfEachWord)
+{
+    const struct {
+        s32 n;
+        u32 low, high;
+    } rows[] = {{-1, 0, 0}, {0, 1, 0}, {1, 2, 0}, {31, 0x80000000u, 0}, {32, 0, 1}, {63, 0, 0x80000000u}, {64, 0, 0}};
+    for (const auto& r : rows) {
+        TestFighter f(0, 0);
+        f.setBattleFlag(r.n);
+        EXPECT_EQ(f.battleFlags[0], r.low) << r.n;
+        EXPECT_EQ(f.battleFlags[1], r.high) << r.n;
+        EXPECT_EQ(f.isBattleFlag(r.n), (r.low | r.high) != 0) << r.n;
+        f.battleFlags[0] = f.battleFlags[1] = 0xFFFFFFFFu;
+        f.clearBattleFlag(r.n);
+        EXPECT_EQ(f.battleFlags[0], ~r.low) << r.n;
+        EXPECT_EQ(f.battleFlags[1], ~r.high) << r.n;
+    }
+}
+
 TEST_F(FighterTest, ActionStartClearsOnlyThePerActionFlags)
 {
     TestFighter f(0, 0);
@@ -475,6 +496,22 @@ TEST_F(FighterTest, HoldEndsWhenItsTimerRunsOut)
     EXPECT_EQ(partner.gauge, 0);
     EXPECT_EQ(f.currentAction.partner, nullptr);
     EXPECT_EQ(f.standby, std::vector<s32>{3});
+}
+
+// A hold ends once its timer is below 1: a timer of exactly 1 keeps it.
+TEST_F(FighterTest, HoldTimerOfOneKeepsTheHold)
+{
+    const std::pair<Fixed32, bool> rows[] = {{2, true}, {1, true}, {0, false}};  // {timer, still held}
+    for (auto [timer, held] : rows) {
+        TestFighter f(0, 0);
+        f.holding = 4805;
+        f.holdTimer = timer;
+        f.pairAbility = 1;
+        f.updateConditions();
+        EXPECT_EQ(f.holding, held ? 4805 : 0) << timer;
+        EXPECT_EQ(f.pairAbility, held ? 1u : 0u) << timer;
+        EXPECT_EQ(f.standby, held ? std::vector<s32>{} : std::vector<s32>{3}) << timer;
+    }
 }
 
 TEST_F(FighterTest, DebugModelChangeCycles)

@@ -129,6 +129,11 @@ TEST_F(FormulaTest, AttributeMultipliers)
     RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 3600);
     EXPECT_TRUE(t.isBattleFlag(28));
+    TestFighter plain(6, 1);  // no weakness: a multiplier of 1.0 leaves flag 28 clear
+    reference(a, plain);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, plain), 2400);
+    EXPECT_FALSE(plain.isBattleFlag(28));
     t.baseDefence.resistElements = 0x1000;  // the strong multipliers
     RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 4800);
