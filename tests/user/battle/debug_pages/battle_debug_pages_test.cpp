@@ -252,6 +252,29 @@ TEST_F(BattleDebugPagesTest, CoverNumberVolumeAndShading)
     EXPECT_EQ(page.shading, 0);
 }
 
+// The music volume line reaches 127 and 0 in single steps and goes no further; only a change
+// is passed on.
+TEST_F(BattleDebugPagesTest, BgmVolumeReachesItsEndsOneStepAtATime)
+{
+    const struct {
+        s32 start;
+        u32 key;
+        s32 expected;
+        bool passed;
+    } rows[] = {
+        {126, IDGPad::kButtonRight, 127, true}, {127, IDGPad::kButtonRight, 127, false},
+        {1, IDGPad::kButtonLeft, 0, true},      {0, IDGPad::kButtonLeft, 0, false},
+    };
+    for (const auto& r : rows) {
+        btl::BattleDebugMenu page(&battle);
+        battle.volumes.clear();
+        page.bgmVolume = r.start;
+        input(page, 4, {r.key});
+        EXPECT_EQ(page.bgmVolume, r.expected) << r.start;
+        EXPECT_EQ(battle.volumes, r.passed ? std::vector<s32>{r.expected} : std::vector<s32>{}) << r.start;
+    }
+}
+
 TEST_F(BattleDebugPagesTest, CtrlPointTenthsStepCameraAndFighters)
 {
     EXPECT_EQ(btl::btlTenthsStep(10), 4096);
