@@ -102,6 +102,16 @@ TEST_F(StatusValuesTest, TagsOfTheActingPlayerAndTheChosenAbility)
     EXPECT_EQ(tag(59), "0") << "no chosen ability";
 }
 
+// Tag 72 (value 13): attack plus defence, at most 9999.
+TEST_F(StatusValuesTest, Tag72StopsAt9999)
+{
+    const std::pair<s32, const char*> rows[] = {{9953, "9998"}, {9954, "9999"}, {9955, "9999"}, {20000, "9999"}};
+    for (const auto& [attack, expected] : rows) {
+        party[0].baseAttack.attack = attack;  // defence 45
+        EXPECT_EQ(tag(72), expected) << attack;
+    }
+}
+
 // Tag 75 (value 16) is the game's save counter, the one counter the game parameters keep.
 TEST_F(StatusValuesTest, Tag75IsTheGamesSaveCounter)
 {
@@ -319,6 +329,11 @@ TEST_F(StatusValuesTest, StealPercentFromTheMonstersPairsAndTheThiefsAgility)
         {{10, -1, 12}, {30, 50, 20}, 50, false, 25},   // (30 + 20) * 50 / 100; the empty pair's 50 not counted
         {{10, 11, 12}, {60, 50, 40}, 100, false, 100},  // 150 kept at 100
         {{10, 11, 12}, {60, 50, 40}, 200, false, 100},  // agility above 100 counts as 100
+        {{10, 11, 12}, {30, 20, 10}, 200, false, 60},   // 60 * 100 / 100: the agility's limit shows
+        {{10, 11, 12}, {30, 20, 10}, 101, false, 60},
+        {{10, 11, 12}, {30, 20, 10}, 99, false, 59},
+        {{10, 11, 12}, {60, 30, 10}, 100, false, 100},  // exactly 100
+        {{10, 11, 12}, {60, 30, 11}, 100, false, 100},  // 101 kept at 100
         {{10, 11, 12}, {30, 20, 7}, 99, false, 56},     // 57 * 99 / 100
         {{-1, -1, -1}, {30, 20, 7}, 99, false, 0},
         {{10, 11, 12}, {30, 20, 7}, 99, true, 0},

@@ -80,13 +80,14 @@ public:
     void setCommandWindowSizes(s32 frame, s32 window) override { sizes.push_back({frame, window}); }
     void showFighterTouchAreas() override { calls.push_back("show rects"); }
     void hideFighterTouchAreas() override { calls.push_back("hide rects"); }
-    s16 encounterMonsterId(s32 slot) const override { return slot < 3 ? static_cast<s16>(40 + slot) : -1; }
+    s16 encounterMonsterId(s32 slot) const override { return encounterIds[slot]; }
     s16 encounterDrop(s32 slot, s32 dropSlot) const override { return static_cast<s16>(1000 + slot * 10 + dropSlot); }
     void setBgmVolume(s32 volume) override { volumes.push_back(volume); }
     void playCursorSound() override { calls.push_back("se3"); }
 
     Fighter players[5];
     Fighter monsters[6];
+    s16 encounterIds[6] = {40, 41, 42, -1, -1, -1};
     dgs::ScreenColorPlane planes[3];
     ds::sys3d::CCamera cam;
     std::vector<std::pair<s32, s32>> sizes;
@@ -224,6 +225,33 @@ TEST_F(BattleDebugPagesTest, DropIndicesCycleAndTheValueNeedsBoth)
     EXPECT_EQ(lines[2], "printLine 2 2 DROP_TABLE_INDEX[1]=-1");
 }
 
+// The first entry and the first drop slot count, and so does a monster id of 0: only a negative
+// id leaves the entry without a drop.
+TEST_F(BattleDebugPagesTest, DropValueFromTheFirstEntryAndMonsterIdZero)
+{
+    const struct {
+        s16 id;
+        s32 slotSteps;  // RIGHT presses on line 2 from -1
+        const char* line;
+    } rows[] = {
+        {40, 1, "printLine 2 2 DROP_TABLE_INDEX[0]=1000"},
+        {40, 4, "printLine 2 2 DROP_TABLE_INDEX[3]=1003"},
+        {0, 1, "printLine 2 2 DROP_TABLE_INDEX[0]=1000"},
+        {-1, 1, "printLine 2 2 DROP_TABLE_INDEX[0]=-1"},
+        {40, 0, "printLine 2 2 DROP_TABLE_INDEX[-1]=-1"},
+    };
+    for (const auto& r : rows) {
+        btl::FlagBits32& f = btl::FlagBits32::instance();
+        f.dropOverrideMonster = -1;
+        f.dropOverrideSlot = -1;
+        battle.encounterIds[0] = r.id;
+        btl::BattleDebugMenu page(&battle);
+        input(page, 1, {IDGPad::kButtonRight});  // entry 0
+        for (s32 i = 0; i < r.slotSteps; ++i) input(page, 2, {IDGPad::kButtonRight});
+        EXPECT_EQ(dgtest::drawPageLines(page)[2], r.line) << r.id << " " << r.slotSteps;
+    }
+}
+
 TEST_F(BattleDebugPagesTest, CoverNumberVolumeAndShading)
 {
     btl::BattleDebugMenu page(&battle);
@@ -250,6 +278,29 @@ TEST_F(BattleDebugPagesTest, CoverNumberVolumeAndShading)
     EXPECT_EQ(dgtest::drawPageLines(page)[3], "printLine 3 2 SHADING.../HIGHLIGHT");
     input(page, 3, {IDGPad::kButtonLeft});
     EXPECT_EQ(page.shading, 0);
+}
+
+// The music volume line reaches 127 and 0 in single steps and goes no further; only a change
+// is passed on.
+TEST_F(BattleDebugPagesTest, BgmVolumeReachesItsEndsOneStepAtATime)
+{
+    const struct {
+        s32 start;
+        u32 key;
+        s32 expected;
+        bool passed;
+    } rows[] = {
+        {126, IDGPad::kButtonRight, 127, true}, {127, IDGPad::kButtonRight, 127, false},
+        {1, IDGPad::kButtonLeft, 0, true},      {0, IDGPad::kButtonLeft, 0, false},
+    };
+    for (const auto& r : rows) {
+        btl::BattleDebugMenu page(&battle);
+        battle.volumes.clear();
+        page.bgmVolume = r.start;
+        input(page, 4, {r.key});
+        EXPECT_EQ(page.bgmVolume, r.expected) << r.start;
+        EXPECT_EQ(battle.volumes, r.passed ? std::vector<s32>{r.expected} : std::vector<s32>{}) << r.start;
+    }
 }
 
 TEST_F(BattleDebugPagesTest, CtrlPointTenthsStepCameraAndFighters)
@@ -302,6 +353,32 @@ TEST_F(BattleDebugPagesTest, CtrlPointTenthsStepCameraAndFighters)
     input(players, 7, {IDGPad::kButtonRight});
     EXPECT_EQ(players.ctrlPoint, 10);
     EXPECT_EQ(dgtest::drawPageLines(players), (std::vector<std::string>{"printLine 0 2 BATTLE_PLAYER_ID[ 1 ]"}));
+}
+
+// The position lines end at their z axes: camera line 2 moves the position and line 5 the
+// target, monster lines 6 and 8 the monster's x and z; the lines next to them move nothing.
+TEST_F(BattleDebugPagesTest, PositionLinesEndAtTheirZAxes)
+{
+    btl::BattleCameraDebugMenu camera(&battle);
+    battle.cam.setPosition({4096, 0, 0});
+    battle.cam.setTarget({0, 8192, 0});
+    input(camera, 2, {IDGPad::kButtonRight});
+    input(camera, 5, {IDGPad::kButtonLeft});
+    input(camera, 6, {IDGPad::kButtonRight});  // the step line: 11 tenths from here on
+    EXPECT_EQ(battle.cam.position.x, 4096);
+    EXPECT_EQ(battle.cam.position.z, 4096);
+    EXPECT_EQ(battle.cam.getTarget().y, 8192);
+    EXPECT_EQ(battle.cam.getTarget().z, -4096);
+
+    btl::BattleMonsterPartyDebugMenu page(&battle);
+    battle.monsters[0] = {true, 7, {0, 0, 0}, 4096, 1024, 8192};
+    input(page, 5, {IDGPad::kButtonRight});  // the rate line moves nothing
+    input(page, 6, {IDGPad::kButtonRight});
+    input(page, 8, {IDGPad::kButtonLeft});
+    input(page, 9, {IDGPad::kButtonRight});  // the step line
+    EXPECT_EQ(battle.monsters[0].position.x, 4096);
+    EXPECT_EQ(battle.monsters[0].position.y, 0);
+    EXPECT_EQ(battle.monsters[0].position.z, -4096);
 }
 
 TEST_F(BattleDebugPagesTest, MonsterRateAndReferenceBits)

@@ -1,5 +1,6 @@
 // Battle flags, condition timers, the gauge and the action wait of a fighter.
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 
 namespace fightertest {
 namespace {
@@ -27,6 +28,27 @@ TEST_F(FighterTest, FlagsMapToTwoWords)
     f.setBattleFlag(63);
     f.clearAllBattleFlags();
     EXPECT_EQ(f.battleFlags[0] | f.battleFlags[1], 0u);
+}
+
+// Flags 0 to 63 land on their bit, the first and the last of each word included; -1 and 64
+// touch nothing.
+TEST_F(FighterTest, FlagNumbersAtTheEndsOfEachWord)
+{
+    const struct {
+        s32 n;
+        u32 low, high;
+    } rows[] = {{-1, 0, 0}, {0, 1, 0}, {1, 2, 0}, {31, 0x80000000u, 0}, {32, 0, 1}, {63, 0, 0x80000000u}, {64, 0, 0}};
+    for (const auto& r : rows) {
+        TestFighter f(0, 0);
+        f.setBattleFlag(r.n);
+        EXPECT_EQ(f.battleFlags[0], r.low) << r.n;
+        EXPECT_EQ(f.battleFlags[1], r.high) << r.n;
+        EXPECT_EQ(f.isBattleFlag(r.n), (r.low | r.high) != 0) << r.n;
+        f.battleFlags[0] = f.battleFlags[1] = 0xFFFFFFFFu;
+        f.clearBattleFlag(r.n);
+        EXPECT_EQ(f.battleFlags[0], ~r.low) << r.n;
+        EXPECT_EQ(f.battleFlags[1], ~r.high) << r.n;
+    }
 }
 
 TEST_F(FighterTest, ActionStartClearsOnlyThePerActionFlags)
@@ -401,6 +423,60 @@ TEST_F(FighterTest, TimeRunningAndStopMark)
     EXPECT_FALSE(f.isBattleFlag(51));  // not stopped: always cleared
 }
 
+// With every condition given a duration, a run-out timer clears the condition, except gradual
+// stone, the held ability's timer, quick and stats-up, and berserk while it is fixed; those keep
+// their condition and, when the fighter lacks it, their timer.
+TEST_F(FighterTest, RunOutSparesTheTimelessConditions)
+{
+    std::vector<orvtool::ConditionDesc> table;
+    for (s16 n = 0; n <= 38; ++n) {
+        orvtool::ConditionDesc c;
+        c.number = n;
+        c.duration = 5;
+        table.push_back(c);
+    }
+    put("condition_parameter.bbd", orvtool::WriteConditionTable(table));
+    common::ConditionParameter::instance().unload();
+    common::ConditionParameter::instance().load();
+    struct Row {
+        s32 condition;
+        bool berserkFixed;
+        bool spared;
+    };
+    const Row rows[] = {{2, false, false},  {11, false, true}, {14, true, true}, {14, false, false},
+                        {26, false, true},  {27, false, true}, {28, false, true}, {29, false, false}};
+    for (const Row& r : rows) {
+        TestFighter holder(0, 0), lacking(1, 0);
+        holder.berserkFixed = lacking.berserkFixed = r.berserkFixed;
+        holder.conditions.set(r.condition);
+        holder.conditionTimers[r.condition] = 0;
+        lacking.conditionTimers[r.condition] = 777;
+        holder.updateConditions();
+        lacking.updateConditions();
+        EXPECT_EQ(holder.conditions.test(r.condition), r.spared) << r.condition;
+        EXPECT_EQ(lacking.conditionTimers[r.condition], r.spared ? 777 : 0) << r.condition;
+    }
+}
+
+// The stop mark is set on a draw below 20, and only for a stopped fighter.
+TEST_F(FighterTest, StopMarkBelowTwenty)
+{
+    struct Row {
+        u32 draw;
+        bool stopped;
+        bool marked;
+    };
+    const Row rows[] = {{0, true, true}, {19, true, true}, {20, true, false}, {21, true, false}, {0, false, false}};
+    for (const Row& r : rows) {
+        TestFighter f(0, 0);
+        if (r.stopped) f.conditions.set(25);
+        if (!r.marked) f.setBattleFlag(51);
+        RandomSeed(SeedFor([] { return static_cast<u32>(ds::rand16(100)); }, r.draw));
+        f.rollStopMark();
+        EXPECT_EQ(f.isBattleFlag(51), r.marked) << r.draw << " " << r.stopped;
+    }
+}
+
 TEST_F(FighterTest, HoldEndsWhenItsTimerRunsOut)
 {
     TestFighter f(0, 0), partner(1, 0);
@@ -420,6 +496,22 @@ TEST_F(FighterTest, HoldEndsWhenItsTimerRunsOut)
     EXPECT_EQ(partner.gauge, 0);
     EXPECT_EQ(f.currentAction.partner, nullptr);
     EXPECT_EQ(f.standby, std::vector<s32>{3});
+}
+
+// A hold ends once its timer is below 1: a timer of exactly 1 keeps it.
+TEST_F(FighterTest, HoldTimerOfOneKeepsTheHold)
+{
+    const std::pair<Fixed32, bool> rows[] = {{2, true}, {1, true}, {0, false}};  // {timer, still held}
+    for (auto [timer, held] : rows) {
+        TestFighter f(0, 0);
+        f.holding = 4805;
+        f.holdTimer = timer;
+        f.pairAbility = 1;
+        f.updateConditions();
+        EXPECT_EQ(f.holding, held ? 4805 : 0) << timer;
+        EXPECT_EQ(f.pairAbility, held ? 1u : 0u) << timer;
+        EXPECT_EQ(f.standby, held ? std::vector<s32>{} : std::vector<s32>{3}) << timer;
+    }
 }
 
 TEST_F(FighterTest, DebugModelChangeCycles)

@@ -127,6 +127,23 @@ TEST_F(CalculationTest, AbsorbingFromTheUndeadHurtsTheCaster)
     EXPECT_EQ(c2.results[0].isRecovery, 1);
 }
 
+// The damage steps of a spell need a power above 0: a death spell of power 0 leaves an undead
+// monster's result alone, one of power 1 heals it fully.
+TEST_F(CalculationTest, DamageStepsNeedAPowerAbove0)
+{
+    const MonsterParameter record = Undead();
+    for (s16 power : {0, 1}) {
+        TestFighter caster(0, 0), undead(6, 1);
+        undead.record = &record;
+        undead.setHpAll(1000);
+        MagicRecord death = Spell(34, power, 0, 0);
+        death.conditionLo = 1u << 9;
+        btl::applySpellDamage(caster, undead, death, 1);
+        EXPECT_EQ(undead.results[0].amount, power > 0 ? 9999 : 0) << power;
+        EXPECT_EQ(undead.results[0].isRecovery, power > 0 ? 1 : 0) << power;
+    }
+}
+
 TEST_F(CalculationTest, DrainStopsWhenTheAttackerTargetsItself)
 {
     TestFighter a(0, 0), t(5, 1);
@@ -187,6 +204,10 @@ TEST_F(CalculationTest, CuresAndUnknownKinds)
     EXPECT_FALSE(t.actionConditions.test(9));   // death is the revival's
     EXPECT_FALSE(t.actionConditions.test(5));   // not present
     EXPECT_TRUE(t.isBattleFlag(13));
+    TestFighter wild(2, 0);  // berserk that is not fixed is cured like any other
+    wild.conditions.set(14);
+    EXPECT_TRUE(btl::cureConditions(c, wild, 1ull << 14));
+    EXPECT_TRUE(wild.actionConditions.test(14));
     const MagicRecord odd = Spell(40, 0, 0, 3);
     EXPECT_EXIT(btl::applySpellByKind(c, t, odd, 1), testing::ExitedWithCode(1), "魔法の種類");
     c.currentAction.item = 999;

@@ -103,5 +103,26 @@ TEST_F(EscapeStealTest, StealBands)
     EXPECT_EQ(btl::StealFormula::calcSteal(thief, empty), -1);
 }
 
+// The odds draw passes only below the thief's agility: a draw equal to it takes nothing, and
+// an agility of 0 fails even a first draw of 0.
+TEST_F(EscapeStealTest, StealOddsBelowTheAgility)
+{
+    struct Row {
+        u8 agility;
+        u32 odds;
+        s32 item;
+    };
+    const Row rows[] = {{37, 36, 501}, {37, 37, -1}, {37, 38, -1}, {37, 0, 501}, {0, 0, -1}, {1, 0, 501}, {99, 98, 501}};
+    TestFighter monster(5, 1);
+    monster.record = MonsterManager::instance().findMonster(1);
+    for (const Row& r : rows) {
+        TestFighter thief(0, 0);
+        thief.baseStats.agility = r.agility;
+        // The second draw (0) picks the first band when the odds pass.
+        RandomSeed(SeedFor([] { return ds::rand16(100) * 100u + ds::rand16(100); }, r.odds * 100));
+        EXPECT_EQ(btl::StealFormula::calcSteal(thief, monster), r.item) << int(r.agility) << " " << r.odds;
+    }
+}
+
 }  // namespace
 }  // namespace fightertest

@@ -65,6 +65,26 @@ TEST_F(MagicTest, MagicDamageWithWeaknessAndDifficulty)
     EXPECT_TRUE(t.isBattleFlag(8));
 }
 
+// Flag 28 marks a multiplier above 1.0 only: a neutral spell, or one whose weakness is cancelled
+// down to less, leaves it clear.
+TEST_F(MagicTest, WeaknessFlagOnlyAboveNeutral)
+{
+    const struct {
+        u16 weak, resist;
+        s32 damage;
+        bool flagged;
+    } rows[] = {{0, 0, 600, false}, {0x0010, 0, 900, true}, {0x0010, 0x0010, 450, false}};
+    for (const auto& r : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        reference(c, t);
+        t.baseMagic.weakElements = r.weak;
+        t.baseDefence.resistElements = r.resist;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(kFire, c, t, 1, 1), r.damage) << r.weak << " " << r.resist;
+        EXPECT_EQ(t.isBattleFlag(28), r.flagged) << r.weak << " " << r.resist;
+    }
+}
+
 TEST_F(MagicTest, AttributeAndMultiTargetFactors)
 {
     EXPECT_EQ(btl::calcMagicAttributeMultiplier(0x0810, 0x0810, 0, false), 6144);  // 0x0800 left out
@@ -186,6 +206,22 @@ TEST_F(MagicTest, SmallHpRules)
     EXPECT_EQ(btl::calcSyncLevel(f, g), 1);
     mpG.maximum = 0;  // no maximum: that half is 0
     EXPECT_EQ(btl::calcSyncLevel(f, g), 0);
+    mpG.maximum = 100;
+    mpF.maximum = 0;  // either fighter's
+    EXPECT_EQ(btl::calcSyncLevel(f, g), 0);
+}
+
+// The darkness cost is a tenth of the maximum HP, but one less than the current HP once that is
+// at most the tenth, so the cost never kills.
+TEST_F(MagicTest, DarknessCostAtATenthOfTheMaximum)
+{
+    const std::pair<s32, s32> rows[] = {{51, 50}, {50, 49}, {49, 48}, {1, 0}, {500, 50}};  // {current, cost} of 500
+    for (auto [current, cost] : rows) {
+        TestFighter f(0, 0);
+        f.setHpAll(500);
+        f.hp.current = current;
+        EXPECT_EQ(btl::calcDarknessCost(f), cost) << current;
+    }
 }
 
 }  // namespace

@@ -116,5 +116,21 @@ TEST_F(CorrectionTest, FlagsAbsorptionNullifyAndImages)
     EXPECT_FALSE(btl::isAbsorbed(0x0807, 0xFFFF));  // bits outside 0xF7F8 do not count
 }
 
+// Darkness doubles a hit only while the attacker has at least 2 HP.
+TEST_F(CorrectionTest, DarknessNeedsTwoHp)
+{
+    const std::pair<s32, bool> rows[] = {{1, false}, {2, true}, {3, true}};  // {attacker HP, doubled}
+    for (auto [hp, doubled] : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        a.setHpAll(100);
+        a.hp.current = hp;
+        a.conditions.set(23);
+        t.results[0].amount = 1000;
+        btl::applyPhysicalCorrections(a, t);
+        EXPECT_EQ(t.results[0].amount, doubled ? 2000 : 1000) << hp;
+        EXPECT_EQ(a.isBattleFlag(57), doubled) << hp;
+    }
+}
+
 }  // namespace
 }  // namespace fightertest

@@ -129,6 +129,11 @@ TEST_F(FormulaTest, AttributeMultipliers)
     RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 3600);
     EXPECT_TRUE(t.isBattleFlag(28));
+    TestFighter plain(6, 1);  // no weakness: a multiplier of 1.0 leaves flag 28 clear
+    reference(a, plain);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, plain), 2400);
+    EXPECT_FALSE(plain.isBattleFlag(28));
     t.baseDefence.resistElements = 0x1000;  // the strong multipliers
     RandomSeed(Rand32Seed(301, 0));
     EXPECT_EQ(btl::calcPhysicalBase(a, t), 4800);
@@ -179,6 +184,71 @@ TEST_F(FormulaTest, PhysicalDamageMissesAndCriticals)
     weak.currentAction.command = 25;
     RandomSeed(3);
     EXPECT_EQ(btl::calcPhysicalDamage(weak, strong), 1);
+}
+
+// The hit roll's first draw against the hit chance: a draw below it hits, a draw equal to
+// it misses, so a chance of 0 misses even on a draw of 0 and a chance of 100 always hits.
+TEST_F(FormulaTest, HitRollAtTheChance)
+{
+    struct Row {
+        s16 hitRate;  // the chance is this + 20 (equal agilities, no evade)
+        u16 draw;
+        bool hits;
+    };
+    const Row rows[] = {
+        {20, 39, true}, {20, 40, false}, {20, 41, false}, {20, 0, true},
+        {-20, 0, false}, {-19, 0, true}, {80, 99, true},
+    };
+    for (const Row& r : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.baseAttack.hitRate = static_cast<u16>(r.hitRate);
+        RandomSeed(SeedFor([] { return static_cast<u32>(ds::getRand16(100)); }, r.draw));
+        const s32 d = btl::calcPhysicalDamage(a, t);
+        EXPECT_EQ(d != 0, r.hits) << r.hitRate << " " << r.draw;
+        EXPECT_EQ(t.isBattleFlag(8), !r.hits) << r.hitRate << " " << r.draw;
+    }
+}
+
+// Command 178 adds the battle's extra attack to the attack power, the extra counting at most 999.
+TEST_F(FormulaTest, ExtraAttackCountsAtMost999)
+{
+    struct Row {
+        s32 extra;
+        s32 expected;  // 50 x 60 x (100 + extra) / 150, x 12/10
+    };
+    static s32 extra = 0;
+    btl::setExtraAttackSource([](const btl::BaseBattleCharacter&) { return extra; });
+    const Row rows[] = {{0, 2400}, {998, 26352}, {999, 26376}, {1000, 26376}, {30000, 26376}};
+    for (const Row& r : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.currentAction.command = 178;
+        extra = r.extra;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), r.expected) << r.extra;
+        a.currentAction.command = 177;  // any other command: no extra
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), 2400) << r.extra;
+    }
+    btl::setExtraAttackSource(nullptr);
+}
+
+// Darkness lends a physical attack element 0x0400 only while the attacker has at least 2 HP.
+TEST_F(FormulaTest, DarknessElementNeedsTwoHp)
+{
+    const std::pair<s32, s32> rows[] = {{1, 2400}, {2, 3600}, {3, 3600}};  // {attacker HP, damage}
+    for (auto [hp, damage] : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.setHpAll(100);
+        a.hp.current = hp;
+        a.conditions.set(23);
+        t.baseMagic.weakElements = 0x0400;  // x 1.5 when the element is there
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), damage) << hp;
+        EXPECT_EQ(t.isBattleFlag(28), damage != 2400) << hp;
+    }
 }
 
 TEST_F(FormulaTest, ConditionInfliction)

@@ -68,6 +68,8 @@ TEST_F(KindTest, EveryConditionKind)
     auto cond = [](s32 n) { return [n](KindTest& t) { t.m().conditions.set(n); }; };
     auto none = [](KindTest&) {};
     auto hpAt = [](s32 v) { return [v](KindTest& t) { t.hp(v); }; };
+    // The fixed HP limits, against a maximum of 50,000.
+    auto big = [](s32 v) { return [v](KindTest& t) { t.m().hp = {v, 50000}; t.m().baseMaxHp = 50000; }; };
     auto var = [](u32 n, s32 v) { return [n, v](KindTest& t) { t.m().setCharacterVariable(n, v); }; };
     const KindCase cases[] = {
         {0, "death", cond(9), true},        {0, "", none, false},
@@ -96,6 +98,9 @@ TEST_F(KindTest, EveryConditionKind)
         {45, "40000", none, true},          {46, "1", hpAt(1), true},
         {46, "", hpAt(2), false},           {54, "1000", hpAt(1000), true},
         {54, "", [](KindTest& t) { t.m().hp = {1001, 2000}; t.m().baseMaxHp = 2000; }, false},
+        {29, "20000", big(20000), true},    {29, "", big(20001), false},
+        {32, "10000", big(10000), true},    {32, "", big(10001), false},
+        {45, "40000", big(40000), true},    {45, "", big(40001), false},
         // Character variables.
         {33, "var0 1", var(0, 1), true},    {33, "", none, false},
         {38, "var0 2", var(0, 2), true},    {55, "var0 2", var(0, 2), false},

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "platform/nitro/math/random.h"
-
+#include "system/ds/utility/ds_random.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "tests/user/rules/battle/thinker/thinker_fixture.h"
 
 namespace {
@@ -130,6 +131,26 @@ TEST_F(CounterTest, ChancesOfHundredAlwaysAndZeroNeverFire)
         EXPECT_EQ(records()[1].command, 0u);
     }
     EXPECT_TRUE(records()[0].hasTarget(at(0).getId()));
+}
+
+// Each entry fires on a draw below its chance: a draw equal to the chance does not, and a chance
+// of 0 fails even a draw of 0.
+TEST_F(CounterTest, ChanceIsMetBelowItsValue)
+{
+    prepare({{{30, 7, 40}, {31, 7, 0}}});
+    struct Row {
+        u32 first, second;  // the draws of the two entries
+        u32 command;        // of the first counter record
+    };
+    const Row rows[] = {{39, 0, 30}, {40, 0, 0}, {41, 0, 0}, {0, 0, 30}, {0, 99, 30}};
+    for (const Row& r : rows) {
+        records()[0].init();
+        records()[1].init();
+        RandomSeed(fightertest::SeedFor([] { return ds::rand16(100) * 100u + ds::rand16(100); }, r.first * 100 + r.second));
+        thinker->thinkCounter(at(0));
+        EXPECT_EQ(records()[0].command, r.command) << r.first << " " << r.second;
+        EXPECT_EQ(records()[1].command, 0u) << r.first << " " << r.second;
+    }
 }
 
 TEST_F(CounterTest, DuplicateAbilityGivesOneCounter)

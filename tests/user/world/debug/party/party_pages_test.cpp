@@ -380,6 +380,8 @@ TEST_F(PartyPagesTest, ModelPageShowsAndEditsTheMembersFieldModel)
     input(page, 1, {IDGPad::kButtonRight});
     input(page, 3, {IDGPad::kButtonLeft, IDGPad::kButtonX});
     input(page, 6, {IDGPad::kButtonRight});
+    input(page, 5, {IDGPad::kButtonRight});  // the first and the last scale lines
+    input(page, 7, {IDGPad::kButtonLeft});
     input(page, 4, {IDGPad::kButtonDecide});
     for (int i = 0; i < 15; ++i) input(page, 8, {IDGPad::kButtonRight});
     FixedVec3 got{};
@@ -387,7 +389,9 @@ TEST_F(PartyPagesTest, ModelPageShowsAndEditsTheMembersFieldModel)
     EXPECT_EQ(got.x, 6144 + 410);
     EXPECT_EQ(got.z, 409600 - 40960);
     mng.getScale(model, &got);
+    EXPECT_EQ(got.x, 4096 + 410);
     EXPECT_EQ(got.y, 2048 + 410);
+    EXPECT_EQ(got.z, 8192 - 410);
     EXPECT_TRUE(mng.isHidden(model));
     EXPECT_EQ(mng.getAlphaRaw(model), 31);
     const std::vector<std::string> after = dgtest::drawPageLines(page);
@@ -396,6 +400,22 @@ TEST_F(PartyPagesTest, ModelPageShowsAndEditsTheMembersFieldModel)
     for (int i = 0; i < 40; ++i) input(page, 8, {IDGPad::kButtonLeft});
     EXPECT_EQ(mng.getAlphaRaw(model), -1);
     p->setModelIdForTests(-1);
+}
+
+// Decide acts on the six group lines 2 to 7 only: without a member each of them refuses, and
+// the blank line 8 and the type line 1 stay silent.
+TEST_F(PartyPagesTest, AbilityGroupLinesAreTwoToSeven)
+{
+    const std::pair<s32, bool> rows[] = {{1, false}, {2, true}, {7, true}, {8, false}};  // {line, refused}
+    for (auto [line, refused] : rows) {
+        world::WDMAbility page;
+        g_sounds.clear();
+        input(page, line, {IDGPad::kButtonB});
+        const std::vector<std::pair<u32, u32>> expected = refused ? std::vector<std::pair<u32, u32>>{{0, 0}}
+                                                                  : std::vector<std::pair<u32, u32>>{};
+        EXPECT_EQ(g_sounds, expected) << line;
+        EXPECT_EQ(page.mode(), world::WDMAbility::kLearn) << line;
+    }
 }
 
 TEST_F(PartyPagesTest, AbilityPageWithoutAMemberOnlyRefuses)
