@@ -282,7 +282,8 @@ TEST_F(MonsterAppearanceTest, StandbyPausesUnderSleepAndConditionColours)
     EXPECT_FALSE(ops.paused);
 
     EXPECT_EQ(monster.getShownCondition(), -1);
-    for (s32 c : {22, 14, 29, 13, 7}) {
+    // The order of the whole list, last first: each condition added is the one shown.
+    for (s32 c : {22, 21, 20, 18, 11, 17, 14, 29, 16, 13, 8, 7, 5, 2, 1, 0}) {
         monster.conditions.set(c);
         EXPECT_EQ(monster.getShownCondition(), c);
     }

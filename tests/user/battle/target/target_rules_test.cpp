@@ -191,6 +191,13 @@ TEST_F(TargetTest, FillTargetsByTypeEdges)
     party[2].conditions.set(kDeath);
     ASSERT_TRUE(BattleTargetRules::fillTargetsByType(roster, party[0], action, rec, 3));
     EXPECT_EQ(targetsOf(action), std::vector<s32>{2});
+    // The effect goes before the user of a self type, and after the lowest-HP search.
+    ASSERT_TRUE(BattleTargetRules::fillTargetsByType(roster, party[0], action, rec, 2));
+    EXPECT_EQ(targetsOf(action), std::vector<s32>{2});
+    party[1].hp = {10, 100};
+    ASSERT_TRUE(BattleTargetRules::fillTargetsByType(roster, party[0], action, rec, 10));
+    EXPECT_EQ(targetsOf(action), std::vector<s32>{1});
+    party[1].hp = {100, 100};
     // Nobody meets it: the ordinary default.
     party[2].conditions = {};
     ASSERT_TRUE(BattleTargetRules::fillTargetsByType(roster, party[0], action, rec, 3));

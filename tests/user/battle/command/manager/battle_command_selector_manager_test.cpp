@@ -158,7 +158,8 @@ TEST_F(ManagerTest, PlayersWhoCannotChooseActByThemselves)
     makeReady(1);
     makeReady(3);
     player(0).conditions.set(14);               // berserk: automatic action at once
-    player(1).setBattleFlag(51);                // fixed action: command 20 on itself
+    player(1).setBattleFlag(51);                // fixed action: command 20 on itself,
+    player(1).conditions.set(2);                // before the confusion's automatic action
     player(3).setBattleFlag(39);                // automatic player: random command
     manager.update();
     EXPECT_EQ(chooser.autoActions, (std::vector<s32>{0}));
@@ -188,6 +189,17 @@ TEST_F(ManagerTest, AutoBattleWaitsFifteenFrames)
     player(3).conditions.set(2);
     manager.update();
     EXPECT_EQ(chooser.autoActions, (std::vector<s32>{2, 3}));
+
+    // A fixed action goes before the automatic one, confused or not.
+    for (s32 i : {2, 3}) player(i).actionState = BaseBattleCharacter::kReady;
+    chooser.autoActions.clear();
+    makeReady(4);
+    player(4).readyFrames = 0;
+    player(4).conditions.set(2);
+    player(4).setBattleFlag(51);
+    manager.update();
+    EXPECT_EQ(chooser.committed, (std::vector<s32>{4}));
+    EXPECT_TRUE(chooser.autoActions.empty());
 }
 
 TEST_F(ManagerTest, YSwitchesAutoBattleOnInTheMiddleOfAChoice)
@@ -256,6 +268,13 @@ TEST_F(ManagerTest, TappingAWaitingPlayerSwitchesToIt)
     hud.touchedKind = 1;  // a monster
     chooser.ready = true;
     EXPECT_FALSE(manager.switchByTouch());
+    // The walk ends at the first waiting player who can no longer choose: one behind it is
+    // not reached.
+    hud.touchedKind = 0;
+    hud.touchedId = 0;
+    player(3).conditions.set(1);
+    EXPECT_FALSE(manager.switchByTouch());
+    EXPECT_EQ(queueIds(), (std::vector<s32>{1, 3, 0}));
 }
 
 TEST_F(ManagerTest, EventModeEmptiesTheQueueEveryFrame)

@@ -136,18 +136,63 @@ TEST_F(BehaviorTest, PoisonTickDueDuringAPartyActionGoesBeforeTheNextQueuedFight
     EXPECT_TRUE(behaviors->queues().poisonTickList.empty());
 }
 
-// Ticks due in the same frame: the party's MP effect goes before poison, and both before the
-// queued fighter.
-TEST_F(BehaviorTest, TicksDueTogetherPlayMpThenPoisonThenTheQueue)
+// Ticks due in the same frame: the party's MP effect goes before poison, poison before the
+// party healing, and all of them before the queued fighter.
+TEST_F(BehaviorTest, TicksDueTogetherPlayMpThenPoisonThenHealingThenTheQueue)
 {
     chooseFight(member(2), 5, 1);
     behaviors->enqueue(&member(2), false);
+    member(0).holding = btl::rule::kHoldingHealer;
+    member(0).holdTimer = 1000;  // still charging while the other ticks play
+    behaviors->addHealTick(&member(0));
     member(6).conditions.set(btl::cond::kPoison);
     behaviors->addPoisonTick(&member(6));
     member(1).setBattleFlag(btl::flag::kPartyMpEffect);
     behaviors->addMpTick(&member(1));
     runToRest();
-    EXPECT_EQ(player.starts, (std::vector<std::string>{"1 73 0", "6 32 0", "2 1 1"}));
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"1 73 0", "6 32 0", "0 37 0", "2 1 1"}));
+}
+
+// A reaction gathered after an action goes before an escape asked for while that action played.
+TEST_F(BehaviorTest, ACounterGoesBeforeAnEscapeRequestedDuringTheActionThatProvokedIt)
+{
+    thinker.targetId = 0;
+    member(0).autoAbility = kCounterAbility;
+    targets.unusable = {kCounterAbility};
+    player.frames = 2;
+    behaviors->enqueue(&member(5), false);
+    frames(1);
+    behaviors->requestSystemAction(btl::kind::kEscape);
+    runToRest();
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"5 1 1", "0 1 1", "-1 2 0"}));
+}
+
+// Reactions are listed by fighter id, and within a fighter its automatic item (slot 0) before
+// its counter (slot 1).
+TEST_F(BehaviorTest, ReactionsPlayByFighterIdThenBySlot)
+{
+    thinker.counter = true;
+    thinker.manager = behaviors.get();
+    chooseFight(member(1), 5, 1);
+    member(1).actions[0].setTarget(1, 6);  // both monsters are hit and both answer
+    behaviors->enqueue(&member(1), false);
+    runToRest();
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"1 1 1", "5 1 1", "6 1 1"}));
+
+    player.starts.clear();
+    thinker.counter = false;
+    thinker.targetId = 0;
+    bag.add(btl::rule::kAutoItem, 3);
+    member(0).setAbilities = {btl::rule::kAbilityAutoItem};
+    member(0).autoAbility = kCounterAbility;
+    targets.unusable = {kCounterAbility};  // the counter falls back to a fight
+    behaviors->enqueue(&member(5), false);
+    runToRest();
+    ASSERT_EQ(player.starts.size(), 3u);
+    EXPECT_EQ(player.starts[0], "5 1 1");
+    EXPECT_EQ(player.starts[1].substr(0, 2), "0 ");
+    EXPECT_EQ(player.starts[1].substr(player.starts[1].rfind(' ') + 1), std::to_string(btl::command::kAutoItem));
+    EXPECT_EQ(player.starts[2], "0 1 1");
 }
 
 TEST_F(BehaviorTest, CounterComesRightAfterTheMonsterActionThatCausedIt)
@@ -242,6 +287,18 @@ TEST_F(BehaviorTest, AutomaticRevivalByADeadMemberWithAbility70)
     EXPECT_EQ(playerDirector.started.size(), 1u);
     frames(1);
     EXPECT_EQ(behaviors->state(), M::kStateIdle);
+}
+
+// The reviver is the first able member by party slot; every other fallen member, the first
+// slot included, is a target in slot order.
+TEST_F(BehaviorTest, TheFirstRevivingMemberBySlotRevivesTheOthers)
+{
+    for (s32 id : {0, 1, 2}) member(id).conditions.set(btl::cond::kDeath);
+    member(1).setAbilities = {btl::rule::kAbilityAutoRevive};
+    member(2).setAbilities = {btl::rule::kAbilityAutoRevive};
+    behaviors->checkAutoRevive();
+    EXPECT_EQ(playerDirector.started, (std::vector<s32>{1}));
+    EXPECT_EQ(playerDirector.targets, (std::vector<s16>{0, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
 }
 
 TEST_F(BehaviorTest, NoAutomaticRevivalWithoutMpOrWithoutAnotherFallenMember)

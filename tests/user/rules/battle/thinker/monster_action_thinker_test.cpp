@@ -102,6 +102,7 @@ TEST_F(ThinkerTest, ForcedActionsByCondition)
     } cases[] = {
         {1, {2, 4}, true, 1, 2},   // confused frog strikes its own side
         {1, {2, 12}, true, 1, 2},
+        {1, {2, 14, 4}, true, 1, 2},  // confusion with a frog goes before the berserk steps
         {0, {2, 14}, true, 1, 2},  // confused berserk with the record's flag
         {1, {2, 14}, true, 0, 0},  // ... without it: nothing
         {1, {14, 4}, true, 1, 1},  // berserk frog

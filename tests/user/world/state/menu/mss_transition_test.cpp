@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tools/xbn/xbn_writer.h"
@@ -98,6 +99,36 @@ TEST_F(BridgeTest, MovingLandsExactlyOnTheEndAndTheNextCommandRunsAfterTheLastSt
     EXPECT_EQ(bridge_.finishedMoving(), 1u);
     EXPECT_EQ(bridge_.command(), MSSBridge::kWait);
     EXPECT_EQ(bridge_.waitCount(), 2);
+}
+
+// The new page is built at once, but the bridge goes on only once either screen has faded
+// in: until then the old page stays on and nothing is handed over.
+TEST_F(BridgeTest, TheHandOverWaitsUntilEitherScreenHasFadedIn)
+{
+    menutest::FakeMenuHost host;
+    menutest::CountingPage from, to;
+    host.from = &from;
+    host.to = &to;
+    host.current = &from;
+    bridge_.setMenu(&host);
+    dgs::FadeRecord(0).current = -16;
+    dgs::FadeRecord(1).current = -16;
+    bridge_.mssInitialize();
+    EXPECT_EQ(to.inits, 1);
+    for (int i = 0; i < 5; ++i) {
+        bridge_.mssUpdate();
+        EXPECT_EQ(bridge_.phase(), MSSBridge::kWaitFade) << "frame " << i;
+    }
+    dgs::FadeRecord(1).current = -4;  // still fading in
+    bridge_.mssUpdate();
+    EXPECT_EQ(bridge_.phase(), MSSBridge::kWaitFade);
+    dgs::FadeRecord(1).current = 0;  // the sub screen alone is enough
+    bridge_.mssUpdate();
+    EXPECT_EQ(bridge_.phase(), MSSBridge::kHandOver) << "no layout: no performance to play";
+    EXPECT_EQ(host.current, &from);
+    bridge_.mssUpdate();
+    EXPECT_EQ(host.current, &to);
+    dgs::FadeRecord(0).current = 0;
 }
 
 TEST_F(BridgeTest, WaitsCountTheirFramesAndBelowOneWaitFour)

@@ -76,6 +76,22 @@ TEST_F(EquipRulesTest, BestChoicesAndTheirTieOrders)
     // Attack, then hit rate, then the higher id; bows are left out.
     EXPECT_EQ(world::mssBestNonBowWeapon(listOf({kSword, kBow, kAxe, kDagger})), kAxe);
     EXPECT_EQ(world::mssBestNonBowWeapon(listOf({kBow, kBowB})), world::kNoChoice);
+    // The axe and the swords B and C share attack 40; B's hit rate is lower, C's the same.
+    const struct {
+        std::vector<s16> listed;
+        s16 best;
+    } ties[] = {
+        {{kSwordB, kAxe}, kAxe},    // the higher hit rate, though its id is lower
+        {{kAxe, kSwordB}, kAxe},
+        {{kSwordC, kAxe}, kSwordC}, // equal hit rates: the higher id
+        {{kAxe, kSwordC}, kSwordC},
+    };
+    for (const auto& t : ties) {
+        world::EquipCandidates c = listOf({});
+        for (s16 id : t.listed) c.ids[c.count++] = id;
+        EXPECT_EQ(world::mssBestNonBowWeapon(c), t.best) << t.listed[0];
+        EXPECT_EQ(world::mssBestLeftHand(c), t.best) << t.listed[0];
+    }
     // Equal bows: the earlier entry.
     EXPECT_EQ(world::mssBestBow(listOf({kBowB, kBow, kSword})), kBowB);
     EXPECT_EQ(world::mssBestBow(listOf({kBow, kBowB})), kBow);
@@ -85,6 +101,10 @@ TEST_F(EquipRulesTest, BestChoicesAndTheirTieOrders)
     // Defence, then evasion, then the higher id.
     EXPECT_EQ(world::mssBestProtection(listOf({kHelmet, kHelmetB})), kHelmetB);
     EXPECT_EQ(world::mssBestProtection(listOf({kArmour, kHelmetB})), kArmour);
+    // Helmets B, C and D share defence 4: C's evasion is lower, D's the same as B's.
+    EXPECT_EQ(world::mssBestProtection(listOf({kHelmetC, kHelmetB})), kHelmetB);
+    EXPECT_EQ(world::mssBestProtection(listOf({kHelmetD, kHelmetB})), kHelmetD);
+    EXPECT_EQ(world::mssBestProtection(listOf({kHelmetB, kHelmetD})), kHelmetD);
     // Keep or take: no current gives the best; no best keeps; equal values take the higher id.
     const struct {
         s32 current, best, weapon, protection;
@@ -108,6 +128,8 @@ TEST_F(EquipRulesTest, BestArrowsInTheBagTakeTheHighestAttack)
     bag().add(kArrowsB, 3);
     EXPECT_EQ(world::mssBestArrowsInBag(0), kArrowsB);
     bag().add(kArrows, 1);
+    EXPECT_EQ(world::mssBestArrowsInBag(0), kArrows);
+    bag().add(kArrowsC, 1);  // as strong as the first arrows: the lower id stays
     EXPECT_EQ(world::mssBestArrowsInBag(0), kArrows);
 }
 

@@ -21,6 +21,8 @@ enum : s16 {
     kPotion = 5001, kEther = 5002, kTent = 5003,
     kSword = 6001, kAxe = 6002, kDagger = 6003, kBow = 6101, kBowB = 6102, kArrows = 7101, kArrowsB = 7105,
     kShield = 8001, kHelmet = 8101, kHelmetB = 8102, kArmour = 8201,
+    // Ties with the axe, the arrows and the second helmet, for the best-item orders.
+    kSwordB = 6004, kSwordC = 6005, kArrowsC = 7106, kHelmetC = 8103, kHelmetD = 8104,
 };
 // Characters in the tables: 0 (a plain fighter), 10 and 12 (weapons in the second hand).
 inline constexpr u32 kAllCharacters = (1u << 0) | (1u << 3) | (1u << 10) | (1u << 12);
@@ -80,10 +82,14 @@ protected:
                          weapon(kBow, kKindBow, 25, 90, kSlotRight),
                          weapon(kBowB, kKindBow, 25, 90, kSlotRight),
                          weapon(kArrows, kKindArrows, 15, 0, kSlotLeft),
-                         weapon(kArrowsB, kKindArrows, 10, 0, kSlotLeft)};
+                         weapon(kArrowsB, kKindArrows, 10, 0, kSlotLeft),
+                         weapon(kSwordB, kKindSword, 40, 60, kSlotRight | kSlotLeft),
+                         weapon(kSwordC, kKindSword, 40, 70, kSlotRight | kSlotLeft),
+                         weapon(kArrowsC, kKindArrows, 15, 0, kSlotLeft)};
         orvtool::ItemDesc shield = armour(kShield, 23, 5, 3, kSlotLeft);
         shield.attack = 2;
         categories[2] = {shield, armour(kHelmet, 24, 4, 2, kSlotHead), armour(kHelmetB, 24, 4, 6, kSlotHead),
+                         armour(kHelmetC, 24, 4, 3, kSlotHead), armour(kHelmetD, 24, 4, 6, kSlotHead),
                          armour(kArmour, 25, 8, 1, kSlotBody)};
         put("item_parameter.pak.lz", orvtool::WriteItemFile(categories));
         std::vector<orvtool::AbilityDesc> abilities;

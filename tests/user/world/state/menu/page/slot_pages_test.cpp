@@ -511,6 +511,9 @@ TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)
     EXPECT_EQ(dgs::FadeRecord(0).white, 0u) << "a black fade";
     frame(save_);
     EXPECT_TRUE(host_.calls.empty() || host_.calls.back() != "finish");
+    dgs::FadeRecord(0).current = 16;  // the main screen is dark, the sub screen not yet
+    frame(save_);
+    EXPECT_TRUE(host_.calls.empty() || host_.calls.back() != "finish") << "both screens are waited for";
     fadedOut();
     frame(save_);
     ASSERT_FALSE(host_.calls.empty());
@@ -605,6 +608,10 @@ TEST_F(LoadPageTest, ModeTwoResumesTheSuspendSaveAtOnceWithAWhiteFade)
     ASSERT_EQ(load_.phase(), MSSLoad::kFadeOut);
     EXPECT_NE(dgs::FadeRecord(0).white, 0u);
     EXPECT_EQ(gp().getMurnel(), 4321u);
+    EXPECT_EQ(load_.result, MSSLoad::kResultNone);
+    dgs::FadeRecord(1).current = 16;  // the sub screen alone is white: not yet
+    frame(load_);
+    frame(load_);
     EXPECT_EQ(load_.result, MSSLoad::kResultNone);
     fadedOut();
     frame(load_);
