@@ -69,6 +69,9 @@ TEST_F(PopUpRunTest, DamageDigitsStartEverySecondFrameAndTheNumberGoesWhenAllHav
             break;
         }
         EXPECT_FALSE(allRun) << "still up in frame " << f << " after every digit had run";
+        // Digits that have run stand still on their last frame, up to the first still running.
+        for (u32 p = 2; p < kDamageDigits && pop.digit(p).isAnimFinished() && startedAt[p] != 0; ++p)
+            EXPECT_NE(pop.digit(p).flags & sys2d::SPRITE_ANIM_STOPPED, 0u) << "slot " << p << " in frame " << f;
         for (u32 p = 2; p < kDamageDigits; ++p) {
             if (startedAt[p] == 0 && !Hidden(pop.digit(p))) {
                 startedAt[p] = f;
