@@ -90,6 +90,11 @@ TEST_F(PopUpRunTest, DamageDigitsStartEverySecondFrameAndTheNumberGoesWhenAllHav
     pop.update();
     pop.showAt(42, &at, 3);
     EXPECT_EQ(pop.counter(), 0u);
+    for (u32 p : {3u, 4u}) {
+        int entries = 0;
+        for (u32 i = 0; sys2d::Sprite* s = sys2d::Manager::instance().spriteAt(i); ++i) entries += s == &pop.digit(p);
+        EXPECT_EQ(entries, 1) << "slot " << p << " is registered once";
+    }
     pop.update();
     EXPECT_FALSE(Hidden(pop.digit(3)));
     EXPECT_TRUE(Hidden(pop.digit(4))) << "the units digit waits for the second frame again";
