@@ -91,6 +91,9 @@ u32 DamageColour(u32 type)
 
 bool PopUpDamageNumber::show(u32 value, const FixedPoint* position, u32 type)
 {
+    // Shown again while it runs, it starts over: the running digits are taken down first, so
+    // that no sprite is registered twice or keeps its earlier share of the images.
+    release();
     m_value = value > kDamageMax ? kDamageMax : value;
     u8 digits[kDamageDigits];
     bool shown[kDamageDigits];
@@ -156,6 +159,7 @@ void PopUpDamageNumber::release()
 
 bool PopUpHitNumber::show(s32 value, const FixedPoint* position, u32 type)
 {
+    release();  // as the damage number: a second show replaces the first
     u32 v = HitMagnitude(value);
     s32 x = position->x;
     sys2d::Manager& manager = sys2d::Manager::instance();

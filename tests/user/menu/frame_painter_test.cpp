@@ -235,6 +235,10 @@ TEST_F(FramePainterTest, FramedStylesDrawTheBorderOverTheirGradient)
     // Style 1: the border alone.
     std::vector<Sample> s1 = BorderSamples(0);
     s1.push_back({kX + 50, kY + 70, kBlack});
+    // The bottom side's last row is b - 1; row b and column r are outside.
+    s1.push_back({kX + kW / 2, kB - 1, Cell(menutool::kSetWindow, 7)});
+    s1.push_back({kX + kW / 2, kB, kBlack});
+    s1.push_back({kR, kY + kH / 2, kBlack});
     expectSamples(paint({1}), s1, "style 1");
     // Style 11: horizontal gradient inset by 2 (3 at x + 2 and r - 2, 2 at the middle) and the border.
     std::vector<Sample> s11 = BorderSamples(0);
@@ -269,6 +273,8 @@ TEST_F(FramePainterTest, BarPartAndMarkerStylesPlaceTheirCells)
                   {{kX + 10, kY + 18, Cell(kSetBar, 1)},
                    {kR - 10, kY + 18, Cell(kSetBar, 2)},
                    {kX + kW / 2, kY + 18, Cell(kSetBar, 0)},
+                   {kR - 25, kY + 18, Cell(kSetBar, 0)},  // the middle ends where the right cap begins
+                   {kR - 24, kY + 18, Cell(kSetBar, 2)},
                    {kX + kW / 2, kY + 40, kBlack}},
                   "style 2");
     for (s32 style : {3, 4})

@@ -324,4 +324,33 @@ TEST_F(MessageWindowTest, OpenWindowPictureShowsFrameTextAndMarker)
     w.terminate();
 }
 
+TEST_F(MessageWindowTest, MessageAndRewardWindowsOpenOnTheirPlacesAndSizes)
+{
+    {
+        SCOPED_TRACE("message window: centre (240, 280), 472 x 72, 5 steps");
+        menu::MessageWindow w;
+        w.setup(&mass_);
+        w.open();
+        for (int i = 0; i < 4; ++i) w.update();
+        EXPECT_EQ(w.state(), menu::kBwcOpening);
+        w.update();
+        EXPECT_EQ(w.state(), menu::kBwcOpen);
+        ExpectFrameAt(4, 244, 472, 72);
+        w.terminate();
+    }
+    {
+        SCOPED_TRACE("reward banner: centre (240, 16), 472 x 24");
+        menu::MapNameWindow banner;
+        banner.setup();
+        menu::RewardWindow r;
+        r.setup(&banner);
+        r.push(103, -1, -1);
+        r.open();
+        for (int i = 0; i < 16; ++i) r.update();
+        EXPECT_EQ(r.state(), menu::kBwcOpen);
+        ExpectFrameAt(4, 4, 472, 24);
+        r.release();
+    }
+}
+
 }  // namespace

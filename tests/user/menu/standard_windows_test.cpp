@@ -259,4 +259,52 @@ TEST_F(ItemWindowTest, PadPicksAnItemByDecidingItTwice)
     w.release();
 }
 
+// Each window grows to its place and size over its steps: frames counted until it is open, then
+// its frame's corners on the drawn picture.
+TEST_F(ItemWindowTest, EachWindowOpensOnItsPlaceAndSizeInItsSteps)
+{
+    auto check = [this](auto& w, int steps, int left, int top, int width, int height) {
+        int openAt = -1;
+        for (int f = 1; f <= 40 && openAt < 0; ++f) {
+            step(w);
+            if (w.state() == menu::kBwcOpen) openAt = f;
+        }
+        EXPECT_EQ(openAt, steps);
+        ExpectFrameAt(left, top, width, height);
+    };
+    {
+        SCOPED_TRACE("confirmation: centre (420, 202), 112 x 84");
+        menu::ConfirmWindow c;
+        c.setup(&mass_);
+        c.open();
+        check(c, 5, 364, 160, 112, 84);
+        c.release();
+    }
+    {
+        SCOPED_TRACE("money: centre (52, 232), 96 x 24");
+        menu::MurnelWindow m;
+        m.setup();
+        m.open();
+        check(m, 5, 4, 220, 96, 24);
+        m.release();
+    }
+    {
+        SCOPED_TRACE("item list: centre (240, 204), 472 x 224");
+        menu::ItemWindow w;
+        w.setup(menu::kItemFilterConsumable);
+        w.open();
+        check(w, 5, 4, 92, 472, 224);
+        w.close(0);
+        w.release();
+    }
+    {
+        SCOPED_TRACE("map name: centre (240, 16), 472 x 24");
+        menu::MapNameWindow b;
+        b.setup();
+        b.show(104);
+        check(b, 16, 4, 4, 472, 24);
+        b.release();
+    }
+}
+
 }  // namespace

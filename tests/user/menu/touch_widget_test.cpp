@@ -284,6 +284,7 @@ TEST_F(TouchWidgetTest, ListNavigationWrapsAndScrolls)
     // A dim cursor is parked 2 points further and is never the active one.
     mng().setCursor(2, kTwList1 + 3, 0, kTwDim);
     EXPECT_EQ(mng().findWidget(2)->x, 10 + 24 + 2);
+    EXPECT_EQ(mng().findWidget(2)->y, 160 + 20 + 2);
     EXPECT_EQ(mng().findWidget(2)->sprite->priority, 20);
     EXPECT_EQ(mng().getActiveCursor(), 1u);
     // The two-choice prompt: LEFT and RIGHT toggle, UP and DOWN do nothing.
@@ -330,6 +331,354 @@ TEST_F(TouchWidgetTest, GridNavigationWithAPartialLastRow)
         pad(0);
     }
     EXPECT_EQ(Sounds().size(), std::size(steps)) << "every accepted pulse sounds";
+}
+
+TEST_F(TouchWidgetTest, HitBoxesTakeTheirLeftAndTopEdgesButNotTheirRightAndBottom)
+{
+    mng().createWidget(30, 260, 50, 60, 30, 0, 0, kTwButton);  // points x 260..319, y 50..79
+    makeList(10);  // rows x 10..209, 40 high from y 40, in the band y 40..159
+    const struct {
+        s16 x, y;
+        s32 hit;
+    } cases[] = {
+        {260, 50, 30}, {319, 79, 30}, {259, 50, 0}, {260, 49, 0}, {320, 50, 0}, {260, 80, 0},
+        {10, 100, kTwList1 + 1}, {209, 100, kTwList1 + 1}, {9, 100, 0}, {210, 100, 0},
+        {100, 40, kTwList1}, {100, 159, kTwList1 + 2},
+        {100, 160, 0},  // row 3 starts here, but below the list's band
+    };
+    for (const auto& c : cases) {
+        touchAt(c.x, c.y);
+        EXPECT_EQ(mng().touchedId, c.hit) << c.x << "," << c.y;
+        release();
+    }
+}
+
+TEST_F(TouchWidgetTest, OverlapsGoToTheLaterBucketAndToTheNewestOfABucket)
+{
+    const struct {
+        const char* what;
+        s32 first, second;  // created in this order over the same rectangle
+        u32 secondFlags;
+        s32 hit;
+    } cases[] = {
+        {"a later bucket replaces an earlier one", 31, 30, kTwButton, 31},
+        {"a later bucket replaces an earlier one", 30, 31, kTwButton, 31},
+        {"the newest of a bucket is found first", 30, 30 + 64, kTwButton, 30 + 64},
+        {"the newest of a bucket is found first", 30 + 64, 30, kTwButton, 30},
+        {"a panel is not touchable", 30, 31, kTwPanel, 30},
+        {"a title bar is not touchable", 30, 31, kTwTitle, 30},
+        {"a plain area is", 30, 31, kTwPlain, 31},
+        {"nor is a widget made untouchable", 30, 31, kTwButton | kTwUntouchable, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mng().clear();
+        mng().createWidget(c.first, 100, 100, 80, 40, 0, 0, kTwButton);
+        mng().createWidget(c.second, 100, 100, 80, 40, 0, 0, c.secondFlags);
+        touchAt(120, 110);
+        EXPECT_EQ(mng().touchedId, c.hit);
+        release();
+    }
+}
+
+TEST_F(TouchWidgetTest, AGlidingListTakesNewTouchesOnlyOnRowsThatAllowIt)
+{
+    makeList(10);
+    mng().createWidget(kTwList1 + 2, 10, 120, 200, 40, 0, 0, kTwListMember | kTwTouchableGliding);
+    for (s32 row : {1, 2}) {
+        SCOPED_TRACE(row);
+        mng().listVelocity = 5.0f;  // still gliding
+        touchAt(100, static_cast<s16>(40 + 40 * row + 10));
+        EXPECT_EQ(mng().touchedId, row == 2 ? kTwList1 + 2 : 0);
+        release();
+    }
+}
+
+TEST_F(TouchWidgetTest, ListDragsFollowTheFingerOnlyWhenThePressBeganInTheListArea)
+{
+    // List area x 10..209, y 40..159; content 400.
+    const struct {
+        s16 x, y;
+        bool follows;
+    } cases[] = {{10, 40, true}, {209, 159, true}, {9, 100, false}, {210, 100, false}, {100, 39, false}, {100, 160, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        mng().clear();
+        for (s32 i = 0; i < 10; ++i) mng().createWidget(kTwList1 + i, 10, 40 + 40 * i, 200, 40, 0, 0, kTwListMember);
+        mng().setListArea(10, 40, 200, 120, 400);
+        mng().setListTop(100);
+        touchAt(c.x, c.y);
+        touchAt(c.x, static_cast<s16>(c.y - 10));
+        EXPECT_EQ(mng().listOffset, c.follows ? 110 : 100);
+        release();
+        for (int i = 0; i < 100; ++i) release();
+    }
+}
+
+TEST_F(TouchWidgetTest, DragVelocityKeepsFortyPercentOfTheLastFrames)
+{
+    makeList(40);
+    mng().setListTop(600);
+    touchAt(300, 100);
+    touchAt(300, 90);
+    EXPECT_FLOAT_EQ(mng().listVelocity, -10.0f);
+    touchAt(300, 80);
+    EXPECT_FLOAT_EQ(mng().listVelocity, -10.0f * 0.4f - 10.0f);
+    touchAt(300, 75);
+    EXPECT_FLOAT_EQ(mng().listVelocity, (-10.0f * 0.4f - 10.0f) * 0.4f - 5.0f);
+    EXPECT_EQ(mng().listOffset, 625);
+}
+
+TEST_F(TouchWidgetTest, DragSelectScrollsByEightPastTheListEdges)
+{
+    makeList(10);  // band 40..159, content 400
+    mng().setListTop(100);
+    mng().setDragSelect(1);
+    const struct {
+        s16 y;
+        s32 offset;
+    } steps[] = {{100, 100}, {40, 100}, {39, 92}, {39, 84}, {159, 84}, {160, 92}, {200, 100}};
+    for (const auto& s : steps) {
+        touchAt(50, s.y);
+        EXPECT_EQ(mng().listOffset, s.offset) << s.y;
+    }
+    release();
+}
+
+TEST_F(TouchWidgetTest, AFlickIsDecidedAfterEightPointsAndLeansHorizontalOnATie)
+{
+    const struct {
+        s16 dx, dy;
+        s32 state;
+    } cases[] = {
+        {7, 7, 1},   // still deciding
+        {8, 0, 2},   // sideways: the page follows
+        {8, 8, 2},   // a tie counts as sideways
+        {7, 8, 6},   // up or down: left to the list
+        {0, -8, 6},
+        {-8, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        mng().clear();
+        mng().setPageFlick(0, 320);
+        touchAt(100, 150);
+        touchAt(static_cast<s16>(100 + c.dx), static_cast<s16>(150 + c.dy));
+        EXPECT_EQ(mng().flickState, c.state);
+        release();
+        for (int i = 0; i < 8; ++i) release();
+    }
+}
+
+TEST_F(TouchWidgetTest, ATurnedPageSlidesOutAndInBy160PointsAFrame)
+{
+    const struct {
+        s32 pageWidth;
+        s16 to;  // from x 100
+        s32 decided;
+        std::vector<s32> offsets;  // flickOffset after each frame from the release on
+    } cases[] = {
+        // 320 is not past a 320 page: one more step, then the page stands a whole page away.
+        {320, 260, kTwArrowLeftId, {160, 320, 320, -320, -160, 0}},
+        // Past a 300 page: it stands 320 away (whole steps of 160).
+        {300, 10, kTwArrowRightId, {-90, -250, -320, 320, 160, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pageWidth);
+        mng().clear();
+        mng().setPageFlick(0, c.pageWidth);
+        touchAt(100, 150);
+        touchAt(110, 150);
+        touchAt(c.to, 150);
+        std::vector<s32> offsets;
+        std::vector<s32> decided;
+        for (int i = 0; i < 12; ++i) {
+            release();
+            offsets.push_back(mng().flickOffset);
+            decided.push_back(mng().decidedId);
+            if (mng().flickState == 0) break;
+        }
+        EXPECT_EQ(offsets, c.offsets);
+        // The turn is reported in the frame the new page is put on the far side.
+        std::vector<s32> expected(c.offsets.size(), 0);
+        expected[3] = c.decided;
+        EXPECT_EQ(decided, expected);
+    }
+}
+
+TEST_F(TouchWidgetTest, CancelOnlyWhenNothingElseIsDecidedAndDecideKeyPressesCanBeTurnedOff)
+{
+    mng().createWidget(30, 100, 100, 80, 40, 0, 0, kTwButton);
+    touchAt(120, 110);
+    frame(false, 0, 0, kCancel);  // the touch ends on the button as cancel is pressed
+    EXPECT_EQ(mng().decidedId, 30);
+    pad(0);
+    pad(kCancel);
+    EXPECT_EQ(mng().decidedId, kTwCancel);
+    pad(0);
+
+    // With key presses off the decide button presses nothing...
+    mng().setCursor(1, 30, 0, 0);
+    mng().keyPressEnabled = 0;
+    pad(kDecide);
+    EXPECT_EQ(mng().touchedId, 0);
+    EXPECT_EQ(mng().pressedId, 0);
+    // ...but still holds the press in progress: a touch that starts under it is no new press.
+    frame(true, 120, 110, kDecide);
+    EXPECT_EQ(mng().touchedId, 0);
+    pad(0);
+    EXPECT_EQ(mng().decidedId, 0);
+    touchAt(120, 110);
+    EXPECT_EQ(mng().touchedId, 30) << "a touch on its own presses";
+    release();
+}
+
+TEST_F(TouchWidgetTest, ListNavigationCountsAViewPastAThirdOfARowAsScrolled)
+{
+    // Rows of 40 in a view of 120: a third of a row is 13 points.
+    const struct {
+        s32 offset;
+        s32 after;  // offset after DOWN from row 2 to row 3
+    } cases[] = {{12, 52}, {13, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        mng().clear();
+        makeList(10);
+        mng().setCursor(1, kTwList1 + 2, 0, 0);
+        mng().setListTop(c.offset);
+        pad(kDown);
+        EXPECT_EQ(mng().getFocusedId(), kTwList1 + 3);
+        EXPECT_EQ(mng().listOffset, c.after);
+        pad(0);
+    }
+}
+
+TEST_F(TouchWidgetTest, ListNavigationSparesTheSecondListsScrollKeptHighlightsAndSilentStays)
+{
+    for (s32 i = 0; i < 10; ++i) mng().createWidget(kTwList2 + i, 10, 40 + 40 * i, 200, 40, 0, 0, kTwListMember);
+    mng().setList(40, 120, 400);
+    mng().setCursor(1, kTwList2 + 2, 0, 0);
+    pad(kDown);
+    EXPECT_EQ(mng().getFocusedId(), kTwList2 + 3);
+    EXPECT_EQ(mng().listOffset, 0) << "only the first list follows the cursor";
+    EXPECT_TRUE(mng().findWidget(kTwList2 + 3)->flags & kTwHighlighted);
+    pad(0);
+    // A row that keeps its highlight: the highlight stays where it was.
+    mng().createWidget(kTwList2 + 4, 10, 200, 200, 40, 0, 0, kTwListMember | kTwKeepHighlight);
+    pad(kDown);
+    EXPECT_EQ(mng().getFocusedId(), kTwList2 + 4);
+    EXPECT_TRUE(mng().findWidget(kTwList2 + 3)->flags & kTwHighlighted);
+    EXPECT_FALSE(mng().findWidget(kTwList2 + 4)->flags & kTwHighlighted);
+    pad(0);
+    EXPECT_EQ(Sounds().size(), 2u);
+    // A one-row list: DOWN wraps onto the same row, which makes no sound.
+    mng().clear();
+    makeList(1);
+    Sounds().clear();
+    pad(kDown);
+    EXPECT_EQ(mng().getFocusedId(), kTwList1);
+    EXPECT_TRUE(Sounds().empty());
+    pad(0);
+}
+
+TEST_F(TouchWidgetTest, GridNavigationScrollsByWholeRows)
+{
+    // 10 items in two columns (5 rows of 40), 2 rows visible.
+    const struct {
+        s32 offset;
+        s32 from;
+        u16 key;
+        s32 to;
+        s32 after;
+    } cases[] = {
+        {0, 2, kDown, 4, 40},   // one item past the view: one row
+        {0, 1, kDown, 3, 0},    // still in view
+        {40, 3, kUp, 1, 0},     // one item above the view: one row
+        {40, 2, kUp, 0, 0},
+        {12, 3, kUp, 1, 12},    // a view 12 points down still starts at row 0
+        {13, 3, kUp, 1, 0},     // 13 points (a third of a row) counts as row 1: scroll back up
+        {0, 8, kDown, 0, 0},    // wraps to the top, in view
+        {0, 1, kUp, 9, 120},    // wraps to the last row: three rows down
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " " << c.from << " key " << c.key);
+        mng().clear();
+        for (s32 i = 0; i < 10; ++i)
+            mng().createWidget(kTwList1 + i, 6 + (i % 2) * 224, 94 + (i / 2) * 40, 224, 40, 0, 0, kTwListMember);
+        mng().setList(94, 80, 200);
+        mng().setListTop(c.offset);
+        mng().setCursor(1, kTwList1 + c.from, 0, 0);
+        mng().navigator = [](CTouchWidgetMng* m, void*) { m->navigateGrid2(0, true); };
+        pad(c.key);
+        EXPECT_EQ(mng().getFocusedId(), kTwList1 + c.to);
+        EXPECT_EQ(mng().listOffset, c.after);
+        pad(0);
+    }
+}
+
+TEST_F(TouchWidgetTest, AVerticalDragNeverTurnsThePageAndDragSelectStopsFlicks)
+{
+    mng().setPageFlick(0, 320);
+    touchAt(100, 150);
+    touchAt(100, 140);  // vertical
+    touchAt(100, 140);
+    touchAt(100, 140);
+    touchAt(200, 140);  // then far sideways in the same touch
+    touchAt(250, 140);
+    EXPECT_EQ(mng().flickOffset, 0);
+    for (int i = 0; i < 10; ++i) {
+        release();
+        EXPECT_EQ(mng().decidedId, 0);
+    }
+    // Drag-select mode keeps the page still.
+    mng().setDragSelect(1);
+    touchAt(100, 150);
+    touchAt(110, 150);
+    touchAt(250, 150);
+    EXPECT_EQ(mng().flickState, 0);
+    EXPECT_EQ(mng().flickOffset, 0);
+    release();
+    mng().setDragSelect(0);
+}
+
+TEST_F(TouchWidgetTest, HoldFramesStopCountingWhenThePressSlidesOff)
+{
+    mng().createWidget(30, 100, 100, 80, 40, 0, 0, kTwButton);
+    touchAt(120, 110);
+    touchAt(120, 111);
+    EXPECT_EQ(mng().holdFrames, 2);
+    touchAt(300, 111);  // off the button
+    EXPECT_EQ(mng().holdFrames, 0);
+    touchAt(120, 111);  // back on: the press is gone
+    EXPECT_EQ(mng().holdFrames, 0);
+    EXPECT_EQ(mng().pressedId, 0);
+    release();
+}
+
+TEST_F(TouchWidgetTest, GridNavigationKeepsTheHighlightWhereTheCursorLeavesARowThatKeepsIt)
+{
+    // 2 × 2; item 1 keeps its highlight.
+    for (s32 i = 0; i < 4; ++i)
+        mng().createWidget(kTwList1 + i, 6 + (i % 2) * 224, 94 + (i / 2) * 40, 224, 40, 0, 0,
+                           kTwListMember | (i == 1 ? kTwKeepHighlight : 0u));
+    mng().setList(94, 80, 80);
+    mng().setCursor(1, kTwList1, 0, 0);
+    mng().highlightInRange(kTwList1, 4, kTwList1);
+    mng().navigator = [](CTouchWidgetMng* m, void*) { m->navigateGrid2(0, true); };
+    auto lit = [] {
+        std::vector<s32> out;
+        for (s32 i = 0; i < 4; ++i)
+            if (mng().findWidget(kTwList1 + i)->flags & kTwHighlighted) out.push_back(i);
+        return out;
+    };
+    pad(kRight);  // from 0 onto 1: the highlight follows
+    EXPECT_EQ(mng().getFocusedId(), kTwList1 + 1);
+    EXPECT_EQ(lit(), std::vector<s32>{1});
+    pad(0);
+    pad(kDown);  // from 1, which keeps it, onto 3: the highlight stays on 1
+    EXPECT_EQ(mng().getFocusedId(), kTwList1 + 3);
+    EXPECT_EQ(lit(), std::vector<s32>{1});
+    pad(0);
 }
 
 }  // namespace

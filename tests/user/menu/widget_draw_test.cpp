@@ -118,4 +118,78 @@ TEST_F(WidgetDrawTest, LabelsAreWrittenAndErasedWithTheWidget)
     EXPECT_EQ(mng().findWidget(51), nullptr);
 }
 
+TEST_F(WidgetDrawTest, ScrollBarEndsLightAndTheKnobShowsOnlyWhileThereIsMoreToSee)
+{
+    const struct {
+        s32 content, offset;
+        s32 upStyle, downStyle;
+        bool knob;
+    } cases[] = {
+        {400, 180, 17, 16, true},   // at the bottom: the down end is plain
+        {400, 179, 17, 18, true},
+        {400, 0, 15, 18, true},
+        {221, 0, 15, 18, true},
+        {220, 0, 15, 16, false},    // all of it in view: no knob
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.content << " at " << c.offset);
+        mng().clear();
+        mng().setList(94, 220, c.content);
+        mng().setListTop(c.offset);
+        mng().createWidget(15, 454, 94, 20, 220, 0, 0, kTwScrollBar);
+        mng().draw();
+        const std::vector<Item> items = Items();
+        ASSERT_EQ(items.size(), c.knob ? 4u : 3u);
+        EXPECT_EQ(items[1].style, c.upStyle);
+        EXPECT_EQ(items[2].style, c.downStyle);
+    }
+    // A bar narrower than 18 points is not moved left of its own x.
+    mng().clear();
+    mng().setList(94, 220, 220);
+    mng().createWidget(15, 454, 94, 10, 220, 0, 0, kTwScrollBar);
+    mng().draw();
+    EXPECT_EQ(Items(), (std::vector<Item>{{454, 104, 10, 200, 0, 2, 13}, {454, 94, 10, 10, 0, 2, 15}, {454, 304, 10, 10, 0, 2, 16}}));
+}
+
+TEST_F(WidgetDrawTest, AlternativeItemFramesAndHighlightedButtons)
+{
+    mng().createWidget(30, 6, 94, 224, 40, 0, 0, kTwItemFrame | kTwAltFrame | kTwHighlighted);
+    mng().createWidget(31, 40, 200, 100, 40, 1, 0, kTwButton | kTwHighlighted);
+    mng().draw();
+    // The highlight under the alternative frame; a lit button has its own face and no highlight.
+    EXPECT_EQ(Items(), (std::vector<Item>{{6, 94, 224, 40, 0, 2, 7}, {6, 94, 224, 40, 0, 2, 6}, {40, 202, 100, 40, 1, 2, 4}}));
+}
+
+TEST_F(WidgetDrawTest, LabelsStandCentredOnTheirWidgetsAndMarkedOnesEightPointsRight)
+{
+    mng().initialize();
+    mng().setList(40, 200, 400);
+    auto label = [] {
+        const Emu2dTextItem* found = nullptr;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+            if (it->text == "A notice") found = it;
+        return found;
+    };
+    const struct {
+        u32 flags;
+        s32 centreX;
+        bool followsList;
+    } cases[] = {
+        {kTwButton, 100 + 40, false},
+        {kTwButton | kTwMarked, 100 + 40 + 8, false},
+        {kTwPlain | kTwListMember, 100 + 40, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        mng().createWidget(50, 100, 60, 80, 40, 1, 103, c.flags);
+        const Emu2dTextItem* it = label();
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->x + static_cast<s32>(it->width) / 2, c.centreX);
+        EXPECT_EQ(it->y + it->height / 2, 60 + 20);
+        EXPECT_EQ((it->flags & EMU2D_TEXT_CLIP_BAND_V) != 0, c.followsList);
+        mng().deleteWidget(50, 1);
+        ASSERT_EQ(label(), nullptr);
+    }
+}
+
 }  // namespace

@@ -126,6 +126,30 @@ protected:
         CTouchWidgetMng::instance().update();
     }
 
+    // Draws the upper screen's sprites and frames and checks that a window frame covers exactly
+    // (left, top) .. (left + width - 1, top + height - 1): each corner point shows its corner
+    // cell (colour set 0), and the points just outside it show something else.
+    static void ExpectFrameAt(int left, int top, int width, int height)
+    {
+        GlTestContext& gl = GlTestContext::Shared();
+        gl.BeginFrame();
+        sys2d::Manager::instance().draw(0);
+        const std::vector<u8> img = gl.Read();
+        auto at = [&](int x, int y) { return GlTestContext::At(img, 480, x, y); };
+        const int right = left + width - 1, bottom = top + height - 1;
+        const struct {
+            int x, y, outX, outY;
+            u32 cell;
+        } corners[] = {{left, top, -1, -1, 0}, {left, bottom, -1, 1, 2}, {right, top, 1, -1, 4}, {right, bottom, 1, 1, 6}};
+        for (const auto& c : corners) {
+            SCOPED_TRACE(testing::Message() << "corner cell " << c.cell << " at " << c.x << "," << c.y);
+            const auto colour = menutool::CellColour(menutool::kSetWindow, 0, c.cell);
+            EXPECT_LE(RgbDistance(at(c.x, c.y), colour), 3);
+            EXPECT_GT(RgbDistance(at(c.x + c.outX, c.y), colour), 3);
+            EXPECT_GT(RgbDistance(at(c.x, c.y + c.outY), colour), 3);
+        }
+    }
+
     std::optional<orvtest::ScratchDataTree> tree_;
     ds::fs::CMassFile mass_;
     DGSMsd* msd_ = nullptr;
