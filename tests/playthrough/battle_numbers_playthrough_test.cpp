@@ -1,9 +1,11 @@
 // The battle's pop-up damage numbers on the shown picture, over a whole battle on the sample
 // tree from the lobby (the mixed party 14), fought by the decide key. A damage number's digits
 // start one every second frame from the leftmost and each shows for the length of the digits'
-// animation (the sample's sequence 0: a jump, a bounce and a still stand, 60 frames to its last); the pop-up is taken down when every digit has
-// run, so its ink (the damage colour, red 248 green 112 blue 112, dimmed by the closing fade
-// when the last blow's number outlives the battle) is on the picture while it runs and nowhere on the battle's view in any frame with no number up, to the battle's end.
+// animation (the sample's sequence 0: a jump, a bounce and a still stand, 60 frames to its
+// last); the pop-up is taken down when every digit has run, so its ink (the damage colour, red
+// 248 green 112 blue 112, dimmed by the closing fade when the last blow's number outlives the
+// battle) is on the picture while it runs and nowhere on the battle's view in any frame with no
+// number up, to the battle's end. The first number rises and settles back where it began.
 // While a member chooses its command the current-actor marker stands by it: the marker's
 // picture (the sample's orange arrow), not a digit. Pad input only.
 #include <gtest/gtest.h>
@@ -34,7 +36,8 @@ constexpr int kStatusTop = 218;  // the battle's view lies above the status wind
 constexpr std::array<int, 3> kDamageInk = {248, 112, 112};
 constexpr int kInkSlack = 24;
 constexpr int kInkPixels = 6;       // a digit's fill, at the least
-constexpr int kDarkView = 48;       // a view no brighter than this shows no digit
+constexpr int kDarkView = 48;
+constexpr int kJump = 8;            // how far a number rises before it settles, at the least       // a view no brighter than this shows no digit
 constexpr int kDigitFrames = 60;    // the sample's digit animation
 constexpr int kSlots = btl::Battle2D::kFighterSlots;
 
@@ -85,6 +88,19 @@ int Brightest(const playthrough::Picture& picture)
     return m;
 }
 
+// The top row of the battle's view with `colour` in it (-1: none).
+int TopInk(const playthrough::Picture& picture, const std::array<int, 3>& colour)
+{
+    for (int y = 0; y < kStatusTop && y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::array<u8, 4> p = picture.at(x, y);
+            bool near = true;
+            for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= kInkSlack;
+            if (near) return y;
+        }
+    return -1;
+}
+
 int DecimalDigits(u32 v)
 {
     int n = 1;
@@ -97,6 +113,10 @@ struct Watch {
     int length[kSlots] = {};    // its frames on the screen by the rule
     u64 lastStart = 0;
     int numbers = 0, clearFrames = 0, markerFrames = 0;
+    // The first number watched alone: the top row of its ink when it goes up, at its highest,
+    // and in its last frame up.
+    int firstSlot = -1, startTop = -1, highestTop = kStatusTop, lastTop = -1;
+    bool firstDone = false;
     std::string firstFault;
     void fault(u64 frame, const std::string& what)
     {
@@ -132,6 +152,20 @@ void checkFrame(const PlaySession& session, Watch& w)
         }
     }
     const playthrough::Picture shown = session.shownFrame();
+    if (!w.firstDone) {
+        int up = 0, upSlot = -1;
+        for (int s = 0; s < kSlots; ++s)
+            if (w.start[s] != 0) ++up, upSlot = s;
+        if (w.firstSlot < 0 && up == 1) w.firstSlot = upSlot;
+        if (w.firstSlot >= 0 && (up != 1 || upSlot != w.firstSlot)) {
+            w.firstDone = true;  // gone, or joined by another
+        } else if (w.firstSlot >= 0) {
+            const int top = TopInk(shown, kDamageInk);
+            if (w.startTop < 0) w.startTop = top;
+            if (top >= 0) w.highestTop = std::min(w.highestTop, top);
+            w.lastTop = top;
+        }
+    }
     const int ink = Ink(shown, kDamageInk);
     if (anyUp && ink < kInkPixels && DimmedInk(shown, kDamageInk) < kInkPixels && Brightest(shown) > kDarkView)
         w.fault(frame, "a number is up and not drawn");
@@ -167,6 +201,10 @@ TEST(BattleNumbersPlaythrough, DamageNumbersLeaveTheScreenWhenTheirDigitsHaveRun
     EXPECT_GT(w.numbers, 0) << "no damage number went up";
     EXPECT_GT(w.markerFrames, 0) << "no command choice was watched";
     EXPECT_EQ(w.firstFault, "");
+    // The first number jumps at least 8 points and stands where it began in its last frame.
+    ASSERT_GE(w.startTop, 0) << "the first number was not seen alone";
+    EXPECT_LE(w.highestTop, w.startTop - kJump);
+    EXPECT_EQ(w.lastTop, w.startTop);
     EXPECT_EQ(LastBattleResult, 0u) << "won";
     std::printf("battle numbers: %d numbers, %d frames with none up, %d marker frames\n", w.numbers, w.clearFrames,
                 w.markerFrames);

@@ -106,9 +106,9 @@ std::vector<u8> Battle2dCells()
 
 // Sequence 0 is the pop-up digits' and words': their cells stay fixed, and it moves them (a
 // translation per frame) and sets how long they show. A digit jumps up, falls back, bounces
-// once and then stands still long enough to be read, 60 frames (a second) to its last frame; it begins and ends at
-// its own place, so a still copy of the sprites (the countdown digits, the auto icon) stands
-// where it is put. Sequence 1 is the current-actor marker's.
+// once and then stands still long enough to be read, 60 frames (a second) to its last frame;
+// it begins and ends at its own place, so a still copy of the sprites (the countdown digits,
+// the auto icon) stands where it is put. Sequence 1 is the current-actor marker's.
 constexpr u16 kPopStep = 3, kPopHold = 36, kMarkerFrames = 30;
 constexpr s16 kPopRise[] = {0, -4, -8, -12, -8, -4, 0, -3};
 
