@@ -104,14 +104,22 @@ std::vector<u8> Battle2dCells()
     return gfx2dtool::WriteBlockFile("RECN", {{"CEBK", gfx2dtool::WriteCellBank(cells)}});
 }
 
-// Sequence 0 is the pop-up digits' (their cells stay fixed; it sets how long a digit shows),
-// sequence 1 the current-actor marker's.
-constexpr u16 kDigitFrames = 8, kMarkerFrames = 30;
+// Sequence 0 is the pop-up digits' and words': their cells stay fixed, and it moves them (a
+// translation per frame) and sets how long they show. A digit jumps up, falls back, bounces
+// once and then stands still long enough to be read, 60 frames (a second) to its last frame;
+// it begins and ends at its own place, so a still copy of the sprites (the countdown digits,
+// the auto icon) stands where it is put. Sequence 1 is the current-actor marker's.
+constexpr u16 kPopStep = 3, kPopHold = 36, kMarkerFrames = 30;
+constexpr s16 kPopRise[] = {0, -4, -8, -12, -8, -4, 0, -3};
 
 std::vector<u8> Battle2dAnimation()
 {
     std::vector<gfx2dtool::AnimSequenceSpec> seqs(kBattle2dMarkerSequence + 1);
-    seqs[0].frames = {AnimFrame{kDigitFrames, 4, 0, 0, 0, 0, 0}};
+    seqs[0].kind = ANIM_FRAME_T;
+    for (const s16 y : kPopRise) seqs[0].frames.push_back(AnimFrame{kPopStep, 0, 0, 0, 0, 0, y});
+    seqs[0].frames.push_back(AnimFrame{kPopHold, 0, 0, 0, 0, 0, 0});
+    // An animation has run once it reaches its last frame, which thus only marks the end.
+    seqs[0].frames.push_back(AnimFrame{1, 0, 0, 0, 0, 0, 0});
     seqs[kBattle2dMarkerSequence].frames = {AnimFrame{kMarkerFrames, kBattle2dMarkerCell, 0, 0, 0, 0, 0}};
     return gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank(seqs)}});
 }

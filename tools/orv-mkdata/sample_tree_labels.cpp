@@ -9,12 +9,12 @@ const char* Battle2dWord(u32 cell)
 {
     switch (cell) {
     case 10: return "Hits";
-    case 11: return "Miss";
-    case 12: return "Guard";
-    case 30: return "Critical";
-    case 31: return "Weak";
-    case 33: return "Resist";
-    case 34: return "Absorb";
+    case 11: return "Critical";  // a critical hit
+    case 12: return "Miss";      // a target the action missed
+    case 30: return "Weak";      // struck on an element it is weak to
+    case 31: return "Weak";      // the fourth result word; the sample names it no better yet
+    case 33: return "Death";     // a target the action fells
+    case 34: return "Immune";    // a condition that did not take
     default: return "";
     }
 }

@@ -11,8 +11,9 @@
 
 namespace orvtool {
 
-// The word of a hit word cell (10 Hits, 11 Miss, 12 Guard, 30 Critical, 31 Weak, 33 Resist,
-// 34 Absorb); empty for the other cells.
+// The word of a hit word cell, by the label kind that shows it: 10 Hits (kind 0, after the
+// count), 11 Critical (1), 12 Miss (2), 30 Weak (3), 31 (4), 33 Death (5), 34 Immune (6); empty
+// for the other cells.
 const char* Battle2dWord(u32 cell);
 // The picture of cell k at its texel size (twice its points: 2 w x 2 h); digits for cells
 // 0-9, words for the word cells, transparent for the unused ones. Empty (with *error) when the

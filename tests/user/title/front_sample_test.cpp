@@ -12,6 +12,7 @@
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/orv-mkdata/sample_tree_demo.h"
 #include "tools/orv-mkdata/sample_tree_front.h"
+#include "tools/orv-mkdata/sample_tree_labels.h"
 #include "user/2d/u2d_pop_up.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/title/logo_sequence.h"
@@ -128,6 +129,20 @@ TEST(FrontSample, BattleArchiveGivesThePopUpsTheirDigitCells)
     EXPECT_EQ(twoDigits.digit(1).position[0], 50 * 4096);
     EXPECT_EQ(twoDigits.word().position[0], 60 * 4096);
     twoDigits.release();
+    // Each result word shows the word of its kind: a miss reads "Miss", not another result.
+    const struct {
+        u32 kind;
+        const char* word;
+    } words[] = {{1, "Critical"}, {2, "Miss"}, {3, "Weak"}, {5, "Death"}, {6, "Immune"}};
+    for (const auto& w : words) {
+        u2d::PopUpHitNumber label;
+        ASSERT_TRUE(label.showAt(0, &at, w.kind));
+        const Cell* shown = label.word().currentCell;
+        ASSERT_NE(shown, nullptr) << w.kind;
+        const u32 cell = static_cast<u32>(shown - bank->cells.data());
+        EXPECT_STREQ(orvtool::Battle2dWord(cell), w.word) << "kind " << w.kind;
+        label.release();
+    }
     damage.release();
     u2d::popUpReleaseSprites();
     mass.close();
