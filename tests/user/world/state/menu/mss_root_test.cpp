@@ -26,6 +26,7 @@
 #include "user/world/state/user/menu/mss_area_names.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_root.h"
+#include "user/world/state/user/menu/page/status/mss_status.h"
 
 namespace {
 
@@ -201,6 +202,41 @@ TEST_F(RootTouchTest, TheMemberRowsPicturesAlternateTheirColumnByRowAndFormation
         root_.mssReset();
     }
     gpGetGameParameter()->setFormation(0);
+    world::mssForgetSpritePool(pool);
+}
+
+// The status sheet shows its member's picture flipped; back on the root page, the member rows
+// show every picture upright again, the sheet's member's too. The sheet is opened on order 0
+// and left with the pad's cancel key; the rows are opened by touching the status command.
+TEST_F(RootTouchTest, TheMemberRowsShowThePicturesUprightAfterTheStatusSheet)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    pl::PlayerParty::instance().join(3, 0);
+    pl::PlayerParty::instance().join(5, 2);
+    {
+        world::MSSStatus status;
+        host_.member = static_cast<u32>(world::kRootWidgetMemberRow);
+        status.setMenu(&host_);
+        status.mssInitialize();
+        menutest::touchInput(false, 0, 0);
+        status.mssUpdate();  // the sheet
+        ASSERT_EQ(pool[3].flipV, 1) << "the sheet's picture";
+        menutest::touchInput(false, 0, 0, ds::kPadA);
+        status.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        status.mssUpdate();
+        ASSERT_EQ(host_.from, &status) << "left with the cancel key";
+        status.mssTerminate();
+    }
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    tap(374, 182);  // status: the member rows
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    for (u32 character : {3u, 5u}) {
+        EXPECT_EQ(pool[character].flipV, 0) << character;
+        EXPECT_EQ(pool[character].flags & sys2d::SPRITE_HIDDEN, 0u) << character;
+    }
     world::mssForgetSpritePool(pool);
 }
 

@@ -211,10 +211,8 @@ void MSSPartyStatusMainPlane::setup(const sys2d::Sprite3d* labelSprite, const sy
         if (!p) continue;
         const FormationCell cell = mssFormationCell(formation, order);
         const s32 character = p->getCharacterId();
-        if (pool && character >= 0 && character < static_cast<s32>(kMssPoolSprites)) {
-            setSpriteXY(pool[character], cell.x, cell.y);
-            pool[character].flags &= ~sys2d::SPRITE_HIDDEN;
-        }
+        if (pool && character >= 0 && character < static_cast<s32>(kMssPoolSprites))
+            mssShowPoolSprite(cell.x, cell.y, static_cast<u32>(character));
         for (u32 k = 0; k < 3; ++k) {
             sys2d::Sprite3d& label = m_labels[k][order];
             if (labelSprite) label.assign(*labelSprite);

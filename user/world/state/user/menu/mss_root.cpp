@@ -174,12 +174,9 @@ void MSSRoot::buildMemberRows(u32 subMenu)
         if (!p) continue;
         const u32 colour = mssIsMemberEligible(i, subMenu) ? kTextColourNormal : kTextColourDisabled;
         const s32 character = p->getCharacterId();
-        if (pool && character >= 0 && character < static_cast<s32>(kMssPoolSprites)) {
-            sys2d::Sprite3d& s = pool[character];
-            s.position[0] = (6 + 8 * static_cast<s32>((formation + i) & 1)) << 12;
-            s.position[1] = (y - 1) << 12;
-            s.flags &= ~sys2d::SPRITE_HIDDEN;
-        }
+        // Shown upright: the status sheet and the equipment panel flip the same sprite.
+        if (pool && character >= 0 && character < static_cast<s32>(kMssPoolSprites))
+            mssShowPoolSprite(6 + 8 * static_cast<s32>((formation + i) & 1), y - 1, static_cast<u32>(character));
         mssSelectTextPlane(kPlaneBottom, colour, 0);
         mssDrawNameLevel(58, y, p);
         mssDrawMemberHpMp(162, y, p, colour);

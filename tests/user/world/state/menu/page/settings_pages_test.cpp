@@ -684,6 +684,26 @@ TEST_F(StatusTest, LAndRHeldKeepSteppingWithThePadsRepeat)
     }
 }
 
+// Each redraw of the sheet keeps L and R working on the very next frame: after the page
+// button (touched at (8, 284), 120 x 36) and after each step, the next frame's key steps at
+// once. Present members at orders 0, 2 and 3, the sheet opened on order 2.
+TEST_F(StatusTest, LAndRActOnTheFrameRightAfterARedraw)
+{
+    menutest::touchInput(true, 68, 302);
+    status_.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    status_.mssUpdate();
+    menutest::resetTouchInput();
+    ASSERT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    const struct {
+        u32 key, member;
+    } steps[] = {{ds::kPadR, 3}, {ds::kPadL, 2}, {ds::kPadR, 3}, {ds::kPadL, 2}};  // alternating: each a new press
+    for (const auto& s : steps) {
+        frame(status_, s.key);  // no frame between: each key follows the last redraw
+        EXPECT_EQ(status_.member(), s.member) << "key " << s.key;
+    }
+}
+
 // On the abilities page the learned list scrolls 10 points a frame while DOWN is held and
 // back 10 while UP is held; on the parameters page the keys scroll nothing. The page button
 // at (8, 284), 120 x 36, is touched.
@@ -703,7 +723,6 @@ TEST_F(StatusTest, OnTheAbilitiesPageTheLearnedListScrolls10PointsAFrame)
     menutest::touchInput(false, 0, 0);
     status_.mssUpdate();
     menutest::resetTouchInput();
-    frame(status_);  // the redrawn sheet's keys act from the next frame
     ASSERT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
     ASSERT_EQ(w.listContentHeight, 400);
     ASSERT_EQ(w.listOffset, 0);

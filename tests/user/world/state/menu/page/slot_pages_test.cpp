@@ -37,6 +37,7 @@
 #include "user/world/state/user/menu/page/save/mss_save.h"
 #include "user/world/state/user/menu/page/slot/mss_slot_pages.h"
 #include "user/world/state/user/menu/page/slot/slot_summary.h"
+#include "user/world/state/user/menu/page/status/mss_status.h"
 #include "user/world/state/user/menu/page/suspend/mss_suspend.h"
 #include "user/world/state/world_state_scheduler.h"
 
@@ -492,6 +493,47 @@ TEST_F(SavePageTest, ThePreviewsPicturesAlternateTheirColumnByRowAndFormation)
     menutest::resetTouchInput();
     ASSERT_EQ(save_.selectedRow(), 1u);
     expectPictures(1);
+    world::mssForgetSpritePool(pool);
+}
+
+// The status sheet shows its member's picture flipped; the save page's preview, opened after
+// it, shows every picture upright, the sheet's member's too. The sheet is opened on the running
+// party's order 0 (character 3) and left with the pad's cancel key.
+TEST_F(SavePageTest, ThePreviewShowsThePicturesUprightAfterTheStatusSheet)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    std::vector<u8> image = savetool::EmptyImage();
+    std::vector<u8> block = gameparamtool::NewGameBlock();
+    gameparamtool::PutMember(block, 0, {.characterId = 3});
+    gameparamtool::PutMember(block, 2, {.characterId = 5});
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 0, block, userId()));
+    writeImage(image);
+    PlaceMember(0, 3);
+    {
+        world::MSSStatus status;
+        host_.member = 0x20000;  // the root page's member row of order 0
+        status.setMenu(&host_);
+        status.mssInitialize();
+        menutest::touchInput(false, 0, 0);
+        status.mssUpdate();  // the sheet
+        ASSERT_EQ(pool[3].flipV, 1) << "the sheet's picture";
+        menutest::touchInput(false, 0, 0, ds::kPadA);
+        status.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        status.mssUpdate();
+        ASSERT_EQ(host_.from, &status) << "left with the cancel key";
+        status.mssTerminate();
+    }
+    menutest::resetTouchInput();
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    for (u32 character : {3u, 5u}) {
+        EXPECT_EQ(pool[character].flipV, 0) << character;
+        EXPECT_EQ(pool[character].flags & sys2d::SPRITE_HIDDEN, 0u) << character;
+    }
+    pl::PlayerParty::instance().placeAt(static_cast<u32>(-1), 0);
+    pl::PlayerParty::instance().getPlayer(3)->setActive(false);
     world::mssForgetSpritePool(pool);
 }
 

@@ -135,11 +135,10 @@ void mssShowSlotPreview(u32 row, const SlotSummary& s, u8 status)
                        kFramePlane, 0, kFlagsMemberRow);
         const SlotMemberSummary& m = s.members[k];
         if (!m.present) continue;
+        // Shown upright (the status sheet and the equipment panel flip the same sprite),
+        // behind the frames.
         if (pool && m.characterId < kMssPoolSprites) {
-            sys2d::Sprite3d& sprite = pool[m.characterId];
-            sprite.position[0] = (6 + 8 * static_cast<s32>((s.formation + k) & 1)) << 12;
-            sprite.position[1] = (y + 4) << 12;
-            sprite.flags &= ~sys2d::SPRITE_HIDDEN;
+            mssShowPoolSprite(6 + 8 * static_cast<s32>((s.formation + k) & 1), y + 4, m.characterId);
             mssSetPoolSpriteBgPriority(m.characterId, 3);
         }
         mssSelectTextPlane(kPlaneTop, kTextColourNormal, 0);

@@ -192,8 +192,6 @@ void MSSStatus::mssUpdate()
         m_phase = kInput;
         break;
     case kInput:
-        w.navigator = &mssStatusNavigate;
-        w.navigatorArg = this;
         if (id == kStatusWidgetCancel) {
             getMenu()->bridgeToRoot(this, 0, 0);
             menuPlaySE(kMenuSeArchive, kSeBack);
@@ -207,6 +205,10 @@ void MSSStatus::mssUpdate()
             mssDrawStatusSheet(m_order, m_page);
             menuPlaySE(kMenuSeArchive, kSeCursor);
         }
+        // After the handling: a redraw clears the widgets and with them the hook, and the
+        // keys must keep working on the next frame.
+        w.navigator = &mssStatusNavigate;
+        w.navigatorArg = this;
         break;
     default:
         break;
