@@ -125,7 +125,7 @@ TEST_F(RunDebugTest, TheMonsterPageReadsAndChangesTheBattlesMonsters)
 }
 
 // The drop override's lines name the encounter's monster in the chosen slot and that monster's
-// drop value; an empty slot gives -1.
+// drop value (the slime drops the potion); an empty slot gives -1.
 TEST_F(RunDebugTest, TheDropLinesReadTheEncountersParty)
 {
     debug::IDGSubMenu* switches = page("DEBUG");
@@ -134,7 +134,7 @@ TEST_F(RunDebugTest, TheDropLinesReadTheEncountersParty)
     input(*switches, 2, IDGPad::kButtonRight);  // drop value 0
     std::vector<std::string> lines = dgtest::drawPageLines(*switches);
     EXPECT_EQ(lines[1], "printLine 1 2 DROP_MONSTER_INDEX[0]=1");
-    EXPECT_EQ(lines[2], "printLine 2 2 DROP_TABLE_INDEX[0]=1");
+    EXPECT_EQ(lines[2], "printLine 2 2 DROP_TABLE_INDEX[0]=" + std::to_string(orvtool::kSamplePotion));
     input(*switches, 1, IDGPad::kButtonRight);
     input(*switches, 1, IDGPad::kButtonRight);  // slot 2: nobody
     lines = dgtest::drawPageLines(*switches);
