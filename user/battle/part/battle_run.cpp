@@ -6,6 +6,7 @@
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/item/data/item_bag.h"
+#include "user/rules/battle/formula/physical_formula.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/param/game_parameter.h"
@@ -20,6 +21,14 @@ void raiseCoverCount()
 {
     const u16 n = CommonRomSaveData::getCoverNumber();
     if (n < CommonRomSaveData::kCoverMax) CommonRomSaveData::setCoverNumber(static_cast<u16>(n + 1));
+}
+
+// The extra attack of command 178: a party member's is the game-wide count of the shared save
+// block; a monster's is the entry record's first spare byte, which no writer fills, so 0.
+s32 extraAttack(const BaseBattleCharacter& attacker)
+{
+    if (attacker.isPartyMember()) return CommonRomSaveData::getCoverNumber();
+    return BattleOutsideData::instance().reservedBytes[0];
 }
 }  // namespace
 
@@ -77,6 +86,7 @@ void BattleRun::start()
     services.rules = &flow;
     services.bag = gp.getItemBag();
     party.setCoverCountHook(&raiseCoverCount);
+    setExtraAttackSource(&extraAttack);
     presentation->start();
     characters.setup(static_cast<s32>(entry.openingKind));
     presentation->buildPartyModels();
@@ -137,6 +147,7 @@ void BattleRun::end()
     FighterServices& services = fighterServices();
     services.rules = nullptr;
     services.bag = nullptr;
+    setExtraAttackSource(nullptr);
     if (BattleSystem::running() == &system) BattleSystem::setRunning(nullptr);
 }
 

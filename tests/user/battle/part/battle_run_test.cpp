@@ -19,6 +19,9 @@
 #include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/battle_run_adapters.h"
+#include "user/backup/flow/common_rom_save_data.h"
+#include "user/rules/battle/formula/physical_formula.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/battle/monster_action/equipment_change.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/state/param/game_parameter.h"
@@ -447,3 +450,49 @@ TEST_F(BattleRunTest, CommandDataPreviewsTheHandsWeapons)
     EXPECT_FALSE(data.compareValues(*hero, 2, orvtool::kSampleSword, current, preview));
     run.end();
 }
+namespace {
+
+// Command 178 lends a party member's blow the game-wide count of the shared save block as extra
+// attack power while the battle runs; a monster's blow gets the entry record's
+// byte, 0. The new game's leader (level 10, strength 14, bare hands: attack 0) against the
+// sample slime (level 3, vitality 3, defence 1), no attributes, both in the front row, the
+// random multiplier held at its top (5324), normal difficulty:
+// base = 10 x 14 x (0 + extra) / (3 + 1 + 3), then x 5324 / 4096, then x 12 / 10.
+TEST_F(BattleRunTest, CommandOneSeventyEightAddsTheSharedCountToTheAttack)
+{
+    gpGetGameParameter()->setSetting(1, 0x28);  // normal difficulty
+    btl::FlagBits32::instance().set(btl::FlagBits32::kPhysicsRandomMax);
+    btl::BattleRun run;
+    run.start();
+    btl::BattlePlayer* hero = run.party.findById(0);
+    btl::BaseBattleCharacter* slime = run.monsters.getSlot(0);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(slime, nullptr);
+    ASSERT_EQ(hero->getAttackBlock()->attack, 0);
+    struct Row {
+        u32 command;
+        u16 count;
+        s32 damage;
+    };
+    const Row rows[] = {
+        {178, 7, 217},  // 140 x 7 / 7 = 140; 140 x 5324 / 4096 = 181; 181 x 12 / 10 = 217
+        {178, 99, 3087},  // 1980; 2573; 3087
+        {178, 0, 0},
+        {177, 7, 0},  // any other command: no extra
+    };
+    for (const Row& r : rows) {
+        CommonRomSaveData::setCoverNumber(r.count);
+        hero->currentAction.command = r.command;
+        EXPECT_EQ(btl::calcPhysicalBase(*hero, *slime), r.damage) << r.command << " " << r.count;
+    }
+    CommonRomSaveData::setCoverNumber(7);
+    slime->currentAction.command = 178;
+    const s32 slimeBlow = btl::calcPhysicalBase(*slime, *hero);
+    slime->currentAction.command = 1;
+    EXPECT_EQ(btl::calcPhysicalBase(*slime, *hero), slimeBlow) << "a monster's blow takes no shared count";
+    run.end();
+    btl::FlagBits32::instance().clear(btl::FlagBits32::kPhysicsRandomMax);
+    CommonRomSaveData::setCoverNumber(0);
+}
+
+}  // namespace
