@@ -4,6 +4,7 @@
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_run.h"
+#include "user/battle/sound/battle_bgm.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/character/monster/data/monster_parameter.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -144,6 +145,8 @@ s16 RunDebugHost::encounterDrop(s32 slot, s32 dropSlot) const
     if (slot < 0 || dropSlot < 0 || dropSlot >= static_cast<s32>(MonsterParameter::kDropCount)) return -1;
     return MonsterPartyTable::encounterDrop(slot, dropSlot);
 }
+
+void RunDebugHost::setBgmVolume(s32 volume) { BattleBGM::instance().setVolume(volume); }
 
 void RunDebugHost::playCursorSound()
 {

@@ -52,10 +52,9 @@ public:
     void hideFighterTouchAreas() override;
     s16 encounterMonsterId(s32 slot) const override;
     s16 encounterDrop(s32 slot, s32 dropSlot) const override;
-    void setBgmVolume(s32 volume) override { m_bgmVolume = volume; }
+    // The volume of the music playing on the field's music handle (the battle's music).
+    void setBgmVolume(s32 volume) override;
     void playCursorSound() override;
-
-    s32 bgmVolume() const { return m_bgmVolume; }
 
 private:
     BaseBattleCharacter* fighter(bool monster, s32 slot) const;
@@ -64,7 +63,6 @@ private:
     Battle2D* m_hud = nullptr;
     ds::sys3d::CCamera* m_camera = nullptr;
     ds::sys3d::CCamera m_ownCamera;
-    s32 m_bgmVolume = -1;
 };
 
 // The pages of one battle: made when the debug menu is there, taken away at the end.

@@ -17,6 +17,7 @@
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/run_debug.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/item/data/item_bag.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -140,6 +141,39 @@ TEST_F(RunDebugTest, TheDropLinesReadTheEncountersParty)
     lines = dgtest::drawPageLines(*switches);
     EXPECT_EQ(lines[1], "printLine 1 2 DROP_MONSTER_INDEX[2]=-1");
     EXPECT_EQ(lines[2], "printLine 2 2 DROP_TABLE_INDEX[0]=-1");
+}
+
+// BGM_VOLUME sets the volume of the music playing on the field's music handle, one
+// step a press, and stops at 127 and at 0: the sound bridge's slot of the playing piece follows.
+TEST_F(RunDebugTest, TheBgmVolumeLineSetsThePlayingMusicsVolume)
+{
+    // The sample encounter keeps the field's music: the field f01's piece on the field's handle.
+    ds::snd::BgmHandle& bgm = sys::gmSoundContext().bgm[0];
+    const u32 fieldMusic = 4;
+    ds::snd::dssndPlayBgm(&bgm, &fieldMusic);
+    stepFrame(*run);
+    const SndBridgeSlot* slot = SndBridgeGetSlot(static_cast<int>(bgm.handle.id & 31));
+    ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle));
+    ASSERT_NE(slot->flags & SND_SLOT_PLAYING, 0u) << "the music plays";
+    ASSERT_EQ(slot->volume, 127u);
+
+    debug::IDGSubMenu* switches = page("DEBUG");
+    ASSERT_NE(switches, nullptr);
+    input(*switches, 4, IDGPad::kButtonRight);
+    EXPECT_EQ(dgtest::drawPageLines(*switches)[4], "printLine 4 2 BGM_VOLUME/65");
+    EXPECT_EQ(slot->volume, 65u) << "the page starts at 64, not at the music's volume";
+    input(*switches, 4, IDGPad::kButtonLeft);
+    input(*switches, 4, IDGPad::kButtonLeft);
+    EXPECT_EQ(slot->volume, 63u);
+    for (int i = 0; i < 63; ++i) input(*switches, 4, IDGPad::kButtonLeft);
+    EXPECT_EQ(slot->volume, 0u);
+    SndBridgeUpdate();
+    EXPECT_NE(slot->flags & SND_SLOT_PLAYING, 0u) << "silent, still playing";
+    input(*switches, 4, IDGPad::kButtonLeft);
+    EXPECT_EQ(dgtest::drawPageLines(*switches)[4], "printLine 4 2 BGM_VOLUME/0");
+    for (int i = 0; i < 128; ++i) input(*switches, 4, IDGPad::kButtonRight);
+    EXPECT_EQ(dgtest::drawPageLines(*switches)[4], "printLine 4 2 BGM_VOLUME/127");
+    EXPECT_EQ(slot->volume, 127u);
 }
 
 // The player page finds the new game's member in its slot and moves it, and shows a free slot's
