@@ -137,6 +137,9 @@ void AddStartupTablesSample(SampleTree& tree)
     shrinkSpell.mpCost = kSampleShrinkCost;
     shrinkSpell.flags = kMagicInField;
     shrinkSpell.conditions = u64{1} << kDwarfCondition;
+    shrinkSpell.fieldEffect = 0;   // the menu's magic effect, its first variant
+    shrinkSpell.soundArchive = 0;  // cast from the menu with the decide chime (SE000_01)
+    shrinkSpell.soundIndex = 1;
     MagicDesc mapViewSpell;
     mapViewSpell.id = static_cast<s16>(kSampleMapViewSpell);
     mapViewSpell.mpCost = kSampleMapViewCost;

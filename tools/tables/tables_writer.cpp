@@ -66,6 +66,9 @@ Bytes WriteMagicRecord(const MagicDesc& d)
     PutU16(b, 22, d.fieldBits);
     PutSet(b, 24, d.conditions);
     PutU8(b, 32, d.flags);
+    if (d.fieldEffect >= 0) PutU8(b, 33, static_cast<u8>(d.fieldEffect));
+    if (d.soundArchive >= 0) PutU8(b, 34, static_cast<u8>(d.soundArchive));
+    if (d.soundIndex >= 0) PutU8(b, 35, static_cast<u8>(d.soundIndex));
     return b;
 }
 

@@ -48,6 +48,11 @@ struct MagicDesc {
     // The battle's kind of spell (byte 20: 0 damage, 1 recovery, 2 conditions only); -1
     // leaves the filler there.
     s32 kind = -1;
+    // A field cast's effect sub-index (byte 33) and sound archive and index (bytes 34, 35); -1
+    // leaves the filler there.
+    s32 fieldEffect = -1;
+    s32 soundArchive = -1;
+    s32 soundIndex = -1;
 };
 Bytes WriteMagicRecord(const MagicDesc& d);  // 36 bytes
 Bytes WriteMagicTable(const std::vector<MagicDesc>& records);

@@ -67,7 +67,11 @@ struct MagicRecord {
     u32 conditionLo;
     u32 conditionHi;
     u8 flags;
-    u8 battle33[3];
+    // What a cast from the field menu's magic page shows and plays: the sub-index of the menu's
+    // magic effect package and the sound (archive, sequence index).
+    u8 fieldEffect;
+    u8 soundArchive;
+    u8 soundIndex;
 
     bool isUsableInBattle() const { return (flags & kFlagBattle) != 0; }
     bool isUsableInField() const { return (flags & kFlagField) != 0; }

@@ -42,6 +42,10 @@ constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
 constexpr s32 kCure = 4001, kForbidden = 4002, kWholeCure = 4003, kMapView = 4023;
 constexpr u8 kFieldBit = 1u << 5, kWholePartyBit = 1u << 3;
 constexpr u16 kRecoveryBit = 1u << 0;  // the spells heal HP
+// What the two cures show and play when cast from the page: effect 950's sub-index and the
+// sound (archive, index), each a value of its own.
+constexpr s32 kCureEffect = 5, kCureSoundArchive = 7, kCureSoundIndex = 4;
+constexpr s32 kWholeCureEffect = 3, kWholeCureSoundArchive = 9, kWholeCureSoundIndex = 2;
 
 class MagicPageTest : public ItemTablesTest {
 protected:
@@ -68,9 +72,16 @@ protected:
             m.fieldBits = kRecoveryBit;
             return m;
         };
-        put("magic_parameter.bbd",
-            orvtool::WriteMagicTable({spell(kCure, 4, kFieldBit), spell(kForbidden, 4, kFieldBit),
-                                      spell(kWholeCure, 6, kFieldBit | kWholePartyBit), spell(kMapView, 8, kFieldBit)}));
+        orvtool::MagicDesc cure = spell(kCure, 4, kFieldBit);
+        cure.fieldEffect = kCureEffect;
+        cure.soundArchive = kCureSoundArchive;
+        cure.soundIndex = kCureSoundIndex;
+        orvtool::MagicDesc wholeCure = spell(kWholeCure, 6, kFieldBit | kWholePartyBit);
+        wholeCure.fieldEffect = kWholeCureEffect;
+        wholeCure.soundArchive = kWholeCureSoundArchive;
+        wholeCure.soundIndex = kWholeCureSoundIndex;
+        put("magic_parameter.bbd", orvtool::WriteMagicTable({cure, spell(kForbidden, 4, kFieldBit), wholeCure,
+                                                             spell(kMapView, 8, kFieldBit)}));
         common::AbilityData::instance().unload();
         common::AbilityData::instance().load();
         orvtool::MassWriter mass;
@@ -429,6 +440,70 @@ TEST_F(MagicPageTextTest, APadMoveOnTheSpellListSelectsTheSpellAtOnce)
     for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
     EXPECT_EQ(page_.phase(), MSSMagic::kTargets);
     EXPECT_TRUE(menutest::findTextRunAt("Mend", 24, 35)) << "the whole-party cure's target screen";
+}
+
+// A cast shows effect 950 with the spell's own sub-index and plays the spell's own sound, at
+// one place for a member and at every place for the whole party. Driven by the pad: decide on
+// Cure, decide on the first member (the cast); back, right twice to Cure-all, decide, then the
+// whole-party button armed and pressed by touch.
+TEST_F(MagicPageTextTest, ACastShowsTheSpellsEffectAndPlaysItsSound)
+{
+    const auto hurt = [](pl::Player* p) {
+        p->getRecord()->hpLevel = 1;
+        p->getRecord()->baseHp = 100;
+        p->getHp() = {10, 100};
+        for (u8& stat : p->getRecord()->baseStats) stat = 10;  // something to heal with
+        p->updateStats();
+        p->getMp() = {30, 40};
+    };
+    hurt(caster_);
+    start();
+    const auto variants = [] {
+        std::vector<u16> out;
+        eff::CEffectMng& m = eff::CEffectMng::instance();
+        for (u32 i = 0; i < eff::CEffectMng::kEffectSlots; ++i)
+            if (m.slot(i).active) out.push_back(m.slot(i).variant);
+        return out;
+    };
+    const auto soundsAsked = [](u32 archive, u32 index) {
+        int n = 0;
+        for (int i = 0; i < kSndBridgeSlotCount; ++i)
+            if (SndBridgeGetSlot(i)->request == (SND_REQUEST_SE | index << 16 | archive)) ++n;
+        return n;
+    };
+    frame();
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    ASSERT_TRUE(variants().empty());
+    frame();  // the targets' pad hook is in place from the next frame
+    pressPad(ds::kPadB);  // the cast on the first member
+    ASSERT_GT(caster_->getHp().current, 10) << "the cast took";
+    EXPECT_EQ(variants(), (std::vector<u16>{kCureEffect}));
+    EXPECT_EQ(soundsAsked(kCureSoundArchive, kCureSoundIndex), 1);
+    SndBridgeUpdate();
+    eff::CEffectMng::instance().destroyAllEffects();
+    caster_->getMp() = {30, 40};  // the cast's refresh recounts the member's MP from its record
+
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 3 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kSpells);
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.spellAt(page_.selected()), kWholeCure);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    hurt(caster_);
+    for (int i = 0; i < 2; ++i) {  // arm, then cast
+        menutest::touchInput(true, 60, 172);
+        page_.mssUpdate();
+        frame();
+    }
+    ASSERT_GT(caster_->getHp().current, 10) << "the cast took";
+    EXPECT_EQ(variants(), std::vector<u16>(5, kWholeCureEffect));
+    EXPECT_EQ(soundsAsked(kWholeCureSoundArchive, kWholeCureSoundIndex), 1) << "one sound for the five places";
 }
 
 // A cast places effect 950 at the target's place, (-20, -8 - 11 x place, -160), or at each of

@@ -598,8 +598,12 @@ void MSSMagic::cast()
         if (pl::Player* p = mssPresentMember(o)) p->updateParameters();
     eff::CEffectMng& effects = eff::CEffectMng::instance();
     const u32 first = m_allTargets ? 0 : m_target, last = m_allTargets ? kPartyOrders - 1 : m_target;
+    if (m_sound) {
+        m_sound->load(magic->soundArchive);
+        m_sound->play(magic->soundArchive, magic->soundIndex);
+    }
     for (u32 place = first; place <= last; ++place) {
-        const s32 slot = effects.createEffect(static_cast<s16>(kMagicEffectPackage), 0);
+        const s32 slot = effects.createEffect(static_cast<s16>(kMagicEffectPackage), magic->fieldEffect);
         if (slot < 0) continue;
         m_effectSlot = slot;
         effects.setEffectPosition(static_cast<u32>(slot), -20 * 4096, -8 * 4096 - 11 * 4096 * static_cast<s32>(place),
