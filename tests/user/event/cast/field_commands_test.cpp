@@ -45,6 +45,12 @@ protected:
         evt::morvoPartyPalettes() = evt::PartyPaletteState();
         DGSFadeReset();
         gmRegisterPart(evt::kCutscenePartId, &evt::ContEventPart::instance());
+        // The manager's hand-over flags outlive a reset (the cut-scene part and "call conte
+        // event" clear them in the game): each test starts with none set.
+        evt::EventManager& manager = evt::EventManager::instance();
+        manager.callCutscene = 0;
+        manager.callOtherPart = 0;
+        manager.noPartChange = 0;
     }
     void TearDown() override { world::wscSetRoot(nullptr); }
 
