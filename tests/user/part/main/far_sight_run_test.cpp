@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/nitro/os/touch.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "tests/support/field_run.h"
 #include "tests/support/gl_test_context.h"
@@ -225,10 +226,16 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
     press(kDecide);
     EXPECT_EQ(magic->selected(), 1);
 
-    // Decide casts it: its MP is paid and the map view opens again.
+    // Decide casts it: its MP is paid and the map view opens again once both screens have
+    // faded to black; cancel pressed through the fade leaves the page waiting.
     press(kDecide);
     EXPECT_EQ(magic->phase(), MSSMagic::kMapView);
     EXPECT_EQ(member->getMp().current, mp - static_cast<s32>(orvtool::kSampleMapViewCost));
+    for (int i = 0; i < 100 && !(dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut()); ++i) {
+        ASSERT_EQ(current(), magic) << "frame " << i;
+        ASSERT_EQ(magic->phase(), MSSMagic::kMapView) << "frame " << i;
+        step(i % 2 == 0 ? kCancel : 0);
+    }
     ASSERT_TRUE(runUntil([&] { return current() == view && view->phase() == MSSFarsee::kInput; }, 200));
     EXPECT_EQ(view->returnPage(), magic);
     press(kCancel);
@@ -267,6 +274,76 @@ TEST_F(FarSightRunTest, TheFieldShowsNoMapAfterTheGlassUntilTheMapKey)
 
     ASSERT_TRUE(closeMenuAndWalk("f01"));
     ExpectTheMapKeyTogglesOnce("the field after the glass");
+}
+
+// The map view's waits for its fades, by the pad on the field f01: after the glass is used the
+// items page holds until both screens have faded to black, and cancel pressed all through that
+// fade leaves it there; the view then fades in, and cancel pressed all through that fade does
+// nothing, while the same press once the fade is over leaves the view. While the view fades
+// out again cancel and decide do nothing, and the items page comes back when the fade is over.
+TEST_F(FarSightRunTest, PressesDuringTheMapViewsFadesWaitForTheFadeToEnd)
+{
+    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
+    sendFieldStart({.map = "f01", .position = {0, 0, 0}, .vehicle = -1});
+    ASSERT_TRUE(enterFieldFromLogo());
+    ASSERT_TRUE(runUntilWalking("f01", 200));
+    bag().clear();
+    bag().add(orvtool::kSampleFarSightItem, 1);
+    for (int i = 0; i < 30; ++i) step();
+    press(kMenu);
+    ASSERT_TRUE(runUntil([&] { return menu() && current() == menu()->pages().root; }, 120));
+    for (int i = 0; i < 40; ++i) step();
+    press(kDecide);
+    auto* items = static_cast<MSSItem*>(menu()->pages().item);
+    auto* view = static_cast<MSSFarsee*>(menu()->pages().farsee);
+    ASSERT_TRUE(runUntil([&] { return current() == items && items->phase() == MSSItem::kNormalList; }, 300));
+    const auto fadedOut = [] { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); };
+    const auto fadedIn = [] { return dgs::FadeRecord(0).isFadedIn() && dgs::FadeRecord(1).isFadedIn(); };
+
+    // The glass: the hand-over fade of 30 frames, cancel pressed on every other frame of it.
+    press(kDecide);
+    ASSERT_EQ(items->phase(), MSSItem::kMapView);
+    ASSERT_FALSE(fadedOut());
+    int frames = 1;
+    while (!fadedOut() && frames < 100) {
+        step(frames % 2 == 0 ? kCancel : 0);
+        ++frames;
+        if (fadedOut()) break;  // the last frame of the fade may hand over at once
+        ASSERT_EQ(current(), items) << "frame " << frames;
+        ASSERT_EQ(items->phase(), MSSItem::kMapView) << "frame " << frames;
+    }
+    ASSERT_TRUE(fadedOut());
+    EXPECT_GE(frames, 29) << "the hand-over's fade runs 30 frames";
+    step();
+    ASSERT_EQ(current(), view) << "the view comes when the fade is over";
+
+    // The view's fade-in: cancel on every other frame changes nothing.
+    frames = 0;
+    while (!fadedIn() && frames < 100) {
+        step(frames % 2 == 0 ? kCancel : 0);
+        ++frames;
+        ASSERT_EQ(current(), view) << "frame " << frames;
+        ASSERT_NE(view->phase(), MSSFarsee::kWaitFadeOut) << "frame " << frames;
+    }
+    ASSERT_TRUE(fadedIn());
+    EXPECT_GE(frames, 14) << "the view fades in over 15 frames, the first with the hand-over";
+    step();
+    ASSERT_EQ(view->phase(), MSSFarsee::kInput);
+    for (int i = 0; i < 5; ++i) step();
+    ASSERT_EQ(view->phase(), MSSFarsee::kInput) << "no press was kept from the fade";
+
+    // Cancel now leaves: the fade-out, through which cancel and decide do nothing.
+    step(kCancel);
+    ASSERT_EQ(view->phase(), MSSFarsee::kWaitFadeOut);
+    frames = 0;
+    while (!dgs::FadeRecord(0).isFadedOut() && !dgs::FadeRecord(1).isFadedOut() && frames < 100) {
+        step(frames % 4 == 1 ? kCancel : (frames % 4 == 3 ? kDecide : 0));
+        ++frames;
+        if (dgs::FadeRecord(0).isFadedOut() || dgs::FadeRecord(1).isFadedOut()) break;
+        ASSERT_EQ(current(), view) << "frame " << frames;
+        ASSERT_EQ(view->phase(), MSSFarsee::kWaitFadeOut) << "frame " << frames;
+    }
+    ASSERT_TRUE(runUntil([&] { return current() == items; }, 300));
 }
 
 }  // namespace

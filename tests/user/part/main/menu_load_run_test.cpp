@@ -30,6 +30,7 @@
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/load/mss_load.h"
 #include "user/world/state/user/menu/page/save/mss_save.h"
+#include "user/world/state/user/menu/page/suspend/mss_suspend.h"
 #include "user/world/state/user/menu/page/backup_err/mss_backup_err.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/wsc_menu.h"
@@ -43,6 +44,7 @@ using world::WSMenu;
 
 constexpr s32 kTitlePart = 3;
 constexpr u32 kDecide = 0x0002, kCancel = 0x0001, kUp = 0x0040, kRight = 0x0010;
+constexpr u32 kDown = 0x0080, kLeft = 0x0020, kMenuKey = 0x0400;
 
 // Pressing a button for one frame, then letting go for one.
 void press(u32 buttons)
@@ -483,6 +485,57 @@ TEST(LoadDisplayMessages, OnlyModesOneToThreeAreTaken)
     EXPECT_EQ(ldp.mode(), 2);
     EXPECT_EQ(ldp.receiveMessage(3, 0, 0), 1u);
     EXPECT_EQ(ldp.mode(), 3);
+}
+
+// Suspend from the menu by the pad: the menu key, down to the eighth command, Yes; the suspend
+// slot is written and the page waits for a confirm key, which starts the fade to black. Decide
+// pressed all through that fade changes nothing: the field goes on until both screens are
+// black, and only then ends for the title.
+TEST_F(MenuLoadRunTest, SuspendLeavesForTheTitleOnlyWhenItsFadeIsOver)
+{
+    enterTown();
+    for (int i = 0; i < 30; ++i) step();
+    press(kMenuKey);
+    auto* menu = static_cast<WSMenu*>(WorldPart::instance().scheduler().wssFindState("world menu"));
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 60 && menu->menuPhase() != WSMenu::kPhasePages; ++i) step();
+    for (int i = 0; i < 11; ++i) step();  // the root page takes input from its fifth frame
+    for (int i = 0; i < 7; ++i) press(kDown);
+    press(kDecide);
+    auto* suspend = static_cast<world::MSSSuspend*>(menu->pages().suspend);
+    for (int i = 0; i < 10 && !(menu->currentPage() == suspend && suspend->phase() == world::MSSSuspend::kChoose); ++i) step();
+    ASSERT_EQ(menu->currentPage(), suspend);
+    ASSERT_EQ(suspend->phase(), world::MSSSuspend::kChoose);
+    press(kLeft);  // from No to Yes
+    press(kDecide);
+    for (int i = 0; i < 10 && suspend->phase() != world::MSSSuspend::kWaitTap; ++i) step();
+    ASSERT_EQ(suspend->phase(), world::MSSSuspend::kWaitTap);
+    ASSERT_TRUE(cuCheckSuspendData());
+
+    press(kDecide);
+    ASSERT_EQ(suspend->phase(), world::MSSSuspend::kLeave);
+    const auto fadedOut = [] { return dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut(); };
+    const auto titleScheduled = [] {
+        const world::WorldStateScheduler& scheduler = WorldPart::instance().scheduler();
+        for (u32 i = 0; i < scheduler.scheduledCount(); ++i)
+            if (std::strcmp(scheduler.scheduledAt(i)->wsGetString(), "goto_title") == 0) return true;
+        return false;
+    };
+    ASSERT_FALSE(fadedOut());
+    int frames = 0;
+    while (!fadedOut() && frames < 100) {
+        ASSERT_EQ(gmGetCurrentPartId(), WorldPart::kPartId) << "frame " << frames;
+        ASSERT_EQ(menu->currentPage(), suspend) << "frame " << frames;
+        ASSERT_EQ(suspend->phase(), world::MSSSuspend::kLeave) << "frame " << frames;
+        ASSERT_FALSE(titleScheduled()) << "frame " << frames;
+        frame::OS_SetPadWord(frames % 2 == 0 ? kDecide : 0);
+        OS_GameFrame(0);
+        ++frames;
+    }
+    frame::OS_SetPadWord(0);
+    ASSERT_TRUE(fadedOut());
+    EXPECT_GE(frames, 14) << "the fade runs 15 frames";
+    ASSERT_TRUE(runUntilPart(kTitlePart, 300)) << "the field ends for the title after the fade";
 }
 
 }  // namespace
