@@ -141,7 +141,10 @@ function(orv_test name)
       set(timeout 2700)
     endif()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}"
+    # ORV_WHOLE_PROGRAM_ENTRY: a case that needs a process of its own fails here rather than
+    # skipping (tests/support/game_process.h), so a program left without OWN_PROCESS shows.
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}"
+      ENVIRONMENT "${environment};ORV_WHOLE_PROGRAM_ENTRY=1"
       TIMEOUT ${timeout} FIXTURES_REQUIRED orv_sample_tree)
     list(FIND orv_cost_tests ${name} at)
     if(at GREATER -1)
