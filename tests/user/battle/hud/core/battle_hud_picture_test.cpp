@@ -376,13 +376,14 @@ TEST_F(BattleHudPictureTest, AHandCursorShowsWhileActiveAndAllowed)
 
 // The HUD-wide hiding and showing reach hand cursors 1 and 3 to 17 but never 0 and 2, which
 // the command selector keeps for itself: each cursor's picture is looked for at its own place.
+// The cursors stand still on cell 1, so no animation frame decides what is seen.
 TEST_F(BattleHudPictureTest, TheHudHidesAndShowsEveryHandCursorButZeroAndTwo)
 {
     Battle2D& hud = makeHud();
     hud.update();
     const std::vector<u8> bare = picture();
-    const auto colour = menutool::CellColour(menutool::kSetCursor, 0, 0);
-    const auto rect = menutool::CellExtent(menutool::kSetCursor, 0);
+    const auto colour = menutool::CellColour(menutool::kSetCursor, 0, 1);
+    const auto rect = menutool::CellExtent(menutool::kSetCursor, 1);
     const struct {
         u8 cursor;
         s32 x, y;
@@ -400,7 +401,7 @@ TEST_F(BattleHudPictureTest, TheHudHidesAndShowsEveryHandCursorButZeroAndTwo)
     };
     for (const auto& c : cursors) {
         hud.placeHandCursor(c.cursor, c.x, c.y);
-        hud.showHandCursor(c.cursor);
+        hud.showHandCursorStill(c.cursor);
     }
     EXPECT_EQ(drawn(picture()), "11111");
     hud.hideHud();
