@@ -206,6 +206,21 @@ TEST_F(BehaviorTest, AFailedPrayerShowsItsMessageFortyFramesAndNoNumber)
     for (const auto& l : log.lines) EXPECT_NE(l.rfind("number", 0), 0u) << l;
 }
 
+// The failed prayer's message stays past its 40 frames while something still loads.
+TEST_F(BehaviorTest, AFailedPrayersMessageWaitsForTheLoads)
+{
+    player(0).setBattleFlag(8);
+    play(0, 35, 35, {1});
+    playback->update();
+    playback->update();
+    battle.loaderBusy = true;
+    EXPECT_EQ(runUntilPerformed(60), -1);
+    EXPECT_FALSE(log.has("hidetop"));
+    battle.loaderBusy = false;
+    EXPECT_EQ(runUntilPerformed(2), 1);
+    EXPECT_TRUE(log.has("hidetop"));
+}
+
 TEST_F(BehaviorTest, BindCancelClearsConditionsOnlyOnceItsEffectHasEnded)
 {
     player(1).conditions.set(btl::cond::kSleep);
