@@ -72,6 +72,9 @@ TEST_F(BattleEffectTest, EndedEffectsAreNotRunningAtOnceAndForgottenByTheNextUpd
     const s32 b = effects.create(1, 1);
     const s32 c = effects.create(1, 2);
     backend.running.erase(a);
+    backend.running.erase(b);
+    EXPECT_TRUE(effects.anyRunning()) << "the last recorded one still runs";
+    backend.running.insert(b);
     backend.running.erase(c);
     EXPECT_TRUE(effects.anyRunning());
     EXPECT_TRUE(effects.isAlive(a));

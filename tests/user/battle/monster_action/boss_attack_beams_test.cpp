@@ -67,6 +67,21 @@ TEST_F(BossAttackTest, SingleBeamEndsAfterTheMotionAndTheBeam)
     EXPECT_TRUE(playback->isFinished());
 }
 
+// Past its 24 frames the name stays until nothing is loading; the attack motion then starts.
+TEST_F(BossAttackTest, SingleBeamNameWaitsForTheLoads)
+{
+    keep(1, 1);
+    act(0, BossAttackBehaviors::kLazorSingle, 3036, {0});
+    playback->update();
+    ASSERT_TRUE(log.has("top 63036"));
+    battle.loaderBusy = true;
+    EXPECT_EQ(updatesUntil("motion 25 201 0 3", 40), 0);
+    EXPECT_FALSE(log.has("hidetop"));
+    battle.loaderBusy = false;
+    EXPECT_EQ(updatesUntil("motion 25 201 0 3", 2), 1);
+    EXPECT_TRUE(log.has("hidetop"));
+}
+
 // The beam ends only when the motion is over as well: ended beam first, then the motion.
 TEST_F(BossAttackTest, SingleBeamWaitsForTheMotionAfterTheBeam)
 {

@@ -63,17 +63,20 @@ TEST_F(MonsterHolderTest, AttackRecordFollowsFormAndCommand)
         s32 condition;
         u32 command;
         s32 hit, package, number, sound, group, soundNumber, settle, result;
+        s32 alsoCondition;
     } cases[] = {
-        {-1, 1, 9, 1, 2, 11, 3, 4, 12, 13},
-        {-1, 62, 4, 340, 1, 16, 122, 0, 18, 22},
-        {-1, 134, 9, 339, 1, 11, 122, 1, 12, 13},
-        {4, 62, 21, 22, 0, 0, -1, 0, 0, 0},   // a frog strikes with record 106 whatever the command
-        {12, 134, 31, 32, 0, 0, -1, 0, 0, 0},  // the mini form with record 216
+        {-1, 1, 9, 1, 2, 11, 3, 4, 12, 13, -1},
+        {-1, 62, 4, 340, 1, 16, 122, 0, 18, 22, -1},
+        {-1, 134, 9, 339, 1, 11, 122, 1, 12, 13, -1},
+        {4, 62, 21, 22, 0, 0, -1, 0, 0, 0, -1},   // a frog strikes with record 106 whatever the command
+        {12, 134, 31, 32, 0, 0, -1, 0, 0, 0, -1},  // the mini form with record 216
+        {4, 1, 21, 22, 0, 0, -1, 0, 0, 0, 12},  // both: condition 4 is looked at first
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.command * 100 + c.condition);
         monster(0).conditions.clearAll();
         if (c.condition >= 0) monster(0).conditions.set(c.condition);
+        if (c.alsoCondition >= 0) monster(0).conditions.set(c.alsoCondition);
         const btl::AttackRecord r = holder().attackRecordFor(monster(0), c.command);
         EXPECT_EQ(r.hitFrame, c.hit);
         EXPECT_EQ(r.hitPackage, c.package);

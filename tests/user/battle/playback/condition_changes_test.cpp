@@ -256,5 +256,85 @@ TEST_F(ConditionChangesTest, InflictionEffectsGoOnStandingMonstersOnly)
     EXPECT_EQ(backend.positions.size(), 1u);
 }
 
+// A pending stone (3) or long timer (16) marks a party member's motion as done; another
+// condition leaves it. A pending poison, gained or lost, starts its counter again.
+TEST_F(ConditionChangesTest, StoneAndTheLongTimerEndTheMotionAndPoisonRestartsItsCounter)
+{
+    const struct {
+        s32 condition;
+        u8 motionDone;
+    } cases[] = {{btl::cond::kStone, 1}, {16, 1}, {20, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        TestPlayer& p = player(1);
+        p.conditions.clearAll();
+        p.actionConditions.clearAll();
+        p.motionDone = 0;
+        p.actionConditions.set(c.condition);
+        playback->applyConditionChanges(p);
+        EXPECT_EQ(p.motionDone, c.motionDone);
+    }
+    for (const bool had : {false, true}) {
+        SCOPED_TRACE(had);
+        TestMonster& m = monster(2);
+        m.conditions.clearAll();
+        if (had) m.conditions.set(btl::cond::kPoison);
+        m.actionConditions.clearAll();
+        m.actionConditions.set(btl::cond::kPoison);
+        m.poisonTimer = 77 * 4096;
+        playback->applyConditionChanges(m);
+        EXPECT_EQ(m.poisonTimer, 0);
+        EXPECT_EQ(m.hasCondition(btl::cond::kPoison), !had);
+    }
+}
+
+// A fighter leaving the battle under action parameter 4904 takes body motion 4 when it is a
+// party member whose conditions all carry flag 1 (none at all counts), and nothing else; under
+// any other parameter it runs its removal motion.
+TEST_F(ConditionChangesTest, LeavingUnderParameter4904TakesTheEscapeMotionOnlyWithFlagOneConditions)
+{
+    const struct {
+        u32 parameter;
+        s32 condition;  // -1 none
+        s32 motion;
+    } members[] = {{4904, -1, 4}, {4904, 20, -1}, {4903, -1, -1}};
+    for (const auto& c : members) {
+        SCOPED_TRACE(c.parameter * 100 + c.condition);
+        player(0).currentAction.ability = c.parameter;
+        TestPlayer& p = player(2);
+        p.conditions.clearAll();
+        if (c.condition >= 0) p.conditions.set(c.condition);
+        p.requestedMotionState = -1;
+        p.setBattleFlag(kFlagLeaves);
+        playback->applyConditionChanges(p);
+        EXPECT_EQ(p.requestedMotionState, c.motion);
+        EXPECT_TRUE(p.isBattleFlag(kFlagTimeFrozen));
+        p.clearBattleFlag(kFlagLeaves);
+    }
+    const std::pair<u32, bool> monsters[] = {{4904, false}, {4903, true}};
+    s32 slot = 1;
+    for (const auto& [parameter, removal] : monsters) {
+        SCOPED_TRACE(parameter);
+        log.lines.clear();
+        player(0).currentAction.ability = parameter;
+        TestMonster& m = monster(slot++);
+        m.setBattleFlag(kFlagLeaves);
+        playback->applyConditionChanges(m);
+        EXPECT_EQ(log.has("fadeout " + std::to_string(m.getId()) + " 1"), removal);
+    }
+}
+
+// Floating sets the float height of a party member only; a monster just floats.
+TEST_F(ConditionChangesTest, OnlyAPartyMemberGetsAFloatHeight)
+{
+    player(1).actionConditions.set(15);
+    monster(1).actionConditions.set(15);
+    playback->applyConditionChanges(player(1));
+    playback->applyConditionChanges(monster(1));
+    EXPECT_TRUE(log.has("float 1 49152"));
+    EXPECT_FALSE(log.has("float 6 49152"));
+    EXPECT_TRUE(monster(1).hasCondition(15));
+}
+
 }  // namespace
 }  // namespace playbacktest

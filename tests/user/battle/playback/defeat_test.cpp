@@ -127,5 +127,32 @@ TEST_F(DefeatTest, AMonsterWithPartsWaitsForAllPartsBeforeItsEffect)
     EXPECT_TRUE(playback->stateWord() & kDefeatEffectFalling);
 }
 
+// Once the blink ends the defeat waits 10 frames, the frame it ended counting as the first,
+// before the fallen are processed.
+TEST_F(DefeatTest, TheFallenAreProcessedOnTheTenthFrameAfterTheBlink)
+{
+    down(0, 1);
+    s32 blinkOver = -1, processed = -1;
+    bool blinked = false;
+    for (s32 frame = 0; frame < 200 && processed < 0; ++frame) {
+        playback->runDefeatSequence();
+        blinked = blinked || (playback->stateWord() & kBlinkStarted);
+        if (blinked && blinkOver < 0 && !playback->flash().isActive()) blinkOver = frame;
+        if (log.has("se 101 8 1")) processed = frame;
+    }
+    ASSERT_GE(blinkOver, 0);
+    EXPECT_EQ(processed - blinkOver, 9);
+}
+
+// A fallen member already taken off the field (flag 48) leaves nothing pending.
+TEST_F(DefeatTest, AFallenMemberAlreadyGoneIsNoDefeatPending)
+{
+    player(1).conditions.set(btl::cond::kDeath);
+    player(1).setBattleFlag(kFlagGone);
+    EXPECT_FALSE(playback->isDefeatPending());
+    player(1).clearBattleFlag(kFlagGone);
+    EXPECT_TRUE(playback->isDefeatPending());
+}
+
 }  // namespace
 }  // namespace playbacktest

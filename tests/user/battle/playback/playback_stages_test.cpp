@@ -113,6 +113,29 @@ TEST_F(PlaybackStagesTest, HpCostWaitsForEveryNumberThenPopsAllCostsTogether)
     EXPECT_TRUE(log.has("number 7 45 1"));  // the heal colour under condition 38
     EXPECT_FALSE(log.has("number 3 99 0"));
     EXPECT_EQ(player(1).selfDamage, 0);
+    size_t numbers = 0;
+    for (const std::string& line : log.lines) numbers += line.rfind("number ", 0) == 0;
+    EXPECT_EQ(numbers, 2u) << "a cost of 0 pops nothing";
+}
+
+// The flash runs only while the performer plays: a white flash ends within its frames then,
+// while in a later stage it stands still.
+TEST_F(PlaybackStagesTest, TheFlashRunsOnlyWhileThePerformerPlays)
+{
+    playerHolder.frames = 20;
+    startAction(&player(0), 10);
+    playback->flashWhite();
+    ASSERT_TRUE(playback->flash().isActive());
+    for (s32 n = 0; n < 10; ++n) playback->update();
+    EXPECT_FALSE(playback->flash().isActive());
+
+    player(1).selfDamage = 30;
+    hud.numbersShowing = true;
+    for (s32 n = 0; n < 12; ++n) playback->update();
+    ASSERT_EQ(playback->stage(), btl::BattleBehavior::kHpCost);
+    playback->flashWhite();
+    for (s32 n = 0; n < 10; ++n) playback->update();
+    EXPECT_TRUE(playback->flash().isActive()) << "not advanced while the costs wait";
 }
 
 TEST_F(PlaybackStagesTest, RowChangeWalksMembersThenWaitsForTheLoader)

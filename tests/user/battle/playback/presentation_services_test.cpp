@@ -131,6 +131,57 @@ TEST_F(PresentationServicesTest, AttachKindsAndTheirFailures)
     EXPECT_TRUE(playback->placeHitEffect(0, 0, 4, 1, &monster(2), 0, false, false));
 }
 
+// Any of the guard flags 0, 1 and 2 turns a hit effect into effect 240 number 1.
+TEST_F(PresentationServicesTest, EachGuardFlagShowsTheGuardEffect)
+{
+    for (const s32 flag : {kFlagGuards, kFlagGuards1, kFlagGuards2}) {
+        SCOPED_TRACE(flag);
+        log.lines.clear();
+        TestMonster& m = monster(3);
+        m.clearAllBattleFlags();
+        m.setBattleFlag(flag);
+        EXPECT_TRUE(playback->placeHitEffect(0, 0, 4, 1, &m, 0, false, true));
+        EXPECT_TRUE(log.has("create 240 1"));
+        EXPECT_FALSE(log.has("create 4 1"));
+        effects.destroyAll();
+        for (s32& r : m.reservations) r = -1;
+    }
+}
+
+// One effect spread over the targets is reserved on each with a free slot and stands at 24.0
+// for a party member or -25.0 for a monster: the side of the last such target.
+TEST_F(PresentationServicesTest, AnEffectSpreadOverTheTargetsStandsOnTheLastServedSide)
+{
+    const struct {
+        std::vector<s32> targets;
+        bool lastFull;
+        Fixed32 x;
+    } cases[] = {
+        {{5, 1}, false, 24 * 4096},
+        {{1, 5}, false, -25 * 4096},
+        {{5, 1}, true, -25 * 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.targets[0] * 10 + c.lastFull);
+        player(0).currentAction = {};
+        for (size_t i = 0; i < c.targets.size(); ++i) player(0).currentAction.setTarget(static_cast<u32>(i), c.targets[i]);
+        for (s32& r : player(1).reservations) r = -1;
+        for (s32& r : monster(0).reservations) r = -1;
+        BaseBattleCharacter* last = roster.findCharacter(c.targets.back());
+        if (c.lastFull) {
+            for (s32& r : last->reservations) r = 30;
+        }
+        const s32 h = playback->createOnTargets(9, 2, player(0));
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(backend.positions[h].x, c.x);
+        EXPECT_EQ(backend.positions[h].y, 0);
+        EXPECT_EQ(backend.positions[h].z, 0);
+        EXPECT_EQ(roster.findCharacter(c.targets.front())->reservations[0], h);
+        effects.destroyAll();
+    }
+    EXPECT_EQ(playback->createOnTargets(0, 0, player(0)), -1) << "nothing to create";
+}
+
 }  // namespace
 }  // namespace playbacktest
 

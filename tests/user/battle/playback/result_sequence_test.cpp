@@ -1,6 +1,8 @@
 // The effect sequences: targets started one after another half an effect length apart, each
 // target's conditions applied half a length after its own start, the reflect and its
 // receivers, the area effect, and the order of the progress bits over the frames.
+#include <algorithm>
+
 #include "tests/user/battle/playback/playback_fixture.h"
 
 namespace playbacktest {
@@ -123,6 +125,7 @@ TEST_F(ResultSequenceTest, AReflectorShowsTheReflectAndReceiversAreServedAfterTh
     EXPECT_TRUE(log.has("create 11 1"));
     EXPECT_TRUE(log.has("se 100 6 0"));
     EXPECT_EQ(log.count("create 41 2"), 2u);
+    EXPECT_EQ(log.count("se 120 3 0"), 2u) << "target 6 and the receiver";
 }
 
 TEST_F(ResultSequenceTest, AnAreaEffectWithoutIdsStillAppliesConditionsAtHalfItsLength)
@@ -296,6 +299,208 @@ TEST_F(ResultSequenceTest, ExamineGoesToTheFighterTheSpellBouncedToAndRunsItsHoo
     EXPECT_TRUE(log.has("top 70534"));  // two targets
     playback->updateExamineMessage(4020);
     EXPECT_EQ(log.count("examined 6"), 1);  // once, when the message starts
+}
+
+// Within one call the results-over check comes before the results and the results before the
+// hit-effects check, for both sequences: each bit is set one call after the bit it waits for,
+// and each waits for what the rules name (the actor's own effect, the labels, the effects of
+// standing monsters).
+TEST_F(ResultSequenceTest, EachBitComesOneCallAfterTheBitItWaitsFor)
+{
+    const struct {
+        const char* name;
+        bool monsterActor;
+    } kinds[] = {{"party member's sequence", false}, {"monster's sequence", true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        log.lines.clear();
+        BaseBattleCharacter& actor = kind.monsterActor ? static_cast<BaseBattleCharacter&>(monster(2)) : player(0);
+        actor.currentAction = {};
+        actor.currentAction.ability = kSpell;
+        actor.currentAction.setTarget(0, 5);
+        monster(0).results[0].amount = 40;
+        startAction(&actor, 10);
+        playback->setStateWord(kEffectsStarted | kConditionsApplied);
+        const auto call = [&] {
+            if (kind.monsterActor) playback->runMonsterEffectSequence();
+            else playback->runEffectSequence(0);
+        };
+        const auto has = [&](u32 bit) { return (playback->stateWord() & bit) != 0; };
+
+        const s32 own = effects.create(1, 1);
+        actor.reservations[0] = own;
+        call();
+        EXPECT_FALSE(has(kHitEffectsOver)) << "the actor's own effect still lives";
+        effects.destroy(own);
+        call();
+        EXPECT_TRUE(has(kHitEffectsOver));
+        EXPECT_FALSE(has(kResultsShown));
+        call();
+        EXPECT_TRUE(has(kResultsShown));
+        EXPECT_TRUE(log.has("number 5 40 0"));
+        EXPECT_FALSE(has(kResultsOver)) << "nothing shows, but the check ran before the results";
+
+        hud.labelsShowing = true;
+        call();
+        EXPECT_FALSE(has(kResultsOver)) << "a label still shows";
+        hud.labelsShowing = false;
+        const s32 standing = effects.create(2, 2);
+        monster(3).reservations[0] = standing;
+        call();
+        EXPECT_FALSE(has(kResultsOver)) << "a standing monster's effect still lives";
+        effects.destroy(standing);
+        call();
+        EXPECT_TRUE(has(kResultsOver));
+        effects.destroyAll();
+        actor.reservations[0] = -1;
+        monster(3).reservations[0] = -1;
+        monster(0).clearBattleFlag(kFlagResultShown);
+    }
+}
+
+// Showing the results starts the effect of a condition newly inflicted on a monster target,
+// placed on it; its life then holds the end of the results.
+TEST_F(ResultSequenceTest, ShownResultsStartTheEffectOfANewlyInflictedCondition)
+{
+    target({5});
+    monster(0).conditions.set(btl::cond::kPoison);
+    monster(0).actionConditions.set(btl::cond::kPoison);
+    startAction(&actor(), 10);
+    playback->setStateWord(kHitEffectsOver);
+    playback->runEffectSequence(0);
+    ASSERT_TRUE(playback->stateWord() & kResultsShown);
+    ASSERT_EQ(backend.made.size(), 1u);
+    const auto [handle, made] = *backend.made.begin();
+    EXPECT_EQ(made, (std::pair<s16, s16>{680, 1}));
+    EXPECT_EQ(monster(0).reservations[0], handle);
+    playback->runEffectSequence(0);
+    EXPECT_FALSE(playback->stateWord() & kResultsOver);
+    effects.destroy(handle);
+    playback->runEffectSequence(0);
+    EXPECT_TRUE(playback->stateWord() & kResultsOver);
+}
+
+// A fighter with flag 26 is passed over only when it is the actor aiming at itself.
+TEST_F(ResultSequenceTest, OnlyTheActorItselfIsPassedOverByFlag26)
+{
+    target({0, 5});
+    actor().setBattleFlag(kFlagNoSelfHit);
+    monster(0).setBattleFlag(kFlagNoSelfHit);
+    startAction(&actor(), 10);
+    playback->addFlags(kEffectPhase);
+    EXPECT_EQ(startFrames(6), (std::map<s32, s32>{{5, 0}}));
+    EXPECT_EQ(playback->effectFrame(0), -1);
+}
+
+class MonsterSequenceTest : public ResultSequenceTest {
+protected:
+    static constexpr u32 kSkill = 6001;
+    void SetUp() override
+    {
+        ResultSequenceTest::SetUp();
+        btl::MonsterEffectInfo info;
+        info.package = 44;
+        info.number = 3;
+        info.length = 6;
+        info.soundGroup = 130;
+        info.soundNumber = 2;
+        records.monsterLooks[kSkill] = info;
+        records.looks[btl::PresentationRecords::kReflectRecord].length = 4;
+        monster(2).currentAction.ability = kSkill;
+    }
+    TestMonster& caster() { return monster(2); }
+    void aim(std::initializer_list<s32> ids)
+    {
+        s32 slot = 0;
+        for (s32 id : ids) caster().currentAction.setTarget(static_cast<u32>(slot++), id);
+    }
+    void tickMonster()
+    {
+        effects.update();
+        playback->runMonsterEffectSequence();
+    }
+    std::map<s32, s32> monsterStartFrames(s32 frames)
+    {
+        std::map<s32, s32> started;
+        for (s32 frame = 0; frame < frames; ++frame) {
+            tickMonster();
+            for (s32 id = 0; id < 11; ++id) {
+                BaseBattleCharacter* f = roster.findCharacter(id);
+                if (f && f->isBattleFlag(kFlagHitStarted) && !started.count(id)) started[id] = frame;
+            }
+        }
+        return started;
+    }
+    s32 monsterFramesUntil(u32 bits, s32 limit = 40)
+    {
+        for (s32 frame = 0; frame < limit; ++frame) {
+            if ((playback->stateWord() & bits) == bits) return frame;
+            tickMonster();
+        }
+        return -1;
+    }
+};
+
+// A monster's hits start half its effect length apart (6 / 2 = 3 frames), a reflecting
+// target after the reflect record's own half length (4 / 2 = 2); every served target plays
+// the monster's sound, the reflecting one after the reflect sound.
+TEST_F(MonsterSequenceTest, TargetsStartHalfItsLengthApartAndAReflectorPlaysBothSounds)
+{
+    aim({1, 2, 3});
+    player(2).setBattleFlag(kFlagReflects);
+    startAction(&caster(), 10);
+    playback->addFlags(kEffectPhase);
+    EXPECT_EQ(monsterStartFrames(8), (std::map<s32, s32>{{1, 0}, {2, 3}, {3, 5}}));
+    EXPECT_EQ(log.count("create 44 3"), 2u);
+    EXPECT_EQ(log.count("create 11 1"), 1u);
+    EXPECT_EQ(log.count("se 100 6 0"), 1u);
+    EXPECT_EQ(log.count("se 130 2 0"), 3u);
+}
+
+// A monster's area effect starts at once when the monster has no model to wait on; the
+// conditions apply on the call whose count reaches half the length (call 6 for length 10).
+// The sounds stop what plays the same; skills 6618 and 6652 first stop every sound.
+TEST_F(MonsterSequenceTest, AnAreaEffectAppliesConditionsAtHalfItsLengthAndStopsSoundsForTwoSkills)
+{
+    const struct {
+        u32 skill;
+        bool stopsAll;
+    } cases[] = {{5035, false}, {6618, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skill);
+        log.lines.clear();
+        effects.destroyAll();
+        btl::MonsterEffectInfo info = records.monsterLooks[kSkill];
+        info.length = 10;
+        info.triggerMotion = -1;
+        info.triggerFrame = 0;
+        info.secondMotion = -1;
+        info.secondFrame = 0;  // the model-less monster stands on motion -1, frame 0
+        info.secondPackage = 45;
+        info.secondNumber = 7;
+        info.secondSoundGroup = 131;
+        info.secondSoundNumber = 4;
+        records.monsterLooks[c.skill] = info;
+        records.spells[c.skill].group = true;
+        caster().currentAction = {};
+        caster().currentAction.ability = c.skill;
+        aim({1, 2});
+        player(1).conditions.clearAll();
+        player(1).actionConditions.set(kInterrupting);
+        startAction(&caster(), 10);
+        playback->setStateWord(kEffectPhase);
+        EXPECT_EQ(monsterFramesUntil(kConditionsApplied), 6);
+        EXPECT_TRUE(player(1).hasCondition(kInterrupting));
+        EXPECT_EQ(log.count("create 44 3"), 1u);
+        EXPECT_EQ(log.count("se 130 2 1"), 1u);
+        EXPECT_TRUE(log.has("se 131 4 1"));
+        const auto first = std::find(log.lines.begin(), log.lines.end(), "se 130 2 1");
+        const auto stop = std::find(log.lines.begin(), log.lines.end(), "stopSE");
+        EXPECT_EQ(stop != log.lines.end(), c.stopsAll);
+        if (c.stopsAll) {
+            EXPECT_LT(stop - log.lines.begin(), first - log.lines.begin());
+        }
+    }
 }
 
 }  // namespace

@@ -239,5 +239,106 @@ TEST_F(PerformanceTest, RunsBeforeTheActionUnlessTheManagerSkipsIt)
     EXPECT_TRUE(player(0).conditions.test(23));
 }
 
+// The camera looks at height 5 for player numbers 4, 7 and 8 and at 9 for the others.
+TEST_F(PerformanceTest, TheCloseUpLooksLowerAtPlayerNumbersFourSevenAndEight)
+{
+    const struct {
+        s32 number, height;
+    } cases[] = {{3, 9}, {4, 5}, {6, 9}, {7, 5}, {8, 5}, {9, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        world.numbers[0] = c.number;
+        ASSERT_TRUE(begin(70, false));
+        for (s32 n = 0; n < 3; ++n) perf.update();
+        EXPECT_EQ(world.cameraTarget.y, c.height * 4096);
+        runToEnd(40);
+    }
+}
+
+// Under flag 39 the preparation motion is player number 4's, whatever the actor's number.
+TEST_F(PerformanceTest, TheTemporaryFormPreparesWithNumberFoursMotion)
+{
+    btl::CommandPresentation record;
+    record.preparation[2] = 3102;
+    record.preparation[4] = 3104;
+    world.presentations[70] = record;
+    world.numbers[0] = 2;
+    for (const bool form : {false, true}) {
+        SCOPED_TRACE(form);
+        log.lines.clear();
+        if (form) player(0).setBattleFlag(39);
+        ASSERT_TRUE(begin(70, false));
+        perf.update();
+        EXPECT_TRUE(log.has(form ? "motion 0 3104 0 3" : "motion 0 3102 0 3"));
+        EXPECT_FALSE(log.has(form ? "motion 0 3102 0 3" : "motion 0 3104 0 3"));
+        runToEnd(40);
+    }
+}
+
+// Defend (command 18) takes its own guard motion and never waits for a preparation motion:
+// it closes after its 24 frames like a command without one.
+TEST_F(PerformanceTest, DefendClosesAfterItsFramesWithoutWaitingForAMotion)
+{
+    btl::CommandPresentation record;
+    record.preparation[0] = 3100;
+    world.presentations[18] = record;
+    world.presentations[70] = btl::CommandPresentation{};
+    ASSERT_TRUE(begin(70, false));
+    const s32 plain = runToEnd(60);
+    ASSERT_TRUE(begin(18, false));
+    EXPECT_EQ(runToEnd(60), plain);
+    EXPECT_EQ(plain, 26);
+    EXPECT_FALSE(log.has("motion 0 3100 0 3"));
+}
+
+// An item whose ability field is 0 is named by the ability of its own id; one with an ability
+// (not a kind 7 equipment spell) by its item name.
+TEST_F(PerformanceTest, AnItemIsNamedByTheAbilityOfItsIdOnlyWhenItsAbilityFieldIsBelowOne)
+{
+    const struct {
+        s32 abilityField, message;
+    } cases[] = {{0, 60000 + 5002}, {1, 50000 + 5002}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.abilityField);
+        world.itemAbilities[5002] = c.abilityField;
+        player(0).currentAction.item = 5002;
+        ASSERT_TRUE(begin(4, false));
+        EXPECT_EQ(perf.nameMessage(), static_cast<u32>(c.message));
+    }
+}
+
+// Pair magic: both stand facing angle 0, the lower party index 5.0 to the left of the origin
+// and the other 5.0 to the right; the camera looks at height 9 unless the partner's number is
+// 4, 7 or 8, when the actor's height stays.
+TEST_F(PerformanceTest, PairMagicPutsTheLowerPartyIndexLeftAndLooksAtThePartnersHeight)
+{
+    const struct {
+        s32 actor, partner, actorNumber, partnerNumber, height;
+    } cases[] = {
+        {2, 1, 4, 0, 9},
+        {1, 3, 4, 7, 5},
+        {3, 2, 0, 8, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actor * 10 + c.partner);
+        world.numbers.clear();
+        world.numbers[c.actor] = c.actorNumber;
+        world.numbers[c.partner] = c.partnerNumber;
+        player(c.actor).currentAction.partner = &player(c.partner);
+        player(c.actor).currentAction.command = 65;
+        ASSERT_TRUE(perf.start(*playback, &player(c.actor), false));
+        perf.update();
+        const s32 left = c.actor < c.partner ? c.actor : c.partner;
+        const s32 right = c.actor < c.partner ? c.partner : c.actor;
+        EXPECT_EQ(player(left).position.x, -5 * 4096);
+        EXPECT_EQ(player(right).position.x, 5 * 4096);
+        EXPECT_EQ(player(left).position.z, 0);
+        for (s32 n = 0; n < 3; ++n) perf.update();
+        EXPECT_EQ(world.cameraTarget.y, c.height * 4096);
+        runToEnd(40);
+        player(c.actor).currentAction.partner = nullptr;
+    }
+}
+
 }  // namespace
 }  // namespace pacttest

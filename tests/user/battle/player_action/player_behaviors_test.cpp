@@ -194,6 +194,23 @@ TEST_F(BehaviorTest, KickApproachesInFiveFramesHitsAtOnceAndReturnsInEight)
     EXPECT_FALSE(performing());
 }
 
+// An absent kicker (condition 25) runs from the point 60.0 behind its home, against its
+// facing (angle 0 here: 60.0 down the z axis), and comes back there.
+TEST_F(BehaviorTest, AnAbsentKickerRunsFromSixtyBehindItsHome)
+{
+    btl::PositionEntry k;
+    k.position = {-20 * 4096, 0, 7 * 4096};
+    records.positions[68 * 100 + 0 * 10 + 1] = k;
+    player(0).conditions.set(25);
+    const FixedVec3 h{player(0).home.x, 0, player(0).home.z - 60 * 4096};
+    play(0, 57, 57, {5});
+    playback->update();  // prepare
+    playback->update();  // state 13
+    playback->update();
+    EXPECT_EQ(player(0).position.x, h.x + (k.position.x - h.x) / 5);
+    EXPECT_EQ(player(0).position.z, h.z + (k.position.z - h.z) / 5);
+}
+
 TEST_F(BehaviorTest, AFailedPrayerShowsItsMessageFortyFramesAndNoNumber)
 {
     player(0).setBattleFlag(8);
@@ -204,6 +221,21 @@ TEST_F(BehaviorTest, AFailedPrayerShowsItsMessageFortyFramesAndNoNumber)
     EXPECT_TRUE(log.has("top 70204"));
     EXPECT_EQ(runUntilPerformed(100), 40);
     for (const auto& l : log.lines) EXPECT_NE(l.rfind("number", 0), 0u) << l;
+}
+
+// The failed prayer's message stays past its 40 frames while something still loads.
+TEST_F(BehaviorTest, AFailedPrayersMessageWaitsForTheLoads)
+{
+    player(0).setBattleFlag(8);
+    play(0, 35, 35, {1});
+    playback->update();
+    playback->update();
+    battle.loaderBusy = true;
+    EXPECT_EQ(runUntilPerformed(60), -1);
+    EXPECT_FALSE(log.has("hidetop"));
+    battle.loaderBusy = false;
+    EXPECT_EQ(runUntilPerformed(2), 1);
+    EXPECT_TRUE(log.has("hidetop"));
 }
 
 TEST_F(BehaviorTest, BindCancelClearsConditionsOnlyOnceItsEffectHasEnded)

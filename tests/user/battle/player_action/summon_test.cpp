@@ -182,6 +182,24 @@ TEST_F(SummonTest, WithoutACastTheBattleIsStillSetAsideAndRebuilt)
     EXPECT_EQ(playback->playbackState(), 45);
 }
 
+// Once faded in, the results show on the first results frame and the summon ends on the
+// next: the check for their end runs before they are shown.
+TEST_F(SummonTest, TheResultsShowOnOneFrameAndTheSummonEndsOnTheNext)
+{
+    stage.castAvailable = false;
+    stage.fadedOut = true;
+    stage.fadedIn = true;
+    summon(1510);
+    for (s32 frame = 0; frame < 10 && playback->playbackState() != 47; ++frame) playback->update();
+    ASSERT_EQ(playback->playbackState(), 47);
+    EXPECT_FALSE(playback->stateWord() & btl::play::kResultsShown);
+    playback->update();
+    EXPECT_TRUE(playback->stateWord() & btl::play::kResultsShown);
+    EXPECT_TRUE(performing()) << "nothing shows any more, but the end waits a frame";
+    playback->update();
+    EXPECT_FALSE(performing());
+}
+
 TEST_F(SummonTest, TheFormSummonLeavesTheCasterInTheTemporaryForm)
 {
     stage.fadedOut = true;

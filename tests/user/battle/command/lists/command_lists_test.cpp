@@ -397,6 +397,56 @@ TEST_F(MagicDrawerTest, PairRuleWeighsBothCostsAgainstTheCurrentMp)
     EXPECT_TRUE(lists.texts.empty());
 }
 
+// A list opens on its first spell; a single list and a second-spell list each remember their
+// own last spell, and reopening on it scrolls by whole rows of three once it is past index 1.
+TEST_F(MagicDrawerTest, EachListRemembersItsOwnSpellAndScrollsToItsRow)
+{
+    data.books[2] = {501, 502, 503, 504, 505, 506, 507};
+    for (s32 spell = 501; spell <= 507; ++spell) data.spells[spell] = 0;
+    drawer.open(2, 0, true, false);
+    EXPECT_EQ(drawer.getCursorSpell(), 501);
+
+    const struct {
+        s32 index, top;
+    } rows[] = {{1, -1}, {2, 0}, {5, 40}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        drawer.open(2, 0, true, false);
+        drawer.selectAt(row.index);
+        drawer.open(2, 501, true, false);  // the second-spell list forgets only its own
+        EXPECT_EQ(drawer.getCursorSpell(), 501);
+        lists.top = -1;
+        drawer.open(2, 0, true, true);
+        EXPECT_EQ(drawer.getCursorSpell(), 501 + row.index);
+        EXPECT_EQ(lists.select, row.index);
+        EXPECT_EQ(lists.top, row.top);
+    }
+}
+
+// The names are drawn again when a watched condition (4, 5 or 12) comes or goes, and not for
+// any other.
+TEST_F(MagicDrawerTest, AWatchedConditionRedrawsTheNames)
+{
+    data.learned = {6};
+    const struct {
+        s32 condition;
+        size_t redrawn;
+    } cases[] = {{4, 2}, {5, 2}, {12, 2}, {13, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        player.conditions.clearAll();
+        drawer.open(4, 0, true, false);
+        lists.texts.clear();
+        player.conditions.set(c.condition);
+        drawer.refreshColours();
+        EXPECT_EQ(lists.texts.size(), c.redrawn);
+        lists.texts.clear();
+        player.conditions.clear(c.condition);
+        drawer.refreshColours();
+        EXPECT_EQ(lists.texts.size(), c.redrawn) << "and when it goes";
+    }
+}
+
 TEST(MagicDrawerDeathTest, AnUnknownListTypeIsFatal)
 {
     EXPECT_DEATH(btl::BattleMagicDrawer::bookOfListType(5), "Invalid Regist Type\\. \\[ 5 \\]");
@@ -424,6 +474,7 @@ TEST(SubListDrawer, KindsFromTheBagAndTheSongBook)
     ASSERT_EQ(list.count(), 1);
     ASSERT_FALSE(lists.texts.empty());
     EXPECT_EQ(lists.texts[0].colour, 12);  // 2 pieces for 3 members
+    EXPECT_EQ(lists.opened[4], 40) << "one entry still takes a whole row";
     list.collect(btl::BattleSubListDrawer::kThrow);
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(list.selectAt(0), 700);
@@ -441,4 +492,48 @@ TEST(SubListDrawer, KindsFromTheBagAndTheSongBook)
     EXPECT_EQ(list.selectAt(2), 0);
 }
 
+
+// The first placed entry is the selection; the list takes half as many rows as entries,
+// rounded up; a kept selection brings its row of two to the top once it is past index 1.
+TEST(SubListDrawer, FirstEntrySelectedRowsRoundedUpAndAKeptEntryScrolledToItsRow)
+{
+    cmdtest::FakeListHud lists;
+    cmdtest::FakeData data;
+    cmdtest::FakeBattle battle;
+    btl::CommandServices s;
+    s.lists = &lists;
+    s.data = &data;
+    s.battle = &battle;
+    TestPlayer player(0, 0);
+    for (s32 id = 5101; id <= 5105; ++id) {
+        data.items[id] = {true, false, true, false, 0x42};
+        data.bag.push_back({id, 1});
+    }
+    btl::BattleSubListDrawer list(s);
+    list.init(&player);
+    list.collect(btl::BattleSubListDrawer::kKind2);
+    list.buildList(btl::BattleSubListDrawer::kKind2, false);
+    EXPECT_EQ(list.getSelectedId(), 5101);
+    EXPECT_EQ(lists.opened[4], 120) << "five entries take three rows";
+
+    const struct {
+        s32 index, top;
+    } rows[] = {{1, -1}, {2, 40}, {3, 40}, {4, 80}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        list.buildList(btl::BattleSubListDrawer::kKind2, false);
+        list.selectAt(row.index);
+        lists.top = -1;
+        list.buildList(btl::BattleSubListDrawer::kKind2, true);
+        EXPECT_EQ(list.getSelectedId(), 5101 + row.index);
+        EXPECT_EQ(lists.select, row.index);
+        EXPECT_EQ(lists.top, row.top);
+    }
+
+    data.spells = {{401, 3}, {402, 3}, {403, 3}};
+    data.books[3] = {401, 402, 403};
+    list.buildSongList(false);
+    EXPECT_EQ(list.getSelectedId(), 401);
+    EXPECT_EQ(lists.opened[4], 80) << "three songs take two rows";
+}
 }  // namespace

@@ -374,5 +374,43 @@ TEST_F(BattleHudPictureTest, AHandCursorShowsWhileActiveAndAllowed)
     EXPECT_DEATH(hud.allowHandCursor(18), "index over.");
 }
 
+// The HUD-wide hiding and showing reach hand cursors 1 and 3 to 17 but never 0 and 2, which
+// the command selector keeps for itself: each cursor's picture is looked for at its own place.
+// The cursors stand still on cell 1, so no animation frame decides what is seen.
+TEST_F(BattleHudPictureTest, TheHudHidesAndShowsEveryHandCursorButZeroAndTwo)
+{
+    Battle2D& hud = makeHud();
+    hud.update();
+    const std::vector<u8> bare = picture();
+    const auto colour = menutool::CellColour(menutool::kSetCursor, 0, 1);
+    const auto rect = menutool::CellExtent(menutool::kSetCursor, 1);
+    const struct {
+        u8 cursor;
+        s32 x, y;
+    } cursors[] = {{0, 40, 60}, {1, 120, 100}, {2, 200, 140}, {3, 280, 180}, {17, 360, 220}};
+    const auto drawn = [&](const std::vector<u8>& pic) {
+        std::string out;
+        for (const auto& c : cursors) {
+            const bool here = WrongPixels(pic, c.x + rect.x, c.y + rect.y, rect.w, rect.h, colour) == 0 &&
+                              Difference(bare, pic, c.y + rect.y, c.y + rect.y + rect.h, c.x + rect.x,
+                                         c.x + rect.x + rect.w)
+                                      .count > 0;
+            out += here ? '1' : '0';
+        }
+        return out;
+    };
+    for (const auto& c : cursors) {
+        hud.placeHandCursor(c.cursor, c.x, c.y);
+        hud.showHandCursorStill(c.cursor);
+    }
+    EXPECT_EQ(drawn(picture()), "11111");
+    hud.hideHud();
+    EXPECT_EQ(drawn(picture()), "10100") << "cursors 0 and 2 stay";
+    hud.disallowHandCursor(0);
+    hud.disallowHandCursor(2);
+    hud.showHud();
+    EXPECT_EQ(drawn(picture()), "01011") << "cursors 0 and 2 stay hidden";
+}
+
 }  // namespace
 

@@ -59,6 +59,27 @@ TEST_F(TopWindowTest, ShownTextIsDrawnOnTheSecondUpdate)
     EXPECT_EQ(text.log.size(), 2u);
 }
 
+// A window hidden while its text was pending counts its two frames afresh when shown again,
+// by message or by text.
+TEST_F(TopWindowTest, AWindowHiddenWhilePendingWaitsTwoFramesAgain)
+{
+    const std::u16string thunder = u"Thunder";
+    for (const bool byText : {false, true}) {
+        SCOPED_TRACE(byText ? "showText" : "show");
+        window.show(501, false);
+        window.update();
+        window.hide();
+        text.log.clear();
+        if (byText) window.showText(thunder.c_str(), false);
+        else window.show(503, false);
+        window.update();
+        EXPECT_TRUE(text.log.empty());
+        window.update();
+        EXPECT_EQ(text.log, (Log{kClear, "text Thunder" + kAt}));
+        window.hide();
+    }
+}
+
 TEST_F(TopWindowTest, ASecondShowBeforeTheDrawKeepsTheFirstText)
 {
     window.show(501, true);
