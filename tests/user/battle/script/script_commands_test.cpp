@@ -1,5 +1,7 @@
 // The command families on fighters and the battle: queries and tests, actions and targets,
 // battle state and fighter changes, event mode, messages and sound.
+#include <utility>
+
 #include "tests/user/battle/script/script_fixture.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 
@@ -151,12 +153,15 @@ TEST_F(ScriptTest, SufferDamageReadsTheFirstResultThatTookEffect)
     other.results[0] = {77, 0, 0};
     ASSERT_TRUE(engine->runEvent(1, nullptr));
     EXPECT_EQ(var(1), 77);
-    // Target slots beyond the number of fighters present are not looked at.
-    p.getAction(0)->clearTargets();
-    p.getAction(0)->targets[3] = 5;
+    // Only the first three target slots count, three fighters being present: the last of them
+    // is looked at, the next one not.
     m.results[0] = {10, 0, 0};
-    ASSERT_TRUE(engine->runEvent(1, nullptr));
-    EXPECT_EQ(var(0), -1);
+    for (const auto& [slot, expected] : {std::pair{2, 10}, std::pair{3, -1}}) {
+        p.getAction(0)->clearTargets();
+        p.getAction(0)->targets[slot] = 5;
+        ASSERT_TRUE(engine->runEvent(1, nullptr));
+        EXPECT_EQ(var(0), expected) << "slot " << slot;
+    }
 }
 
 TEST_F(ScriptTest, GetLegNumberOfTheManyLeggedBoss)
@@ -203,6 +208,19 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
         {"CheakPlayerATP 7 1 2", [](T&, Fighter& p, Fighter&, Fighter&) { p.setGauge(409599); }, Took::kElse},
         {"CheakPlayerATW 9 1 2", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kElse},
         {"CheakPlayerATW 7 1 2", [](T&, Fighter& p, Fighter&, Fighter&) { p.waitProgress = 999 << 12; }, Took::kThen},
+        // In event mode every action waits 100.0: the wait is over once the progress reaches it.
+        {"CheakPlayerATW 7 1 2",
+         [](T&, Fighter& p, Fighter&, Fighter&) {
+             btl::BattleParameter::instance().setEventMode(1);
+             p.waitProgress = 409600;
+         },
+         Took::kThen},
+        {"CheakPlayerATW 7 1 2",
+         [](T&, Fighter& p, Fighter&, Fighter&) {
+             btl::BattleParameter::instance().setEventMode(1);
+             p.waitProgress = 409599;
+         },
+         Took::kElse},
         {"CheakMonsterATP 40 1 2", [](T&, Fighter&, Fighter& m, Fighter&) { m.setGauge(409600); }, Took::kThen},
         {"CheakMonsterATP 41 1 2", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kElse},
         {"IsMonsterTargeted 40 1 2", [](T&, Fighter&, Fighter&, Fighter& a) { a.getAction(0)->targets[2] = 5; }, Took::kThen},
@@ -229,6 +247,12 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
         {"AllPlayerCatch 2 1", [](T&, Fighter& p, Fighter&, Fighter&) { p.setBattleFlag(21); }, Took::kThen},
         {"AllPlayerCatch 2 1", [](T&, Fighter& p, Fighter&, Fighter&) { p.conditions.set(25); }, Took::kThen},
         {"AllPlayerCatch 2 1", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kElse},
+        {"AllPlayerCatch 2 1",
+         [](T&, Fighter& p, Fighter&, Fighter&) {
+             p.setBattleFlag(21);
+             p.active = 0;  // not taking part
+         },
+         Took::kElse},
         {"IsCounter 1", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 1; }, Took::kThen},
         {"IsCounter 1", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 0; }, Took::kNone},
     };
@@ -242,6 +266,7 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
         behavior.actorFighter = &actor;
         behavior.currentMode = -1;
         data.physical.clear();
+        btl::BattleParameter::instance().setEventMode(0);
         c.arrange(*this, p, m, actor);
         load(branchEvent(c.test));
         engine->setVariable(1, 0);
@@ -278,6 +303,8 @@ TEST_F(ScriptTest, SetEventActorChoosesAPlayerOrTheFirstLivingMonster)
     Fighter& alone = monster(2, 8, 41);
     alone.hp = {0, 100};
     alone.conditions.set(btl::cond::kDeath);
+    Fighter& later = monster(3, 4, 40);  // a second living one of the same kind, in a later slot
+    later.hp = {80, 100};
     struct Case {
         const char* line;
         s16 before, after;
