@@ -610,6 +610,26 @@ TEST_F(ScriptTest, RevivalPartyAndPlayerHpMax)
     EXPECT_EQ(party.log, (Log{"status 0", "status 2"}));
 }
 
+TEST_F(ScriptTest, RevivalPartyAndPlayerHpMaxPassOverTheStandingAndTheAbsent)
+{
+    Fighter& standing = player(0, 0, 7);  // fallen but left at 1 HP: only HP below 1 counts
+    standing.hp = {1, 99};
+    standing.conditions.set(btl::cond::kDeath);
+    Fighter& away = player(1, 1, 8);  // fallen, not taking part
+    away.hp = {0, 200};
+    away.conditions.set(btl::cond::kDeath);
+    away.active = 0;
+    load("event 1\nStart\nRevivalParty\nPlayerHpMax 8\nEnd\n");
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(standing.hp.current, 1);
+    EXPECT_TRUE(standing.hasCondition(btl::cond::kDeath));
+    EXPECT_FALSE(standing.hasCondition(btl::cond::kNearDeath));
+    EXPECT_EQ(away.hp.current, 0);
+    EXPECT_TRUE(away.hasCondition(btl::cond::kDeath));
+    EXPECT_TRUE(away.standby.empty());
+    EXPECT_TRUE(party.log.empty());
+}
+
 TEST_F(ScriptTest, SetConditionAllMonsterWithoutEffectCarriesOnAtOnce)
 {
     Fighter& a = monster(0, 5, 40);
@@ -632,21 +652,50 @@ TEST_F(ScriptTest, SetConditionAllMonsterWithoutEffectCarriesOnAtOnce)
     EXPECT_TRUE(effects.log.empty());
 }
 
+TEST_F(ScriptTest, SetConditionAllMonsterTakesTheLastTimedConditionAndBlocksOn16)
+{
+    struct Case {
+        s32 condition;
+        bool taken;
+        u8 blocked;
+    };
+    // 38 is the last condition with a timer; 39 has none and changes nothing.
+    for (const Case c : {Case{38, true, 0}, Case{16, true, 1}, Case{39, false, 0}}) {
+        fighters.clear();
+        monsters = MonsterSlots();
+        Fighter& m = monster(0, 5, 40);
+        Fighter& away = monster(1, 6, 41);
+        away.active = 0;
+        data.times = {{c.condition, 21}};
+        load("event 1\nStart\nSetConditionAllMonster " + std::to_string(c.condition) + "\nEnd\n");
+        ASSERT_TRUE(engine->runEvent(1, nullptr)) << c.condition;
+        EXPECT_EQ(m.hasCondition(c.condition), c.taken) << c.condition;
+        if (c.taken) {
+            EXPECT_EQ(m.conditionTimers[c.condition], 21 << 12);
+        }
+        EXPECT_EQ(m.actionBlocked, c.blocked) << c.condition;
+        EXPECT_FALSE(away.hasCondition(c.condition)) << c.condition;
+    }
+}
+
 TEST_F(ScriptTest, SetConditionAllMonsterWaitsForItsEffects)
 {
     Fighter& a = monster(0, 5, 40);
     Fighter& b = monster(3, 8, 41);
+    Fighter& away = monster(4, 9, 42);  // not taking part: an effect of its own does not hold the wait
+    away.active = 0;
+    away.reservations[0] = 490;
     load("event 1\nStart\nSetConditionAllMonster 0\nEnd\n");
-    effects.alive = {500, 501};
+    effects.alive = {500, 501, 490};
     EXPECT_FALSE(engine->runEvent(1, nullptr));
     EXPECT_EQ(effects.log, (Log{"effect 680 7 5", "effect 680 7 8"}));
     EXPECT_EQ(a.reservations[0], 500);
     EXPECT_EQ(b.reservations[0], 501);
     EXPECT_EQ(a.actionBlocked, 0);
     EXPECT_FALSE(engine->step());
-    effects.alive = {501};
+    effects.alive = {501, 490};
     EXPECT_FALSE(engine->step());
-    effects.alive.clear();
+    effects.alive = {490};
     EXPECT_TRUE(engine->step());
 }
 
