@@ -336,7 +336,8 @@ TEST_F(BehaviorTest, AutomaticRevivalNeedsMpAboveZeroAndAFallNotYetPlayedOut)
             reviver.clearBattleFlag(btl::flag::kDefeatDone);
         }
         behaviors->checkAutoRevive();
-        EXPECT_EQ(playerDirector.started, c.revives ? std::vector<s32>{1} : std::vector<s32>{}) << c.mp << " " << c.defeatPlayed;
+        EXPECT_EQ(playerDirector.started, c.revives ? std::vector<s32>{1} : std::vector<s32>{})
+            << c.mp << " " << c.defeatPlayed;
         frames(1);  // the revival plays out
         ASSERT_EQ(behaviors->state(), M::kStateIdle);
     }
