@@ -158,6 +158,20 @@ TEST_F(EndingTest, VictoryRunsItsStepsAndPaysMoneyItemAndExperience)
     EXPECT_EQ(stage.recorder.words.count(16), 1u);  // the level-up page was built
 }
 
+// The victory poses stand for 30 frames of the faded-in screens before the money is shown.
+TEST_F(EndingTest, VictoryPosesHoldThirtyFramesBeforeTheMoney)
+{
+    LastBattleResult = 0;
+    int holdFrames = 0;
+    for (int i = 0; i < 400 && ending.win.step != 4; ++i) {
+        if (ending.win.step == 3) ++holdFrames;
+        system.stepPhase();
+        stage.tick();
+    }
+    ASSERT_EQ(ending.win.step, 4u);
+    EXPECT_EQ(holdFrames, 30);
+}
+
 TEST_F(EndingTest, VictoryWithoutItemSkipsTheItemLineAndAnUnknownItemShowsMessage110)
 {
     LastBattleResult = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "user/battle/system/battle_system.h"
@@ -193,6 +194,37 @@ TEST_F(OpeningTest, BossNormalShowsItsMessageThirtyFramesAndWaitsForTheCameraMov
     EXPECT_EQ(runToMain(60), -1);
     stage.moveEnded = true;
     EXPECT_EQ(runToMain(), 1);
+}
+
+// The boss sequence begins in frame 2: its second frame fades in, the next shows the message
+// once the screens are in, and 30 frames later the message goes, the camera move starts and
+// the party walks in; the main phase follows once they have arrived and the move has ended.
+TEST_F(OpeningTest, BossNormalFadesInOnItsSecondFrameAndKeepsTheMessageThirtyFrames)
+{
+    stage.kind = 0;
+    stage.boss = true;
+    stage.bossNumber = 5;
+    auto frameOf = [](const std::vector<std::pair<int, std::string>>& seen, const std::string& entry) {
+        for (const auto& [frame, line] : seen) {
+            if (line == entry) return frame;
+        }
+        return -1;
+    };
+    std::vector<std::pair<int, std::string>> seen;
+    int mainFrame = -1;
+    for (int frame = 1; frame <= 60 && mainFrame < 0; ++frame) {
+        stage.log.clear();
+        system.stepPhase();
+        for (const std::string& line : stage.log) seen.emplace_back(frame, line);
+        if (system.currentPhase() == BattleSystem::kMain) mainFrame = frame;
+    }
+    EXPECT_EQ(frameOf(seen, "boss camera"), 2);
+    EXPECT_EQ(frameOf(seen, "fade in"), 3);
+    EXPECT_EQ(frameOf(seen, "message 9000"), 4);
+    EXPECT_EQ(frameOf(seen, "hide"), 34);
+    EXPECT_EQ(frameOf(seen, "boss camera move"), 34);
+    EXPECT_EQ(frameOf(seen, "walk 0 able"), 34);
+    EXPECT_EQ(mainFrame, 35);
 }
 
 }  // namespace
