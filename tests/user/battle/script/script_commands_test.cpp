@@ -797,6 +797,18 @@ TEST_F(ScriptTest, ChangeBgmWithFadeWaitsForTheFadeAndTheLoad)
     EXPECT_TRUE(BattleParameter::instance().isStateFlag(BattleParameter::kOwnMusic));
 }
 
+TEST_F(ScriptTest, ChangeBgmWithTheShortestFadeStillWaits)
+{
+    load("event 1\nStart\nChangeBGM 23 1\nEnd\n");
+    sound.stopFrames = 0;
+    sound.loadFrames = 0;
+    EXPECT_FALSE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(sound.log, (Log{"bgm stop 1"}));
+    EXPECT_FALSE(engine->step());
+    EXPECT_TRUE(engine->step());
+    EXPECT_EQ(sound.log, (Log{"bgm stop 1", "bgm free", "bgm load 23", "bgm start loaded 23"}));
+}
+
 TEST_F(ScriptTest, SoundEffectGroups)
 {
     load("event 1\nStart\nLoadAsyncSE 3\nLoadingWaitSE\nPlaySE 3 17\nAllReleaseSE\nEnd\n");
