@@ -574,6 +574,35 @@ TEST_F(BehaviorTest, AReactionOfAFighterInTheAirIsQueuedAgainAsItsTurn)
     EXPECT_EQ(a.waitProgress, a.calcActionWait());
 }
 
+// After a reaction, a party member whose turn is under way (action states 2 to 5) takes up its
+// chosen ability's weapons again; one whose gauge still fills or has just filled is left alone.
+TEST_F(BehaviorTest, AfterAReactionTheWeaponsFollowTheChosenAbilityOfATurnUnderWay)
+{
+    struct Case {
+        s32 state;
+        bool weaponsSet;
+    };
+    const Case cases[] = {{BaseBattleCharacter::kGaugeFilling, false},
+                          {BaseBattleCharacter::kAwaitingCommand, false},
+                          {BaseBattleCharacter::kWaiting, true},
+                          {BaseBattleCharacter::kPairWait, true}};
+    for (const Case& c : cases) {
+        members.weapons.clear();
+        Fighter& a = member(0);
+        a.actionState = c.state;
+        a.actions[0].init();
+        a.actions[0].command = kFire;  // its ability record leaves bit 5 clear: no weapons shown
+        a.reserveActions[1].command = 1;
+        a.reserveActions[1].targetSide = 1;
+        a.reserveActions[1].setTarget(0, 6);
+        behaviors->queues().addReaction(&a, 1);
+        runToRest();
+        const std::vector<std::string> expected =
+            c.weaponsSet ? std::vector<std::string>{"0 0 hidden", "0 1 hidden"} : std::vector<std::string>{};
+        EXPECT_EQ(members.weapons, expected) << c.state;
+    }
+}
+
 TEST(BehaviorRequestTest, OnlyAPartyMemberCanBeCovered)
 {
     fightertest::TestFighter monster(5, BaseBattleCharacter::kSideMonster);
