@@ -256,6 +256,12 @@ TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
         btl::writeBackPartyHp(run.party);
         EXPECT_EQ(p->partyData->getHp().current, r.written) << r.battleHp;
     }
+    // A player no longer present writes nothing back.
+    p->active = 0;
+    p->hp.current = 1;
+    btl::writeBackPartyHp(run.party);
+    EXPECT_EQ(p->partyData->getHp().current, maximum - 1);
+    p->active = 1;
     run.end();
 }
 
