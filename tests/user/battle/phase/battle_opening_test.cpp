@@ -196,6 +196,52 @@ TEST_F(OpeningTest, BossNormalShowsItsMessageThirtyFramesAndWaitsForTheCameraMov
     EXPECT_EQ(runToMain(), 1);
 }
 
+// The back attacks hold at each wait: the party turns back only once the marks have ended, the
+// plain one hands over only once the camera is ready, and the boss one shows its message and
+// marks the party only once the boss camera move has ended.
+TEST_F(OpeningTest, BackAttacksWaitForTheMarksTheCameraAndTheBossMove)
+{
+    const auto seen = [this](const std::string& entry) {
+        return std::find(stage.log.begin(), stage.log.end(), entry) != stage.log.end();
+    };
+    const auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) system.stepPhase();
+    };
+    stage.kind = 2;
+    stage.marksDone = false;
+    stage.cameraReady = false;
+    frames(20);
+    EXPECT_TRUE(seen("mark players"));
+    EXPECT_FALSE(seen("turn back 0"));
+    stage.marksDone = true;
+    frames(20);
+    EXPECT_TRUE(seen("turn back 0"));
+    EXPECT_TRUE(seen("motion 0 38"));
+    EXPECT_EQ(system.currentPhase(), BattleSystem::kOpening);
+    stage.cameraReady = true;
+    EXPECT_EQ(runToMain(), 1);
+
+    stage.log.clear();
+    stage.boss = true;
+    stage.bossNumber = 5;
+    stage.moveEnded = false;
+    stage.marksDone = false;
+    system.setPhases(&opening, nullptr, nullptr);
+    frames(60);
+    EXPECT_TRUE(seen("boss camera move"));
+    EXPECT_FALSE(seen("message 70192"));
+    EXPECT_FALSE(seen("mark players"));
+    stage.moveEnded = true;
+    frames(20);
+    EXPECT_TRUE(seen("message 70192"));
+    EXPECT_TRUE(seen("mark players"));
+    EXPECT_FALSE(seen("turn back 0"));
+    EXPECT_EQ(system.currentPhase(), BattleSystem::kOpening);
+    stage.marksDone = true;
+    EXPECT_GT(runToMain(60), 0);
+    EXPECT_TRUE(seen("turn back 0"));
+}
+
 // The boss sequence begins in frame 2: its second frame fades in, the next shows the message
 // once the screens are in, and 30 frames later the message goes, the camera move starts and
 // the party walks in; the main phase follows once they have arrived and the move has ended.
