@@ -83,6 +83,27 @@ TEST_F(BehaviorTest, AWaitingIdleEventHoldsTheQueueUntilItEnds)
     EXPECT_EQ(player.starts, (std::vector<std::string>{"0 1 1"}));
 }
 
+// A waiting event hides the auto-battle icon; its end shows it again unless a summon scene
+// plays (battle state flag 0).
+TEST_F(BehaviorTest, TheAutoIconComesBackAfterAnEventUnlessASummonScenePlays)
+{
+    for (const bool summon : {false, true}) {
+        flow.log.clear();
+        flow.setEvents(7, -1, -1);
+        script.waits = {{7, 1}};
+        if (summon) {
+            btl::BattleParameter::instance().setStateFlag(0);
+        } else {
+            btl::BattleParameter::instance().clearStateFlag(0);
+        }
+        frames(2);
+        const std::vector<std::string> expected =
+            summon ? std::vector<std::string>{"icon off"} : std::vector<std::string>{"icon off", "icon on"};
+        EXPECT_EQ(flow.log, expected) << summon;
+    }
+    btl::BattleParameter::instance().clearStateFlag(0);
+}
+
 TEST_F(BehaviorTest, AnIdleEventThatEndsWithNoMonsterStandingWinsTheBattle)
 {
     flow.setEvents(7, -1, -1);
