@@ -195,6 +195,30 @@ TEST_F(BattleCastTest, TouchSkipFadesInFifteenFramesThenRunsToTheEndInOneFrame)
     EXPECT_DEATH(scene.run(), "battle cast skip did not reach the end of the scene\\.");
 }
 
+// Skip state 2 offers the skip as 1 does.
+TEST_F(BattleCastTest, SkipStateTwoAlsoTakesThePress)
+{
+    btl::BattleCastManager& manager = btl::BattleCastManager::instance();
+    putScene([](ScriptAssembler& a) {
+        a.op(kOpBtlSetSkipState).u8v(2);
+        const u32 loop = a.here();
+        evtest::Mark(a, 5);
+        a.op(evt::kOpWaitFrame).u16v(1);
+        a.op(evt::kOpJump).u32v(loop);
+    });
+    btl::BattleCast scene;
+    scene.setup(3, 7);
+    scene.run();
+    scene.run();
+    ASSERT_EQ(manager.skipState, 2);
+    ds::CTouchPanel::instance().m_flags |= ds::CTouchPanel::FLAG_NEW_PRESS;
+    scene.run();
+    ds::CTouchPanel::instance().m_flags = ds::CTouchPanel::FLAG_ENABLED;
+    EXPECT_EQ(manager.skipState, 3);
+    EXPECT_TRUE(dgs::FadeRecord(0).active);
+    EXPECT_EQ(btl::btlEventCalls().seStops, 1);
+}
+
 TEST_F(BattleCastTest, ConfirmedSkipRunsTheScriptToItsEndCommandWithinOneFrame)
 {
     btl::BattleCastManager& manager = btl::BattleCastManager::instance();

@@ -253,11 +253,18 @@ TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
     struct Row {
         s32 battleHp, written;
     };
-    for (const Row& r : {Row{maximum + 50, maximum}, Row{-3, 0}, Row{maximum - 1, maximum - 1}}) {
+    for (const Row& r :
+         {Row{maximum + 50, maximum}, Row{maximum + 1, maximum}, Row{-3, 0}, Row{maximum - 1, maximum - 1}}) {
         p->hp.current = r.battleHp;
         btl::writeBackPartyHp(run.party);
         EXPECT_EQ(p->partyData->getHp().current, r.written) << r.battleHp;
     }
+    // A player no longer present writes nothing back.
+    p->active = 0;
+    p->hp.current = 1;
+    btl::writeBackPartyHp(run.party);
+    EXPECT_EQ(p->partyData->getHp().current, maximum - 1);
+    p->active = 1;
     run.end();
 }
 

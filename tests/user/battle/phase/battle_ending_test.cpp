@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     void loadSeGroup(u32 g) override { log.push_back("se group " + std::to_string(g)); }
     void fadeOut(u32 f) override { log.push_back("fade out " + std::to_string(f)); }
     void fadeIn(u32 f) override { log.push_back("fade in " + std::to_string(f)); }
-    bool isFadedOut() const override { return true; }
+    bool isFadedOut() const override { return fadedOut; }
     bool isFadedIn() const override { return true; }
     void computeRewards() override { log.push_back("rewards"); }
     s32 wonItem() const override { return item; }
@@ -48,7 +49,7 @@ public:
         *exp = 100;
     }
     const s32* experienceTable() const override { return table; }
-    bool anyMotionLoading() const override { return false; }
+    bool anyMotionLoading() const override { return motionLoading; }
     void startFanfare(bool won) override { log.push_back(won ? "fanfare" : "no fanfare"); }
     void victoryPoses() override { log.push_back("poses"); }
     u32 moneyWon() const override { return money; }
@@ -83,6 +84,8 @@ public:
     resulttest::RecordingText recorder;
     std::vector<std::string> log;
     int musicFrames = 0;
+    bool fadedOut = true;
+    bool motionLoading = false;
     bool touch = false;
     u32 flags = 3;  // CHANGE_FANFARE and STOP_BGM
     s32 item = -1;
@@ -156,6 +159,52 @@ TEST_F(EndingTest, VictoryRunsItsStepsAndPaysMoneyItemAndExperience)
     EXPECT_EQ(opened, messages);
     EXPECT_EQ(stage.recorder.windows[2].y, 56);
     EXPECT_EQ(stage.recorder.words.count(16), 1u);  // the level-up page was built
+}
+
+// The victory waits for the screens to go black before it sets the party up, then, with
+// CHANGE_FANFARE, for the battle music to stop and for the motions to load before the
+// fanfare and the poses.
+TEST_F(EndingTest, VictoryWaitsForTheFadeTheMusicAndTheMotionsBeforeTheFanfare)
+{
+    LastBattleResult = 0;
+    const auto seen = [this](const std::string& entry) {
+        return std::find(stage.log.begin(), stage.log.end(), entry) != stage.log.end();
+    };
+    stage.fadedOut = false;
+    for (int i = 0; i < 10; ++i) system.stepPhase();
+    EXPECT_EQ(ending.win.step, 0u);
+    EXPECT_FALSE(seen("victory"));
+    stage.fadedOut = true;
+    system.stepPhase();
+    ASSERT_EQ(ending.win.step, 1u);
+    EXPECT_TRUE(seen("victory"));
+    stage.musicFrames = 1000;  // the battle music still fading
+    for (int i = 0; i < 10; ++i) system.stepPhase();
+    EXPECT_FALSE(seen("fanfare"));
+    stage.musicFrames = 0;
+    stage.motionLoading = true;
+    for (int i = 0; i < 10; ++i) system.stepPhase();
+    EXPECT_FALSE(seen("fanfare"));
+    EXPECT_EQ(ending.win.step, 1u);
+    stage.motionLoading = false;
+    system.stepPhase();
+    EXPECT_TRUE(seen("fanfare"));
+    EXPECT_TRUE(seen("poses"));
+    EXPECT_EQ(ending.win.step, 2u);
+}
+
+// The victory poses stand for 30 frames of the faded-in screens before the money is shown.
+TEST_F(EndingTest, VictoryPosesHoldThirtyFramesBeforeTheMoney)
+{
+    LastBattleResult = 0;
+    int holdFrames = 0;
+    for (int i = 0; i < 400 && ending.win.step != 4; ++i) {
+        if (ending.win.step == 3) ++holdFrames;
+        system.stepPhase();
+        stage.tick();
+    }
+    ASSERT_EQ(ending.win.step, 4u);
+    EXPECT_EQ(holdFrames, 30);
 }
 
 TEST_F(EndingTest, VictoryWithoutItemSkipsTheItemLineAndAnUnknownItemShowsMessage110)

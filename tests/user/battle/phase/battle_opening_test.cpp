@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "user/battle/system/battle_system.h"
@@ -193,6 +194,83 @@ TEST_F(OpeningTest, BossNormalShowsItsMessageThirtyFramesAndWaitsForTheCameraMov
     EXPECT_EQ(runToMain(60), -1);
     stage.moveEnded = true;
     EXPECT_EQ(runToMain(), 1);
+}
+
+// The back attacks hold at each wait: the party turns back only once the marks have ended, the
+// plain one hands over only once the camera is ready, and the boss one shows its message and
+// marks the party only once the boss camera move has ended.
+TEST_F(OpeningTest, BackAttacksWaitForTheMarksTheCameraAndTheBossMove)
+{
+    const auto seen = [this](const std::string& entry) {
+        return std::find(stage.log.begin(), stage.log.end(), entry) != stage.log.end();
+    };
+    const auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) system.stepPhase();
+    };
+    stage.kind = 2;
+    stage.marksDone = false;
+    stage.cameraReady = false;
+    frames(20);
+    EXPECT_TRUE(seen("mark players"));
+    EXPECT_FALSE(seen("turn back 0"));
+    stage.marksDone = true;
+    frames(20);
+    EXPECT_TRUE(seen("turn back 0"));
+    EXPECT_TRUE(seen("motion 0 38"));
+    EXPECT_EQ(system.currentPhase(), BattleSystem::kOpening);
+    stage.cameraReady = true;
+    EXPECT_EQ(runToMain(), 1);
+
+    stage.log.clear();
+    stage.boss = true;
+    stage.bossNumber = 5;
+    stage.moveEnded = false;
+    stage.marksDone = false;
+    system.setPhases(&opening, nullptr, nullptr);
+    frames(60);
+    EXPECT_TRUE(seen("boss camera move"));
+    EXPECT_FALSE(seen("message 70192"));
+    EXPECT_FALSE(seen("mark players"));
+    stage.moveEnded = true;
+    frames(20);
+    EXPECT_TRUE(seen("message 70192"));
+    EXPECT_TRUE(seen("mark players"));
+    EXPECT_FALSE(seen("turn back 0"));
+    EXPECT_EQ(system.currentPhase(), BattleSystem::kOpening);
+    stage.marksDone = true;
+    EXPECT_GT(runToMain(60), 0);
+    EXPECT_TRUE(seen("turn back 0"));
+}
+
+// The boss sequence begins in frame 2: its second frame fades in, the next shows the message
+// once the screens are in, and 30 frames later the message goes, the camera move starts and
+// the party walks in; the main phase follows once they have arrived and the move has ended.
+TEST_F(OpeningTest, BossNormalFadesInOnItsSecondFrameAndKeepsTheMessageThirtyFrames)
+{
+    stage.kind = 0;
+    stage.boss = true;
+    stage.bossNumber = 5;
+    auto frameOf = [](const std::vector<std::pair<int, std::string>>& seen, const std::string& entry) {
+        for (const auto& [frame, line] : seen) {
+            if (line == entry) return frame;
+        }
+        return -1;
+    };
+    std::vector<std::pair<int, std::string>> seen;
+    int mainFrame = -1;
+    for (int frame = 1; frame <= 60 && mainFrame < 0; ++frame) {
+        stage.log.clear();
+        system.stepPhase();
+        for (const std::string& line : stage.log) seen.emplace_back(frame, line);
+        if (system.currentPhase() == BattleSystem::kMain) mainFrame = frame;
+    }
+    EXPECT_EQ(frameOf(seen, "boss camera"), 2);
+    EXPECT_EQ(frameOf(seen, "fade in"), 3);
+    EXPECT_EQ(frameOf(seen, "message 9000"), 4);
+    EXPECT_EQ(frameOf(seen, "hide"), 34);
+    EXPECT_EQ(frameOf(seen, "boss camera move"), 34);
+    EXPECT_EQ(frameOf(seen, "walk 0 able"), 34);
+    EXPECT_EQ(mainFrame, 35);
 }
 
 }  // namespace

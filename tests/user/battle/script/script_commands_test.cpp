@@ -1,5 +1,7 @@
 // The command families on fighters and the battle: queries and tests, actions and targets,
 // battle state and fighter changes, event mode, messages and sound.
+#include <utility>
+
 #include "tests/user/battle/script/script_fixture.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 
@@ -151,12 +153,15 @@ TEST_F(ScriptTest, SufferDamageReadsTheFirstResultThatTookEffect)
     other.results[0] = {77, 0, 0};
     ASSERT_TRUE(engine->runEvent(1, nullptr));
     EXPECT_EQ(var(1), 77);
-    // Target slots beyond the number of fighters present are not looked at.
-    p.getAction(0)->clearTargets();
-    p.getAction(0)->targets[3] = 5;
+    // Only the first three target slots count, three fighters being present: the last of them
+    // is looked at, the next one not.
     m.results[0] = {10, 0, 0};
-    ASSERT_TRUE(engine->runEvent(1, nullptr));
-    EXPECT_EQ(var(0), -1);
+    for (const auto& [slot, expected] : {std::pair{2, 10}, std::pair{3, -1}}) {
+        p.getAction(0)->clearTargets();
+        p.getAction(0)->targets[slot] = 5;
+        ASSERT_TRUE(engine->runEvent(1, nullptr));
+        EXPECT_EQ(var(0), expected) << "slot " << slot;
+    }
 }
 
 TEST_F(ScriptTest, GetLegNumberOfTheManyLeggedBoss)
@@ -203,6 +208,19 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
         {"CheakPlayerATP 7 1 2", [](T&, Fighter& p, Fighter&, Fighter&) { p.setGauge(409599); }, Took::kElse},
         {"CheakPlayerATW 9 1 2", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kElse},
         {"CheakPlayerATW 7 1 2", [](T&, Fighter& p, Fighter&, Fighter&) { p.waitProgress = 999 << 12; }, Took::kThen},
+        // In event mode every action waits 100.0: the wait is over once the progress reaches it.
+        {"CheakPlayerATW 7 1 2",
+         [](T&, Fighter& p, Fighter&, Fighter&) {
+             btl::BattleParameter::instance().setEventMode(1);
+             p.waitProgress = 409600;
+         },
+         Took::kThen},
+        {"CheakPlayerATW 7 1 2",
+         [](T&, Fighter& p, Fighter&, Fighter&) {
+             btl::BattleParameter::instance().setEventMode(1);
+             p.waitProgress = 409599;
+         },
+         Took::kElse},
         {"CheakMonsterATP 40 1 2", [](T&, Fighter&, Fighter& m, Fighter&) { m.setGauge(409600); }, Took::kThen},
         {"CheakMonsterATP 41 1 2", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kElse},
         {"IsMonsterTargeted 40 1 2", [](T&, Fighter&, Fighter&, Fighter& a) { a.getAction(0)->targets[2] = 5; }, Took::kThen},
@@ -229,6 +247,12 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
         {"AllPlayerCatch 2 1", [](T&, Fighter& p, Fighter&, Fighter&) { p.setBattleFlag(21); }, Took::kThen},
         {"AllPlayerCatch 2 1", [](T&, Fighter& p, Fighter&, Fighter&) { p.conditions.set(25); }, Took::kThen},
         {"AllPlayerCatch 2 1", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kElse},
+        {"AllPlayerCatch 2 1",
+         [](T&, Fighter& p, Fighter&, Fighter&) {
+             p.setBattleFlag(21);
+             p.active = 0;  // not taking part
+         },
+         Took::kElse},
         {"IsCounter 1", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 1; }, Took::kThen},
         {"IsCounter 1", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 0; }, Took::kNone},
     };
@@ -242,6 +266,7 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
         behavior.actorFighter = &actor;
         behavior.currentMode = -1;
         data.physical.clear();
+        btl::BattleParameter::instance().setEventMode(0);
         c.arrange(*this, p, m, actor);
         load(branchEvent(c.test));
         engine->setVariable(1, 0);
@@ -278,6 +303,8 @@ TEST_F(ScriptTest, SetEventActorChoosesAPlayerOrTheFirstLivingMonster)
     Fighter& alone = monster(2, 8, 41);
     alone.hp = {0, 100};
     alone.conditions.set(btl::cond::kDeath);
+    Fighter& later = monster(3, 4, 40);  // a second living one of the same kind, in a later slot
+    later.hp = {80, 100};
     struct Case {
         const char* line;
         s16 before, after;
@@ -583,6 +610,26 @@ TEST_F(ScriptTest, RevivalPartyAndPlayerHpMax)
     EXPECT_EQ(party.log, (Log{"status 0", "status 2"}));
 }
 
+TEST_F(ScriptTest, RevivalPartyAndPlayerHpMaxPassOverTheStandingAndTheAbsent)
+{
+    Fighter& standing = player(0, 0, 7);  // fallen but left at 1 HP: only HP below 1 counts
+    standing.hp = {1, 99};
+    standing.conditions.set(btl::cond::kDeath);
+    Fighter& away = player(1, 1, 8);  // fallen, not taking part
+    away.hp = {0, 200};
+    away.conditions.set(btl::cond::kDeath);
+    away.active = 0;
+    load("event 1\nStart\nRevivalParty\nPlayerHpMax 8\nEnd\n");
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(standing.hp.current, 1);
+    EXPECT_TRUE(standing.hasCondition(btl::cond::kDeath));
+    EXPECT_FALSE(standing.hasCondition(btl::cond::kNearDeath));
+    EXPECT_EQ(away.hp.current, 0);
+    EXPECT_TRUE(away.hasCondition(btl::cond::kDeath));
+    EXPECT_TRUE(away.standby.empty());
+    EXPECT_TRUE(party.log.empty());
+}
+
 TEST_F(ScriptTest, SetConditionAllMonsterWithoutEffectCarriesOnAtOnce)
 {
     Fighter& a = monster(0, 5, 40);
@@ -605,21 +652,50 @@ TEST_F(ScriptTest, SetConditionAllMonsterWithoutEffectCarriesOnAtOnce)
     EXPECT_TRUE(effects.log.empty());
 }
 
+TEST_F(ScriptTest, SetConditionAllMonsterTakesTheLastTimedConditionAndBlocksOn16)
+{
+    struct Case {
+        s32 condition;
+        bool taken;
+        u8 blocked;
+    };
+    // 38 is the last condition with a timer; 39 has none and changes nothing.
+    for (const Case c : {Case{38, true, 0}, Case{16, true, 1}, Case{39, false, 0}}) {
+        fighters.clear();
+        monsters = MonsterSlots();
+        Fighter& m = monster(0, 5, 40);
+        Fighter& away = monster(1, 6, 41);
+        away.active = 0;
+        data.times = {{c.condition, 21}};
+        load("event 1\nStart\nSetConditionAllMonster " + std::to_string(c.condition) + "\nEnd\n");
+        ASSERT_TRUE(engine->runEvent(1, nullptr)) << c.condition;
+        EXPECT_EQ(m.hasCondition(c.condition), c.taken) << c.condition;
+        if (c.taken) {
+            EXPECT_EQ(m.conditionTimers[c.condition], 21 << 12);
+        }
+        EXPECT_EQ(m.actionBlocked, c.blocked) << c.condition;
+        EXPECT_FALSE(away.hasCondition(c.condition)) << c.condition;
+    }
+}
+
 TEST_F(ScriptTest, SetConditionAllMonsterWaitsForItsEffects)
 {
     Fighter& a = monster(0, 5, 40);
     Fighter& b = monster(3, 8, 41);
+    Fighter& away = monster(4, 9, 42);  // not taking part: an effect of its own does not hold the wait
+    away.active = 0;
+    away.reservations[0] = 490;
     load("event 1\nStart\nSetConditionAllMonster 0\nEnd\n");
-    effects.alive = {500, 501};
+    effects.alive = {500, 501, 490};
     EXPECT_FALSE(engine->runEvent(1, nullptr));
     EXPECT_EQ(effects.log, (Log{"effect 680 7 5", "effect 680 7 8"}));
     EXPECT_EQ(a.reservations[0], 500);
     EXPECT_EQ(b.reservations[0], 501);
     EXPECT_EQ(a.actionBlocked, 0);
     EXPECT_FALSE(engine->step());
-    effects.alive = {501};
+    effects.alive = {501, 490};
     EXPECT_FALSE(engine->step());
-    effects.alive.clear();
+    effects.alive = {490};
     EXPECT_TRUE(engine->step());
 }
 
@@ -719,6 +795,18 @@ TEST_F(ScriptTest, ChangeBgmWithFadeWaitsForTheFadeAndTheLoad)
     EXPECT_TRUE(engine->step());
     EXPECT_EQ(sound.log, (Log{"bgm stop 15", "bgm free", "bgm load 22", "bgm start loaded 22"}));
     EXPECT_TRUE(BattleParameter::instance().isStateFlag(BattleParameter::kOwnMusic));
+}
+
+TEST_F(ScriptTest, ChangeBgmWithTheShortestFadeStillWaits)
+{
+    load("event 1\nStart\nChangeBGM 23 1\nEnd\n");
+    sound.stopFrames = 0;
+    sound.loadFrames = 0;
+    EXPECT_FALSE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(sound.log, (Log{"bgm stop 1"}));
+    EXPECT_FALSE(engine->step());
+    EXPECT_TRUE(engine->step());
+    EXPECT_EQ(sound.log, (Log{"bgm stop 1", "bgm free", "bgm load 23", "bgm start loaded 23"}));
 }
 
 TEST_F(ScriptTest, SoundEffectGroups)

@@ -366,6 +366,32 @@ End
     EXPECT_EQ(var(2), 0);  // unset flag: else-label taken
 }
 
+// Label 0 is a label like any other, on the then side and the else side; FlagCheak compares
+// its labels as written, so one held in a variable reads as negative and does not jump.
+TEST_F(ScriptTest, LabelZeroJumpsAndARawLabelHeldInAVariableDoesNot)
+{
+    load(R"(
+event 1
+Start
+SetVariable var3 5
+Comparison 1 0 1 0 -1
+SetVariable var0 1
+Label 0
+Comparison 1 0 2 -1 0
+SetVariable var1 1
+Label 0
+FlagOn 6
+FlagCheak 6 var3 -1
+SetVariable var2 1
+Label 5
+End
+)");
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(var(0), 0);
+    EXPECT_EQ(var(1), 0);
+    EXPECT_EQ(var(2), 1);
+}
+
 TEST_F(ScriptTest, CharacterVariablesAndMonsterWideSetting)
 {
     Fighter& m0 = monster(0, 5, 40);

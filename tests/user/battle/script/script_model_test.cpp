@@ -65,6 +65,19 @@ End
     EXPECT_EQ(models.log, (Log{"create m020", "subtexture 20 face", "add motion 20 walk", "motion 20 3 1 4"}));
 }
 
+// Without a texture name nothing is bound: the model is ready once it has loaded.
+TEST_F(ScriptTest, AModelWithoutATextureNameRequestsNoSubTexture)
+{
+    load("event 1\nStart\nCreateModel \"m020\" \"\" var0\nWaitLoadingModel 0\nWaitLoadingTexture 0\nEnd\n");
+    models.loadingModel = {20};
+    EXPECT_FALSE(engine->runEvent(1, nullptr));
+    models.loadingModel.clear();
+    EXPECT_FALSE(engine->step());  // model ready: the symbol goes on to its texture step
+    EXPECT_TRUE(engine->step());   // which has nothing to wait for
+    EXPECT_EQ(engine->symbol(0).loadState, BattleEventSymbol::kIdle);
+    EXPECT_EQ(models.log, (Log{"create m020"}));
+}
+
 TEST_F(ScriptTest, AlphaFadesStepOncePerFrame)
 {
     struct Case {

@@ -149,6 +149,10 @@ TEST_F(BattleSoundTest, AGroupLoadsOnceAndHeapLevelsPopBackToTheSavedLevel)
     sound.loadSEGroup(4);
     sound.popSEHeapToSaved();
     EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+    // At the saved level a release neither pops nor drops the listed groups.
+    EXPECT_TRUE(sound.releaseLastSEGroup());
+    EXPECT_EQ(sound.groupCount(), 2u);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
 }
 
 TEST_F(BattleSoundTest, ASixthGroupIsFatal)
@@ -198,6 +202,20 @@ TEST_F(BattleSoundTest, EncounterMusicOrTheFieldsMusic)
     EXPECT_TRUE(bgm.isStopped());
     EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
     bgm.free();  // never below the level of the start
+    EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
+}
+
+// Freeing the music pops only the levels the battle took: at the level of the start, above the
+// first, nothing is popped.
+TEST_F(BattleSoundTest, FreeingTheMusicKeepsTheLevelsFoundAtTheStart)
+{
+    dssndBgmHeap().pushState();
+    BgmHandle field;
+    BattleBGM bgm(&field);
+    bgm.initialize();
+    const s32 startLevel = dssndGetHeapLevelBgm();
+    ASSERT_GT(startLevel, 1);
+    bgm.free();
     EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/user/rules/battle/behavior/behavior_fixture.h"
 #include "user/rules/battle/behavior/behavior_kinds.h"
 #include "user/rules/battle/param/battle_parameter.h"
@@ -194,6 +196,88 @@ TEST_F(BehaviorTest, BattleStateFlag4MarksEveryActionWithoutEffect)
     EXPECT_TRUE(player.word & BehaviorPlayer::kNoEffect);
     EXPECT_EQ(a.chargeLevel, 1);
     btl::BattleParameter::instance().clearStateFlag(btl::rule::kStateFlagNoStaging);
+}
+
+// The intellect boost lasts until the actor's next action has been worked out, its partner's
+// too; ticks, the boost itself and the first half of a double action leave it.
+TEST_F(BehaviorTest, TheIntellectBoostEndsWithTheNextActionButNotWithTicksBoostsOrAFirstHalf)
+{
+    struct Case {
+        u32 command;
+        s32 kind;
+        bool secondHalf;
+        u8 left;
+    };
+    const Case cases[] = {
+        {7, btl::kind::kDefend, false, 0},   {7, btl::kind::kPoison, false, 1},
+        {7, btl::kind::kPartyMp, false, 1},  {67, btl::kind::kBoost, false, 1},
+        {17, btl::kind::kDefend, false, 1},  {17, btl::kind::kDefend, true, 0},
+    };
+    for (const Case& c : cases) {
+        Fighter& a = member(0);
+        Fighter& partner = member(1);
+        a.intellectBoost = 1;
+        partner.intellectBoost = 1;
+        if (c.secondHalf) {
+            a.setBattleFlag(btl::flag::kSecondHalf);
+        } else {
+            a.clearBattleFlag(btl::flag::kSecondHalf);
+        }
+        BattleAction action;
+        action.command = c.command;
+        action.partner = &partner;
+        behaviors->setExecutingAction(action, &a);
+        EXPECT_TRUE(behaviors->execute(c.kind, &a)) << c.command << " " << c.kind;
+        EXPECT_EQ(a.intellectBoost, c.left) << c.command << " " << c.kind << " " << c.secondHalf;
+        EXPECT_EQ(partner.intellectBoost, c.left) << c.command << " " << c.kind << " " << c.secondHalf;
+    }
+}
+
+// The party's heal passes over members that have fallen, are stoned or stopped, or are in the air.
+TEST_F(BehaviorTest, ThePartyHealPassesOverTheFallenStonedStoppedAndAirborne)
+{
+    Fighter& healer = member(0);
+    healer.holding = btl::rule::kHoldingHealer;
+    struct Case {
+        s32 condition;
+        bool inAir;
+        s32 healed;
+    };
+    const Case cases[] = {{-1, false, 70},
+                          {btl::cond::kDeath, false, 0},
+                          {btl::cond::kStone, false, 0},
+                          {btl::cond::kStop, false, 0},
+                          {-1, true, 0}};
+    for (const Case& c : cases) {
+        Fighter& m = member(1);
+        m.conditions.clearAll();
+        if (c.condition >= 0) m.conditions.set(c.condition);
+        if (c.inAir) {
+            m.setBattleFlag(btl::flag::kJumping);
+        } else {
+            m.clearBattleFlag(btl::flag::kJumping);
+        }
+        BattleAction heal;
+        behaviors->setExecutingAction(heal, &healer);
+        EXPECT_TRUE(behaviors->execute(btl::kind::kPartyHeal, &healer));
+        EXPECT_EQ(m.results[0].amount, c.healed) << c.condition << " " << c.inAir;
+        EXPECT_EQ(healer.currentAction.targets[1], c.healed != 0 ? 1 : -1) << c.condition << " " << c.inAir;
+    }
+}
+
+// A charge raises the level by one up to 3.
+TEST_F(BehaviorTest, ChargeLevelStopsAtThree)
+{
+    Fighter& a = member(0);
+    BattleAction charge;
+    charge.command = 37;
+    std::vector<s32> levels;
+    for (int i = 0; i < 4; ++i) {
+        behaviors->setExecutingAction(charge, &a);
+        EXPECT_TRUE(behaviors->execute(btl::kind::kCharge, &a));
+        levels.push_back(a.chargeLevel);
+    }
+    EXPECT_EQ(levels, (std::vector<s32>{1, 2, 3, 3}));
 }
 
 }  // namespace

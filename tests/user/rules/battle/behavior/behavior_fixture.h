@@ -277,8 +277,12 @@ public:
     bool canUseItemNow(const BaseBattleCharacter&, s32) const override { return itemsUsable; }
     bool canRun(const BaseBattleCharacter&) const override { return true; }
     bool holdsInHand(const BaseBattleCharacter&, s32) const override { return true; }
-    void setWeaponShown(BaseBattleCharacter&, s32, bool) override {}
+    void setWeaponShown(BaseBattleCharacter& m, s32 hand, bool shown) override
+    {
+        weapons.push_back(std::to_string(m.getId()) + " " + std::to_string(hand) + (shown ? " shown" : " hidden"));
+    }
     std::map<s32, int> guestCounts;
+    std::vector<std::string> weapons;
     bool itemsUsable = true;
 };
 

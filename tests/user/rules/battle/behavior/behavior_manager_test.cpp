@@ -83,6 +83,27 @@ TEST_F(BehaviorTest, AWaitingIdleEventHoldsTheQueueUntilItEnds)
     EXPECT_EQ(player.starts, (std::vector<std::string>{"0 1 1"}));
 }
 
+// A waiting event hides the auto-battle icon; its end shows it again unless a summon scene
+// plays (battle state flag 0).
+TEST_F(BehaviorTest, TheAutoIconComesBackAfterAnEventUnlessASummonScenePlays)
+{
+    for (const bool summon : {false, true}) {
+        flow.log.clear();
+        flow.setEvents(7, -1, -1);
+        script.waits = {{7, 1}};
+        if (summon) {
+            btl::BattleParameter::instance().setStateFlag(0);
+        } else {
+            btl::BattleParameter::instance().clearStateFlag(0);
+        }
+        frames(2);
+        const std::vector<std::string> expected =
+            summon ? std::vector<std::string>{"icon off"} : std::vector<std::string>{"icon off", "icon on"};
+        EXPECT_EQ(flow.log, expected) << summon;
+    }
+    btl::BattleParameter::instance().clearStateFlag(0);
+}
+
 TEST_F(BehaviorTest, AnIdleEventThatEndsWithNoMonsterStandingWinsTheBattle)
 {
     flow.setEvents(7, -1, -1);
@@ -315,6 +336,34 @@ TEST_F(BehaviorTest, NoAutomaticRevivalWithoutMpOrWithoutAnotherFallenMember)
     EXPECT_TRUE(playerDirector.started.empty());
 }
 
+// The reviver needs MP above 0, and a fall whose defeat has not been played out yet.
+TEST_F(BehaviorTest, AutomaticRevivalNeedsMpAboveZeroAndAFallNotYetPlayedOut)
+{
+    Fighter& reviver = member(1);
+    reviver.setAbilities = {btl::rule::kAbilityAutoRevive};
+    reviver.conditions.set(btl::cond::kDeath);
+    member(2).conditions.set(btl::cond::kDeath);
+    struct Case {
+        s32 mp;
+        bool defeatPlayed;
+        bool revives;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, false, true}, Case{1, true, false}}) {
+        playerDirector.started.clear();
+        reviver.mpValue.current = c.mp;
+        if (c.defeatPlayed) {
+            reviver.setBattleFlag(btl::flag::kDefeatDone);
+        } else {
+            reviver.clearBattleFlag(btl::flag::kDefeatDone);
+        }
+        behaviors->checkAutoRevive();
+        EXPECT_EQ(playerDirector.started, c.revives ? std::vector<s32>{1} : std::vector<s32>{})
+            << c.mp << " " << c.defeatPlayed;
+        frames(1);  // the revival plays out
+        ASSERT_EQ(behaviors->state(), M::kStateIdle);
+    }
+}
+
 TEST_F(BehaviorTest, PendingDefeatIsFinishedBeforeAnythingIsSelected)
 {
     player.defeatPending = true;
@@ -443,6 +492,79 @@ TEST_F(BehaviorTest, AGuestsActionsAreCounted)
     EXPECT_EQ(members.guestCounts[0], 1);
 }
 
+// A jump does not count as one of a guest's actions.
+TEST_F(BehaviorTest, AGuestsJumpIsNotCounted)
+{
+    member(1).setBattleFlag(btl::flag::kGuest);
+    chooseFight(member(1), 5, 1);
+    member(1).actions[0].command = btl::command::kJump;
+    behaviors->enqueue(&member(1), false);
+    frames(1);
+    ASSERT_EQ(player.starts, (std::vector<std::string>{"1 16 31"}));
+    EXPECT_EQ(members.guestCounts[1], 0);
+}
+
+// Only a party member holding the healer's stance heals the party; other heads are dropped.
+TEST_F(BehaviorTest, AHealTickWithoutTheHealersStanceIsDropped)
+{
+    member(0).holding = 0;
+    member(5).holding = btl::rule::kHoldingHealer;
+    behaviors->addHealTick(&member(0));
+    behaviors->addHealTick(&member(5));
+    frames(1);
+    EXPECT_TRUE(player.starts.empty());
+    EXPECT_TRUE(behaviors->queues().healTickList.empty());
+}
+
+// After its turn a fighter in the air or holding a stance keeps its action (only its block is
+// lifted); any other starts its gauge again.
+TEST_F(BehaviorTest, AfterItsTurnOnlyAFighterInTheAirOrHoldingKeepsItsAction)
+{
+    struct Case {
+        bool inAir;
+        s32 holding;
+        s32 stateAfter;
+    };
+    const Case cases[] = {
+        {false, 0, BaseBattleCharacter::kGaugeFilling},
+        {false, 7, BaseBattleCharacter::kActing},
+        {true, 0, BaseBattleCharacter::kActing},
+    };
+    for (const Case& c : cases) {
+        Fighter& a = member(0);
+        chooseFight(a, 5, 1);
+        a.gauge = btl::BaseBattleCharacter::kGaugeFull;
+        if (c.inAir) {
+            a.setBattleFlag(btl::flag::kJumping);
+        } else {
+            a.clearBattleFlag(btl::flag::kJumping);
+        }
+        behaviors->enqueue(&a, false);
+        frames(1);
+        ASSERT_EQ(behaviors->request().actor, &a);
+        a.holding = c.holding;  // taken up during the action, for a while
+        a.holdTimer = c.holding != 0 ? 30 << 12 : 0;
+        a.actionBlocked = 1;
+        runToRest();
+        EXPECT_EQ(a.actionState, c.stateAfter) << c.inAir << " " << c.holding;
+        EXPECT_EQ(a.gauge, c.stateAfter == BaseBattleCharacter::kActing ? btl::BaseBattleCharacter::kGaugeFull : 0);
+        if (c.stateAfter == BaseBattleCharacter::kActing) {
+            EXPECT_EQ(a.actionBlocked, 0);
+        }
+    }
+}
+
+// Once an action has finished, every party member that can no longer act leaves the command
+// selection.
+TEST_F(BehaviorTest, MembersThatCannotActLeaveTheCommandSelectionAfterAnAction)
+{
+    member(2).conditions.set(btl::cond::kStone);
+    chooseFight(member(0), 5, 1);
+    behaviors->enqueue(&member(0), false);
+    runToRest();
+    EXPECT_EQ(flow.dropped, (std::vector<s32>{2}));
+}
+
 TEST_F(BehaviorTest, ClearMonstersTakesThemOutOfEveryListAndDeletesThem)
 {
     behaviors->enqueue(&member(5), false);
@@ -471,6 +593,35 @@ TEST_F(BehaviorTest, AReactionOfAFighterInTheAirIsQueuedAgainAsItsTurn)
     EXPECT_EQ(a.actionState, BaseBattleCharacter::kActing);
     EXPECT_TRUE(a.isBattleFlag(btl::flag::kRequeued));
     EXPECT_EQ(a.waitProgress, a.calcActionWait());
+}
+
+// After a reaction, a party member whose turn is under way (action states 2 to 5) takes up its
+// chosen ability's weapons again; one whose gauge still fills or has just filled is left alone.
+TEST_F(BehaviorTest, AfterAReactionTheWeaponsFollowTheChosenAbilityOfATurnUnderWay)
+{
+    struct Case {
+        s32 state;
+        bool weaponsSet;
+    };
+    const Case cases[] = {{BaseBattleCharacter::kGaugeFilling, false},
+                          {BaseBattleCharacter::kAwaitingCommand, false},
+                          {BaseBattleCharacter::kWaiting, true},
+                          {BaseBattleCharacter::kPairWait, true}};
+    for (const Case& c : cases) {
+        members.weapons.clear();
+        Fighter& a = member(0);
+        a.actionState = c.state;
+        a.actions[0].init();
+        a.actions[0].command = kFire;  // its ability record leaves bit 5 clear: no weapons shown
+        a.reserveActions[1].command = 1;
+        a.reserveActions[1].targetSide = 1;
+        a.reserveActions[1].setTarget(0, 6);
+        behaviors->queues().addReaction(&a, 1);
+        runToRest();
+        const std::vector<std::string> expected =
+            c.weaponsSet ? std::vector<std::string>{"0 0 hidden", "0 1 hidden"} : std::vector<std::string>{};
+        EXPECT_EQ(members.weapons, expected) << c.state;
+    }
 }
 
 TEST(BehaviorRequestTest, OnlyAPartyMemberCanBeCovered)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/nitro/math/random.h"
 #include "system/ds/utility/ds_random.h"
 #include "tests/user/rules/battle/behavior/behavior_fixture.h"
@@ -67,6 +70,13 @@ TEST_F(PairMagicTest, OneMemberShortOfMpMeansNeitherPays)
     ASSERT_TRUE(cast());
     EXPECT_EQ(member(0).mpValue.current, 30);
     EXPECT_EQ(member(1).mpValue.current, 0);
+
+    member(0).mpValue.current = 20;  // the caster at exactly its share
+    member(1).mpValue.current = 20;
+    ASSERT_TRUE(cast());
+    EXPECT_FALSE(member(0).isBattleFlag(btl::flag::kNotEnoughMp));
+    EXPECT_EQ(member(0).mpValue.current, 0);
+    EXPECT_EQ(member(1).mpValue.current, 0);
 }
 
 TEST_F(PairMagicTest, GuestPaysNothingAndAPartnerWithoutPartnerFails)
@@ -128,6 +138,24 @@ TEST_F(ReactionTest, AutoItemIsReservedForAHitMemberWithAbility166)
     EXPECT_EQ(entry->reserved, 1);
 }
 
+// Only the first five target slots of the monster's action are looked at.
+TEST_F(ReactionTest, AutoItemLooksAtTheFirstFiveTargetSlots)
+{
+    bag.add(btl::rule::kAutoItem, 3);
+    member(1).setAbilities = {btl::rule::kAbilityAutoItem};
+    member(1).results[0].amount = 120;
+    for (const auto& [slot, reserved] : {std::pair{4u, true}, std::pair{5u, false}}) {
+        member(1).reserveActions[0].init();
+        BattleAction fight;
+        fight.command = 1;
+        fight.targetSide = 0;
+        fight.setTarget(slot, 1);
+        behaviors->setExecutingAction(fight, &member(5));
+        behaviors->setupAutoItem(0);
+        EXPECT_EQ(member(1).reserveActions[0].command, reserved ? btl::command::kAutoItem : 0u) << "slot " << slot;
+    }
+}
+
 TEST_F(ReactionTest, NoAutoItemWithoutOneInTheBag)
 {
     member(0).setAbilities = {btl::rule::kAbilityAutoItem};
@@ -185,6 +213,56 @@ u32 SeedWithFirstDraw(u32 mod, u32 wanted)
     }
     ADD_FAILURE() << "no seed draws " << wanted << " of " << mod;
     return 0;
+}
+
+// The walk moves past an entry once the roll reaches its weight: with weights 30 and 30 a
+// first draw of 59 takes the second entry and one of 60 walks past the table.
+TEST_F(BehaviorTest, RandomSpellRollAtTheWeightsSumFindsNoSpell)
+{
+    Fighter& a = member(0);
+    for (const auto& [roll, cast] : {std::pair{59u, true}, std::pair{60u, false}}) {
+        BattleAction random;
+        random.command = btl::command::kRandomSpell;
+        behaviors->setExecutingAction(random, &a);
+        a.clearBattleFlag(btl::flag::kRandomSpellCast);
+        RandomSeed(SeedWithFirstDraw(100, roll));
+        ASSERT_TRUE(behaviors->execute(btl::kind::kRandomSpell, &a));
+        EXPECT_EQ(a.isBattleFlag(btl::flag::kRandomSpellCast), cast) << roll;
+        EXPECT_EQ((player.word & BehaviorPlayer::kNoEffect) != 0, !cast) << roll;
+    }
+}
+
+// A spell is paid when the MP reaches its cost exactly, and refused one point below.
+TEST_F(BehaviorTest, SpellsArePaidWithMpExactlyAtTheirCost)
+{
+    Fighter& a = member(0);
+    a.spellCost = 12;
+    struct Case {
+        s32 kind;
+        u32 command;
+        s32 mp;
+        bool paid;
+    };
+    const Case cases[] = {
+        {btl::kind::kMagic, 6, 12, true},
+        {btl::kind::kMagic, 6, 11, false},
+        {btl::kind::kRandomSpell, btl::command::kRandomSpell, 12, true},
+        {btl::kind::kRandomSpell, btl::command::kRandomSpell, 11, false},
+    };
+    for (const Case& c : cases) {
+        a.mpValue.current = c.mp;
+        a.clearBattleFlag(btl::flag::kNotEnoughMp);
+        BattleAction spell;
+        spell.command = c.command;
+        spell.ability = kFire;
+        spell.targetSide = 1;
+        spell.setTarget(0, 5);
+        behaviors->setExecutingAction(spell, &a);
+        RandomSeed(SeedWithFirstDraw(100, 0));  // the random spell's roll takes the first entry
+        ASSERT_TRUE(behaviors->execute(c.kind, &a)) << c.kind << " " << c.mp;
+        EXPECT_EQ(a.mpValue.current, c.paid ? 0 : c.mp) << c.kind << " " << c.mp;
+        EXPECT_EQ(a.isBattleFlag(btl::flag::kNotEnoughMp), !c.paid) << c.kind << " " << c.mp;
+    }
 }
 
 class PartySongTest : public BehaviorTest {

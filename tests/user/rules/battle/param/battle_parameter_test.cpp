@@ -209,6 +209,7 @@ TEST_F(BattleParameterTest, EffectPairChoiceOrder)
         {0x7FF, true, false, false, 108}, {0x7FF, false, false, false, 105}, {0x3FF, false, false, false, 104},
         {0x2FF, false, false, false, 101}, {0x2DF, false, false, false, 102}, {0x2CF, false, false, false, 103},
         {0x2C7, false, false, false, 106}, {0xC7, false, false, false, 107}, {0x47, false, false, false, 100},
+        {0, true, true, false, 109},  // b before a
     };
     for (const Case& c : cases) {
         btl::EffectPair pair{};
@@ -219,6 +220,16 @@ TEST_F(BattleParameterTest, EffectPairChoiceOrder)
     btl::EffectPair pair{};
     EXPECT_FALSE(params().getEffectPair(1, 0, false, false, false, &pair));
     EXPECT_FALSE(params().getEffectPair(-1, 0, false, false, false, &pair));
+
+    // Only a negative value makes a pair unusable: a pair of zeros is chosen.
+    btl::EffectPair pairs[btl::BattleParameter::kEffectPairCount];
+    for (btl::EffectPair& p : pairs) p = {-1, -1};
+    pairs[0] = {100, 200};
+    pairs[4] = {0, 0};   // bit 0x100
+    pairs[9] = {0, -1};  // b
+    const btl::EffectPair chosen = btl::BattleParameter::selectEffectPair(pairs, 0x100, false, true, false);
+    EXPECT_EQ(chosen.first, 0);
+    EXPECT_EQ(chosen.second, 0);
 }
 
 TEST_F(BattleParameterTest, KickEntries)
