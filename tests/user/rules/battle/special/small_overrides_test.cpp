@@ -147,10 +147,24 @@ TEST_F(SmallOverridesTest, WayfowlAndPagewellNames)
     EXPECT_STREQ(model, "p16_00");
     EXPECT_STREQ(texture, "p16_00_02");
     EXPECT_STREQ(motion, "b_p16");
-    w.conditions.set(12);
-    w.conditions.set(4);
-    w.mbGetModelName(model, sizeof model);
-    EXPECT_STREQ(model, "m103_00");  // frog before pig
+    // The frog's names before the pig's, all three.
+    const struct {
+        bool frog, pig;
+        const char *model, *texture, *motion;
+    } forms[] = {{false, true, "n100_00", "n100_00", "b_monster_pig"},
+                 {true, false, "m103_00", "m103_00", "b_m103"},
+                 {true, true, "m103_00", "m103_00", "b_m103"}};
+    for (const auto& f : forms) {
+        w.conditions.clearAll();
+        if (f.frog) w.conditions.set(4);
+        if (f.pig) w.conditions.set(12);
+        w.mbGetModelName(model, sizeof model);
+        w.mbGetTextureName(texture, sizeof texture);
+        w.mbGetMotionName(motion, sizeof motion);
+        EXPECT_STREQ(model, f.model) << f.frog << f.pig;
+        EXPECT_STREQ(texture, f.texture) << f.frog << f.pig;
+        EXPECT_STREQ(motion, f.motion) << f.frog << f.pig;
+    }
 
     BattlePagewell p;
     enter(p);

@@ -137,6 +137,23 @@ TEST_F(ArmPartsTest, ColourTakesTheFirstConditionInOrderWhicheverPartHoldsIt)
     EXPECT_EQ(body.appliedColour, 0);
 }
 
+// Each colour condition added goes before every one already held, whichever part holds it:
+// the colour follows the newest through the whole order.
+TEST_F(ArmPartsTest, ColourOrderRunsThroughAllSixConditions)
+{
+    const struct {
+        s32 condition;
+        BattleMonster* part;
+        u32 colour;
+    } rows[] = {{22, &armB, 0x7DEF}, {21, &body, 0x7FFF}, {20, &armA, 0x3FEF},
+                {18, &armB, 0x3EBF}, {17, &body, 0x3DEF}, {14, &armA, 0x3DFF}};
+    for (const auto& r : rows) {
+        r.part->conditions.set(r.condition);
+        body.mbApplyColourCondition();
+        EXPECT_EQ(body.appliedColour, r.colour) << "condition " << r.condition;
+    }
+}
+
 TEST_F(SpecialTest, ArmsWithoutAMainBodyStayUnlinkedAndVanishAlone)
 {
     BattleMotherHalbrickArm arm;
@@ -175,6 +192,28 @@ TEST_F(SpecialTest, LegsSetSpeedAndAttackAndNeverPassTheSlots)
     EXPECT_EQ(BattleBrumhold::legsForHp(5, 0), 1u);
     EXPECT_EQ(BattleBrumhold::gaugeRateFor(0), 4096);
     EXPECT_EQ(BattleBrumhold::attackFor(0), 20);
+}
+
+// Losing one leg at a time walks the whole table: speed falls by 1.0 a leg and strength rises
+// by the table's steps.
+TEST_F(SpecialTest, EveryLegCountHasItsOwnSpeedAndAttack)
+{
+    BattleBrumhold boss;
+    enter(boss, 168);
+    boss.mbCreateModel();
+    const struct {
+        u32 legs;
+        Fixed32 rate;
+        s32 attack;
+    } rows[] = {{8, 8 * 4096, 3}, {7, 7 * 4096, 4}, {6, 6 * 4096, 5}, {5, 5 * 4096, 6},
+                {4, 4 * 4096, 10}, {3, 3 * 4096, 14}, {2, 2 * 4096, 17}, {1, 1 * 4096, 20}};
+    for (const auto& r : rows) {
+        boss.eraseLegsFrom(r.legs);
+        ASSERT_EQ(boss.countLegs(), r.legs);
+        EXPECT_EQ(boss.mbGetGaugeRate(), r.rate) << r.legs << " legs";
+        ASSERT_NE(boss.getBaseAttackBlock(), nullptr);
+        EXPECT_EQ(boss.getBaseAttackBlock()->attack, r.attack) << r.legs << " legs";
+    }
 }
 
 TEST_F(SpecialTest, MistRaisesTheTargetPointToTwentySix)
