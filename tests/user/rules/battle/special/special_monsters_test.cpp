@@ -307,10 +307,12 @@ TEST_F(SpecialTest, ElementChangesReachTheSharedRecordsAndTheFightersCopy)
 
 class EnemyPlayerTest : public SpecialTest {
 protected:
-    static constexpr s16 kSword = 2001, kShield = 3001, kPotion = 1;
+    static constexpr s16 kSword = 2001, kBow = 2002, kShield = 3001, kPotion = 1;
     void SetUp() override
     {
         SpecialTest::SetUp();
+        loadMonsters({monstertest::Monster(165), monstertest::Monster(166), monstertest::Monster(167),
+                      monstertest::Monster(168), monstertest::Monster(169)});
         std::vector<orvtool::ItemDesc> items[4];
         auto item = [&](u32 category, u8 kind, s16 id) {
             orvtool::ItemDesc d;
@@ -320,6 +322,7 @@ protected:
         };
         item(0, 0, kPotion);
         item(1, 7, kSword);  // kind 7: index 5
+        item(1, 9, kBow);    // kind 9: index 7
         item(2, 23, kShield);
         put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
         ItemManager::instance().load();
@@ -329,6 +332,12 @@ protected:
                                         static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8)}});
         d.enemyPlayers.push_back({167, {2, 0, static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8),
                                         static_cast<u8>(kPotion), 0}});
+        // Monster 165: character 1, bow right, sword left; monster 169: character 3, potion right,
+        // shield left.
+        d.enemyPlayers.push_back({165, {1, 0, static_cast<u8>(kBow & 0xFF), static_cast<u8>(kBow >> 8),
+                                        static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8)}});
+        d.enemyPlayers.push_back({169, {3, 0, static_cast<u8>(kPotion), 0, static_cast<u8>(kShield & 0xFF),
+                                        static_cast<u8>(kShield >> 8)}});
         for (s32 i = 0; i <= 4; ++i) {
             orvtool::Bytes row(24, 0);
             const s32 height = (20 + i) * 4096;
@@ -368,6 +377,25 @@ TEST_F(EnemyPlayerTest, HandsFollowTheParameterRecord)
     EXPECT_EQ(left.getWeaponHands(), -1);
     EXPECT_EQ(left.getShieldHand(), -1);
     EXPECT_EQ(left.getWeaponKind(), 0);
+}
+
+// Two weapons: both hands, and the kind of the right one; a shield in the left hand alone is
+// found there; a frog holds no weapon kind.
+TEST_F(EnemyPlayerTest, TwoWeaponsTakeTheRightHandsKind)
+{
+    BattleEnemyPlayer both;
+    enter(both, 165);
+    EXPECT_EQ(both.getWeaponHands(), -2);
+    EXPECT_EQ(both.getWeaponKind(), 7);
+    EXPECT_EQ(both.getShieldHand(), -1);
+    both.conditions.set(4);
+    EXPECT_EQ(both.getWeaponKind(), 0);
+
+    BattleEnemyPlayer shielded;
+    enter(shielded, 169);
+    EXPECT_EQ(shielded.getWeaponHands(), -1);
+    EXPECT_EQ(shielded.getWeaponKind(), 0);
+    EXPECT_EQ(shielded.getShieldHand(), 1);
 }
 
 TEST_F(EnemyPlayerTest, MonsterSideAndMemberSideAnswers)
