@@ -246,8 +246,9 @@ TEST_F(MonsterPartyTest, Flag18TimerPassesOnceItReaches45)
 
 namespace {
 
-// Of two monsters with battle flag 18 the first in slot order is the one asked about.
-TEST_F(MonsterPartyTest, Flag18MonsterIsTheFirstInSlotOrder)
+// Of two monsters with the same id, or with battle flag 18, the first in slot order is the one
+// asked about.
+TEST_F(MonsterPartyTest, LookupsTakeTheFirstInSlotOrder)
 {
     loadMonsters({Monster(21), Monster(22)});
     orvtool::MonsterPartyDesc row{.id = 4};
@@ -256,6 +257,8 @@ TEST_F(MonsterPartyTest, Flag18MonsterIsTheFirstInSlotOrder)
     row.slots[5] = Entry(21, 0, 0, 0);
     loadParties({row}, 4);
     party.setupFrom(*MonsterPartyTable::instance().find(4), nullptr);
+    EXPECT_EQ(party.findByMonsterId(21), party.getSlot(1)) << "the first of two slots with the same monster";
+    EXPECT_EQ(party.findByMonsterId(22), party.getSlot(3));
     for (const u8 slot : {5, 3}) party.getSlot(slot)->setBattleFlag(18);
     EXPECT_EQ(party.findFlag18Monster(), party.getSlot(3));
     party.getSlot(3)->active = 0;
