@@ -577,3 +577,28 @@ TEST_F(PlayerTest, AutomaticReactionByAHeldItem)
 }
 
 }  // namespace
+
+namespace {
+
+// An item the member may use is usable now only while the bag holds one of it: none left (all
+// reserved for a hand) or no entry is not enough; a weapon in hand needs no bag entry.
+TEST_F(PlayerTest, ItemUsableNowOnlyWithOneInTheBag)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    ItemBag* bag = gpGetGameParameter()->getItemBag();
+    EXPECT_FALSE(p.canUseItemNow(kPotion)) << "no entry";
+    bag->add(kPotion, 1);
+    EXPECT_TRUE(p.canUseItemNow(kPotion)) << "one left";
+    bag->find(kPotion)->reserve(1);
+    EXPECT_FALSE(p.canUseItemNow(kPotion)) << "the last one reserved";
+    bag->find(kPotion)->cancelReserve(1);
+    a->getConditions().set(5);
+    EXPECT_FALSE(p.canUseItemNow(kPotion)) << "one left, but the member is silenced";
+    a->getConditions().clear(5);
+    Hold(a, kClubKind3, -99);
+    EXPECT_TRUE(p.canUseItemNow(kClubKind3)) << "a weapon in hand";
+}
+
+}  // namespace
