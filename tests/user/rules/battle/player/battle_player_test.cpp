@@ -602,3 +602,74 @@ TEST_F(PlayerTest, ItemUsableNowOnlyWithOneInTheBag)
 }
 
 }  // namespace
+
+namespace {
+
+// The gauge stands for a member who cannot act or holds a condition that stops it; while a
+// script drives the battle only the scripted fill moves it, and a full scripted gauge asks for
+// no command.
+TEST_F(PlayerTest, GaugeStandsWhenStoppedAndFollowsTheScriptInEventMode)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    for (const s32 condition : {1, 9}) {
+        a->getConditions().clearAll();
+        a->getConditions().set(condition);
+        p.gauge = kFull - 1;
+        p.actionState = BaseBattleCharacter::kGaugeFilling;
+        EXPECT_FALSE(p.updateGauge(4096)) << condition;
+        EXPECT_EQ(p.gauge, kFull - 1) << condition;
+        EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling) << condition;
+    }
+    a->getConditions().clearAll();
+    btl::BattleParameter::instance().setEventMode(1);
+    p.gauge = 0;
+    p.startGaugeFill(2);
+    EXPECT_FALSE(p.updateGauge(4096));
+    EXPECT_EQ(p.gauge, kFull / 2);
+    EXPECT_FALSE(p.updateGauge(4096));
+    EXPECT_EQ(p.gauge, kFull);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+    btl::BattleParameter::instance().setEventMode(0);
+}
+
+// A member whose gauge fills under condition 25 draws for the stop mark then: a draw below 20
+// marks it, 20 does not.
+TEST_F(PlayerTest, FillingUnderStopDrawsForTheStopMark)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getConditions().set(25);
+    const struct {
+        u32 draw;
+        bool marked;
+    } rows[] = {{19, true}, {20, false}};
+    for (const auto& r : rows) {
+        p.actionState = BaseBattleCharacter::kGaugeFilling;
+        p.gauge = kFull - 1;
+        RandomSeed(fightertest::SeedFor([] { return static_cast<u32>(ds::rand16(100)); }, r.draw));
+        ASSERT_TRUE(p.updateGauge(4096)) << r.draw;
+        EXPECT_EQ(p.isBattleFlag(51), r.marked) << r.draw;
+    }
+}
+
+// A waiting member is ready on the frame its wait is reached, not a frame before.
+TEST_F(PlayerTest, WaitingMemberIsReadyWhenTheWaitIsReached)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.actions[0].command = 502;
+    const Fixed32 wait = p.calcActionWait();
+    ASSERT_GT(wait, 2 * 4096);
+    p.actionState = BaseBattleCharacter::kWaiting;
+    p.waitProgress = wait - 4096 - 1;
+    p.updateGauge(4096);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kWaiting);
+    p.updateGauge(1);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kReady);
+}
+
+}  // namespace

@@ -74,6 +74,8 @@ protected:
         ability(kAxeKind5, 0, all);             // not usable
         ability(500, 1 | (1u << 10), all);      // a reaction
         ability(501, 1, all);                   // no reaction bit
+        ability(502, 1, all);                   // a command with a wait
+        abilities.back().actionWait = 10;
         put("ability.bbd", orvtool::WriteAbilityTable(abilities));
         orvtool::MagicDesc spell;
         spell.id = 4001;
