@@ -7,6 +7,7 @@
 
 #include "tests/user/rules/battle/monster/monster_fixture.h"
 #include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/monster/monster_model_ops.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
 #include "tools/battle/battle_param_writer.h"
 #include "user/item/data/item_manager.h"
@@ -15,6 +16,7 @@
 #include "user/rules/battle/special/expressions.h"
 #include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/mist_form.h"
+#include "user/rules/battle/special/special_model_ops.h"
 #include "user/rules/battle/special/special_monsters.h"
 
 namespace {
@@ -235,6 +237,79 @@ TEST_F(SpecialTest, MistRaisesTheTargetPointToTwentySix)
     EXPECT_EQ(boss.mistPosition.y, 10 * 4096);
 }
 
+// Into the mist the body and its shadow leave the picture and the mist shows; back out, the
+// body and its shadow return. A model state asked for shows the form that flag 30 names, and
+// nothing before the model is ready and asked to show.
+TEST_F(SpecialTest, MistSwapsTheModelsAndTheShadow)
+{
+    struct Ops : MonsterModelOps, SpecialModelOps {
+        s32 createAsync(const char*, const char*) override { return 0; }
+        s32 createNow(const char*, const char*, const char*) override { return 0; }
+        void release(s32) override {}
+        bool isAnyLoading() const override { return false; }
+        bool isAnyMotionLoading() const override { return false; }
+        void addMotionAsync(s32, const char*) override {}
+        void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+        void setHidden(s32 model, bool hidden) override { this->hidden[model] = hidden; }
+        void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
+        bool isMotionRegistered(s32, u32) const override { return true; }
+        s32 getMotionId(s32) const override { return -1; }
+        bool isMotionEnd(s32) const override { return true; }
+        void startMotion(s32, u32, bool, s32) override {}
+        void setAlpha(s32, s32, s32) override {}
+        s32 createSameName(const char*, bool) override { return 0; }
+        void setTextureAnimationFrame(s32, u32, s32, bool) override {}
+        void setEmission(s32, u16) override {}
+        void setPolygonMode(s32, u32) override {}
+        void setLights(s32, bool) override {}
+        void place(s32, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override { mistAngle = rotation.y; }
+        void setShadowHeight(s32, Fixed32 height) override { shadowHeight = height; }
+        void setShadowType(s32, s32) override {}
+        void setModelAlpha(s32, s32) override {}
+        void setModelShadowAlpha(s32, s32) override {}
+        void addMotion(s32, const char*, bool) override {}
+        void setSubTexture(s32, const char*, bool) override {}
+        bool isSubTextureReady(s32) const override { return true; }
+        bool hidden[8] = {};
+        Fixed32 shadowHeight = 7;
+        Fixed32 mistAngle = -1;
+    } ops;
+    MonsterModelOps* beforeModels = setMonsterModelOps(&ops);
+    SpecialModelOps* beforeSpecial = setSpecialModelOps(&ops);
+    {
+        BattleVellicor boss;
+        enter(boss, 168);
+        boss.modelIndex = 2;
+        boss.mistModel = 3;
+        boss.homeAngle = 0x4000;
+        boss.mbApplyTransform();
+        EXPECT_EQ(ops.mistAngle, 0x4000) << "the mist faces the home angle";
+        boss.toMist();
+        EXPECT_TRUE(ops.hidden[2]);
+        EXPECT_FALSE(ops.hidden[3]);
+        EXPECT_EQ(ops.shadowHeight, -100 * 4096);
+        boss.fromMist();
+        EXPECT_FALSE(ops.hidden[2]);
+        EXPECT_TRUE(ops.hidden[3]);
+        EXPECT_EQ(ops.shadowHeight, 0);
+
+        boss.setBattleFlag(30);
+        boss.displayState = BattleMonster::kModelReady;
+        boss.pendingModelState = 0;
+        boss.onModelStateRequest();
+        EXPECT_TRUE(ops.hidden[2]);
+        EXPECT_TRUE(ops.hidden[3]) << "not asked to show: both hidden";
+        boss.pendingModelState = 1;
+        boss.onModelStateRequest();
+        EXPECT_TRUE(ops.hidden[2]);
+        EXPECT_FALSE(ops.hidden[3]);
+        boss.modelIndex = -1;
+        boss.mistModel = -1;
+    }
+    setMonsterModelOps(beforeModels);
+    setSpecialModelOps(beforeSpecial);
+}
+
 class RecordingAura : public AuraEffects {
 public:
     s32 create(u32 effect, u32 sub, const FixedVec3&) override
@@ -286,6 +361,45 @@ TEST_F(SpecialTest, EffectSinksTenUnitsOverItsFramesThenGoes)
         EXPECT_EQ(aura.heights[29], 2 * 4096 - 10 * 4096);
         EXPECT_EQ(boss.auraEffect, -1);
         EXPECT_EQ(boss.sinkActive, 0);
+        EXPECT_EQ(aura.destroyed, std::vector<s32>({4}));
+    }
+    setAuraEffects(before);
+}
+
+// The attached effect appears with a shown model only after a return of expression, once;
+// it is hidden and shown with the model, follows the fighter, and a sinking of 0 frames
+// removes it at once.
+TEST_F(SpecialTest, EffectComesAfterAReturnAndShowsWithTheModel)
+{
+    RecordingAura aura;
+    AuraEffects* before = setAuraEffects(&aura);
+    {
+        BattleQuorvel boss;
+        enter(boss, 168);
+        boss.displayState = BattleMonster::kModelReady;
+        boss.pendingModelState = 1;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, -1) << "no return of expression yet";
+        boss.returnExpression();
+        boss.pendingModelState = 0;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, -1) << "not while the model is hidden";
+        boss.pendingModelState = 1;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, 4);
+        EXPECT_TRUE(aura.visible);
+        aura.created = 0;
+        boss.onModelStateRequest();
+        EXPECT_EQ(aura.created, 0) << "made once";
+        boss.pendingModelState = 0;
+        boss.onModelStateRequest();
+        EXPECT_FALSE(aura.visible);
+
+        boss.position = {4096, 5 * 4096, 0};
+        boss.applyPosition();
+        EXPECT_EQ(aura.heights, std::vector<Fixed32>({5 * 4096}));
+        boss.startSink(0);
+        EXPECT_EQ(boss.auraEffect, -1);
         EXPECT_EQ(aura.destroyed, std::vector<s32>({4}));
     }
     setAuraEffects(before);
