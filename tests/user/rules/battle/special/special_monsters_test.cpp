@@ -42,6 +42,42 @@ protected:
     }
 };
 
+// The model calls the bosses make, as far as these tests look at them.
+struct BossOps : MonsterModelOps, SpecialModelOps {
+    s32 createAsync(const char*, const char*) override { return 0; }
+    s32 createNow(const char*, const char*, const char*) override { return 0; }
+    void release(s32) override {}
+    bool isAnyLoading() const override { return false; }
+    bool isAnyMotionLoading() const override { return false; }
+    void addMotionAsync(s32, const char*) override {}
+    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void setHidden(s32 model, bool hidden) override { this->hidden[model] = hidden; }
+    void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
+    bool isMotionRegistered(s32, u32) const override { return true; }
+    s32 getMotionId(s32) const override { return -1; }
+    bool isMotionEnd(s32) const override { return true; }
+    void startMotion(s32 model, u32 motion, bool, s32) override { started.push_back(model * 1000 + static_cast<s32>(motion)); }
+    void setAlpha(s32, s32, s32) override {}
+    s32 createSameName(const char*, bool) override { return 0; }
+    void setTextureAnimationFrame(s32, u32, s32, bool) override {}
+    void setEmission(s32, u16) override {}
+    void setPolygonMode(s32, u32 mode) override { polygonModes.push_back(static_cast<s32>(mode)); }
+    void setLights(s32, bool) override {}
+    void place(s32, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override { mistAngle = rotation.y; }
+    void setShadowHeight(s32, Fixed32 height) override { shadowHeight = height; }
+    void setShadowType(s32, s32) override {}
+    void setModelAlpha(s32, s32) override {}
+    void setModelShadowAlpha(s32, s32) override {}
+    void addMotion(s32, const char*, bool) override {}
+    void setSubTexture(s32, const char*, bool) override {}
+    bool isSubTextureReady(s32) const override { return true; }
+    bool hidden[8] = {};
+    Fixed32 shadowHeight = 7;
+    Fixed32 mistAngle = -1;
+    std::vector<s32> started;
+    std::vector<s32> polygonModes;
+};
+
 class ArmPartsTest : public SpecialTest {
 protected:
     void SetUp() override
@@ -156,6 +192,32 @@ TEST_F(ArmPartsTest, ColourOrderRunsThroughAllSixConditions)
     }
 }
 
+// The shared model is lit (polygon mode 2) for condition 21 alone and drawn plainly for the
+// others and for none; each arm plays its own action motion on it, arm 166 motion 202 and the
+// other 201.
+TEST_F(ArmPartsTest, HighlightForConditionTwentyOneAndEachArmsOwnMotion)
+{
+    BossOps ops;
+    MonsterModelOps* beforeModels = setMonsterModelOps(&ops);
+    SpecialModelOps* beforeSpecial = setSpecialModelOps(&ops);
+    const struct {
+        s32 condition;
+        s32 mode;
+    } rows[] = {{21, 2}, {22, 0}, {20, 0}, {-1, 0}};
+    for (const auto& r : rows) {
+        armB.conditions.clearAll();
+        if (r.condition >= 0) armB.conditions.set(r.condition);
+        ops.polygonModes.clear();
+        body.mbApplyColourCondition();
+        EXPECT_EQ(ops.polygonModes, std::vector<s32>({r.mode})) << r.condition;
+    }
+    armA.mbPlayActionMotion();
+    armB.mbPlayActionMotion();
+    EXPECT_EQ(ops.started, std::vector<s32>({5202, 5201}));
+    setMonsterModelOps(beforeModels);
+    setSpecialModelOps(beforeSpecial);
+}
+
 TEST_F(SpecialTest, ArmsWithoutAMainBodyStayUnlinkedAndVanishAlone)
 {
     BattleMotherHalbrickArm arm;
@@ -242,38 +304,7 @@ TEST_F(SpecialTest, MistRaisesTheTargetPointToTwentySix)
 // nothing before the model is ready and asked to show.
 TEST_F(SpecialTest, MistSwapsTheModelsAndTheShadow)
 {
-    struct Ops : MonsterModelOps, SpecialModelOps {
-        s32 createAsync(const char*, const char*) override { return 0; }
-        s32 createNow(const char*, const char*, const char*) override { return 0; }
-        void release(s32) override {}
-        bool isAnyLoading() const override { return false; }
-        bool isAnyMotionLoading() const override { return false; }
-        void addMotionAsync(s32, const char*) override {}
-        void finishSetup(s32, u16, s32, Fixed32, s32) override {}
-        void setHidden(s32 model, bool hidden) override { this->hidden[model] = hidden; }
-        void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
-        bool isMotionRegistered(s32, u32) const override { return true; }
-        s32 getMotionId(s32) const override { return -1; }
-        bool isMotionEnd(s32) const override { return true; }
-        void startMotion(s32, u32, bool, s32) override {}
-        void setAlpha(s32, s32, s32) override {}
-        s32 createSameName(const char*, bool) override { return 0; }
-        void setTextureAnimationFrame(s32, u32, s32, bool) override {}
-        void setEmission(s32, u16) override {}
-        void setPolygonMode(s32, u32) override {}
-        void setLights(s32, bool) override {}
-        void place(s32, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override { mistAngle = rotation.y; }
-        void setShadowHeight(s32, Fixed32 height) override { shadowHeight = height; }
-        void setShadowType(s32, s32) override {}
-        void setModelAlpha(s32, s32) override {}
-        void setModelShadowAlpha(s32, s32) override {}
-        void addMotion(s32, const char*, bool) override {}
-        void setSubTexture(s32, const char*, bool) override {}
-        bool isSubTextureReady(s32) const override { return true; }
-        bool hidden[8] = {};
-        Fixed32 shadowHeight = 7;
-        Fixed32 mistAngle = -1;
-    } ops;
+    BossOps ops;
     MonsterModelOps* beforeModels = setMonsterModelOps(&ops);
     SpecialModelOps* beforeSpecial = setSpecialModelOps(&ops);
     {
