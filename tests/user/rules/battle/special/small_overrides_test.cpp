@@ -130,10 +130,13 @@ TEST_F(SmallOverridesTest, MirelleMotionSetsFollowVariableZero)
     ops.motion = 101;
     ops.ended = false;
     EXPECT_TRUE(m.mbIsActionMotionEnd());
-    ops.motion = 203;
-    EXPECT_FALSE(m.mbIsActionMotionEnd());
-    ops.ended = true;
-    EXPECT_TRUE(m.mbIsActionMotionEnd());
+    for (const s32 action : {201, 202, 203}) {
+        ops.motion = action;
+        ops.ended = false;
+        EXPECT_FALSE(m.mbIsActionMotionEnd()) << action;
+        ops.ended = true;
+        EXPECT_TRUE(m.mbIsActionMotionEnd()) << action;
+    }
 }
 
 TEST_F(SmallOverridesTest, WayfowlAndPagewellNames)
