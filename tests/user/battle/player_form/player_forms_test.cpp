@@ -9,6 +9,7 @@
 
 #include "platform/base/byte_span.h"
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/rules/battle/fighter/fighter_fixture.h"
 #include "tools/battle/battle_param_writer.h"
 #include "tools/tables/tables_writer.h"
 #include "user/battle/player_form/player_forms.h"
@@ -197,6 +198,7 @@ TEST_F(PlayerFormsTest, PigThenMiniThenReturnLeavesTheMiniScale)
     EXPECT_EQ(port.models[pigModel].scale.x, kSize / 2);
     EXPECT_EQ(port.models[pigModel].shadow.x, 4 * kSize / 6);
     EXPECT_EQ(port.models[pigModel].shadow.y, kSize);
+    EXPECT_EQ(port.models[pigModel].shadow.z, 4 * kSize / 6);
     EXPECT_EQ(hands.shownHands, std::vector<s32>({120, 121}));
 
     forms->returnToHuman(player);
@@ -217,7 +219,39 @@ TEST_F(PlayerFormsTest, ReturnFromMiniRestoresTheFullScale)
     EXPECT_FALSE(has(kMini));
     EXPECT_EQ(port.models[0].scale.x, kSize);
     EXPECT_EQ(port.models[0].shadow.x, 4 * kSize / 3);
+    EXPECT_EQ(port.models[0].shadow.y, kSize);
+    EXPECT_EQ(port.models[0].shadow.z, 4 * kSize / 3);
     EXPECT_TRUE(port.released.empty());
+}
+
+// A frog's new model, and a member back from the mini form, face the home angle of the member's
+// place (90 degrees here).
+TEST_F(PlayerFormsTest, FormChangesTurnTheMemberToItsHomeAngle)
+{
+    orvtool::BattleParamDesc d;
+    for (s32 i = 0; i <= kCharacter; ++i) {
+        orvtool::Bytes row(24, 0);
+        const s32 size = i == kCharacter ? kSize : 4096;
+        for (int b = 0; b < 4; ++b) row[12 + b] = static_cast<u8>(size >> (8 * b));
+        d.characterRows.push_back(row);
+    }
+    orvtool::LayoutDesc layout;
+    layout.id = 0;
+    layout.home[0][2].direction = 90 * 4096;
+    d.layouts.push_back(layout);
+    pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+    BattleParameter::instance().setPartyLayoutId(0);
+    fightertest::RecordingModels turns;
+    fighterServices().models = &turns;
+
+    forms->toMini(player, false);
+    forms->returnToHuman(player);
+    EXPECT_EQ(turns.calls, std::vector<std::string>({"rotation 0 0 16384 0"})) << "back from the mini form";
+
+    turns.calls.clear();
+    ASSERT_TRUE(forms->toFrog(player, false));
+    EXPECT_EQ(turns.calls, std::vector<std::string>({"rotation 1 0 16384 0"})) << "the frog's model";
 }
 
 TEST_F(PlayerFormsTest, FrogReturnsToItsOwnModelHiddenUntilLoaded)

@@ -106,12 +106,16 @@ TEST(PlayerMotionRulesTest, StandbyMotionRulesInOrder)
         {"dead, no blend: at the last frame", in([](StandbyInputs& s) { s.dead = true; s.nearDeath = true; }), 0,
          K::kStart, 2003, false, 0, true, true},
         {"dead, blended", in([](StandbyInputs& s) { s.dead = true; }), 4, K::kStart, 2003, false, 4, false, true},
+        {"dead, negative blend: at the last frame", in([](StandbyInputs& s) { s.dead = true; }), -2, K::kStart, 2003,
+         false, 0, true, true},
         {"dead already down", in([](StandbyInputs& s) { s.dead = true; s.currentMotion = 2003; }), 4, K::kKeep, 2003,
          false, 4, false, true},
         {"stone pauses", in([](StandbyInputs& s) { s.frozenLook = true; s.anyConditionFlag5 = true; }), 4, K::kPause,
          -1, true, 0, false, true},
         {"running away", in([](StandbyInputs& s) { s.runningAway = true; s.allConditionsFlag2 = true; s.guarding = true; }),
          4, K::kStart, 1115, true, 0, false, true},
+        {"running away kept", in([](StandbyInputs& s) { s.runningAway = true; s.allConditionsFlag2 = true; s.currentMotion = 1115; }),
+         4, K::kKeep, 1115, true, 0, false, true},
         {"running away under flag 29 falls through",
          in([](StandbyInputs& s) { s.runningAway = true; s.allConditionsFlag2 = true; s.flag29 = true; }), 4, K::kStart,
          2004, true, 4, false, true},
@@ -126,6 +130,8 @@ TEST(PlayerMotionRulesTest, StandbyMotionRulesInOrder)
         {"holding", in([](StandbyInputs& s) { s.holding = true; s.pairAbility = 1; }), 2, K::kStart, 107, true, 2,
          false, true},
         {"standing, from weak", in([](StandbyInputs& s) { s.currentMotion = 2001; }), 2, K::kStart, 2004, true, 6,
+         false, true},
+        {"standing, from down", in([](StandbyInputs& s) { s.currentMotion = 2003; }), 2, K::kStart, 2004, true, 6,
          false, true},
         {"standing kept", in([](StandbyInputs& s) { s.currentMotion = 2004; }), 2, K::kKeep, 2004, true, 2, false, true},
         {"fight poise", in([](StandbyInputs& s) { s.pairAbility = 1; s.firstCommand = 65; }), 1, K::kStart, 99, true,
@@ -537,6 +543,23 @@ TEST_F(PlayerModelTest, ConditionMarkIsKeptReplacedAndSuppressed)
     model->refreshConditionMarks(player);
     EXPECT_EQ(marks.created.size(), 2u) << "flag 25: nothing created";
     EXPECT_EQ(player.conditionEffect, -1);
+}
+
+// Airborne, or under battle flag 49, a member shows no condition mark: the running one goes.
+TEST_F(PlayerModelTest, NoConditionMarkWhileAirborneOrUnderFlag49)
+{
+    model->buildModelNow(player, false);
+    setCondition(7);
+    for (const s32 flag : {PlayerModel::kFlagAirborne, PlayerModel::kFlagNoMark2}) {
+        player.clearAllBattleFlags();
+        model->refreshConditionMarks(player);
+        ASSERT_GE(player.conditionEffect, 0) << flag;
+        const std::size_t created = marks.created.size();
+        player.setBattleFlag(flag);
+        model->refreshConditionMarks(player);
+        EXPECT_EQ(player.conditionEffect, -1) << flag;
+        EXPECT_EQ(marks.created.size(), created) << flag;
+    }
 }
 
 // A fighter whose model carries no condition marks (the NPC enemies): none is created for it.

@@ -243,3 +243,51 @@ TEST_F(MonsterPartyTest, Flag18TimerPassesOnceItReaches45)
 }
 
 }  // namespace
+
+namespace {
+
+// Of two monsters with the same id, or with battle flag 18, the first in slot order is the one
+// asked about.
+TEST_F(MonsterPartyTest, LookupsTakeTheFirstInSlotOrder)
+{
+    loadMonsters({Monster(21), Monster(22)});
+    orvtool::MonsterPartyDesc row{.id = 4};
+    row.slots[1] = Entry(21, 0, 0, 0);
+    row.slots[3] = Entry(22, 0, 0, 0);
+    row.slots[5] = Entry(21, 0, 0, 0);
+    loadParties({row}, 4);
+    party.setupFrom(*MonsterPartyTable::instance().find(4), nullptr);
+    EXPECT_EQ(party.findByMonsterId(21), party.getSlot(1)) << "the first of two slots with the same monster";
+    EXPECT_EQ(party.findByMonsterId(22), party.getSlot(3));
+    for (const u8 slot : {5, 3}) party.getSlot(slot)->setBattleFlag(18);
+    EXPECT_EQ(party.findFlag18Monster(), party.getSlot(3));
+    party.getSlot(3)->active = 0;
+    EXPECT_EQ(party.findFlag18Monster(), party.getSlot(5)) << "a monster out of the battle is passed over";
+    party.clear();
+}
+
+// Of the fighters whose charge passes in the same frame the last in slot order is picked, and
+// the charge timer of every slot starts again, the empty slots' stand-in included.
+TEST_F(MonsterPartyTest, ChargePicksTheLastDueAndRestartsEverySlot)
+{
+    constexpr Fixed32 kPeriod = 61439;
+    loadMonsters({Monster(21)});
+    orvtool::MonsterPartyDesc row{.id = 5};
+    for (const u32 slot : {0u, 2u, 4u}) row.slots[slot] = Entry(21, 0, 0, 0);
+    loadParties({row}, 5);
+    party.setupFrom(*MonsterPartyTable::instance().find(5), nullptr);
+    // The charge ticks only for a fighter standing with the party.
+    for (const u8 slot : {0, 2, 4}) {
+        BattleMonster* m = party.getSlot(slot);
+        m->side = BattleMonster::kSideParty;
+        m->holding = 4804;
+        m->conditionTimers[26] = kPeriod;
+    }
+    party.getSlot(4)->active = 0;
+    party.getMonster(1)->conditionTimers[26] = 300;  // an empty slot's stand-in
+    EXPECT_EQ(party.findChargedMonster(1), party.getSlot(2));
+    for (s32 slot = 0; slot < 6; ++slot) EXPECT_EQ(party.getMonster(slot)->conditionTimers[26], 0) << slot;
+    party.clear();
+}
+
+}  // namespace

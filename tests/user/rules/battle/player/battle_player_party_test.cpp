@@ -155,3 +155,116 @@ TEST_F(PartyTest, UpdateMarksDeathFromHpEveryFrame)
 }
 
 }  // namespace
+
+namespace {
+
+// The display order by party position, all five.
+TEST_F(PartyTest, DisplayOrderOfEveryPosition)
+{
+    const s32 order[] = {3, 1, 0, 2, 4};
+    for (u32 slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(btl::BattlePlayerParty::getDisplayOrder(at(slot)), order[slot]) << slot;
+    }
+}
+
+// The first able member from slot 0 up passes over an airborne one, as the last does from 4
+// down.
+TEST_F(PartyTest, FirstAndLastActivePassOverTheAirborne)
+{
+    at(0).setBattleFlag(21);
+    at(3).setBattleFlag(21);
+    EXPECT_EQ(party.firstActive(), 1);
+    EXPECT_EQ(party.lastActive(), 2);
+    at(1).partyData->getConditions().set(9);
+    at(2).partyData->getConditions().set(3);
+    EXPECT_EQ(party.firstActive(), -1);
+    EXPECT_EQ(party.lastActive(), -1);
+}
+
+// One call joins one pair only, the first two waiters; the next call the next two.
+TEST_F(PartyTest, OnePairPerCall)
+{
+    for (const u32 s : {0u, 1u, 2u, 3u}) {
+        at(s).actionState = BaseBattleCharacter::kPairWait;
+        at(s).actions[0].command = 1;
+    }
+    party.matchPairPartners();
+    EXPECT_EQ(at(0).actions[0].partner, &at(1));
+    EXPECT_EQ(at(1).actions[0].partner, &at(0));
+    EXPECT_EQ(at(2).actions[0].partner, nullptr);
+    EXPECT_EQ(at(3).actions[0].partner, nullptr);
+    party.matchPairPartners();
+    EXPECT_EQ(at(2).actions[0].partner, &at(3));
+    EXPECT_EQ(at(3).actions[0].partner, &at(2));
+}
+
+// Each held condition is tied to its own ability: holding one keeps that condition alone.
+TEST_F(PartyTest, EachHeldConditionFollowsItsOwnAbility)
+{
+    const struct {
+        s32 condition;
+        s32 ability;
+    } pairs[] = {{26, 4804}, {27, 4805}, {28, 4808}};
+    for (const auto& held : pairs) {
+        for (const auto& c : pairs) at(0).partyData->getConditions().set(c.condition);
+        at(2).holding = held.ability;
+        party.updateHeldAbilityConditions();
+        for (const auto& c : pairs) {
+            EXPECT_EQ(at(0).hasCondition(c.condition), c.condition == held.condition)
+                << "condition " << c.condition << " while ability " << held.ability << " is held";
+        }
+    }
+}
+
+// Of the members whose charge timer passes in the same frame the last is picked, and the
+// timers of all five start again.
+TEST_F(PartyTest, ChargePicksTheLastDueMemberAndRestartsEveryTimer)
+{
+    constexpr Fixed32 kPeriod = 61439;
+    for (const u32 s : {0u, 2u}) {
+        at(s).holding = 4804;
+        at(s).conditionTimers[26] = kPeriod;
+    }
+    at(1).holding = 4804;
+    at(1).conditionTimers[26] = kPeriod - 1;
+    at(3).conditionTimers[26] = 500;
+    at(4).conditionTimers[26] = 700;
+    EXPECT_EQ(party.pollSpecialTimer(1), &at(2));
+    for (u32 slot = 0; slot < 5; ++slot) EXPECT_EQ(at(slot).conditionTimers[26], 0) << slot;
+
+    // Nobody due: nothing picked and the timers run on.
+    at(3).conditionTimers[26] = 500;
+    EXPECT_EQ(party.pollSpecialTimer(1), nullptr);
+    EXPECT_EQ(at(3).conditionTimers[26], 500);
+    EXPECT_EQ(at(0).conditionTimers[26], 1);
+}
+
+// A member can run when present, on the ground, not stopped and with conditions that all
+// carry flag 1: each of four members lacks one of these, and mending any one is enough.
+TEST_F(PartyTest, SomeoneCanMoveOnlyWhenFreeOnEveryCount)
+{
+    auto block = [&] {
+        at(0).setBattleFlag(21);
+        at(1).partyData->getConditions().set(25);
+        at(2).partyData->getConditions().set(20);
+        at(3).active = 0;
+    };
+    block();
+    EXPECT_FALSE(party.anyMovable());
+    const struct {
+        u32 slot;
+        void (*mend)(BattlePlayer&);
+    } mends[] = {
+        {0, [](BattlePlayer& p) { p.clearBattleFlag(21); }},
+        {1, [](BattlePlayer& p) { p.partyData->getConditions().clear(25); }},
+        {2, [](BattlePlayer& p) { p.partyData->getConditions().clear(20); }},
+        {3, [](BattlePlayer& p) { p.active = 1; }},
+    };
+    for (const auto& m : mends) {
+        block();
+        m.mend(at(m.slot));
+        EXPECT_TRUE(party.anyMovable()) << "slot " << m.slot << " mended";
+    }
+}
+
+}  // namespace

@@ -3,11 +3,13 @@
 #include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "tests/user/rules/battle/player/player_fixture.h"
 #include "user/item/data/item_bag.h"
+#include "user/state/battle/battle_outside_data.h"
 
 namespace {
 
 using btl::BaseBattleCharacter;
 using btl::BattlePlayer;
+using btl::BattleOutsideData;
 using namespace playertest;
 
 constexpr Fixed32 kFull = 100 * 4096;
@@ -155,10 +157,17 @@ TEST_F(PlayerTest, OpeningGaugeByKind)
     join(0, 0);
     setup();
     BattlePlayer& p = *party.getPlayer(0);
-    RandomSeed(fightertest::Rand32Seed(21, 20));
-    p.initGauge(0);
-    EXPECT_EQ(p.gauge, 65 * 4096);
-    EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+    // A normal opening draws 0 to 20 over 45.0: the lowest and highest draws.
+    const struct {
+        u32 draw;
+        Fixed32 gauge;
+    } draws[] = {{0, 45 * 4096}, {20, 65 * 4096}};
+    for (const auto& d : draws) {
+        RandomSeed(fightertest::Rand32Seed(21, d.draw));
+        p.initGauge(0);
+        EXPECT_EQ(p.gauge, d.gauge) << d.draw;
+        EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+    }
     p.initGauge(1);
     EXPECT_EQ(p.gauge, kFull);
     EXPECT_EQ(p.actionState, BaseBattleCharacter::kAwaitingCommand);
@@ -405,6 +414,262 @@ TEST_F(PlayerTest, Ability81HalvesTheMpCostOnce)
     p.active = 0;
     EXPECT_EQ(p.hook52(&spell), 0);
     EXPECT_EQ(p.halveForAbility81(8), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Confusion, condition 0, condition 33 and death each drop both guard stances; another
+// condition keeps them.
+TEST_F(PlayerTest, GuardStancesEndUnderTheirConditions)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        s32 condition, hp;
+        bool dropped;
+    } rows[] = {{0, 50, true}, {2, 51, true}, {33, 52, true}, {-1, 0, true}, {5, 53, false}, {-1, 25, false}};
+    for (const auto& r : rows) {
+        a->getConditions().clearAll();
+        if (r.condition >= 0) a->getConditions().set(r.condition);
+        p.hp = {r.hp, 100};
+        p.setBattleFlag(3);
+        p.setBattleFlag(4);
+        p.updateHpConditions();
+        EXPECT_EQ(p.isBattleFlag(3), !r.dropped) << r.condition << " at " << r.hp;
+        EXPECT_EQ(p.isBattleFlag(4), !r.dropped) << r.condition << " at " << r.hp;
+    }
+}
+
+// The HP state: down below 1, fine above a quarter of the maximum, critical from a quarter
+// down to 1; nothing for an absent member.
+TEST_F(PlayerTest, HpStateAtAQuarterOfTheMaximum)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        s32 hp, max;
+        u32 state;
+    } rows[] = {{0, 100, 3}, {1, 100, 8}, {25, 100, 8}, {26, 100, 1}, {25, 103, 8}, {26, 103, 1}, {-4, 100, 3}};
+    for (const auto& r : rows) {
+        p.hp = {r.hp, r.max};
+        EXPECT_EQ(p.getHpState(), r.state) << r.hp << " of " << r.max;
+    }
+    p.active = 0;
+    EXPECT_EQ(p.getHpState(), 0u);
+}
+
+// Condition 33 comes from a flagged item worn into a battle of situation 0, unless the member
+// is dead or guarded against it; any other time it is taken away.
+TEST_F(PlayerTest, EquipmentConditionNeedsTheSituationTheItemAndNoWard)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        bool situation;
+        s16 worn;
+        bool dead, given;
+    } rows[] = {
+        {true, kMagnetShield, false, true},
+        {false, kMagnetShield, false, false},
+        {true, kShield, false, false},
+        {true, kMagnetShield, true, false},
+        {true, kWardShield, false, false},
+    };
+    for (const auto& r : rows) {
+        BattleOutsideData::instance().situation = r.situation ? BattleOutsideData::kSituationMagnetic : 0;
+        Hold(a, r.worn, -99);
+        a->updateDefence();
+        a->getConditions().clearAll();
+        a->getConditions().set(33);
+        if (r.dead) a->getConditions().set(9);
+        EXPECT_EQ(p.updateEquipmentCondition(), r.given) << r.situation << " " << r.worn << " " << r.dead;
+        EXPECT_EQ(a->getConditions().test(33), r.given) << r.situation << " " << r.worn << " " << r.dead;
+    }
+    BattleOutsideData::instance().situation = 0;
+}
+
+// The berserk axe in either hand fixes berserk: the first time it is set, the action is
+// dropped; a member already berserk keeps its action.
+TEST_F(PlayerTest, BerserkAxeInEitherHandFixesBerserk)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        s16 right, left;
+        bool already, fixed, dropped;
+    } rows[] = {
+        {kBerserkAxe, -99, false, true, true},
+        {-99, kBerserkAxe, false, true, true},
+        {kBerserkAxe, -99, true, true, false},
+        {kAxeKind5, kSwordKind0, false, false, false},
+    };
+    for (const auto& r : rows) {
+        Hold(a, r.right, r.left);
+        a->getConditions().clearAll();
+        if (r.already) a->getConditions().set(14);
+        p.clearAllBattleFlags();
+        p.actions[0].command = 7;
+        p.actionState = BaseBattleCharacter::kAwaitingCommand;
+        p.gauge = kFull;
+        EXPECT_EQ(p.isBerserkFixed(), r.fixed) << r.right << " " << r.left << " " << r.already;
+        EXPECT_EQ(a->getConditions().test(14), r.fixed || r.already);
+        EXPECT_EQ(p.isBattleFlag(34), r.dropped);
+        EXPECT_EQ(p.actions[0].command, r.dropped ? 0u : 7u);
+        EXPECT_EQ(p.gauge, r.dropped ? 0 : kFull);
+    }
+    Hold(a, kBerserkAxe, -99);
+    a->getConditions().clearAll();
+    p.active = 0;
+    EXPECT_FALSE(p.isBerserkFixed());
+    EXPECT_FALSE(a->getConditions().test(14));
+}
+
+// A pair wait gives up when its time reaches 0 exactly, not a step before.
+TEST_F(PlayerTest, PairWaitEndsWhenItsTimeReachesZero)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    const struct {
+        Fixed32 left;
+        bool over;
+    } rows[] = {{4097, false}, {4096, true}, {4095, true}};
+    for (const auto& r : rows) {
+        p.actionState = BaseBattleCharacter::kPairWait;
+        p.pairWaitTime = r.left;
+        p.pairAbility = 9;
+        p.updateGauge(4096);
+        EXPECT_EQ(p.actionState, r.over ? BaseBattleCharacter::kGaugeFilling : BaseBattleCharacter::kPairWait) << r.left;
+        EXPECT_EQ(p.pairAbility, r.over ? 0u : 9u) << r.left;
+    }
+}
+
+// An item as the first set ability reacts when it is in a hand, except item 6902; else the
+// basic ability stands in.
+TEST_F(PlayerTest, AutomaticReactionByAHeldItem)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    common::AbilityIDList* list = a->getAbilityList(2);
+    list->assign(1, 15);
+    const struct {
+        u32 first;
+        s16 right, left;
+        s32 reaction;
+    } rows[] = {
+        {kBowKind7, kBowKind7, -99, kBowKind7},
+        {kBowKind7, -99, kBowKind7, kBowKind7},
+        {kBowKind7, kSwordKind0, -99, 1},
+        {kNoReactionSword, kNoReactionSword, -99, 1},
+    };
+    for (const auto& r : rows) {
+        list->assign(0, r.first);
+        Hold(a, r.right, r.left);
+        EXPECT_EQ(p.getAutoAbility(), r.reaction) << r.first << " " << r.right << " " << r.left;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An item the member may use is usable now only while the bag holds one of it: none left (all
+// reserved for a hand) or no entry is not enough; a weapon in hand needs no bag entry.
+TEST_F(PlayerTest, ItemUsableNowOnlyWithOneInTheBag)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    ItemBag* bag = gpGetGameParameter()->getItemBag();
+    EXPECT_FALSE(p.canUseItemNow(kPotion)) << "no entry";
+    bag->add(kPotion, 1);
+    EXPECT_TRUE(p.canUseItemNow(kPotion)) << "one left";
+    bag->find(kPotion)->reserve(1);
+    EXPECT_FALSE(p.canUseItemNow(kPotion)) << "the last one reserved";
+    bag->find(kPotion)->cancelReserve(1);
+    a->getConditions().set(5);
+    EXPECT_FALSE(p.canUseItemNow(kPotion)) << "one left, but the member is silenced";
+    a->getConditions().clear(5);
+    Hold(a, kClubKind3, -99);
+    EXPECT_TRUE(p.canUseItemNow(kClubKind3)) << "a weapon in hand";
+}
+
+}  // namespace
+
+namespace {
+
+// The gauge stands for a member who cannot act or holds a condition that stops it; while a
+// script drives the battle only the scripted fill moves it, and a full scripted gauge asks for
+// no command.
+TEST_F(PlayerTest, GaugeStandsWhenStoppedAndFollowsTheScriptInEventMode)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    for (const s32 condition : {1, 9}) {
+        a->getConditions().clearAll();
+        a->getConditions().set(condition);
+        p.gauge = kFull - 1;
+        p.actionState = BaseBattleCharacter::kGaugeFilling;
+        EXPECT_FALSE(p.updateGauge(4096)) << condition;
+        EXPECT_EQ(p.gauge, kFull - 1) << condition;
+        EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling) << condition;
+    }
+    a->getConditions().clearAll();
+    btl::BattleParameter::instance().setEventMode(1);
+    p.gauge = 0;
+    p.startGaugeFill(2);
+    EXPECT_FALSE(p.updateGauge(4096));
+    EXPECT_EQ(p.gauge, kFull / 2);
+    EXPECT_FALSE(p.updateGauge(4096));
+    EXPECT_EQ(p.gauge, kFull);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+    btl::BattleParameter::instance().setEventMode(0);
+}
+
+// A member whose gauge fills under condition 25 draws for the stop mark then: a draw below 20
+// marks it, 20 does not.
+TEST_F(PlayerTest, FillingUnderStopDrawsForTheStopMark)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getConditions().set(25);
+    const struct {
+        u32 draw;
+        bool marked;
+    } rows[] = {{19, true}, {20, false}};
+    for (const auto& r : rows) {
+        p.actionState = BaseBattleCharacter::kGaugeFilling;
+        p.gauge = kFull - 1;
+        RandomSeed(fightertest::SeedFor([] { return static_cast<u32>(ds::rand16(100)); }, r.draw));
+        ASSERT_TRUE(p.updateGauge(4096)) << r.draw;
+        EXPECT_EQ(p.isBattleFlag(51), r.marked) << r.draw;
+    }
+}
+
+// A waiting member is ready on the frame its wait is reached, not a frame before.
+TEST_F(PlayerTest, WaitingMemberIsReadyWhenTheWaitIsReached)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.actions[0].command = 502;
+    const Fixed32 wait = p.calcActionWait();
+    ASSERT_GT(wait, 2 * 4096);
+    p.actionState = BaseBattleCharacter::kWaiting;
+    p.waitProgress = wait - 4096 - 1;
+    p.updateGauge(4096);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kWaiting);
+    p.updateGauge(1);
+    EXPECT_EQ(p.actionState, BaseBattleCharacter::kReady);
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ enum : s16 {
     kPotion = 100,
     kItem54 = 54,
     kBerserkAxe = 6015,
+    kMagnetShield = 3002,  // its wearer gets condition 33 where the battle asks for it
+    kWardShield = 3003,    // the same flag, and it guards against condition 33
+    kNoReactionSword = 6902,
 };
 
 class PlayerTest : public orvtest::ScratchDataTreeTest {
@@ -71,17 +74,21 @@ protected:
         ability(kAxeKind5, 0, all);             // not usable
         ability(500, 1 | (1u << 10), all);      // a reaction
         ability(501, 1, all);                   // no reaction bit
+        ability(502, 1, all);                   // a command with a wait
+        abilities.back().actionWait = 10;
         put("ability.bbd", orvtool::WriteAbilityTable(abilities));
         orvtool::MagicDesc spell;
         spell.id = 4001;
         put("magic_parameter.bbd", orvtool::WriteMagicTable({spell}));
         put("condition_parameter.bbd", orvtool::WriteFullConditionTable(&Flags));
         std::vector<orvtool::ItemDesc> items[4];
-        auto item = [&](u32 category, u8 kind, s16 id, s16 spell) {
+        auto item = [&](u32 category, u8 kind, s16 id, s16 spell, u16 flags = 0, u64 conditions = 0) {
             orvtool::ItemDesc d;
             d.kind = kind;
             d.id = id;
             d.spellId = spell;
+            d.flags = flags;
+            d.conditions = conditions;
             d.characterMask = ~0u;
             d.slotMask = 0xFFFF;
             items[category].push_back(d);
@@ -94,7 +101,10 @@ protected:
         item(1, 10, kArrowsKind8, 0);
         item(1, 5, kClubKind3, 300);
         item(1, 7, kBerserkAxe, 0);
+        item(1, 2, kNoReactionSword, 0);
         item(2, 23, kShield, 0);
+        item(2, 23, kMagnetShield, 0, 1);
+        item(2, 23, kWardShield, 0, 1, 1ull << 33);
         put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
         put("player.chaindata.lz", orvtool::WritePlayerChainData(orvtool::StandardPlayerChain()));
         common::AbilityData::instance().load();

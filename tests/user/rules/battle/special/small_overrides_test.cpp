@@ -50,7 +50,10 @@ public:
     void setEmission(s32, u16) override {}
     void setPolygonMode(s32, u32) override {}
     void setLights(s32, bool) override {}
-    void place(s32, const FixedVec3&, const FixedVec3&, const FixedVec3&) override {}
+    void place(s32 model, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override
+    {
+        turns.push_back(model * 100000 + rotation.y);
+    }
     void setShadowHeight(s32, Fixed32) override {}
     void setShadowType(s32 model, s32 type) override { shadowTypes.push_back(model * 10 + type); }
     void setModelAlpha(s32 model, s32 percent) override { alphas.push_back(model * 1000 + percent); }
@@ -75,6 +78,7 @@ public:
     std::vector<s32> hiddenLog;
     std::vector<std::string> sameNames;
     std::vector<s32> frames;
+    std::vector<s32> turns;
 };
 
 class SmallOverridesTest : public monstertest::MonsterTest {
@@ -130,10 +134,13 @@ TEST_F(SmallOverridesTest, MirelleMotionSetsFollowVariableZero)
     ops.motion = 101;
     ops.ended = false;
     EXPECT_TRUE(m.mbIsActionMotionEnd());
-    ops.motion = 203;
-    EXPECT_FALSE(m.mbIsActionMotionEnd());
-    ops.ended = true;
-    EXPECT_TRUE(m.mbIsActionMotionEnd());
+    for (const s32 action : {201, 202, 203}) {
+        ops.motion = action;
+        ops.ended = false;
+        EXPECT_FALSE(m.mbIsActionMotionEnd()) << action;
+        ops.ended = true;
+        EXPECT_TRUE(m.mbIsActionMotionEnd()) << action;
+    }
 }
 
 TEST_F(SmallOverridesTest, WayfowlAndPagewellNames)
@@ -147,10 +154,24 @@ TEST_F(SmallOverridesTest, WayfowlAndPagewellNames)
     EXPECT_STREQ(model, "p16_00");
     EXPECT_STREQ(texture, "p16_00_02");
     EXPECT_STREQ(motion, "b_p16");
-    w.conditions.set(12);
-    w.conditions.set(4);
-    w.mbGetModelName(model, sizeof model);
-    EXPECT_STREQ(model, "m103_00");  // frog before pig
+    // The frog's names before the pig's, all three.
+    const struct {
+        bool frog, pig;
+        const char *model, *texture, *motion;
+    } forms[] = {{false, true, "n100_00", "n100_00", "b_monster_pig"},
+                 {true, false, "m103_00", "m103_00", "b_m103"},
+                 {true, true, "m103_00", "m103_00", "b_m103"}};
+    for (const auto& f : forms) {
+        w.conditions.clearAll();
+        if (f.frog) w.conditions.set(4);
+        if (f.pig) w.conditions.set(12);
+        w.mbGetModelName(model, sizeof model);
+        w.mbGetTextureName(texture, sizeof texture);
+        w.mbGetMotionName(motion, sizeof motion);
+        EXPECT_STREQ(model, f.model) << f.frog << f.pig;
+        EXPECT_STREQ(texture, f.texture) << f.frog << f.pig;
+        EXPECT_STREQ(motion, f.motion) << f.frog << f.pig;
+    }
 
     BattlePagewell p;
     enter(p);
@@ -232,6 +253,45 @@ TEST_F(SmallOverridesTest, LegsLoadOverTheFramesWaitingForEveryStep)
     ASSERT_GE(n, 9u);
     EXPECT_EQ(ops.hiddenLog[n - 9], boss.modelIndex * 10);
     EXPECT_EQ(ops.hiddenLog[n - 1], boss.legModels[7] * 10);
+}
+
+// The legs turn by their placement records: degrees to the nearest step, a full turn of the y
+// angle back to 0; the action motion moves the body and the legs whose record says so.
+TEST_F(SmallOverridesTest, LegsTurnAndMoveByTheirPlacementRecords)
+{
+    orvtool::MonsterDesc d = monstertest::Monster(40);
+    d.modelNumber = 77;
+    orvtool::MonsterChainDesc chain;
+    chain.monsters = {d};
+    const struct {
+        s32 yDegrees;  // 20.12
+        u8 moves;
+        s32 steps;
+    } legs[8] = {{360 * 4096, 0, 0},   {22 * 4096, 1, 4005}, {11 * 4096, 0, 2002}, {90 * 4096, 0, 16384},
+                 {359 * 4096, 1, 65354}, {0, 0, 0},           {1 * 4096, 0, 182},   {2 * 4096, 0, 364}};
+    for (u8 slot = 0; slot < 8; ++slot) {
+        orvtool::Bytes r(28, 0);
+        r[0] = 8;
+        r[1] = slot;
+        r[2] = legs[slot].moves;
+        for (int b = 0; b < 4; ++b) r[20 + b] = static_cast<u8>(legs[slot].yDegrees >> (8 * b));
+        chain.raw[6].insert(chain.raw[6].end(), r.begin(), r.end());
+    }
+    load(chain);
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.mbCreateModel();
+    ASSERT_EQ(boss.countLegs(), 8u);
+    ops.turns.clear();
+    boss.mbApplyTransform();
+    ASSERT_EQ(ops.turns.size(), 8u);
+    for (u32 slot = 0; slot < 8; ++slot) {
+        EXPECT_EQ(ops.turns[slot], boss.legModels[slot] * 100000 + legs[slot].steps) << "leg " << slot;
+    }
+    ops.started.clear();
+    boss.mbPlayActionMotion();
+    EXPECT_EQ(ops.started, std::vector<std::string>({"201 once 0", "201 once 0", "201 once 0"}));
 }
 
 TEST_F(SmallOverridesTest, ErasedLegsDoNotComeBackWithANewModel)

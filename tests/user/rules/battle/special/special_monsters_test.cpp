@@ -7,6 +7,7 @@
 
 #include "tests/user/rules/battle/monster/monster_fixture.h"
 #include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/monster/monster_model_ops.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
 #include "tools/battle/battle_param_writer.h"
 #include "user/item/data/item_manager.h"
@@ -15,6 +16,7 @@
 #include "user/rules/battle/special/expressions.h"
 #include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/mist_form.h"
+#include "user/rules/battle/special/special_model_ops.h"
 #include "user/rules/battle/special/special_monsters.h"
 
 namespace {
@@ -38,6 +40,42 @@ protected:
         m.mbSetup(MonsterManager::instance().findMonster(id));
         m.active = 1;
     }
+};
+
+// The model calls the bosses make, as far as these tests look at them.
+struct BossOps : MonsterModelOps, SpecialModelOps {
+    s32 createAsync(const char*, const char*) override { return 0; }
+    s32 createNow(const char*, const char*, const char*) override { return 0; }
+    void release(s32) override {}
+    bool isAnyLoading() const override { return false; }
+    bool isAnyMotionLoading() const override { return false; }
+    void addMotionAsync(s32, const char*) override {}
+    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void setHidden(s32 model, bool hidden) override { this->hidden[model] = hidden; }
+    void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
+    bool isMotionRegistered(s32, u32) const override { return true; }
+    s32 getMotionId(s32) const override { return -1; }
+    bool isMotionEnd(s32) const override { return true; }
+    void startMotion(s32 model, u32 motion, bool, s32) override { started.push_back(model * 1000 + static_cast<s32>(motion)); }
+    void setAlpha(s32, s32, s32) override {}
+    s32 createSameName(const char*, bool) override { return 0; }
+    void setTextureAnimationFrame(s32, u32, s32, bool) override {}
+    void setEmission(s32, u16) override {}
+    void setPolygonMode(s32, u32 mode) override { polygonModes.push_back(static_cast<s32>(mode)); }
+    void setLights(s32, bool) override {}
+    void place(s32, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override { mistAngle = rotation.y; }
+    void setShadowHeight(s32, Fixed32 height) override { shadowHeight = height; }
+    void setShadowType(s32, s32) override {}
+    void setModelAlpha(s32, s32) override {}
+    void setModelShadowAlpha(s32, s32) override {}
+    void addMotion(s32, const char*, bool) override {}
+    void setSubTexture(s32, const char*, bool) override {}
+    bool isSubTextureReady(s32) const override { return true; }
+    bool hidden[8] = {};
+    Fixed32 shadowHeight = 7;
+    Fixed32 mistAngle = -1;
+    std::vector<s32> started;
+    std::vector<s32> polygonModes;
 };
 
 class ArmPartsTest : public SpecialTest {
@@ -137,6 +175,49 @@ TEST_F(ArmPartsTest, ColourTakesTheFirstConditionInOrderWhicheverPartHoldsIt)
     EXPECT_EQ(body.appliedColour, 0);
 }
 
+// Each colour condition added goes before every one already held, whichever part holds it:
+// the colour follows the newest through the whole order.
+TEST_F(ArmPartsTest, ColourOrderRunsThroughAllSixConditions)
+{
+    const struct {
+        s32 condition;
+        BattleMonster* part;
+        u32 colour;
+    } rows[] = {{22, &armB, 0x7DEF}, {21, &body, 0x7FFF}, {20, &armA, 0x3FEF},
+                {18, &armB, 0x3EBF}, {17, &body, 0x3DEF}, {14, &armA, 0x3DFF}};
+    for (const auto& r : rows) {
+        r.part->conditions.set(r.condition);
+        body.mbApplyColourCondition();
+        EXPECT_EQ(body.appliedColour, r.colour) << "condition " << r.condition;
+    }
+}
+
+// The shared model is lit (polygon mode 2) for condition 21 alone and drawn plainly for the
+// others and for none; each arm plays its own action motion on it, arm 166 motion 202 and the
+// other 201.
+TEST_F(ArmPartsTest, HighlightForConditionTwentyOneAndEachArmsOwnMotion)
+{
+    BossOps ops;
+    MonsterModelOps* beforeModels = setMonsterModelOps(&ops);
+    SpecialModelOps* beforeSpecial = setSpecialModelOps(&ops);
+    const struct {
+        s32 condition;
+        s32 mode;
+    } rows[] = {{21, 2}, {22, 0}, {20, 0}, {-1, 0}};
+    for (const auto& r : rows) {
+        armB.conditions.clearAll();
+        if (r.condition >= 0) armB.conditions.set(r.condition);
+        ops.polygonModes.clear();
+        body.mbApplyColourCondition();
+        EXPECT_EQ(ops.polygonModes, std::vector<s32>({r.mode})) << r.condition;
+    }
+    armA.mbPlayActionMotion();
+    armB.mbPlayActionMotion();
+    EXPECT_EQ(ops.started, std::vector<s32>({5202, 5201}));
+    setMonsterModelOps(beforeModels);
+    setSpecialModelOps(beforeSpecial);
+}
+
 TEST_F(SpecialTest, ArmsWithoutAMainBodyStayUnlinkedAndVanishAlone)
 {
     BattleMotherHalbrickArm arm;
@@ -177,6 +258,28 @@ TEST_F(SpecialTest, LegsSetSpeedAndAttackAndNeverPassTheSlots)
     EXPECT_EQ(BattleBrumhold::attackFor(0), 20);
 }
 
+// Losing one leg at a time walks the whole table: speed falls by 1.0 a leg and strength rises
+// by the table's steps.
+TEST_F(SpecialTest, EveryLegCountHasItsOwnSpeedAndAttack)
+{
+    BattleBrumhold boss;
+    enter(boss, 168);
+    boss.mbCreateModel();
+    const struct {
+        u32 legs;
+        Fixed32 rate;
+        s32 attack;
+    } rows[] = {{8, 8 * 4096, 3}, {7, 7 * 4096, 4}, {6, 6 * 4096, 5}, {5, 5 * 4096, 6},
+                {4, 4 * 4096, 10}, {3, 3 * 4096, 14}, {2, 2 * 4096, 17}, {1, 1 * 4096, 20}};
+    for (const auto& r : rows) {
+        boss.eraseLegsFrom(r.legs);
+        ASSERT_EQ(boss.countLegs(), r.legs);
+        EXPECT_EQ(boss.mbGetGaugeRate(), r.rate) << r.legs << " legs";
+        ASSERT_NE(boss.getBaseAttackBlock(), nullptr);
+        EXPECT_EQ(boss.getBaseAttackBlock()->attack, r.attack) << r.legs << " legs";
+    }
+}
+
 TEST_F(SpecialTest, MistRaisesTheTargetPointToTwentySix)
 {
     BattleVellicor boss;
@@ -194,6 +297,48 @@ TEST_F(SpecialTest, MistRaisesTheTargetPointToTwentySix)
     EXPECT_EQ(p.y, grounded);
     boss.mbApplyTransform();
     EXPECT_EQ(boss.mistPosition.y, 10 * 4096);
+}
+
+// Into the mist the body and its shadow leave the picture and the mist shows; back out, the
+// body and its shadow return. A model state asked for shows the form that flag 30 names, and
+// nothing before the model is ready and asked to show.
+TEST_F(SpecialTest, MistSwapsTheModelsAndTheShadow)
+{
+    BossOps ops;
+    MonsterModelOps* beforeModels = setMonsterModelOps(&ops);
+    SpecialModelOps* beforeSpecial = setSpecialModelOps(&ops);
+    {
+        BattleVellicor boss;
+        enter(boss, 168);
+        boss.modelIndex = 2;
+        boss.mistModel = 3;
+        boss.homeAngle = 0x4000;
+        boss.mbApplyTransform();
+        EXPECT_EQ(ops.mistAngle, 0x4000) << "the mist faces the home angle";
+        boss.toMist();
+        EXPECT_TRUE(ops.hidden[2]);
+        EXPECT_FALSE(ops.hidden[3]);
+        EXPECT_EQ(ops.shadowHeight, -100 * 4096);
+        boss.fromMist();
+        EXPECT_FALSE(ops.hidden[2]);
+        EXPECT_TRUE(ops.hidden[3]);
+        EXPECT_EQ(ops.shadowHeight, 0);
+
+        boss.setBattleFlag(30);
+        boss.displayState = BattleMonster::kModelReady;
+        boss.pendingModelState = 0;
+        boss.onModelStateRequest();
+        EXPECT_TRUE(ops.hidden[2]);
+        EXPECT_TRUE(ops.hidden[3]) << "not asked to show: both hidden";
+        boss.pendingModelState = 1;
+        boss.onModelStateRequest();
+        EXPECT_TRUE(ops.hidden[2]);
+        EXPECT_FALSE(ops.hidden[3]);
+        boss.modelIndex = -1;
+        boss.mistModel = -1;
+    }
+    setMonsterModelOps(beforeModels);
+    setSpecialModelOps(beforeSpecial);
 }
 
 class RecordingAura : public AuraEffects {
@@ -252,6 +397,45 @@ TEST_F(SpecialTest, EffectSinksTenUnitsOverItsFramesThenGoes)
     setAuraEffects(before);
 }
 
+// The attached effect appears with a shown model only after a return of expression, once;
+// it is hidden and shown with the model, follows the fighter, and a sinking of 0 frames
+// removes it at once.
+TEST_F(SpecialTest, EffectComesAfterAReturnAndShowsWithTheModel)
+{
+    RecordingAura aura;
+    AuraEffects* before = setAuraEffects(&aura);
+    {
+        BattleQuorvel boss;
+        enter(boss, 168);
+        boss.displayState = BattleMonster::kModelReady;
+        boss.pendingModelState = 1;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, -1) << "no return of expression yet";
+        boss.returnExpression();
+        boss.pendingModelState = 0;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, -1) << "not while the model is hidden";
+        boss.pendingModelState = 1;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, 4);
+        EXPECT_TRUE(aura.visible);
+        aura.created = 0;
+        boss.onModelStateRequest();
+        EXPECT_EQ(aura.created, 0) << "made once";
+        boss.pendingModelState = 0;
+        boss.onModelStateRequest();
+        EXPECT_FALSE(aura.visible);
+
+        boss.position = {4096, 5 * 4096, 0};
+        boss.applyPosition();
+        EXPECT_EQ(aura.heights, std::vector<Fixed32>({5 * 4096}));
+        boss.startSink(0);
+        EXPECT_EQ(boss.auraEffect, -1);
+        EXPECT_EQ(aura.destroyed, std::vector<s32>({4}));
+    }
+    setAuraEffects(before);
+}
+
 TEST_F(SpecialTest, ElementChangesReachTheSharedRecordsAndTheFightersCopy)
 {
     BattleQuorvel boss;
@@ -268,10 +452,12 @@ TEST_F(SpecialTest, ElementChangesReachTheSharedRecordsAndTheFightersCopy)
 
 class EnemyPlayerTest : public SpecialTest {
 protected:
-    static constexpr s16 kSword = 2001, kShield = 3001, kPotion = 1;
+    static constexpr s16 kSword = 2001, kBow = 2002, kShield = 3001, kPotion = 1;
     void SetUp() override
     {
         SpecialTest::SetUp();
+        loadMonsters({monstertest::Monster(165), monstertest::Monster(166), monstertest::Monster(167),
+                      monstertest::Monster(168), monstertest::Monster(169)});
         std::vector<orvtool::ItemDesc> items[4];
         auto item = [&](u32 category, u8 kind, s16 id) {
             orvtool::ItemDesc d;
@@ -281,6 +467,7 @@ protected:
         };
         item(0, 0, kPotion);
         item(1, 7, kSword);  // kind 7: index 5
+        item(1, 9, kBow);    // kind 9: index 7
         item(2, 23, kShield);
         put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
         ItemManager::instance().load();
@@ -290,6 +477,12 @@ protected:
                                         static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8)}});
         d.enemyPlayers.push_back({167, {2, 0, static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8),
                                         static_cast<u8>(kPotion), 0}});
+        // Monster 165: character 1, bow right, sword left; monster 169: character 3, potion right,
+        // shield left.
+        d.enemyPlayers.push_back({165, {1, 0, static_cast<u8>(kBow & 0xFF), static_cast<u8>(kBow >> 8),
+                                        static_cast<u8>(kSword & 0xFF), static_cast<u8>(kSword >> 8)}});
+        d.enemyPlayers.push_back({169, {3, 0, static_cast<u8>(kPotion), 0, static_cast<u8>(kShield & 0xFF),
+                                        static_cast<u8>(kShield >> 8)}});
         for (s32 i = 0; i <= 4; ++i) {
             orvtool::Bytes row(24, 0);
             const s32 height = (20 + i) * 4096;
@@ -329,6 +522,25 @@ TEST_F(EnemyPlayerTest, HandsFollowTheParameterRecord)
     EXPECT_EQ(left.getWeaponHands(), -1);
     EXPECT_EQ(left.getShieldHand(), -1);
     EXPECT_EQ(left.getWeaponKind(), 0);
+}
+
+// Two weapons: both hands, and the kind of the right one; a shield in the left hand alone is
+// found there; a frog holds no weapon kind.
+TEST_F(EnemyPlayerTest, TwoWeaponsTakeTheRightHandsKind)
+{
+    BattleEnemyPlayer both;
+    enter(both, 165);
+    EXPECT_EQ(both.getWeaponHands(), -2);
+    EXPECT_EQ(both.getWeaponKind(), 7);
+    EXPECT_EQ(both.getShieldHand(), -1);
+    both.conditions.set(4);
+    EXPECT_EQ(both.getWeaponKind(), 0);
+
+    BattleEnemyPlayer shielded;
+    enter(shielded, 169);
+    EXPECT_EQ(shielded.getWeaponHands(), -1);
+    EXPECT_EQ(shielded.getWeaponKind(), 0);
+    EXPECT_EQ(shielded.getShieldHand(), 1);
 }
 
 TEST_F(EnemyPlayerTest, MonsterSideAndMemberSideAnswers)
