@@ -1,7 +1,8 @@
 // The sound debug part reached through the lobby's TEST PARTS page on the sample tree: LEFT
 // and RIGHT wrap the test type, B runs a test's states in their order (waiting states move on
 // with the button they wait for), START leaves, the type is kept for the next visit, and the
-// sound heaps are back on the game's own memory once the part has gone.
+// sound heaps are back on the game's own memory once the part has gone. Of the keys of one
+// frame START comes first, then B, then LEFT and RIGHT.
 #include "tests/support/game_run.h"
 
 #include <string>
@@ -112,7 +113,8 @@ TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemor
     tap(kRight);
     tap(kRight);
     u32 restartedSe = 0, restartedBgm = 0;
-    tap(kB);
+    tap(kB | kLeft);  // B runs TEST 2; LEFT of the same frame does not change the type
+    EXPECT_EQ(type, 2);
     ASSERT_TRUE(runUntil([] { return state() == "playasync se group"; }, 10)) << state();
     restartedSe = SoundDebugPart::instance().blocks().seSize;
     restartedBgm = SoundDebugPart::instance().blocks().bgmSize;
@@ -130,8 +132,9 @@ TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemor
     DebugMenuPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
     ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
-    tap(kStart);
+    tap(kStart | kB | kRight);  // START alone counts: no test runs and the type stays
     EXPECT_EQ(state(), "common fadeout process");
+    EXPECT_EQ(type, 2);
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 40));
     EXPECT_TRUE(heapsOnGameMemory());
     gmSetStartAtLobby(false);
