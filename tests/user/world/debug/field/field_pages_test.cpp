@@ -118,6 +118,31 @@ TEST_F(FieldPagesTest, FlagRangeStopsAt984AndShowsTheLastSixteen)
     EXPECT_EQ(lines[19], "printLine 19 0 999 : [ * ]");
 }
 
+// Keys of one frame: Y's step before X's, the edit clamped before the page step, L's page back
+// before R's page forward.
+TEST_F(FieldPagesTest, FlagRangeKeysOfOneFrame)
+{
+    struct Case {
+        s32 start;
+        std::initializer_list<u32> pressed, held;
+        s32 first;
+    };
+    const Case cases[] = {
+        {50, {IDGPad::kButtonRight}, {IDGPad::kButtonX, IDGPad::kButtonY}, 150},
+        {0, {IDGPad::kButtonLeft, IDGPad::kButtonR}, {}, 20},  // -1 held at 0 first, then +20
+        {60, {IDGPad::kButtonL, IDGPad::kButtonR}, {}, 40},
+        {970, {IDGPad::kButtonRight, IDGPad::kButtonR}, {IDGPad::kButtonX}, 984},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        world::WDMFlag p(0);
+        while (p.first() < c.start) input(p, 0, {IDGPad::kButtonRight});
+        ASSERT_EQ(p.first(), c.start);
+        input(p, 0, c.pressed, c.held);
+        EXPECT_EQ(p.first(), c.first);
+    }
+}
+
 TEST_F(FieldPagesTest, AllOnAndOffChangeOneBankAndLinesFlipTheirFlag)
 {
     world::WDMFlag treasure(1);
@@ -197,6 +222,17 @@ TEST_F(FieldPagesTest, EncounterAttackTypeWrapsAndDifficultyFlips)
     EXPECT_EQ(dgtest::drawPageLines(page)[3], "printLine 3 2 DIFFICULTY [ HARD ]");
     input(page, 3, {IDGPad::kButtonRight});
     EXPECT_EQ(gpGetGameParameter()->getSetting(1), before);
+}
+
+// RIGHT wins over LEFT in one frame on the setting and the attack type.
+TEST_F(FieldPagesTest, EncounterRightBeforeLeft)
+{
+    world::WDMEncount page;
+    input(page, 0, {IDGPad::kButtonRight, IDGPad::kButtonLeft});
+    EXPECT_EQ(page.chosen(), world::WDMEncount::kOff);
+    input(page, 2, {IDGPad::kButtonLeft, IDGPad::kButtonRight});
+    EXPECT_EQ(debugNode.forcedBattleKind, 1);
+    EXPECT_EQ(dgtest::drawPageLines(page)[2], "printLine 2 2 ATTACK TYPE [ NORMAL ]");
 }
 
 // ---- objects
@@ -322,6 +358,36 @@ TEST_F(FieldPagesTest, WorldMenuCameraLinesStayInRange)
     EXPECT_EQ(root.camera.position.y, 4096);
     world::wdmClearContext();
     EXPECT_DEATH(input(page, 0, {}), "Pointer must not be NULL \\(context_\\)");
+}
+
+// The player's run and walk acceleration: 0.1 a step, kept within 0..10.0.
+TEST_F(FieldPagesTest, WorldMenuAccelerationLinesStepAndStayInRange)
+{
+    world::WorldDebugMenu page;
+    auto* pc = new object::PCObject("pc", 1);
+    root.player = pc;
+    struct Case {
+        s32 line;
+        Fixed32 run, walk;
+        std::initializer_list<u32> keys;
+        Fixed32 runAfter, walkAfter;
+    } cases[] = {
+        {13, 1000, 2000, {IDGPad::kButtonRight}, 1410, 2000},
+        {14, 1000, 2000, {IDGPad::kButtonLeft}, 1000, 1590},
+        {13, 40960 - 100, 7, {IDGPad::kButtonRight}, 40960, 7},
+        {14, 3, 300, {IDGPad::kButtonLeft}, 3, 0},
+        {13, 50000, 9, {}, 40960, 9},  // resting on the line brings it back into range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        pc->dashStep = c.run;
+        pc->walkStep = c.walk;
+        HoldPad pad(c.keys, {});
+        page.input(c.line, &pad);
+        EXPECT_EQ(pc->dashStep, c.runAfter);
+        EXPECT_EQ(pc->walkStep, c.walkAfter);
+    }
+    root.player = nullptr;
 }
 
 TEST_F(FieldPagesTest, WorldMenuAndCameraPagesShowTheFieldsValues)
