@@ -274,6 +274,18 @@ TEST_F(LobbyPagesTest, ViewerChoosesItsLineOrTheMapViewer)
     EXPECT_STREQ(debug::mapViewerMapName(), "e00_00");
 }
 
+// Both the page and its MAP VIEWER sub-page decided: the sub-page is asked first.
+TEST_F(LobbyPagesTest, ViewerAsksItsMapPageBeforeItsOwnLines)
+{
+    debug::LBMViewer viewer;
+    line(viewer, 1, {IDGPad::kButtonDecide});
+    line(viewer.mapPage(), 0, {IDGPad::kButtonDecide});
+    ASSERT_TRUE(viewer.isDecided());
+    viewer.apply();
+    EXPECT_EQ(viewer.getPartId(), 43);
+    EXPECT_STREQ(debug::mapViewerMapName(), "f00");
+}
+
 TEST_F(LobbyPagesTest, BattleTestStepsAndWraps)
 {
     debug::LBMBattleTest page;
