@@ -308,6 +308,56 @@ TEST_F(FieldPagesTest, ObjectPageMovesAndTurnsCharactersOnly)
     EXPECT_EQ(npc->rotation[0], 65536 - 1820);
 }
 
+// Keys of one frame on the object page: RIGHT before LEFT on the selection; one move a frame
+// on a position, RIGHT, LEFT, R, L in that order; every key on its own on an angle.
+TEST_F(FieldPagesTest, ObjectPageKeysOfOneFrame)
+{
+    auto* npc = new object::NPCObject("npc", 1);
+    auto* middle = new Box("middle", 2);
+    auto* head = new Box("head", 3);  // the list: head, middle, npc
+    world::WDMObject page;
+    page.onActivate(true);
+    input(page, 0, {IDGPad::kButtonLeft});
+    ASSERT_EQ(page.selected(), middle);
+    input(page, 0, {IDGPad::kButtonLeft, IDGPad::kButtonRight});
+    EXPECT_EQ(page.selected(), head);
+    input(page, 0, {IDGPad::kButtonLeft});
+    input(page, 0, {IDGPad::kButtonLeft});
+    ASSERT_EQ(page.selected(), npc);
+
+    struct Case {
+        std::initializer_list<u32> keys;
+        Fixed32 x;
+    } moves[] = {
+        {{IDGPad::kButtonLeft, IDGPad::kButtonRight, IDGPad::kButtonR}, 4096},
+        {{IDGPad::kButtonLeft, IDGPad::kButtonR, IDGPad::kButtonL}, -4096},
+        {{IDGPad::kButtonR, IDGPad::kButtonL}, 256},
+        {{IDGPad::kButtonL}, -256},
+    };
+    for (const Case& c : moves) {
+        SCOPED_TRACE(c.x);
+        npc->moSetPosition({0, 0, 0});
+        HoldPad pad(c.keys, {});
+        page.input(1, &pad);
+        EXPECT_EQ(npc->moGetPosition().x, c.x);
+    }
+    struct Turn {
+        std::initializer_list<u32> keys;
+        s32 yaw;
+    } turns[] = {
+        {{IDGPad::kButtonRight, IDGPad::kButtonLeft, IDGPad::kButtonR}, 1820},
+        {{IDGPad::kButtonRight, IDGPad::kButtonL}, 182 - 1820 + 65536},
+        {{IDGPad::kButtonR, IDGPad::kButtonL}, 0},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.yaw);
+        npc->rotation[1] = 0;
+        HoldPad pad(t.keys, {});
+        page.input(5, &pad);
+        EXPECT_EQ(npc->rotation[1], t.yaw);
+    }
+}
+
 // ---- cameras
 
 TEST_F(FieldPagesTest, CameraOffsetStepsByHeldKey)
