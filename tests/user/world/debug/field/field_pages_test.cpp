@@ -519,6 +519,25 @@ TEST_F(FieldPagesTest, EventCameraMovesByModeAndR)
     EXPECT_EQ(page.mode(), world::WDMEvent::kModeFix);
 }
 
+// X changes the mode before the frame's held keys move anything.
+TEST_F(FieldPagesTest, EventCameraModeChangesBeforeTheMove)
+{
+    world::WDMEvent page;
+    ds::sys3d::CCamera& camera = eventNode.eventCamera;
+    camera.setPosition({0, 0, 0});
+    camera.setTarget({0, 0, 0});
+    input(page, 0, {IDGPad::kButtonX, IDGPad::kButtonUp});  // FIX to POS, then UP
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModePos);
+    EXPECT_EQ(camera.position.z, 4096);
+    input(page, 0, {IDGPad::kButtonX, IDGPad::kButtonLeft});  // POS to TRG: the target moves
+    EXPECT_EQ(camera.position.x, 0);
+    EXPECT_EQ(camera.getTarget().x, -4096);
+    input(page, 0, {IDGPad::kButtonX, IDGPad::kButtonDown});  // TRG to FIX: nothing moves
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModeFix);
+    EXPECT_EQ(camera.position.z, 4096);
+    EXPECT_EQ(camera.getTarget().z, 0);
+}
+
 // ---- collision and vehicles
 
 TEST_F(FieldPagesTest, CollisionSwitchesFlipWithLeftOrRight)
