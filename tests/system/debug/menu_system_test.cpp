@@ -226,6 +226,31 @@ TEST_F(MenuSystemTest, CancelAfterThreeLevelsLandsOnTheEntryJustLeftCountingFill
     EXPECT_TRUE(menu.isOpen());
 }
 
+// Keys of one frame: on an entry decide goes before cancel; UP before DOWN; on the page's own
+// lines decide is the page's, so cancel of the same frame leaves the page.
+TEST_F(MenuSystemTest, KeysOfOneFrameDecideBeforeCancelAndUpBeforeDown)
+{
+    LogPage outer("OUTER", 2, &log), inner("INNER", 1, &log), spare("SPARE", 0, &log);
+    menu.setTopMenu(0, &outer);
+    menu.setTopMenu(1, &spare);
+    outer.setSubMenu(0, &inner);
+    frame({kDecide, kCancel});
+    EXPECT_EQ(menu.current(), &outer);
+    EXPECT_EQ(menu.depth(), 1u);
+    EXPECT_EQ(menu.cursor(), 0);
+
+    frame({kUp, kDown});  // one entry and two lines: UP from 0 wraps to 2
+    EXPECT_EQ(menu.cursor(), 2);
+    EXPECT_EQ(menu.getCursorLine(), 1);
+    take();
+
+    frame({kDecide, kCancel});
+    EXPECT_EQ(menu.current(), &menu.root());
+    EXPECT_EQ(menu.depth(), 0u);
+    EXPECT_EQ(menu.cursor(), 0);
+    EXPECT_EQ(take(), (std::vector<std::string>{"OUTER:off"}));
+}
+
 TEST_F(MenuSystemTest, PathLinesShowTheOpenedPagesIndentedAndNotTheRoot)
 {
     LogPage a("ALPHA", 0, &log), b("BETA", 2, &log);

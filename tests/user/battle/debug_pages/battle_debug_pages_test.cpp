@@ -443,6 +443,19 @@ TEST_F(BattleDebugPagesTest, CurtainEditsThePlaneOfItsLocation)
     EXPECT_EQ(battle.planes[2].depth, -40960);
 }
 
+// A colour or alpha line's RIGHT or LEFT comes before the same frame's decide, which sends the
+// new value.
+TEST_F(BattleDebugPagesTest, CurtainDecideSendsTheValueOfItsOwnFrame)
+{
+    btl::BattleCurtainDebugMenu page(&battle);
+    input(page, 3, {IDGPad::kButtonRight, IDGPad::kButtonB});
+    EXPECT_EQ(battle.planes[0].targetColors[0], 1);
+    input(page, 5, {IDGPad::kButtonLeft, IDGPad::kButtonB});
+    EXPECT_EQ(battle.planes[0].targetColors[0], 1 | 31 << 10);
+    input(page, 6, {IDGPad::kButtonLeft, IDGPad::kButtonB});
+    EXPECT_EQ(battle.planes[0].targetAlpha, 30);  // from 31
+}
+
 TEST_F(BattleDebugPagesTest, ConfigKeepsTheOtherBits)
 {
     btl::BattleConfigDebugMenu page(&battle);

@@ -119,6 +119,69 @@ TEST_F(DebugJumpTest, MapJumpLinesWrapAtBothEnds)
     EXPECT_EQ(r.vehicle, 6);
 }
 
+// One frame on a line with several buttons' repeat pulses at once.
+template <typename Record>
+void chord(Record& r, dgtest::ScriptPad& pad, s32 line, std::vector<u32> buttons)
+{
+    pad.release();
+    for (const u32 b : buttons) pad.repeat(b);
+    r.onLine(line, &pad);
+    pad.release();
+}
+
+// The number lines take one step a frame: RIGHT before LEFT before R before L. A step past
+// either end lands on the other end itself, not on the remainder.
+TEST_F(DebugJumpTest, JumpNumberLinesTakeOneKeyAFrameAndLandOnTheOtherEnd)
+{
+    struct Case {
+        s32 start;
+        std::vector<u32> buttons;
+        s32 map, index;  // the map line (0-99) and the event index (0-999) from start
+    } cases[] = {
+        {50, {IDGPad::kButtonRight, IDGPad::kButtonR}, 51, 51},
+        {50, {IDGPad::kButtonRight, IDGPad::kButtonLeft}, 51, 51},
+        {50, {IDGPad::kButtonLeft, IDGPad::kButtonR}, 49, 49},
+        {50, {IDGPad::kButtonLeft, IDGPad::kButtonL}, 49, 49},
+        {50, {IDGPad::kButtonR, IDGPad::kButtonL}, 60, 60},
+        {50, {IDGPad::kButtonL}, 40, 40},
+        {95, {IDGPad::kButtonR}, 0, 105},
+        {4, {IDGPad::kButtonL}, 99, 999},
+        {0, {IDGPad::kButtonLeft}, 99, 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.start << " with " << c.buttons.size() << " keys, first "
+                                          << c.buttons[0]);
+        DebugMapJumpRecord r;
+        r.map = c.start;
+        r.room = c.start;
+        chord(r, pad_, 1, c.buttons);
+        EXPECT_EQ(r.map, c.map);
+        EXPECT_EQ(r.room, c.start);
+        chord(r, pad_, 2, c.buttons);
+        EXPECT_EQ(r.room, c.map);
+        DebugEventJumpRecord e;
+        e.index = c.start;
+        chord(e, pad_, 0, c.buttons);
+        EXPECT_EQ(e.index, c.index);
+    }
+    DebugEventJumpRecord e;
+    e.index = 995;
+    chord(e, pad_, 0, {IDGPad::kButtonR});
+    EXPECT_EQ(e.index, 0);
+
+    // The kind line: RIGHT wins over LEFT; R and L do not move it.
+    DebugMapJumpRecord r;
+    r.kind = 1;
+    chord(r, pad_, 0, {IDGPad::kButtonRight, IDGPad::kButtonLeft});
+    EXPECT_EQ(r.kind, 2);
+    chord(r, pad_, 0, {IDGPad::kButtonR, IDGPad::kButtonL});
+    EXPECT_EQ(r.kind, 2);
+    // The vehicle line wraps from its last name to "-".
+    r.vehicle = 6;
+    chord(r, pad_, 5, {IDGPad::kButtonRight});
+    EXPECT_EQ(r.vehicle, 0);
+}
+
 TEST_F(DebugJumpTest, MapJumpReadsItsEntryAndSetsTheStart)
 {
     orvtest::ScratchDataTree tree("orv-debug-jump");

@@ -274,6 +274,18 @@ TEST_F(LobbyPagesTest, ViewerChoosesItsLineOrTheMapViewer)
     EXPECT_STREQ(debug::mapViewerMapName(), "e00_00");
 }
 
+// Both the page and its MAP VIEWER sub-page decided: the sub-page is asked first.
+TEST_F(LobbyPagesTest, ViewerAsksItsMapPageBeforeItsOwnLines)
+{
+    debug::LBMViewer viewer;
+    line(viewer, 1, {IDGPad::kButtonDecide});
+    line(viewer.mapPage(), 0, {IDGPad::kButtonDecide});
+    ASSERT_TRUE(viewer.isDecided());
+    viewer.apply();
+    EXPECT_EQ(viewer.getPartId(), 43);
+    EXPECT_STREQ(debug::mapViewerMapName(), "f00");
+}
+
 TEST_F(LobbyPagesTest, BattleTestStepsAndWraps)
 {
     debug::LBMBattleTest page;
@@ -326,6 +338,100 @@ TEST_F(LobbyPagesTest, ContEventNumbersGoToTheCutScene)
     EXPECT_EQ(request.number, 0);
     EXPECT_EQ(request.returnToDebugLobby, 1);
     request.returnToDebugLobby = 0;
+}
+
+// The battle test's step: L's pulse wins over R's; the monster party line goes by X and Y
+// held, not by the step, X giving 10 and Y 100.
+TEST_F(LobbyPagesTest, BattleTestStepPrecedenceAndMonsterPartyAmounts)
+{
+    debug::LBMBattleTest page;
+    line(page, 0, {IDGPad::kButtonRight}, {IDGPad::kButtonR, IDGPad::kButtonL});
+    EXPECT_EQ(page.step, 100);
+    EXPECT_EQ(page.background, 100 % 31);  // 0 + 100 over the 31 backgrounds
+
+    struct Case {
+        s32 from;
+        std::vector<u32> pressed, held;
+        s32 to;
+    } cases[] = {
+        {500, {IDGPad::kButtonRight}, {IDGPad::kButtonL}, 501},
+        {500, {IDGPad::kButtonRight}, {IDGPad::kButtonX}, 510},
+        {500, {IDGPad::kButtonLeft}, {IDGPad::kButtonY}, 400},
+        {995, {IDGPad::kButtonRight}, {IDGPad::kButtonX}, 5},
+        {3, {IDGPad::kButtonLeft}, {IDGPad::kButtonY}, 903},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        page.monsterParty = c.from;
+        line(page, 1, c.pressed, c.held);
+        EXPECT_EQ(page.monsterParty, c.to);
+    }
+}
+
+// CONTE EVENT: L switches the number as R does, X held steps by 10, both numbers stop at 0
+// and 99; the wave rate wraps over its two values and the voice type stops at its ends.
+TEST_F(LobbyPagesTest, ContEventNumbersStopAtTheirEndsAndTheVoiceTypeDoesNotWrap)
+{
+    evt::ContEventRequest& request = evt::ContEventRequest::instance();
+    request.group = 95;
+    request.number = 4;
+    debug::LBMContEvent page;
+    page.onActivate(true);
+    // Drawn as a menu shows the page, which enters it again: leave it first so that it
+    // reads back what it holds.
+    const auto shown = [](debug::LBMContEvent& p) {
+        p.onActivate(false);
+        return dgtest::drawPageLines(p);
+    };
+    // The selected number is kept across pages: start on the first.
+    if (shown(page).at(0).find(">") > std::string("printLine 0 0 Event   : ").size())
+        line(page, 0, {IDGPad::kButtonR});
+    line(page, 0, {IDGPad::kButtonRight}, {IDGPad::kButtonX});  // 95 + 10 stops at 99
+    line(page, 0, {IDGPad::kButtonL});                          // the second number
+    line(page, 0, {IDGPad::kButtonLeft}, {IDGPad::kButtonX});   // 4 - 10 stops at 0
+    std::vector<std::string> lines = shown(page);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "printLine 0 0 Event   :  99 >00");
+    line(page, 0, {IDGPad::kButtonR});  // back to the first
+    line(page, 0, {IDGPad::kButtonLeft});
+    lines = shown(page);
+    EXPECT_EQ(lines[0], "printLine 0 0 Event   : >98  00");
+
+    EXPECT_EQ(lines[1], "printLine 1 0 VOICE SOURCE WAVE RATE : 16K");
+    line(page, 1, {IDGPad::kButtonLeft});  // 0 wraps to 1
+    EXPECT_EQ(shown(page)[1], "printLine 1 0 VOICE SOURCE WAVE RATE : 32K");
+    line(page, 1, {IDGPad::kButtonRight});
+    EXPECT_EQ(shown(page)[1], "printLine 1 0 VOICE SOURCE WAVE RATE : 16K");
+
+    EXPECT_EQ(shown(page)[3], "printLine 3 0  -VFS2 24KHz for woman-");
+    line(page, 2, {IDGPad::kButtonLeft});  // stays on the first type
+    EXPECT_EQ(shown(page)[3], "printLine 3 0  -VFS2 24KHz for woman-");
+    for (int i = 0; i < 10; ++i) line(page, 2, {IDGPad::kButtonRight});
+    EXPECT_EQ(shown(page)[3], "printLine 3 0  -VGC9  8KHz for guide-");
+    line(page, 2, {IDGPad::kButtonLeft});
+    EXPECT_EQ(shown(page)[3], "printLine 3 0  -VGB8  8KHz for guide-");
+
+    page.apply();
+    EXPECT_EQ(request.group, 98);
+    EXPECT_EQ(request.number, 0);
+    // Back to what the other tests expect.
+    for (int i = 0; i < 10; ++i) line(page, 2, {IDGPad::kButtonLeft});
+    request.returnToDebugLobby = 0;
+}
+
+// NAME ENTRY: LEFT steps up to "Blank" and stops there, RIGHT steps down to "Custom".
+TEST_F(LobbyPagesTest, NameEntryModeStopsAtBlankAndCustom)
+{
+    debug::LBNameEntry page;
+    const char* shown[] = {"Ability", "Player", "CstmComment", "Blank", "Blank"};
+    for (const char* want : shown) {
+        line(page, 0, {IDGPad::kButtonLeft});
+        EXPECT_EQ(dgtest::drawPageLines(page)[0], std::string("printLine 0 0 Go NameEntry. MODE: ") + want);
+    }
+    for (int i = 0; i < 4; ++i) line(page, 0, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.mode, debug::LBNameEntry::kCustom);
+    line(page, 0, {IDGPad::kButtonRight});
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 0 Go NameEntry. MODE: Custom");
 }
 
 }  // namespace

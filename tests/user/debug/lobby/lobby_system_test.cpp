@@ -130,6 +130,19 @@ TEST_F(LobbySystemTest, ListCursorWrapsAndAnEntryWithoutPageIsDecidedAtOnce)
     EXPECT_EQ(lobby_.mode(), DGLobbySystemImp::kModeList);
 }
 
+// In one frame the cursor moves first and B then takes the entry it moved to.
+TEST_F(LobbySystemTest, DecideTakesTheEntryTheSameFramesMoveReached)
+{
+    frame(kDown | kDecide);
+    EXPECT_EQ(lobby_.cursor(), 1);
+    EXPECT_EQ(lobby_.mode(), DGLobbySystemImp::kModePage);
+    EXPECT_EQ(lobby_.menu().current(), &own_);
+    frame(0, {IDGPad::kButtonCancel});
+    frame(kUp | kDecide);  // back to the entry without a page: decided at once
+    EXPECT_TRUE(lobby_.isDecided());
+    EXPECT_EQ(lobby_.chosenPart(), 11);
+}
+
 TEST_F(LobbySystemTest, PageEnteredLeftAndDecided)
 {
     frame(kDown);

@@ -68,6 +68,18 @@ TEST(MapViewerCamera, MovesAndZoom)
     debug::mapViewerMove(&zoom, debug::kViewerPadY | debug::kViewerPadDown);
     EXPECT_EQ(zoom.position.y, u(5));
     EXPECT_EQ(zoom.target.y, 0);
+    // 4.0 away is not within 3.0: one more step in, to 2.0, and no further.
+    zoom.position = {0, u(4), 0};
+    debug::mapViewerMove(&zoom, debug::kViewerPadY | debug::kViewerPadUp);
+    EXPECT_EQ(zoom.position.y, u(2));
+    debug::mapViewerMove(&zoom, debug::kViewerPadY | debug::kViewerPadUp);
+    EXPECT_EQ(zoom.position.y, u(2));
+
+    // With A, DOWN wins over UP as well.
+    MapViewerCamera lift = debug::mapViewerStartCamera("x00");
+    debug::mapViewerMove(&lift, debug::kViewerPadA | debug::kViewerPadUp | debug::kViewerPadDown);
+    EXPECT_EQ(lift.target.y, u(-2));
+    EXPECT_EQ(lift.position.y, u(113));
 }
 
 }  // namespace

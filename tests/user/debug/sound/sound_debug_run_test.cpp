@@ -1,15 +1,19 @@
 // The sound debug part reached through the lobby's TEST PARTS page on the sample tree: LEFT
 // and RIGHT wrap the test type, B runs a test's states in their order (waiting states move on
 // with the button they wait for), START leaves, the type is kept for the next visit, and the
-// sound heaps are back on the game's own memory once the part has gone.
+// sound heaps are back on the game's own memory once the part has gone. Of the keys of one
+// frame START comes first, then B, then LEFT and RIGHT.
 #include "tests/support/game_run.h"
 
 #include <string>
 #include <vector>
 
+#include "platform/glyph/glyph_atlas.h"
+
 #include "system/ds/sound/ds_sound.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/debug/sound/sound_debug_part.h"
+#include "user/debug/sound/sound_player_part.h"
 #include "user/main/game_main.h"
 
 namespace {
@@ -112,7 +116,8 @@ TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemor
     tap(kRight);
     tap(kRight);
     u32 restartedSe = 0, restartedBgm = 0;
-    tap(kB);
+    tap(kB | kLeft);  // B runs TEST 2; LEFT of the same frame does not change the type
+    EXPECT_EQ(type, 2);
     ASSERT_TRUE(runUntil([] { return state() == "playasync se group"; }, 10)) << state();
     restartedSe = SoundDebugPart::instance().blocks().seSize;
     restartedBgm = SoundDebugPart::instance().blocks().bgmSize;
@@ -130,10 +135,71 @@ TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemor
     DebugMenuPart::instance().setFinished(true);
     ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
     ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
-    tap(kStart);
+    tap(kStart | kB | kRight);  // START alone counts: no test runs and the type stays
     EXPECT_EQ(state(), "common fadeout process");
+    EXPECT_EQ(type, 2);
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 40));
     EXPECT_TRUE(heapsOnGameMemory());
+    gmSetStartAtLobby(false);
+}
+
+// The sound test from the lobby's TEST PARTS page: its rows as the text layer draws them, each
+// frame printing the rows before it takes the frame's keys, and A on the music row playing and
+// going back to the lobby.
+class SoundTestRunTest : public SoundDebugRunTest {
+protected:
+    static constexpr u32 kA = 0x0001, kUp = 0x0040;
+    // The title on row 0 and the two rows on rows 2 and 3, white 12-point cells on black.
+    static std::vector<u8> expectedRows(const std::string& music, const std::string& effect)
+    {
+        GlTestContext::Shared().BeginFrame();
+        const auto row = [](u32 line, const std::string& text) {
+            OS_DrawText(text.c_str(), 0, static_cast<s32>(line * 12), 0xFFFFFFFF, 12);
+        };
+        row(0, "SOUND TEST");
+        row(2, music);
+        row(3, effect);
+        return GlTestContext::Shared().Read();
+    }
+    static bool shows(const std::string& music, const std::string& effect)
+    {
+        const std::vector<u8> shown = GlTestContext::Shared().Read();
+        return shown == expectedRows(music, effect);
+    }
+};
+
+TEST_F(SoundTestRunTest, RowsPrintBeforeTheKeysAndAOnMusicGoesBackToTheLobby)
+{
+    gmSetStartAtLobby(true);
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 600));
+    for (int i = 0; i < 20; ++i) step();
+    for (int i = 0; i < 4; ++i) tap(kDown);  // TEST PARTS
+    tap(kB);
+    for (int i = 0; i < 12; ++i) tap(kDown);  // SOUND_PLAYER
+    tap(kB);
+    ASSERT_TRUE(runUntilPart(part::SoundPlayerPart::kPartId, 60));
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_TRUE(shows("> BGM :00", "  SE  :>000   00"));
+
+    // RIGHT: the frame shows the number it began with, the next one the new number.
+    step(kRight);
+    EXPECT_TRUE(shows("> BGM :00", "  SE  :>000   00"));
+    step();
+    EXPECT_TRUE(shows("> BGM :01", "  SE  :>000   00"));
+    // DOWN with RIGHT: the music number moves on, then the cursor goes to the effect row.
+    step(kDown | kRight);
+    step();
+    EXPECT_TRUE(shows("  BGM :02", "> SE  :>000   00"));
+    step(kLeft);
+    step();
+    EXPECT_TRUE(shows("  BGM :02", "> SE  :>-001   00"));
+    tap(kUp);
+    EXPECT_TRUE(shows("> BGM :02", "  SE  :>-001   00"));
+
+    // A on the music row: the screens fade out and the lobby comes back.
+    tap(kA);
+    EXPECT_EQ(gmGetCurrentPartId(), part::SoundPlayerPart::kPartId);
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 40));
     gmSetStartAtLobby(false);
 }
 

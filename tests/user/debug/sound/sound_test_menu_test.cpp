@@ -43,4 +43,29 @@ TEST(SoundTestMenu, RowsFieldsAndPlaying)
     EXPECT_EQ(music.row, SoundTestMenu::kRowMusic);
 }
 
+// One frame's steps in their order: the row's value and its playing first, then UP or DOWN
+// moving to the other row; L then R choosing the effect field, so R wins when both are pressed.
+TEST(SoundTestMenu, KeysOfOneFrameActOnTheRowTheFrameStartedOn)
+{
+    SoundTestMenu m;
+    EXPECT_EQ(m.update(SoundTestMenu::kPadDown | SoundTestMenu::kPadA, SoundTestMenu::kPadRight), SoundTestMenu::kPlayMusic);
+    EXPECT_EQ(m.music, 1);
+    EXPECT_EQ(m.archive, 0);
+    EXPECT_EQ(m.row, SoundTestMenu::kRowEffect);
+
+    SoundTestMenu e;
+    e.row = SoundTestMenu::kRowEffect;
+    EXPECT_EQ(e.update(SoundTestMenu::kPadUp | SoundTestMenu::kPadA | SoundTestMenu::kPadL | SoundTestMenu::kPadR,
+                       SoundTestMenu::kPadLeft),
+              SoundTestMenu::kPlayEffect);
+    EXPECT_EQ(e.index, -1);
+    EXPECT_EQ(e.archive, 0);
+    EXPECT_EQ(e.music, 0);
+    EXPECT_EQ(e.row, SoundTestMenu::kRowMusic);
+    EXPECT_EQ(e.effectRow(), "  SE  : 000  >-01");
+    // RIGHT and LEFT of one frame cancel out.
+    e.update(0, SoundTestMenu::kPadLeft | SoundTestMenu::kPadRight);
+    EXPECT_EQ(e.music, 0);
+}
+
 }  // namespace

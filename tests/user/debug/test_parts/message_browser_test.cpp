@@ -142,6 +142,25 @@ TEST_F(MessageBrowserTest, NumberLookUp)
     EXPECT_FALSE(browser_.isShown());
 }
 
+// One frame's keys in their order: the step on the row the frame began on, then UP or DOWN
+// switching rows, then A taking the id shown after the step; in id entry the digit under the
+// weight changes before the weight moves.
+TEST_F(MessageBrowserTest, KeysOfOneFrameInTheirOrder)
+{
+    ASSERT_EQ(browser_.mode(), MessageBrowser::kModeMessage);
+    step(kRight, kDown);
+    EXPECT_EQ(browser_.fileIndex(), 0);
+    EXPECT_EQ(browser_.messageIndex(), 1);
+    EXPECT_EQ(browser_.mode(), MessageBrowser::kModeFile);
+    step(0, kUp);
+    step(kLeft, kA);
+    EXPECT_EQ(browser_.mode(), MessageBrowser::kModeIdEntry);
+    EXPECT_EQ(browser_.typedId(), 10u);
+    step(static_cast<u16>(kUp | kRight));
+    EXPECT_EQ(browser_.typedId(), 10000010u);
+    EXPECT_EQ(browser_.weight(), 1000000u);
+}
+
 TEST(MessageFileTable, LooseFilesThenSpeculationThenEvents)
 {
     const std::vector<MessageFileRef> table = debug::buildMessageFileTable({"spec_a.msd"}, {"ev_a.msd.lz", "ev_b.msd"});

@@ -118,6 +118,31 @@ TEST_F(FieldPagesTest, FlagRangeStopsAt984AndShowsTheLastSixteen)
     EXPECT_EQ(lines[19], "printLine 19 0 999 : [ * ]");
 }
 
+// Keys of one frame: Y's step before X's, the edit clamped before the page step, L's page back
+// before R's page forward.
+TEST_F(FieldPagesTest, FlagRangeKeysOfOneFrame)
+{
+    struct Case {
+        s32 start;
+        std::initializer_list<u32> pressed, held;
+        s32 first;
+    };
+    const Case cases[] = {
+        {50, {IDGPad::kButtonRight}, {IDGPad::kButtonX, IDGPad::kButtonY}, 150},
+        {0, {IDGPad::kButtonLeft, IDGPad::kButtonR}, {}, 20},  // -1 held at 0 first, then +20
+        {60, {IDGPad::kButtonL, IDGPad::kButtonR}, {}, 40},
+        {970, {IDGPad::kButtonRight, IDGPad::kButtonR}, {IDGPad::kButtonX}, 984},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        world::WDMFlag p(0);
+        while (p.first() < c.start) input(p, 0, {IDGPad::kButtonRight});
+        ASSERT_EQ(p.first(), c.start);
+        input(p, 0, c.pressed, c.held);
+        EXPECT_EQ(p.first(), c.first);
+    }
+}
+
 TEST_F(FieldPagesTest, AllOnAndOffChangeOneBankAndLinesFlipTheirFlag)
 {
     world::WDMFlag treasure(1);
@@ -199,6 +224,17 @@ TEST_F(FieldPagesTest, EncounterAttackTypeWrapsAndDifficultyFlips)
     EXPECT_EQ(gpGetGameParameter()->getSetting(1), before);
 }
 
+// RIGHT wins over LEFT in one frame on the setting and the attack type.
+TEST_F(FieldPagesTest, EncounterRightBeforeLeft)
+{
+    world::WDMEncount page;
+    input(page, 0, {IDGPad::kButtonRight, IDGPad::kButtonLeft});
+    EXPECT_EQ(page.chosen(), world::WDMEncount::kOff);
+    input(page, 2, {IDGPad::kButtonLeft, IDGPad::kButtonRight});
+    EXPECT_EQ(debugNode.forcedBattleKind, 1);
+    EXPECT_EQ(dgtest::drawPageLines(page)[2], "printLine 2 2 ATTACK TYPE [ NORMAL ]");
+}
+
 // ---- objects
 
 struct Box : object::MapObject {
@@ -272,6 +308,56 @@ TEST_F(FieldPagesTest, ObjectPageMovesAndTurnsCharactersOnly)
     EXPECT_EQ(npc->rotation[0], 65536 - 1820);
 }
 
+// Keys of one frame on the object page: RIGHT before LEFT on the selection; one move a frame
+// on a position, RIGHT, LEFT, R, L in that order; every key on its own on an angle.
+TEST_F(FieldPagesTest, ObjectPageKeysOfOneFrame)
+{
+    auto* npc = new object::NPCObject("npc", 1);
+    auto* middle = new Box("middle", 2);
+    auto* head = new Box("head", 3);  // the list: head, middle, npc
+    world::WDMObject page;
+    page.onActivate(true);
+    input(page, 0, {IDGPad::kButtonLeft});
+    ASSERT_EQ(page.selected(), middle);
+    input(page, 0, {IDGPad::kButtonLeft, IDGPad::kButtonRight});
+    EXPECT_EQ(page.selected(), head);
+    input(page, 0, {IDGPad::kButtonLeft});
+    input(page, 0, {IDGPad::kButtonLeft});
+    ASSERT_EQ(page.selected(), npc);
+
+    struct Case {
+        std::initializer_list<u32> keys;
+        Fixed32 x;
+    } moves[] = {
+        {{IDGPad::kButtonLeft, IDGPad::kButtonRight, IDGPad::kButtonR}, 4096},
+        {{IDGPad::kButtonLeft, IDGPad::kButtonR, IDGPad::kButtonL}, -4096},
+        {{IDGPad::kButtonR, IDGPad::kButtonL}, 256},
+        {{IDGPad::kButtonL}, -256},
+    };
+    for (const Case& c : moves) {
+        SCOPED_TRACE(c.x);
+        npc->moSetPosition({0, 0, 0});
+        HoldPad pad(c.keys, {});
+        page.input(1, &pad);
+        EXPECT_EQ(npc->moGetPosition().x, c.x);
+    }
+    struct Turn {
+        std::initializer_list<u32> keys;
+        s32 yaw;
+    } turns[] = {
+        {{IDGPad::kButtonRight, IDGPad::kButtonLeft, IDGPad::kButtonR}, 1820},
+        {{IDGPad::kButtonRight, IDGPad::kButtonL}, 182 - 1820 + 65536},
+        {{IDGPad::kButtonR, IDGPad::kButtonL}, 0},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.yaw);
+        npc->rotation[1] = 0;
+        HoldPad pad(t.keys, {});
+        page.input(5, &pad);
+        EXPECT_EQ(npc->rotation[1], t.yaw);
+    }
+}
+
 // ---- cameras
 
 TEST_F(FieldPagesTest, CameraOffsetStepsByHeldKey)
@@ -322,6 +408,36 @@ TEST_F(FieldPagesTest, WorldMenuCameraLinesStayInRange)
     EXPECT_EQ(root.camera.position.y, 4096);
     world::wdmClearContext();
     EXPECT_DEATH(input(page, 0, {}), "Pointer must not be NULL \\(context_\\)");
+}
+
+// The player's run and walk acceleration: 0.1 a step, kept within 0..10.0.
+TEST_F(FieldPagesTest, WorldMenuAccelerationLinesStepAndStayInRange)
+{
+    world::WorldDebugMenu page;
+    auto* pc = new object::PCObject("pc", 1);
+    root.player = pc;
+    struct Case {
+        s32 line;
+        Fixed32 run, walk;
+        std::initializer_list<u32> keys;
+        Fixed32 runAfter, walkAfter;
+    } cases[] = {
+        {13, 1000, 2000, {IDGPad::kButtonRight}, 1410, 2000},
+        {14, 1000, 2000, {IDGPad::kButtonLeft}, 1000, 1590},
+        {13, 40960 - 100, 7, {IDGPad::kButtonRight}, 40960, 7},
+        {14, 3, 300, {IDGPad::kButtonLeft}, 3, 0},
+        {13, 50000, 9, {}, 40960, 9},  // resting on the line brings it back into range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        pc->dashStep = c.run;
+        pc->walkStep = c.walk;
+        HoldPad pad(c.keys, {});
+        page.input(c.line, &pad);
+        EXPECT_EQ(pc->dashStep, c.runAfter);
+        EXPECT_EQ(pc->walkStep, c.walkAfter);
+    }
+    root.player = nullptr;
 }
 
 TEST_F(FieldPagesTest, WorldMenuAndCameraPagesShowTheFieldsValues)
@@ -401,6 +517,25 @@ TEST_F(FieldPagesTest, EventCameraMovesByModeAndR)
     EXPECT_EQ(camera.position.y, -4096);
     input(page, 0, {IDGPad::kButtonX});
     EXPECT_EQ(page.mode(), world::WDMEvent::kModeFix);
+}
+
+// X changes the mode before the frame's held keys move anything.
+TEST_F(FieldPagesTest, EventCameraModeChangesBeforeTheMove)
+{
+    world::WDMEvent page;
+    ds::sys3d::CCamera& camera = eventNode.eventCamera;
+    camera.setPosition({0, 0, 0});
+    camera.setTarget({0, 0, 0});
+    input(page, 0, {IDGPad::kButtonX, IDGPad::kButtonUp});  // FIX to POS, then UP
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModePos);
+    EXPECT_EQ(camera.position.z, 4096);
+    input(page, 0, {IDGPad::kButtonX, IDGPad::kButtonLeft});  // POS to TRG: the target moves
+    EXPECT_EQ(camera.position.x, 0);
+    EXPECT_EQ(camera.getTarget().x, -4096);
+    input(page, 0, {IDGPad::kButtonX, IDGPad::kButtonDown});  // TRG to FIX: nothing moves
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModeFix);
+    EXPECT_EQ(camera.position.z, 4096);
+    EXPECT_EQ(camera.getTarget().z, 0);
 }
 
 // ---- collision and vehicles

@@ -83,6 +83,8 @@ TEST_F(PartyPagesTest, ItemIdWrapsAndStepsByHeldKey)
                           {{IDGPad::kButtonY}, 100},
                           {{IDGPad::kButtonR}, 1000},
                           {{IDGPad::kButtonX, IDGPad::kButtonR}, 10},
+                          {{IDGPad::kButtonX, IDGPad::kButtonY}, 10},
+                          {{IDGPad::kButtonY, IDGPad::kButtonR}, 100},
                           {{}, 1}};
     for (const Case& c : cases) {
         const s32 before = page.itemId();
@@ -124,6 +126,10 @@ TEST_F(PartyPagesTest, MoneyStaysWithinTheGamesLimit)
     input(page, 6, {IDGPad::kButtonLeft}, {IDGPad::kButtonY});
     EXPECT_EQ(gp->getMurnel(), 9998999u);
     input(page, 6, {IDGPad::kButtonLeft}, {IDGPad::kButtonX});
+    EXPECT_EQ(gp->getMurnel(), 9998899u);
+    input(page, 6, {IDGPad::kButtonRight}, {IDGPad::kButtonX, IDGPad::kButtonY});  // Y's step first
+    EXPECT_EQ(gp->getMurnel(), 9999899u);
+    input(page, 6, {IDGPad::kButtonLeft}, {IDGPad::kButtonX, IDGPad::kButtonY});
     EXPECT_EQ(gp->getMurnel(), 9998899u);
     input(page, 6, {IDGPad::kButtonLeft});
     EXPECT_EQ(gp->getMurnel(), 9998898u);
@@ -318,6 +324,17 @@ TEST_F(PartyPagesTest, ExperienceStepsByHeldKeys)
     p->getHp().current = 0;
     input(page, 4, {IDGPad::kButtonLeft});
     EXPECT_EQ(p->getHp().current, p->getHp().maximum);
+    // HP and MP step by 10 with X, by 100 with Y, X's step taken when both are held.
+    ASSERT_GT(p->getHp().maximum, 200);
+    ASSERT_GT(p->getMp().maximum, 20);
+    p->getHp().current = 0;
+    p->getMp().current = 0;
+    input(page, 4, {IDGPad::kButtonRight}, {IDGPad::kButtonY});
+    EXPECT_EQ(p->getHp().current, 100);
+    input(page, 4, {IDGPad::kButtonRight}, {IDGPad::kButtonX, IDGPad::kButtonY});
+    EXPECT_EQ(p->getHp().current, 110);
+    input(page, 5, {IDGPad::kButtonRight}, {IDGPad::kButtonY, IDGPad::kButtonX});
+    EXPECT_EQ(p->getMp().current, 10);
 }
 
 TEST_F(PartyPagesTest, MemberPagesStepOverEmptyOrders)
@@ -344,6 +361,27 @@ TEST_F(PartyPagesTest, MemberPagesStepOverEmptyOrders)
     party().leave(6);
     input(level, 3, {});
     EXPECT_EQ(level.order(), 0);
+}
+
+// RIGHT and LEFT in one frame: RIGHT's next member, not LEFT's previous one.
+TEST_F(PartyPagesTest, MemberPagesTakeRightBeforeLeft)
+{
+    ASSERT_NE(party().join(1, 0), nullptr);
+    ASSERT_NE(party().join(6, 2), nullptr);
+    ASSERT_NE(party().join(3, 3), nullptr);
+    world::WDMLevel level;
+    world::WDMAbility ability;
+    world::WDMPartyCharacter model;
+    input(level, 0, {IDGPad::kButtonRight, IDGPad::kButtonLeft});
+    EXPECT_EQ(level.order(), 2);
+    input(ability, 0, {IDGPad::kButtonLeft, IDGPad::kButtonRight});
+    EXPECT_EQ(ability.order(), 2);
+    input(model, 0, {IDGPad::kButtonRight, IDGPad::kButtonLeft});
+    EXPECT_EQ(model.order(), 2);
+    input(model, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(model.order(), 0);
+    input(model, 0, {IDGPad::kButtonLeft});
+    EXPECT_EQ(model.order(), 3);
 }
 
 TEST_F(PartyPagesTest, ModelPageShowsAndEditsTheMembersFieldModel)
