@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
-#include "platform/glyph/glyph_atlas.h"
+#include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 
 namespace {
@@ -28,7 +28,7 @@ void demoPrintf(s32 x, s32 y, s32 /*palette*/, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    OS_DrawText(text, x * static_cast<s32>(kDemoPrintCell), y * static_cast<s32>(kDemoPrintCell), 0xFFFFFFFF,
+    Emu2dDrawTextOver3d(text, x * static_cast<s32>(kDemoPrintCell), y * static_cast<s32>(kDemoPrintCell), 0xFFFFFFFF,
                 kDemoPrintCell);
 }
 

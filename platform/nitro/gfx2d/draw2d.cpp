@@ -5,6 +5,7 @@
 
 #include "platform/base/draw_stats.h"
 #include "platform/frame/view.h"
+#include "platform/glyph/glyph_atlas.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/tex_cache.h"
 
@@ -90,6 +91,22 @@ void Emu2dSetupProjection(bool depth)
     }
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+}
+
+void Emu2dDrawTextOver3d(const char* utf8, s32 x, s32 y, u32 rgba, u32 size)
+{
+    glPushAttrib(GL_ENABLE_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    Emu2dSetupProjection(false);
+    OS_DrawText(utf8, x, y, rgba, size);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
 }
 
 void Emu2dSetClipBandV(s32 top, s32 height, s32 scroll) { g_bandV = Emu2dBand{top, height, scroll}; }

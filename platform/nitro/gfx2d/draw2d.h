@@ -19,6 +19,10 @@ int Emu2dEmitQuad(float* vertex, float* texcoord, float x, float y, float w, flo
 // with depth the model-view is translated by z = +1000 and depth testing is on.
 void Emu2dSetupProjection(bool depth);
 
+// Draws text on the logical frame whatever projection and depth state the 3D engine has left
+// (text drawn after a scene lands at its pixel position), and restores that state afterwards.
+void Emu2dDrawTextOver3d(const char* utf8, s32 x, s32 y, u32 rgba, u32 size);
+
 struct Emu2dBand {
     s32 start;  // top or left
     s32 size;   // height or width
