@@ -170,4 +170,53 @@ TEST_F(EnginePagesTest, MenuSettingEditsTheColoursByName)
     EXPECT_EQ(dgtest::drawPageLines(setting)[1], "printLine 1 0 COLOR CURRENT [ RED ]");
 }
 
+// Each line edits its own colour, stepped by the pad through the menu, and wraps at both ends.
+TEST_F(EnginePagesTest, MenuSettingLinesEachEditTheirOwnColourAndWrap)
+{
+    using debug::kColorBlue, debug::kColorCyan, debug::kColorGray, debug::kColorMagenta, debug::kColorRed,
+        debug::kColorWhite, debug::kColorYellow;
+    const struct {
+        s32 line;
+        u32 button;
+        u8 system, current, item;
+        u8 wantSystem, wantCurrent, wantItem;
+        const char* wantLine;
+    } cases[] = {
+        {0, IDGPad::kButtonLeft, kColorRed, kColorMagenta, kColorWhite, kColorGray, kColorMagenta, kColorWhite,
+         "printLine 0 0 COLOR SYSTEM  [ GLAY ]"},
+        {0, IDGPad::kButtonRight, kColorBlue, kColorMagenta, kColorWhite, kColorCyan, kColorMagenta, kColorWhite,
+         "printLine 0 0 COLOR SYSTEM  [ CYAN ]"},
+        {1, IDGPad::kButtonLeft, kColorBlue, kColorRed, kColorWhite, kColorBlue, kColorGray, kColorWhite,
+         "printLine 1 0 COLOR CURRENT [ GLAY ]"},
+        {2, IDGPad::kButtonRight, kColorBlue, kColorMagenta, kColorGray, kColorBlue, kColorMagenta, kColorRed,
+         "printLine 2 0 COLOR ITEM    [ RED ]"},
+        {2, IDGPad::kButtonLeft, kColorBlue, kColorMagenta, kColorWhite, kColorBlue, kColorMagenta, kColorYellow,
+         "printLine 2 0 COLOR ITEM    [ YELLOW ]"},
+    };
+    debug::IDGSubMenu& setting = page(0);
+    for (const auto& c : cases) {
+        dgSetSystemColor(c.system);
+        dgSetCurrentColor(c.current);
+        dgSetItemColor(c.item);
+        debug::DGMenuSystem menu;
+        dgtest::ScriptPad pad;
+        dgtest::RecordingDrawObject drawer;
+        menu.setup("MAIN DEBUG MENU", &pad, &drawer);
+        menu.open();
+        menu.setCurrentMenu(&setting);
+        for (s32 i = 0; i < c.line; ++i) {
+            pad.release();
+            pad.press(IDGPad::kButtonDown);
+            menu.updateInput();
+        }
+        pad.release();
+        pad.repeat(c.button);
+        menu.updateInput();
+        EXPECT_EQ(dgGetSystemColor(), c.wantSystem) << c.line << " " << c.button;
+        EXPECT_EQ(dgGetCurrentColor(), c.wantCurrent) << c.line << " " << c.button;
+        EXPECT_EQ(dgGetItemColor(), c.wantItem) << c.line << " " << c.button;
+        EXPECT_EQ(dgtest::drawPageLines(setting)[static_cast<std::size_t>(c.line)], c.wantLine);
+    }
+}
+
 }  // namespace
