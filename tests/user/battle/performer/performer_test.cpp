@@ -81,6 +81,19 @@ TEST_F(PerformerTest, FadeOfDFramesEndsWithEveryFighterTransparent)
     EXPECT_EQ(models.alpha[4], 0);
     EXPECT_EQ(models.shadow[3], 27);  // one step per frame
     EXPECT_EQ(models.shadow[4], 0);   // not below 0
+    holder.stop();
+
+    // Thirds are cut down, not rounded.
+    holder.setFadeDuration(3);
+    holder.select(btl::BattlePerformer::kTranslucence);
+    holder.setTarget(*a);
+    holder.start();
+    alphas.clear();
+    while (holder.isActive()) {
+        holder.update();
+        alphas.push_back(models.alpha[3]);
+    }
+    EXPECT_EQ(alphas, std::vector<s32>({66, 33, 0}));
 }
 
 TEST_F(PerformerTest, TargetLimitsAreFatal)
@@ -122,6 +135,25 @@ TEST_F(PerformerTest, ChopSortsByLineRunsItsDurationAndEmptiesItsList)
     EXPECT_EQ(chop.count, 0u);
     EXPECT_FALSE(chop.isVBlankRegistered());
     EXPECT_FALSE(chop.isHBlankRegistered());
+}
+
+// The chop runs while its counter is below the duration: a counter that reaches the duration
+// exactly ends it on that frame.
+TEST_F(PerformerTest, ChopEndsOnTheFrameItsCounterReachesTheDuration)
+{
+    const struct {
+        s32 duration, step;
+        int frames;
+    } cases[] = {{10, 5, 2}, {11, 5, 3}, {9, 3, 3}, {1, 1, 1}, {4, 9, 1}};
+    auto f = fighter(5);
+    for (const auto& c : cases) {
+        holder.setChop(c.duration, c.step);
+        holder.select(btl::BattlePerformer::kIronChopper);
+        holder.setTarget(*f);
+        holder.start();
+        EXPECT_EQ(runToEnd(), c.frames) << c.duration << " by " << c.step;
+        holder.stop();
+    }
 }
 
 TEST_F(PerformerTest, WipeSetsTheTargetsRawAlphaAndSweepsInThirtyTwoFrames)
