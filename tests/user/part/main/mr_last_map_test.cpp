@@ -107,6 +107,41 @@ TEST_F(LastBattleMapTest, ADividedStartLoadsOneLayerAFrameAndShowsThemOnlyWhenAl
     EXPECT_EQ(characterCount(), 0);
 }
 
+// The divided start: one layer a frame in the order 0-3, each only once the one before has
+// loaded; then a frame that places and shows all four, and the next one ready.
+TEST_F(LastBattleMapTest, ADividedStartWaitsForEachLayerBeforeTheNext)
+{
+    LastBattleMap map;
+    btl::lbmCreate(&map);
+    btl::lbmStart(&map, true);
+    EXPECT_EQ(map.loadStep, 1u);
+    CCharacterMng& mng = CCharacterMng::instance();
+    const auto requested = [&map] {
+        int n = 0;
+        for (s32 c : map.character) n += c >= 0;
+        return n;
+    };
+    for (u32 layer = 0; layer < LastBattleMap::kLayers; ++layer) {
+        btl::lbmStep(&map);
+        ASSERT_EQ(requested(), static_cast<int>(layer + 1)) << "layer " << layer;
+        ASSERT_GE(map.character[layer], 0) << "layer " << layer << " comes in its turn";
+        EXPECT_EQ(map.loadStep, layer + 2);
+        // Still loading: the next frame asks for nothing more.
+        btl::lbmStep(&map);
+        EXPECT_EQ(requested(), static_cast<int>(layer + 1)) << "layer " << layer;
+        EXPECT_EQ(map.loadStep, layer + 2);
+        frame();
+    }
+    for (s32 c : map.character) EXPECT_TRUE(mng.isHidden(c));
+    btl::lbmStep(&map);
+    EXPECT_EQ(map.ready, 0) << "placed, not yet ready";
+    for (s32 c : map.character) EXPECT_FALSE(mng.isHidden(c));
+    btl::lbmStep(&map);
+    EXPECT_EQ(map.ready, 1);
+    EXPECT_EQ(map.loadStep, 0u);
+    btl::lbmRelease(&map);
+}
+
 TEST_F(LastBattleMapTest, TurningSlowsToAStopAndReversesInTwelveFrames)
 {
     LastBattleMap map;
