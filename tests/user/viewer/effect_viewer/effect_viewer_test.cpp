@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "system/debug/dg_menu_system.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/system/ds_system.h"
@@ -155,6 +156,33 @@ TEST_F(EffectViewerPartTest, APackageLoadsOverFramesAndANewLoadClearsTheLiveEffe
 
     pageInput(1, IDGPad::kButtonB);
     EXPECT_EQ(viewer->server().getObjectCount(), 0u);
+}
+
+// With the debug menu open the pad is the menu's: A plays nothing and R keeps the frame rate;
+// closed again, both act.
+TEST_F(EffectViewerPartTest, AAndROnlyActWithTheMenuClosed)
+{
+    kgs::vs::EffectPlayerMenu* page = viewer->playerPage();
+    pageInput(0, IDGPad::kButtonB);
+    for (int frame = 0; frame < 60 && page->isLoading(); ++frame) frameWith(0);
+    ASSERT_FALSE(page->isLoading());
+    pageInput(2, IDGPad::kButtonRight);  // effect 1, variant 0
+    const bool enabled = dgIsEnabled();
+    dgSetEnabled(1);
+    debug::DGMenuSystem& menu = debug::DGMenuSystem::global();
+    if (!menu.isInitialized()) menu.setup("MAIN DEBUG MENU", nullptr, nullptr);
+    dgOpen();
+    ASSERT_TRUE(dgIsOpen());
+    press(ds::kPadA);
+    press(ds::kPadR);
+    EXPECT_EQ(viewer->server().getObjectCount(), 0u);
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
+    dgClose();
+    press(ds::kPadA);
+    EXPECT_EQ(viewer->server().getObjectCount(), 1u);
+    press(ds::kPadR);
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 60u);
+    dgSetEnabled(enabled ? 1 : 0);
 }
 
 }  // namespace
