@@ -13,6 +13,7 @@
 
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/gx_backdrop.h"
+#include "system/debug/dg_menu_system.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/vram/ds_vram.h"
 #include "tests/support/gl_test_context.h"
@@ -198,6 +199,42 @@ TEST_F(CharaViewerPicture, PagesChangeBackdropLightsAndMaterialsAtOnce)
         pressR();
         EXPECT_STREQ(kgs::vs::CharaViewer::ModeName(viewer->mode()), name);
     }
+    part.uninitialize();
+}
+
+// R's mode step comes before the frame's light steering, so the light R reaches turns in that
+// same frame; with the debug menu open neither R nor the arrows act.
+TEST_F(CharaViewerPicture, RChoosesTheLightBeforeTheArrowsTurnItAndTheOpenMenuKeepsBoth)
+{
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+    frameWith(static_cast<u16>(ds::kPadR | ds::kPadUp));
+    EXPECT_STREQ(kgs::vs::CharaViewer::ModeName(viewer->mode()), "Light0");
+    EXPECT_EQ(viewer->light(0).pitch, -8192 + 1024);
+    frameWith(ds::kPadUp);
+    EXPECT_EQ(viewer->light(0).pitch, -8192 + 2 * 1024);
+    frameWith(0);
+
+    const bool enabled = dgIsEnabled();
+    dgSetEnabled(1);
+    debug::DGMenuSystem& menu = debug::DGMenuSystem::global();
+    if (!menu.isInitialized()) menu.setup("MAIN DEBUG MENU", nullptr, nullptr);
+    dgOpen();
+    ASSERT_TRUE(dgIsOpen());
+    frameWith(static_cast<u16>(ds::kPadR | ds::kPadUp));
+    frameWith(ds::kPadUp);
+    EXPECT_STREQ(kgs::vs::CharaViewer::ModeName(viewer->mode()), "Light0");
+    EXPECT_EQ(viewer->light(0).pitch, -8192 + 2 * 1024);
+    dgClose();
+    dgSetEnabled(enabled ? 1 : 0);
+    frameWith(0);
+
+    // Closed again: R moves on to light 1, whose pitch DOWN lowers while light 0 stays.
+    frameWith(static_cast<u16>(ds::kPadR | ds::kPadDown));
+    EXPECT_STREQ(kgs::vs::CharaViewer::ModeName(viewer->mode()), "Light1");
+    EXPECT_EQ(viewer->light(1).pitch, -8192 - 1024);
+    EXPECT_EQ(viewer->light(0).pitch, -8192 + 2 * 1024);
     part.uninitialize();
 }
 
