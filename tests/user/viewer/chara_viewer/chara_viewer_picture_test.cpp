@@ -238,4 +238,37 @@ TEST_F(CharaViewerPicture, RChoosesTheLightBeforeTheArrowsTurnItAndTheOpenMenuKe
     part.uninitialize();
 }
 
+// Loading a character: a definition that fails to parse keeps the shown one; a missing
+// resource file, looked for in the order model, texture, joint and material animation, names
+// the first one missing and leaves no model.
+TEST_F(CharaViewerPicture, AFailedParseKeepsTheModelAndAMissingFileNamesTheFirstAndDropsIt)
+{
+    put("chara_viewer.def", orvtool::ViewerNameList({"square.def", "broken.def", "gone.def"}));
+    const std::string broken = ".def KgsCharaViewer ver1.0\r\n.nmdp square.nmdp\r\n";
+    put("broken.def", std::vector<u8>(broken.begin(), broken.end()));
+    put("gone.def", orvtool::ViewerCharaDefinition({"missing.nmdp", "missing.ntxp", "", ""}));
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+    const auto input = [viewer](u32 button) {
+        dgtest::ScriptPad pad;
+        pad.press(button);
+        viewer->definitionPage()->input(0, &pad);
+    };
+    input(debug::IDGPad::kButtonB);
+    ASSERT_TRUE(viewer->model().hasModel());
+    input(debug::IDGPad::kButtonRight);
+    input(debug::IDGPad::kButtonB);
+    EXPECT_TRUE(viewer->model().hasModel()) << "the square stays";
+    EXPECT_EQ(viewer->motionPage()->count(), 2u);
+    input(debug::IDGPad::kButtonRight);
+    input(debug::IDGPad::kButtonB);
+    EXPECT_FALSE(viewer->model().hasModel());
+    part.uninitialize();
+    const std::string& out = console();
+    EXPECT_NE(out.find("キャラ定義ファイルのパージに失敗 [ VIEWER/CHARA/broken.def ].\n"), std::string::npos);
+    EXPECT_NE(out.find(".nmdpが見つかりません [ missing.nmdp ].\n"), std::string::npos);
+    EXPECT_EQ(out.find(".ntxpが見つかりません"), std::string::npos) << "the load stops at the model";
+}
+
 }  // namespace
