@@ -219,4 +219,33 @@ TEST_F(EnginePagesTest, MenuSettingLinesEachEditTheirOwnColourAndWrap)
     }
 }
 
+// Decide runs one step of the divided loader (which makes the queued request the current
+// one) on the "Update" line of either loader page and on no other line.
+TEST_F(EnginePagesTest, OnlyTheUpdateLineStepsTheLoader)
+{
+    debug::IDGSubMenu& node = *page(5).subMenu(0);
+    debug::IDGSubMenu& list = *page(5).subMenu(1);
+    const Lines idle{"printLine 0 0 Update", "printLine 1 0 Current Node : ", "printLine 2 0   None"};
+    for (debug::IDGSubMenu* loaderPage : {&node, &list}) {
+        ds::g_FileDivideLoader.initialize();
+        static u8 destination[64];
+        ds::fs::RequestObject request(destination, sizeof destination, "queued.bin", 0, nullptr);
+        ASSERT_NE(ds::g_FileDivideLoader.addRequest(&request), 0u);
+        for (s32 line = 1; line < loaderPage->lineCount(); ++line) {
+            dgtest::ScriptPad decide;
+            decide.press(IDGPad::kButtonB);
+            loaderPage->input(line, &decide);
+            EXPECT_EQ(dgtest::drawPageLines(node), idle) << loaderPage->name() << " line " << line;
+        }
+        dgtest::ScriptPad decide;
+        decide.press(IDGPad::kButtonB);
+        loaderPage->input(0, &decide);
+        const Lines stepped = dgtest::drawPageLines(node);
+        ASSERT_EQ(stepped.size(), 5u) << loaderPage->name();
+        EXPECT_EQ(stepped[2], "printLine 2 0   Filename : [ queued.bin ]");
+        ds::g_FileDivideLoader.clear();
+        ds::g_FileDivideLoader.destroy();
+    }
+}
+
 }  // namespace
