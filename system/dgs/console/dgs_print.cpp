@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/base/panic.h"
-#include "platform/glyph/glyph_atlas.h"
+#include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/ds/heap/ds_heap.h"
 
@@ -25,7 +25,7 @@ void ResetOffset(u32 screen, u32 layer)
 
 void Draw(u32 x, u32 y, const char* text)
 {
-    OS_DrawText(text, static_cast<s32>(x * kDGSPrintCell), static_cast<s32>(y * kDGSPrintCell), 0xFFFFFFFF,
+    Emu2dDrawTextOver3d(text, static_cast<s32>(x * kDGSPrintCell), static_cast<s32>(y * kDGSPrintCell), 0xFFFFFFFF,
                 kDGSPrintCell);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/glyph/glyph_atlas.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/device/pad/ds_pad.h"
@@ -183,6 +184,35 @@ TEST_F(EffectViewerPartTest, AAndROnlyActWithTheMenuClosed)
     press(ds::kPadR);
     EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 60u);
     dgSetEnabled(enabled ? 1 : 0);
+}
+
+// The pixels that `text`, drawn alone at the start of `row` in 12-point white cells, lights
+// fully: the frame shows the text there when all of them are white in it too.
+bool ShowsText(const std::vector<u8>& frame, const std::string& text, int row)
+{
+    GlTestContext::Shared().BeginFrame();
+    OS_DrawText(text.c_str(), 0, row * 12, 0xFFFFFFFF, 12);
+    const std::vector<u8> alone = GlTestContext::Shared().Read();
+    int white = 0;
+    for (std::size_t i = 0; i + 3 < alone.size(); i += 4) {
+        if (alone[i] != 255 || alone[i + 1] != 255 || alone[i + 2] != 255) continue;
+        ++white;
+        if (frame[i] != 255 || frame[i + 1] != 255 || frame[i + 2] != 255) return false;
+    }
+    return white > 20;
+}
+
+// The frame-rate row is printed after the frame's R step, so the frame of R shows the new rate.
+TEST_F(EffectViewerPartTest, FrameRateRowShowsTheRateTheFramesRChose)
+{
+    frameWith(0);
+    std::vector<u8> shown = GlTestContext::Shared().Read();
+    EXPECT_TRUE(ShowsText(shown, "FPS [ 30 ]", 21));
+    frameWith(ds::kPadR);
+    shown = GlTestContext::Shared().Read();
+    EXPECT_TRUE(ShowsText(shown, "FPS [ 60 ]", 21));
+    EXPECT_FALSE(ShowsText(shown, "FPS [ 30 ]", 21));
+    frameWith(0);
 }
 
 }  // namespace
