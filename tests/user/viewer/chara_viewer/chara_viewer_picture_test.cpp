@@ -19,6 +19,7 @@
 #include "tests/support/gl_test_context.h"
 #include "tests/support/quad_view.h"
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/support/text_pixels.h"
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tools/staging/staging_writer.h"
 #include "tools/viewer/viewer_writer.h"
@@ -209,9 +210,11 @@ TEST_F(CharaViewerPicture, RChoosesTheLightBeforeTheArrowsTurnItAndTheOpenMenuKe
     part.initialize();
     auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
     ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(orvtest::ShowsTextRow(picture(), "Mode [ Camera ]", 22));
     frameWith(static_cast<u16>(ds::kPadR | ds::kPadUp));
     EXPECT_STREQ(kgs::vs::CharaViewer::ModeName(viewer->mode()), "Light0");
     EXPECT_EQ(viewer->light(0).pitch, -8192 + 1024);
+    EXPECT_TRUE(orvtest::ShowsTextRow(picture(), "Mode [ Light0 ]", 22));
     frameWith(ds::kPadUp);
     EXPECT_EQ(viewer->light(0).pitch, -8192 + 2 * 1024);
     frameWith(0);

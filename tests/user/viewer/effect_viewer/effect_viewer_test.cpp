@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/frame/input.h"
-#include "platform/glyph/glyph_atlas.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/device/pad/ds_pad.h"
@@ -14,6 +13,7 @@
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/support/text_pixels.h"
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/viewer/viewer_writer.h"
@@ -186,32 +186,16 @@ TEST_F(EffectViewerPartTest, AAndROnlyActWithTheMenuClosed)
     dgSetEnabled(enabled ? 1 : 0);
 }
 
-// The pixels that `text`, drawn alone at the start of `row` in 12-point white cells, lights
-// fully: the frame shows the text there when all of them are white in it too.
-bool ShowsText(const std::vector<u8>& frame, const std::string& text, int row)
-{
-    GlTestContext::Shared().BeginFrame();
-    OS_DrawText(text.c_str(), 0, row * 12, 0xFFFFFFFF, 12);
-    const std::vector<u8> alone = GlTestContext::Shared().Read();
-    int white = 0;
-    for (std::size_t i = 0; i + 3 < alone.size(); i += 4) {
-        if (alone[i] != 255 || alone[i + 1] != 255 || alone[i + 2] != 255) continue;
-        ++white;
-        if (frame[i] != 255 || frame[i + 1] != 255 || frame[i + 2] != 255) return false;
-    }
-    return white > 20;
-}
-
 // The frame-rate row is printed after the frame's R step, so the frame of R shows the new rate.
 TEST_F(EffectViewerPartTest, FrameRateRowShowsTheRateTheFramesRChose)
 {
     frameWith(0);
     std::vector<u8> shown = GlTestContext::Shared().Read();
-    EXPECT_TRUE(ShowsText(shown, "FPS [ 30 ]", 21));
+    EXPECT_TRUE(orvtest::ShowsTextRow(shown, "FPS [ 30 ]", 21));
     frameWith(ds::kPadR);
     shown = GlTestContext::Shared().Read();
-    EXPECT_TRUE(ShowsText(shown, "FPS [ 60 ]", 21));
-    EXPECT_FALSE(ShowsText(shown, "FPS [ 30 ]", 21));
+    EXPECT_TRUE(orvtest::ShowsTextRow(shown, "FPS [ 60 ]", 21));
+    EXPECT_FALSE(orvtest::ShowsTextRow(shown, "FPS [ 30 ]", 21));
     frameWith(0);
 }
 
