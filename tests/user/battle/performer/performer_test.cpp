@@ -96,6 +96,24 @@ TEST_F(PerformerTest, FadeOfDFramesEndsWithEveryFighterTransparent)
     EXPECT_EQ(alphas, std::vector<s32>({66, 33, 0}));
 }
 
+// The holder runs its performer only between start and the frame the performer ends.
+TEST_F(PerformerTest, TheFadeRunsOnlyOnceStartedAndNotPastItsEnd)
+{
+    auto f = fighter(7);
+    holder.setFadeDuration(2);
+    holder.select(btl::BattlePerformer::kTranslucence);
+    holder.setTarget(*f);
+    holder.update();
+    EXPECT_EQ(models.alpha.count(7), 0u) << "not started";
+    EXPECT_EQ(models.shadow.count(7), 0u);
+    holder.start();
+    EXPECT_EQ(runToEnd(), 2);
+    EXPECT_EQ(models.shadow[7], 29);
+    holder.update();
+    EXPECT_EQ(models.shadow[7], 29) << "ended";
+    EXPECT_EQ(holder.translucence().counter, 2);
+}
+
 TEST_F(PerformerTest, TargetLimitsAreFatal)
 {
     std::vector<std::unique_ptr<TestFighter>> fighters;
