@@ -95,7 +95,8 @@ void Emu2dSetupProjection(bool depth)
 
 void Emu2dDrawTextOver3d(const char* utf8, s32 x, s32 y, u32 rgba, u32 size)
 {
-    glPushAttrib(GL_ENABLE_BIT);
+    // Enables, the cull face and the matrix mode the scene left come back with the attributes.
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_TRANSFORM_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
