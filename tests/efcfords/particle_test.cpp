@@ -85,6 +85,32 @@ TEST_F(ParticleTest, ColoursAreClampedBeforeTheTrailStepAndTheLastFollowerGetsNo
     EXPECT_EQ(eng[2].cullMode, 3);
 }
 
+TEST_F(ParticleTest, TrailEndColoursPastEitherLimitAreClampedBeforeTheStepIsTaken)
+{
+    ParticleParams p = MovingParticles(1, 1, 10, 10);
+    p.flags = kTrails;
+    p.trail = 3;
+    p.trailEnd[0] = 20;   // red 20 -> 40, clamped to 31
+    p.trailEnd[1] = -30;  // green 10 -> -20, clamped to 0
+    p.trailEnd[2] = 4;    // blue 6 -> 10, within the range
+    p.trailEnd[3] = 10;   // alpha 28 -> 38, clamped to 31
+    eld::ImpParticleDS* e = make(p, SolidAnim(20, 10, 6, 28));
+    frame();
+    const ds::sys3d::ParticleRecord* eng = e->engineParticles();
+    // Steps over trail + 1 = 4: red -2.75, green 2.5, blue -1, alpha -0.75, truncated.
+    struct Row {
+        u16 red, green, blue;
+        s16 alpha;
+    } const rows[] = {{20, 10, 6, 28}, {22, 7, 7, 28}, {25, 5, 8, 29}, {0, 0, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(eng[i].red, rows[i].red);
+        EXPECT_EQ(eng[i].green, rows[i].green);
+        EXPECT_EQ(eng[i].blue, rows[i].blue);
+        EXPECT_EQ(eng[i].alpha, rows[i].alpha);
+    }
+}
+
 TEST_F(ParticleTest, TheRampAddsRedGreenBlueAlphaToTheTracksRedBlueGreenAlphaFeeds)
 {
     ParticleParams p = MovingParticles(1, 1, 10, 10);
