@@ -127,6 +127,22 @@ TEST_F(WalkTest, TurningStepsGrowAndStopExactly)
     EXPECT_EQ(model[1], 0x8000);
 }
 
+// A step that lands exactly on the target also resets the step, so a turn begun the next
+// frame starts again from 0x800 + 0x800: 0 -> 0x800 -> 0x1800 reached, then 0x1000 on.
+TEST_F(WalkTest, AStepLandingExactlyOnTheTargetResetsTheStep)
+{
+    u16 angle = 0;
+    u32 step = world::kTurnStep;
+    world::turnTowards(&angle, 0x1800, &step);
+    EXPECT_EQ(angle, 0x800);
+    EXPECT_EQ(step, 0x1000u);
+    world::turnTowards(&angle, 0x1800, &step);
+    EXPECT_EQ(angle, 0x1800);
+    EXPECT_EQ(step, 0x1000u);
+    world::turnTowards(&angle, 0x4000, &step);
+    EXPECT_EQ(angle, 0x2800);
+}
+
 TEST_F(WalkTest, AFingerUnderEightPointsFromItsPressDoesNotMove)
 {
     struct Case {
@@ -159,6 +175,7 @@ TEST_F(WalkTest, ALoopingFieldWrapsByItsExtent)
     const Case cases[] = {{{41 * 4096, 0, 0}, -48 * 4096, 0},
                           {{-9 * 4096, 0, 41 * 4096}, 48 * 4096, -48 * 4096},
                           {{40 * 4096, 0, -8 * 4096}, 0, 0},
+                          {{-8 * 4096, 0, 40 * 4096}, 0, 0},
                           {{0, 0, -9 * 4096}, 0, 48 * 4096}};
     for (const Case& c : cases) {
         FixedVec3 shift{0, 7, 0};
