@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "efcfords/particle/eld_imp_particle.h"
+#include "platform/nitro/math/random.h"
+#include "system/ds/utility/ds_random.h"
 #include "tests/efcfords/kinds_fixture.h"
 
 namespace {
@@ -335,6 +337,54 @@ TEST_F(KindsTest, GatheringHeadsFlyStraightInWithoutSpinAndStopExactlyAtTheOrigi
     for (int h = 0; h < 8; ++h) {
         EXPECT_EQ(eng[h].x, 0) << h;
         EXPECT_EQ(e->particle(h)->moving, 0) << h;
+    }
+}
+
+// One head a group, 20 frames of life, spread along x only.
+efptool::GatherParams OneGatheringHead(s32 spreadX, s32 speed, s32 accel)
+{
+    efptool::GatherParams p;
+    p.duration = 20;
+    p.life = 20;
+    p.spread[0] = spreadX;
+    p.speed = speed;
+    p.accel = accel;
+    return p;
+}
+
+// The head speeds up by the acceleration after each frame's move while short of the origin:
+// steps of 1.0, 1.125 and 1.25 units.
+TEST_F(KindsTest, AGatheringHeadGainsItsAccelerationAfterEachMove)
+{
+    constexpr s32 kSpread = 100 * 4096;
+    RandomSeed(7);
+    const s32 x0 = static_cast<s32>(ds::rand32(2 * kSpread)) - kSpread;
+    ASSERT_GT(x0 < 0 ? -x0 : x0, 4 * 4096);
+    RandomSeed(7);
+    add({GatherRecord(0, OneGatheringHead(kSpread, 4096, 512), SolidAnim(31, 31, 31, 31))});
+    auto* e = dynamic_cast<eld::ImpParticleGatherDS*>(server.createObject(0, 0));
+    ASSERT_NE(e, nullptr);
+    const s32 toward = x0 < 0 ? 1 : -1;
+    const ds::sys3d::ParticleRecord& h = e->engineParticles()[0];
+    for (const s32 moved : {4096, 4096 + 4608, 4096 + 4608 + 5120}) {
+        frame();
+        EXPECT_EQ(h.x, x0 + toward * moved);
+    }
+}
+
+// A spread of one raw unit can only put the head at -1 (a draw of 0 is drawn again), so at a
+// speed of one raw unit it travels exactly its distance on its first frame: it stops there on
+// the origin and is not carried on by the acceleration it would otherwise gain.
+TEST_F(KindsTest, AGatheringHeadStopsOnTheFrameItsTravelReachesItsDistance)
+{
+    add({GatherRecord(0, OneGatheringHead(1, 1, 4096), SolidAnim(31, 31, 31, 31))});
+    auto* e = dynamic_cast<eld::ImpParticleGatherDS*>(server.createObject(0, 0));
+    ASSERT_NE(e, nullptr);
+    const ds::sys3d::ParticleRecord& h = e->engineParticles()[0];
+    for (int f = 0; f < 3; ++f) {
+        frame();
+        EXPECT_EQ(h.x, 0) << f;
+        EXPECT_EQ(e->particle(0)->moving, 0) << f;
     }
 }
 
