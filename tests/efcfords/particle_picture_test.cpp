@@ -1,6 +1,7 @@
 // A particle burst drawn offscreen through the effect library's scene object and read back;
 // the expected picture is a set of rectangles worked out by hand from the record: three
-// groups launched a frame apart at two units a frame, half a unit each way in size.
+// groups launched a frame apart at two units a frame, half a unit each way in size, in world
+// space and in the emitter's own space.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,10 +21,10 @@ struct Rect {
     double x0, y0, x1, y1;
 };
 
-// Rectangles centred on view-space points, half a unit each way.
-Rect Square(double x, double y)
+// Rectangles centred on view-space points, half a unit each way unless told.
+Rect Square(double x, double y, double halfX = 0.5)
 {
-    return {ortho_view::PixelX(x - 0.5), ortho_view::PixelY(y + 0.5), ortho_view::PixelX(x + 0.5),
+    return {ortho_view::PixelX(x - halfX), ortho_view::PixelY(y + 0.5), ortho_view::PixelX(x + halfX),
             ortho_view::PixelY(y - 0.5)};
 }
 
@@ -60,6 +61,7 @@ protected:
         ASSERT_TRUE(GlTestContext::Shared().ok());
         KindsTest::SetUp();
         efptool::ParticleParams p;
+        p.flags = recordFlags();
         p.groups = 3;
         p.heads = 1;
         p.interval = 1;
@@ -77,7 +79,14 @@ protected:
         ortho_view::Load({0, 0, 10 * 4096}, {0, 0, 0}, {0, 4096, 0});
         gl.draw(nullptr);
     }
+    virtual u32 recordFlags() const { return 0; }
     eld::IObject* emitter = nullptr;
+};
+
+// The same burst with its particles in the emitter's own space.
+class LocalParticlePictureTest : public ParticlePictureTest {
+protected:
+    u32 recordFlags() const override { return 8; }
 };
 
 TEST_F(ParticlePictureTest, ABurstOfThreeGroupsLinesUpAlongTheLaunchDirection)
@@ -96,6 +105,23 @@ TEST_F(ParticlePictureTest, TheEmittersRotationAndPositionCarryTheBurst)
     for (int i = 0; i < 3; ++i) frame();
     draw();
     ExpectRedSquares(GlTestContext::Shared().Read(), {Square(-5, -1), Square(-5, 1), Square(-5, 3)});
+}
+
+
+// In its own space the burst is scaled, turned and moved as a whole: the launch points 2, 4
+// and 6 along x become 3, 6 and 9, then a quarter turn puts them on +y and the position moves
+// them to (-5, 0), (-5, 3) and (-5, 6); each particle is half as wide again.
+TEST_F(LocalParticlePictureTest, AScaledTurnedAndMovedEmitterCarriesItsWholeBurst)
+{
+    const Fixed32 sx = 6144, sy = 4096, sz = 4096;
+    emitter->setScale(&sx, &sy, &sz);
+    const AngleIndex x = 0, y = 0, z = 0x4000;
+    emitter->setRotation(&x, &y, &z);
+    const Fixed32 px = -5 * 4096, py = -3 * 4096, pz = 0;
+    emitter->setPosition(&px, &py, &pz);
+    for (int i = 0; i < 3; ++i) frame();
+    draw();
+    ExpectRedSquares(GlTestContext::Shared().Read(), {Square(-5, 0, 0.75), Square(-5, 3, 0.75), Square(-5, 6, 0.75)});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "efcfords/particle/eld_imp_particle.h"
+#include "platform/nitro/math/random.h"
+#include "system/ds/utility/ds_random.h"
 #include "tests/efcfords/kinds_fixture.h"
 
 namespace {
@@ -83,6 +85,32 @@ TEST_F(ParticleTest, ColoursAreClampedBeforeTheTrailStepAndTheLastFollowerGetsNo
     EXPECT_EQ(eng[1].x, 4096);
     EXPECT_EQ(eng[0].x, 8192);
     EXPECT_EQ(eng[2].cullMode, 3);
+}
+
+TEST_F(ParticleTest, TrailEndColoursPastEitherLimitAreClampedBeforeTheStepIsTaken)
+{
+    ParticleParams p = MovingParticles(1, 1, 10, 10);
+    p.flags = kTrails;
+    p.trail = 3;
+    p.trailEnd[0] = 20;   // red 20 -> 40, clamped to 31
+    p.trailEnd[1] = -30;  // green 10 -> -20, clamped to 0
+    p.trailEnd[2] = 4;    // blue 6 -> 10, within the range
+    p.trailEnd[3] = 10;   // alpha 28 -> 38, clamped to 31
+    eld::ImpParticleDS* e = make(p, SolidAnim(20, 10, 6, 28));
+    frame();
+    const ds::sys3d::ParticleRecord* eng = e->engineParticles();
+    // Steps over trail + 1 = 4: red -2.75, green 2.5, blue -1, alpha -0.75, truncated.
+    struct Row {
+        u16 red, green, blue;
+        s16 alpha;
+    } const rows[] = {{20, 10, 6, 28}, {22, 7, 7, 28}, {25, 5, 8, 29}, {0, 0, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(eng[i].red, rows[i].red);
+        EXPECT_EQ(eng[i].green, rows[i].green);
+        EXPECT_EQ(eng[i].blue, rows[i].blue);
+        EXPECT_EQ(eng[i].alpha, rows[i].alpha);
+    }
 }
 
 TEST_F(ParticleTest, TheRampAddsRedGreenBlueAlphaToTheTracksRedBlueGreenAlphaFeeds)
@@ -309,6 +337,54 @@ TEST_F(KindsTest, GatheringHeadsFlyStraightInWithoutSpinAndStopExactlyAtTheOrigi
     for (int h = 0; h < 8; ++h) {
         EXPECT_EQ(eng[h].x, 0) << h;
         EXPECT_EQ(e->particle(h)->moving, 0) << h;
+    }
+}
+
+// One head a group, 20 frames of life, spread along x only.
+efptool::GatherParams OneGatheringHead(s32 spreadX, s32 speed, s32 accel)
+{
+    efptool::GatherParams p;
+    p.duration = 20;
+    p.life = 20;
+    p.spread[0] = spreadX;
+    p.speed = speed;
+    p.accel = accel;
+    return p;
+}
+
+// The head speeds up by the acceleration after each frame's move while short of the origin:
+// steps of 1.0, 1.125 and 1.25 units.
+TEST_F(KindsTest, AGatheringHeadGainsItsAccelerationAfterEachMove)
+{
+    constexpr s32 kSpread = 100 * 4096;
+    RandomSeed(7);
+    const s32 x0 = static_cast<s32>(ds::rand32(2 * kSpread)) - kSpread;
+    ASSERT_GT(x0 < 0 ? -x0 : x0, 4 * 4096);
+    RandomSeed(7);
+    add({GatherRecord(0, OneGatheringHead(kSpread, 4096, 512), SolidAnim(31, 31, 31, 31))});
+    auto* e = dynamic_cast<eld::ImpParticleGatherDS*>(server.createObject(0, 0));
+    ASSERT_NE(e, nullptr);
+    const s32 toward = x0 < 0 ? 1 : -1;
+    const ds::sys3d::ParticleRecord& h = e->engineParticles()[0];
+    for (const s32 moved : {4096, 4096 + 4608, 4096 + 4608 + 5120}) {
+        frame();
+        EXPECT_EQ(h.x, x0 + toward * moved);
+    }
+}
+
+// A spread of one raw unit can only put the head at -1 (a draw of 0 is drawn again), so at a
+// speed of one raw unit it travels exactly its distance on its first frame: it stops there on
+// the origin and is not carried on by the acceleration it would otherwise gain.
+TEST_F(KindsTest, AGatheringHeadStopsOnTheFrameItsTravelReachesItsDistance)
+{
+    add({GatherRecord(0, OneGatheringHead(1, 1, 4096), SolidAnim(31, 31, 31, 31))});
+    auto* e = dynamic_cast<eld::ImpParticleGatherDS*>(server.createObject(0, 0));
+    ASSERT_NE(e, nullptr);
+    const ds::sys3d::ParticleRecord& h = e->engineParticles()[0];
+    for (int f = 0; f < 3; ++f) {
+        frame();
+        EXPECT_EQ(h.x, 0) << f;
+        EXPECT_EQ(e->particle(0)->moving, 0) << f;
     }
 }
 

@@ -62,6 +62,7 @@ TEST(EgsBox, DistanceAndSphereContact)
         {{1100 + 64, 2000, 3000}, (64 * 64 + 2048) >> 12},   // past x by 64: 1
         {{1000, 2200 + 128, 3000}, (128 * 128 + 2048) >> 12},  // past y by 128: 4
         {{1000, 2000, 2700 - 4096}, 4096},                   // before z by 1.0
+        {{1000, 2000, 2700 - 46}, 1},                        // before z by 46: 2116 rounds up to 1
         {{900 - 10, 1800 - 20, 3300 + 30}, ((100 + 2048) >> 12) + ((400 + 2048) >> 12) + ((900 + 2048) >> 12)},
     };
     for (const Case& c : cases) EXPECT_EQ(egsBoxDistanceSq(&c.p, box), c.expected);
@@ -70,6 +71,9 @@ TEST(EgsBox, DistanceAndSphereContact)
     EXPECT_TRUE(egsIsInBoxRange(onFace, box));
     const s32 near[4] = {1100 + 4096, 2000, 3000, 4096};  // exactly its radius away
     EXPECT_TRUE(egsIsInBoxRange(near, box));
+    // A radius of 46 squares to 2116, which rounds up to 1 and so reaches a centre 46 away.
+    const s32 small[4] = {1100 + 46, 2000, 3000, 46};
+    EXPECT_TRUE(egsIsInBoxRange(small, box));
     const s32 far[4] = {1100 + 4096 + 200, 2000, 3000, 4096};
     EXPECT_FALSE(egsIsInBoxRange(far, box));
     // A corner: straight-line distance, not per axis (3 x 3000 apart on x and y, radius 4000 < 4243).

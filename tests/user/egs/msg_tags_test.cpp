@@ -100,6 +100,10 @@ TEST_F(MsgTagsTest, CharacterNumbersOfTheTable)
     const char16_t name[] = u"Ra%y";
     for (u32 i = 0; i < 5; ++i) special[i] = name[i];
     EXPECT_EQ(Expand(u"%chr50%"), u"Ra\uFF05y");
+    // A name is cut at 13 units.
+    const char16_t longName[] = u"Abcdefghijklmnop";
+    for (u32 i = 0; i < 17; ++i) special[i] = longName[i];
+    EXPECT_EQ(Expand(u"[%chr50%]"), u"[Abcdefghijklm]");
     // 51: the cover number in decimal.
     const std::string cover = std::to_string(CommonRomSaveData::getCoverNumber());
     EXPECT_EQ(Expand(u"%chr51%"), std::u16string(cover.begin(), cover.end()));
@@ -137,11 +141,13 @@ TEST_F(MsgTagsTest, PartyNumbersMapToCharacterIds)
     ASSERT_TRUE(party.loadChainData());
     party.initialize();
     party.setupDefaultNames();
-    // chr3 is the character with id 2; chr1 id 1; chr4 id 11; chr13 id 14.
+    // chr1 .. chr13 are the characters with ids 1, 3, 2, 11, 5, 6, 9, 10, 8, 7, 12, 13, 14.
     struct Case {
         const char16_t* tag;
         u32 id;
-    } cases[] = {{u"%chr1%", 1}, {u"%chr3%", 2}, {u"%chr2%", 3}, {u"%chr4%", 11}, {u"%chr13%", 14}};
+    } cases[] = {{u"%chr1%", 1},  {u"%chr2%", 3},  {u"%chr3%", 2},   {u"%chr4%", 11},  {u"%chr5%", 5},
+                 {u"%chr6%", 6},  {u"%chr7%", 9},  {u"%chr8%", 10},  {u"%chr9%", 8},   {u"%chr10%", 7},
+                 {u"%chr11%", 12}, {u"%chr12%", 13}, {u"%chr13%", 14}};
     for (const Case& c : cases) {
         pl::Player* p = party.getPlayer(c.id);
         if (p == pl::PlayerParty::nullPlayer()) {

@@ -111,6 +111,12 @@ TEST_F(StageRulesTest, TheToonTableFollowsEachChannelOfTheFadeThroughUpdates)
     // A fade of 0 frames sets the table at once.
     stage->startToonFade(0, 0x001F);
     EXPECT_TRUE(ToonTableIs(0x001F));
+    // The next fade starts from that colour, not from white: halfway from (0, 0, 31) to
+    // (31, 0, 0) red rises by trunc(15.5) = 15 and blue falls by 15 to 16.
+    stage->startToonFade(2, 0x7C00);
+    stage->update();
+    EXPECT_EQ(stage->getToonColor(), (15 << 10) | 16);
+    EXPECT_TRUE(ToonTableIs((15 << 10) | 16));
 }
 
 TEST_F(StageRulesTest, FogSwitchesTheEngineAndEveryMaterialOfTheSingleModel)

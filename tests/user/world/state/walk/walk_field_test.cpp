@@ -1,9 +1,15 @@
-// Walking on a looping field: past the far edge the player comes back by the field's extent.
+// Walking on a looping field: past the far edge the player comes back by the field's extent,
+// and the moon ship parked on the ground comes back with the same shift.
 #include "tests/user/egs/stage_fixture.h"
 #include "tests/user/world/state/walk/walk_fixture.h"
 #include "user/egs/stage_mng.h"
+#include "user/world/object/vehicle_object.h"
 
 namespace {
+
+struct MoonShip : object::VOOmbrask {
+    MoonShip() : VOOmbrask("vehicle_03", 3) {}
+};
 
 class WalkFieldTest : public walktest::WalkTestT<staging_fixture::FieldTest> {
 protected:
@@ -47,6 +53,41 @@ TEST_F(WalkFieldTest, PastTheFarEdgeTheFieldWraps)
     player_->moSetPosition({origin.x + 100, 0, 0});
     frame(world::kKeyRight);
     EXPECT_EQ(player_->moGetPosition().x, origin.x + 100 - 4915 + extent.x);
+}
+
+// Every frame the ship on the ground takes the player's wrap shift (none on a frame without
+// a wrap), with its previous position and its stay place; a ship in the air stays put.
+TEST_F(WalkFieldTest, AGroundedMoonShipTakesThePlayersWrapShiftAndAnAirborneOneStays)
+{
+    const CStageMng& stage = CStageMng::instance();
+    FixedVec3 corner, extent, origin;
+    stage.getFieldMaxCorner(&corner);
+    stage.getFieldExtent(&extent);
+    stage.getFieldOrigin(&origin);
+    auto* ship = new MoonShip;
+    vehicle_.wscSetVehicleObject(3, ship);
+    ship->moSetPosition({300, 0, 500});
+    ship->previousPosition = {1, 2, 3};
+
+    player_->moSetPosition({corner.x - 100, 0, 0});
+    frame(world::kKeyLeft);
+    EXPECT_EQ(ship->moGetPosition().x, 300 - extent.x);
+    EXPECT_EQ(ship->moGetPosition().z, 500);
+    EXPECT_EQ(ship->previousPosition.x, 300 - extent.x);
+    EXPECT_EQ(ship->previousPosition.z, 500);
+    EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, 300 - extent.x);
+
+    player_->moSetPosition({origin.x + 10000, 0, 0});
+    frame(world::kKeyLeft);
+    EXPECT_EQ(ship->moGetPosition().x, 300 - extent.x);
+
+    ship->airborne = 1;
+    ship->moSetPosition({700, 0, 900});
+    player_->moSetPosition({corner.x - 100, 0, 0});
+    frame(world::kKeyLeft);
+    EXPECT_EQ(player_->moGetPosition().x, corner.x - 100 + 4915 - extent.x);
+    EXPECT_EQ(ship->moGetPosition().x, 700);
+    EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, 300 - extent.x);
 }
 
 }  // namespace

@@ -127,6 +127,22 @@ TEST_F(WalkTest, TurningStepsGrowAndStopExactly)
     EXPECT_EQ(model[1], 0x8000);
 }
 
+// A step that lands exactly on the target also resets the step, so a turn begun the next
+// frame starts again from 0x800 + 0x800: 0 -> 0x800 -> 0x1800 reached, then 0x1000 on.
+TEST_F(WalkTest, AStepLandingExactlyOnTheTargetResetsTheStep)
+{
+    u16 angle = 0;
+    u32 step = world::kTurnStep;
+    world::turnTowards(&angle, 0x1800, &step);
+    EXPECT_EQ(angle, 0x800);
+    EXPECT_EQ(step, 0x1000u);
+    world::turnTowards(&angle, 0x1800, &step);
+    EXPECT_EQ(angle, 0x1800);
+    EXPECT_EQ(step, 0x1000u);
+    world::turnTowards(&angle, 0x4000, &step);
+    EXPECT_EQ(angle, 0x2800);
+}
+
 TEST_F(WalkTest, AFingerUnderEightPointsFromItsPressDoesNotMove)
 {
     struct Case {
@@ -159,6 +175,7 @@ TEST_F(WalkTest, ALoopingFieldWrapsByItsExtent)
     const Case cases[] = {{{41 * 4096, 0, 0}, -48 * 4096, 0},
                           {{-9 * 4096, 0, 41 * 4096}, 48 * 4096, -48 * 4096},
                           {{40 * 4096, 0, -8 * 4096}, 0, 0},
+                          {{-8 * 4096, 0, 40 * 4096}, 0, 0},
                           {{0, 0, -9 * 4096}, 0, 48 * 4096}};
     for (const Case& c : cases) {
         FixedVec3 shift{0, 7, 0};
@@ -200,6 +217,34 @@ TEST_F(WalkTest, TheMapsPushBonusTakesFourRawUnitsMoreFromAStructure)
     frame(kKeyUp | kKeyRight);
     EXPECT_NEAR(player_->moGetPosition().x, -3475, 1);
     EXPECT_EQ(player_->moGetPosition().z, 4096 - 4);
+}
+
+// The wall's near face is at z = 4 units (16384). Diagonally into it from 1000 raw away the
+// step ends inside, so the way back is the step itself, equal along x and z: the tie keeps z
+// and the motion along the face stays. Walking along the face from 6000 away takes nothing
+// back, so even the "d01_00" bonus of 4 raw units is not added.
+TEST_F(WalkTest, AStructuresPushTakesZOnATieAndNothingFromAWalkAlongItsFace)
+{
+    struct Case {
+        const char* name;
+        s32 pushBonus;
+        Fixed32 startZ;
+        u16 keys;
+        Fixed32 x, z;
+    };
+    const Case cases[] = {{"diagonal into the face", -1, 15384, kKeyUp | kKeyRight, -3475, 15384},
+                          {"along the face on d01_00", 0, 10384, kKeyRight, -kWalk, 10384}};
+    auto* wall = new object::StructureObject("str_01", 1);
+    wall->moSetPosition({0, 0, 14 * 4096});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        walk_->pushBonus = c.pushBonus;
+        player_->moSetPosition({0, 0, c.startZ});
+        frame(c.keys);
+        EXPECT_NEAR(player_->moGetPosition().x, c.x, 1);
+        EXPECT_EQ(player_->moGetPosition().z, c.z);
+        frame(0);
+    }
 }
 
 TEST_F(WalkTest, AnNPCInTheWayPushesThePlayerOutOfItsSphere)
