@@ -72,6 +72,26 @@ protected:
         tree.put("CAST_HICH.dat", lists.build());
     }
 
+    // A scene that sets the skip state and then loops a frame at a time, set up and run two
+    // frames so that the skip is offered, then tapped once.
+    void offerSkipAndTap(btl::BattleCast& scene, u8 skipState)
+    {
+        putScene([skipState](ScriptAssembler& a) {
+            a.op(kOpBtlSetSkipState).u8v(skipState);
+            const u32 loop = a.here();
+            evtest::Mark(a, 5);
+            a.op(evt::kOpWaitFrame).u16v(1);
+            a.op(evt::kOpJump).u32v(loop);
+        });
+        scene.setup(3, 7);
+        scene.run();
+        scene.run();
+        ASSERT_EQ(btl::BattleCastManager::instance().skipState, skipState);
+        ds::CTouchPanel::instance().m_flags |= ds::CTouchPanel::FLAG_NEW_PRESS;
+        scene.run();
+        ds::CTouchPanel::instance().m_flags = ds::CTouchPanel::FLAG_ENABLED;
+    }
+
     usertest::DataTree tree;
     evtest::ScriptRig rig;
 };
@@ -162,21 +182,9 @@ TEST_F(BattleCastTest, SkipPressIsIgnoredUntilTheScriptAllowsIt)
 TEST_F(BattleCastTest, TouchSkipFadesInFifteenFramesThenRunsToTheEndInOneFrame)
 {
     btl::BattleCastManager& manager = btl::BattleCastManager::instance();
-    putScene([](ScriptAssembler& a) {
-        a.op(kOpBtlSetSkipState).u8v(1);
-        const u32 loop = a.here();
-        evtest::Mark(a, 5);
-        a.op(evt::kOpWaitFrame).u16v(1);
-        a.op(evt::kOpJump).u32v(loop);
-    });
     btl::BattleCast scene;
-    scene.setup(3, 7);
-    scene.run();
-    scene.run();
-    ASSERT_EQ(manager.skipState, 1);
-    ds::CTouchPanel::instance().m_flags |= ds::CTouchPanel::FLAG_NEW_PRESS;
-    scene.run();
-    ds::CTouchPanel::instance().m_flags = ds::CTouchPanel::FLAG_ENABLED;
+    offerSkipAndTap(scene, 1);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(manager.skipState, 3);
     EXPECT_EQ(btl::btlEventCalls().seStops, 1);
     EXPECT_EQ(btl::btlEventCalls().lastSeStopFade, 30);
@@ -199,21 +207,9 @@ TEST_F(BattleCastTest, TouchSkipFadesInFifteenFramesThenRunsToTheEndInOneFrame)
 TEST_F(BattleCastTest, SkipStateTwoAlsoTakesThePress)
 {
     btl::BattleCastManager& manager = btl::BattleCastManager::instance();
-    putScene([](ScriptAssembler& a) {
-        a.op(kOpBtlSetSkipState).u8v(2);
-        const u32 loop = a.here();
-        evtest::Mark(a, 5);
-        a.op(evt::kOpWaitFrame).u16v(1);
-        a.op(evt::kOpJump).u32v(loop);
-    });
     btl::BattleCast scene;
-    scene.setup(3, 7);
-    scene.run();
-    scene.run();
-    ASSERT_EQ(manager.skipState, 2);
-    ds::CTouchPanel::instance().m_flags |= ds::CTouchPanel::FLAG_NEW_PRESS;
-    scene.run();
-    ds::CTouchPanel::instance().m_flags = ds::CTouchPanel::FLAG_ENABLED;
+    offerSkipAndTap(scene, 2);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(manager.skipState, 3);
     EXPECT_TRUE(dgs::FadeRecord(0).active);
     EXPECT_EQ(btl::btlEventCalls().seStops, 1);

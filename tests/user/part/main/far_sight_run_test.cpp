@@ -120,6 +120,19 @@ protected:
         EXPECT_LT(DifferingPoints(field, GlTestContext::Shared().Read()), kFieldStirs)
             << where << ": the second press of the map key left the map over the field";
     }
+    // From the logo to the field f01 with the glass as the bag's only item, then a moment's
+    // rest; a failure names the step that did not happen.
+    static ::testing::AssertionResult walkOnTheFieldWithTheGlass()
+    {
+        if (!runToLogo()) return ::testing::AssertionFailure() << "the backup check did not hand over to the logo";
+        sendFieldStart({.map = "f01", .position = {0, 0, 0}, .vehicle = -1});
+        if (!enterFieldFromLogo()) return ::testing::AssertionFailure() << "the field did not start";
+        if (!runUntilWalking("f01", 200)) return ::testing::AssertionFailure() << "the party never walked f01";
+        bag().clear();
+        bag().add(orvtool::kSampleFarSightItem, 1);
+        for (int i = 0; i < 30; ++i) step();
+        return ::testing::AssertionSuccess();
+    }
     // The navigation map's world marks, the first created first.
     static std::vector<map2d::NMICommonWorld*> worldMarks()
     {
@@ -250,13 +263,7 @@ TEST_F(FarSightRunTest, TheTalkersGlassAndSpellOpenTheMapViewFromTheMenu)
 // the field shows no map until the map key opens it.
 TEST_F(FarSightRunTest, TheFieldShowsNoMapAfterTheGlassUntilTheMapKey)
 {
-    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
-    sendFieldStart({.map = "f01", .position = {0, 0, 0}, .vehicle = -1});
-    ASSERT_TRUE(enterFieldFromLogo());
-    ASSERT_TRUE(runUntilWalking("f01", 200));
-    bag().clear();
-    bag().add(orvtool::kSampleFarSightItem, 1);
-    for (int i = 0; i < 30; ++i) step();
+    ASSERT_TRUE(walkOnTheFieldWithTheGlass());
     ExpectTheMapKeyTogglesOnce("the field before the menu");
 
     // The menu, decide on "items", decide on the glass (the list's only entry): the map view.
@@ -283,13 +290,7 @@ TEST_F(FarSightRunTest, TheFieldShowsNoMapAfterTheGlassUntilTheMapKey)
 // out again cancel and decide do nothing, and the items page comes back when the fade is over.
 TEST_F(FarSightRunTest, PressesDuringTheMapViewsFadesWaitForTheFadeToEnd)
 {
-    ASSERT_TRUE(runToLogo()) << "the backup check did not hand over to the logo";
-    sendFieldStart({.map = "f01", .position = {0, 0, 0}, .vehicle = -1});
-    ASSERT_TRUE(enterFieldFromLogo());
-    ASSERT_TRUE(runUntilWalking("f01", 200));
-    bag().clear();
-    bag().add(orvtool::kSampleFarSightItem, 1);
-    for (int i = 0; i < 30; ++i) step();
+    ASSERT_TRUE(walkOnTheFieldWithTheGlass());
     press(kMenu);
     ASSERT_TRUE(runUntil([&] { return menu() && current() == menu()->pages().root; }, 120));
     for (int i = 0; i < 40; ++i) step();
