@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "platform/nitro/os/language.h"
+#include "platform/port/language.h"
+#include "sound/bridge/snd_bridge.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "tools/msd/msd_writer.h"
@@ -18,6 +23,7 @@
 #include "tools/gfx2d/gfx2d_writer.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/character/player/player_party.h"
 #include "user/menu/menu_sound.h"
@@ -27,6 +33,7 @@
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_root.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
+#include "user/world/task/world_task.h"
 
 namespace {
 
@@ -125,6 +132,23 @@ TEST_F(RootTest, CancelInMemberModeReturnsToTheChosenCommand)
     EXPECT_EQ(menutest::LastOf(host_.calls), "resume indicator");
 }
 
+// A member who knows the first magic ability (6) for the scope, set in the member's record.
+class ScopedMagic {
+public:
+    explicit ScopedMagic(pl::Player* p)
+        : byte_(&gpGetGameParameter()->getCharacterRecord(p->getCharacterId())->abilityFlags[0])
+    {
+        *byte_ |= 1u << 6;
+        EXPECT_TRUE(p->getAbilityFlags().test(6));
+    }
+    ~ScopedMagic() { *byte_ &= static_cast<u8>(~(1u << 6)); }
+    ScopedMagic(const ScopedMagic&) = delete;
+    ScopedMagic& operator=(const ScopedMagic&) = delete;
+
+private:
+    u8* byte_;
+};
+
 std::vector<u32> g_rootSounds;
 void recordRootSound(u32, u32 index) { g_rootSounds.push_back(index); }
 
@@ -137,9 +161,11 @@ protected:
         RootTest::SetUp();
         menuSetSoundHook(&recordRootSound);
         g_rootSounds.clear();
+        freeSoundSlots();
     }
     void TearDown() override
     {
+        SndBridgeTerminate();
         menuSetSoundHook(nullptr);
         menutest::resetTouchInput();
         RootTest::TearDown();
@@ -147,6 +173,20 @@ protected:
     void tap(s16 x, s16 y)
     {
         menutest::touchInput(true, x, y);
+        root_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        root_.mssUpdate();
+    }
+    // Every slot of the sound layer free again (each menu sound holds one until a sound update).
+    static void freeSoundSlots()
+    {
+        SndBridgeTerminate();
+        SndBridgeInitialize();
+    }
+    // A pad key held for a frame, then let go.
+    void press(u32 key)
+    {
+        menutest::touchInput(false, 0, 0, key);
         root_.mssUpdate();
         menutest::touchInput(false, 0, 0);
         root_.mssUpdate();
@@ -168,6 +208,149 @@ TEST_F(RootTouchTest, ATouchedCommandRowEndsTheMemberChoiceOnThatRow)
     EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 2);
     EXPECT_EQ(g_rootSounds, (std::vector<u32>{2}));
     EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kRootWidgetMemberRow), nullptr);
+}
+
+// The pad walks the command list: UP from the first command wraps to the last (save) and
+// scrolls the list by three rows; five more UPs reach abilities, still in view. Abilities asks
+// for a member (the third place, two DOWNs away); once that member's page has been visited,
+// the root is built again with the marker on abilities, the cursor on the third place, the
+// list scrolled as it was, and the host's member forgotten. Cancel then goes back to
+// abilities.
+TEST_F(RootTouchTest, AVisitedMembersPageBringsTheRootBackOnItsCommandItsMemberAndItsScroll)
+{
+    pl::PlayerParty::instance().join(0, 0);
+    pl::PlayerParty::instance().join(3, 2);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadUp);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 8);
+    EXPECT_EQ(w.listOffset, 120);
+    for (int i = 0; i < 5; ++i) press(ds::kPadUp);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 3);
+    EXPECT_EQ(w.listOffset, 120);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetMemberRow + 2);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.phase(), MSSRoot::kCurtain);
+    EXPECT_EQ(host_.member, 0x20002u);
+
+    root_.mssTerminate();
+    w.setListTop(0);
+    ASSERT_EQ(build(), 4);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetMemberRow + 2);
+    EXPECT_EQ(w.cursorTarget[world::kRootWidgetMarker - 1], world::kRootWidgetCommandRow + 3) << "the marker";
+    EXPECT_EQ(w.listOffset, 120);
+    EXPECT_EQ(host_.member, 0u);
+    root_.mssUpdate();
+    press(ds::kPadA);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 3);
+}
+
+// A command that opens its page at once keeps the list's scroll too: UP from the first command
+// reaches save with the list three rows down; after save's page the root comes back on save,
+// scrolled the same, choosing a command.
+TEST_F(RootTouchTest, ADirectCommandsPageBringsTheRootBackOnItsRowScrolledAsItWas)
+{
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadUp);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 8);
+    ASSERT_EQ(w.listOffset, 120);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.phase(), MSSRoot::kCurtain);
+    root_.mssTerminate();
+    w.setListTop(0);
+    ASSERT_EQ(build(), 4);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 8);
+    EXPECT_EQ(w.listOffset, 120);
+}
+
+// Each command by the pad (DOWN to its row, decide, and decide again on the first place for
+// the four that ask for a member): the curtain covers the screen, then its page takes over
+// and the events are paused. The magic page needs a member who knows magic.
+class RootDispatchTest : public RootTouchTest {
+protected:
+    void SetUp() override
+    {
+        RootTouchTest::SetUp();
+        world::wtPool().setup();
+        events_ = new world::WorldTask("event exec");
+    }
+    void TearDown() override
+    {
+        world::WorldTask::wtDeleteTask(events_);
+        world::finalizeAllWorldTasks();
+        world::wtPool().release();
+        RootTouchTest::TearDown();
+    }
+    world::WorldTask* events_ = nullptr;
+};
+
+TEST_F(RootDispatchTest, EachCommandOpensItsOwnPageAndTheFourMemberCommandsAskForAMemberFirst)
+{
+    const ScopedMagic magic(pl::PlayerParty::instance().join(3, 0));
+    using Host = world::MenuPageHost;
+    const struct {
+        s32 row;
+        bool asksMember;
+        s32 page;
+    } cases[] = {{0, false, Host::kPageItem},      {1, true, Host::kPageMagic},       {2, true, Host::kPageEquipment},
+                 {3, true, Host::kPageAbility},    {4, true, Host::kPageStatus},      {5, false, Host::kPageFormation},
+                 {6, false, Host::kPageConfig},    {8, false, Host::kPageSave}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row);
+        root_.mssReset();
+        freeSoundSlots();
+        host_.bridgedTo = nullptr;
+        world::WorldTask::wtResume(events_);
+        ASSERT_EQ(build(), 4);
+        root_.mssUpdate();
+        for (s32 i = 0; i < c.row; ++i) press(ds::kPadDown);
+        ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + c.row);
+        press(ds::kPadB);
+        EXPECT_EQ(root_.mode() == MSSRoot::kChoosingMember, c.asksMember);
+        if (c.asksMember) press(ds::kPadB);
+        ASSERT_EQ(root_.phase(), MSSRoot::kCurtain);
+        for (int i = 0; i < 20 && root_.phase() != MSSRoot::kDispatch; ++i) root_.mssUpdate();
+        ASSERT_EQ(root_.phase(), MSSRoot::kDispatch);
+        EXPECT_EQ(host_.bridgedTo, nullptr);
+        EXPECT_TRUE(events_->wtIsActive());
+        root_.mssUpdate();
+        EXPECT_EQ(host_.bridgedTo, host_.getPage(c.page));
+        EXPECT_FALSE(events_->wtIsActive());
+        root_.mssTerminate();
+    }
+}
+
+// Magic asks for a member who knows magic: one who does not is refused with sound 0 and the
+// member choice stays open; one who does opens the page.
+TEST_F(RootTouchTest, MagicRefusesAMemberWithoutMagicAndTakesOneWhoKnowsIt)
+{
+    pl::PlayerParty::instance().join(1, 0);
+    const ScopedMagic magic(pl::PlayerParty::instance().join(3, 1));
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadDown);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    g_rootSounds.clear();
+    press(ds::kPadB);  // the first place: no magic
+    EXPECT_EQ(g_rootSounds, (std::vector<u32>{0}));
+    EXPECT_EQ(root_.phase(), MSSRoot::kInput);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    press(ds::kPadDown);
+    g_rootSounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(root_.phase(), MSSRoot::kCurtain);
+    EXPECT_EQ(host_.member, 0x20001u);
 }
 
 // The member rows show each present member's picture on its row (rows from y 11 + 56 i, the
@@ -430,6 +613,85 @@ TEST_F(RootTextTest, RowsBelowTheListAreClippedToItAndCompletionMarksFollowTheMo
     // Each mark drawn with its shadow one point right: 308, 320, 332 and their shadows.
     EXPECT_EQ(xs, (std::vector<s32>{308, 309, 320, 321, 332, 333}));
     gpGetGameParameter()->setSaveCounter(0);
+}
+
+// On the text layer: a command the "menu" node prohibits is drawn in colour 12, the others
+// in colour 1 (magic and save prohibited here). The money's line starts at y 268 and ends at
+// x 444, at x 400 in language 10, and the currency label starts there.
+TEST_F(RootTextTest, ProhibitedCommandsAreGreyAndTheMoneyEndsAtItsLanguagesEdge)
+{
+    host_.menuNode.setSubMenuDisabled(world::kSubMenuMagic, true);
+    host_.menuNode.setSubMenuDisabled(world::kSubMenuSave, true);
+    gpGetGameParameter()->setMurnel(12345);
+    ASSERT_EQ(build(), 4);
+    const struct {
+        const char* text;
+        u32 colour;
+    } rows[] = {{"Row2", 1}, {"Row3", 12}, {"Row4", 1}, {"Row7", 12}, {"Row9", 1}, {"Row1+", 1}};
+    for (const auto& r : rows) {
+        const auto run = menutest::findTextRun(r.text);
+        ASSERT_TRUE(run) << r.text;
+        EXPECT_EQ(run->colour, Emu2dTextColour(r.colour)) << r.text;
+    }
+    for (const auto& [configured, right] : {std::pair{6, 400}, std::pair{0, 444}}) {
+        SCOPED_TRACE(configured);
+        OS_SetConfiguredLanguage(configured);
+        OS_InitLanguage();
+        root_.mssTerminate();
+        ASSERT_EQ(build(), 4);
+        const auto money = menutest::findTextRun("12345");
+        ASSERT_TRUE(money);
+        EXPECT_EQ(money->x + money->width, right);
+        EXPECT_EQ(money->y, 268);
+        const auto label = menutest::findTextRun("G");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->x, right);
+        EXPECT_EQ(label->y, 268);
+    }
+    gpGetGameParameter()->setMurnel(0);
+}
+
+// The member rows for magic on the text layer: each present member's level number stands 40
+// points right of x 58 and 16 below its row's top (11 + 56 i), in colour 12 for a member who
+// cannot cast (character 1 at the first place) and colour 1 for one who can (character 3 at
+// the third). Opened by DOWN and decide on the magic command.
+TEST_F(RootTextTest, MagicsMemberRowsGreyTheMembersWhoCannotCast)
+{
+    u8& first = gpGetGameParameter()->getCharacterRecord(1)->level;
+    u8& third = gpGetGameParameter()->getCharacterRecord(3)->level;
+    const u8 levels[2] = {first, third};
+    first = 7;
+    third = 9;
+    pl::PlayerParty::instance().join(1, 0);
+    const ScopedMagic magic(pl::PlayerParty::instance().join(3, 2));
+    ASSERT_EQ(build(), 4);
+    const auto press = [&](u32 key) {
+        for (u32 pad : {key, 0u}) {
+            menutest::touchInput(false, 0, 0, pad);
+            root_.mssUpdate();
+        }
+    };
+    root_.mssUpdate();
+    press(ds::kPadDown);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    const struct {
+        const char* level;
+        s32 y;
+        u32 colour;
+    } rows[] = {{"7", 27, 12}, {"9", 139, 1}};
+    for (const auto& r : rows) {
+        bool found = false;
+        for (const menutest::TextRun& run : menutest::findTextRuns(r.level)) {
+            if (run.x != 98 || run.y != r.y) continue;
+            found = true;
+            EXPECT_EQ(run.colour, Emu2dTextColour(r.colour)) << r.level;
+        }
+        EXPECT_TRUE(found) << r.level;
+    }
+    menutest::resetTouchInput();
+    first = levels[0];
+    third = levels[1];
 }
 
 TEST_F(RootTest, TheLowerScreensPlaneHoldsCellsAndGoesWithItsRelease)
