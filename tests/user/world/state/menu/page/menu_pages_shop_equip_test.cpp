@@ -29,6 +29,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/ability/mss_ability.h"
 #include "user/world/state/user/menu/page/equipment/mss_equipment.h"
@@ -268,6 +269,21 @@ TEST_F(MenuPageTest, ShopPreviewComparesTheMembersValues)
     EXPECT_FALSE(lines[0].shown());
 }
 
+// With arrows in the left hand a bow compares the first value itself (as any other weapon
+// does), not the weapons' attacks (25 for both bows).
+TEST_F(MenuPageTest, ShopBowPreviewWithArrowsInHandComparesTheFirstValue)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kBow);
+    wear(p, Equipment::kLeftHand, kArrows);
+    world::ShopPreviewLine axe[2], bow[2];
+    ASSERT_TRUE(world::mssShopPreviewValue(0, kAxe, axe));
+    ASSERT_TRUE(world::mssShopPreviewValue(0, kBowB, bow));
+    EXPECT_EQ(bow[0].current, axe[0].current) << "the first value now";
+    EXPECT_NE(bow[0].current, 25);
+    EXPECT_EQ(bow[0].next, bow[0].current) << "the same bow changes nothing";
+}
+
 TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
 {
     world::ShopTable table;
@@ -336,6 +352,165 @@ TEST_F(MenuPageTest, ShopDebugPageTakesAFreeTopSlotAndDecideOpensTheBrowsedShop)
     world::mssSetShopOpener(nullptr);
     EXPECT_EQ(g_opened, (std::vector<u32>{1}));
     dgResetGlobalMenu();
+}
+
+// The shop by the pad, frame by frame as the host runs it.
+class ShopPadTest : public MenuPageTest {
+protected:
+    void frame(u32 pad = 0)
+    {
+        // Every sound slot free again now and then, as the frames' sound updates leave them
+        // (a frame here plays two sounds at most).
+        if (++frames_ % 8 == 0) {
+            SndBridgeTerminate();
+            SndBridgeInitialize();
+        }
+        menutest::touchInput(false, 0, 0, pad);
+        shopPage_.mssUpdate();
+    }
+    void press(u32 pad)
+    {
+        frame(pad);
+        frame();
+    }
+    // Frames until the page stands in phase (at most three).
+    void settle(u32 phase)
+    {
+        for (int i = 0; i < 3 && shopPage_.phase() != phase; ++i) frame();
+    }
+    static s32 focused() { return CTouchWidgetMng::instance().getFocusedId(); }
+
+private:
+    int frames_ = 0;
+};
+
+// Cancel on the list goes to the tabs; there LEFT and RIGHT each turn to the other tab with
+// the cursor sound, the new list starting on its first row; decide on the active tab goes
+// back to its list; cancel on the tabs leaves the shop, closing the menu (reason 1) with
+// sound 2.
+TEST_F(ShopPadTest, OnTheTabsLeftAndRightTurnTheListAndCancelLeavesTheShop)
+{
+    bag().add(kTent, 2);
+    gpGetGameParameter()->setMurnel(1000);
+    start(shopPage_);
+    frame();
+    press(ds::kPadDown);
+    ASSERT_EQ(shopPage_.currentItem(), kSword);
+    press(ds::kPadA);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kTabs);
+    const struct {
+        u32 key;
+        u32 tab;
+        s32 focus;
+    } steps[] = {{ds::kPadLeft, MSSShop::kSell, world::kShopWidgetTabSell},
+                 {ds::kPadRight, MSSShop::kBuy, world::kShopWidgetTabBuy},
+                 {ds::kPadRight, MSSShop::kSell, world::kShopWidgetTabSell}};
+    for (const auto& s : steps) {
+        g_sounds.clear();
+        press(s.key);
+        EXPECT_EQ(shopPage_.tab(), s.tab) << s.key;
+        EXPECT_EQ(shopPage_.phase(), MSSShop::kTabs) << s.key;
+        EXPECT_EQ(focused(), s.focus) << s.key;
+        EXPECT_EQ(shopPage_.cursor(), 0) << s.key;
+        EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor, kCursor})) << s.key;
+    }
+    press(ds::kPadB);
+    settle(MSSShop::kList);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kList);
+    EXPECT_EQ(shopPage_.tab(), MSSShop::kSell);
+    press(ds::kPadA);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kTabs);
+    EXPECT_EQ(host_.from, nullptr);
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(host_.from, &shopPage_);
+    EXPECT_EQ(host_.action, 1);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2}));
+}
+
+// In the quantity window the minus button stops at 1 (silently), plus held keeps raising the
+// quantity, and cancel brings the list back on the same row with the window's buttons gone.
+TEST_F(ShopPadTest, MinusStopsAtOnePlusHeldRisesAndCancelBringsTheListBack)
+{
+    gpGetGameParameter()->setMurnel(100000);
+    start(shopPage_);
+    frame();
+    press(ds::kPadDown);
+    ASSERT_EQ(shopPage_.currentItem(), kSword);
+    press(ds::kPadB);
+    settle(MSSShop::kQuantity);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    ASSERT_EQ(focused(), world::kShopWidgetPlus);
+    press(ds::kPadB);
+    press(ds::kPadB);
+    ASSERT_EQ(shopPage_.quantity(), 3);
+    press(ds::kPadDown);
+    ASSERT_EQ(focused(), world::kShopWidgetMinus);
+    for (s32 expected : {2, 1}) {
+        g_sounds.clear();
+        press(ds::kPadB);
+        EXPECT_EQ(shopPage_.quantity(), expected);
+        EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    }
+    g_sounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(shopPage_.quantity(), 1) << "not below 1";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{}));
+    press(ds::kPadUp);
+    ASSERT_EQ(focused(), world::kShopWidgetPlus);
+    for (int i = 0; i < 60; ++i) frame(ds::kPadB);
+    EXPECT_GT(shopPage_.quantity(), 2) << "held, plus goes on raising";
+    frame();
+    g_sounds.clear();
+    press(ds::kPadA);
+    settle(MSSShop::kList);
+    EXPECT_EQ(shopPage_.phase(), MSSShop::kList);
+    EXPECT_EQ(shopPage_.currentItem(), kSword);
+    EXPECT_EQ(focused(), world::kShopWidgetRow + 1) << "the sword's row";
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kShopWidgetOk), nullptr);
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kShopWidgetPlus), nullptr);
+    EXPECT_EQ(money(), 100000u);
+}
+
+// Selling the whole last row: the list shrinks and the cursor comes back to its new last
+// row. Five tents sell for 5 x 100 with no bulk discount, and the money stops at
+// 9,999,999 (9,999,509 + 500); a sale asks for the achievement check.
+TEST_F(ShopPadTest, SellingTheLastRowMovesTheCursorUpAndTheMoneyStopsAtTheLimit)
+{
+    bag().add(kPotion, 1);
+    bag().add(kTent, 5);
+    gpGetGameParameter()->setMurnel(9999509);
+    achDestroyManager();
+    start(shopPage_);
+    frame();
+    press(ds::kPadA);
+    press(ds::kPadRight);
+    press(ds::kPadB);
+    settle(MSSShop::kList);
+    ASSERT_EQ(shopPage_.tab(), MSSShop::kSell);
+    ASSERT_EQ(shopPage_.rowCount(), 2);
+    press(ds::kPadDown);
+    ASSERT_EQ(shopPage_.currentItem(), kTent);
+    press(ds::kPadB);
+    settle(MSSShop::kQuantity);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    for (int i = 0; i < 6; ++i) press(ds::kPadB);  // plus: all five tents, not a sixth
+    ASSERT_EQ(shopPage_.quantity(), 5);
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(focused(), world::kShopWidgetOk);
+    EXPECT_FALSE(achGetManager()->checkRequested());
+    press(ds::kPadB);
+    EXPECT_EQ(money(), 9999999u) << "a discount would leave 9,999,984";
+    EXPECT_EQ(bag().find(kTent), nullptr);
+    EXPECT_TRUE(achGetManager()->checkRequested());
+    EXPECT_EQ(achGetManager()->requestedMask(), world::kShopAchievementCheck);
+    settle(MSSShop::kList);
+    ASSERT_EQ(shopPage_.rowCount(), 1);
+    EXPECT_EQ(shopPage_.cursor(), 0);
+    EXPECT_EQ(shopPage_.currentItem(), kPotion);
+    EXPECT_EQ(focused(), world::kShopWidgetRow);
+    achDestroyManager();
 }
 
 using world::MSSEquipment;
@@ -508,6 +683,94 @@ TEST_F(MenuPageTextTest, LeavingTheShopFromItsQuantityWindowLeavesNoTextOnEither
     ASSERT_TRUE(anyTextRightOf(256));
     leave();
     EXPECT_EQ(shownTexts(), std::vector<std::string>{});
+}
+
+// The shop on the real text layer, driven by the pad (goods: axe, sword, dagger). The money
+// ends at x 116 on the line of y 54; each row's price ends at x 434; the bag's count of the
+// item ends at 292 and the pieces the party wears (any slot of any member) at 456. Each
+// present member's preview stands 42 points below the one before from y 70: the label at x
+// 56 on lines 6 and 22 below, the value now ending at 104, the marker centred at 112 and the
+// new value from 120, colour 4 when it rises and 3 when it falls. The quantity window's total
+// ends at x 352 on the line of y 176, at the bulk price.
+TEST_F(MenuPageTextTest, ShopTextsStandAtTheirPlacesAndThePreviewIsColouredByItsDirection)
+{
+    menutool::ShopDesc smithy;
+    smithy.label = "smithy";
+    smithy.goods = {kAxe, kSword, kDagger};
+    put("morvo_shop.bbd", menutool::WriteShopTable({smithy}));
+    host_.menuNode.value = 0;
+    // The fixture's texts hold the currency, the marker (">") and the axe's name.
+    const std::vector<u8> file =
+        msdtool::WriteMsd({{world::kShopMsgAttack, {u"Atk"}}, {world::kShopMsgSecondWeapon, {u"Two"}}});
+    DGSMsd* labels = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "shop.msd");
+    ASSERT_NE(labels, nullptr);
+    pl::Player* first = member(0, 0);
+    wear(first, Equipment::kRightHand, kSword);
+    pl::Player* third = member(10, 2);
+    wear(third, Equipment::kLeftHand, kSword);
+    bag().add(kAxe, 3);
+    gpGetGameParameter()->setMurnel(12345);
+    start(shopPage_);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        shopPage_.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(shopPage_.currentItem(), kAxe);
+    EXPECT_TRUE(menutest::findTextRunAt("12345", 116, 54, true));
+    EXPECT_TRUE(menutest::findTextRunAt("Axe", 178, 82));
+    EXPECT_EQ(menutest::findTextRuns("500").size(), 3u);
+    for (s32 row = 0; row < 3; ++row) EXPECT_TRUE(menutest::findTextRunAt("500", 434, 82 + 32 * row, true)) << row;
+    EXPECT_TRUE(menutest::findTextRunAt("3", 292, 54, true)) << "three axes in the bag";
+    EXPECT_TRUE(menutest::findTextRunAt("0", 456, 54, true)) << "nobody wears an axe";
+
+    // A marker centred at x 112 on the line centred at y.
+    const auto markerOn = [](s32 y) {
+        for (const menutest::TextRun& r : menutest::findTextRuns(">"))
+            if (r.x == 112 - (r.width + 1) / 2 && r.y + r.height / 2 == y) return true;
+        return false;
+    };
+    // The first place's lines: the attack rises from 30 to 40 with the axe; the second value
+    // stays 0 (a new value of 0 is never shown).
+    EXPECT_TRUE(menutest::findTextRunAt("Atk", 56, 76));
+    EXPECT_TRUE(menutest::findTextRunAt("30", 104, 76, true));
+    EXPECT_TRUE(markerOn(76));
+    const auto rising = menutest::findTextRunAt("40", 120, 76);
+    ASSERT_TRUE(rising);
+    EXPECT_EQ(rising->colour, Emu2dTextColour(4));
+    EXPECT_TRUE(menutest::findTextRunAt("Two", 56, 92));
+    EXPECT_TRUE(menutest::findTextRunAt("0", 104, 92, true));
+    EXPECT_FALSE(markerOn(92));
+    // The third place's lines, two rows of 42 further down.
+    EXPECT_TRUE(menutest::findTextRunAt("Atk", 56, 160));
+    EXPECT_TRUE(menutest::findTextRunAt("Two", 56, 176));
+    EXPECT_EQ(menutest::findTextRuns("Atk").size(), 2u) << "nobody at the second place";
+
+    press(ds::kPadDown);
+    ASSERT_EQ(shopPage_.currentItem(), kSword);
+    EXPECT_TRUE(menutest::findTextRunAt("2", 456, 54, true)) << "one sword in a right hand, one in a left hand";
+    EXPECT_FALSE(markerOn(76)) << "the sword the first place holds changes nothing";
+    press(ds::kPadDown);
+    ASSERT_EQ(shopPage_.currentItem(), kDagger);
+    const auto falling = menutest::findTextRunAt("12", 120, 76);
+    ASSERT_TRUE(falling);
+    EXPECT_EQ(falling->colour, Emu2dTextColour(3));
+    press(ds::kPadUp);
+    ASSERT_EQ(shopPage_.currentItem(), kSword);
+
+    press(ds::kPadB);
+    for (int i = 0; i < 2 && shopPage_.phase() != MSSShop::kQuantity; ++i) frame(0);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    EXPECT_TRUE(menutest::findTextRunAt("500", 352, 176, true));
+    for (int i = 0; i < 9; ++i) press(ds::kPadB);
+    ASSERT_EQ(shopPage_.quantity(), 10);
+    EXPECT_TRUE(menutest::findTextRunAt("4600", 352, 176, true)) << "ten swords at 92 %";
+    leave();
+    DGSMsdRelease(labels);
 }
 
 // The parameter panel's numbers run to the right edge of the upper screen.
