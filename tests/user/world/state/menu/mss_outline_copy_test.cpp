@@ -2,6 +2,8 @@
 // copy turning with the member (683 more around y, every pass), and the leader's new model.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
 #include "user/character/player/player_party.h"
@@ -130,6 +132,34 @@ TEST_F(OutlineCopyTest, TheRiddenVehiclesMotionIsKeptAndStartedAgain)
     EXPECT_EQ(characters().getMotionId(model_), 1003);
     vehicles.wscSetRidingVehicle(nullptr);
     ship.setModelIndex(-1);
+}
+
+// Around a page the member's field motions go and come back: the set of the member's own
+// field model (f01 for character 1), the frog's (f_flog001) while the member is a frog, the
+// pig's (f_pig001) while a pig, and the frog's when both.
+TEST_F(OutlineCopyTest, TheMembersFieldMotionsOfItsFormGoAndComeBack)
+{
+    put("f01.ncap.lz", staging_fixture::Motion({11}));
+    put("f_flog001.ncap.lz", staging_fixture::Motion({12}));
+    put("f_pig001.ncap.lz", staging_fixture::Motion({13}));
+    world::WorldStateContext root;
+    characters().update();
+    const struct {
+        std::vector<s32> conditions;
+        u32 motion;
+    } cases[] = {{{}, 11}, {{4}, 12}, {{12}, 13}, {{4, 12}, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.motion);
+        for (s32 bit : c.conditions) member_->getConditions().set(bit);
+        world::mssRequestFieldMotions(&root);
+        staging_fixture::StagingTest::finishLoads();
+        characters().update();
+        for (u32 id : {11u, 12u, 13u}) EXPECT_EQ(characters().isMotionRegistered(model_, id), id == c.motion) << id;
+        world::mssReleaseFieldMotions(&root);
+        characters().update();
+        EXPECT_FALSE(characters().isMotionRegistered(model_, c.motion));
+        member_->getConditions().clearAll();
+    }
 }
 
 TEST_F(OutlineCopyTest, TheLeadersRebuiltModelIsTheFieldPlayersToo)
