@@ -273,6 +273,34 @@ TEST_F(RootTouchTest, ADirectCommandsPageBringsTheRootBackOnItsRowScrolledAsItWa
     EXPECT_EQ(w.listOffset, 120);
 }
 
+// Cancel on the command list closes the menu with sound 5 and forgets the command taken (here
+// status, left again for the list): the next build, even without the reset of a new opening,
+// starts on the first command choosing a command, with the list at its top.
+TEST_F(RootTouchTest, CancelClosesTheMenuWithItsSoundAndForgetsTheCommandTaken)
+{
+    pl::PlayerParty::instance().join(0, 0);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadUp);
+    ASSERT_EQ(w.listOffset, 120);
+    for (int i = 0; i < 4; ++i) press(ds::kPadUp);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 4);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    press(ds::kPadA);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    g_rootSounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(menutest::LastOf(host_.calls), "close");
+    EXPECT_EQ(g_rootSounds, (std::vector<u32>{5}));
+    root_.mssTerminate();
+    ASSERT_EQ(build(), 4);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow);
+    EXPECT_EQ(w.listOffset, 0);
+}
+
 // Each command by the pad (DOWN to its row, decide, and decide again on the first place for
 // the four that ask for a member): the curtain covers the screen, then its page takes over
 // and the events are paused. The magic page needs a member who knows magic.
