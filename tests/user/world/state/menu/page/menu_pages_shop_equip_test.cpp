@@ -428,6 +428,27 @@ TEST_F(ShopPadTest, OnTheTabsLeftAndRightTurnTheListAndCancelLeavesTheShop)
     EXPECT_EQ(g_sounds, (std::vector<u32>{2}));
 }
 
+// A sell list longer than the sixteen goods slots: turning back to the buy list on the tabs
+// takes every sell row away, the seventeenth and eighteenth too.
+TEST_F(ShopPadTest, TurningFromALongSellListToTheGoodsLeavesNoSellRowBehind)
+{
+    const s16 sellable[] = {kPotion, kTent,   kSword,   kAxe,    kDagger, kBow,     kBowB,    kArrows, kArrowsB,
+                            kSwordB, kSwordC, kArrowsC, kShield, kHelmet, kHelmetB, kHelmetC, kHelmetD, kArmour};
+    for (s16 id : sellable) bag().add(id, 1);
+    start(shopPage_);
+    frame();
+    press(ds::kPadA);
+    press(ds::kPadRight);
+    ASSERT_EQ(shopPage_.tab(), MSSShop::kSell);
+    ASSERT_EQ(shopPage_.rowCount(), 18);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_NE(w.findWidget(world::kShopWidgetRow + 17), nullptr);
+    press(ds::kPadLeft);
+    ASSERT_EQ(shopPage_.tab(), MSSShop::kBuy);
+    EXPECT_NE(w.findWidget(world::kShopWidgetRow + 2), nullptr) << "the third of the goods";
+    for (s32 row = 3; row < 18; ++row) EXPECT_EQ(w.findWidget(world::kShopWidgetRow + row), nullptr) << row;
+}
+
 // In the quantity window the minus button stops at 1 (silently), plus held keeps raising the
 // quantity, and cancel brings the list back on the same row with the window's buttons gone.
 TEST_F(ShopPadTest, MinusStopsAtOnePlusHeldRisesAndCancelBringsTheListBack)
