@@ -408,4 +408,35 @@ TEST_F(BehaviorTest, ASpriteOfASuspendedFrameStartsHiddenAndResumeShowsIt)
     EXPECT_EQ(b->current()->flags & sys2d::SPRITE_HIDDEN, 0u);
 }
 
+// The layout's cursor plays sequence 1 at priority 0 from the open; a sprite frame plays the
+// sequence its third parameter names (the cursor's bank has sequences 0 and 1).
+TEST_F(BehaviorTest, TheCursorAndASpriteFramePlayTheirSequences)
+{
+    const sys2d::SpriteMassDesc desc{&mass_, 18, 16, 17, sys2d::kNoEntry, 0, 0, 0};
+    sys2d::Sprite3d cursor;
+    cursor.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    sys2d::Sprite3d source;
+    source.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    ASSERT_NE(cursor.animation.bank(), nullptr);
+    ASSERT_GE(cursor.animation.bank()->sequences.size(), 2u);
+    cursor.priority = 7;
+    cursor.setAnimPlaying(false);
+    layout::fbSetSpriteSource(1, &source, nullptr);
+    L().setCursorSprites(&cursor, nullptr);
+    Open(Unit("u", 0, {XFrame({.id = 1, .x = 30, .y = 40, .width = 50, .height = 10, .choices = true}),
+                       XFrame({.id = 2, .x = 90, .y = 40}, {Behavior("FBSprite", {1, 0, 1})})}));
+    const auto sequenceOf = [](sys2d::Sprite& s) {
+        return static_cast<s32>(s.animation.controller.sequence - s.animation.bank()->sequences.data());
+    };
+    EXPECT_EQ(cursor.priority, 0);
+    EXPECT_TRUE(cursor.isAnimPlaying());
+    EXPECT_EQ(sequenceOf(cursor), 1);
+    sys2d::Sprite* shown = BehaviourOf<layout::FBSprite>(2)->current();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->animation.bank(), nullptr);
+    EXPECT_TRUE(shown->isAnimPlaying());
+    EXPECT_EQ(sequenceOf(*shown), 1);
+    L().close();
+}
+
 }  // namespace

@@ -532,5 +532,26 @@ TEST_F(LayoutTest, ABehaviourNameMayHave31CharactersButNot32)
     EXPECT_DEATH(Named(std::string(32, 'B').c_str()), "Behavior");
 }
 
+
+// A selectable root is not taken when the unit opens (only the built frames are), but a focus
+// group collects the root first and then the tree in pre-order.
+TEST_F(LayoutTest, AFocusGroupCollectsASelectableRootBeforeItsTree)
+{
+    Load(Doc({Unit("menu", 0, {
+        Frame({.id = 1, .group = 0, .choices = true}),
+        Frame({.id = 2, .group = 4, .choices = true}, {Frame({.id = 3, .group = 0, .choices = true})}),
+    })}, {Element::Node("choices"), Element::Int("group", 0), Element::Int("id", 50)}));
+    ASSERT_TRUE(L().open("menu", nullptr));
+    ASSERT_EQ(L().selectableCount(), 2u);
+    EXPECT_EQ(L().selectable(0)->id, 1);
+    EXPECT_EQ(L().selectable(1)->id, 3);
+    L().setFocusGroup(0, 0);
+    ASSERT_EQ(L().selectableCount(), 3u);
+    EXPECT_EQ(L().selectable(0)->id, 50);
+    EXPECT_EQ(L().selectable(1)->id, 1);
+    EXPECT_EQ(L().selectable(2)->id, 3);
+    EXPECT_EQ(FocusedId(), 50);
+}
+
 }  // namespace
 }  // namespace layouttest
