@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,10 +108,13 @@ public:
     bool playStandbyMotion(s32 kind) override
     {
         refreshes.push_back(kind);
-        return true;
+        return refreshAnswer;
     }
-    s32 getWeaponKind() const override { return 24; }
+    s32 getWeaponKind() const override { return weaponKind; }
+    void setCharacter(s32 c) { characterId = c; }
     common::ConditionSet conditions;
+    bool refreshAnswer = true;
+    s32 weaponKind = 24;
     FixedVec3 home{10 * 4096, 0, 20 * 4096};
     std::vector<s32> refreshes;
 };
@@ -514,6 +518,334 @@ TEST_F(MotionActionTest, TakeAPowderBacksAwayAtHalfSpeedAndItemEndsWithItsMotion
     set.step(member);
     EXPECT_EQ(member.motionDone, 1);
     EXPECT_EQ(member.waitBase, 0);
+}
+
+// The states that play one motion: the motion each starts (loop, blend frames), whether only
+// its own motion's end counts, and what leaving does (the current id cleared first for
+// Damage, BigDamage and Guard; the idle refresh mode).
+TEST_F(MotionActionTest, SingleMotionStatesStartTheirMotionAndEndWhenItEnds)
+{
+    struct Case {
+        s32 state, motion, loop, blend;
+        bool ownMotionOnly, clearsCurrent;
+        std::vector<s32> leaveRefreshes;
+    };
+    const Case cases[] = {
+        {MotionActionSet::kDamage, 1117, 0, 0, false, true, {0}},
+        {MotionActionSet::kGuardStart, 2002, 0, 0, true, false, {}},
+        {MotionActionSet::kGuard, 2002, 1, 0, true, true, {11}},
+        {MotionActionSet::kSteal, 85, 0, 0, true, false, {}},
+        {MotionActionSet::kItem, 62, 0, 0, true, false, {}},
+        {MotionActionSet::kPoise, 2002, 0, 2, true, false, {0}},
+        {MotionActionSet::kCoverStart, 2002, 0, 0, true, false, {0}},
+        {MotionActionSet::kCheck, 6201, 0, 0, true, false, {0}},
+        {MotionActionSet::kDetect, 6201, 0, 0, true, false, {0}},
+        {MotionActionSet::kDark, 6601, 0, 0, true, false, {}},
+        {MotionActionSet::kGeography, 6301, 0, 0, true, false, {8}},
+        {MotionActionSet::kPitch, 84, 0, 0, true, false, {}},
+        {MotionActionSet::kProvocation, 6501, 0, 0, true, false, {}},
+        {MotionActionSet::kCover, 2002, 0, 0, true, false, {8}},
+        {MotionActionSet::kBigDamage, 1118, 0, 0, false, true, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        member.refreshes.clear();
+        member.setMotionRequest(c.state);
+        set.step(member);
+        ASSERT_FALSE(models.started.empty());
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{c.motion, c.loop, c.blend}));
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 0) << "the motion has not ended";
+        models.current = 1;  // another motion ends
+        models.ended = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, c.ownMotionOnly ? 0 : 1);
+        if (c.ownMotionOnly) {
+            models.current = c.motion;
+            set.step(member);
+            EXPECT_EQ(member.motionDone, 1);
+        }
+        EXPECT_EQ(member.currentMotionState, c.clearsCurrent ? -1 : c.state);
+        EXPECT_EQ(member.refreshes, c.leaveRefreshes);
+        set.step(member);
+        EXPECT_EQ(member.currentMotionState, -1);
+    }
+}
+
+// IdleToPoise, PoiseToIdle and Condition set the wait base (1, 0, untouched) and step the idle
+// refresh (modes 2, 2, 3) until it reports true. Finish ends with any motion; Idle starts
+// 2004 looped over 8 frames and is done on its first step.
+TEST_F(MotionActionTest, RefreshStatesEndOnTheFirstTrueRefresh)
+{
+    const struct {
+        s32 state, waitBase, mode;
+    } cases[] = {
+        {MotionActionSet::kIdleToPoise, 1, 2},
+        {MotionActionSet::kPoiseToIdle, 0, 2},
+        {MotionActionSet::kCondition, 7, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        member.waitBase = 7;
+        member.refreshes.clear();
+        member.refreshAnswer = false;
+        member.setMotionRequest(c.state);
+        set.step(member);
+        EXPECT_EQ(member.waitBase, c.waitBase);
+        EXPECT_TRUE(member.refreshes.empty());
+        set.step(member);
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 0);
+        member.refreshAnswer = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 1);
+        EXPECT_EQ(member.refreshes, (std::vector<s32>(3, c.mode)));
+        set.step(member);
+    }
+
+    member.setMotionRequest(MotionActionSet::kIdle);
+    set.step(member);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{2004, 1, 8}));
+    const size_t started = models.started.size();
+    member.setMotionRequest(MotionActionSet::kFinish);
+    set.step(member);
+    EXPECT_EQ(models.started.size(), started) << "Finish starts no motion";
+    models.current = 1;
+    models.ended = false;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 0);
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+}
+
+// Win poses with 2011 when the member has battle flag 21 and its model has 2011, else 2007;
+// when the pose has ended it loops 2009. LevelUp poses with 2008 and loops 2010.
+TEST_F(MotionActionTest, WinAndLevelUpPoseThenLoop)
+{
+    const struct {
+        s32 state;
+        bool flag21;
+        s32 missing, pose, loop;
+    } cases[] = {
+        {MotionActionSet::kWin, true, -1, 2011, 2009},
+        {MotionActionSet::kWin, true, 2011, 2007, 2009},
+        {MotionActionSet::kWin, false, -1, 2007, 2009},
+        {MotionActionSet::kLevelUp, true, -1, 2008, 2010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pose);
+        if (c.flag21) member.setBattleFlag(21);
+        else member.clearBattleFlag(21);
+        models.missing = c.missing;
+        member.setMotionRequest(c.state);
+        set.step(member);
+        ASSERT_FALSE(models.started.empty());
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{c.pose, 0, 0}));
+        models.current = 1;
+        models.ended = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 0) << "another motion ended";
+        models.current = c.pose;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 1);
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{c.loop, 1, 0}));
+        set.step(member);
+    }
+}
+
+// A member entering the battle turns away (rotation + 0x8000, wrapped below a full turn),
+// starts 1115 looped, stands 25.0 behind home along its old facing and walks 5.0 a step back
+// to it; its model state 1 is requested.
+TEST_F(MotionActionTest, AppearWalksTwentyFiveUnitsHomeInFiveSteps)
+{
+    constexpr Fixed32 kOne = 4096;
+    const struct {
+        s32 rotation, turned;
+        Fixed32 dirX, dirZ;
+    } cases[] = {{0x4000, 0xC000, 1, 0}, {0xC000, 0x4000, -1, 0}, {0, 0x8000, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        models.rotationY = c.rotation;
+        member.pendingModelState = 0;
+        member.clearBattleFlag(38);
+        member.setMotionRequest(MotionActionSet::kAppear);
+        set.step(member);
+        EXPECT_EQ(models.rotationY, c.turned);
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{1115, 1, 0}));
+        EXPECT_EQ(member.pendingModelState, 1);
+        EXPECT_TRUE(member.isBattleFlag(38));
+        std::vector<Fixed32> behind;
+        behind.push_back((member.home.x - member.position.x) * c.dirX + (member.home.z - member.position.z) * c.dirZ);
+        while (!member.motionDone && behind.size() < 10) {
+            set.step(member);
+            behind.push_back((member.home.x - member.position.x) * c.dirX + (member.home.z - member.position.z) * c.dirZ);
+        }
+        EXPECT_EQ(behind, (std::vector<Fixed32>{25 * kOne, 20 * kOne, 15 * kOne, 10 * kOne, 5 * kOne, 0}));
+        EXPECT_EQ(member.position.y, member.home.y);
+        set.step(member);
+    }
+}
+
+// The row change walks half the distance between the member's two row points on each of
+// motion frames 2 and 3 (front) or 4 and 5 (back), facing from row 1 to row 0 going front
+// and from row 0 to row 1 going back; home when the motion ends, then the idle refresh.
+TEST_F(MotionActionTest, ChangingRowsWalksHalfTheRowDistancePerStep)
+{
+    constexpr Fixed32 kOne = 4096;
+    const struct {
+        s32 state, motion, firstFrame;
+        u32 angle;
+        Fixed32 dz;
+    } cases[] = {
+        {MotionActionSet::kChangeFormationMoveFront, 2005, 2, 0x8000, -10 * kOne},
+        {MotionActionSet::kChangeFormationMoveBack, 2006, 4, 0, 10 * kOne},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        member.position = member.home;
+        member.refreshes.clear();
+        member.setMotionRequest(c.state);
+        set.step(member);
+        EXPECT_EQ(models.started.back(), (std::array<s32, 3>{c.motion, 0, 0}));
+        EXPECT_EQ(member.moveStep, 10 * kOne);
+        EXPECT_EQ(member.getAngle(), c.angle);
+        std::vector<Fixed32> z;
+        for (s32 f = c.firstFrame - 1; f <= c.firstFrame + 2; ++f) {
+            models.frame = f;
+            set.step(member);
+            z.push_back(member.position.z - member.home.z);
+        }
+        EXPECT_EQ(z, (std::vector<Fixed32>{0, c.dz, 2 * c.dz, 2 * c.dz}));
+        models.ended = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 1);
+        EXPECT_EQ(member.position.z, member.home.z);
+        EXPECT_EQ(member.refreshes, std::vector<s32>{0});
+        set.step(member);
+    }
+}
+
+// KnockOverMoveFront keeps the step the last state left and ends 16.0 in front of home.
+TEST_F(MotionActionTest, KnockOverMoveFrontKeepsTheStepAndGoesSixteen)
+{
+    constexpr Fixed32 kOne = 4096;
+    models.rotationY = 0;
+    member.moveStep = 3 * kOne;
+    member.setMotionRequest(MotionActionSet::kKnockOverMoveFront);
+    set.step(member);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{2005, 0, 0}));
+    EXPECT_EQ(member.moveStep, 3 * kOne);
+    models.frame = 2;
+    set.step(member);
+    EXPECT_EQ(member.position.z, member.home.z + 3 * kOne);
+    models.ended = true;
+    set.step(member);
+    EXPECT_EQ(member.motionDone, 1);
+    EXPECT_EQ(member.position.z, member.home.z - 16 * kOne);
+    EXPECT_EQ(member.refreshes, std::vector<s32>{0});
+}
+
+// A different state asked for while one runs replaces it on the next step without its leave.
+TEST_F(MotionActionTest, ANewRequestReplacesTheRunningStateWithoutLeavingIt)
+{
+    member.setMotionRequest(MotionActionSet::kGuard);
+    set.step(member);
+    set.step(member);
+    member.setMotionRequest(MotionActionSet::kCheck);
+    EXPECT_EQ(member.motionDone, 0);
+    set.step(member);
+    EXPECT_EQ(member.currentMotionState, MotionActionSet::kCheck);
+    EXPECT_EQ(models.started.back(), (std::array<s32, 3>{6201, 0, 0}));
+    EXPECT_TRUE(member.refreshes.empty()) << "Guard's leave did not run";
+    EXPECT_EQ(member.currentMotionState, MotionActionSet::kCheck);
+}
+
+// Character 12 with a weapon of a kind other than 0 and 2 swings by its hands, with 3 blend
+// frames; with kind 0 or 2 it uses the record, still with 3 blend frames. The alternate form
+// (battle flag 39) uses character 4's record for weapon kind 0.
+TEST_F(MotionActionTest, CharacterTwelveSwingsByItsHands)
+{
+    struct Case {
+        s32 character, weaponKind, hands;
+        bool special, alternate;
+        std::set<s32> motions;
+        s32 blend;
+    };
+    services.attack[12 * 100 + 2] = {61, -1, -1, -1, -1};
+    services.attack[4 * 100 + 0] = {-1, -1, 64, -1, 65};
+    const Case cases[] = {
+        {12, 5, -2, false, false, {53, 54}, 3}, {12, 6, -2, true, false, {55}, 3},
+        {12, 7, 0, false, false, {36, 37}, 3},  {12, 8, 0, true, false, {40}, 3},
+        {12, 9, 1, false, false, {38, 39}, 3},  {12, 9, 1, true, false, {38, 39}, 3},
+        {12, 2, -2, false, false, {61}, 3},     {3, 11, 0, false, true, {64}, 2},
+        {3, 11, 0, true, true, {65}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.character << "/" << c.weaponKind << "/" << c.hands << "/" << c.special);
+        member.setCharacter(c.character);
+        member.weaponKind = c.weaponKind;
+        services.hands = c.hands;
+        if (c.special) member.setBattleFlag(15);
+        else member.clearBattleFlag(15);
+        if (c.alternate) member.setBattleFlag(39);
+        else member.clearBattleFlag(39);
+        std::set<s32> seen;
+        for (s32 i = 0; i < 24; ++i) {
+            member.setMotionRequest(MotionActionSet::kNormalAttack);
+            set.step(member);
+            ASSERT_FALSE(models.started.empty());
+            seen.insert(models.started.back()[0]);
+            EXPECT_EQ(models.started.back()[2], c.blend);
+            member.setMotionRequest(MotionActionSet::kProtect);
+            set.step(member);
+        }
+        EXPECT_EQ(seen, c.motions);
+    }
+    member.setCharacter(12);
+    member.weaponKind = 5;
+    member.clearBattleFlag(39);
+    services.hands = 2;
+    member.setMotionRequest(MotionActionSet::kNormalAttack);
+    EXPECT_DEATH(set.step(member), "empty attack motion\\.");
+}
+
+// The jump's sound and effect come on motion frame 4 and on no other frame.
+TEST_F(MotionActionTest, JumpStartSoundsOnFrameFourOnly)
+{
+    member.setMotionRequest(MotionActionSet::kJumpStart);
+    set.step(member);
+    for (s32 f = 0; f <= 5; ++f) {
+        SCOPED_TRACE(f);
+        models.frame = f;
+        set.step(member);
+        EXPECT_EQ(services.sounds.size(), f >= 4 ? 1u : 0u);
+        EXPECT_EQ(services.effects.size(), f >= 4 ? 1u : 0u);
+    }
+}
+
+// MagicLoop keeps a cast loop that already runs (4007, 4008 or 4009) whatever the command,
+// and leaves the member at ease (wait base 0).
+TEST_F(MotionActionTest, MagicLoopKeepsARunningCastLoopAndEndsAtEase)
+{
+    for (s32 running : {4007, 4008, 4009}) {
+        SCOPED_TRACE(running);
+        models.current = running;
+        models.started.clear();
+        member.currentAction.command = running == 4009 ? 5 : 13;
+        member.waitBase = 1;
+        member.setMotionRequest(MotionActionSet::kMagicLoop);
+        set.step(member);
+        EXPECT_TRUE(models.started.empty());
+        s32 steps = 0;
+        while (!member.motionDone && steps < 40) {
+            set.step(member);
+            ++steps;
+        }
+        EXPECT_EQ(steps, 25);
+        EXPECT_EQ(member.waitBase, 0);
+        set.step(member);
+    }
 }
 
 }  // namespace

@@ -296,4 +296,147 @@ TEST_F(BehaviorTest, APictureOfATextFrameAndASpriteFrame)
     EXPECT_EQ(stray, 0);
 }
 
+// Placement by the parameters, with a text that measures 60 x 12: the second font unless the
+// second parameter is 0, the alignment 0 when absent or negative, and the text centred
+// vertically in a frame of positive height (the half rounded towards zero).
+TEST_F(BehaviorTest, ParametersChooseTheFontAndTheAlignment)
+{
+    const struct {
+        std::initializer_list<s32> parameters;
+        s32 x, y, width, height;
+        bool secondFont;
+        s32 alignment;
+        s16 textX, textY;
+    } cases[] = {
+        {{5}, 20, 30, 100, 40, true, 0, 20, 44},
+        {{5, 0, 0}, 21, 31, 90, 21, false, 0, 21, 35},
+        {{5, 7, 1}, 22, 32, 80, 30, true, 1, 42, 41},
+        {{5, -1, 2}, 23, 33, 101, 13, true, 2, 43, 33},
+        {{5, 0, -3}, 24, 34, 70, 50, false, 0, 24, 53},
+        {{5, 3, 9}, 25, 35, 61, 11, true, 9, 25, 35},
+    };
+    s32 id = 1;
+    std::vector<Element> frames;
+    for (const auto& c : cases)
+        frames.push_back(XFrame({.id = id++, .x = c.x, .y = c.y, .width = c.width, .height = c.height},
+                                {Behavior("FixedText", c.parameters)}));
+    Open(Unit("u", 0, frames));
+    id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(id);
+        const auto* t = static_cast<const layout::FBText*>(L().root()->findById(id++)->behavior);
+        EXPECT_EQ((t->flags & layout::kFbSecondFont) != 0, c.secondFont);
+        EXPECT_EQ(t->textContext().font, msgSetup().fonts[c.secondFont ? 1 : 0]);
+        EXPECT_EQ(t->textContext().vSpace, c.secondFont ? 4 : 1);
+        EXPECT_EQ(t->alignment, c.alignment);
+        EXPECT_EQ(t->textX, c.textX);
+        EXPECT_EQ(t->textY, c.textY);
+    }
+}
+
+// Drawing leaves the text context as it found it; a shadow colour of 0 draws no shadow;
+// taking another message does not draw it.
+TEST_F(BehaviorTest, DrawingKeepsTheCallersContextAndSkipsAZeroShadow)
+{
+    DGSTextContext mine;
+    DGSGetTextContext(&mine);
+    mine.canvas = msgSetup().canvases[1];
+    mine.font = msgSetup().fonts[0];
+    mine.colour = 5;
+    mine.vSpace = 7;
+    DGSSetTextContext(&mine);
+    Open(Unit("u", 0, {XFrame({.id = 1, .x = 40, .y = 50}, {Behavior("FBText", {5})})}));
+    DGSTextContext after;
+    DGSGetTextContext(&after);
+    EXPECT_EQ(after.canvas, msgSetup().canvases[1]);
+    EXPECT_EQ(after.font, msgSetup().fonts[0]);
+    EXPECT_EQ(after.colour, 5u);
+    EXPECT_EQ(after.vSpace, 7);
+
+    layout::FBText* t = BehaviourOf<layout::FBText>(1);
+    ASSERT_NE(t, nullptr);
+    Emu2dFreeAllTextItems();
+    t->shadowColour = 0;
+    t->draw(true);
+    EXPECT_EQ(TextItems(), (std::vector<Item>{{40, 50, Emu2dTextColour(1), 0}}));
+    Emu2dFreeAllTextItems();
+    t->setMessage(5);
+    EXPECT_TRUE(TextItems().empty());
+    EXPECT_NE(t->text, nullptr);
+}
+
+// A word-slot text in clear mode 1 clears its whole frame, drawn or not; text outside the
+// frame stays.
+TEST_F(BehaviorTest, AWordSlotTextInClearModeOneClearsItsWholeFrame)
+{
+    Open(Unit("u", 0, {XFrame({.id = 1, .x = 10, .y = 60, .width = 200, .height = 40}, {Behavior("FBTextSCC", {64, 0})}),
+                       XFrame({.id = 2, .x = 30, .y = 70}, {Behavior("FBText", {5, 0})}),
+                       XFrame({.id = 3, .x = 30, .y = 120}, {Behavior("FBText", {5, 0})})}));
+    layout::FBTextSCC* scc = BehaviourOf<layout::FBTextSCC>(1);
+    ASSERT_NE(scc, nullptr);
+    ASSERT_EQ(scc->flags & layout::kFbTextDrawn, 0);
+    ASSERT_NE(ColourAt(30, 70), 0u);
+    scc->clear();  // clear mode 0 with nothing drawn: nothing to clear
+    EXPECT_NE(ColourAt(30, 70), 0u);
+    scc->clearMode = 1;
+    scc->clear();
+    EXPECT_EQ(TextItems(), (std::vector<Item>{{31, 121, Emu2dTextColour(2), 0}, {30, 120, Emu2dTextColour(1), 0}}));
+}
+
+TEST_F(BehaviorTest, AMeasureModeOtherThanZeroOrOneIsFatal)
+{
+    FixedText t;
+    t.measureMode = 1;
+    t.layoutText(layout::kFbAlignLeft);
+    t.measureMode = 2;
+    EXPECT_DEATH(t.layoutText(layout::kFbAlignLeft), "invalid text rect evalute type");
+}
+
+TEST_F(BehaviorTest, ASpriteOfASuspendedFrameStartsHiddenAndResumeShowsIt)
+{
+    sys2d::Sprite3d source;
+    const sys2d::SpriteMassDesc desc{&mass_, 18, 16, 17, sys2d::kNoEntry, 0, 0, 0};
+    source.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    layout::fbSetSpriteSource(2, &source, nullptr);
+    Open(Unit("u", 0, {XFrame({.id = 1, .x = 60, .y = 70}, {Behavior("FBSprite", {2, 1, 1}), Element::Node("suspend")})}));
+    layout::FBSprite* b = BehaviourOf<layout::FBSprite>(1);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->current(), nullptr);
+    EXPECT_NE(b->current()->flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(b->current()->position[0], 60 << 12);
+    b->resume();
+    EXPECT_EQ(b->current()->flags & sys2d::SPRITE_HIDDEN, 0u);
+}
+
+// The layout's cursor plays sequence 1 at priority 0 from the open; a sprite frame plays the
+// sequence its third parameter names (the cursor's bank has sequences 0 and 1).
+TEST_F(BehaviorTest, TheCursorAndASpriteFramePlayTheirSequences)
+{
+    const sys2d::SpriteMassDesc desc{&mass_, 18, 16, 17, sys2d::kNoEntry, 0, 0, 0};
+    sys2d::Sprite3d cursor;
+    cursor.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    sys2d::Sprite3d source;
+    source.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    ASSERT_NE(cursor.animation.bank(), nullptr);
+    ASSERT_GE(cursor.animation.bank()->sequences.size(), 2u);
+    cursor.priority = 7;
+    cursor.setAnimPlaying(false);
+    layout::fbSetSpriteSource(1, &source, nullptr);
+    L().setCursorSprites(&cursor, nullptr);
+    Open(Unit("u", 0, {XFrame({.id = 1, .x = 30, .y = 40, .width = 50, .height = 10, .choices = true}),
+                       XFrame({.id = 2, .x = 90, .y = 40}, {Behavior("FBSprite", {1, 0, 1})})}));
+    const auto sequenceOf = [](sys2d::Sprite& s) {
+        return static_cast<s32>(s.animation.controller.sequence - s.animation.bank()->sequences.data());
+    };
+    EXPECT_EQ(cursor.priority, 0);
+    EXPECT_TRUE(cursor.isAnimPlaying());
+    EXPECT_EQ(sequenceOf(cursor), 1);
+    sys2d::Sprite* shown = BehaviourOf<layout::FBSprite>(2)->current();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->animation.bank(), nullptr);
+    EXPECT_TRUE(shown->isAnimPlaying());
+    EXPECT_EQ(sequenceOf(*shown), 1);
+    L().close();
+}
+
 }  // namespace

@@ -28,6 +28,13 @@ inline std::vector<std::string>& Log()
     return log;
 }
 
+// The ids of the frames whose behaviour was stepped (update), oldest first.
+inline std::vector<s32>& Updates()
+{
+    static std::vector<s32> updates;
+    return updates;
+}
+
 // Logs "<call>:<frame id>"; answers onDecide/onCancel/onKey with `answer`.
 class Probe : public layout::FrameBehavior {
 public:
@@ -37,7 +44,7 @@ public:
         Log().push_back("attach:" + std::to_string(f->id) + ":" + std::to_string(c->display));
     }
     void start(layout::Frame* f) override { Log().push_back("start:" + std::to_string(f->id)); }
-    void update(layout::Frame*) override {}
+    void update(layout::Frame* f) override { Updates().push_back(f->id); }
     void detach(layout::Frame* f) override { Log().push_back("detach:" + std::to_string(f->id)); }
     void suspend() override { Log().push_back("suspend:" + std::to_string(frame->id)); }
     bool onDecide(layout::Frame* f) override { return Note("decide", f); }
@@ -93,6 +100,7 @@ protected:
         ds::CPad::instance().initialize();
         frame::OS_SetPresentedPadWord(0);
         Log().clear();
+        Updates().clear();
         Sounds().clear();
         Probe::answer = false;
         layout::fbRegisterStandardFactories();

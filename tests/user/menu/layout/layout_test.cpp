@@ -349,5 +349,209 @@ TEST_F(LayoutTest, CloseReleasesTheCursorAndTheExtraEntries)
     EXPECT_EQ(sys2d::Manager::instance().spriteCount(), 0u);
 }
 
+
+TEST_F(LayoutTest, OpenAttachesAndStartsTheTreeBeforeFocusingTheFirstChoice)
+{
+    Load(Doc({Unit("menu", 0, {
+        Frame({.id = 1, .choices = true}, {Behavior("Probe", {})}),
+        Frame({.id = 2, .choices = true}, {Behavior("Probe", {})}),
+    })}));
+    ASSERT_TRUE(L().open("menu", nullptr));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"attach:1:0", "attach:2:0", "start:1", "start:2", "focus:1"}));
+}
+
+// A decide reaches the owner whatever the behaviours answered, and a decide and a cancel
+// pressed on the same frame are a decide.
+TEST_F(LayoutTest, DecideAndCancelReachTheOwnerAfterTheBehavioursAndDecideOutranksCancel)
+{
+    Load(ThreeChoices());
+    Owner owner;
+    ASSERT_TRUE(L().open("menu", &owner));
+    L().setVisible(true);
+    Log().clear();
+    Probe::answer = true;
+    Press(kDecide);
+    Press(kCancel);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"decide:11<11", "cancel:11<11"}));
+    EXPECT_EQ(owner.events, (std::vector<std::pair<s32, u32>>{{kLayoutEventDecide, 0}, {kLayoutEventCancel, 0}}));
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<u32, u32>>{{0, 1}, {0, 2}}));
+
+    Probe::answer = false;
+    Log().clear();
+    owner.events.clear();
+    Sounds().clear();
+    Press(kDecide | kCancel);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"decide:11<11"}));
+    EXPECT_EQ(owner.events, (std::vector<std::pair<s32, u32>>{{kLayoutEventDecide, 0}}));
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<u32, u32>>{{0, 1}}));
+}
+
+TEST_F(LayoutTest, UpOrLeftGoesBackAndDownOrRightForwardWhenPressedTogether)
+{
+    constexpr u16 kLeft = 0x0020, kRight = 0x0010;
+    const struct {
+        u16 keys;
+        s32 focused;
+    } cases[] = {{kDown | kRight, 12}, {kUp | kDown, 14}, {kDown | kLeft, 14}, {kUp | kRight, 14}};
+    Load(ThreeChoices());
+    ASSERT_TRUE(L().open("menu", nullptr));
+    L().setVisible(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        L().setFocusFrame(0);
+        Press(c.keys);
+        EXPECT_EQ(FocusedId(), c.focused);
+    }
+}
+
+// UP or DOWN on a unit with nothing to choose still sounds the cursor, but no focus moves.
+TEST_F(LayoutTest, UpOrDownWithNoChoicesSoundsButReportsNoMove)
+{
+    Load(Doc({Unit("menu", 0, {Frame({.id = 1, .x = 5, .width = 40, .height = 10})})}));
+    Owner owner;
+    ASSERT_TRUE(L().open("menu", &owner));
+    L().setVisible(true);
+    Press(kDown);
+    EXPECT_EQ(owner.events, (std::vector<std::pair<s32, u32>>{{kLayoutEventUpDown, kDown}}));
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<u32, u32>>{{0, 3}}));
+}
+
+// Behaviours are stepped once a frame in pre-order, with input on or off, but only while they
+// are active; a layout whose updates are switched off (the field's walk) neither reads the
+// pad nor steps anything.
+TEST_F(LayoutTest, ActiveBehavioursAreSteppedEveryFrameUnlessUpdatesAreOff)
+{
+    Load(Doc({Unit("menu", 0, {
+        Frame({.id = 1, .choices = true}, {Behavior("Probe", {}), Frame({.id = 2}, {Behavior("Probe", {})})}),
+        Frame({.id = 3}, {Behavior("Probe", {})}),
+    })}));
+    Owner owner;
+    ASSERT_TRUE(L().open("menu", &owner));
+    ASSERT_FALSE(L().inputEnabled());
+    L().update();
+    EXPECT_EQ(Updates(), (std::vector<s32>{1, 2, 3}));
+
+    L().root()->findById(2)->behavior->deactivate();
+    L().setVisible(true);
+    Updates().clear();
+    L().update();
+    EXPECT_EQ(Updates(), (std::vector<s32>{1, 3}));
+
+    L().root()->findById(2)->behavior->activate();
+    L().updateEnabled = 0;
+    Updates().clear();
+    Press(kDecide);
+    EXPECT_TRUE(Updates().empty());
+    EXPECT_TRUE(owner.events.empty());
+    EXPECT_TRUE(Sounds().empty());
+}
+
+// The searches visit each entry once: with nothing focused and no entry of the current group
+// they end with nothing focused; from a focused frame with no other match they come back to
+// it and focus it again.
+TEST_F(LayoutTest, FocusSearchesWithoutAMatchEndOnNothingOrRefocusTheFocusedFrame)
+{
+    Load(Doc({Unit("menu", 0, {
+        Frame({.id = 3, .choices = true}, {Behavior("Probe", {})}),
+        Frame({.id = 5, .choices = true}, {Behavior("Probe", {})}),
+    })}));
+    ASSERT_TRUE(L().open("menu", nullptr));
+    ASSERT_EQ(L().selectableCount(), 2u);
+    ASSERT_EQ(FocusedId(), 3);
+    Log().clear();
+    L().focusNext();
+    L().focusPrevious();
+    EXPECT_EQ(FocusedId(), 3);
+    EXPECT_EQ(L().focusIndex(), 0);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"blur:3", "focus:3", "blur:3", "focus:3"}));
+
+    L().setFocusFrame(-1);
+    L().focusNext();
+    EXPECT_EQ(L().focusedFrame(), nullptr);
+    EXPECT_EQ(L().focusIndex(), -1);
+    L().focusPrevious();
+    EXPECT_EQ(L().focusedFrame(), nullptr);
+    EXPECT_EQ(L().focusIndex(), -1);
+}
+
+TEST_F(LayoutTest, FindByIdSearchesEachChildsSubtreeBeforeTheNextChild)
+{
+    Load(Doc({Unit("menu", 0, {
+        Frame({.id = 1, .x = 1}, {Frame({.id = 2, .x = 2}, {Frame({.id = 5, .x = 3})})}),
+        Frame({.id = 5, .x = 40}),
+        Frame({.id = 6, .x = 50}, {Frame({.id = 6, .x = 7})}),
+    })}));
+    ASSERT_TRUE(L().open("menu", nullptr));
+    ASSERT_NE(L().root()->findById(5), nullptr);
+    EXPECT_EQ(L().root()->findById(5)->x, 6);
+    // The frame itself is not searched, only its subtree.
+    layout::Frame* outer = L().root()->findById(6);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->x, 50);
+    ASSERT_NE(outer->findById(6), nullptr);
+    EXPECT_EQ(outer->findById(6)->x, 57);
+    EXPECT_EQ(outer->findById(6)->findById(6), nullptr);
+}
+
+TEST_F(LayoutTest, WithinADocumentTheLastUnitOfANameWins)
+{
+    Load(Doc({Unit("menu", 0, {Frame({.id = 100})}), Unit("other", 0, {}), Unit("menu", 1, {Frame({.id = 200})})}));
+    ASSERT_TRUE(L().open("menu", nullptr));
+    EXPECT_NE(L().root()->findById(200), nullptr);
+    EXPECT_EQ(L().root()->findById(100), nullptr);
+    EXPECT_EQ(L().attachContext().display, 1);
+}
+
+// Below the top level every child is built, however many a frame holds.
+TEST_F(LayoutTest, AFrameWithMoreThan32ChildrenGetsThemAll)
+{
+    std::vector<Element> children;
+    for (s32 i = 0; i < 40; ++i) children.push_back(Frame({.id = 100 + i, .x = i}));
+    Load(Doc({Unit("menu", 0, {Frame({.id = 1}, children)})}));
+    ASSERT_TRUE(L().open("menu", nullptr));
+    s32 built = 0;
+    for (layout::Frame* c = L().root()->findById(1)->firstChild; c; c = c->nextSibling) {
+        EXPECT_EQ(c->id, 100 + built);
+        ++built;
+    }
+    EXPECT_EQ(built, 40);
+}
+
+TEST_F(LayoutTest, ABehaviourNameMayHave31CharactersButNot32)
+{
+    class Named : public layout::FrameBehaviorFactory {
+    public:
+        explicit Named(const char* name) : FrameBehaviorFactory(name) {}
+        layout::FrameBehavior* create() override { return new Probe(); }
+    };
+    const std::string longest(31, 'B');
+    Named factory(longest.c_str());
+    layout::FrameBehavior* made = layout::FrameBehaviorFactory::createBehavior(longest.c_str());
+    EXPECT_NE(made, nullptr);
+    delete made;
+    EXPECT_DEATH(Named(std::string(32, 'B').c_str()), "Behavior");
+}
+
+
+// A selectable root is not taken when the unit opens (only the built frames are), but a focus
+// group collects the root first and then the tree in pre-order.
+TEST_F(LayoutTest, AFocusGroupCollectsASelectableRootBeforeItsTree)
+{
+    Load(Doc({Unit("menu", 0, {
+        Frame({.id = 1, .group = 0, .choices = true}),
+        Frame({.id = 2, .group = 4, .choices = true}, {Frame({.id = 3, .group = 0, .choices = true})}),
+    })}, {Element::Node("choices"), Element::Int("group", 0), Element::Int("id", 50)}));
+    ASSERT_TRUE(L().open("menu", nullptr));
+    ASSERT_EQ(L().selectableCount(), 2u);
+    EXPECT_EQ(L().selectable(0)->id, 1);
+    EXPECT_EQ(L().selectable(1)->id, 3);
+    L().setFocusGroup(0, 0);
+    ASSERT_EQ(L().selectableCount(), 3u);
+    EXPECT_EQ(L().selectable(0)->id, 50);
+    EXPECT_EQ(L().selectable(1)->id, 1);
+    EXPECT_EQ(L().selectable(2)->id, 3);
+    EXPECT_EQ(FocusedId(), 50);
+}
+
 }  // namespace
 }  // namespace layouttest
