@@ -171,9 +171,7 @@ private:
     FixedVec3 m_target{};
 };
 
-// The riding module's values: the ridden vehicle (for the chip-change callback), the target
-// heading and the turn speed.
-object::VehicleObject* wsCurrentRiddenVehicle();
+// The riding module's values: the target heading and the turn speed.
 u16 wsTargetHeading();
 u16 wsTurnSpeed();
 // The stage manager's chip-change callback while riding: the ridden vehicle's ground words
