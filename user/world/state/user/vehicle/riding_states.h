@@ -64,10 +64,6 @@ public:
     // One frame of steering from the pad and the touch panel.
     void moveVehicle(WorldStateContext* context);
 
-    bool movedThisFrame() const { return m_moved != 0; }
-    bool liftIndicator() const { return m_lift != 0; }
-    bool diveMarkerShown() const { return m_diveMarker != 0; }
-
 private:
     bool action(WorldStateContext* context);
     bool lift(WorldStateContext* context, bool* endFrame);
