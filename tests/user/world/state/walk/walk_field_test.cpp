@@ -125,7 +125,9 @@ TEST_F(WalkFieldTest, TheMoonShipFollowsItsChipToItsNewPlace)
         stage->setFootPosHandler(nullptr);
         EXPECT_EQ(ship->moGetPosition().x, c.ship.x);
         EXPECT_EQ(ship->moGetPosition().z, c.ship.z);
-        if (c.row == 1) EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, c.ship.x);
+        if (c.row == 1) {
+            EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, c.ship.x);
+        }
         vehicle_.wscSetVehicleObject(3, nullptr);
         object::deleteMapObjectByName("vehicle_03");
     }
