@@ -47,7 +47,6 @@ public:
     virtual bool isRight(u32 mode) const { return isButton(kButtonRight, mode); }
     bool isUp(u32 mode) const { return isButton(kButtonUp, mode); }
     bool isDown(u32 mode) const { return isButton(kButtonDown, mode); }
-    bool isCancel(u32 mode) const { return isButton(kButtonCancel, mode); }
     bool isX(u32 mode) const { return isButton(kButtonX, mode); }
     bool isY(u32 mode) const { return isButton(kButtonY, mode); }
     bool isL(u32 mode) const { return isButton(kButtonL, mode); }

@@ -20,8 +20,6 @@ void dgSetDebugTextLayer(u32 screen, u32 background)
     g_textScreen = screen;
     g_textBackground = background;
 }
-u32 dgGetDebugTextScreen() { return g_textScreen; }
-u32 dgGetDebugTextBackground() { return g_textBackground; }
 
 bool MorvoDGPad::isButton(u32 button, u32 mode) const
 {

@@ -22,8 +22,6 @@ ds::CPad* dgGetMenuPadSource();
 // The screen and background the debug text grid is set up on (0 and 1 at start). Parts with
 // their own picture layout choose theirs; on the PC they change nothing visible.
 void dgSetDebugTextLayer(u32 screen, u32 background);
-u32 dgGetDebugTextScreen();
-u32 dgGetDebugTextBackground();
 
 class MorvoDGPad : public IDGPad {
 public:

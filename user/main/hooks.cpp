@@ -5,6 +5,7 @@
 #include "user/battle/battle_work.h"
 #include "user/battle/cast/battle_cast_scene.h"
 #include "user/character/player/player_party.h"
+#include "user/debug/jump/debug_jump.h"
 #include "user/debug/jump/world_jump_records.h"
 #include "user/egs/message/msg_setup.h"
 #include "user/egs/party/party_models.h"
@@ -14,6 +15,7 @@
 #include "user/rules/battle/special/special_monsters.h"
 #include "user/world/debug/field/field_pages.h"
 #include "user/world/param/map_parameter.h"
+#include "user/world/state/user/flow/prepare_state.h"
 #include "user/world/state/user/menu/menu_page_set.h"
 #include "user/world/state/user/menu/page/shop/shop_debug_page.h"
 #include "user/world/state/user/walk/walk_state.h"
@@ -47,6 +49,8 @@ void gmInstallHooks()
     world::mssInstallGamePages();
     // The field's jump pages use the debug tools' jump records.
     world::debugInstallWorldJumpRecords();
+    // Each map built gives the developer menu's map jump its starting selection.
+    world::WSPrepare::setMapBuilt(world::debugJumpSelectFromMapName);
     // The shop developer page opens its shop from the field.
     world::mssSetShopOpener(&openShopFromField);
     // A battle's scripted scenes run with the event camera.

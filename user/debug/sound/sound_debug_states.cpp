@@ -327,12 +327,6 @@ s32& soundDebugTestType()
     return type;
 }
 
-const char* soundDebugTestName(s32 type)
-{
-    static const char* const kNames[kSoundDebugTestTypes] = {"TEST 0", "TEST 1", "TEST 2", "TEST 3", "TEST ID QUERY"};
-    return type >= 0 && type < kSoundDebugTestTypes ? kNames[type] : "";
-}
-
 ds::snd::BgmHandle& sdMusicHandle(s32 which)
 {
     static ds::snd::BgmHandle handles[2];

@@ -15,7 +15,6 @@ namespace part {
 // The test chosen on the main state (0-4), kept across visits of the part.
 s32& soundDebugTestType();
 inline constexpr s32 kSoundDebugTestTypes = 5;
-const char* soundDebugTestName(s32 type);
 
 // The two blocks the part gives the sound heaps (effect heap first). A restart of the sound
 // layer puts the heaps on a new pair.

@@ -55,7 +55,6 @@ public:
     // Whether the message at the index is drawn (inside the file and not 10000).
     bool isShown() const;
     const std::vector<MessageFileRef>& files() const { return m_files; }
-    const std::vector<u32>& loadedIds() const { return m_ids; }
 
     // The rows the test prints: in modes 0 and 1 "%c ID   :%.8d" and "%c FILE :%s"; in id
     // entry the typed number with the edited digit marked.

@@ -11,6 +11,7 @@
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/menu/message_window.h"
+#include "user/world/map_jump/map_jump_object.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/flow/field_windows.h"
 #include "user/event/cast/field_nodes.h"
@@ -57,6 +58,7 @@ void eventStart(VMContext& c)
     world::copyCameraState(&morvoRoot().camera, &event.eventCamera);
     event.cameraFollowsPlayer = kind != 1 ? 1 : 0;
     morvoRoot().playerControl = 0;
+    object::disableMapJumps();  // the event moves the player where it likes
     requestAchievementCheck(kAchievementCheckEventStart);
 }
 
@@ -69,6 +71,7 @@ void eventEnd(VMContext& c)
     // A command that leaves the field scheduled its own state; walking resumes otherwise.
     if (event.leavesField == 0) morvoSchedule("world move");
     morvoRoot().playerControl = 1;
+    object::enableMapJumps();
     if (menu::MessageWindow* window = world::wsMessageWindow(&event)) {
         window->inputEnabled = 1;
         // A window the event left open (the inn's offer is one) goes with the event: free

@@ -1,14 +1,10 @@
 #include "user/world/misc/message_tag_values.h"
 
-namespace world {
-namespace {
-u32 g_money = 0;
-u32 g_item = 0;
-}  // namespace
+#include "user/egs/message/msg_setup.h"
 
-void setMessageTagMoney(u32 value) { g_money = value; }
-void setMessageTagItem(u32 itemId) { g_item = itemId; }
-u32 getMessageTagMoney() { return g_money; }
-u32 getMessageTagItem() { return g_item; }
+namespace world {
+
+void setMessageTagMoney(u32 value) { msgSetMessageAmount(static_cast<s32>(value)); }
+void setMessageTagItem(u32 itemId) { msgSetMessageItem(static_cast<s32>(itemId)); }
 
 }  // namespace world

@@ -8,7 +8,5 @@ namespace world {
 
 void setMessageTagMoney(u32 value);
 void setMessageTagItem(u32 itemId);
-u32 getMessageTagMoney();
-u32 getMessageTagItem();
 
 }  // namespace world

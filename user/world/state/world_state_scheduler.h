@@ -27,7 +27,6 @@ public:
     // Empties registry and schedule; current and context null. The states are not told.
     void wssClear();
     void wssSetContext(WorldStateContext* context) { m_context = context; }
-    WorldStateContext* wssGetContext() const { return m_context; }
     // Appends the registered state of that exact name and clears its finished flag; false
     // when the name is not registered. A null name is fatal.
     bool wssAddSchedule(const char* name);

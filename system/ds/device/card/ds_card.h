@@ -77,15 +77,12 @@ public:
     u32 GetAllDataSize() const { return u32{m_copies} * m_saveCount * m_slotSize; }
     u32 GetSlotAddress(u32 save, u32 copy) const { return (save * m_copies + copy) * m_slotSize; }
     u8 GetSaveNum() const { return m_saveCount; }
-    u8 GetCopyNum() const { return m_copies; }
     u8 GetCurrentSave() const { return m_currentSave; }
     u8 GetCurrentCopy() const { return m_currentCopy; }
     u8 GetAccessCopy() const { return m_accessCopy; }
     // SLOT_INVALID, SLOT_NEWEST or SLOT_VALID; copies outside the table read SLOT_INVALID.
     u8 GetSlotState(u32 save, u32 copy) const;
     s32 GetResult() const { return m_result; }
-    u8 GetFlags() const { return m_flags; }
-    bool IsEnabled() const { return m_flags & FLAG_ENABLED; }
     void SetEnabled(bool enabled);
 
     // Back to the start-up state (tests).

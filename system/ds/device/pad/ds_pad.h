@@ -46,7 +46,6 @@ public:
     u16 getHold() const { return m_enabled ? m_hold : 0; }
     u16 getRelease() const { return m_enabled ? m_release : 0; }
     u16 getRepeat() const { return m_enabled ? m_repeat : 0; }
-    u16 getPreviousHold() const { return m_previousHold; }
 
     // Both return the previous value. An interval of 0 is stored as 1 (the repeat test
     // divides by it).

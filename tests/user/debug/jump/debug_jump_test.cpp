@@ -462,4 +462,24 @@ TEST_F(EventJumpTest, DamagedEntriesAreRefusedBeforeThePartyIsTouched)
     EXPECT_STREQ(r.refusal, "! DAMAGED EVENTJUMP.dat");
 }
 
+// The field names each map it builds: a name starting with a kind letter becomes the page's
+// starting selection; any other name leaves the last one.
+TEST_F(DebugJumpTest, ABuiltMapsNameIsTheNextStartingSelection)
+{
+    struct Case {
+        const char* name;
+        s32 kind, map, room;
+    };
+    const Case cases[] = {{"d05_02", 1, 5, 2}, {"x12_34", 3, 12, 34}, {"q07_08", 3, 12, 34}, {"f01", 2, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world::debugJumpSelectFromMapName(c.name);
+        DebugMapJumpRecord r;
+        r.loadSelection();
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.map, c.map);
+        EXPECT_EQ(r.room, c.room);
+    }
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include "user/event/main/cont_event_request.h"
 #include "user/framework/part/part_api.h"
 #include "user/menu/message_window.h"
+#include "user/world/map_jump/map_jump_object.h"
+#include "user/world/object/character_object.h"
 #include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/world_state_scheduler.h"
 #include "user/world/state/wsc_nodes.h"
@@ -102,6 +104,49 @@ TEST_F(FieldCommandsTest, EventStartAndEndHandControlBackAndResumeWalking)
 
     Run([](ScriptAssembler& a) { a.op(evt::kOpEventStart).u16v(1); End(a); });
     EXPECT_EQ(event.cameraFollowsPlayer, 0);
+}
+
+// The player standing in a map jump's area starts no jump while an event runs; once the
+// event has ended, it does.
+TEST_F(FieldCommandsTest, NoMapJumpStartsWhileAnEventRuns)
+{
+    // The world part (6) hears of a jump that starts.
+    class WorldPart : public sys::MorvoGamePart {
+    public:
+        void doInitialize() override {}
+        void doUninitialize() override {}
+        void draw() override {}
+        void update() override {}
+        u32 receiveMessage(u32, uintptr_t, uintptr_t) override
+        {
+            ++messages;
+            return 0;
+        }
+        int messages = 0;
+    } world;
+    gmRegisterPart(6, &world);
+    auto* player = new object::PCObject("player", 0);
+    root.player = player;
+    const s32 direction[3] = {};
+    auto* jump = new object::MapJumpObject(world::MapJumpRecord("t03_00", {}, direction, 0, -1, nullptr, -1, -1),
+                                           object::JumpArea::fromCorners({-4096, -4096, -4096}, {4096, 4096, 4096}),
+                                           "mj", 1);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpEventStart).u16v(0);
+        Mark(a, 1);
+        a.op(evt::kOpWaitFrame).u16v(1);
+        a.op(evt::kOpEventEnd).u16v(0);
+        End(a);
+    });
+    EXPECT_FALSE(jump->moContact(player));
+    EXPECT_EQ(world.messages, 0);
+    rig.frame();
+    EXPECT_EQ(rig.manager().eventRunning, 0);
+    EXPECT_TRUE(jump->moContact(player));
+    EXPECT_GT(world.messages, 0);
+    root.player = nullptr;
+    object::deleteAllMapObjects();
+    gmRegisterPart(6, nullptr);
 }
 
 TEST_F(FieldCommandsTest, EventEndLetsTheMessageWindowSendAgain)

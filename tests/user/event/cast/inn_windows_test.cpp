@@ -4,6 +4,7 @@
 
 #include "tests/user/event/cast/state_rig.h"
 #include "tests/user/menu/window_fixture.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/shop_inn_commands.h"
 #include "user/menu/confirm_window.h"
@@ -96,7 +97,7 @@ TEST_F(InnWindowsTest, AcceptingTheOfferPaysAndStays)
     gpGetGameParameter()->setMurnel(500);
     EXPECT_EQ(field->run(Inn), Marks{});  // the main window opens first
     EXPECT_EQ(message().state(), menu::kBwcOpening);
-    EXPECT_EQ(world::getMessageTagMoney(), 120u);
+    EXPECT_EQ(msgGetMessageAmount(), 120);
     EXPECT_EQ(field->event.innPrice, 120u);
     ASSERT_TRUE(RunUntilMarks(1)) << "the offer was never read";
     EXPECT_TRUE(message().isMessageEnd());

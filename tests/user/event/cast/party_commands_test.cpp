@@ -4,6 +4,7 @@
 
 #include "tests/user/character/player/party_fixture.h"
 #include "tests/user/event/cast/state_rig.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/event/cast/condition_commands.h"
 #include "user/event/cast/event_mode_commands.h"
 #include "user/event/cast/party_item_commands.h"
@@ -82,7 +83,7 @@ TEST_F(PartyCommandsTest, ItemsAreGivenAndTakenAndTheItemTagNamesTheLastGift)
     EXPECT_EQ(countOf(partytest::kPotion), 4);
     EXPECT_EQ(countOf(partytest::kSword), 2);
     ASSERT_NE(bag()->findImportant(partytest::kKey), nullptr);
-    EXPECT_EQ(world::getMessageTagItem(), static_cast<u32>(partytest::kKey));
+    EXPECT_EQ(msgGetMessageItem(), static_cast<s32>(partytest::kKey));
 }
 
 TEST_F(PartyCommandsTest, ItemCountRelations)

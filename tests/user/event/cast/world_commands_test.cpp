@@ -15,6 +15,7 @@
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "tests/user/event/cast/state_rig.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/event/cast/fog_file_commands.h"
 #include "user/event/cast/input_test_commands.h"
 #include "user/event/cast/map_jump_commands.h"
@@ -391,7 +392,7 @@ TEST_F(WorldCommandsTest, InnTargets)
             }
         };
         EXPECT_EQ(Run(body), Marks{}) << "waits while the choice is open";
-        EXPECT_EQ(world::getMessageTagMoney(), c.price);
+        EXPECT_EQ(msgGetMessageAmount(), static_cast<s32>(c.price));
         choice.force(menu::kBwcClosed);
         field.frame();
         EXPECT_EQ(evtest::probeLog().marks, Marks{c.target}) << int(c.answer) << " " << c.money;

@@ -78,6 +78,7 @@ protected:
     void TearDown() override
     {
         object::deleteAllMapObjects();
+        object::releaseStrategyPool();  // a map jump sets it up afresh
         world::wscSetRoot(nullptr);
         for (world::WorldState* s : states_) delete s;
         states_.clear();

@@ -10,6 +10,8 @@
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
+#include "user/world/object/object_strategy.h"
+#include "user/world/object/strategy_pool.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/map_jump_states.h"
 #include "user/world/task/user/map2d/navi_map.h"
@@ -205,8 +207,13 @@ TEST_F(MapJumpTest, TheTearDownLeavesNothingOfTheMap)
     new world::WTAlarmWalkingAttrEffect({"sand", player_, 3, {}, 1, 0, 0});
     new world::WTTrapInAttrSE({"attr se", player_, 3, 0, 1, 100, 0, 0});
     new world::WTActionMovingAttrSE({"steps", player_, 3, 0, 2, 100, 0, 4});
+    // A strategy unit that was never given back.
+    object::createStrategyPool();
+    object::moStrategyPool().allocate(16);
+    ASSERT_EQ(object::strategyPoolFreeUnits(), object::kStrategyUnits - 1);
 
     EXPECT_EQ(runAlone(state("world mapjump"), 1), 1);
+    EXPECT_EQ(object::strategyPoolFreeUnits(), object::kStrategyUnits);
     EXPECT_EQ(world::WTAttrEffect::count(), 0u);
     EXPECT_EQ(world::WTAttrSE::count(), 0u);
     EXPECT_EQ(world::WorldTask::wtFindTask("steps"), nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/user/character/player/staged_characters.h"
 #include "tests/user/egs/stage_fixture.h"
@@ -151,7 +153,18 @@ TEST_F(PrepareTest, ATownGetsItsStageAndWalks)
 {
     root_.position = {4096, 0, 8192};
     root_.camera.enabled = 0;  // as an encounter's opening leaves it
+    // The map's name goes to the developer menu's map jump once the map parameters are in.
+    static std::vector<std::string> built;
+    static bool parametersIn = false;
+    built.clear();
+    world::WSPrepare::setMapBuilt([](const char* name) {
+        built.push_back(name);
+        parametersIn = world::MapParameter::instance().mpIsLoaded();
+    });
     prepare("t03_00", 3);
+    world::WSPrepare::setMapBuilt(nullptr);
+    EXPECT_EQ(built, std::vector<std::string>{"t03_00"});
+    EXPECT_TRUE(parametersIn);
     EXPECT_EQ(root_.camera.enabled, 1);
     EXPECT_EQ(root_.camera.near, 11 * 4096);
     EXPECT_EQ(root_.camera.far, 2048 * 4096);

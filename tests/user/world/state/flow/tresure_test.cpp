@@ -5,6 +5,7 @@
 #include "tests/support/scratch_data_tree.h"
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "tools/navimap/navimap_writer.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/world/task/user/map2d/navi_map.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/state/param/game_parameter.h"
@@ -61,6 +62,7 @@ TEST_F(TresureTest, MoneyIsClampedToTheLimitAndTheBoxMarkedOpened)
     auto* s = open("murnelbox open");
     EXPECT_EQ(s->messageId(), 1000121u);
     EXPECT_EQ(world::getLastMoney(), 500u);
+    EXPECT_EQ(msgGetMessageAmount(), 500);  // the amount the box's message prints
     EXPECT_EQ(scheduled(), std::vector<std::string>{"world move"});
     const PendingReward pending = world::wsGetPendingReward(&event_);
     EXPECT_EQ(pending.flagBank, 1u);
@@ -108,6 +110,7 @@ TEST_F(TresureTest, AFullBagLeavesTheBoxClosed)
     EXPECT_EQ(s->messageId(), 1000125u);
     EXPECT_TRUE(s->lidClosed());
     EXPECT_EQ(world::getLastItem(), 5010u);
+    EXPECT_EQ(msgGetMessageItem(), 5010);  // the item the box's message names
     EXPECT_EQ(world::wsGetPendingReward(&event_).kind, 0u);
     EXPECT_EQ(scheduled(), std::vector<std::string>{"world move"});
     world::settlePendingReward(&root_);

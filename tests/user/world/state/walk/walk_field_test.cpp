@@ -90,4 +90,47 @@ TEST_F(WalkFieldTest, AGroundedMoonShipTakesThePlayersWrapShiftAndAnAirborneOneS
     EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, 300 - extent.x);
 }
 
+// On "f02" the moon ship rides with its chip: when the streaming window gives the chip the
+// ship stays on a new place, the ship is put at that place plus its offset and the vehicle
+// node keeps the position. Another chip of the same column moves nothing.
+TEST_F(WalkFieldTest, TheMoonShipFollowsItsChipToItsNewPlace)
+{
+    struct Walker : stg::FootPosHandler {
+        void getFootPos(FixedVec3* out) override { *out = at; }
+        FixedVec3 at{};
+    };
+    struct Case {
+        u8 column, row;
+        FixedVec3 ship;
+    };
+    const FixedVec3 parked{300, 0, 500};
+    for (const Case& c : {Case{4, 1, {4 * 4096 + 100, 0, 1 * 4096 + 200}}, Case{4, 5, parked}}) {
+        SCOPED_TRACE(static_cast<int>(c.row));
+        root_.wscSetMapName("f02");
+        walk_->wsFinalize(&root_);
+        walk_->wsInitialize(&root_);
+        auto* ship = new MoonShip;
+        vehicle_.wscSetVehicleObject(3, ship);
+        ship->moSetPosition(parked);
+        vehicle_.wscSetMoonShipChip(c.column, c.row);
+        vehicle_.wscSetMoonShipOffset({100, 0, 200});
+        stage->releaseStage();
+        open(0, 2, 2);
+        streamAll();
+        Walker walker;
+        walker.at = {2 * 4096 + 2048 + 512, 0, 2 * 4096};  // over chip (2, 2)'s east border
+        stage->setFootPosHandler(&walker);
+        // The window moves east: the west column's first chip is given (4, 1).
+        stage->update();
+        stage->setFootPosHandler(nullptr);
+        EXPECT_EQ(ship->moGetPosition().x, c.ship.x);
+        EXPECT_EQ(ship->moGetPosition().z, c.ship.z);
+        if (c.row == 1) {
+            EXPECT_EQ(vehicle_.wscGetVehiclePosition(3).x, c.ship.x);
+        }
+        vehicle_.wscSetVehicleObject(3, nullptr);
+        object::deleteMapObjectByName("vehicle_03");
+    }
+}
+
 }  // namespace

@@ -219,10 +219,10 @@ TEST_F(WalkTest, TheMapsPushBonusTakesFourRawUnitsMoreFromAStructure)
     EXPECT_EQ(player_->moGetPosition().z, 4096 - 4);
 }
 
-// The wall's near face is at z = 4 units (16384). Diagonally into it from 1000 raw away the
-// step ends inside, so the way back is the step itself, equal along x and z: the tie keeps z
-// and the motion along the face stays. Walking along the face from 6000 away takes nothing
-// back, so even the "d01_00" bonus of 4 raw units is not added.
+// The wall's near face is at z = 4 units (16384). Diagonally into it from 1000 raw away, less
+// than the step's run along the face, the motion along the face stays. From 1000 raw inside the
+// face the way back is the step itself, equal along x and z: the tie keeps z. Walking along the
+// face from 6000 away takes nothing back, so even the "d01_00" bonus of 4 raw units is not added.
 TEST_F(WalkTest, AStructuresPushTakesZOnATieAndNothingFromAWalkAlongItsFace)
 {
     struct Case {
@@ -233,6 +233,7 @@ TEST_F(WalkTest, AStructuresPushTakesZOnATieAndNothingFromAWalkAlongItsFace)
         Fixed32 x, z;
     };
     const Case cases[] = {{"diagonal into the face", -1, 15384, kKeyUp | kKeyRight, -3475, 15384},
+                          {"diagonal from inside the face", -1, 17384, kKeyUp | kKeyRight, -3475, 17384},
                           {"along the face on d01_00", 0, 10384, kKeyRight, -kWalk, 10384}};
     auto* wall = new object::StructureObject("str_01", 1);
     wall->moSetPosition({0, 0, 14 * 4096});

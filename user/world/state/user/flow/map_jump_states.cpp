@@ -17,6 +17,7 @@
 #include "user/world/map_jump/map_jump_history.h"
 #include "user/world/map_jump/map_jump_object.h"
 #include "user/world/object/map_object.h"
+#include "user/world/object/object_strategy.h"
 #include "user/world/param/map_parameter.h"
 #include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/world_state_context.h"
@@ -162,6 +163,10 @@ u32 WSMapJump::wsProcess(WorldStateContext* context)
             if (p.bank != 0xFFFFFFFFu && p.index != 0xFFFFFFFFu) evt::FlagManager::set(p.bank, static_cast<s32>(p.index));
         }
     }
+    // Nothing of the map is left to hold a strategy: the pool starts afresh, with any unit
+    // that was never given back.
+    evt::EventManager::instance().endLocalScript();
+    object::resetStrategyPool();
     if (evt::FlagManager::isOn(0, kFlagRestoreSe)) {
         evt::FlagManager::clear(0, kFlagRestoreSe);
         ds::snd::dssndRestoreHeapSe(kSeHeapLevel);

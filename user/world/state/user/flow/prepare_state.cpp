@@ -39,10 +39,12 @@
 namespace world {
 
 namespace {
+
 constexpr const char* kSrc = "user/world/state/user/flow/prepare_state";
 constexpr s32 kConditionA = 9, kConditionB = 3;
 constexpr u32 kFieldStageBudget = 1048576;
 constexpr s32 kOnFoot = -1;
+WSPrepare::MapBuilt g_mapBuilt = nullptr;
 // 15 degrees to each side, and the screen's ratio.
 constexpr Fixed32 kCameraFovSin = 0x424, kCameraFovCos = 0xF74, kCameraAspect = 0x1548;
 
@@ -140,6 +142,7 @@ void setupStage(WorldStateContext* root, MapKind kind)
     if (!mass.isOpen()) ORV_PANIC(kSrc, "Failed assertion massfile.isOpen()");
     parameters.mpLoad(root->mapName, &mass);
     mass.close();
+    if (g_mapBuilt) g_mapBuilt(root->mapName);
 }
 
 // The field camera: its lens, its offsets by the map kind (towns keep the defaults), the
@@ -288,6 +291,8 @@ void scheduleStates(WorldStateContext* root, MapKind kind)
     if (mj) mj->travelDirection = -1;
 }
 }  // namespace
+
+void WSPrepare::setMapBuilt(MapBuilt fn) { g_mapBuilt = fn; }
 
 s32 WSPrepare::chooseLeader()
 {

@@ -20,6 +20,10 @@ public:
     // Every present member's field model and weapon models (the preparation's own party
     // set-up; the camp loads them again with it after the tent).
     static void setupPartyModels();
+    // Told each built map's name once its map parameters are read: the developer menu's map
+    // jump starts from it (installed by the game's composition).
+    using MapBuilt = void (*)(const char* mapName);
+    static void setMapBuilt(MapBuilt fn);
 };
 
 // The event archives the preparation reads (a missing one is skipped).

@@ -9,6 +9,7 @@
 #include "user/character/player/player.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/effect/effect_mng.h"
+#include "user/egs/message/msg_setup.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/item/data/item_bag.h"
 #include "user/menu/menu_sound.h"
@@ -95,9 +96,17 @@ PendingReward wsGetPendingReward(const WSCEvent* event)
 }
 
 u32 getLastMoney() { return g_lastMoney; }
-void setLastMoney(u32 amount) { g_lastMoney = amount; }
+void setLastMoney(u32 amount)
+{
+    g_lastMoney = amount;
+    msgSetMessageAmount(static_cast<s32>(amount));  // what the message's "money" tag prints
+}
 u32 getLastItem() { return g_lastItem; }
-void setLastItem(u32 id) { g_lastItem = id; }
+void setLastItem(u32 id)
+{
+    g_lastItem = id;
+    msgSetMessageItem(static_cast<s32>(id));  // what the message's "item" tag prints
+}
 
 bool wsIsBagFullFor(u32 itemId)
 {

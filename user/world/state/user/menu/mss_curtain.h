@@ -33,8 +33,6 @@ public:
 
     s32 phase() const { return m_phase; }
     s32 kind() const { return m_kind; }
-    // For the direct openings: covered (phase 2 or later).
-    bool isCovered() const { return m_phase >= kCovered; }
 
 private:
     void setRect(s32 x1, s32 y1, s32 x2, s32 y2) const;

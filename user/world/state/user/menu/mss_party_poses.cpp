@@ -18,8 +18,6 @@ constexpr FixedVec3 kOffset{0, 4096, 0};
 MenuPoseRecord g_poses[kPartyOrders];
 }  // namespace
 
-const MenuPoseRecord* mssPartyPoses() { return g_poses; }
-
 void mssSavePartyPoses()
 {
     CCharacterMng& characters = CCharacterMng::instance();

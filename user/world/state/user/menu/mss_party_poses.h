@@ -19,6 +19,5 @@ void mssRestorePartyPoses();
 // One member's pose from a record: weapons shown, position and turn, the standing motion,
 // speed and hidden state, view clipping on.
 void mssRestoreMemberPose(u32 order, const MenuPoseRecord& record);
-const MenuPoseRecord* mssPartyPoses();
 
 }  // namespace world

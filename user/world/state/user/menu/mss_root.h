@@ -63,7 +63,6 @@ public:
     s32 mode() const { return m_mode; }
     u32 selectedCommand() const { return m_selectedCommand; }
     u32 target() const { return m_target; }
-    u32 selectedOrder() const { return m_selectedOrder; }
     s32 counter() const { return m_counter; }
     s32 listTop() const { return m_listTop; }
     bool suspendFlag() const { return m_suspend != 0; }

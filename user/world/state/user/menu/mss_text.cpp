@@ -37,14 +37,6 @@ bool mssApplyTextContext(const DGSTextContext& context)
     return true;
 }
 
-void mssSetTextColour(u32 colour, u32 origin)
-{
-    DGSTextContext context = DGSCurrentTextContext();
-    context.colour = colour;
-    context.origin = origin;
-    mssApplyTextContext(context);
-}
-
 bool mssSelectTextPlane(u32 plane, u32 colour, u32 origin)
 {
     const MsgSetup& setup = msgSetup();

@@ -19,8 +19,6 @@ inline constexpr u32 kTextColourDisabled = 12;
 // The message system's text context, set only when it names a font and a canvas (without
 // the message set-up, texts are not drawn).
 bool mssApplyTextContext(const DGSTextContext& context);
-// Colour and origin of the current context.
-void mssSetTextColour(u32 colour, u32 origin);
 // Draws the following texts on plane (0 or 1) with colour and origin flags; false when the
 // message set-up has no such canvas.
 bool mssSelectTextPlane(u32 plane, u32 colour, u32 origin);

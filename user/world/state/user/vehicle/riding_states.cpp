@@ -141,7 +141,6 @@ s32 landingMusic(WorldStateContext* root)
 }
 }  // namespace
 
-object::VehicleObject* wsCurrentRiddenVehicle() { return g_ridden; }
 u16 wsTargetHeading() { return g_heading; }
 u16 wsTurnSpeed() { return g_turnSpeed; }
 void wsSetLandingRestrictor(dgs::CRestrictor* restrictor) { g_landingRestrictor = restrictor; }

@@ -64,10 +64,6 @@ public:
     // One frame of steering from the pad and the touch panel.
     void moveVehicle(WorldStateContext* context);
 
-    bool movedThisFrame() const { return m_moved != 0; }
-    bool liftIndicator() const { return m_lift != 0; }
-    bool diveMarkerShown() const { return m_diveMarker != 0; }
-
 private:
     bool action(WorldStateContext* context);
     bool lift(WorldStateContext* context, bool* endFrame);
@@ -171,9 +167,7 @@ private:
     FixedVec3 m_target{};
 };
 
-// The riding module's values: the ridden vehicle (for the chip-change callback), the target
-// heading and the turn speed.
-object::VehicleObject* wsCurrentRiddenVehicle();
+// The riding module's values: the target heading and the turn speed.
 u16 wsTargetHeading();
 u16 wsTurnSpeed();
 // The stage manager's chip-change callback while riding: the ridden vehicle's ground words

@@ -429,6 +429,11 @@ void WSMove::collectContacts(object::PCObject* p)
 namespace {
 // Pushes the player off a box: only the larger horizontal axis of the way back counts, and
 // only the part of the frame's motion that went into the box is taken back.
+// The way back runs from the box point nearest to where the player stood. Taken from the point
+// nearest to where the step ended, it would hold the step's run along a face, and a player closer
+// to the face than that run (squeezed there by a character's push) would stop dead or walk into
+// the box. A player already inside has no nearest point apart from itself: there the step's end
+// gives the way back.
 bool boxPush(const ds::math::Box& box, const FixedVec3& next, const FixedVec3& previous, Fixed32 bonus,
              bool allowZero, FixedVec3* out)
 {
@@ -436,9 +441,13 @@ bool boxPush(const ds::math::Box& box, const FixedVec3& next, const FixedVec3& p
     VectorSub(&previous, &next, &m);
     if (isZero(m)) return false;
     FixedVec3 c;
-    ds::math::clampToBox(&c, &next, &box, nullptr);
     FixedVec3 n;
+    ds::math::clampToBox(&c, &previous, &box, nullptr);
     VectorSub(&previous, &c, &n);
+    if (isZero(n)) {
+        ds::math::clampToBox(&c, &next, &box, nullptr);
+        VectorSub(&previous, &c, &n);
+    }
     if (isZero(n)) return false;
     const Fixed32 ax = n.x < 0 ? -n.x : n.x, az = n.z < 0 ? -n.z : n.z;
     if (az < ax) n.z = 0;

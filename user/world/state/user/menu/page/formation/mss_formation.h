@@ -24,7 +24,6 @@ public:
 
     s32 phase() const { return m_phase; }
     u32 firstOrder() const { return m_first; }
-    u32 secondOrder() const { return m_second; }
 
 private:
     void chooseFirst(CTouchWidgetMng& w, s32 id, s32 hovered);

@@ -63,14 +63,6 @@ public:
     bool allTargets() const { return m_allTargets != 0; }
     u32 helpMessage() const { return m_helpMessage; }
     DecantPresentation* decant() { return m_decant.get(); }
-
-    // Test hooks: the page's state set directly.
-    void setPhaseForTest(u32 phase) { m_phase = phase; }
-    void selectForTest(u32 list, s32 selected)
-    {
-        m_whichList = list;
-        m_selected = selected;
-    }
     // The held entry dropped on target (the drag's end).
     void dropDrag(s32 target);
     // Starts a drag on an entry (as a hold of 30 frames does).

@@ -58,7 +58,6 @@ public:
     s32 quantity() const { return m_quantity; }
     u32 shopNumber() const { return m_shopNumber; }
     const ShopRecord& record() const { return m_record; }
-    const SellList& sellList() const { return *m_sellList; }
     // The item of a list row of the active tab (0 when none).
     s32 itemAtRow(s32 row) const;
     s32 rowCount() const;
