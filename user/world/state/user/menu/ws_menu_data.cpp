@@ -16,6 +16,7 @@
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/world_state_context.h"
+#include "user/world/task/user/map2d/navi_map.h"
 
 namespace world {
 
@@ -147,6 +148,8 @@ void WSMenu::loadWallpaper(u32 index)
     m_wallpaperSprite.setCell(kWallpaperSpriteCell);
     m_wallpaperSprite.setPriority(kWallpaperSpritePriority);
     m_wallpaperIndex = index;
+    // The wallpaper shares the lower screen's palettes with the map's marks.
+    map2d::reloadMarkPalette();
 }
 
 void WSMenu::loadPool()
