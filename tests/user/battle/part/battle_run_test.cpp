@@ -268,6 +268,56 @@ TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
     run.end();
 }
 
+// When the battle ends with nobody able to act (every present member at 0 HP, dead or stone),
+// the whole party is brought back: HP and MP full, conditions gone. One member with HP left
+// who is neither dead nor stone (asleep counts as able) leaves the party as it is.
+TEST_F(BattleRunTest, APartyWithNobodyAbleToActIsBroughtBackAtTheEnd)
+{
+    struct Case {
+        const char* what;
+        s32 leaderHp;  // -1: the leader keeps its full HP
+        s32 leaderCondition;
+        bool restored;
+    };
+    const Case cases[] = {{"leader at 0 HP", 0, -1, true},
+                          {"leader at 1 HP", 1, -1, false},
+                          {"leader stone", -1, btl::cond::kStone, true},
+                          {"leader asleep at 1 HP", 1, btl::cond::kSleep, false}};
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_NE(members.join(2, 2), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pl::Player* leader = members.getPlayer(0);
+        pl::Player* fallen = members.getPlayer(2);
+        leader->restoreAll();
+        fallen->restoreAll();
+        {
+            btl::BattleRun run;
+            run.start();
+            btl::BattlePlayer* bl = run.party.findByCharacter(0);
+            btl::BattlePlayer* bf = run.party.findByCharacter(2);
+            ASSERT_NE(bl, nullptr);
+            ASSERT_NE(bf, nullptr);
+            bf->hp.current = 0;
+            fallen->getConditions().set(btl::cond::kDeath);
+            if (c.leaderHp >= 0) bl->hp.current = c.leaderHp;
+            if (c.leaderCondition >= 0) leader->getConditions().set(c.leaderCondition);
+            leader->getMp().current = 3;
+            fallen->getMp().current = 4;
+            run.end();
+        }
+        const s32 leaderHp = c.restored || c.leaderHp < 0 ? leader->getHp().maximum : c.leaderHp;
+        EXPECT_EQ(leader->getHp().current, leaderHp);
+        EXPECT_EQ(leader->getMp().current, c.restored ? leader->getMp().maximum : 3);
+        EXPECT_EQ(fallen->getHp().current, c.restored ? fallen->getHp().maximum : 0);
+        EXPECT_EQ(fallen->getMp().current, c.restored ? fallen->getMp().maximum : 4);
+        EXPECT_EQ(fallen->getConditions().test(btl::cond::kDeath), !c.restored);
+        if (c.leaderCondition >= 0) {
+            EXPECT_EQ(leader->getConditions().test(c.leaderCondition), !c.restored);
+        }
+    }
+}
+
 TEST_F(BattleRunTest, FormationToggledInBattleIsRestoredAndReservedItemsReturn)
 {
     GameParameter& gp = *gpGetGameParameter();

@@ -310,6 +310,55 @@ TEST_F(BattleRunTest, AConditionGainedInBattleShowsItsMarkOverTheMember)
     EXPECT_EQ(p->conditionEffect, -1);
 }
 
+// The ending takes every member's condition mark away as it begins, except from a member turned
+// to stone or holding condition 33: the mark of condition 0 is the same as 33's, and goes.
+TEST_F(BattleRunTest, TheEndingTakesTheMarksAwayButFromStoneAndConditionThirtyThree)
+{
+    constexpr s16 kMarks = 670, kSleepMark = 6, kSharedMark = 7;
+    constexpr s32 kConditionZero = 0, kConditionThirtyThree = 33;
+    ASSERT_TRUE(joinSecond());
+    ASSERT_NE(pl::PlayerParty::instance().join(6, 3), nullptr);
+    btl::BattleRun run;
+    run.start();
+    std::vector<btl::BattlePlayer*> members;
+    for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount; ++s) {
+        if (run.party.getPlayer(s)->active) members.push_back(run.party.getPlayer(s));
+    }
+    ASSERT_EQ(members.size(), 3u);
+    for (int frame = 1; frame <= 3000 && run.system.currentPhase() != btl::BattleSystem::kEnding; ++frame) {
+        run.touch = (frame % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.system.currentPhase(), btl::BattleSystem::kEnding);
+    ASSERT_EQ(run.ending.state, btl::BaseBattle::kBegin);
+    struct Case {
+        s32 condition, alsoCondition;
+        s16 mark;
+        bool kept;
+    };
+    const Case cases[] = {{kConditionThirtyThree, -1, kSharedMark, true},
+                          {kConditionZero, -1, kSharedMark, false},
+                          {btl::cond::kStone, btl::cond::kSleep, kSleepMark, true}};
+    btl::PlayerModel& models = run.presentation->playerModels();
+    for (size_t i = 0; i < members.size(); ++i) {
+        common::ConditionSet* set = members[i]->getConditionSet();
+        set->set(cases[i].condition);
+        if (cases[i].alsoCondition >= 0) set->set(cases[i].alsoCondition);
+    }
+    run.presentation->frame();
+    for (size_t i = 0; i < members.size(); ++i) {
+        ASSERT_TRUE(models.isConditionEffect(*members[i], kMarks, cases[i].mark)) << cases[i].condition;
+    }
+    stepFrame(run);
+    ASSERT_NE(run.ending.state, btl::BaseBattle::kBegin);
+    for (size_t i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(cases[i].condition);
+        EXPECT_EQ(models.isConditionEffect(*members[i], kMarks, cases[i].mark), cases[i].kept);
+        EXPECT_EQ(members[i]->conditionEffect >= 0, cases[i].kept);
+    }
+}
+
 // The victory's hold after the fade-in counts down while either screen is faded in: one
 // screen still dark does not hold it up; with both dark it waits.
 TEST_F(BattleRunTest, TheVictorysHoldCountsDownWhileEitherScreenIsFadedIn)
