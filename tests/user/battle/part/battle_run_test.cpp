@@ -26,6 +26,7 @@
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/state/param/game_parameter.h"
 #include "user/battle/target/target_rules.h"
+#include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/item/data/item_bag.h"
@@ -326,8 +327,88 @@ TEST_F(BattleRunTest, FormationToggledInBattleIsRestoredAndReservedItemsReturn)
     run.start();
     pl::plToggleFormation();
     ASSERT_NE(gp.getFormation(), formation);
+    // Three tonics with one chosen and not used; a helmet chosen and used up, which leaves its
+    // entry empty.
+    ItemBag& bag = *gp.getItemBag();
+    bag.add(orvtool::kSampleTonic, 3);
+    bag.add(orvtool::kSampleHelmet, 1);
+    bag.add(orvtool::kSamplePotion, 2);
+    bag.find(orvtool::kSampleTonic)->reserve(1);
+    bag.find(orvtool::kSampleHelmet)->reserve(1);
+    bag.find(orvtool::kSampleHelmet)->useReserved(1);
+    ASSERT_NE(bag.find(orvtool::kSampleHelmet), nullptr);
     run.end();
     EXPECT_EQ(gp.getFormation(), formation);
+    ASSERT_NE(bag.find(orvtool::kSampleTonic), nullptr);
+    EXPECT_EQ(bag.find(orvtool::kSampleTonic)->count, 3);
+    EXPECT_EQ(bag.find(orvtool::kSampleTonic)->reserved, 0);
+    EXPECT_EQ(bag.find(orvtool::kSampleHelmet), nullptr);
+    ASSERT_NE(bag.find(orvtool::kSamplePotion), nullptr);
+    EXPECT_EQ(bag.find(orvtool::kSamplePotion)->count, 2);
+}
+
+// The start reads the encounter: 947 and 953 skip the victory's rewards, others do not; the
+// party layout comes from the encounter's party record. A party left without members gets
+// character 0 at the first order.
+TEST_F(BattleRunTest, TheStartMarksTheEncountersWithoutRewardsAndFillsAnEmptyParty)
+{
+    struct Case {
+        u16 encounter;
+        bool skip;
+    };
+    for (const Case& c : {Case{12, false}, Case{947, true}, Case{953, true}, Case{948, false}}) {
+        btl::BattleOutsideData::instance().encounterId = c.encounter;
+        btl::BattleRun run;
+        run.start();
+        EXPECT_EQ(btl::BattleParameter::instance().isStateFlag(btl::BattleParameter::kSkipVictory), c.skip)
+            << c.encounter;
+        run.end();
+    }
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_TRUE(members.leave(0));
+    ASSERT_FALSE(members.hasMembers());
+    btl::BattleOutsideData::instance().encounterId = 12;
+    btl::BattleRun run;
+    run.start();
+    ASSERT_NE(members.getMember(0), nullptr);
+    EXPECT_TRUE(members.getMember(0)->isActive());
+    EXPECT_EQ(members.getMember(0)->getCharacterId(), 0);
+    EXPECT_NE(run.party.findByCharacter(0), nullptr);
+    run.end();
+}
+
+// The end: the conditions the table marks as ending with the battle (here the frog) are
+// cleared and the member recomputed, so its stats come back; other conditions stay; the
+// monster tables are released.
+class BattleRunEndTest : public BattleRunTest {
+protected:
+    void writeData() override
+    {
+        put("condition_parameter.bbd",
+            orvtool::WriteFullConditionTable([](s16 n) -> u16 { return n == btl::cond::kFrog ? 1u << 7 : 0; }));
+    }
+};
+
+TEST_F(BattleRunEndTest, ConditionsEndingWithTheBattleGoAndTheMemberIsRecomputed)
+{
+    pl::Player* leader = pl::PlayerParty::instance().getPlayer(0);
+    const u8 strength = leader->getStat(pl::kStatStr);
+    ASSERT_GT(strength, 1);
+    {
+        btl::BattleRun run;
+        run.start();
+        EXPECT_TRUE(MonsterManager::instance().loaded());
+        leader->getConditions().set(btl::cond::kFrog);
+        leader->getConditions().set(btl::cond::kPoison);
+        leader->updateParameters();
+        ASSERT_EQ(leader->getStat(pl::kStatStr), 1);
+        run.end();
+    }
+    EXPECT_FALSE(leader->getConditions().test(btl::cond::kFrog));
+    EXPECT_TRUE(leader->getConditions().test(btl::cond::kPoison));
+    EXPECT_EQ(leader->getStat(pl::kStatStr), strength);
+    EXPECT_FALSE(MonsterManager::instance().loaded());
+    EXPECT_EQ(MonsterPartyTable::instance().count(), 0u);
 }
 
 // A member that changes weapons (command 3035) is never queued: between turns it takes the
