@@ -33,6 +33,7 @@
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
+#include "user/state/param/character_record.h"
 #include "user/state/param/game_parameter.h"
 
 namespace {
@@ -241,6 +242,49 @@ TEST_F(BattleRunTest, TheNewGamePartyWinsAFieldBattleAndKeepsItsRewards)
     EXPECT_EQ(btl::BattleOutsideData::instance().battleState, 1u);
     EXPECT_EQ(btl::BattleOutsideData::instance().encounterId, 1);
     EXPECT_FALSE(btl::BattleParameter::instance().loaded());
+}
+
+// The same won battle three times over: plain, with a member who has set ability 173 (the
+// money won times 1.5, truncated), and with one who has set ability 172 (the experience times
+// 1.5); neither touches the other's amount.
+TEST_F(BattleRunTest, SetAbilitiesRaiseTheMoneyOrTheExperienceWonByHalf)
+{
+    constexpr u32 kMoneyBonus = 173, kExperienceBonus = 172, kNone = 0;
+    pl::Player* hero = pl::PlayerParty::instance().getPlayer(0);
+    ASSERT_TRUE(hero->isActive());
+    struct Gain {
+        u32 money;
+        s32 experience;
+    };
+    const auto win = [&](u32 ability) -> Gain {
+        u32& slot = hero->getRecord()->currentAbilities[pl::CharacterRecord::kCurrentAbilityCount - 1];
+        const u32 kept = slot;
+        if (ability != kNone) slot = ability;
+        hero->restoreAll();
+        gpGetGameParameter()->setMurnel(0);
+        const s32 expBefore = hero->getExp();
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        {
+            btl::BattleRun run;
+            run.start();
+            EXPECT_GT(runToHalt(run, 6000), 0);
+            EXPECT_EQ(LastBattleResult, 0u);
+            run.end();
+        }
+        slot = kept;
+        return {gpGetGameParameter()->getMurnel(), hero->getExp() - expBefore};
+    };
+    const Gain plain = win(kNone);
+    ASSERT_GT(plain.money, 1u);
+    ASSERT_GT(plain.experience, 1);
+    const Gain money = win(kMoneyBonus);
+    EXPECT_EQ(money.money, plain.money * 3 / 2);
+    EXPECT_EQ(money.experience, plain.experience);
+    const Gain experience = win(kExperienceBonus);
+    EXPECT_EQ(experience.money, plain.money);
+    EXPECT_EQ(experience.experience, plain.experience * 3 / 2);
 }
 
 TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
