@@ -9,6 +9,7 @@
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_victory_view.h"
+#include "tools/tables/tables_writer.h"
 #include "user/battle/effect/battle_effect.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/run_marks.h"
@@ -604,6 +605,68 @@ TEST_F(BattleRunTest, TheVictoryPoseStepShowsEveryMemberFullyAndPosesTheStanding
         }
     }
     EXPECT_GT(hands, 0) << "no member holds a hand item model";
+}
+
+// The victory's first step takes the party out of the fight: every present member's gauge,
+// wait, action state and chosen action are cleared, the conditions the table marks as ending
+// with the battle (here the frog) go at once while the others stay, and each member's model
+// is asked to show.
+class BattleRunVictoryStanceTest : public BattleRunTest {
+protected:
+    void writeData() override
+    {
+        put("condition_parameter.bbd",
+            orvtool::WriteFullConditionTable([](s16 n) -> u16 { return n == btl::cond::kFrog ? 1u << 7 : 0; }));
+    }
+};
+
+TEST_F(BattleRunVictoryStanceTest, TheVictoryClearsEveryMembersTurnAndTheConditionsEndingWithTheBattle)
+{
+    ASSERT_TRUE(joinSecond());
+    btl::BattleRun run;
+    run.start();
+    std::vector<btl::BattlePlayer*> members;
+    for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount; ++s) {
+        if (run.party.getPlayer(s)->active) members.push_back(run.party.getPlayer(s));
+    }
+    ASSERT_EQ(members.size(), 2u);
+    for (int frame = 1; frame <= 3000 && run.system.currentPhase() != btl::BattleSystem::kEnding; ++frame) {
+        run.touch = (frame % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.system.currentPhase(), btl::BattleSystem::kEnding);
+    // Mid-turn as the last monster falls: gauges part-filled, a wait under way, a command chosen.
+    s32 n = 0;
+    for (btl::BattlePlayer* p : members) {
+        ++n;
+        p->gauge = n * 7 * 4096;
+        p->waitProgress = n * 3 * 4096;
+        p->actionState = btl::BaseBattleCharacter::kWaiting;
+        p->actions[0].command = 40 + static_cast<u32>(n);
+        p->actions[0].item = 5001;
+        p->actions[0].setTarget(0, 6);
+        p->pendingModelState = 0;
+        p->getConditionSet()->set(btl::cond::kFrog);
+        p->getConditionSet()->set(btl::cond::kPoison);
+    }
+    for (int i = 0; i < 100 && run.ending.win.step != btl::BattleWin::kFanfare; ++i) {
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.ending.win.step, btl::BattleWin::kFanfare);
+    for (btl::BattlePlayer* p : members) {
+        SCOPED_TRACE(p->getCharacterId());
+        EXPECT_EQ(p->gauge, 0);
+        EXPECT_EQ(p->waitProgress, 0);
+        EXPECT_EQ(p->actionState, btl::BaseBattleCharacter::kGaugeFilling);
+        EXPECT_EQ(p->actions[0].command, 0u);
+        EXPECT_EQ(p->actions[0].item, 0u);
+        EXPECT_TRUE(p->actions[0].hasNoTarget());
+        EXPECT_EQ(p->pendingModelState, 1);
+        EXPECT_FALSE(p->hasCondition(btl::cond::kFrog));
+        EXPECT_TRUE(p->hasCondition(btl::cond::kPoison));
+    }
 }
 
 // A jump's end brings the member and both of its hand items back to full alpha (the landing
