@@ -287,6 +287,43 @@ TEST_F(BattleRunTest, SetAbilitiesRaiseTheMoneyOrTheExperienceWonByHalf)
     EXPECT_EQ(experience.experience, plain.experience * 3 / 2);
 }
 
+// The item a victory wins (named here by the debug switches' drop override: the first slime's
+// drop slots) joins the bag once the money has rolled; an id without an item record (the
+// slime's empty second slot holds 0) adds nothing, and the victory still ends.
+TEST_F(BattleRunTest, AWonItemJoinsTheBagAndAnIdWithoutARecordAddsNothing)
+{
+    struct Case {
+        s16 slot;
+        s32 potionsAdded;
+    };
+    ItemBag& bag = *gpGetGameParameter()->getItemBag();
+    for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+        SCOPED_TRACE(c.slot);
+        btl::FlagBits32& switches = btl::FlagBits32::instance();
+        switches.dropOverrideMonster = 0;
+        switches.dropOverrideSlot = c.slot;
+        const ItemBagEntry* before = bag.find(orvtool::kSamplePotion);
+        const s32 potions = before ? before->count : 0;
+        const u32 entries = bag.m_normal.count;
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        {
+            btl::BattleRun run;
+            run.start();
+            ASSERT_GT(runToHalt(run, 6000), 0);
+            EXPECT_EQ(LastBattleResult, 0u);
+            EXPECT_EQ(run.ending.win.itemDrop, 1);
+            run.end();
+        }
+        const ItemBagEntry* after = bag.find(orvtool::kSamplePotion);
+        EXPECT_EQ(after ? after->count : 0, potions + c.potionsAdded);
+        EXPECT_EQ(bag.m_normal.count, entries + (c.potionsAdded > 0 && !before ? 1u : 0u));
+        EXPECT_EQ(bag.find(0), nullptr);
+        switches.dropOverrideMonster = -1;
+        switches.dropOverrideSlot = -1;
+    }
+}
+
 TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
 {
     btl::BattleRun run;
