@@ -6,6 +6,8 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/battle/battle_param_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_victory_view.h"
@@ -358,6 +360,65 @@ TEST_F(BattleRunTest, TheEndingTakesTheMarksAwayButFromStoneAndConditionThirtyTh
         EXPECT_EQ(models.isConditionEffect(*members[i], kMarks, cases[i].mark), cases[i].kept);
         EXPECT_EQ(members[i]->conditionEffect >= 0, cases[i].kept);
     }
+}
+
+// An encounter whose monster (here the slime) has a boss opening record opens with the boss
+// introduction: the camera at the record's view from the first frame, the monster record's
+// first message once the screens are in, then the camera moves over the record's frames and
+// the main phase waits for it.
+class BattleRunBossOpeningTest : public BattleRunTest {
+protected:
+    static constexpr s32 kUnit = 4096;
+    static constexpr u16 kMoveFrames = 40;
+    void writeData() override
+    {
+        orvtool::BattleParamDesc d = orvtool::SampleBattleParamDesc();
+        orvtool::BossOpeningDesc& boss = d.bossOpenings[0];
+        boss.monsterId = 1;  // the slime
+        boss.camera[0] = 3 * kUnit;
+        boss.camera[1] = 7 * kUnit;
+        boss.camera[2] = 25 * kUnit;
+        boss.target[0] = -1 * kUnit;
+        boss.target[1] = 2 * kUnit;
+        boss.target[2] = -5 * kUnit;
+        boss.moveFrames = kMoveFrames;
+        put("battle_parameter.chain.lz", orvtool::WriteBattleParamFile(d));
+    }
+};
+
+TEST_F(BattleRunBossOpeningTest, TheBossIntroductionShowsTheRecordsViewAndNameAndWaitsForTheCameraMove)
+{
+    constexpr s32 kSlimeFirstMessage = 70001;
+    btl::BattleRun run;
+    run.start();
+    stepFrame(run);  // the opening chooses, and waits its one frame of delay
+    ASSERT_EQ(run.opening.chosen, btl::BattleOpening::kBossNormal);
+    stepFrame(run);
+    const CameraView view = btl::BattleDisplay::instance().camera().view();
+    EXPECT_EQ(view.position.x, 3 * kUnit);
+    EXPECT_EQ(view.position.y, 7 * kUnit);
+    EXPECT_EQ(view.position.z, 25 * kUnit);
+    EXPECT_EQ(view.target.x, -1 * kUnit);
+    EXPECT_EQ(view.target.y, 2 * kUnit);
+    EXPECT_EQ(view.target.z, -5 * kUnit);
+    int shownAt = -1, hiddenAt = -1, mainAt = -1;
+    for (int frame = 3; frame <= 600 && mainAt < 0; ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        const s32 shown = run.script.messages().lastShown;
+        if (shownAt < 0 && shown >= 0) {
+            EXPECT_EQ(shown, kSlimeFirstMessage);
+            shownAt = frame;
+        }
+        if (shownAt >= 0 && hiddenAt < 0 && shown < 0) hiddenAt = frame;
+        if (run.system.currentPhase() == btl::BattleSystem::kMain) mainAt = frame;
+    }
+    ASSERT_GT(shownAt, 0);
+    ASSERT_GT(hiddenAt, shownAt);
+    ASSERT_GT(mainAt, 0);
+    EXPECT_EQ(hiddenAt - shownAt, 30);
+    EXPECT_GE(mainAt - hiddenAt, kMoveFrames);
+    EXPECT_TRUE(btl::BattleDisplay::instance().camera().moveFinished());
 }
 
 // The victory's hold after the fade-in counts down while either screen is faded in: one
