@@ -114,7 +114,7 @@ void RunPlayerActionModels::rebuildAppearance(BattlePlayer& player)
 // ---- summon stage
 
 RunSummonStage::RunSummonStage(BattleRun& run, PlayerModel& models)
-    : m_run(run), m_models(models), m_scene(makeRunSummonStage(run))
+    : m_run(run), m_models(models), m_scene(makeRunSummonScene())
 {
 }
 

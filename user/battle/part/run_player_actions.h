@@ -119,7 +119,7 @@ private:
     BattleRun& m_run;
     PlayerModel& m_models;
     Battle2D* m_hud = nullptr;
-    std::unique_ptr<SummonStage> m_scene;
+    std::unique_ptr<SummonScene> m_scene;
 };
 
 // The battle music and status rows the show behaviour reaches.

@@ -1,6 +1,5 @@
 #include "user/battle/script/script_adapters.h"
 
-#include "user/battle/hud/window/battle_top_window.h"
 #include "user/egs/character_mng.h"
 #include "user/common/ability/ability_data.h"
 #include "user/common/condition/condition_parameter.h"
@@ -25,9 +24,6 @@ void BehaviorManagerScript::clearBehaviorState()
 }
 bool BehaviorManagerScript::updateBehavior() { return m_manager.updateBehavior(); }
 void BehaviorManagerScript::clearQueues() { m_manager.clearQueues(); }
-
-void TopWindowMessages::show(u32 messageNo, bool keep) { m_window.show(messageNo, keep); }
-void TopWindowMessages::hide() { m_window.hide(); }
 
 bool MasterScriptData::spellKind(s32 id, s32* kind) const
 {

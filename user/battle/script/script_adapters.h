@@ -1,5 +1,5 @@
-// The script services over the landed battle classes: the behaviour manager, the HUD's top
-// message window and the master data. The battle system creates these and hands them to
+// The script services over the landed battle classes: the behaviour manager, the master data
+// and the scene's character manager. The battle system creates these and hands them to
 // the engine with the services it builds itself (parties, flow, sound, models, effects).
 #pragma once
 
@@ -10,7 +10,6 @@ class CCharacterMng;
 namespace btl {
 
 class BattleBehaviorManager;
-class BattleTopWindow;
 
 class BehaviorManagerScript : public ScriptBehavior {
 public:
@@ -27,16 +26,6 @@ public:
 
 private:
     BattleBehaviorManager& m_manager;
-};
-
-class TopWindowMessages : public ScriptMessages {
-public:
-    explicit TopWindowMessages(BattleTopWindow& window) : m_window(window) {}
-    void show(u32 messageNo, bool keep) override;
-    void hide() override;
-
-private:
-    BattleTopWindow& m_window;
 };
 
 // Spells, abilities and items from the master tables; conditions from the condition table

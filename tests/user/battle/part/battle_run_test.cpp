@@ -26,12 +26,14 @@
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/state/param/game_parameter.h"
 #include "user/battle/target/target_rules.h"
+#include "user/character/monster/data/monster_manager.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/item/data/item_bag.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
+#include "user/state/param/character_record.h"
 #include "user/state/param/game_parameter.h"
 
 namespace {
@@ -242,6 +244,86 @@ TEST_F(BattleRunTest, TheNewGamePartyWinsAFieldBattleAndKeepsItsRewards)
     EXPECT_FALSE(btl::BattleParameter::instance().loaded());
 }
 
+// The same won battle three times over: plain, with a member who has set ability 173 (the
+// money won times 1.5, truncated), and with one who has set ability 172 (the experience times
+// 1.5); neither touches the other's amount.
+TEST_F(BattleRunTest, SetAbilitiesRaiseTheMoneyOrTheExperienceWonByHalf)
+{
+    constexpr u32 kMoneyBonus = 173, kExperienceBonus = 172, kNone = 0;
+    pl::Player* hero = pl::PlayerParty::instance().getPlayer(0);
+    ASSERT_TRUE(hero->isActive());
+    struct Gain {
+        u32 money;
+        s32 experience;
+    };
+    const auto win = [&](u32 ability) -> Gain {
+        u32& slot = hero->getRecord()->currentAbilities[pl::CharacterRecord::kCurrentAbilityCount - 1];
+        const u32 kept = slot;
+        if (ability != kNone) slot = ability;
+        hero->restoreAll();
+        gpGetGameParameter()->setMurnel(0);
+        const s32 expBefore = hero->getExp();
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        {
+            btl::BattleRun run;
+            run.start();
+            EXPECT_GT(runToHalt(run, 6000), 0);
+            EXPECT_EQ(LastBattleResult, 0u);
+            run.end();
+        }
+        slot = kept;
+        return {gpGetGameParameter()->getMurnel(), hero->getExp() - expBefore};
+    };
+    const Gain plain = win(kNone);
+    ASSERT_GT(plain.money, 1u);
+    ASSERT_GT(plain.experience, 1);
+    const Gain money = win(kMoneyBonus);
+    EXPECT_EQ(money.money, plain.money * 3 / 2);
+    EXPECT_EQ(money.experience, plain.experience);
+    const Gain experience = win(kExperienceBonus);
+    EXPECT_EQ(experience.money, plain.money);
+    EXPECT_EQ(experience.experience, plain.experience * 3 / 2);
+}
+
+// The item a victory wins (named here by the debug switches' drop override: the first slime's
+// drop slots) joins the bag once the money has rolled; an id without an item record (the
+// slime's empty second slot holds 0) adds nothing, and the victory still ends.
+TEST_F(BattleRunTest, AWonItemJoinsTheBagAndAnIdWithoutARecordAddsNothing)
+{
+    struct Case {
+        s16 slot;
+        s32 potionsAdded;
+    };
+    ItemBag& bag = *gpGetGameParameter()->getItemBag();
+    for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+        SCOPED_TRACE(c.slot);
+        btl::FlagBits32& switches = btl::FlagBits32::instance();
+        switches.dropOverrideMonster = 0;
+        switches.dropOverrideSlot = c.slot;
+        const ItemBagEntry* before = bag.find(orvtool::kSamplePotion);
+        const s32 potions = before ? before->count : 0;
+        const u32 entries = bag.m_normal.count;
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        {
+            btl::BattleRun run;
+            run.start();
+            ASSERT_GT(runToHalt(run, 6000), 0);
+            EXPECT_EQ(LastBattleResult, 0u);
+            EXPECT_EQ(run.ending.win.itemDrop, 1);
+            run.end();
+        }
+        const ItemBagEntry* after = bag.find(orvtool::kSamplePotion);
+        EXPECT_EQ(after ? after->count : 0, potions + c.potionsAdded);
+        EXPECT_EQ(bag.m_normal.count, entries + (c.potionsAdded > 0 && !before ? 1u : 0u));
+        EXPECT_EQ(bag.find(0), nullptr);
+        switches.dropOverrideMonster = -1;
+        switches.dropOverrideSlot = -1;
+    }
+}
+
 TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
 {
     btl::BattleRun run;
@@ -268,6 +350,56 @@ TEST_F(BattleRunTest, HpIsWrittenBackClampedToTheRecord)
     run.end();
 }
 
+// When the battle ends with nobody able to act (every present member at 0 HP, dead or stone),
+// the whole party is brought back: HP and MP full, conditions gone. One member with HP left
+// who is neither dead nor stone (asleep counts as able) leaves the party as it is.
+TEST_F(BattleRunTest, APartyWithNobodyAbleToActIsBroughtBackAtTheEnd)
+{
+    struct Case {
+        const char* what;
+        s32 leaderHp;  // -1: the leader keeps its full HP
+        s32 leaderCondition;
+        bool restored;
+    };
+    const Case cases[] = {{"leader at 0 HP", 0, -1, true},
+                          {"leader at 1 HP", 1, -1, false},
+                          {"leader stone", -1, btl::cond::kStone, true},
+                          {"leader asleep at 1 HP", 1, btl::cond::kSleep, false}};
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_NE(members.join(2, 2), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pl::Player* leader = members.getPlayer(0);
+        pl::Player* fallen = members.getPlayer(2);
+        leader->restoreAll();
+        fallen->restoreAll();
+        {
+            btl::BattleRun run;
+            run.start();
+            btl::BattlePlayer* bl = run.party.findByCharacter(0);
+            btl::BattlePlayer* bf = run.party.findByCharacter(2);
+            ASSERT_NE(bl, nullptr);
+            ASSERT_NE(bf, nullptr);
+            bf->hp.current = 0;
+            fallen->getConditions().set(btl::cond::kDeath);
+            if (c.leaderHp >= 0) bl->hp.current = c.leaderHp;
+            if (c.leaderCondition >= 0) leader->getConditions().set(c.leaderCondition);
+            leader->getMp().current = 3;
+            fallen->getMp().current = 4;
+            run.end();
+        }
+        const s32 leaderHp = c.restored || c.leaderHp < 0 ? leader->getHp().maximum : c.leaderHp;
+        EXPECT_EQ(leader->getHp().current, leaderHp);
+        EXPECT_EQ(leader->getMp().current, c.restored ? leader->getMp().maximum : 3);
+        EXPECT_EQ(fallen->getHp().current, c.restored ? fallen->getHp().maximum : 0);
+        EXPECT_EQ(fallen->getMp().current, c.restored ? fallen->getMp().maximum : 4);
+        EXPECT_EQ(fallen->getConditions().test(btl::cond::kDeath), !c.restored);
+        if (c.leaderCondition >= 0) {
+            EXPECT_EQ(leader->getConditions().test(c.leaderCondition), !c.restored);
+        }
+    }
+}
+
 TEST_F(BattleRunTest, FormationToggledInBattleIsRestoredAndReservedItemsReturn)
 {
     GameParameter& gp = *gpGetGameParameter();
@@ -276,8 +408,88 @@ TEST_F(BattleRunTest, FormationToggledInBattleIsRestoredAndReservedItemsReturn)
     run.start();
     pl::plToggleFormation();
     ASSERT_NE(gp.getFormation(), formation);
+    // Three tonics with one chosen and not used; a helmet chosen and used up, which leaves its
+    // entry empty.
+    ItemBag& bag = *gp.getItemBag();
+    bag.add(orvtool::kSampleTonic, 3);
+    bag.add(orvtool::kSampleHelmet, 1);
+    bag.add(orvtool::kSamplePotion, 2);
+    bag.find(orvtool::kSampleTonic)->reserve(1);
+    bag.find(orvtool::kSampleHelmet)->reserve(1);
+    bag.find(orvtool::kSampleHelmet)->useReserved(1);
+    ASSERT_NE(bag.find(orvtool::kSampleHelmet), nullptr);
     run.end();
     EXPECT_EQ(gp.getFormation(), formation);
+    ASSERT_NE(bag.find(orvtool::kSampleTonic), nullptr);
+    EXPECT_EQ(bag.find(orvtool::kSampleTonic)->count, 3);
+    EXPECT_EQ(bag.find(orvtool::kSampleTonic)->reserved, 0);
+    EXPECT_EQ(bag.find(orvtool::kSampleHelmet), nullptr);
+    ASSERT_NE(bag.find(orvtool::kSamplePotion), nullptr);
+    EXPECT_EQ(bag.find(orvtool::kSamplePotion)->count, 2);
+}
+
+// The start reads the encounter: 947 and 953 skip the victory's rewards, others do not; the
+// party layout comes from the encounter's party record. A party left without members gets
+// character 0 at the first order.
+TEST_F(BattleRunTest, TheStartMarksTheEncountersWithoutRewardsAndFillsAnEmptyParty)
+{
+    struct Case {
+        u16 encounter;
+        bool skip;
+    };
+    for (const Case& c : {Case{12, false}, Case{947, true}, Case{953, true}, Case{948, false}}) {
+        btl::BattleOutsideData::instance().encounterId = c.encounter;
+        btl::BattleRun run;
+        run.start();
+        EXPECT_EQ(btl::BattleParameter::instance().isStateFlag(btl::BattleParameter::kSkipVictory), c.skip)
+            << c.encounter;
+        run.end();
+    }
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_TRUE(members.leave(0));
+    ASSERT_FALSE(members.hasMembers());
+    btl::BattleOutsideData::instance().encounterId = 12;
+    btl::BattleRun run;
+    run.start();
+    ASSERT_NE(members.getMember(0), nullptr);
+    EXPECT_TRUE(members.getMember(0)->isActive());
+    EXPECT_EQ(members.getMember(0)->getCharacterId(), 0);
+    EXPECT_NE(run.party.findByCharacter(0), nullptr);
+    run.end();
+}
+
+// The end: the conditions the table marks as ending with the battle (here the frog) are
+// cleared and the member recomputed, so its stats come back; other conditions stay; the
+// monster tables are released.
+class BattleRunEndTest : public BattleRunTest {
+protected:
+    void writeData() override
+    {
+        put("condition_parameter.bbd",
+            orvtool::WriteFullConditionTable([](s16 n) -> u16 { return n == btl::cond::kFrog ? 1u << 7 : 0; }));
+    }
+};
+
+TEST_F(BattleRunEndTest, ConditionsEndingWithTheBattleGoAndTheMemberIsRecomputed)
+{
+    pl::Player* leader = pl::PlayerParty::instance().getPlayer(0);
+    const u8 strength = leader->getStat(pl::kStatStr);
+    ASSERT_GT(strength, 1);
+    {
+        btl::BattleRun run;
+        run.start();
+        EXPECT_TRUE(MonsterManager::instance().loaded());
+        leader->getConditions().set(btl::cond::kFrog);
+        leader->getConditions().set(btl::cond::kPoison);
+        leader->updateParameters();
+        ASSERT_EQ(leader->getStat(pl::kStatStr), 1);
+        run.end();
+    }
+    EXPECT_FALSE(leader->getConditions().test(btl::cond::kFrog));
+    EXPECT_TRUE(leader->getConditions().test(btl::cond::kPoison));
+    EXPECT_EQ(leader->getStat(pl::kStatStr), strength);
+    EXPECT_FALSE(MonsterManager::instance().loaded());
+    EXPECT_EQ(MonsterPartyTable::instance().count(), 0u);
 }
 
 // A member that changes weapons (command 3035) is never queued: between turns it takes the

@@ -6,9 +6,12 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/battle/battle_param_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_victory_view.h"
+#include "tools/tables/tables_writer.h"
 #include "user/battle/effect/battle_effect.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/battle/part/run_marks.h"
@@ -310,6 +313,114 @@ TEST_F(BattleRunTest, AConditionGainedInBattleShowsItsMarkOverTheMember)
     EXPECT_EQ(p->conditionEffect, -1);
 }
 
+// The ending takes every member's condition mark away as it begins, except from a member turned
+// to stone or holding condition 33: the mark of condition 0 is the same as 33's, and goes.
+TEST_F(BattleRunTest, TheEndingTakesTheMarksAwayButFromStoneAndConditionThirtyThree)
+{
+    constexpr s16 kMarks = 670, kSleepMark = 6, kSharedMark = 7;
+    constexpr s32 kConditionZero = 0, kConditionThirtyThree = 33;
+    ASSERT_TRUE(joinSecond());
+    ASSERT_NE(pl::PlayerParty::instance().join(6, 3), nullptr);
+    btl::BattleRun run;
+    run.start();
+    std::vector<btl::BattlePlayer*> members;
+    for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount; ++s) {
+        if (run.party.getPlayer(s)->active) members.push_back(run.party.getPlayer(s));
+    }
+    ASSERT_EQ(members.size(), 3u);
+    for (int frame = 1; frame <= 3000 && run.system.currentPhase() != btl::BattleSystem::kEnding; ++frame) {
+        run.touch = (frame % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.system.currentPhase(), btl::BattleSystem::kEnding);
+    ASSERT_EQ(run.ending.state, btl::BaseBattle::kBegin);
+    struct Case {
+        s32 condition, alsoCondition;
+        s16 mark;
+        bool kept;
+    };
+    const Case cases[] = {{kConditionThirtyThree, -1, kSharedMark, true},
+                          {kConditionZero, -1, kSharedMark, false},
+                          {btl::cond::kStone, btl::cond::kSleep, kSleepMark, true}};
+    btl::PlayerModel& models = run.presentation->playerModels();
+    for (size_t i = 0; i < members.size(); ++i) {
+        common::ConditionSet* set = members[i]->getConditionSet();
+        set->set(cases[i].condition);
+        if (cases[i].alsoCondition >= 0) set->set(cases[i].alsoCondition);
+    }
+    run.presentation->frame();
+    for (size_t i = 0; i < members.size(); ++i) {
+        ASSERT_TRUE(models.isConditionEffect(*members[i], kMarks, cases[i].mark)) << cases[i].condition;
+    }
+    stepFrame(run);
+    ASSERT_NE(run.ending.state, btl::BaseBattle::kBegin);
+    for (size_t i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(cases[i].condition);
+        EXPECT_EQ(models.isConditionEffect(*members[i], kMarks, cases[i].mark), cases[i].kept);
+        EXPECT_EQ(members[i]->conditionEffect >= 0, cases[i].kept);
+    }
+}
+
+// An encounter whose monster (here the slime) has a boss opening record opens with the boss
+// introduction: the camera at the record's view from the first frame, the monster record's
+// first message once the screens are in, then the camera moves over the record's frames and
+// the main phase waits for it.
+class BattleRunBossOpeningTest : public BattleRunTest {
+protected:
+    static constexpr s32 kUnit = 4096;
+    static constexpr u16 kMoveFrames = 40;
+    void writeData() override
+    {
+        orvtool::BattleParamDesc d = orvtool::SampleBattleParamDesc();
+        orvtool::BossOpeningDesc& boss = d.bossOpenings[0];
+        boss.monsterId = 1;  // the slime
+        boss.camera[0] = 3 * kUnit;
+        boss.camera[1] = 7 * kUnit;
+        boss.camera[2] = 25 * kUnit;
+        boss.target[0] = -1 * kUnit;
+        boss.target[1] = 2 * kUnit;
+        boss.target[2] = -5 * kUnit;
+        boss.moveFrames = kMoveFrames;
+        put("battle_parameter.chain.lz", orvtool::WriteBattleParamFile(d));
+    }
+};
+
+TEST_F(BattleRunBossOpeningTest, TheBossIntroductionShowsTheRecordsViewAndNameAndWaitsForTheCameraMove)
+{
+    constexpr s32 kSlimeFirstMessage = 70001;
+    btl::BattleRun run;
+    run.start();
+    stepFrame(run);  // the opening chooses, and waits its one frame of delay
+    ASSERT_EQ(run.opening.chosen, btl::BattleOpening::kBossNormal);
+    stepFrame(run);
+    const CameraView view = btl::BattleDisplay::instance().camera().view();
+    EXPECT_EQ(view.position.x, 3 * kUnit);
+    EXPECT_EQ(view.position.y, 7 * kUnit);
+    EXPECT_EQ(view.position.z, 25 * kUnit);
+    EXPECT_EQ(view.target.x, -1 * kUnit);
+    EXPECT_EQ(view.target.y, 2 * kUnit);
+    EXPECT_EQ(view.target.z, -5 * kUnit);
+    int shownAt = -1, hiddenAt = -1, mainAt = -1;
+    for (int frame = 3; frame <= 600 && mainAt < 0; ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        const s32 shown = run.script.messages().lastShown;
+        if (shownAt < 0 && shown >= 0) {
+            EXPECT_EQ(shown, kSlimeFirstMessage);
+            shownAt = frame;
+        }
+        if (shownAt >= 0 && hiddenAt < 0 && shown < 0) hiddenAt = frame;
+        if (run.system.currentPhase() == btl::BattleSystem::kMain) mainAt = frame;
+    }
+    ASSERT_GT(shownAt, 0);
+    ASSERT_GT(hiddenAt, shownAt);
+    ASSERT_GT(mainAt, 0);
+    EXPECT_EQ(hiddenAt - shownAt, 30);
+    EXPECT_GE(mainAt - hiddenAt, kMoveFrames);
+    EXPECT_TRUE(btl::BattleDisplay::instance().camera().moveFinished());
+}
+
 // The victory's hold after the fade-in counts down while either screen is faded in: one
 // screen still dark does not hold it up; with both dark it waits.
 TEST_F(BattleRunTest, TheVictorysHoldCountsDownWhileEitherScreenIsFadedIn)
@@ -555,6 +666,68 @@ TEST_F(BattleRunTest, TheVictoryPoseStepShowsEveryMemberFullyAndPosesTheStanding
         }
     }
     EXPECT_GT(hands, 0) << "no member holds a hand item model";
+}
+
+// The victory's first step takes the party out of the fight: every present member's gauge,
+// wait, action state and chosen action are cleared, the conditions the table marks as ending
+// with the battle (here the frog) go at once while the others stay, and each member's model
+// is asked to show.
+class BattleRunVictoryStanceTest : public BattleRunTest {
+protected:
+    void writeData() override
+    {
+        put("condition_parameter.bbd",
+            orvtool::WriteFullConditionTable([](s16 n) -> u16 { return n == btl::cond::kFrog ? 1u << 7 : 0; }));
+    }
+};
+
+TEST_F(BattleRunVictoryStanceTest, TheVictoryClearsEveryMembersTurnAndTheConditionsEndingWithTheBattle)
+{
+    ASSERT_TRUE(joinSecond());
+    btl::BattleRun run;
+    run.start();
+    std::vector<btl::BattlePlayer*> members;
+    for (u32 s = 0; s < btl::PlayerPartySide::kSlotCount; ++s) {
+        if (run.party.getPlayer(s)->active) members.push_back(run.party.getPlayer(s));
+    }
+    ASSERT_EQ(members.size(), 2u);
+    for (int frame = 1; frame <= 3000 && run.system.currentPhase() != btl::BattleSystem::kEnding; ++frame) {
+        run.touch = (frame % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.system.currentPhase(), btl::BattleSystem::kEnding);
+    // Mid-turn as the last monster falls: gauges part-filled, a wait under way, a command chosen.
+    s32 n = 0;
+    for (btl::BattlePlayer* p : members) {
+        ++n;
+        p->gauge = n * 7 * 4096;
+        p->waitProgress = n * 3 * 4096;
+        p->actionState = btl::BaseBattleCharacter::kWaiting;
+        p->actions[0].command = 40 + static_cast<u32>(n);
+        p->actions[0].item = 5001;
+        p->actions[0].setTarget(0, 6);
+        p->pendingModelState = 0;
+        p->getConditionSet()->set(btl::cond::kFrog);
+        p->getConditionSet()->set(btl::cond::kPoison);
+    }
+    for (int i = 0; i < 100 && run.ending.win.step != btl::BattleWin::kFanfare; ++i) {
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.ending.win.step, btl::BattleWin::kFanfare);
+    for (btl::BattlePlayer* p : members) {
+        SCOPED_TRACE(p->getCharacterId());
+        EXPECT_EQ(p->gauge, 0);
+        EXPECT_EQ(p->waitProgress, 0);
+        EXPECT_EQ(p->actionState, btl::BaseBattleCharacter::kGaugeFilling);
+        EXPECT_EQ(p->actions[0].command, 0u);
+        EXPECT_EQ(p->actions[0].item, 0u);
+        EXPECT_TRUE(p->actions[0].hasNoTarget());
+        EXPECT_EQ(p->pendingModelState, 1);
+        EXPECT_FALSE(p->hasCondition(btl::cond::kFrog));
+        EXPECT_TRUE(p->hasCondition(btl::cond::kPoison));
+    }
 }
 
 // A jump's end brings the member and both of its hand items back to full alpha (the landing

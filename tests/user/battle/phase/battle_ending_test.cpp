@@ -25,7 +25,7 @@ public:
     void stopBattleMusic() override
     {
         log.push_back("stop music");
-        musicFrames = 3;
+        musicFrames = fadeFrames;
     }
     bool isBattleMusicPlaying() const override { return musicFrames > 0; }
     void showTopMessage(s32 m) override { log.push_back("message " + std::to_string(m)); }
@@ -84,6 +84,7 @@ public:
     resulttest::RecordingText recorder;
     std::vector<std::string> log;
     int musicFrames = 0;
+    int fadeFrames = 3;  // a stopped music's fade
     bool fadedOut = true;
     bool motionLoading = false;
     bool touch = false;
@@ -259,6 +260,58 @@ TEST_F(EndingTest, DefeatWaitsThirtyFramesAndATouchUnlessAScriptHidTheMessage)
     }
     EXPECT_EQ(frames, 31);
     EXPECT_EQ(std::find(quiet.log.begin(), quiet.log.end(), "message 112"), quiet.log.end());
+}
+
+// The entry record's two music flags: CHANGE_FANFARE stops the battle music as the victory
+// begins and starts the fanfare once it has stopped; STOP_BGM stops it as the victory closes
+// and holds the halt until it has stopped. Without them the battle music plays on, nothing
+// waits for it, and the victory still ends.
+TEST_F(EndingTest, TheMusicFlagsDecideWhatTheVictoryStopsStartsAndWaitsFor)
+{
+    constexpr u32 kChangeFanfare = 1u, kStopBgm = 2u;
+    struct Case {
+        u32 flags;
+        std::vector<std::string> music;
+        int framesFromCloseToHalt;
+    };
+    const Case cases[] = {{0, {"hide"}, 1},
+                          {kChangeFanfare, {"stop music", "se group 9", "fanfare", "hide"}, 1},
+                          {kStopBgm, {"hide", "stop music"}, 3}};
+    const std::vector<std::string> musical = {"stop music", "se group 9", "fanfare", "hide"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        LastBattleResult = 0;
+        FakeEndingStage run;
+        for (int i = 0; i < 99; ++i) run.table[i] = (i + 1) * 1000;
+        run.flags = c.flags;
+        run.musicFrames = 1000000;  // the battle music plays until something stops it
+        btl::BattleEnding runEnding{run};
+        BattleSystem runSystem;
+        runSystem.setPhases(&runEnding, nullptr, nullptr);
+        int closed = -1, frame = 0;
+        for (frame = 1; frame <= 500 && !runSystem.isHalted(); ++frame) {
+            run.touch = true;
+            runSystem.stepPhase();
+            run.tick();
+            if (closed < 0 && runEnding.win.step == BattleWin::kHalt) closed = frame;
+        }
+        ASSERT_TRUE(runSystem.isHalted());
+        EXPECT_EQ(frame - 1 - closed, c.framesFromCloseToHalt);
+        std::vector<std::string> heard;
+        for (const std::string& e : run.log) {
+            if (std::find(musical.begin(), musical.end(), e) != musical.end()) heard.push_back(e);
+        }
+        EXPECT_EQ(heard, c.music);
+    }
+}
+
+// A defeat waits past its 30 frames for a music fade that takes longer.
+TEST_F(EndingTest, DefeatWaitsForTheMusicEvenPastThirtyFrames)
+{
+    LastBattleResult = 1;
+    BattleParameter::instance().setStateFlag(BattleParameter::kNoGameOverMessage);
+    stage.fadeFrames = 40;
+    EXPECT_EQ(runToHalt(100, false), 41);
 }
 
 TEST_F(EndingTest, EscapeHaltsOnceTheMusicHasStopped)
