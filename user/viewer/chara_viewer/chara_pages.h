@@ -71,7 +71,6 @@ public:
     void unload();
     bool isLoaded() const { return m_loadedName != nullptr; }
     const char* loadedName() const { return m_loadedName; }
-    u32 motionNumber() const { return m_motionNumber; }
     const ds::sys3d::CCameraHandle& handle() const { return m_handle; }
     ListChoice& choice() { return m_choice; }
 
