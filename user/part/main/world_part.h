@@ -65,7 +65,6 @@ public:
     world::WorldStateContext& root() { return m_root; }
     world::WSCVehicle& vehicleNode() { return m_vehicle; }
     world::WSCEvent& eventNode() { return m_event; }
-    world::WSCMenu& menuNode() { return m_menu; }
     world::WSCMapJump& mapJumpNode() { return m_mapJump; }
     world::WSCDebug& debugNode() { return m_debug; }
     ds::sys3d::Scene& scene() { return m_scene; }

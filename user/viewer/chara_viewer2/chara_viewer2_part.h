@@ -21,8 +21,6 @@ public:
     void draw() override;
     void update() override;
 
-    const CharaPanel& panel() const { return m_panel; }
-    s32 characterIndex() const { return m_characterIndex; }
     ds::sys3d::PolarCamera& camera() { return m_camera; }
 
 private:
