@@ -29,7 +29,6 @@ public:
     bool isIdle() const { return state_ == IDLE; }
 
     u32 state() const { return state_; }
-    u32 requestId() const { return requestId_; }
     void* buffer() const { return buffer_; }
     void setOwner(Server* owner) { owner_ = owner; }
 

@@ -14,6 +14,5 @@ IAllocator& allocator()
 }
 
 void setAllocator(IAllocator* a) { g_allocator = a; }
-bool hasAllocator() { return g_allocator != nullptr; }
 
 }  // namespace eld

@@ -15,7 +15,6 @@ namespace eld {
 IAllocator& allocator();
 // Installed by the server's set-up, cleared by its clean-up.
 void setAllocator(IAllocator* a);
-bool hasAllocator();
 
 inline constexpr u32 kArrayHeader = 16;
 

@@ -8,7 +8,6 @@ namespace {
 u32 g_nextSerial = 1;
 }
 
-u32 nextSerial() { return g_nextSerial; }
 void setNextSerial(u32 serial) { g_nextSerial = serial; }
 
 IObject::IObject() : serial_(g_nextSerial)

@@ -37,8 +37,6 @@ inline constexpr u32 kObjectTag = 0x4A424F45;  // "EOBJ"
 
 inline u32 ringIndex(u32 i, u32 n) { return i < n ? i : i - n; }
 
-// The serial number the next object takes (1 to 0xFFFFFFFE, then 1 again).
-u32 nextSerial();
 void setNextSerial(u32 serial);
 
 class IObject {

@@ -41,7 +41,6 @@ public:
     IGL* gl() override { return gl_; }
     IVramManager* vram() override { return vram_; }
     ds::sys3d::Scene* scene() override { return scene_; }
-    ds::sys3d::Scene* getScene() { return scene_; }
 
     // Package memory shared by the package's loader and each object built from it: an
     // address inside a listed block counts once more, anything else becomes a new block.

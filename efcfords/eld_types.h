@@ -73,8 +73,6 @@ struct Record {
     u8* data() const { return package + offset; }
     // Bytes from the record to the end of the package.
     u32 size() const { return packageSize - offset; }
-    ByteSpan span() const { return ByteSpan(data(), size()); }
-    ByteSpan packageSpan() const { return ByteSpan(package, packageSize); }
     u32 id() const { return rd32(data() + rec::kId); }
     Key key() const { return keyAt(data()); }
     u32 word(u32 at) const { return rd32(data() + at); }

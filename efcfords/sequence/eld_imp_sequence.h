@@ -77,7 +77,6 @@ public:
     u32 trackCount() const { return tracks_.count(); }
     Track* track(u32 i) const { return static_cast<Track*>(tracks_.at(i)); }
     u32 tagAt(u32 i) const { return static_cast<u32>(reinterpret_cast<std::uintptr_t>(tags_.at(i))); }
-    u32 waitCounter() const { return wait_; }
 
     // Whether the record's program, path table and every path a spawn names fit the package.
     static bool check(const Record& record);

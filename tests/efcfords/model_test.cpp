@@ -1,11 +1,13 @@
 // Model effects: texture objects shared by records with identical texture blocks and
-// released once, the motion ending a non-looping effect, scale over the base scale, records
-// refused, and the effect drawn offscreen (expected picture worked out from the fixture: a
-// 2 x 2 quad whose texture is blue on the left half and yellow on the right).
+// released once, the motion ending a non-looping effect, scale over the base scale, the
+// visibility, clip, position and rotation forms, records refused, and the effect drawn
+// offscreen (expected picture worked out from the fixture: a 2 x 2 quad whose texture is
+// blue on the left half and yellow on the right).
 #include <gtest/gtest.h>
 
 #include "efcfords/eld_model_texture.h"
 #include "efcfords/model/eld_imp_model.h"
+#include "system/ds/math/ds_math_rotation.h"
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/system/ds/sys3d/anim/anim_fixture.h"
@@ -90,6 +92,64 @@ TEST_F(ModelTest, ScaleIsTakenOverTheRecordsBaseScale)
     EXPECT_EQ(s.x, 4096);
     EXPECT_EQ(s.y, 6144);
     EXPECT_EQ(s.z, 1024);
+}
+
+// The effect manager shows, clips, places and turns an effect through the object's
+// interface: each form reaches the render object.
+TEST_F(ModelTest, VisibilityViewClipPositionAndTheRotationFormsReachTheRenderObject)
+{
+    add({ModelRecord(0, true, fixture_sys3d::OtherTexture())});
+    auto* o = dynamic_cast<eld::ImpModelDS*>(server.createObject(0, 0));
+    ASSERT_NE(o, nullptr);
+    ds::sys3d::CRenderObject& r = o->renderObject();
+    constexpr u32 kBoxTest = ds::sys3d::CRenderObject::FLAG_BOX_TEST;
+
+    EXPECT_TRUE(o->isVisible());
+    o->setVisible(false);
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_TRUE(r.isHidden());
+    o->setVisible(true);
+    EXPECT_FALSE(r.isHidden());
+
+    EXPECT_NE(r.flags & kBoxTest, 0u);  // on from creation
+    o->setViewClip(false);
+    EXPECT_EQ(r.flags & kBoxTest, 0u);
+    o->setViewClip(true);
+    EXPECT_NE(r.flags & kBoxTest, 0u);
+
+    const Fixed32 x = 3 * 4096, y = -5 * 4096, z = 7 * 4096;
+    o->setPosition(&x, &y, &z);
+    Fixed32 gx = 0, gy = 0, gz = 0;
+    o->getPosition(&gx, &gy, &gz);
+    FixedVec3 v{};
+    o->getPosition(&v);
+    for (const FixedVec3& p : {FixedVec3{gx, gy, gz}, v, r.position}) {
+        EXPECT_EQ(p.x, x);
+        EXPECT_EQ(p.y, y);
+        EXPECT_EQ(p.z, z);
+    }
+
+    u16 a[3] = {};
+    const AngleIndex ax = 0x1000, ay = 0x2000, az = 0x3000;
+    o->setRotation(&ax, &ay, &az);
+    r.getAngles(&a[0], &a[1], &a[2]);
+    EXPECT_EQ(a[0], 0x1000);
+    EXPECT_EQ(a[1], 0x2000);
+    EXPECT_EQ(a[2], 0x3000);
+    const u32 words[3] = {0x12345u, 0xABCD4000u, 0x8000u};  // only the low halves count
+    o->setRotation(words);
+    r.getAngles(&a[0], &a[1], &a[2]);
+    EXPECT_EQ(a[0], 0x2345);
+    EXPECT_EQ(a[1], 0x4000);
+    EXPECT_EQ(a[2], 0x8000);
+    FixedMatrix43 m{};
+    const u16 quarterAboutY[3] = {0, 0x4000, 0};
+    ds::math::mtxRotXYZ(&m, quarterAboutY);
+    o->setRotation(&m);
+    r.getAngles(&a[0], &a[1], &a[2]);
+    EXPECT_EQ(a[0], 0);
+    EXPECT_EQ(a[1], 0x4000);
+    EXPECT_EQ(a[2], 0);
 }
 
 TEST_F(ModelTest, RecordsWhoseBlocksDoNotHoldTogetherAreRefused)

@@ -212,6 +212,44 @@ TEST_F(SequenceTest, AnOffsetMovesTheBaseOfRelativePathsAndTheSequencePositionCa
     EXPECT_EQ(p.y, 8192);
 }
 
+// The effect manager hides and moves a sequence through the object's interface: the flag
+// reaches the children it has and the ones it makes later; the three-value position form
+// moves the track bases like the vector form.
+TEST_F(SequenceTest, VisibilityReachesPresentAndLaterChildrenAndThreeValuePositionMovesThem)
+{
+    load(false, {efptool::SeqSpawn(kLoopingChild, 0, 0, 0, 0, 1, 0), efptool::SeqWait(2),
+                 efptool::SeqSpawn(kLoopingChild, 0, 0, 0, 0, 2, 0), efptool::SeqWait(100), efptool::SeqEnd()},
+         {Still()});
+    frame();
+    ASSERT_EQ(seq->trackCount(), 1u);
+    EXPECT_TRUE(seq->track(0)->child->isVisible());
+    seq->setVisible(false);
+    EXPECT_FALSE(seq->isVisible());
+    EXPECT_FALSE(seq->track(0)->child->isVisible());
+    frame();
+    frame();
+    ASSERT_EQ(seq->trackCount(), 2u);
+    EXPECT_FALSE(seq->track(1)->child->isVisible());
+    seq->setVisible(true);
+    EXPECT_TRUE(seq->track(0)->child->isVisible());
+    EXPECT_TRUE(seq->track(1)->child->isVisible());
+
+    const Fixed32 x = 3 * 4096, y = -5 * 4096, z = 7 * 4096;
+    seq->setPosition(&x, &y, &z);
+    Fixed32 gx = 0, gy = 0, gz = 0;
+    seq->getPosition(&gx, &gy, &gz);
+    EXPECT_EQ(gx, x);
+    EXPECT_EQ(gy, y);
+    EXPECT_EQ(gz, z);
+    frame();
+    for (u32 track : {0u, 1u}) {
+        const FixedVec3 p = childPosition(track);
+        EXPECT_EQ(p.x, x) << track;
+        EXPECT_EQ(p.y, y) << track;
+        EXPECT_EQ(p.z, z) << track;
+    }
+}
+
 TEST_F(KindsTest, SequenceRecordsWhoseProgramOrPathsDoNotFitAreRefused)
 {
     struct Case {

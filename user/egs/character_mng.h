@@ -98,7 +98,6 @@ public:
     void update();
     void terminate();
     void setGlobalScale(Fixed32 scale) { s_globalScale = scale; }
-    static Fixed32 globalScale() { return s_globalScale; }
 
     // Set-up: the new record index, or -1.
     s32 setCharacter(const char* model, const char* texture, const char* anim, u32 sceneIndex, u32 mode);

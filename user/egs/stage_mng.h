@@ -117,7 +117,6 @@ public:
     bool isToonFadeEnd() const { return m_toonEnabled && m_toonCounter >= m_toonCount; }
     u16 getToonColor() const { return m_toonCurrent; }
     void setupVramBanks();
-    void releasePaletteReserve() { m_plttReserve = 0; }
     void releaseTextureVram();
     void rebindTextures();
 

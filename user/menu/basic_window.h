@@ -37,7 +37,6 @@ public:
     bool build(s32 lock, sys2d::Point16 centre, sys2d::Size16 size, u32 unused);
     bool buildTopLeft(s32 lock, sys2d::Point16 topLeft, sys2d::Size16 size, u32 unused);
 
-    s32 sizeLock() const { return sizeLock_; }
     const Emu2dDrawCallback* drawItem() const { return item_; }
 
 private:

@@ -119,9 +119,6 @@ public:
     void setTemplates(sys2d::Sprite* cursor, sys2d::Sprite* arrow);
     sys2d::Sprite* cursorTemplate() const { return cursorTemplate_; }
     sys2d::Sprite* arrowTemplate() const { return arrowTemplate_; }
-    // Where labels are written (set by initialize to the lower screen's message canvas when
-    // the message set-up has made it).
-    void setLabelCanvas(const Emu2dTextCanvas& canvas) { labelCanvas_ = canvas; }
     // A screen that wipes a whole text canvas calls this after: when the canvas is the one the
     // labels live on, every live widget's label is written again (a label is drawn once, when
     // its widget is made, so the wipe would otherwise take page titles and tabs with it).

@@ -13,7 +13,6 @@ constexpr const char* kSrc = "user/character/player/player_equip";
 
 void Equipment::bind(u8* block)
 {
-    m_block = block;
     m_slots = block ? block + 2 : nullptr;
     m_books.bind(block);
 }

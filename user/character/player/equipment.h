@@ -42,10 +42,8 @@ public:
     bool isWeaponKind(u32 slot, u32 kindIndex) const;
 
     EquipMagicBookSet& books() { return m_books; }
-    u8* block() const { return m_block; }
 
 private:
-    u8* m_block = nullptr;
     u8* m_slots = nullptr;  // five little-endian i16 at block + 2
     EquipMagicBookSet m_books;
 };

@@ -94,7 +94,6 @@ public:
     u32 getHpState() const;
     bool canAct() const;
     bool hasCurrentAbility(u32 id) const;
-    bool hasAbility30() const { return hasCurrentAbility(30); }
     bool canEquipItem(const EquipRecord* record) const;
     bool allConditionsHaveFlag10() const;
     bool allConditionsHaveFlag11() const;
@@ -132,7 +131,6 @@ public:
     void debugLearnAllAbilities();
     void debugLearnSchool(s32 bookKind);
     void debugForgetSchool(s32 bookKind);
-    void debugForgetUnlistedAbilities();
 
     // ---- equipment
     bool isInSlot(s32 slot, u16 id);

@@ -18,7 +18,6 @@ public:
     void bind(u32* ids);
     // Owner id = the player's character id; null is fatal.
     void setOwner(Player* player);
-    s32 owner() const { return m_ownerId; }
 
     // Shared-list builders: reset, fill, sort the shared equipable list.
     void buildLearnedList();

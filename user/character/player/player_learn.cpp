@@ -250,12 +250,4 @@ void Player::debugForgetSchool(s32 bookKind)
     }
 }
 
-void Player::debugForgetUnlistedAbilities()
-{
-    for (s32 id = 1; id <= 255; ++id) {
-        if (!PlayerParty::instance().isInLearnTable(static_cast<u32>(m_characterId), static_cast<u32>(id)))
-            getAbilityFlags().forget(id);
-    }
-}
-
 }  // namespace pl

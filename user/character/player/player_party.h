@@ -105,7 +105,6 @@ public:
 
 private:
     PlayerParty();
-    bool validOrder(s32 order) const { return order >= 0 && order < static_cast<s32>(kMemberCount); }
     bool slotActive(u32 order) const { return m_members[order] && m_members[order]->isActive(); }
 
     Player* m_savedOrder[kMemberCount] = {};

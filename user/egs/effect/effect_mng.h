@@ -79,7 +79,6 @@ public:
     bool isEffectActive(u32 slot) const;
     bool isEffectRunning(u32 slot);
     u32 getObjectCount() const;
-    void reportNoOp() {}
 
     void update();
     void flush();

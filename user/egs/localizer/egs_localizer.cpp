@@ -8,7 +8,6 @@
 namespace egs {
 
 u32 IEGSLocalizer::getLanguage() { return 0; }
-u32 IEGSLocalizer::selectMiddleEventFolder() { return 1; }
 u32 IEGSLocalizer::selectPaintFolder() { return 1; }
 u32 IEGSLocalizer::selectRomRoot() { return 1; }
 u8 IEGSLocalizer::getFlag() { return flag_; }

@@ -16,7 +16,6 @@ public:
     // (terminator included) are written.
     virtual void aliasing_middle_event_2d_path(const char* path, char* out, std::size_t outSize) = 0;
     // Data-folder selection: the file layer has no current folder here, so each answers 1.
-    virtual u32 selectMiddleEventFolder();
     virtual u32 selectPaintFolder();
     virtual u32 selectRomRoot();
     virtual u8 getFlag();

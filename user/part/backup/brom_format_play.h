@@ -47,7 +47,6 @@ public:
 
     u8 stage() const { return m_stage; }
     bool isDone() const { return m_done != 0; }
-    u8 blinkCounter() const { return m_blinkCounter; }
     const DGSMsd* messageFile() const { return m_msd; }
 
 private:

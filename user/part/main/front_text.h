@@ -22,8 +22,6 @@ public:
     // Clears, gives the previous context back, releases the messages and the canvases.
     void end();
 
-    bool ready() const { return m_context; }
-
 private:
     DGSMsd* m_messages = nullptr;
     DGSTextContext m_saved{};

@@ -65,13 +65,10 @@ public:
     world::WorldStateContext& root() { return m_root; }
     world::WSCVehicle& vehicleNode() { return m_vehicle; }
     world::WSCEvent& eventNode() { return m_event; }
-    world::WSCMenu& menuNode() { return m_menu; }
     world::WSCMapJump& mapJumpNode() { return m_mapJump; }
     world::WSCDebug& debugNode() { return m_debug; }
-    world::WSCEventSprite& eventSpriteNode() { return m_eventSprite; }
     ds::sys3d::Scene& scene() { return m_scene; }
     world::WorldState* state(u32 index) const { return index < world::kFieldStateCount ? m_states[index] : nullptr; }
-    u32 savedMainPlanes() const { return m_savedMainPlanes; }
     // The load screen borrows the field's context tree while it runs.
     void buildContextTree() { wpBuildTree(); }
     void tearDownContextTree() { wpTearDownTree(); }

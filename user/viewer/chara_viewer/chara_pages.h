@@ -21,7 +21,6 @@ public:
 
     void loadList(const char* path) { m_choice.load(path); }
     const char* selectedName() const { return m_choice.selected(); }
-    ListChoice& choice() { return m_choice; }
 
 private:
     ListChoice m_choice;
@@ -71,9 +70,7 @@ public:
     void unload();
     bool isLoaded() const { return m_loadedName != nullptr; }
     const char* loadedName() const { return m_loadedName; }
-    u32 motionNumber() const { return m_motionNumber; }
     const ds::sys3d::CCameraHandle& handle() const { return m_handle; }
-    ListChoice& choice() { return m_choice; }
 
 private:
     const char* m_loadedName = nullptr;

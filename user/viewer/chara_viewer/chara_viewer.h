@@ -48,7 +48,6 @@ public:
     // The pages, while initialised.
     CharaDeffileMenu* definitionPage() const { return m_deffile; }
     BGClearMenu* backdropPage() const { return m_bgClear; }
-    LinesMenu* linesPage() const { return m_lines; }
     CharaMotionMenu* motionPage() const { return m_motion; }
     CameraMotionMenu* cameraMotionPage() const { return m_cameraMotion; }
     LightColorMenu* colorPage(u32 i) const { return m_colors[i]; }

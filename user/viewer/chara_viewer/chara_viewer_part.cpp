@@ -13,6 +13,4 @@ CharaViewerPart& CharaViewerPart::instance()
 
 kgs::vs::ViewerDirector* CharaViewerPart::createDirector() { return new kgs::vs::CharaViewer(); }
 
-void cvpRegister() { gmRegisterPart(CharaViewerPart::kPartId, &CharaViewerPart::instance()); }
-
 }  // namespace debug

@@ -14,7 +14,4 @@ protected:
     kgs::vs::ViewerDirector* createDirector() override;
 };
 
-// Enters the part into the part table.
-void cvpRegister();
-
 }  // namespace debug

@@ -48,8 +48,6 @@ CharaViewerPart2& CharaViewerPart2::instance()
     return part;
 }
 
-void cvp2Register() { gmRegisterPart(CharaViewerPart2::kPartId, &CharaViewerPart2::instance()); }
-
 void CharaViewerPart2::resetCamera()
 {
     m_camera.setDistance(kCameraDistance);

@@ -21,9 +21,6 @@ public:
     void draw() override;
     void update() override;
 
-    const CharaPanel& panel() const { return m_panel; }
-    bool panelShown() const { return s_panelShown != 0; }
-    s32 characterIndex() const { return m_characterIndex; }
     ds::sys3d::PolarCamera& camera() { return m_camera; }
 
 private:
@@ -37,8 +34,5 @@ private:
     CharaPanel m_panel;
     static u8 s_panelShown;
 };
-
-// Enters the part into the part table.
-void cvp2Register();
 
 }  // namespace view_chr

@@ -40,7 +40,6 @@ public:
     const char* modelName() const { return m_names[kSectionModel]; }
     const char* textureName() const { return m_names[kSectionTexture]; }
     const char* jointAnimationName() const { return m_names[kSectionJointAnimation]; }
-    const char* materialAnimationName() const { return m_names[kSectionMaterialAnimation]; }
 
 private:
     void freeBuffer();

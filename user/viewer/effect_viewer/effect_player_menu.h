@@ -39,7 +39,6 @@ public:
     u32 category() const { return m_category; }
     u32 member() const { return m_member; }
     const char* selectedName() const { return m_choice.selected(); }
-    ListChoice& choice() { return m_choice; }
 
 private:
     eld::Server* m_server;

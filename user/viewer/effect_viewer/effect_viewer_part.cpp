@@ -13,6 +13,4 @@ EffectViewerPart& EffectViewerPart::instance()
 
 kgs::vs::ViewerDirector* EffectViewerPart::createDirector() { return new kgs::vs::EffectViewer(); }
 
-void evpRegister() { gmRegisterPart(EffectViewerPart::kPartId, &EffectViewerPart::instance()); }
-
 }  // namespace debug

@@ -33,7 +33,6 @@ class ViewerWidget {
 public:
     virtual ~ViewerWidget() = default;
     void setOwner(ViewerDirector* owner) { m_owner = owner; }
-    ViewerDirector* owner() const { return m_owner; }
     void notify()
     {
         if (m_owner) m_owner->onWidgetChanged(this);

@@ -10,18 +10,22 @@
 
 #include "tests/support/game_run.h"
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/os/touch.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/sound/ds_sound.h"
 #include "system/ds/sys2d/ds_sys2d_sprite.h"
+#include "system/debug/dg_menu_system.h"
 #include "tests/user/framework/part/test_part.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "user/state/param/game_parameter.h"
 #include "user/character/monster/data/monster_mania.h"
+#include "user/debug/menu_open_monitor.h"
 #include "user/egs/character_mng.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/event/main/cont_event_request.h"
+#include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/part/main/company_logo_part.h"
 #include "user/part/main/wayfowlmenu/monster/monster_reference_part.h"
@@ -247,6 +251,44 @@ TEST_F(WayfowlPartsRunTest, MonsterBookOpensAMetMonsterAndComesBackToTheList)
     EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
 }
 
+
+// The developer menu draws on the main screen's BG3: opening it (UP+SELECT) over the book
+// adds BG3 and BG0 to the visible planes and hides the layout; closing it puts the earlier
+// planes back and shows the layout again.
+TEST_F(WayfowlPartsRunTest, MonsterBookShowsTheDebugPlanesOnlyWhileTheDeveloperMenuIsOpen)
+{
+    MonsterMania::getEntry(1) = 0x0001;
+    ASSERT_TRUE(enter(kField));
+    ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
+    part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
+    ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    // The book shows both planes itself: take them away so that the menu's own are seen.
+    constexpr u32 kBg0 = 1, kBg3 = 8;
+    const u32 before = GX_GetMainVisiblePlanes() & ~(kBg0 | kBg3);
+    GX_SetMainVisiblePlanes(before);
+    const bool enabled = dgIsEnabled();
+    dgSetEnabled(1);
+    ASSERT_FALSE(dgIsOpen());
+
+    // The monitor sees the pad as read the frame before: the chord is held for two frames.
+    const u16 chord = debug::MorvoDebugMenuOpenMonitor::kChordOpen;
+    step(chord);
+    step(chord);
+    ASSERT_TRUE(dgIsOpen());
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), before | kBg0 | kBg3);
+    EXPECT_FALSE(layout::Layout::instance().inputEnabled());
+    step();
+    step();
+    step(chord);
+    step(chord);
+    ASSERT_FALSE(dgIsOpen());
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), before);
+    EXPECT_TRUE(layout::Layout::instance().inputEnabled());
+    dgSetEnabled(enabled ? 1 : 0);
+    step();
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
 
 TEST_F(WayfowlPartsRunTest, TheatrePageShowsTheTitlesInTheirRows)
 {

@@ -186,6 +186,32 @@ TEST_F(EffectViewerPartTest, AAndROnlyActWithTheMenuClosed)
     dgSetEnabled(enabled ? 1 : 0);
 }
 
+// The backdrop page recolours the background quad as soon as a value changes; the quad
+// stays opaque (alpha 31).
+TEST_F(EffectViewerPartTest, TheBackdropPageRecoloursTheBackgroundQuadAtOnce)
+{
+    const ds::sys3d::DebugBox& quad = viewer->background();
+    auto expectColour = [&](int red, int green, int blue) {
+        EXPECT_EQ(quad.red, red);
+        EXPECT_EQ(quad.green, green);
+        EXPECT_EQ(quad.blue, blue);
+        EXPECT_EQ(quad.alpha, 31);
+    };
+    expectColour(15, 15, 15);
+    dgtest::ScriptPad pad;
+    auto hold = [&](s32 line, u32 button, int frames) {
+        pad.release();
+        pad.press(button);
+        for (int i = 0; i < frames; ++i) viewer->backdropPage()->input(line, &pad);
+    };
+    hold(0, IDGPad::kButtonRight, 16);
+    expectColour(31, 15, 15);
+    hold(1, IDGPad::kButtonLeft, 15);
+    expectColour(31, 0, 15);
+    hold(2, IDGPad::kButtonLeft, 3);
+    expectColour(31, 0, 12);
+}
+
 // The frame-rate row is printed after the frame's R step, so the frame of R shows the new rate.
 TEST_F(EffectViewerPartTest, FrameRateRowShowsTheRateTheFramesRChose)
 {

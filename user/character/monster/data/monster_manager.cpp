@@ -119,11 +119,6 @@ const MonsterParameter* MonsterManager::findMonster(s32 id) const
     return nullptr;
 }
 
-const u8* MonsterManager::getTable1(s32 index) const
-{
-    return index >= 0 && static_cast<u32>(index) < m_counts[1] ? record(1, static_cast<u32>(index)) : nullptr;
-}
-
 const u8* MonsterManager::getTable2(s32 index) const
 {
     return index >= 0 && static_cast<u32>(index) < m_counts[2] ? record(2, static_cast<u32>(index)) : nullptr;

@@ -27,8 +27,6 @@ public:
     bool parse(ByteSpan pack);
 
     const MonsterParameter* findMonster(s32 id) const;
-    // Record of table 1 by position.
-    const u8* getTable1(s32 index) const;
     const u8* getTable2(s32 index) const;
     const u8* findBlock4(u32 id) const;
     const u8* findBlock5(s32 id) const;

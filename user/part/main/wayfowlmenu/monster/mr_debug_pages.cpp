@@ -184,7 +184,6 @@ void mrRemoveDebugMenus()
 }
 
 debug::DGCategory& mrDebugCategory() { return g_category; }
-MRDebugFlagMenu& mrDebugFlagMenu() { return g_flag; }
 MRDebugLocateMenu& mrDebugLocateMenu() { return g_locate; }
 
 }  // namespace mr

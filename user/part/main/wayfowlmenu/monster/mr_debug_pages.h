@@ -39,7 +39,6 @@ public:
 void mrInstallDebugMenus();
 void mrRemoveDebugMenus();
 debug::DGCategory& mrDebugCategory();
-MRDebugFlagMenu& mrDebugFlagMenu();
 MRDebugLocateMenu& mrDebugLocateMenu();
 
 }  // namespace mr

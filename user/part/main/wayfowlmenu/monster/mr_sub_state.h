@@ -45,7 +45,6 @@ public:
     s16 currentMonster() const { return current_; }
     s32 completion() const { return completion_; }
     const MRList& list() const { return list_; }
-    const MRBgmLoader& bgm() const { return bgm_; }
     const MCBattleMonster& monster() const { return monster_; }
     // Whether "new" marker k shows, and on which list row.
     bool markerShown(u32 k) const { return markerRow_[k] >= 0; }

@@ -111,7 +111,6 @@ public:
 
     State state() const { return static_cast<State>(state_); }
     s32 loaded() const { return loaded_; }
-    s32 loadCount() const { return loadCount_; }
     ds::snd::BgmHandle& handle() { return handle_; }
 
 private:

@@ -48,7 +48,6 @@ public:
     void releaseResources() override;
 
     const MPPlayback* playback() const { return playback_.get(); }
-    const MPBgmPlayer& player() const { return player_; }
     s32 selection() const { return selection_; }
     u32 trackCount() const { return trackCount_; }
     s32 leaving() const { return leaving_; }

@@ -30,7 +30,6 @@ public:
     s32 selection() const { return logic_.selection(); }
     s32 listOffset() const { return logic_.listOffset(); }
     const TheaterList& list() const { return list_; }
-    bool built() const { return built_ != 0; }
 
 private:
     void build();
