@@ -39,7 +39,9 @@ void msgTickAllWindows();
 
 // The process-wide values the "money", "item" and "minigame_getitem" tags print.
 void msgSetMessageAmount(s32 amount);
+s32 msgGetMessageAmount();
 void msgSetMessageItem(s32 itemId);
+s32 msgGetMessageItem();
 
 // The nine tag handlers, in registration order (exposed for tests).
 bool msgTagCharacterName(const char16_t* tag, char16_t* dst, u32 room);

@@ -101,7 +101,9 @@ bool PutMessage(char16_t* dst, u32 room, s32 number)
 }  // namespace
 
 void msgSetMessageAmount(s32 amount) { g_amount = amount; }
+s32 msgGetMessageAmount() { return g_amount; }
 void msgSetMessageItem(s32 itemId) { g_item = itemId; }
+s32 msgGetMessageItem() { return g_item; }
 
 bool msgTagCharacterName(const char16_t* tag, char16_t* dst, u32 room)
 {
