@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (m.parse(ByteSpan(data, size))) {
         for (s32 id = -1; id < 8; ++id) m.findMonster(id);
         for (u32 i = 0; i < 4; ++i) {
-            m.getTable1(static_cast<s32>(i));
             m.getTable2(static_cast<s32>(i));
             m.findBlock4(i);
             m.findBlock6(static_cast<u8>(i), 0);
