@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/nitro/math/angle.h"
+#include "platform/nitro/math/random.h"
 #include "user/battle/stage/battle_camera.h"
 
 namespace {
@@ -179,6 +180,87 @@ TEST(BattleCameraTest, AShakeMovesAroundTheSavedPlaceAndRestoresItExactly)
     cam.update();
     ExpectView(cam.view(), saved);
     EXPECT_EQ(cam.shakeFrames(), -1);
+}
+
+// The offsets of one shake frame from three raw draws r: floor(r x amplitude / 32768) less
+// half the amplitude, x and y from the first amplitude, z from the second, drawn in that order.
+TEST(BattleCameraTest, ShakeOffsetsComeFromThreeDrawsInTheOrderXYZ)
+{
+    const Fixed32 ampXY = 8192, ampZ = 2048;
+    RandomSeed(77);
+    const s32 rx = RandomDraw15(), ry = RandomDraw15(), rz = RandomDraw15();
+    const s32 dx = rx * ampXY / 32768 - ampXY / 2;
+    const s32 dy = ry * ampXY / 32768 - ampXY / 2;
+    const s32 dz = rz * ampZ / 32768 - ampZ / 2;
+    ASSERT_TRUE(dx != dy && dy != dz && dx != dz);
+
+    BattleCamera cam;
+    cam.reset();
+    const CameraView saved = cam.view();
+    cam.startShake(3, ampXY, ampZ);
+    RandomSeed(77);
+    cam.update();
+    ExpectView(cam.view(), {{saved.position.x + dx, saved.position.y + dy, saved.position.z + dz},
+                            {saved.target.x + dx, saved.target.y + dy, saved.target.z + dz}});
+    // An odd amplitude: its half is truncated, so the offsets lie in -2..2 for 5.
+    const CameraView shaken = cam.view();
+    cam.startShake(2, 5, 5);
+    RandomSeed(77);
+    const s32 r5 = RandomDraw15();
+    RandomSeed(77);
+    cam.update();
+    EXPECT_EQ(cam.view().position.x - shaken.position.x, r5 * 5 / 32768 - 2);
+}
+
+// Every moving mode takes its own step first and the shake after it, so a shake started in
+// the middle of a movement puts the camera back on the shake's saved place, not on the path.
+TEST(BattleCameraTest, TheShakeFollowsTheStepOfEveryMovingMode)
+{
+    const CameraView from{{40960, 81920, 819200}, {4096, 4096, 4096}};
+    const CameraView to{{-40960, 8192, 20480}, {0, -8192, 0}};
+    for (u32 mode : {BattleCamera::kOpeningPan, BattleCamera::kPartyView, BattleCamera::kCameraMove}) {
+        SCOPED_TRACE(mode);
+        BattleCamera cam;
+        cam.reset();
+        cam.setStandardIndex(1);
+        if (mode == BattleCamera::kOpeningPan) cam.startOpeningPan();
+        if (mode == BattleCamera::kPartyView) cam.startPartyView(from, to);
+        if (mode == BattleCamera::kCameraMove) cam.startCameraMove(from, 20);
+        cam.update();
+        const CameraView placed = cam.view();
+        cam.startShake(1, 40960, 40960);  // one frame: it only restores the saved place
+        cam.update();                      // the movement steps on, then the shake restores
+        ExpectView(cam.view(), placed);
+        EXPECT_EQ(cam.shakeFrames(), 0);
+        EXPECT_EQ(cam.mode(), mode);
+    }
+}
+
+// The battle's projection: field of view sine 641 / cosine 4046, near 10.0, far 2000.0; the
+// camera is loaded into the 3D state in every mode but the held one.
+TEST(BattleCameraTest, ResetSetsTheBattleProjectionAndUpdatesApplyTheCamera)
+{
+    BattleCamera cam;
+    cam.reset();
+    const ds::sys3d::CCamera& c = cam.camera();
+    EXPECT_EQ(c.fovySin, 641);
+    EXPECT_EQ(c.fovyCos, 4046);
+    EXPECT_EQ(c.near, 10 * 4096);
+    EXPECT_EQ(c.far, 2000 * 4096);
+    EXPECT_EQ(cam.mode(), BattleCamera::kFree);
+    EXPECT_EQ(cam.shakeFrames(), -1);
+
+    // Applying the camera turns its direction toward the target: straight down -z here.
+    cam.setView({{0, 0, 40960}, {0, 0, 0}});
+    cam.setMode(BattleCamera::kHeld);
+    cam.update();
+    const FixedVec3 before = c.direction;
+    EXPECT_FALSE(before.x == 0 && before.y == 0 && before.z == -4096);
+    cam.setMode(BattleCamera::kFree);
+    cam.update();
+    EXPECT_EQ(c.direction.x, 0);
+    EXPECT_EQ(c.direction.y, 0);
+    EXPECT_EQ(c.direction.z, -4096);
 }
 
 TEST(BattleCameraTest, HeldModeFreezesTheCameraShakeIncluded)
