@@ -65,7 +65,6 @@ public:
     const BattleCamera& camera() const { return m_camera; }
     ds::sys3d::Scene* scene(u32 i) { return i < kSceneCount ? m_scenes[i].get() : nullptr; }
     LastBattleMap& lastMap() { return m_lastMap; }
-    s32 mapId() const { return m_mapId; }
     u32 flags() const { return m_flags; }
 
     // BattleView

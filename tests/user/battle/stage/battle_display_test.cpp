@@ -119,6 +119,67 @@ TEST_F(BattleDisplayTest, TheFinalBattlesMapLoadsOverFramesAndIgnoresDarkening)
     EXPECT_EQ(display.lastMap().character[0], -1);
 }
 
+TEST_F(BattleDisplayTest, SetUpMakesRoomForTwentyFiveModelsAndTerminateGivesBackTheFieldsView)
+{
+    display.initialize(3, 0);
+    EXPECT_EQ(CCharacterMng::instance().maximum(), 25);
+    display.terminate();
+    const ds::sys3d::CCamera& c = display.camera().camera();
+    EXPECT_EQ(c.fovySin, 214);
+    EXPECT_EQ(c.fovyCos, 4090);
+    EXPECT_FALSE(CStageMng::instance().isLoaded());
+}
+
+// The battle event's map command: the background and the final map go, the named stage of the
+// archive comes.
+TEST_F(BattleDisplayTest, ANamedStageReplacesTheBackground)
+{
+    display.initialize(24, 0);
+    for (int i = 0; i < 40 && !display.lastMap().ready; ++i) {
+        display.updateCamera();
+        finishLoads();
+        CCharacterMng::instance().update();
+    }
+    ASSERT_EQ(display.lastMap().ready, 1);
+    display.loadNamedStage("b03");
+    EXPECT_EQ(display.lastMap().character[0], -1);
+    EXPECT_TRUE(CStageMng::instance().isLoaded());
+    display.loadNamedStage("");
+    EXPECT_FALSE(CStageMng::instance().isLoaded());
+}
+
+TEST_F(BattleDisplayTest, TheCameraGoesOnlyToTheScenesOfTheMask)
+{
+    display.initialize(3, 0);
+    ds::sys3d::CCamera other;
+    for (u32 i = 0; i < BattleDisplay::kSceneCount; ++i) display.scene(i)->setCamera(&other);
+    display.setCameraTo(0x5);
+    EXPECT_EQ(display.scene(0)->getCamera(), &display.camera().camera());
+    EXPECT_EQ(display.scene(1)->getCamera(), &other);
+    EXPECT_EQ(display.scene(2)->getCamera(), &display.camera().camera());
+    display.setCameraTo(0x2);
+    EXPECT_EQ(display.scene(1)->getCamera(), &display.camera().camera());
+}
+
+// A frozen frame draws the stage but neither steps it nor the darkening's end.
+TEST_F(BattleDisplayTest, AFrozenFrameLeavesTheDarkeningAlone)
+{
+    display.initialize(3, 0);
+    CStageMng& stage = CStageMng::instance();
+    display.darken();
+    for (int i = 0; i < 5; ++i) stage.update();
+    display.brighten();
+    for (int i = 0; i < 5; ++i) stage.update();
+    ASSERT_TRUE(stage.isToonFadeEnd());
+    display.drawMain(true);
+    EXPECT_EQ(display.flags(), 0u);
+    display.drawMain(false);
+    EXPECT_EQ(display.flags(), 1u);
+    display.drawMain(true);
+    EXPECT_EQ(display.flags(), 1u);
+    EXPECT_TRUE(BattleParameter::instance().isStateFlag(BattleParameter::kDarkMap));
+}
+
 TEST_F(BattleDisplayTest, AMissingArchiveStops)
 {
     drop("battle_map.dat");
