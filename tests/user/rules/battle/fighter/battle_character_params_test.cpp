@@ -40,6 +40,38 @@ TEST_F(FighterTest, StatsUnderEachModifier)
     }
 }
 
+// The modifiers go in a fixed order: all five up, strength up, intellect up, weakened, the
+// intellect boost, then the frog and mini forms; each order below gives another value.
+TEST_F(FighterTest, StatModifiersApplyInTheirOrder)
+{
+    struct Row {
+        btl::FighterStats base;
+        std::vector<s32> conditions;
+        bool boost;
+        btl::FighterStats expected;
+    };
+    const Row rows[] = {
+        {{50, 40, 21, 21, 11}, {28, 35}, false, {65, 44, 23, 23, 12}},  // 55 x 1.2; not 59 x 1.1 = 64
+        {{50, 40, 21, 60, 11}, {28, 36}, false, {55, 44, 23, 79, 12}},  // 66 x 1.2; not 71 x 1.1 = 78
+        {{50, 40, 21, 21, 11}, {36, 13}, false, {25, 20, 10, 12, 5}},   // 25 halved; not 10 x 1.2 = 11
+        {{50, 40, 21, 60, 11}, {13}, true, {25, 20, 10, 60, 5}},        // 30 doubled; not 99 halved = 49
+    };
+    for (const Row& r : rows) {
+        TestFighter f(0, 0);
+        f.baseStats = r.base;
+        f.intellectBoost = r.boost ? 1 : 0;
+        for (s32 c : r.conditions) f.conditions.set(c);
+        const btl::FighterStats* s = f.getStats();
+        const btl::FighterStats& e = r.expected;
+        SCOPED_TRACE(r.conditions.front());
+        EXPECT_EQ(s->strength, e.strength);
+        EXPECT_EQ(s->vitality, e.vitality);
+        EXPECT_EQ(s->agility, e.agility);
+        EXPECT_EQ(s->intellect, e.intellect);
+        EXPECT_EQ(s->spirit, e.spirit);
+    }
+}
+
 TEST_F(FighterTest, HpMaximumUnderConditions)
 {
     struct Row {
@@ -116,6 +148,8 @@ TEST_F(FighterTest, DefenceUnderModifiers)
         {3000, {}, false, true, 0, 3000},
         {3000, {21}, false, false, 1, 1},         // charging
         {3000, {4}, false, false, 0, 1},
+        {3000, {6}, false, false, 0, 1},          // mini
+        {6000, {29}, true, true, 0, 4999},        // doubled and clamped first, then halved
     };
     for (const Row& r : rows) {
         TestFighter f(0, 0);
@@ -149,6 +183,8 @@ TEST_F(FighterTest, MagicDefenceStaysWithin16Bits)
         {20000, {}, true, 32767},   // saturates rather than wrapping negative
         {30000, {22}, false, 32767},
         {-300, {22}, false, -450},
+        {103, {29, 22}, false, 76},  // halved first: 51 x 1.5; not 154 halved = 77
+        {101, {29}, true, 101},      // doubled first: 202 halved; not 50 doubled = 100
     };
     for (const Row& r : rows) {
         TestFighter f(5, 1);
