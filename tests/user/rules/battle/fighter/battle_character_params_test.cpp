@@ -1,5 +1,6 @@
 // A fighter's parameters after condition modifiers, its damage limit and fallen-target tests.
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "user/common/efficacy/efficacy_data.h"
 
 namespace fightertest {
 namespace {
@@ -268,6 +269,52 @@ TEST_F(FighterTest, FallenTargetRules)
     a.ability = 0;
     a.item = 0;
     EXPECT_FALSE(f.canTargetStone(a));  // no action at all
+}
+
+// The item half of the fallen-target tests: an item counts only with bit 0 of its flag byte,
+// and then by the conditions it cures or by restoring HP; each test has its own conditions.
+TEST_F(FighterTest, FallenTargetRulesForItems)
+{
+    constexpr s16 kSoft = 310, kElixir = 311, kTonic = 312, kBlind = 313;
+    put("efficacy.beld.lz", orvtool::WriteEfficacyFile({{16, {{10, 500, 0, 0}, {11, 0, 40, 0}}}}));
+    common::EfficacyData::instance().enable();
+    common::EfficacyData::instance().load();
+    std::vector<orvtool::ItemDesc> items[4];
+    auto item = [](s16 id, u32 flags, u64 conditions, u16 efficacy) {
+        orvtool::ItemDesc d;
+        d.id = id;
+        d.consumableFlags = flags;
+        d.conditions = conditions;
+        d.efficacyId = efficacy;
+        return d;
+    };
+    items[0] = {item(kPhoenix, 1, 1ull << 9, 0), item(kSoft, 1, 1ull << 3, 0), item(kElixir, 1, 0, 10),
+                item(kTonic, 0, 1ull << 9, 10), item(kBlind, 1, 1ull << 5, 11)};
+    put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+    ItemManager::instance().unload();
+    ItemManager::instance().load();
+
+    struct Row {
+        s16 item;
+        bool fallen, dead, stone;
+    };
+    const Row rows[] = {
+        {kPhoenix, true, true, false},  // cures death
+        {kSoft, true, false, true},     // cures stone
+        {kElixir, true, true, true},    // restores HP
+        {kTonic, false, false, false},  // no flag bit: neither its cure nor its HP count
+        {kBlind, false, false, false},  // restores only MP, cures another condition
+    };
+    TestFighter f(0, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.item);
+        EXPECT_EQ(f.canTargetFallen(r.item, 0), r.fallen);
+        EXPECT_EQ(f.canTargetDead(r.item, 0), r.dead);
+        btl::BattleAction a;
+        a.item = static_cast<u32>(r.item);
+        EXPECT_EQ(f.canTargetStone(a), r.stone);
+    }
+    common::EfficacyData::instance().unload();
 }
 
 }  // namespace
