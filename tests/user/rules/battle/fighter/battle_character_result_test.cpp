@@ -46,6 +46,27 @@ TEST_F(FighterTest, Flag12KeepsOneHp)
     EXPECT_TRUE(f.conditions.test(10));
 }
 
+// Flag 12 lifts an HP of 0 to min(maximum, 1): a fighter whose maximum is 0 still falls, and
+// the same holds for the fighter's own HP cost.
+TEST_F(FighterTest, Flag12KeepsOneHpOnlyUpToTheMaximum)
+{
+    TestFighter empty(5, 1);
+    empty.setHpAll(0);
+    empty.setBattleFlag(12);
+    Damage(empty.results[0], 5);
+    EXPECT_TRUE(empty.applyActionResult());
+    EXPECT_EQ(empty.hp.current, 0);
+
+    TestFighter self(6, 1);
+    self.setHpAll(20);
+    self.setBattleFlag(12);
+    self.selfDamage = 50;
+    self.applySelfDamage();
+    EXPECT_EQ(self.hp.current, 1);
+    EXPECT_EQ(self.deaths, 0);
+    EXPECT_TRUE(self.conditions.test(10));
+}
+
 TEST_F(FighterTest, DeathRunsAfterEachResultThatLeavesZero)
 {
     TestFighter f(5, 1);
@@ -86,7 +107,8 @@ TEST_F(FighterTest, CuresUnlessTheSameActionInflictedThem)
         bool stays;
     };
     const Case cases[] = {{52, 1, false, false}, {52, 1, true, true}, {53, 2, false, false},
-                          {53, 2, true, true},   {0, 1, false, true}, {0, 2, false, true}};
+                          {53, 2, true, true},   {0, 1, false, true}, {0, 2, false, true},
+                          {53, 1, false, true},  {52, 2, false, true}};  // each flag cures only its own
     for (const Case& c : cases) {
         TestFighter f(5, 1);
         f.setHpAll(100);
@@ -97,6 +119,29 @@ TEST_F(FighterTest, CuresUnlessTheSameActionInflictedThem)
         f.applyActionResult();
         EXPECT_EQ(f.conditions.test(c.condition), c.stays) << c.flag << " " << c.condition;
     }
+}
+
+// The cures belong to damage: a recovery result leaves sleep and confusion, an MP hit cures.
+TEST_F(FighterTest, OnlyDamageResultsCure)
+{
+    TestFighter f(5, 1);
+    f.setHpAll(100);
+    f.hp.current = 50;
+    f.conditions.set(1);
+    f.conditions.set(2);
+    f.setBattleFlag(52);
+    f.setBattleFlag(53);
+    Heal(f.results[0], 10);
+    Heal(f.results[1], 5, true);
+    f.applyActionResult();
+    EXPECT_EQ(f.hp.current, 60);
+    EXPECT_TRUE(f.conditions.test(1));
+    EXPECT_TRUE(f.conditions.test(2));
+    Damage(f.results[0], 0, true);
+    Heal(f.results[1], 0);
+    f.applyActionResult();
+    EXPECT_FALSE(f.conditions.test(1));
+    EXPECT_FALSE(f.conditions.test(2));
 }
 
 TEST_F(FighterTest, DamageEndsAHoldButAZeroHitDoesNot)
@@ -189,6 +234,12 @@ TEST_F(FighterTest, NearDeathRoll)
         f.rollNearDeathHp();
         EXPECT_EQ(f.hp.current, r.expected) << r.hp;
     }
+    // The roll is held to the maximum: 9 drawn, 4 kept.
+    f.hp.maximum = 4;
+    f.hp.current = 500;
+    RandomSeed(high);
+    f.rollNearDeathHp();
+    EXPECT_EQ(f.hp.current, 4);
 }
 
 TEST_F(FighterTest, TargetsOfTheCurrentAction)
