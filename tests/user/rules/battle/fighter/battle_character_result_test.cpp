@@ -159,6 +159,40 @@ TEST_F(FighterTest, DamageEndsAHoldButAZeroHitDoesNot)
     EXPECT_EQ(f.actionState, 0);
 }
 
+// Damage during a hold resets only a fighter that is queued or acting (states 3 and 4); a pair
+// spell's partner is reset with it and the link cleared.
+TEST_F(FighterTest, DamageDuringAHoldResetsOnlyAQueuedOrActingFighter)
+{
+    struct Row {
+        s32 state;
+        u32 command;
+        bool reset, partnerReset;
+    };
+    const Row rows[] = {{BaseBattleCharacter::kWaiting, btl::BattleAction::kCommandPairMagic, false, false},
+                        {BaseBattleCharacter::kReady, btl::BattleAction::kCommandPairMagic, true, true},
+                        {BaseBattleCharacter::kActing, btl::BattleAction::kCommandPairMagic, true, true},
+                        {BaseBattleCharacter::kActing, 64, true, false}};  // not a pair spell
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.state);
+        TestFighter f(0, 0), partner(1, 0);
+        f.setHpAll(100);
+        f.holding = 4804;
+        f.gauge = 409600;
+        f.actionState = r.state;
+        f.currentAction.command = r.command;
+        f.currentAction.partner = &partner;
+        partner.actionState = BaseBattleCharacter::kActing;
+        partner.gauge = 409600;
+        Damage(f.results[0], 10);
+        f.applyActionResult();
+        EXPECT_EQ(f.hp.current, 90);
+        EXPECT_EQ(f.actionState, r.reset ? 0 : r.state);
+        EXPECT_EQ(f.gauge, r.reset ? 0 : 409600);
+        EXPECT_EQ(partner.actionState, r.partnerReset ? 0 : BaseBattleCharacter::kActing);
+        EXPECT_EQ(f.currentAction.partner, r.partnerReset ? nullptr : &partner);
+    }
+}
+
 TEST_F(FighterTest, InvincibleSwitchesProtectTheirSide)
 {
     TestFighter member(0, 0), monster(5, 1);
