@@ -74,5 +74,215 @@ TEST_F(FighterTest, AbilityShakeDurationFromTheRecords)
     pl::PlayerParty::instance().unloadChainData();
 }
 
+// A monster's hit point stands off and rises by its display record (distance at byte 4 and
+// height at byte 8, whole units); a monster without a record stays on its grounded position.
+TEST_F(FighterTest, AMonstersHitPointFollowsItsDisplayRecord)
+{
+    orvtool::MonsterChainDesc monsters;
+    orvtool::Bytes display = orvtool::IdRecord(84, 40);
+    PutS32(display, 4, 3);
+    PutS32(display, 8, 7);
+    monsters.raw[4] = display;
+    const orvtool::Bytes pack = orvtool::WriteMonsterPack(monsters);
+    ASSERT_TRUE(MonsterManager::instance().parse(ByteSpan(pack.data(), pack.size())));
+    view.camera = {2 * 4096, 0, 30 * 4096};
+
+    struct Row {
+        s32 monster;
+        bool frog;
+        FixedVec3 expected;
+    };
+    const Row rows[] = {
+        {40, false, {2 * 4096, 7 * 4096, 13 * 4096}},  // 3 toward the camera, 7 up
+        {41, false, {2 * 4096, 0, 10 * 4096}},         // no record: neither
+        {40, true, {2 * 4096, 5 * 4096, 19 * 4096}},   // a frog: 9 and 5.0 on either side
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.monster);
+        MonsterFighter f(5, r.monster);
+        if (r.frog) f.conditions.set(4);
+        f.position = {2 * 4096, 6 * 4096, 10 * 4096};
+        FixedVec3 p{};
+        f.getHitPoint(&p, false);
+        EXPECT_EQ(p.x, r.expected.x);
+        EXPECT_EQ(p.y, r.expected.y);
+        EXPECT_EQ(p.z, r.expected.z);
+    }
+    MonsterManager::instance().unload();
+}
+
+// The monster record tests answer from the record's flag word, and only for an active monster.
+TEST_F(FighterTest, MonsterRecordFlagTests)
+{
+    struct Row {
+        u32 bit;
+        bool immune, evades, flag3, undead, scanRefused;
+    };
+    const Row rows[] = {
+        {5, true, false, false, false, false}, {4, false, true, false, false, false},
+        {3, false, false, true, false, false}, {8, false, false, false, true, false},
+        {1, false, false, false, false, true},  {2, false, false, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.bit);
+        MonsterParameter record{};
+        record.flags = static_cast<u16>(1u << r.bit);
+        TestFighter monster(5, 1), member(0, 0);
+        monster.record = &record;
+        member.record = &record;
+        EXPECT_EQ(monster.isImmuneMonster(), r.immune);
+        EXPECT_EQ(monster.evadesPhysical(), r.evades);
+        EXPECT_EQ(monster.hasMonsterFlag3(), r.flag3);
+        EXPECT_EQ(monster.isUndeadMonster(), r.undead);
+        EXPECT_EQ(monster.isScanRefused(), r.scanRefused);
+        EXPECT_FALSE(member.isImmuneMonster() || member.evadesPhysical() || member.hasMonsterFlag3() ||
+                     member.isUndeadMonster() || member.isScanRefused());
+        monster.active = 0;
+        EXPECT_FALSE(monster.isImmuneMonster() || monster.evadesPhysical() || monster.hasMonsterFlag3() ||
+                     monster.isUndeadMonster() || monster.isScanRefused());
+    }
+}
+
+// A fighter of the base class alone: only the operations without a base body are given.
+class BareFighter : public BaseBattleCharacter {
+public:
+    bool fadeInStep(s32) override { return true; }
+    bool isModelLoading() const override { return false; }
+    void hook9() override {}
+    void onModelLoaded() override {}
+    s32 getShownCondition() const override { return 0; }
+    s32 getConditionColourIndex(s32) const override { return 0; }
+    void onModelStateRequest() override {}
+};
+
+TEST_F(FighterTest, TheBaseAnswersOfTheVirtualOperations)
+{
+    BareFighter f;
+    f.initialize();
+    FixedVec3 point{1, 2, 3};
+    EXPECT_EQ(f.getMonsterId(), -1);
+    EXPECT_FALSE(f.isBerserkFixed());
+    EXPECT_FALSE(f.getAttachPointScreenPos(&point));
+    EXPECT_FALSE(f.fadeOutStep(4));
+    EXPECT_EQ(f.getHomePosition(), nullptr);
+    EXPECT_EQ(f.getCharacterIndex(), -1);
+    EXPECT_FALSE(f.updateGauge(4096));
+    EXPECT_TRUE(f.hook10());
+    EXPECT_EQ(f.asPlayer(), nullptr);
+    EXPECT_EQ(f.asMonster(), nullptr);
+    EXPECT_EQ(f.getActorTag(), 3);
+    EXPECT_EQ(f.hook14(), 0u);
+    EXPECT_TRUE(f.playStandbyMotion(2));
+    EXPECT_EQ(f.getConditionSet(), nullptr);
+    EXPECT_EQ(f.getBaseStats(), nullptr);
+    EXPECT_EQ(f.getBaseAttackBlock(), nullptr);
+    EXPECT_EQ(f.getBaseDefenceBlock(), nullptr);
+    EXPECT_EQ(f.getBaseMagicBlock(), nullptr);
+    f.refreshRecord();
+    EXPECT_TRUE(f.canAct());
+    EXPECT_TRUE(f.hook29());
+    EXPECT_EQ(f.getHomeRotation(), 0);
+    EXPECT_EQ(f.getRaceBits(), 0);
+    EXPECT_EQ(f.getAutoAbility(), 0);
+    EXPECT_EQ(f.getCurrentMp(), 0);
+    EXPECT_EQ(f.getMaxMp(), 0);
+    EXPECT_EQ(f.hook52(nullptr), 0);
+    EXPECT_FALSE(f.hasSureHit());
+    EXPECT_FALSE(f.hasSetAbility(55));
+    f.row = 1;
+    EXPECT_EQ(f.getRow(), 1);
+    EXPECT_EQ(point.x, 1);  // the attach point is left as it was
+    // Without base values every block is empty.
+    EXPECT_EQ(f.getStats()->strength, 0);
+    EXPECT_EQ(f.getAttackBlock()->attack, 0);
+    EXPECT_EQ(f.getDefenceBlock()->defence, 0);
+}
+
+// initialize brings a fighter that fought before back to its state before set-up.
+TEST_F(FighterTest, InitializeClearsWhatTheLastBattleLeft)
+{
+    TestFighter f(3, 0);
+    CurMaxValue mp{4, 9};
+    f.displayState = 4;
+    f.drainAccumulator = 100;
+    f.holdTimer = 200;
+    f.actionBlocked = 1;
+    f.markedTargetId = 7;
+    f.reflectedTo = 6;
+    f.targetsFallenAlways = 1;
+    f.actionCounter = 12;
+    f.setBattleFlag(3);
+    f.setBattleFlag(40);
+    f.setReserve(12, 5);
+    f.actionConditions.set(2);
+    f.chargeLevel = 2;
+    f.setCharacterVariable(4, 8);
+    f.reserveActions[1].command = 9;
+    f.actions[1].ability = 10;
+    f.actions[0].item = 11;
+    f.currentAction.command = 12;
+    f.currentAction.item = 13;
+    f.currentAction.ability = 14;
+    f.currentAction.setTarget(10, 2);
+    f.currentAction.partner = &f;
+    f.mp = &mp;
+    f.results[1].amount = 15;
+    f.results[1].isRecovery = 1;
+    f.results[1].isMp = 1;
+    f.selfDamage = 16;
+    f.gaugeFillFrames = 17;
+    f.gaugeFillFrame = 18;
+    f.conditionTimers[38] = 19;
+    f.reservedItems[1] = {kPotion, 2};
+    f.attackElementOverride = 0x20;
+
+    f.initialize();
+    EXPECT_EQ(f.displayState, 0);
+    EXPECT_EQ(f.drainAccumulator, 0);
+    EXPECT_EQ(f.holdTimer, 0);
+    EXPECT_EQ(f.active, 0);
+    EXPECT_EQ(f.actionBlocked, 0);
+    EXPECT_EQ(f.getId(), -1);
+    EXPECT_EQ(f.markedTargetId, -1);
+    EXPECT_EQ(f.side, -1);
+    EXPECT_EQ(f.targetsFallenAlways, 0);
+    EXPECT_EQ(f.modelIndex, -1);
+    EXPECT_EQ(f.actionCounter, 0xFFFFFFFFu);
+    EXPECT_FALSE(f.isBattleFlag(3) || f.isBattleFlag(40));
+    EXPECT_EQ(f.reservations[12], -1);
+    EXPECT_FALSE(f.actionConditions.test(2));
+    EXPECT_EQ(f.chargeLevel, 0);
+    EXPECT_EQ(f.getCharacterVariable(4), 0);
+    EXPECT_EQ(f.reserveActions[1].command, 0u);
+    EXPECT_EQ(f.actions[1].ability, 0u);
+    EXPECT_EQ(f.actions[0].item, 0u);
+    EXPECT_EQ(f.currentAction.command, 0u);
+    EXPECT_EQ(f.currentAction.item, 0u);
+    EXPECT_EQ(f.currentAction.ability, 0u);
+    EXPECT_TRUE(f.currentAction.hasNoTarget());
+    EXPECT_EQ(f.currentAction.partner, nullptr);
+    EXPECT_EQ(f.mp, nullptr);
+    EXPECT_EQ(f.results[1].amount, 0);
+    EXPECT_EQ(f.results[1].isRecovery, 0);
+    EXPECT_EQ(f.results[1].isMp, 0);
+    EXPECT_EQ(f.selfDamage, 0);
+    EXPECT_EQ(f.gaugeFillFrames, 0);
+    EXPECT_EQ(f.gaugeFillFrame, 0);
+    EXPECT_EQ(f.conditionTimers[38], 0);
+    EXPECT_EQ(f.reservedItems[1].itemId, -1);
+    EXPECT_EQ(f.attackElementOverride, -1);
+}
+
+// The remaining model pass-through and the flash's stop, which turns the highlight off.
+TEST_F(FighterTest, ShadowScaleAndFlashStopReachTheModel)
+{
+    TestFighter f(0, 0);
+    f.modelIndex = 6;
+    f.setShadowScale({4096, 2048, 1024});
+    f.flash.stop(f);
+    EXPECT_EQ(models.calls, (std::vector<std::string>{"shadowscale 6 4096 2048 1024", "polygon 6 0", "lights 6 0"}));
+    EXPECT_EQ(f.getResult(1), &f.results[1]);
+}
+
 }  // namespace
 }  // namespace fightertest
