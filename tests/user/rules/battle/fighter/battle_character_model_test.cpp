@@ -196,6 +196,8 @@ TEST_F(FighterTest, TheBaseAnswersOfTheVirtualOperations)
     EXPECT_EQ(f.getStats()->strength, 0);
     EXPECT_EQ(f.getAttackBlock()->attack, 0);
     EXPECT_EQ(f.getDefenceBlock()->defence, 0);
+    f.active = 1;
+    EXPECT_EQ(f.getLevel(), 0);  // no record to read a level from
 }
 
 // initialize brings a fighter that fought before back to its state before set-up.
@@ -282,6 +284,30 @@ TEST_F(FighterTest, ShadowScaleAndFlashStopReachTheModel)
     f.flash.stop(f);
     EXPECT_EQ(models.calls, (std::vector<std::string>{"shadowscale 6 4096 2048 1024", "polygon 6 0", "lights 6 0"}));
     EXPECT_EQ(f.getResult(1), &f.results[1]);
+}
+
+// The model follows the fighter's position unless there is no model or a load is placing it
+// (display state 1); model 0 is a model like any other.
+TEST_F(FighterTest, PositionReachesTheModelUnlessItIsBeingPlaced)
+{
+    struct Row {
+        s32 model, displayState;
+        bool placed;
+    };
+    const Row rows[] = {{0, 4, true}, {3, 2, true}, {3, 1, false}, {-1, 4, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.model * 10 + r.displayState);
+        models.calls.clear();
+        TestFighter f(0, 0);
+        f.modelIndex = r.model;
+        f.displayState = r.displayState;
+        f.setPosition({4096, 0, -8192});
+        EXPECT_EQ(f.position.z, -8192);
+        const std::vector<std::string> expected =
+            r.placed ? std::vector<std::string>{"position " + std::to_string(r.model) + " 4096 0 -8192"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(models.calls, expected);
+    }
 }
 
 }  // namespace

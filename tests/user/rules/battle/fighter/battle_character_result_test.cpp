@@ -358,6 +358,18 @@ TEST_F(FighterTest, ReservedItems)
     EXPECT_EXIT(other.cancelItemReserve(kPotion, 1), testing::ExitedWithCode(1), "item reserve max over\\.");
 }
 
+// Once every item of a kind is set aside, a further reservation takes nothing and no entry.
+TEST_F(FighterTest, NoReservationWhenTheBagHasNoneLeft)
+{
+    bag.add(kPotion, 2);
+    TestFighter first(0, 0), second(1, 0);
+    first.reserveItem(kPotion, 2);
+    ASSERT_EQ(bag.find(kPotion)->count, 0);
+    second.reserveItem(kPotion, 1);
+    EXPECT_EQ(second.reservedItems[0].itemId, -1);
+    EXPECT_EQ(bag.find(kPotion)->reserved, 2);
+}
+
 TEST_F(FighterTest, ReservedItemsUsedAndReleased)
 {
     bag.add(kPotion, 5);
