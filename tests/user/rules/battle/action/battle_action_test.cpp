@@ -25,10 +25,18 @@ public:
 TEST(BattleActionTest, TargetsAndTheirChecks)
 {
     BattleAction a;
+    BattleAction other;
     a.targetSide = 1;
     a.command = 5;
+    a.item = 6;
+    a.ability = 7;
+    a.partner = reinterpret_cast<btl::BaseBattleCharacter*>(&other);
+    a.setTarget(4, 9);
     a.init();
     EXPECT_EQ(a.command, 0u);
+    EXPECT_EQ(a.item, 0u);
+    EXPECT_EQ(a.ability, 0u);
+    EXPECT_EQ(a.partner, nullptr);
     EXPECT_EQ(a.targetSide, 1);  // kept
     EXPECT_TRUE(a.hasNoTarget());
     EXPECT_EQ(a.firstFreeTarget(), 0);
@@ -38,6 +46,7 @@ TEST(BattleActionTest, TargetsAndTheirChecks)
     EXPECT_TRUE(a.hasTarget(0));
     EXPECT_FALSE(a.hasTarget(-2));
     EXPECT_TRUE(a.hasTarget(-1));  // empty slots hold -1
+    EXPECT_TRUE(a.hasTarget(0x10007 - 7));  // compared as 16-bit values: 0x10000 is 0
     EXPECT_EQ(a.firstFreeTarget(), 1);
     a.clearTarget(0);
     EXPECT_EQ(a.firstFreeTarget(), 0);
