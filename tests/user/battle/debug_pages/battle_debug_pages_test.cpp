@@ -4,6 +4,7 @@
 // colour planes and the settings byte.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,43 @@ TEST_F(BattleDebugPagesTest, Switch19ShowsAndHidesTheTouchRectangles)
     EXPECT_TRUE(btl::FlagBits32::instance().isOn(20));
     EXPECT_EQ(battle.calls.size(), 2u);
     EXPECT_EQ(btl::FlagBits32::instance().word, 1u << 20);
+}
+
+// The page lists the switches in bit order, and the switch a name turns on is the one the
+// battle rules read under that name.
+TEST_F(BattleDebugPagesTest, EachListedSwitchSetsTheBitTheRulesRead)
+{
+    using F = btl::FlagBits32;
+    struct Row {
+        const char* name;
+        u32 bit;
+    };
+    const Row rows[] = {
+        {"SURELY_MAX_DAMAGE", F::kSurelyMaxDamage},   {"QUICK_WAIT", F::kQuickWait},
+        {"ENEMY_INVINCIBLE", F::kEnemyInvincible},     {"FRIEND_INVINCIBLE", F::kFriendInvincible},
+        {"RESTART", F::kRestart},                      {"SURELY_ESCAPE", F::kSurelyEscape},
+        {"SURELY_CONDITION", F::kSurelyCondition},     {"TRANSFIX", F::kTransfix},
+        {"MDEF_INVALIDATION", F::kMdefInvalidation},   {"QUICK_EVENT", F::kQuickEvent},
+        {"SURELY_HIT", F::kSurelyHit},                 {"SURELY_MISS", F::kSurelyMiss},
+        {"SURELY_CRITICAL", F::kSurelyCritical},       {"MONSTER_STOP_ACTION", F::kMonsterStopAction},
+        {"DAMAGE_OVER_LIMIT", F::kDamageOverLimit},    {"OPEN_ENEMY_HP", F::kOpenEnemyHp},
+        {"PHYSICS_RANDOM_MAX", F::kPhysicsRandomMax},  {"MAGIC_RANDOM_MAX", F::kMagicRandomMax},
+        {"QUICK_TURN", F::kQuickTurn},                 {"DRAW_CHAR_TOUCH_RECT", F::kDrawCharTouchRect},
+        {"MODEL_CHANGE_CHECK", F::kModelChangeCheck},  {"MODEL_CHANGE_SOUND", F::kModelChangeSound},
+    };
+    btl::BattleDebugMenu page(&battle);
+    for (u32 i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.bit, i);
+        const std::string line = dgtest::drawPageLines(page)[0];
+        EXPECT_EQ(line.substr(0, line.find_first_of("./")), std::string("printLine 0 2 ") + r.name);
+        input(page, 0, {IDGPad::kButtonB});
+        EXPECT_EQ(F::instance().word, 1u << r.bit);
+        input(page, 0, {IDGPad::kButtonB});
+        EXPECT_EQ(F::instance().word, 0u);
+        input(page, 0, {IDGPad::kButtonRight});
+    }
 }
 
 TEST_F(BattleDebugPagesTest, DropIndicesCycleAndTheValueNeedsBoth)
