@@ -192,13 +192,15 @@ TEST_F(FieldCommandsTest, EntryKindsMusicAndTheSituationBit)
         u8 music;
         u32 opening;
         u8 pauseMusic;
-    } cases[] = {{0, 1, 0, 0}, {1, 0, 2, 1}, {2, 7, 3, 0}, {5, 0, 1, 1}};
+    } cases[] = {{0, 1, 0, 0}, {1, 0, 2, 1}, {2, 7, 3, 0}, {5, 0, 1, 1}, {3, 1, 1, 0}};
     for (const auto& c : cases) {
         BattleOutsideData::reset();
         BattleOutsideData::instance().openingKind = BattleOutsideData::kOpeningInitiative;
         BattleOutsideData::instance().situation = 1;  // left from a battle: never cleared
+        BattleOutsideData::instance().reserved = 9;
         Run([&](ScriptAssembler& a) { a.op(evt::kOpBootEventBattle).u16v(2).u8v(3).u8v(c.kind).u8v(c.music).u8v(0); });
         EXPECT_EQ(BattleOutsideData::instance().openingKind, c.opening) << int(c.kind);
+        EXPECT_EQ(BattleOutsideData::instance().reserved, 0u) << int(c.kind);
         EXPECT_EQ(sound.battleMusic, c.pauseMusic) << int(c.kind);
         EXPECT_EQ(BattleOutsideData::instance().situation, 1u) << int(c.kind);
     }
