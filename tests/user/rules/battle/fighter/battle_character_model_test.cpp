@@ -310,5 +310,49 @@ TEST_F(FighterTest, PositionReachesTheModelUnlessItIsBeingPlaced)
     }
 }
 
+// The flash: lit, then dark, each phase waiting out the on frames (the off frames are kept but
+// not waited for), until the repeats are done; the step that ends it answers true.
+TEST_F(FighterTest, FlashPhasesWaitTheOnFrames)
+{
+    TestFighter f(0, 0);
+    f.modelIndex = 2;
+    btl::FlashSequence flash;
+    flash.start(f, 2, 2, 5);
+    EXPECT_EQ(flash.offFrames, 5);
+    std::vector<int> ends;
+    std::vector<size_t> switchesAt;
+    size_t seen = models.calls.size();  // lit by the start
+    ASSERT_EQ(seen, 3u);
+    for (int step = 1; step <= 12; ++step) {
+        if (flash.step(f)) ends.push_back(step);
+        if (models.calls.size() != seen) {
+            switchesAt.push_back(static_cast<size_t>(step));
+            seen = models.calls.size();
+        }
+    }
+    EXPECT_EQ(ends, (std::vector<int>{9, 10, 11, 12}));  // finished from the ninth step on
+    EXPECT_EQ(switchesAt, (std::vector<size_t>{3, 6, 9}));  // dark, lit, dark
+    // On: polygon mode 2, all four lights, white emission; off: mode 0, no lights.
+    EXPECT_EQ(models.calls, (std::vector<std::string>{"polygon 2 2", "lights 2 15", "emission 2 32767", "polygon 2 0",
+                                                      "lights 2 0", "polygon 2 2", "lights 2 15", "emission 2 32767",
+                                                      "polygon 2 0", "lights 2 0"}));
+}
+
+// The highlight reaches only a model that exists and is not loading.
+TEST_F(FighterTest, HighlightNeedsALoadedModel)
+{
+    TestFighter f(0, 0);
+    f.modelIndex = -1;
+    f.setHighlight(true);
+    f.modelIndex = 3;
+    models.loading = true;
+    f.setHighlight(true);
+    f.setHighlight(false);
+    EXPECT_TRUE(models.calls.empty());
+    models.loading = false;
+    f.setHighlight(false);
+    EXPECT_EQ(models.calls, (std::vector<std::string>{"polygon 3 0", "lights 3 0"}));
+}
+
 }  // namespace
 }  // namespace fightertest
