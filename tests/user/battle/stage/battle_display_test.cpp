@@ -123,7 +123,9 @@ TEST_F(BattleDisplayTest, SetUpMakesRoomForTwentyFiveModelsAndTerminateGivesBack
 {
     display.initialize(3, 0);
     EXPECT_EQ(CCharacterMng::instance().maximum(), 25);
+    Geo3dSetFogEnable(true);
     display.terminate();
+    EXPECT_FALSE(Geo3dGetState().fogEnabled);
     const ds::sys3d::CCamera& c = display.camera().camera();
     EXPECT_EQ(c.fovySin, 214);
     EXPECT_EQ(c.fovyCos, 4090);
@@ -175,6 +177,7 @@ TEST_F(BattleDisplayTest, AFrozenFrameLeavesTheDarkeningAlone)
     EXPECT_EQ(display.flags(), 0u);
     display.drawMain(false);
     EXPECT_EQ(display.flags(), 1u);
+    EXPECT_FALSE(stage.isToonFadeEnd());  // the highlight mode is off, its fade with it
     display.drawMain(true);
     EXPECT_EQ(display.flags(), 1u);
     EXPECT_TRUE(BattleParameter::instance().isStateFlag(BattleParameter::kDarkMap));
