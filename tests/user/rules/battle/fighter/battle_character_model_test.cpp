@@ -354,5 +354,33 @@ TEST_F(FighterTest, HighlightNeedsALoadedModel)
     EXPECT_EQ(models.calls, (std::vector<std::string>{"polygon 3 0", "lights 3 0"}));
 }
 
+// A requested model state waits behind battle flag 38 until the model-state step applies it,
+// once.
+TEST_F(FighterTest, AModelStateRequestIsAppliedOnce)
+{
+    TestFighter f(0, 0);
+    f.applyModelState();
+    EXPECT_EQ(f.modelStateRequests, 0);
+    f.requestModelState(3);
+    EXPECT_EQ(f.pendingModelState, 3);
+    EXPECT_TRUE(f.isBattleFlag(38));
+    f.applyModelState();
+    EXPECT_EQ(f.modelStateRequests, 1);
+    EXPECT_FALSE(f.isBattleFlag(38));
+    f.applyModelState();
+    EXPECT_EQ(f.modelStateRequests, 1);
+}
+
+// No model load is under way with no model (0) or a ready one (4); the steps between are loads.
+TEST_F(FighterTest, TheModelIsSettledOnlyWithoutALoadUnderWay)
+{
+    TestFighter f(0, 0);
+    const bool settled[] = {true, false, false, false, true, false};
+    for (s32 state = 0; state < 6; ++state) {
+        f.displayState = state;
+        EXPECT_EQ(f.isModelSettled(), settled[state]) << state;
+    }
+}
+
 }  // namespace
 }  // namespace fightertest
