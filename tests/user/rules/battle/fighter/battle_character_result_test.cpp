@@ -1,5 +1,6 @@
 // Hit results on a fighter, its targets, death, reserved items and effect reservations.
 #include "platform/nitro/math/random.h"
+#include "platform/nitro/math/vector.h"
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
 
 namespace fightertest {
@@ -434,6 +435,29 @@ TEST_F(FighterTest, HitPointMovesTowardTheCamera)
     f.getHitPoint(&p, false);
     EXPECT_LT(p.x, 4096);
     EXPECT_GT(p.z, 8 * 4096);
+}
+
+// With jitter the point keeps its height and moves by whole units drawn in the order x, y, z:
+// x and z by -4..3, y by 0..3; then 9 toward the camera and 5.0 up as without jitter.
+TEST_F(FighterTest, HitPointJitterDrawsXYAndZ)
+{
+    TestFighter f(0, 0);
+    f.position = {4096, 3 * 4096, 2 * 4096};
+    view.camera = {-30 * 4096, 10 * 4096, 60 * 4096};
+    RandomSeed(4242);
+    const s32 rx = RandomDraw15(), ry = RandomDraw15(), rz = RandomDraw15();
+    FixedVec3 jittered{4096 + (rx * 8 / 32768 - 4) * 4096, 3 * 4096 + ry * 4 / 32768 * 4096,
+                       2 * 4096 + (rz * 8 / 32768 - 4) * 4096};
+    ASSERT_NE(rx * 8 / 32768, rz * 8 / 32768);
+    FixedVec3 toCamera{view.camera.x - jittered.x, view.camera.y - jittered.y, view.camera.z - jittered.z};
+    FixedVec3 unit{};
+    VectorNormalize(&toCamera, &unit);
+    RandomSeed(4242);
+    FixedVec3 p{};
+    f.getHitPoint(&p, true);
+    EXPECT_EQ(p.x, jittered.x + 9 * unit.x);
+    EXPECT_EQ(p.y, jittered.y + 9 * unit.y + 5 * 4096);
+    EXPECT_EQ(p.z, jittered.z + 9 * unit.z);
 }
 
 TEST_F(FighterTest, ValueSetters)
