@@ -382,5 +382,25 @@ TEST_F(FighterTest, TheModelIsSettledOnlyWithoutALoadUnderWay)
     }
 }
 
+// Without a model the hit point starts from the fighter's home.
+TEST_F(FighterTest, WithoutAModelTheHitPointStartsAtHome)
+{
+    class HomeFighter : public TestFighter {
+    public:
+        HomeFighter() : TestFighter(0, 0) {}
+        const FixedVec3* getHomePosition() const override { return &home; }
+        FixedVec3 home{3 * 4096, 8 * 4096, -5 * 4096};
+    };
+    HomeFighter f;
+    f.modelIndex = -1;
+    f.position = {40 * 4096, 0, 40 * 4096};
+    view.camera = {3 * 4096, 0, 20 * 4096};
+    FixedVec3 p{};
+    f.getHitPoint(&p, false);
+    EXPECT_EQ(p.x, 3 * 4096);
+    EXPECT_EQ(p.y, 5 * 4096);
+    EXPECT_EQ(p.z, 4 * 4096);  // -5 + 9 toward the camera
+}
+
 }  // namespace
 }  // namespace fightertest
