@@ -212,6 +212,25 @@ TEST_F(FighterTest, InvincibleSwitchesProtectTheirSide)
     member.loseMp(5);  // no MP: nothing
 }
 
+// The invincible switches cover MP as well, each for its own side.
+TEST_F(FighterTest, InvincibleSwitchesProtectMp)
+{
+    TestFighter member(0, 0), monster(5, 1);
+    CurMaxValue memberMp{30, 40}, monsterMp{30, 40};
+    member.mp = &memberMp;
+    monster.mp = &monsterMp;
+    btl::FlagBits32::instance().word = 1u << btl::FlagBits32::kFriendInvincible;
+    member.loseMp(10);
+    monster.loseMp(10);
+    EXPECT_EQ(memberMp.current, 30);
+    EXPECT_EQ(monsterMp.current, 20);
+    btl::FlagBits32::instance().word = 1u << btl::FlagBits32::kEnemyInvincible;
+    member.loseMp(10);
+    monster.loseMp(10);
+    EXPECT_EQ(memberMp.current, 20);
+    EXPECT_EQ(monsterMp.current, 20);
+}
+
 TEST_F(FighterTest, SelfDamageAndRegen)
 {
     TestFighter f(0, 0);
