@@ -291,3 +291,67 @@ TEST_F(MonsterPartyTest, ChargePicksTheLastDueAndRestartsEverySlot)
 }
 
 }  // namespace
+
+namespace {
+
+// The party-wide model steps reach the monsters that take part in the battle (slots 0 and 3);
+// the one in slot 5 has left it and keeps its alpha, state and action, except for the model
+// state every slot is given.
+TEST_F(MonsterPartyTest, ModelStepsReachTheMonstersInTheBattle)
+{
+    monstertest::FighterModelsDouble models;
+    btl::fighterServices().models = &models;
+    loadMonsters({Monster(21)});
+    orvtool::MonsterPartyDesc row{.id = 6};
+    for (const u32 slot : {0u, 3u, 5u}) row.slots[slot] = Entry(21, 0, 0, 0);
+    loadParties({row}, 6);
+    party.setupFrom(*MonsterPartyTable::instance().find(6), nullptr);
+    for (const u8 slot : {0, 3, 5}) {
+        BattleMonster* m = party.getSlot(slot);
+        m->modelIndex = slot + 10;
+        m->displayState = BattleMonster::kModelReady;
+        m->actionState = BattleMonster::kReady;
+    }
+    BattleMonster& out = *party.getSlot(5);
+    out.active = 0;
+
+    EXPECT_FALSE(party.fadeInAll(2));  // 0 -> 50
+    EXPECT_TRUE(party.fadeInAll(2));   // -> 100 for both
+    EXPECT_EQ(models.alpha[10], 100);
+    EXPECT_EQ(models.shadow[13], 30);  // 31 / 2 per step
+    EXPECT_EQ(models.alpha.count(15), 0u);
+    EXPECT_FALSE(party.fadeOutAll(3));
+    EXPECT_EQ(models.alpha[13], 67);
+    party.setAlphaAll(40, 12);
+    EXPECT_EQ(models.alpha[10], 40);
+    EXPECT_EQ(models.shadow[13], 12);
+    EXPECT_EQ(models.alpha.count(15), 0u);
+
+    out.pendingModelState = 7;
+    party.requestModelStateAll(true);
+    EXPECT_EQ(party.getSlot(0)->pendingModelState, 0);
+    party.requestModelStateAll(false);
+    EXPECT_EQ(party.getSlot(3)->pendingModelState, 1);
+    EXPECT_EQ(out.pendingModelState, 7);
+    party.setModelStateAll(0);
+    EXPECT_EQ(out.pendingModelState, 0);
+    EXPECT_EQ(party.getSlot(0)->pendingModelState, 0);
+
+    // Only a loading monster in the battle keeps the models unsettled.
+    out.displayState = BattleMonster::kLoadingMotion;
+    EXPECT_TRUE(party.allModelsSettled());
+    EXPECT_FALSE(party.isAnyModelLoading());
+    party.getSlot(3)->displayState = BattleMonster::kLoadingModel;
+    EXPECT_FALSE(party.allModelsSettled());
+    EXPECT_TRUE(party.isAnyModelLoading());
+
+    party.resetActions();
+    EXPECT_EQ(party.getSlot(0)->actionState, BattleMonster::kGaugeFilling);
+    EXPECT_EQ(party.getSlot(3)->actionState, BattleMonster::kGaugeFilling);
+    EXPECT_EQ(out.actionState, BattleMonster::kReady);
+    btl::fighterServices().models = nullptr;
+    for (const u8 slot : {0, 3, 5}) party.getSlot(slot)->modelIndex = -1;
+    party.clear();
+}
+
+}  // namespace

@@ -218,6 +218,33 @@ TEST_F(ArmPartsTest, HighlightForConditionTwentyOneAndEachArmsOwnMotion)
     setSpecialModelOps(beforeSpecial);
 }
 
+// An arm has no model of its own (index -1): its alpha and motion queries are the shared
+// model's, and it stands where its home is.
+TEST_F(ArmPartsTest, ArmsFadeAndWatchTheSharedModel)
+{
+    monstertest::FighterModelsDouble models;
+    models.alpha[5] = 64;
+    models.motion[5] = 203;
+    models.ended = {5};
+    fighterServices().models = &models;
+    armB.homePosition = {11, 22, 33};
+    armB.position = {1, 2, 3};
+    armA.setAlpha(40);
+    armB.setAlpha(60);
+    EXPECT_EQ(models.alphaCalls, std::vector<s32>({5040, 5060}));
+    EXPECT_EQ(armA.getAlpha(), 60);
+    EXPECT_EQ(armB.getMotionId(), 203);
+    EXPECT_TRUE(armA.isMotionEnd());
+    models.ended.clear();
+    EXPECT_FALSE(armB.isMotionEnd());
+    FixedVec3 at{};
+    EXPECT_TRUE(armB.getPosition(&at));
+    EXPECT_EQ(at.x, 11);
+    EXPECT_EQ(at.y, 22);
+    EXPECT_EQ(at.z, 33);
+    fighterServices().models = nullptr;
+}
+
 TEST_F(SpecialTest, ArmsWithoutAMainBodyStayUnlinkedAndVanishAlone)
 {
     BattleMotherHalbrickArm arm;
@@ -450,6 +477,28 @@ TEST_F(SpecialTest, ElementChangesReachTheSharedRecordsAndTheFightersCopy)
     EXPECT_EQ(boss.baseDefenceBlock.absorbElements, 0x0100);
 }
 
+// Resistances and weaknesses are taken away bit by bit, in the record and in the fighter's copy;
+// the bits not named and the absorptions stay.
+TEST_F(SpecialTest, ResistAndWeakBitsAreRemovedFromTheRecordAndTheCopy)
+{
+    auto d = monstertest::Monster(168);
+    d.resistElements = 0x0606;
+    d.weakElements = 0x0030;
+    d.absorbElements = 0x0800;
+    loadMonsters({d});
+    BattleQuorvel boss;
+    enter(boss, 168);
+    boss.removeResistBits(0x0202);
+    boss.removeWeakBits(0x0010);
+    const u8* r = reinterpret_cast<const u8*>(MonsterManager::instance().findMonster(168));
+    EXPECT_EQ(r[86] | (r[87] << 8), 0x0404);
+    EXPECT_EQ(r[100] | (r[101] << 8), 0x0020);
+    EXPECT_EQ(r[84] | (r[85] << 8), 0x0800);
+    EXPECT_EQ(boss.baseDefenceBlock.resistElements, 0x0404);
+    EXPECT_EQ(boss.baseMagicBlock.weakElements, 0x0020);
+    EXPECT_EQ(boss.baseDefenceBlock.absorbElements, 0x0800);
+}
+
 class EnemyPlayerTest : public SpecialTest {
 protected:
     static constexpr s16 kSword = 2001, kBow = 2002, kShield = 3001, kPotion = 1;
@@ -570,6 +619,51 @@ TEST_F(EnemyPlayerTest, MonsterSideAndMemberSideAnswers)
     // The member's condition marks: the enemy player carries them, the NPC none.
     EXPECT_TRUE(static_cast<BattlePlayer&>(enemy).takesConditionEffect());
     EXPECT_FALSE(static_cast<BattlePlayer&>(npc).takesConditionEffect());
+}
+
+// The enemy player is drawn with its character's model; the NPC with the record's NPC model
+// and, with a texture variant, its own texture. The monster part answers the home, the facing
+// and the MP; the NPC shows its conditions in the monster's order.
+TEST_F(EnemyPlayerTest, ModelNamesAndMonsterPartAnswers)
+{
+    auto plain = monstertest::Monster(165), varied = monstertest::Monster(166);
+    plain.modelNumber = 28;
+    varied.modelNumber = 7;
+    varied.textureVariant = 3;
+    varied.mp = 55;
+    loadMonsters({plain, varied});
+    BattleEnemyPlayer enemy;
+    enter(enemy, 166);
+    char model[32] = {}, texture[32] = {};
+    enemy.makeModelName(model, sizeof model);
+    enemy.makeTextureName(texture, sizeof texture);
+    EXPECT_STREQ(model, "p04_00");
+    EXPECT_STREQ(texture, "p04_00");
+    BattleNPC npc, varNpc;
+    enter(npc, 165);
+    enter(varNpc, 166);
+    npc.makeModelName(model, sizeof model);
+    npc.makeTextureName(texture, sizeof texture);
+    EXPECT_STREQ(model, "n028_00");
+    EXPECT_STREQ(texture, "n028_00");
+    varNpc.makeModelName(model, sizeof model);
+    varNpc.makeTextureName(texture, sizeof texture);
+    EXPECT_STREQ(model, "n007_00");
+    EXPECT_STREQ(texture, "n007_00_03");
+
+    enemy.homeAngle = 0x4000;
+    BaseBattleCharacter& base = static_cast<BattleMonster&>(enemy);
+    EXPECT_EQ(base.getHomePosition(), &enemy.homePosition);
+    EXPECT_EQ(base.getHomeRotation(), 0x4000);
+    EXPECT_EQ(base.getCurrentMp(), 55);
+    EXPECT_EQ(base.getMaxMp(), 55);
+    EXPECT_EQ(base.hook52(nullptr), 0);
+    for (BattleEnemyPlayer* f : {&enemy, static_cast<BattleEnemyPlayer*>(&npc)}) {
+        f->conditions.set(14);
+        f->conditions.set(0);
+    }
+    EXPECT_EQ(static_cast<BaseBattleCharacter&>(static_cast<BattleMonster&>(npc)).getShownCondition(), 0);
+    EXPECT_EQ(base.getShownCondition(), 14);
 }
 
 TEST_F(EnemyPlayerTest, MissingParameterRecordIsFatal)
