@@ -98,6 +98,7 @@ TEST_F(MonsterPartyTest, AddMonsterTakesTheFirstSlotWithoutAModel)
     loadParties({row}, 3);
     party.setupFrom(*MonsterPartyTable::instance().find(3), nullptr);
     for (u32 i = 0; i < 6; ++i) party.getSlot(static_cast<u8>(i))->modelIndex = 10 + static_cast<s32>(i);
+    party.getSlot(0)->modelIndex = 0;  // the first index is a model too
     party.getSlot(3)->modelIndex = -1;
     party.getSlot(3)->active = 0;
 
@@ -133,6 +134,9 @@ protected:
             m.value2 = id;
             all.push_back(m);
         }
+        auto negative = Monster(10);
+        negative.value2 = -500;  // counts as none
+        all.push_back(negative);
         loadMonsters(all);
     }
     // Seeds the draws: the kill share r of rand32(total), then u of rand16(4096).
@@ -167,6 +171,14 @@ TEST_F(RewardTest, TotalsAndTheDropSourceWeighedByKills)
         EXPECT_EQ(party.getMoney(), 14);
         EXPECT_EQ(party.getDroppedItem(), d.item) << d.r;
     }
+}
+
+TEST_F(RewardTest, NegativeExperienceCountsAsNone)
+{
+    party.recordKill(record(4));
+    party.recordKill(record(10));
+    party.computeRewards(false);
+    EXPECT_EQ(party.getExp(), 4u);
 }
 
 TEST_F(RewardTest, DropEntriesShareTheChancesFromEntryThreeDown)
@@ -258,6 +270,9 @@ TEST_F(MonsterPartyTest, LookupsTakeTheFirstInSlotOrder)
     loadParties({row}, 4);
     party.setupFrom(*MonsterPartyTable::instance().find(4), nullptr);
     EXPECT_EQ(party.findByMonsterId(21), party.getSlot(1)) << "the first of two slots with the same monster";
+    party.getSlot(1)->active = 0;
+    EXPECT_EQ(party.findByMonsterId(21), party.getSlot(1)) << "in the slot, though out of the battle";
+    party.getSlot(1)->active = 1;
     EXPECT_EQ(party.findByMonsterId(22), party.getSlot(3));
     for (const u8 slot : {5, 3}) party.getSlot(slot)->setBattleFlag(18);
     EXPECT_EQ(party.findFlag18Monster(), party.getSlot(3));
@@ -351,6 +366,28 @@ TEST_F(MonsterPartyTest, ModelStepsReachTheMonstersInTheBattle)
     EXPECT_EQ(out.actionState, BattleMonster::kReady);
     btl::fighterServices().models = nullptr;
     for (const u8 slot : {0, 3, 5}) party.getSlot(slot)->modelIndex = -1;
+    party.clear();
+}
+
+// New models are asked for the monsters in the battle that can still act, and each is asked to
+// be shown; a fallen monster and one out of the battle get none.
+TEST_F(MonsterPartyTest, ReloadAsksModelsForTheStandingMonstersOnly)
+{
+    loadMonsters({Monster(21)});
+    orvtool::MonsterPartyDesc row{.id = 7};
+    for (const u32 slot : {0u, 1u, 2u}) row.slots[slot] = Entry(21, 0, 0, 0);
+    loadParties({row}, 7);
+    party.setupFrom(*MonsterPartyTable::instance().find(7), nullptr);
+    party.getSlot(1)->conditions.set(9);
+    party.getSlot(2)->active = 0;
+    for (const u8 slot : {0, 1, 2}) party.getSlot(slot)->pendingModelState = 0;
+    party.reloadModels(true);
+    EXPECT_EQ(party.getSlot(0)->displayState, BattleMonster::kRequested);
+    EXPECT_EQ(party.getSlot(0)->pendingModelState, 1);
+    for (const u8 slot : {1, 2}) {
+        EXPECT_EQ(party.getSlot(slot)->displayState, btl::BaseBattleCharacter::kNoModel) << int(slot);
+        EXPECT_EQ(party.getSlot(slot)->pendingModelState, 0) << int(slot);
+    }
     party.clear();
 }
 

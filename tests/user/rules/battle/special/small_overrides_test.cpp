@@ -36,7 +36,6 @@ public:
         motion = static_cast<s32>(m);
         started.push_back(std::to_string(m) + (loop ? " loop " : " once ") + std::to_string(blend));
     }
-    void setAlpha(s32, s32, s32) override {}
 
     s32 createSameName(const char* name, bool) override
     {

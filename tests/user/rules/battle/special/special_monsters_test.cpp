@@ -57,7 +57,6 @@ struct BossOps : MonsterModelOps, SpecialModelOps {
     s32 getMotionId(s32) const override { return -1; }
     bool isMotionEnd(s32) const override { return true; }
     void startMotion(s32 model, u32 motion, bool, s32) override { started.push_back(model * 1000 + static_cast<s32>(motion)); }
-    void setAlpha(s32, s32, s32) override {}
     s32 createSameName(const char*, bool) override { return 0; }
     void setTextureAnimationFrame(s32, u32, s32, bool) override {}
     void setEmission(s32, u16) override {}
@@ -124,6 +123,32 @@ TEST_F(ArmPartsTest, EachFallShowsTheFrameOfTheStandingParts)
     EXPECT_EQ(body.displayState, 0);
 }
 
+// While a part stands the shared model stays, whichever part is asked to release it.
+TEST_F(ArmPartsTest, SharedModelOutlivesEveryReleaseWhileAPartStands)
+{
+    armA.conditions.set(kDeath);
+    body.conditions.set(kDeath);
+    body.mbReleaseModel();
+    armA.mbReleaseModel();
+    EXPECT_EQ(body.modelIndex, 5);
+    EXPECT_EQ(body.displayState, BattleMonster::kModelReady);
+}
+
+// With two main bodies in a formation the arms join the first in slot order.
+TEST_F(SpecialTest, ArmsJoinTheFirstMainBody)
+{
+    BattleMotherHalbrick first, second;
+    BattleMotherHalbrickArm arm;
+    enter(first, 165);
+    enter(second, 165);
+    enter(arm, 167);
+    BattleMonster* formation[] = {&arm, &first, &second};
+    linkArmParts(formation, 3);
+    EXPECT_EQ(arm.mainBody, &first);
+    EXPECT_EQ(first.arm2, &arm);
+    EXPECT_EQ(second.arm2, nullptr);
+}
+
 TEST_F(ArmPartsTest, LookTableCoversEveryCombination)
 {
     struct Row {
@@ -149,11 +174,13 @@ TEST_F(ArmPartsTest, LookTableCoversEveryCombination)
 TEST_F(ArmPartsTest, RevivingAnArmRestoresItsFrameWithoutTouchingTheModel)
 {
     armB.hp = {0, 80};
+    armB.ownMp = {3, 40};
     armB.conditions.set(kDeath);
     armPartsOnFall(armB);
     EXPECT_EQ(body.shownFrame, 1);
     EXPECT_TRUE(armB.mbRevive());
     EXPECT_EQ(armB.hp.current, 80);
+    EXPECT_EQ(armB.ownMp.current, 40);
     EXPECT_EQ(body.shownFrame, 0);
     EXPECT_EQ(body.modelIndex, 5);
     EXPECT_EQ(armB.modelIndex, -1);
@@ -664,6 +691,12 @@ TEST_F(EnemyPlayerTest, ModelNamesAndMonsterPartAnswers)
     }
     EXPECT_EQ(static_cast<BaseBattleCharacter&>(static_cast<BattleMonster&>(npc)).getShownCondition(), 0);
     EXPECT_EQ(base.getShownCondition(), 14);
+    // The defeat mark and the frog form are the monster's.
+    EXPECT_FALSE(base.hook10());
+    MonsterMania::setBit(166, BattleMonster::kDefeatBit);
+    EXPECT_TRUE(base.hook10());
+    EXPECT_TRUE(base.toFrog(1));
+    EXPECT_TRUE(enemy.conditions.test(4));
 }
 
 TEST_F(EnemyPlayerTest, MissingParameterRecordIsFatal)
