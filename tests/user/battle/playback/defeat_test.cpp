@@ -202,6 +202,7 @@ TEST_F(DefeatTest, ProcessingTheFallenByWhatBefellThem)
 
     EXPECT_TRUE(log.has("recordDefeat 5"));
     ASSERT_EQ(log.count("create 813 1"), 1u);
+    ASSERT_EQ(backend.made.size(), 1u);
     const s32 effect = backend.made.begin()->first;
     EXPECT_EQ(backend.positions[effect].x, monster(0).home.x);
     EXPECT_EQ(backend.positions[effect].y, monster(0).home.y);
