@@ -722,6 +722,55 @@ TEST_F(RootTextTest, MagicsMemberRowsGreyTheMembersWhoCannotCast)
     third = levels[1];
 }
 
+// The member rows' HP and MP column from x 162: each value ends at 226, its maximum starts at
+// 238, the HP on the row's top line (11 + 56 i) and the MP 16 below. The HP takes its state's
+// colour only in a row drawn in colour 1 (8 for a quarter or less); a greyed row keeps 12 even
+// at 0 HP.
+TEST_F(RootTextTest, MemberRowsHpAndMpStandInTheColumnFrom162)
+{
+    pl::Player* grey = pl::PlayerParty::instance().join(1, 0);
+    pl::Player* caster = pl::PlayerParty::instance().join(3, 2);
+    const ScopedMagic magic(caster);
+    const CurMaxValue hp[2] = {grey->getHp(), caster->getHp()}, mp[2] = {grey->getMp(), caster->getMp()};
+    grey->getHp().current = 0;
+    grey->getHp().maximum = 412;
+    grey->getMp().current = 23;
+    grey->getMp().maximum = 51;
+    caster->getHp().current = 50;
+    caster->getHp().maximum = 200;
+    caster->getMp().current = 17;
+    caster->getMp().maximum = 36;
+    ASSERT_EQ(build(), 4);
+    for (u32 pad : {u32{ds::kPadDown}, 0u, u32{ds::kPadB}, 0u}) {
+        menutest::touchInput(false, 0, 0, pad);
+        root_.mssUpdate();
+    }
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    const struct {
+        const char* text;
+        s32 edge;
+        bool right;
+        s32 top;
+        u32 colour;
+    } cases[] = {{"0", 226, true, 11, 12},  {"412", 238, false, 11, 12}, {"23", 226, true, 27, 12},
+                 {"51", 238, false, 27, 12}, {"50", 226, true, 123, 8},  {"200", 238, false, 123, 8},
+                 {"17", 226, true, 139, 1},  {"36", 238, false, 139, 1}};
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const menutest::TextRun& run : menutest::findTextRuns(c.text)) {
+            if ((c.right ? run.x + run.width : run.x) != c.edge || run.y != c.top) continue;
+            found = true;
+            EXPECT_EQ(run.colour, Emu2dTextColour(c.colour)) << c.text;
+        }
+        EXPECT_TRUE(found) << c.text << " at " << c.edge << "," << c.top;
+    }
+    menutest::resetTouchInput();
+    grey->getHp() = hp[0];
+    caster->getHp() = hp[1];
+    grey->getMp() = mp[0];
+    caster->getMp() = mp[1];
+}
+
 TEST_F(RootTest, TheLowerScreensPlaneHoldsCellsAndGoesWithItsRelease)
 {
     CellTemplateOf<sys2d::Cell> labels(3), icons(10);
