@@ -538,6 +538,61 @@ TEST_F(FieldPagesTest, EventCameraModeChangesBeforeTheMove)
     EXPECT_EQ(camera.getTarget().z, 0);
 }
 
+// The page has no lines, yet the menu hands it the pad every frame it is shown; it shows its
+// mode and the event camera in whole units from column 2.
+TEST_F(FieldPagesTest, EventCameraPageTakesThePadWithoutLinesAndShowsItsMode)
+{
+    world::WDMEvent page;
+    EXPECT_EQ(page.lineCount(), 0);
+    ds::sys3d::CCamera& camera = eventNode.eventCamera;
+    camera.setPosition({4096, -2048, 0});
+    camera.setTarget({0, 1024, 40960});
+    dgtest::ScriptPad pad;
+    dgtest::RecordingDrawObject drawer;
+    debug::DGMenuSystem menu;
+    menu.setup("MENU", &pad, &drawer);
+    menu.open();
+    menu.setCurrentMenu(&page);
+    pad.press(IDGPad::kButtonX);
+    menu.updateInput();
+    pad.release();
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModePos);
+    pad.repeat(IDGPad::kButtonRight);
+    menu.updateInput();
+    pad.release();
+    EXPECT_EQ(camera.position.x, 8192);
+    EXPECT_EQ(dgtest::drawPageLines(page),
+              (std::vector<std::string>{"printLine 0 2 MODE[ POS ]", "printLine 1 2 CAMERA POS X[2.000]",
+                                        "printLine 2 2 CAMERA POS Y[-0.500]", "printLine 3 2 CAMERA POS Z[0.000]",
+                                        "printLine 4 2 CAMERA TRG X[0.000]", "printLine 5 2 CAMERA TRG Y[0.250]",
+                                        "printLine 6 2 CAMERA TRG Z[10.000]"}));
+    input(page, 0, {IDGPad::kButtonX});
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 2 MODE[ TRG ]");
+    input(page, 0, {IDGPad::kButtonX});
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 2 MODE[ FIX ]");
+    // Without the "event" node only the mode shows; without the field nothing.
+    world::WorldStateContext bare;
+    world::wdmSetContext(&bare);
+    EXPECT_EQ(dgtest::drawPageLines(page), (std::vector<std::string>{"printLine 0 2 MODE[ FIX ]"}));
+    world::wdmClearContext();
+    EXPECT_TRUE(dgtest::drawPageLines(page).empty());
+}
+
+// The task profile's nine lines in their order at column 0 (this platform's tick counter
+// stands still, so every stop watch reads 0).
+TEST_F(FieldPagesTest, TaskProfileShowsItsNineLinesInOrder)
+{
+    world::WDMTaskPfc page;
+    EXPECT_EQ(page.lineCount(), 9);
+    world::wtProfileReset();
+    EXPECT_EQ(dgtest::drawPageLines(page),
+              (std::vector<std::string>{"printLine 0 0 Chara Mng  : [     0 ]", "printLine 1 0 Stage Mng  : [     0 ]",
+                                        "printLine 2 0 Restrict   : [     0 ]", "printLine 3 0 Map Object : [     0 ]",
+                                        "printLine 4 0 Event      : [     0 ]", "printLine 5 0 2D Update  : [     0 ]",
+                                        "printLine 6 0 Message    : [     0 ]", "printLine 7 0 Effect     : [     0 ]",
+                                        "printLine 8 0 ALL        : [     0 ]"}));
+}
+
 // ---- collision and vehicles
 
 TEST_F(FieldPagesTest, CollisionSwitchesFlipWithLeftOrRight)
