@@ -68,6 +68,18 @@ TEST_F(SampleViewersTest, CharacterViewerLoadsTheSampleCharacterAndCameraMotion)
     decide(*viewer->motionPage(), 0, IDGPad::kButtonRight);
     decide(*viewer->motionPage(), 0);
     EXPECT_EQ(motions.getCurrentId(), motions.getIdAt(1));
+    // The loop line plays the motion again with the page's loop setting: a looping motion
+    // never ends, one without a loop does.
+    decide(*viewer->motionPage(), 1, IDGPad::kButtonRight);
+    ASSERT_TRUE(viewer->motionPage()->loop());
+    const s32 frames = motions.getLastFrame() + 4;
+    for (s32 i = 0; i < frames; ++i) frame(part);
+    EXPECT_FALSE(motions.isEnd());
+    decide(*viewer->motionPage(), 1, IDGPad::kButtonRight);
+    ASSERT_FALSE(viewer->motionPage()->loop());
+    for (s32 i = 0; i < frames; ++i) frame(part);
+    EXPECT_TRUE(motions.isEnd());
+    EXPECT_EQ(motions.getCurrentId(), motions.getIdAt(1));
 
     kgs::vs::CameraMotionMenu& camera = *viewer->cameraMotionPage();
     EXPECT_STREQ(camera.name(), "CameraMotion");
