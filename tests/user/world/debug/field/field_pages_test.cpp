@@ -118,6 +118,27 @@ TEST_F(FieldPagesTest, FlagRangeStopsAt984AndShowsTheLastSixteen)
     EXPECT_EQ(lines[19], "printLine 19 0 999 : [ * ]");
 }
 
+// The second bank's page names its bank; L and R page only on their repeat pulses, not while
+// merely held.
+TEST_F(FieldPagesTest, TreasureFlagPageNamesItsBankAndPagesOnPulses)
+{
+    world::WDMFlag page(1);
+    EXPECT_STREQ(page.name(), "FLAG TRESURE");
+    evt::FlagManager::set(1, 2);
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+              (std::vector<std::string>{"printLine 0 0 FLAG GROUPE[ TRESURE ]", "printLine 1 0 FLAG ALL ON",
+                                        "printLine 2 0 FLAG ALL OFF", "printLine 3 0 ----------------------------",
+                                        "printLine 4 0   0 : [ - ]", "printLine 5 0   1 : [ - ]",
+                                        "printLine 6 0   2 : [ * ]"}));
+    input(page, 0, {IDGPad::kButtonR});
+    EXPECT_EQ(page.first(), 20);
+    input(page, 0, {}, {IDGPad::kButtonL});
+    input(page, 0, {}, {IDGPad::kButtonR});
+    EXPECT_EQ(page.first(), 20);
+}
+
 // Keys of one frame: Y's step before X's, the edit clamped before the page step, L's page back
 // before R's page forward.
 TEST_F(FieldPagesTest, FlagRangeKeysOfOneFrame)
@@ -222,6 +243,44 @@ TEST_F(FieldPagesTest, EncounterAttackTypeWrapsAndDifficultyFlips)
     EXPECT_EQ(dgtest::drawPageLines(page)[3], "printLine 3 2 DIFFICULTY [ HARD ]");
     input(page, 3, {IDGPad::kButtonRight});
     EXPECT_EQ(gpGetGameParameter()->getSetting(1), before);
+}
+
+// The page's four lines by name: the chosen and current settings, the attack type and the
+// difficulty.
+TEST_F(FieldPagesTest, EncounterPageShowsItsSettingsByName)
+{
+    world::WDMEncount page;
+    const struct {
+        s32 mode, attack;
+        const char* chosen;
+        const char* current;
+        const char* attackName;
+    } rows[] = {
+        {0, 0, "ON", "ON", "INVALID"},
+        {1, 1, "OFF", "OFF", "NORMAL"},
+        {2, 2, "FORCE", "FORCE", "INITIATIVE"},
+        {3, 3, "FORCE RARE", "FORCE RARE", "BACKATTACK"},
+        {1, 4, "OFF", "OFF", "SUPRISE"},
+    };
+    for (const auto& r : rows) {
+        debugNode.encounterMode = r.mode;
+        debugNode.forcedBattleKind = r.attack;
+        page.onActivate(true);
+        while (page.chosen() != r.mode) input(page, 0, {IDGPad::kButtonRight});
+        const std::vector<std::string> lines = dgtest::drawPageLines(page);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], std::string("printLine 0 2 CHANGE TO [ ") + r.chosen + " ]");
+        EXPECT_EQ(lines[1], std::string("printLine 1 2 CURRENT SETTING [ ") + r.current + " ]");
+        EXPECT_EQ(lines[2], std::string("printLine 2 2 ATTACK TYPE [ ") + r.attackName + " ]");
+        EXPECT_EQ(lines[3], "printLine 3 2 DIFFICULTY [ NORMAL ]");
+    }
+    // The chosen setting apart from the current one.
+    debugNode.encounterMode = 0;
+    page.onActivate(true);
+    while (page.chosen() != 2) input(page, 0, {IDGPad::kButtonRight});
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    EXPECT_EQ(lines[0], "printLine 0 2 CHANGE TO [ FORCE ]");
+    EXPECT_EQ(lines[1], "printLine 1 2 CURRENT SETTING [ ON ]");
 }
 
 // RIGHT wins over LEFT in one frame on the setting and the attack type.
