@@ -157,6 +157,9 @@ TEST_F(EffectViewerPartTest, APackageLoadsOverFramesAndANewLoadClearsTheLiveEffe
 
     pageInput(1, IDGPad::kButtonB);
     EXPECT_EQ(viewer->server().getObjectCount(), 0u);
+    // ALL DELETE ends the effects but keeps the package: the next play plays.
+    pageInput(3, IDGPad::kButtonB);
+    EXPECT_EQ(viewer->server().getObjectCount(), 1u);
 }
 
 // With the debug menu open the pad is the menu's: A plays nothing, R keeps the frame rate and
