@@ -365,6 +365,14 @@ TEST_F(FieldPagesTest, ObjectPageMovesAndTurnsCharactersOnly)
     EXPECT_EQ(npc->rotation[1], 1820);
     input(page, 4, {IDGPad::kButtonL});
     EXPECT_EQ(npc->rotation[0], 65536 - 1820);
+    input(page, 6, {IDGPad::kButtonRight});
+    input(page, 6, {IDGPad::kButtonRight});
+    delete box;  // the npc heads the list, so showing the page selects it
+    const std::vector<std::string> npcLines = dgtest::drawPageLines(page);
+    EXPECT_EQ(npcLines, (std::vector<std::string>{"printLine 0 2 [ npc ]", "printLine 1 2 X - 1.00",
+                                                  "printLine 2 2 Y - 0.06", "printLine 3 2 Z - 0.94",
+                                                  "printLine 4 2 PITCH - 63716", "printLine 5 2 YAW   - 1820",
+                                                  "printLine 6 2 ROLL  - 364"}));
 }
 
 // Keys of one frame on the object page: RIGHT before LEFT on the selection; one move a frame
