@@ -695,10 +695,27 @@ TEST_F(FieldPagesTest, VehiclePageFindsItsTypeAndEditsTheSpeed)
     input(page, 18, {IDGPad::kButtonRight});
     EXPECT_EQ(hover->walkStep, 4096 + 410);
     vehicle.wscSetVehicleStayingMap(2, 1);
+    hover->moSetPosition({4096, -2048, 409600});
+    hover->rotation[0] = 0x10;
+    hover->rotation[1] = 0xABCD;
+    hover->groundPoint = {8192, 0, -4096};
     const std::vector<std::string> lines = dgtest::drawPageLines(page);
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], "printLine 0 2 NAME [ vehicle_02 ]");
     EXPECT_EQ(lines[1], "printLine 1 2 MAPOBJ ID [ 77 ]");
+    // The page prints its lines out of order: look each one up by its number.
+    const auto line = [&lines](int n) {
+        const std::string head = "printLine " + std::to_string(n) + " 2 ";
+        for (const std::string& l : lines)
+            if (l.compare(0, head.size(), head) == 0) return l.substr(head.size());
+        return std::string("(none)");
+    };
+    const char* const shown[] = {"POS",          "  1.000000", "  -0.500000", "  100.000000", "ROT",
+                                 "  10",         "  abcd",     "  0",         "SHADOW SCALE", "  0.000000",
+                                 "  0.000000",   "  0.000000", "LANDING",     "  2.000000",   "  0.000000",
+                                 "  -1.000000"};
+    for (int n = 2; n < 18; ++n) EXPECT_EQ(line(n), shown[n - 2]) << n;
+    EXPECT_EQ(line(20), "VISIBLE [ TRUE ]");
     EXPECT_EQ(lines[18], "printLine 18 2 SPEED [ 1.100098 ]");
     EXPECT_EQ(lines[19], "printLine 19 2 WORLD [ 1:UNDERGROUND ]");
     root.wscRemoveNode("vehicle");
