@@ -203,6 +203,37 @@ TEST(MorvoDGPadTest, ButtonsReadTheirBitsInEachMode)
     frame::OS_SetPresentedPadWord(0);
 }
 
+// Mode 2 reads the repeat word: a held button pulses on its first frame and then only now and
+// then, while the held word stays and the pressed word goes.
+TEST(MorvoDGPadTest, RepeatModeFollowsTheRepeatWordNotTheHeldOne)
+{
+    ds::CPad& engine = ds::CPad::instance();
+    engine.initialize();
+    frame::OS_SetPresentedPadWord(0);
+    engine.update();
+    debug::dgSetMenuPadSource(&engine);
+    debug::MorvoDGPad pad;
+    const u32 right = debug::IDGPad::kButtonRight;
+    frame::OS_SetPresentedPadWord(0x0010);
+    engine.update();
+    EXPECT_TRUE(pad.isButton(right, debug::IDGPad::kRepeat));
+    engine.update();
+    EXPECT_TRUE(pad.isButton(right, debug::IDGPad::kHold));
+    EXPECT_FALSE(pad.isButton(right, debug::IDGPad::kTrigger));
+    EXPECT_FALSE(pad.isButton(right, debug::IDGPad::kRepeat));
+    u32 pulses = 0;
+    for (u32 i = 0; i < engine.getRepeatDelay() + 2 * engine.getRepeatInterval(); ++i) {
+        engine.update();
+        const bool pulse = pad.isButton(right, debug::IDGPad::kRepeat);
+        EXPECT_EQ(pulse, (engine.getRepeat() & 0x0010) != 0) << i;
+        pulses += pulse;
+    }
+    EXPECT_GE(pulses, 2u);
+    EXPECT_LT(pulses, engine.getRepeatDelay());
+    debug::dgSetMenuPadSource(nullptr);
+    frame::OS_SetPresentedPadWord(0);
+}
+
 TEST(MorvoDGDrawObjectTest, MenuColoursMapToGridColours)
 {
     const struct {

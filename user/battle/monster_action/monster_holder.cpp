@@ -254,8 +254,9 @@ void BattleMonsterBehavior::attackBlow(BattleBehavior& playback)
             placesSomething && t->isBattleFlag(kFlagStrongHit)) {
             playback.flashWhite();
         }
-        playback.addFlags(play::kHitEffectsOver);
     }
+    // Without a target (it left the field) there is no blow to wait for: the attack still ends.
+    playback.addFlags(play::kHitEffectsOver);
     if (frameCount == r.resultFrame) {
         playback.showTargetResults(*monster);
         playback.addFlags(play::kResultsOver);

@@ -65,13 +65,6 @@ void CharacterMngMonsterModels::startMotion(s32 model, u32 motion, bool loop, s3
     CCharacterMng::instance().startMotion(model, motion, loop, blend);
 }
 
-void CharacterMngMonsterModels::setAlpha(s32 model, s32 percent, s32 shadowPercent)
-{
-    CCharacterMng& mng = CCharacterMng::instance();
-    mng.setAlpha(model, static_cast<u32>(percent));
-    mng.setShadowAlpha(model, shadowPercent);
-}
-
 void CharacterMngMonsterModels::registerJoint(s32 model, const char* joint)
 {
     CCharacterMng::instance().registerJoint(model, joint);

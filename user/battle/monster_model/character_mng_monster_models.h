@@ -25,7 +25,6 @@ public:
     s32 getMotionId(s32 model) const override;
     bool isMotionEnd(s32 model) const override;
     void startMotion(s32 model, u32 motion, bool loop, s32 blend) override;
-    void setAlpha(s32 model, s32 percent, s32 shadowPercent) override;
     void registerJoint(s32 model, const char* joint) override;
     s32 getMotionLastFrame(s32 model) const override;
     void setMotionFrame(s32 model, s32 frame) override;

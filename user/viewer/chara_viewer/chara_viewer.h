@@ -41,9 +41,7 @@ public:
     const LightAngles& light(u32 i) const { return m_lights[i]; }
     const ds::sys3d::CLightParam& lightParam() const { return m_lightParam; }
     ds::sys3d::PolarCamera& camera() { return m_camera; }
-    ds::sys3d::Scene& scene() { return m_scene; }
     ViewerModel& model() { return m_model; }
-    const u16* backdrop() const { return m_backdrop; }
 
     // The pages, while initialised.
     CharaDeffileMenu* definitionPage() const { return m_deffile; }

@@ -26,7 +26,6 @@ public:
     bool load(CharaSection slot, const char* path);
     void release();
 
-    void* slot(CharaSection s) const { return m_slots[s]; }
     u32 slotSize(CharaSection s) const { return m_sizes[s]; }
     void* model() const { return m_slots[kSectionModel]; }
     void* texture() const { return m_slots[kSectionTexture]; }

@@ -34,7 +34,7 @@ public:
     EffectPlayerMenu* playerPage() const { return m_player; }
     BGClearMenu* backdropPage() const { return m_bgClear; }
     eld::ServerQX3& server() { return m_server; }
-    ds::sys3d::Scene& scene() { return m_scene; }
+    const ds::sys3d::PolarCamera& camera() const { return m_camera; }
     const ds::sys3d::DebugBox& background() const { return m_background; }
 
 private:

@@ -17,7 +17,6 @@ public:
     void edit(const debug::IDGPad* pad);
     // The name at the index, null past the end.
     const char* selected() const { return m_list.names().getName(m_index); }
-    u32 index() const { return m_index; }
     void setIndex(u32 index) { m_index = index; }
     u32 count() const { return m_list.names().getCount(); }
 

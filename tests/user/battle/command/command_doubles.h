@@ -87,7 +87,7 @@ public:
     bool slideAutoIconIn() override { return iconSlides; }
     bool slideAutoIconOut() override { return iconSlides; }
     void placeCurrentCursor(s32, s32, bool shown) override { cursorShown = shown; }
-    void hideHandCursors() override {}
+    void hideHandCursors() override { ++handHides; }
     void hideScrollArrows() override {}
     void setCommandTable(const s32* ids, const s32* flags, s32 count, bool fresh, bool) override
     {
@@ -107,7 +107,12 @@ public:
         picked = -1;
         return id;
     }
-    s32 tappedCommand() override { return -1; }
+    s32 tappedCommand() override
+    {
+        const s32 id = tapped;
+        tapped = -1;
+        return id;
+    }
     s32 cursorCommand() const override { return shownIds.empty() ? 0 : shownIds[0]; }
     s32 pickSubListEntry() override
     {
@@ -122,8 +127,8 @@ public:
     bool switchPressed = false, subListSwipe = false, weaponPageShown = false, iconSlides = true;
     bool cursorShown = false;
     s32 touchedId = 100, touchedKind = -1;
-    s32 picked = -1, subPick = -1, selected = -1, selectedRow = -2, row = 0;
-    int escapePolls = 0, freshBuilds = 0;
+    s32 picked = -1, tapped = -1, subPick = -1, selected = -1, selectedRow = -2, row = 0;
+    int escapePolls = 0, freshBuilds = 0, handHides = 0;
     std::vector<s32> shownIds, shownFlags;
     std::vector<std::string> calls;
 };
@@ -133,8 +138,9 @@ public:
     void highlightRow(btl::BattlePlayer& p) override { calls.push_back("row " + std::to_string(p.getId())); }
     void markRowInactive(btl::BattlePlayer& p) override { calls.push_back("inactive " + std::to_string(p.getId())); }
     void normalLayout() override {}
-    void resetDescribedId() override {}
+    void resetDescribedId() override { ++describedResets; }
     std::vector<std::string> calls;
+    int describedResets = 0;
 };
 
 class FakeSounds : public btl::CommandSounds {
@@ -149,8 +155,8 @@ public:
     void setWaitBase(btl::BattlePlayer& p, s32 v) override { waitBase[&p] = v; }
     void showWeapons(btl::BattlePlayer& p, bool shown) override { weaponsShown[&p] = shown; }
     void requestMotion(btl::BattlePlayer& p, s32 m) override { motions[&p] = m; }
-    void startTurnHighlight(btl::BattlePlayer&) override {}
-    void endTurnHighlight(btl::BattlePlayer&) override {}
+    void startTurnHighlight(btl::BattlePlayer&) override { ++turnHighlights; }
+    void endTurnHighlight(btl::BattlePlayer&) override { --turnHighlights; }
     void refreshRecord(btl::BattlePlayer&) override { ++refreshes; }
     void screenPoint(btl::BattlePlayer&, s32* x, s32* y) override
     {
@@ -164,6 +170,7 @@ public:
     std::map<btl::BattlePlayer*, s32> waitBase, motions;
     std::map<btl::BattlePlayer*, bool> weaponsShown;
     int refreshes = 0;
+    int turnHighlights = 0;  // started less ended
 };
 
 // Game data held in maps: abilities, spells, items and the bag.

@@ -3,6 +3,7 @@
 // and the rotation only for recorded handles.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/math/angle.h"
 #include "tests/user/battle/playback/playback_fixture.h"
 
 namespace playbacktest {
@@ -113,6 +114,79 @@ TEST_F(BattleEffectTest, DestroyAllAndUnloadEmptiesBothTables)
     EXPECT_EQ(effects.liveCount(), 0u);
     EXPECT_EQ(effects.packageCount(), 0u);
     EXPECT_EQ(log.count("unload 0") + log.count("unload 1"), 2u);
+}
+
+// The final battles (encounters 921 and 942) load entry 509 as well; any other does not.
+TEST_F(BattleEffectTest, TheFinalBattlesLoadTheirOwnEntry)
+{
+    const std::pair<s32, bool> cases[] = {{921, true}, {942, true}, {920, false}, {943, false}};
+    for (const auto& [encounter, final] : cases) {
+        SCOPED_TRACE(encounter);
+        log.lines.clear();
+        effects.initialize(nullptr, encounter);
+        EXPECT_EQ(log.has("entry 509"), final);
+    }
+}
+
+// An instance runs while its effect runs, even before the next update forgets it; a negative
+// handle never runs.
+TEST_F(BattleEffectTest, RunningFollowsTheEffectNotTheRecord)
+{
+    const s32 h = effects.create(2, 0);
+    EXPECT_TRUE(effects.isRunning(h));
+    backend.running.erase(h);
+    EXPECT_FALSE(effects.isRunning(h));
+    EXPECT_TRUE(effects.isAlive(h));
+    backend.running.insert(7);  // running in the scene's manager, not created here
+    EXPECT_TRUE(effects.isRunning(7));
+    EXPECT_FALSE(effects.isRunning(-1));
+}
+
+// The rotation about the vertical axis at a sixteenth of a turn: the cosine on the diagonal of
+// x and z, the sine off it with the x row's negated.
+TEST_F(BattleEffectTest, TheRotationMatrixAtASixteenthTurn)
+{
+    const s32 h = effects.create(3, 0);
+    ASSERT_TRUE(effects.setRotationY(h, 0x1000));
+    const FixedMatrix43& m = backend.rotations[h];
+    const Fixed32 s = AngleSin(0x1000), c = AngleCos(0x1000);
+    ASSERT_NE(s, c);
+    EXPECT_EQ(m.m[0][0], c);
+    EXPECT_EQ(m.m[0][2], -s);
+    EXPECT_EQ(m.m[2][0], s);
+    EXPECT_EQ(m.m[2][2], c);
+    EXPECT_EQ(m.m[1][1], 4096);
+    EXPECT_EQ(m.m[0][1], 0);
+    EXPECT_EQ(m.m[1][0], 0);
+}
+
+// Unloading data that is not recorded still unloads it and forgets nothing; the first handle
+// (0) is moved and scaled like any other.
+TEST_F(BattleEffectTest, UnrecordedDataIsUnloadedAndHandleZeroIsPlaced)
+{
+    void* kept = effects.load(4, false);
+    effects.unload(&backend.packages[60]);  // never handed out
+    EXPECT_EQ(log.count("unload 60"), 1u);
+    EXPECT_EQ(effects.findPackage(4), kept);
+    const s32 h = effects.create(1, 1);
+    ASSERT_EQ(h, 0);
+    effects.setPosition(h, 1, 2, 3);
+    effects.setScale(h, 4, 5, 6);
+    EXPECT_EQ(backend.positions[h].z, 3);
+    EXPECT_TRUE(log.has("scale 0 4 5 6"));
+}
+
+// A new battle's start forgets the packages of the last one; a load still pending on the
+// scene's manager is a load pending here.
+TEST_F(BattleEffectTest, TheStartForgetsOldPackagesAndPendingLoadsAreSeen)
+{
+    effects.load(12, false);
+    effects.initialize(nullptr, 100);
+    EXPECT_EQ(effects.packageCount(), 0u);
+    EXPECT_EQ(effects.findPackage(12), nullptr);
+    EXPECT_FALSE(effects.isLoadPending());
+    backend.loading = true;
+    EXPECT_TRUE(effects.isLoadPending());
 }
 
 }  // namespace

@@ -365,5 +365,205 @@ TEST_F(MonsterHolderTest, TableBehavioursAndActionsWithoutPresentation)
     EXPECT_FALSE(log.has("attackMotion 5"));
 }
 
+// A covering member (battle flag 0) steps in on the blow's hit frame, 6.0 in front of the
+// covered member's home along its facing, and takes pose 35; it takes no result at the settle
+// frame (its result waits for its pose).
+TEST_F(MonsterHolderTest, ACovererStepsInFrontOfTheCoveredOnTheHitFrame)
+{
+    keep(2, 1);
+    world.attacks[100] = {.hitFrame = 3, .hitPackage = 50, .hitNumber = 2, .soundFrame = 5, .soundGroup = 60,
+                          .soundNumber = 7, .settleFrame = 6, .resultFrame = 8};
+    player(0).setBattleFlag(0);
+    player(0).results[0].amount = 30;
+    request.coveredPlayer = &player(1);
+    act(0, BattleMonsterBehavior::kAttack, 1, {0});
+    playback->addFlags(btl::play::kCover);
+    const FixedVec3 home = player(0).position;
+    for (s32 n = 1; n <= 4; ++n) playback->update();  // the motion, then blow frames 0 to 2
+    EXPECT_EQ(player(0).position.z, home.z);
+    EXPECT_NE(player(0).requestedMotionState, 35);
+    playback->update();  // frame 3
+    EXPECT_EQ(player(0).position.x, player(1).home.x);
+    EXPECT_EQ(player(0).position.y, player(1).home.y);
+    EXPECT_EQ(player(0).position.z, player(1).home.z + 6 * 4096);
+    EXPECT_EQ(player(0).requestedMotionState, 35);
+    EXPECT_TRUE(player(0).isBattleFlag(32));
+    for (s32 n = 0; n < 3; ++n) playback->update();  // through the settle frame (6)
+    EXPECT_EQ(player(0).hp.current, 1000) << "the coverer's result waits for its pose";
+}
+
+// The hit effect of the second attack (command 62) stands on the ground under the target's
+// hit point; a plain attack's stands at the hit point itself.
+TEST_F(MonsterHolderTest, TheSecondAttacksHitEffectStandsOnTheGround)
+{
+    keep(1, 1);
+    world.attacks[100] = {.hitFrame = 3, .hitPackage = 50, .hitNumber = 2, .soundFrame = 5, .soundGroup = 60,
+                          .soundNumber = 7, .settleFrame = 6, .resultFrame = 8};
+    const struct {
+        u32 command;
+        const char* line;
+        Fixed32 y;
+    } cases[] = {{62, "create 340 1", 0}, {1, "create 50 2", 5 * 4096}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        log.lines.clear();
+        backend.made.clear();
+        effects.destroyAll();
+        for (s32& r : player(0).reservations) r = -1;
+        act(0, BattleMonsterBehavior::kAttack, c.command, {0});
+        ASSERT_NE(updatesUntil(c.line, 60), 0);
+        s32 h = -1;
+        for (const auto& [handle, made] : backend.made) {
+            if (made != std::pair<s16, s16>{286, 1}) h = handle;  // not the ability effect over the monster
+        }
+        ASSERT_NE(h, -1);
+        EXPECT_EQ(backend.positions[h].y, c.y);
+        EXPECT_EQ(backend.positions[h].x, player(0).position.x);
+    }
+}
+
+// Against a target the attack misses only SE group 101 is made ready, not the record's hit
+// effect and sound.
+TEST_F(MonsterHolderTest, AMissedTargetPreparesOnlyTheMissSound)
+{
+    world.attacks[100] = {.hitFrame = 3, .hitPackage = 50, .hitNumber = 2, .soundGroup = 60};
+    player(0).setBattleFlag(8);
+    act(0, BattleMonsterBehavior::kAttack, 1, {0});
+    EXPECT_TRUE(log.has("startSE 101"));
+    EXPECT_FALSE(log.has("loadAsync e050.efp"));
+    EXPECT_FALSE(log.has("startSE 60"));
+}
+
+// The attack ends only once no fighter's motion action still runs.
+TEST_F(MonsterHolderTest, TheAttackWaitsForBusyFighters)
+{
+    keep(1, 1);
+    world.attacks[100] = {.hitFrame = 1, .settleFrame = 2, .resultFrame = 2};
+    world.attackOver = true;
+    world.busy = true;
+    act(0, BattleMonsterBehavior::kAttack, 1, {0});
+    EXPECT_EQ(updatesUntilFinished(10), 0);
+    world.busy = false;
+    EXPECT_EQ(updatesUntilFinished(10), 1);
+}
+
+// Monster 211 uses its own SE group 115 for its abilities; every sound group of the effects
+// info that is not negative is loaded, group 0 included.
+TEST_F(AbilityTest, Monster211SoundsItsOwnGroupAndGroupZeroLoads)
+{
+    world.effects[100].soundGroups[0] = 0;
+    world.effects[100].soundGroups[1] = -1;
+    const struct {
+        s32 monsterId;
+        const char* group;
+        const char* sound;
+    } cases[] = {{211, "startSE 115", "wse 115 5 1"}, {100, "startSE 100", "wse 100 0 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.monsterId);
+        log.lines.clear();
+        playback->setStateWord(0);
+        idMonster(0).monsterId = c.monsterId;
+        world.effects[50] = world.effects[100];
+        toEffects(50);
+        EXPECT_TRUE(log.has("loadSE 0"));
+        EXPECT_FALSE(log.has("loadSE -1"));
+        EXPECT_TRUE(log.has(c.group));
+        EXPECT_TRUE(log.has(c.sound));
+    }
+}
+
+// The second trigger point of the effects info opens the effects as the first does.
+TEST_F(AbilityTest, TheSecondTriggerPointOpensTheEffects)
+{
+    world.effects[100].triggerMotion[1] = 302;
+    world.effects[100].triggerFrame[1] = 7;
+    toEffects(100);
+    models.at(25, 302, 6);
+    playback->update();
+    EXPECT_FALSE(playback->stateWord() & btl::play::kEffectPhase);
+    models.at(25, 302, 7);
+    playback->update();
+    EXPECT_TRUE(playback->stateWord() & btl::play::kEffectPhase);
+}
+
+// The casting effect of a spell of type 1 (package 266) stands at the caster's model position;
+// the others are attached at its hit point. A frog casts without the casting
+// motion; the casting motion over, the caster returns to its idle motion with 2 blend frames.
+// Spell 4020 does not mark the examine message over.
+TEST_F(MonsterHolderTest, CastingEffectsMotionsAndTheExamineSpell)
+{
+    keep(1, 1);
+    world.casting = 150;
+    monster(0).position = {1 * 4096, 2 * 4096, 3 * 4096};
+    const struct {
+        u32 spell;
+        s32 type;
+        bool frog;
+        const char* line;
+        Fixed32 y;
+        bool motion;
+    } cases[] = {
+        {4001, 1, false, "create 266 1", 2 * 4096, true},
+        {4002, 0, false, "create 265 1", 0, true},
+        {4003, 2, true, "create 267 1", 5 * 4096, false},  // a frog's hit point stands 5.0 up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spell);
+        log.lines.clear();
+        backend.made.clear();
+        effects.destroyAll();
+        for (s32& r : monster(0).reservations) r = -1;
+        monster(0).conditions.clearAll();
+        if (c.frog) monster(0).conditions.set(BattleMonsterBehavior::kCondFrog);
+        records.spells[c.spell] = {.type = c.type};
+        act(0, BattleMonsterBehavior::kSpell, 5, {0}, c.spell);
+        playback->update();
+        ASSERT_TRUE(log.has(c.line));
+        ASSERT_EQ(backend.made.size(), 1u);
+        const s32 h = backend.made.begin()->first;
+        EXPECT_EQ(backend.positions[h].x, 1 * 4096);
+        EXPECT_EQ(backend.positions[h].y, c.y);
+        EXPECT_EQ(backend.positions[h].z, 3 * 4096);
+        EXPECT_EQ(log.has("motion 25 150 0 2"), c.motion);
+    }
+    models.at(25, 150, 20, true);
+    playback->update();
+    EXPECT_TRUE(log.has("toIdle 5 2"));
+
+    act(0, BattleMonsterBehavior::kSpell, 5, {0}, 4020);
+    EXPECT_FALSE(playback->stateWord() & btl::play::kExamineOver);
+}
+
+// A spell ends once its results are over and, for spell 4020, once its examine message is over
+// too; a presentation record's sound group 0 is loaded like any other.
+TEST_F(MonsterHolderTest, TheExamineSpellWaitsForItsMessage)
+{
+    keep(1, 1);
+    records.spells[4020] = {.type = 0};
+    btl::PresentationRecord look;
+    look.soundGroup = 0;
+    records.looks[4020] = look;
+    act(0, BattleMonsterBehavior::kSpell, 5, {0}, 4020);
+    EXPECT_TRUE(log.has("loadSE 0"));
+    ASSERT_NE(updatesUntil("hidetop", 30), 0);
+    playback->setStateWord(playback->stateWord() | btl::play::kResultsOver);
+    playback->update();
+    EXPECT_FALSE(playback->isFinished());
+    playback->setStateWord(playback->stateWord() | btl::play::kExamineOver);
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+}
+
+// An attack whose target has left the field (its id names no fighter) still ends, on the frame
+// its results and its motion are over.
+TEST_F(MonsterHolderTest, AnAttackWhoseTargetIsGoneStillEnds)
+{
+    keep(1, 1);
+    world.attacks[100] = {.hitFrame = 1, .settleFrame = 2, .resultFrame = 2};
+    world.attackOver = true;
+    act(0, BattleMonsterBehavior::kAttack, 1, {4});
+    EXPECT_EQ(updatesUntilFinished(60), 4);
+}
+
 }  // namespace
 }  // namespace macttest

@@ -143,4 +143,43 @@ TEST_F(MistFormScaleTest, BothFormsTakeTheDisplayScaleAndNoFrogPigOrMiniSize)
     }
 }
 
+// Loaded over the frames by the character manager, the boss waits for its textures and ends
+// with the body shown and the mist hidden; the highlight lights both models and switches the
+// lights off again, and the mist takes the fighter's alpha and shadow alpha.
+TEST_F(MistFormScaleTest, LoadedBossLightsAndFadesBothModels)
+{
+    btl::ScopedMonsterModels models;
+    btl::ScopedSpecialModels special;
+    CCharacterMng& mng = CCharacterMng::instance();
+    btl::BattleVellicor boss;
+    boss.mbInitialize();
+    boss.mbSetup(MonsterManager::instance().findMonster(kBoss));
+    ASSERT_TRUE(boss.mbRequestModel());
+    std::vector<s32> states;
+    for (int f = 0; f < 12 && boss.displayState != btl::BattleMonster::kModelReady; ++f) {
+        boss.mbUpdateModel();
+        states.push_back(boss.displayState);
+        finishLoads();
+        mng.update();
+    }
+    EXPECT_EQ(states, std::vector<s32>({6, 7, 8, 9, 10, 4}));
+    ASSERT_EQ(boss.displayState, btl::BattleMonster::kModelReady);
+    EXPECT_FALSE(mng.isHidden(boss.modelIndex));
+    EXPECT_TRUE(mng.isHidden(boss.mistModel));
+    EXPECT_TRUE(mng.isSubTextureReady(boss.mistModel));
+
+    boss.setHighlight(true);
+    EXPECT_TRUE(mng.isLightEnabled(boss.modelIndex));
+    EXPECT_TRUE(mng.isLightEnabled(boss.mistModel));
+    boss.setHighlight(false);
+    EXPECT_FALSE(mng.isLightEnabled(boss.modelIndex));
+    EXPECT_FALSE(mng.isLightEnabled(boss.mistModel));
+
+    boss.setAlpha(40);
+    boss.setShadowAlpha(12);
+    EXPECT_EQ(mng.getAlphaPercent(boss.mistModel), 40);
+    EXPECT_EQ(mng.getShadowAlphaRaw(boss.mistModel), 12);
+    boss.mbReleaseModel();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "tests/user/rules/battle/monster/monster_fixture.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/monster/battle_monster.h"
@@ -30,8 +31,8 @@ public:
         return 2;
     }
     void release(s32) override { ++released; }
-    bool isAnyLoading() const override { return false; }
-    bool isAnyMotionLoading() const override { return false; }
+    bool isAnyLoading() const override { return loading; }
+    bool isAnyMotionLoading() const override { return motionLoading; }
     void addMotionAsync(s32, const char* m) override { motions.push_back(m); }
     void finishSetup(s32, u16, s32, Fixed32, s32) override {}
     void setHidden(s32, bool h) override { hidden = h; }
@@ -41,11 +42,14 @@ public:
         scale = s;
         shadow = sh;
     }
-    bool isMotionRegistered(s32, u32) const override { return true; }
+    bool isMotionRegistered(s32, u32) const override { return registered; }
     s32 getMotionId(s32) const override { return motion; }
-    bool isMotionEnd(s32) const override { return false; }
-    void startMotion(s32, u32 m, bool, s32) override { motion = static_cast<s32>(m); }
-    void setAlpha(s32, s32, s32) override {}
+    bool isMotionEnd(s32) const override { return ended; }
+    void startMotion(s32, u32 m, bool loop, s32 blend) override
+    {
+        motion = static_cast<s32>(m);
+        starts.push_back(std::to_string(m) + (loop ? " loop " : " once ") + std::to_string(blend));
+    }
     void registerJoint(s32, const char* j) override { joints.push_back(j); }
     s32 getMotionLastFrame(s32) const override { return 40; }
     void setMotionFrame(s32, s32 f) override { frame = f; }
@@ -54,6 +58,9 @@ public:
     std::vector<std::string> created, motions, joints;
     int released = 0;
     bool hidden = false, paused = false;
+    bool loading = false, motionLoading = false;
+    bool registered = true, ended = false;
+    std::vector<std::string> starts;
     s32 motion = -1, frame = -1;
     FixedVec3 scale{}, shadow{}, placedAt{};
 };
@@ -109,7 +116,8 @@ orvtool::Bytes DisplayRecord(s16 id, s32 scale, s32 shadowX, s32 shadowZ, s32 of
     return b;
 }
 
-// Condition 12 (pig) is blocked by condition 2; everything else is allowed.
+// Condition 12 (pig) is blocked by condition 2 and condition 6 (mini) by condition 3; everything
+// else is allowed.
 class MonsterAppearanceTest : public monstertest::MonsterTest {
 protected:
     void SetUp() override
@@ -120,6 +128,7 @@ protected:
             orvtool::ConditionDesc d;
             d.number = n;
             if (n == 12) d.blocking = 1ull << 2;
+            if (n == 6) d.blocking = 1ull << 3;
             table.push_back(d);
         }
         put("condition_parameter.bbd", orvtool::WriteConditionTable(table));
@@ -220,8 +229,15 @@ TEST_F(MonsterAppearanceTest, FadeInOverThreeStepsEndsOnTheFourth)
     EXPECT_FALSE(monster.fadeOutStep(4));
     EXPECT_EQ(models.alpha, 75);
     EXPECT_EQ(models.shadowAlpha, 24);
+    // A fade-out is over at 0 only.
+    models.alpha = 34;
+    EXPECT_FALSE(monster.fadeOutStep(3));
+    EXPECT_EQ(models.alpha, 1);
+    EXPECT_TRUE(monster.fadeOutStep(3));
+    EXPECT_EQ(models.alpha, 0);
     BattleMonster none;
     EXPECT_TRUE(none.fadeInStep(3)) << "no model";
+    EXPECT_EQ(models.alpha, 0) << "no model: nothing faded";
 }
 
 TEST_F(MonsterAppearanceTest, FrogFormReloadsAtFourFifthsAndThePigCanBeRefused)
@@ -253,6 +269,15 @@ TEST_F(MonsterAppearanceTest, FrogFormReloadsAtFourFifthsAndThePigCanBeRefused)
     EXPECT_FALSE(monster.conditions.test(btl::cond::kPig));
     EXPECT_TRUE(monster.toPig(1)) << "forced";
     EXPECT_TRUE(monster.conditions.test(btl::cond::kPig));
+
+    // The pig's cure is the last one the action applies: a mini form it also cures stays.
+    monster.conditions.set(btl::cond::kMini);
+    monster.actionConditions.set(btl::cond::kPig);
+    monster.actionConditions.set(btl::cond::kMini);
+    monster.applyPendingCures();
+    EXPECT_FALSE(monster.conditions.test(btl::cond::kPig));
+    EXPECT_TRUE(monster.conditions.test(btl::cond::kMini));
+    EXPECT_TRUE(monster.actionConditions.test(btl::cond::kMini));
 }
 
 TEST_F(MonsterAppearanceTest, MiniHalvesWithIntegerDivisionAndItsCureRestoresTheRecord)
@@ -261,6 +286,8 @@ TEST_F(MonsterAppearanceTest, MiniHalvesWithIntegerDivisionAndItsCureRestoresThe
     monster.toMini();
     EXPECT_TRUE(monster.conditions.test(btl::cond::kMini));
     EXPECT_EQ(ops.scale.x, (3 * kFx + 1) / 2);
+    EXPECT_EQ(ops.scale.y, (3 * kFx + 1) / 2);
+    EXPECT_EQ(ops.scale.z, (3 * kFx + 1) / 2);
     EXPECT_EQ(ops.shadow.x, (5 * kFx / 2 + 1) / 2);
     EXPECT_EQ(ops.shadow.y, kFx);
     EXPECT_EQ(ops.shadow.z, (kFx + 3) / 2);
@@ -269,17 +296,24 @@ TEST_F(MonsterAppearanceTest, MiniHalvesWithIntegerDivisionAndItsCureRestoresThe
     EXPECT_FALSE(monster.conditions.test(btl::cond::kMini));
     EXPECT_EQ(ops.scale.x, 3 * kFx + 1);
     EXPECT_EQ(ops.shadow.z, kFx + 3);
+    // Stone (3) blocks the mini form in this table: nothing changes.
+    monster.conditions.set(3);
+    monster.toMini();
+    EXPECT_FALSE(monster.conditions.test(btl::cond::kMini));
+    EXPECT_EQ(ops.scale.x, 3 * kFx + 1);
 }
 
 TEST_F(MonsterAppearanceTest, StandbyPausesUnderSleepAndConditionColours)
 {
     monster.mbCreateModel();
-    monster.conditions.set(btl::cond::kSleep);
-    EXPECT_TRUE(monster.playStandbyMotion(0));
-    EXPECT_TRUE(ops.paused);
-    monster.conditions.clear(btl::cond::kSleep);
-    monster.playStandbyMotion(0);
-    EXPECT_FALSE(ops.paused);
+    // Conditions 16, 0 and 1 (sleep) hold the motion; another (2) or none lets it run.
+    for (const s32 c : {16, 0, btl::cond::kSleep, 2, -1}) {
+        monster.conditions.clearAll();
+        if (c >= 0) monster.conditions.set(c);
+        EXPECT_TRUE(monster.playStandbyMotion(0));
+        EXPECT_EQ(ops.paused, c == 16 || c == 0 || c == btl::cond::kSleep) << c;
+    }
+    monster.conditions.clearAll();
 
     EXPECT_EQ(monster.getShownCondition(), -1);
     // The order of the whole list, last first: each condition added is the one shown.
@@ -291,6 +325,78 @@ TEST_F(MonsterAppearanceTest, StandbyPausesUnderSleepAndConditionColours)
         s32 condition, colour;
     } colours[] = {{0, 2}, {29, 2}, {14, 1}, {18, 3}, {20, 4}, {21, 5}, {22, 6}, {3, 0}};
     for (const auto& c : colours) EXPECT_EQ(monster.getConditionColourIndex(c.condition), c.colour) << c.condition;
+}
+
+// The load over the frames (one step per frame through the base's load step): the model is
+// asked for hidden, waits for every model and then every motion of the manager, and ends with
+// the idle loop, shown only when the fighter asked to be shown. It registers no joint and keeps
+// the idle motion's first frame.
+TEST_F(MonsterAppearanceTest, LoadOverTheFramesWaitsForEveryLoadAndShowsWhenAsked)
+{
+    for (const u8 shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        monster.mbReleaseModel();
+        ops = RecordingOps();
+        monster.pendingModelState = shown;
+        monster.clearBattleFlag(38);
+        ops.loading = ops.motionLoading = true;
+        ASSERT_TRUE(monster.mbRequestModel());
+        EXPECT_FALSE(monster.mbRequestModel()) << "already asked for";
+        std::vector<s32> states;
+        std::vector<bool> hidden;
+        for (int f = 0; f < 7; ++f) {
+            if (f == 2) ops.loading = false;
+            if (f == 5) ops.motionLoading = false;
+            static_cast<btl::BaseBattleCharacter&>(monster).onModelLoaded();
+            states.push_back(monster.displayState);
+            hidden.push_back(ops.hidden);
+            if (f == 0) EXPECT_TRUE(monster.isModelLoading());
+        }
+        EXPECT_EQ(states, std::vector<s32>({6, 6, 7, 8, 8, 4, 4}));
+        EXPECT_EQ(hidden, std::vector<bool>({true, true, true, true, true, shown == 0, shown == 0}));
+        EXPECT_EQ(ops.created, std::vector<std::string>{"m012_00/m012_00_03"});
+        EXPECT_EQ(ops.motions, std::vector<std::string>{"b_m012"});
+        EXPECT_EQ(ops.motion, 101);
+        EXPECT_TRUE(ops.joints.empty());
+        EXPECT_EQ(ops.frame, -1);
+        EXPECT_EQ(ops.placedAt.x, 10 * kFx);
+        EXPECT_FALSE(monster.isModelLoading());
+        EXPECT_TRUE(monster.isBattleFlag(38));
+    }
+}
+
+// The synchronous model's first frame is drawn from 0 to the idle motion's last frame, both ends
+// included.
+TEST_F(MonsterAppearanceTest, SynchronousFrameReachesTheLastFrame)
+{
+    for (const u32 draw : {0u, 40u}) {
+        monster.mbReleaseModel();
+        RandomSeed(fightertest::Rand32Seed(41, draw));
+        ASSERT_TRUE(monster.mbCreateModel());
+        EXPECT_EQ(ops.frame, static_cast<s32>(draw));
+    }
+}
+
+// The idle loop starts only when the model has it and is not playing it already; the action
+// motion 201 plays once, and it is over only when 201 is the motion that has ended.
+TEST_F(MonsterAppearanceTest, IdleAndActionMotions)
+{
+    ASSERT_TRUE(monster.mbCreateModel());
+    EXPECT_EQ(ops.starts, std::vector<std::string>{"101 loop 0"});
+    ops.starts.clear();
+    monster.mbPlayIdleMotion(5);
+    EXPECT_TRUE(ops.starts.empty()) << "already playing";
+    monster.mbPlayActionMotion();
+    EXPECT_FALSE(monster.mbIsActionMotionEnd());
+    ops.ended = true;
+    EXPECT_TRUE(monster.mbIsActionMotionEnd());
+    monster.mbPlayIdleMotion(5);
+    EXPECT_FALSE(monster.mbIsActionMotionEnd()) << "the idle loop has ended, not the action";
+    EXPECT_EQ(ops.starts, std::vector<std::string>({"201 once 0", "101 loop 5"}));
+    monster.idleMotionId = 1050;
+    ops.registered = false;
+    monster.mbPlayIdleMotion(5);
+    EXPECT_EQ(ops.starts.size(), 2u) << "the model lacks the motion";
 }
 
 }  // namespace

@@ -154,5 +154,172 @@ TEST_F(DefeatTest, AFallenMemberAlreadyGoneIsNoDefeatPending)
     EXPECT_TRUE(playback->isDefeatPending());
 }
 
+// The defeat flash blinks twice in white, 3 frames on and 13 off, beginning on the frame after
+// its 10-frame wait.
+TEST_F(DefeatTest, TheFlashBlinksTwiceInWhiteThreeOnThirteenOff)
+{
+    down(0, 1);
+    s32 frame = 0;
+    while (!(playback->stateWord() & kBlinkStarted) && frame < 40) {
+        playback->runDefeatSequence();
+        ++frame;
+    }
+    EXPECT_EQ(frame, 11);
+    const dgs::ScreenFlash& flash = playback->flash();
+    EXPECT_TRUE(flash.isActive());
+    EXPECT_EQ(flash.onFrames, 3u);
+    EXPECT_EQ(flash.offFrames, 13u);
+    EXPECT_EQ(flash.totalFrames, 32);
+    EXPECT_EQ(flash.c0, 0x7FFF);
+}
+
+// Processing the fallen, in the frame after the flash: every present fighter refreshes its
+// tint; a monster has its defeat recorded, effect 813 at its home (a monster with a defeat
+// effect) and loses conditions 0, 1, 2, 5, 7, 8, 10 and 11 but not its fall. Every party member
+// takes the fallen pose and is reported to the status display; a fallen member resynchronises
+// and also loses stone, its wait base and its power-up; a stoned member resynchronises and
+// keeps its stone and wait base; a standing one forgets its pending motion; members without
+// flag 25 return to their idle motion.
+TEST_F(DefeatTest, ProcessingTheFallenByWhatBefellThem)
+{
+    down(0, 1);
+    for (s32 c : {0, 1, 2, 5, 7, 11, 4}) monster(0).conditions.set(c);
+    player(1).conditions.set(btl::cond::kDeath);
+    player(2).conditions.set(3);
+    for (s32 slot : {1, 2, 3}) {
+        for (s32 c : {2, 11}) player(slot).conditions.set(c);
+        player(slot).waitBase = 5;
+        player(slot).savedMotionId = 7;
+    }
+    player(1).conditions.set(3);
+    player(4).setBattleFlag(25);
+    const s32 tints[2] = {player(0).tintRefreshes, monster(1).tintRefreshes};
+    s32 guard = 0;
+    while (!(playback->stateWord() & kDefeatsProcessed) && guard++ < 100) playback->runDefeatSequence();
+    ASSERT_TRUE(playback->stateWord() & kDefeatsProcessed);
+    EXPECT_EQ(player(0).tintRefreshes, tints[0] + 1);
+    EXPECT_EQ(monster(1).tintRefreshes, tints[1] + 1);
+
+    EXPECT_TRUE(log.has("recordDefeat 5"));
+    ASSERT_EQ(log.count("create 813 1"), 1u);
+    ASSERT_EQ(backend.made.size(), 1u);
+    const s32 effect = backend.made.begin()->first;
+    EXPECT_EQ(backend.positions[effect].x, monster(0).home.x);
+    EXPECT_EQ(backend.positions[effect].y, monster(0).home.y);
+    EXPECT_EQ(backend.positions[effect].z, monster(0).home.z);
+    for (s32 c : {0, 1, 2, 5, 7, 11}) EXPECT_FALSE(monster(0).hasCondition(c)) << c;
+    EXPECT_TRUE(monster(0).hasCondition(btl::cond::kDeath));
+    EXPECT_TRUE(monster(0).hasCondition(4));
+
+    const struct {
+        s32 slot;
+        bool resync, stone, powerUp;
+        s32 waitBase;
+        s16 savedMotion;
+    } members[] = {
+        {1, true, false, true, 0, 7},
+        {2, true, true, false, 5, 7},
+        {3, false, false, false, 5, -1},
+    };
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.slot);
+        TestPlayer& p = player(m.slot);
+        const std::string id = std::to_string(m.slot);
+        EXPECT_EQ(p.requestedMotionState, 38);
+        EXPECT_EQ(log.has("resync " + id), m.resync);
+        EXPECT_EQ(p.hasCondition(3), m.stone);
+        EXPECT_EQ(p.hasCondition(2), !m.resync) << "the transient conditions go with a fall or stone";
+        EXPECT_EQ(p.hasCondition(11), !m.resync);
+        EXPECT_EQ(log.has("powerUp0 " + id), m.powerUp);
+        EXPECT_EQ(p.waitBase, m.waitBase);
+        EXPECT_EQ(p.savedMotionId, m.savedMotion);
+        EXPECT_TRUE(log.has("hp " + id));
+        EXPECT_TRUE(log.has("mp " + id));
+        EXPECT_TRUE(log.has("toIdle " + id));
+    }
+    EXPECT_FALSE(log.has("toIdle 4"));
+}
+
+// A monster of separate parts whose parts still stand: no defeat effect and no screen effect
+// trigger; the main body takes the pose for its standing parts.
+TEST_F(DefeatTest, AMonsterWithStandingPartsTakesItsPoseInsteadOfTheEffects)
+{
+    forms.partsDown = false;
+    down(0, 1, 5);
+    s32 guard = 0;
+    while (!(playback->stateWord() & kDefeatsProcessed) && guard++ < 100) playback->runDefeatSequence();
+    ASSERT_TRUE(playback->stateWord() & kDefeatsProcessed);
+    EXPECT_TRUE(log.has("partsPose 5"));
+    EXPECT_FALSE(log.has("trigger 5"));
+    EXPECT_FALSE(log.has("create 813 1"));
+    EXPECT_TRUE(log.has("recordDefeat 5"));
+}
+
+// Only a present monster that has fallen or turned to stone is falling, and only a party
+// member's fall (not its stone) leaves a defeat pending.
+TEST_F(DefeatTest, WhoLeavesADefeatPending)
+{
+    const struct {
+        const char* what;
+        bool monsterSide;
+        s32 condition;
+        bool present;
+        bool pending;
+    } cases[] = {
+        {"a monster fallen", true, btl::cond::kDeath, true, true},
+        {"a monster of stone", true, 3, true, true},
+        {"a fallen monster not present", true, btl::cond::kDeath, false, false},
+        {"a party member of stone", false, 3, true, false},
+        {"a party member fallen", false, btl::cond::kDeath, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        monster(1).conditions.clearAll();
+        player(2).conditions.clearAll();
+        BaseBattleCharacter& f = c.monsterSide ? static_cast<BaseBattleCharacter&>(monster(1)) : player(2);
+        f.getConditionSet()->set(c.condition);
+        f.active = c.present ? 1 : 0;
+        EXPECT_EQ(playback->isDefeatPending(), c.pending);
+        f.active = 1;
+    }
+}
+
+// The defeat begins by resetting the playback's flash and loading SE group 101; the screen
+// effect is ended only on the frame the fallen are removed; the sequence then waits for each
+// of the defeat sounds 7, 8 and 6 of group 101 to end, and at its end no effect or package of
+// the action is left.
+TEST_F(DefeatTest, TheDefeatEndsOnceItsScreenEffectAndItsSoundsAreOver)
+{
+    for (s32 sound : {7, 8, 6}) {
+        SCOPED_TRACE(sound);
+        log.lines.clear();
+        monster(2).conditions.clearAll();
+        monster(2).clearBattleFlag(kFlagGone);
+        down(2, 0);
+        playback->setStateWord(0);
+        playback->flash().setFlash(dgs::ScreenFlash::kEndless, 3, 0x7FFF);
+        effects.load(33, false);
+        effects.create(33, 1);
+        battle.screenFrames = 1;
+        EXPECT_FALSE(playback->runDefeatSequence());
+        EXPECT_FALSE(playback->flash().isActive()) << "the flash was reset";
+        EXPECT_TRUE(log.has("segroup 101"));
+        ASSERT_TRUE(playback->stateWord() & kDefeatsProcessed);
+        EXPECT_FALSE(playback->runDefeatSequence());
+        EXPECT_FALSE(log.has("endDefeat")) << "the screen effect still runs";
+        battle.screenRunning = false;
+        battle.playing.insert(101 * 1000 + sound);
+        EXPECT_FALSE(playback->runDefeatSequence());
+        EXPECT_EQ(log.count("endDefeat"), 1u);
+        EXPECT_TRUE(monster(2).isBattleFlag(kFlagGone));
+        EXPECT_FALSE(playback->runDefeatSequence()) << "the sound still plays";
+        battle.playing.clear();
+        effects.create(33, 2);
+        EXPECT_TRUE(playback->runDefeatSequence());
+        EXPECT_EQ(effects.liveCount(), 0u);
+        EXPECT_EQ(effects.packageCount(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace playbacktest

@@ -99,9 +99,15 @@ public:
     void hook33() override { m_log.add("react", getId()); }
     void onExamined() override { m_log.add("examined", getId()); }
     s32 getActorTag() const override { return 1; }
+    void refreshConditionColour() override
+    {
+        ++tintRefreshes;
+        BaseBattleCharacter::refreshConditionColour();
+    }
 
     common::ConditionSet conditions;
     FixedVec3 home{-30 * 4096, 0, 10 * 4096};
+    s32 tintRefreshes = 0;
 
 private:
     Log& m_log;
@@ -143,10 +149,16 @@ public:
         return true;
     }
     void hook33() override { m_log.add("react", getId()); }
+    void refreshConditionColour() override
+    {
+        ++tintRefreshes;
+        BattlePlayer::refreshConditionColour();
+    }
 
     common::ConditionSet conditions;
     FixedVec3 home{};
     bool standbyDone = true;
+    s32 tintRefreshes = 0;
 
 private:
     Log& m_log;
@@ -255,13 +267,18 @@ public:
         m_log.add("number", slot, value, colour);
         points[slot] = p;
     }
-    void popLabel(s32 slot, const FixedVec3&, s32 kind) override { m_log.add("label", slot, kind); }
+    void popLabel(s32 slot, const FixedVec3& p, s32 kind) override
+    {
+        m_log.add("label", slot, kind);
+        labelPoints[slot] = p;
+    }
     void showTopMessage(s32 id) override { m_log.add("top", id); }
     void showTopMessageWithWord(s32 id, s32 word) override { m_log.add("top", id, word); }
     void hideTopWindow() override { m_log.add("hidetop"); }
     bool numbersShowing = false;
     bool labelsShowing = false;
     std::map<s32, FixedVec3> points;
+    std::map<s32, FixedVec3> labelPoints;
 
 private:
     Log& m_log;

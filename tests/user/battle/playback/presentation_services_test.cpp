@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/nitro/math/random.h"
 #include "tests/user/battle/playback/playback_fixture.h"
 
 namespace playbacktest {
@@ -182,6 +183,97 @@ TEST_F(PresentationServicesTest, AnEffectSpreadOverTheTargetsStandsOnTheLastServ
     EXPECT_EQ(playback->createOnTargets(0, 0, player(0)), -1) << "nothing to create";
 }
 
+// A party member's hit point stands 5.0 above its feet: attach kind 0 puts the effect there
+// (moved by a random -4..3 in x and z and 0..3 upwards when jitter is asked), kind 1 at the
+// same point on the ground, never jittered.
+TEST_F(PresentationServicesTest, HitPointKindsAndTheJitterOfKindZeroOnly)
+{
+    player(1).position = {3 * 4096, 2 * 4096, 7 * 4096};
+    const s32 h = effects.create(4, 0);
+    ASSERT_EQ(playback->attachToFighter(player(1), h, 0, false), h);
+    EXPECT_EQ(backend.positions[h].x, 3 * 4096);
+    EXPECT_EQ(backend.positions[h].y, 5 * 4096);
+    EXPECT_EQ(backend.positions[h].z, 7 * 4096);
+    for (s32& r : player(1).reservations) r = -1;
+    ASSERT_EQ(playback->attachToFighter(player(1), h, 1, true), h);
+    EXPECT_EQ(backend.positions[h].x, 3 * 4096);
+    EXPECT_EQ(backend.positions[h].y, 0);
+    EXPECT_EQ(backend.positions[h].z, 7 * 4096);
+    bool moved = false;
+    for (u32 seed = 1; seed <= 8 && !moved; ++seed) {
+        RandomSeed(seed);
+        for (s32& r : player(1).reservations) r = -1;
+        ASSERT_EQ(playback->attachToFighter(player(1), h, 0, true), h);
+        const FixedVec3 p = backend.positions[h];
+        EXPECT_GE(p.x, -1 * 4096);
+        EXPECT_LE(p.x, 6 * 4096);
+        EXPECT_GE(p.y, 5 * 4096);
+        EXPECT_LE(p.y, 8 * 4096);
+        moved = p.x != 3 * 4096 || p.z != 7 * 4096;
+    }
+    EXPECT_TRUE(moved) << "kind 0 with jitter moves the point";
+}
+
+// An effect placed by its position record stands at the entry of the side of the actor's
+// first named target, for the battle's layout, turned to the entry's facing.
+TEST_F(PresentationServicesTest, APositionRecordIsTakenForTheFirstTargetsSide)
+{
+    battle.battleLayout = 1;
+    btl::PositionEntry party, monsters;
+    party.position = {1 * 4096, 2 * 4096, 3 * 4096};
+    party.facing = 0x4000;
+    monsters.position = {-4 * 4096, 5 * 4096, -6 * 4096};
+    monsters.facing = 0x8000;
+    records.positions[700 * 100 + 1 * 10 + 0] = party;
+    records.positions[700 * 100 + 1 * 10 + 1] = monsters;
+    const struct {
+        s16 first, second;
+        Fixed32 x;
+    } cases[] = {{-1, 6, -4 * 4096}, {6, 1, -4 * 4096}, {1, 6, 1 * 4096}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        player(0).currentAction = {};
+        player(0).currentAction.targets[0] = c.first;
+        player(0).currentAction.targets[1] = c.second;
+        const s32 h = effects.create(4, 0);
+        EXPECT_TRUE(playback->placeByPositionRecord(h, 700, player(0)));
+        EXPECT_EQ(backend.positions[h].x, c.x);
+        effects.destroyAll();
+    }
+}
+
+// A shrunken fighter (condition 12) answers a reaction without playing it, as a frog does.
+TEST_F(PresentationServicesTest, AShrunkenFighterDoesNotReact)
+{
+    startAction(&player(0), 10);
+    monster(3).conditions.set(12);
+    EXPECT_TRUE(playback->react(&monster(3)));
+    EXPECT_FALSE(log.has("react 8"));
+}
+
+// The white flash lights the screen once, for 3 frames, in white.
+TEST_F(PresentationServicesTest, TheWhiteFlashIsOneThreeFramePeriodOfWhite)
+{
+    playback->flashWhite();
+    const dgs::ScreenFlash& flash = playback->flash();
+    EXPECT_TRUE(flash.isActive());
+    EXPECT_EQ(flash.totalFrames, 1);
+    EXPECT_EQ(flash.onFrames, 3u);
+    EXPECT_EQ(flash.offFrames, 3u);
+    EXPECT_EQ(flash.c0, 0x7FFF);
+}
+
+// Spell 0 loads no casting package, whatever its record says.
+TEST_F(PresentationServicesTest, SpellZeroLoadsNoCastingPackage)
+{
+    records.spells[0].type = 0;
+    playback->loadCastingPackage(0);
+    EXPECT_TRUE(log.lines.empty());
+    records.spells[1].type = 0;
+    playback->loadCastingPackage(1);
+    EXPECT_TRUE(log.has("loadAsync e265.efp"));
+}
+
 }  // namespace
 }  // namespace playbacktest
 
@@ -230,6 +322,57 @@ TEST_F(FlightTest, SixFlightsAtMost)
     u8 ids[12] = {};
     for (s32 i = 0; i < 6; ++i) EXPECT_TRUE(playback->startFlight(ids, monster(1), monster(0)));
     EXPECT_FALSE(playback->startFlight(ids, monster(1), monster(0)));
+}
+
+// The flight's three effects are kept in the origin's reservations: the launch at the start,
+// the flying effect, and the impact placed at the destination.
+TEST_F(FlightTest, TheFlightsEffectsAreKeptByTheOrigin)
+{
+    monster(0).position = {0, 0, 0};
+    monster(1).position = {20 * 4096, 0, 0};
+    playerHolder.frames = 1000;
+    startAction(&player(0), 10);
+    u8 ids[12] = {};
+    ids[6] = 77;
+    ASSERT_TRUE(playback->startFlight(ids, monster(1), monster(0)));
+    for (s32 frame = 0; frame < 14; ++frame) playback->update();
+    ASSERT_EQ(playback->flight(0), nullptr);
+    for (s16 number : {3, 4, 5}) {
+        SCOPED_TRACE(number);
+        s32 handle = -1;
+        for (const auto& [h, made] : backend.made) {
+            if (made == std::pair<s16, s16>{77, number}) handle = h;
+        }
+        ASSERT_NE(handle, -1);
+        const auto& origin = monster(0).reservations;
+        const auto& destination = monster(1).reservations;
+        EXPECT_NE(std::find(std::begin(origin), std::end(origin), handle), std::end(origin));
+        EXPECT_EQ(std::find(std::begin(destination), std::end(destination), handle), std::end(destination));
+    }
+}
+
+// The flying effect moves straight from the origin towards the destination, by the distance
+// times the progress, whichever way the two stand.
+TEST_F(FlightTest, TheFlightMovesAlongTheLineFromOriginToDestination)
+{
+    monster(0).position = {0, 0, 0};
+    monster(1).position = {12 * 4096, 0, 16 * 4096};  // 20.0 away
+    playerHolder.frames = 1000;
+    startAction(&player(0), 10);
+    u8 ids[12] = {};
+    ids[6] = 77;
+    ASSERT_TRUE(playback->startFlight(ids, monster(1), monster(0)));
+    s32 checked = 0;
+    for (s32 frame = 0; frame < 14 && playback->flight(0); ++frame) {
+        playback->update();
+        const btl::Flight* f = playback->flight(0);
+        if (!f || f->phase != 1 || f->progress == 0) continue;
+        const double p = f->progress / 4096.0;
+        EXPECT_NEAR(f->position.x / 4096.0, 12.0 * p, 0.01) << frame;
+        EXPECT_NEAR(f->position.z / 4096.0, 16.0 * p, 0.01) << frame;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
 }
 
 }  // namespace

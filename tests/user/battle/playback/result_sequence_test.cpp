@@ -2,8 +2,12 @@
 // target's conditions applied half a length after its own start, the reflect and its
 // receivers, the area effect, and the order of the progress bits over the frames.
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 
 #include "tests/user/battle/playback/playback_fixture.h"
+#include "user/rules/battle/param/battle_parameter.h"
 
 namespace playbacktest {
 namespace {
@@ -500,6 +504,400 @@ TEST_F(MonsterSequenceTest, AnAreaEffectAppliesConditionsAtHalfItsLengthAndStops
         if (c.stopsAll) {
             EXPECT_LT(stop - log.lines.begin(), first - log.lines.begin());
         }
+    }
+}
+
+// The four fixed group parameters, and any spell whose record marks it as hitting its targets
+// as one group, run one area effect; any other parameter, with or without a spell record,
+// starts an effect on each target.
+TEST_F(ResultSequenceTest, GroupActionsRunOneAreaEffectAndOthersOneEffectPerTarget)
+{
+    const struct {
+        u32 parameter;
+        bool spellRecord;
+        bool groupBit;
+        bool area;
+    } cases[] = {
+        {5035, false, false, true}, {5036, false, false, true}, {5037, false, false, true},
+        {5018, false, false, true}, {5019, false, false, false}, {302, true, true, true},
+        {303, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        records.looks[c.parameter] = records.looks[kSpell];
+        if (c.spellRecord) records.spells[c.parameter].group = c.groupBit;
+        actor().currentAction = {};
+        actor().currentAction.ability = c.parameter;
+        target({5});
+        startAction(&actor(), 10);
+        playback->setStateWord(kEffectPhase);
+        playback->runEffectSequence(0);
+        EXPECT_EQ((playback->stateWord() & kAreaStarted) != 0, c.area);
+        EXPECT_EQ(monster(0).isBattleFlag(kFlagHitStarted), !c.area);
+        effects.destroyAll();
+    }
+}
+
+// A reflecting party member refreshes its model tint when the reflect effect lands on it; a
+// reflecting monster does not.
+TEST_F(ResultSequenceTest, AReflectingPartyMemberRefreshesItsTint)
+{
+    BaseBattleCharacter& caster = monster(3);
+    caster.currentAction = {};
+    caster.currentAction.ability = kSpell;
+    caster.currentAction.setTarget(0, 2);
+    caster.currentAction.setTarget(1, 5);
+    player(2).setBattleFlag(kFlagReflects);
+    monster(0).setBattleFlag(kFlagReflects);
+    records.looks[btl::PresentationRecords::kReflectRecord].length = 1;  // no stagger
+    startAction(&caster, 10);
+    playback->setStateWord(kEffectPhase);
+    const s32 playerTints = player(2).tintRefreshes;
+    const s32 monsterTints = monster(0).tintRefreshes;
+    playback->runEffectSequence(0);
+    ASSERT_TRUE(player(2).isBattleFlag(kFlagHitStarted));
+    ASSERT_TRUE(monster(0).isBattleFlag(kFlagHitStarted));
+    EXPECT_EQ(player(2).tintRefreshes, playerTints + 1);
+    EXPECT_EQ(monster(0).tintRefreshes, monsterTints);
+}
+
+// A target with battle flag 13 takes its results, and a party member's are reported to the
+// status display, but it shows neither a label nor a number.
+TEST_F(ResultSequenceTest, ATargetWithoutResultDisplayStillTakesAndReportsItsResults)
+{
+    BaseBattleCharacter& caster = monster(0);
+    caster.currentAction = {};
+    caster.currentAction.ability = kSpell;
+    caster.currentAction.setTarget(0, 1);
+    caster.currentAction.setTarget(1, 2);
+    player(1).setBattleFlag(kFlagNoResult);
+    player(1).setBattleFlag(kFlagLabel3);
+    player(1).results[0].amount = 50;
+    player(2).setBattleFlag(kFlagLabel3);
+    player(2).results[0].amount = 70;
+    startAction(&caster, 10);
+    playback->setStateWord(kHitEffectsOver);
+    playback->showResults();
+    EXPECT_EQ(player(1).hp.current, 950);
+    EXPECT_TRUE(log.has("hp 1"));
+    EXPECT_TRUE(log.has("mp 1"));
+    EXPECT_FALSE(log.has("label 1 3"));
+    EXPECT_FALSE(log.has("number 1 50 0"));
+    EXPECT_EQ(player(2).hp.current, 930);
+    EXPECT_TRUE(log.has("label 2 3"));
+    EXPECT_TRUE(log.has("number 2 70 0"));
+}
+
+// A monster that has fallen (or turned to stone) no longer holds the end of the results with
+// an effect it still carries; a standing one does.
+TEST_F(ResultSequenceTest, OnlyStandingMonstersHoldTheEndOfTheResults)
+{
+    const struct {
+        const char* what;
+        s32 condition;
+        bool holds;
+    } cases[] = {{"standing", -1, true}, {"fallen", btl::cond::kDeath, false}, {"stone", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        target({5});
+        startAction(&actor(), 10);
+        monster(4).conditions.clearAll();
+        if (c.condition >= 0) monster(4).conditions.set(c.condition);
+        monster(4).reservations[0] = effects.create(3, 3);
+        playback->setStateWord(kResultsShown | kHitEffectsOver | kEffectsStarted | kConditionsApplied);
+        playback->runEffectSequence(0);
+        EXPECT_EQ((playback->stateWord() & kResultsOver) == 0, c.holds);
+        effects.destroyAll();
+        monster(4).reservations[0] = -1;
+    }
+}
+
+// Results shown all at once for the actor's targets: the miss label, the number, then the fall
+// label, or else label 1 (battle flag 31, before label 3) or label 3 (battle flag 28).
+TEST_F(ResultSequenceTest, TargetResultsShowTheFallLabelBeforeLabelOneBeforeLabelThree)
+{
+    target({5, 6, 7, 8, 9});
+    monster(0).setBattleFlag(kFlagLabel1);
+    monster(0).setBattleFlag(kFlagLabel3);                         // label 1 wins
+    monster(1).setBattleFlag(kFlagLabel3);                         // label 3
+    monster(2).actionConditions.set(btl::cond::kDeath);
+    monster(2).setBattleFlag(kFlagLabel1);                         // falls: label 5 alone
+    monster(3).setBattleFlag(kFlagMissed);
+    monster(3).setBattleFlag(kFlagLabel1);                         // missed: label 2 alone
+    for (s32 i = 0; i < 5; ++i) monster(i).results[0].amount = 30 + i;
+    startAction(&actor(), 10);
+    playback->showTargetResults(actor());
+    std::vector<std::string> shown;
+    for (const std::string& line : log.lines) {
+        if (line.rfind("label ", 0) == 0 || line.rfind("number ", 0) == 0) shown.push_back(line);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"number 5 30 0", "label 5 1", "number 6 31 0", "label 6 3",
+                                               "number 7 32 0", "label 7 5", "label 8 2", "number 9 34 0"}));
+    EXPECT_TRUE(actor().isBattleFlag(kFlagResultShown)) << "a target not missed marks the actor";
+}
+
+// Numbers and labels stand over the fighter: a party member's number 6.0 above its model, its
+// labels 9.0 and its miss label 12.0; a monster's number at its size record's offsets from its
+// model (its home without a model), its labels 4.0 higher, its miss label at the offsets alone.
+TEST_F(ResultSequenceTest, NumbersAndLabelsStandAtTheirHeightsOverTheFighter)
+{
+    constexpr Fixed32 kUnit = 4096;
+    player(1).position = {3 * kUnit, 1 * kUnit, 5 * kUnit};
+    monster(0).position = {-20 * kUnit, 2 * kUnit, 4 * kUnit};
+    monster(1).modelIndex = -1;  // no model: its home position (-30, 0, 10)
+    btl::MonsterLook size;
+    size.numberOffset = {1, 7, -2};
+    records.monsters[5] = size;
+    records.monsters[6] = size;
+    startAction(&actor(), 10);
+    const struct {
+        const char* what;
+        BaseBattleCharacter* f;
+        FixedVec3 number, label, miss;
+    } cases[] = {
+        {"party member", &player(1), {3 * kUnit, 7 * kUnit, 5 * kUnit}, {3 * kUnit, 10 * kUnit, 5 * kUnit},
+         {3 * kUnit, 13 * kUnit, 5 * kUnit}},
+        {"monster", &monster(0), {-19 * kUnit, 9 * kUnit, 2 * kUnit}, {-19 * kUnit, 13 * kUnit, 2 * kUnit},
+         {-19 * kUnit, 9 * kUnit, 2 * kUnit}},
+        {"monster without a model", &monster(1), {-29 * kUnit, 7 * kUnit, 8 * kUnit},
+         {-29 * kUnit, 11 * kUnit, 8 * kUnit}, {-29 * kUnit, 7 * kUnit, 8 * kUnit}},
+    };
+    const auto same = [](const FixedVec3& a, const FixedVec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const s32 id = c.f->getId();
+        c.f->clearBattleFlag(kFlagMissed);
+        playback->popResultNumber(*c.f);
+        EXPECT_TRUE(same(hud.points[id], c.number));
+        playback->popLabel(*c.f, 4);
+        EXPECT_TRUE(same(hud.labelPoints[id], c.label));
+        c.f->setBattleFlag(kFlagMissed);
+        EXPECT_TRUE(playback->popMissLabel(actor(), *c.f));
+        EXPECT_TRUE(same(hud.labelPoints[id], c.miss));
+    }
+}
+
+// The colour of a number: 0 damage, 1 recovery, 2 recovery of the second kind.
+TEST_F(ResultSequenceTest, NumberColoursByRecoveryAndItsKind)
+{
+    startAction(&actor(), 10);
+    const struct {
+        u8 recovery, secondKind;
+        s32 colour;
+    } cases[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.recovery) << int(c.secondKind));
+        log.lines.clear();
+        monster(0).results[0].amount = 44;
+        monster(0).results[0].isRecovery = c.recovery;
+        monster(0).results[0].isMp = c.secondKind;
+        playback->popResultNumber(monster(0));
+        playback->popNumber(monster(1), 55, c.recovery != 0, c.secondKind != 0);
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"number 5 44 " + std::to_string(c.colour),
+                                                        "number 6 55 " + std::to_string(c.colour)}));
+    }
+}
+
+// While the battle forbids examining, a monster target cannot be examined (its hook does not
+// run) and the message says nothing was examinable; a party member still can be.
+TEST_F(ResultSequenceTest, TheExamineBanStopsMonstersOnly)
+{
+    actor().currentAction.ability = 4020;
+    records.looks[4020] = records.looks[kSpell];
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kProhibitionLibra);
+    const struct {
+        s32 target;
+        const char* message;
+    } cases[] = {{5, "top 70535"}, {1, "top 70533"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        actor().currentAction.setTarget(0, c.target);
+        startAction(&actor(), 10);
+        log.lines.clear();
+        playback->setStateWord(kHitEffectsOver);
+        playback->updateExamineMessage(4020);
+        EXPECT_EQ(log.lines, std::vector<std::string>{c.message});
+    }
+    btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kProhibitionLibra);
+}
+
+// The monster's model as the area effect sees it: its motion, frame, registered motions and
+// the joint the second effect is attached at.
+class StagedModels : public btl::FighterModels {
+public:
+    bool isLoading(s32) const override { return false; }
+    void setPosition(s32, const FixedVec3&) override {}
+    void setRotation(s32, s32, s32, s32) override {}
+    void getRotation(s32, s32* x, s32* y, s32* z) const override { *x = *y = *z = 0; }
+    bool hasMotion(s32, s32 m) const override { return registered.count(m) != 0; }
+    void startMotion(s32, s32, bool, s32) override {}
+    bool isMotionEnd(s32) const override { return false; }
+    s32 getMotionId(s32) const override { return motion; }
+    Fixed32 getMotionFrame(s32) const override { return frame * 4096; }
+    void setMotionSpeed(s32, Fixed32) override {}
+    void setAlpha(s32, s32) override {}
+    s32 getAlphaPercent(s32) const override { return 100; }
+    void setShadowAlpha(s32, s32) override {}
+    s32 getShadowAlpha(s32) const override { return 31; }
+    void setShadowScale(s32, const FixedVec3&) override {}
+    void setPolygonMode(s32, u32) override {}
+    void setLightMask(s32, u32) override {}
+    void setMaterial(s32, u16, u16) override {}
+    void setEmission(s32, u16) override {}
+    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
+    void getMatrix(s32, FixedMatrix43* out) const override { *out = {}; }
+    bool getJointMatrix(s32, const char* joint, FixedMatrix43* out, bool) override
+    {
+        if (joints.count(joint) == 0) return false;
+        *out = {};
+        out->m[3][0] = joints.at(joint).x;
+        out->m[3][1] = joints.at(joint).y;
+        out->m[3][2] = joints.at(joint).z;
+        return true;
+    }
+    s32 motion = 3;
+    s32 frame = 0;
+    std::set<s32> registered;
+    std::map<std::string, FixedVec3> joints;
+};
+
+class MonsterAreaTest : public MonsterSequenceTest {
+protected:
+    static constexpr u32 kArea = 5036;
+    void SetUp() override
+    {
+        MonsterSequenceTest::SetUp();
+        btl::fighterServices().models = &models;
+        info = records.monsterLooks[kSkill];
+        info.motion = 40;
+        info.length = 10;
+        info.triggerMotion = 41;
+        info.triggerFrame = 12;
+        info.secondMotion = 42;
+        info.secondFrame = 5;
+        info.secondPackage = 45;
+        info.secondNumber = 7;
+        info.secondSoundGroup = 131;
+        info.secondSoundNumber = 4;
+        models.registered = {40};
+    }
+    // Plays `parameter` as a group action (its spell record says so) from its first call.
+    void use(u32 parameter)
+    {
+        records.monsterLooks[parameter] = info;
+        records.spells[parameter].group = true;
+        backend.made.clear();
+        caster().currentAction = {};
+        caster().currentAction.ability = parameter;
+        aim({1});
+        startAction(&caster(), 10);
+        playback->setStateWord(kEffectPhase);
+    }
+    bool started() const { return (playback->stateWord() & kEffectsStarted) != 0; }
+    // The handle of the one effect made from (package, number), or -1.
+    s32 madeFrom(s16 package, s16 number) const
+    {
+        for (const auto& [h, ids] : backend.made) {
+            if (ids == std::pair<s16, s16>{package, number}) return h;
+        }
+        return -1;
+    }
+    StagedModels models;
+    btl::MonsterEffectInfo info;
+};
+
+// The area effect of a monster whose model knows the action's motion waits for the trigger's
+// motion and frame; it starts at once only when the model lacks that motion or both trigger
+// fields are negative (one negative field alone still waits).
+TEST_F(MonsterAreaTest, TheAreaEffectWaitsForItsTriggerUnlessNothingCanMeetIt)
+{
+    const struct {
+        const char* what;
+        bool registered;
+        s16 triggerMotion, triggerFrame;
+        bool atOnce;
+    } cases[] = {
+        {"the trigger's motion and frame", true, 41, 12, false},
+        {"only the trigger's motion negative", true, -1, 12, false},
+        {"only the trigger's frame negative", true, 41, -1, false},
+        {"both trigger fields negative", true, -1, -1, true},
+        {"the action's motion not on the model", false, 41, 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        effects.destroyAll();
+        models.registered = c.registered ? std::set<s32>{40} : std::set<s32>{};
+        models.motion = 3;
+        models.frame = 0;
+        info.triggerMotion = c.triggerMotion;
+        info.triggerFrame = c.triggerFrame;
+        use(kArea);
+        playback->runMonsterEffectSequence();
+        EXPECT_EQ(started(), c.atOnce);
+    }
+    // The trigger met: one frame early nothing, on its frame the effect.
+    info.triggerMotion = 41;
+    info.triggerFrame = 12;
+    models.registered = {40};
+    use(kArea);
+    models.motion = 41;
+    models.frame = 11;
+    playback->runMonsterEffectSequence();
+    EXPECT_FALSE(started());
+    models.frame = 12;
+    playback->runMonsterEffectSequence();
+    EXPECT_TRUE(started());
+    EXPECT_NE(madeFrom(44, 3), -1);
+}
+
+// The second effect comes at the second trigger: at the model's "kuti" joint for most actions,
+// nowhere without that joint; for 6618 and 6652 at a fixed offset from the monster turned by
+// its facing, kept in the monster's reservations. Its sound plays either way.
+TEST_F(MonsterAreaTest, TheSecondEffectStandsAtTheMouthOrAtTheTurnedOffset)
+{
+    info.triggerMotion = -1;
+    info.triggerFrame = -1;
+    caster().position = {10 * 4096, 2 * 4096, -3 * 4096};
+
+    models.joints["kuti"] = {5 * 4096, 6 * 4096, 7 * 4096};
+    use(kArea);
+    models.motion = 42;
+    models.frame = 5;
+    playback->runMonsterEffectSequence();
+    s32 h = madeFrom(45, 7);
+    ASSERT_NE(h, -1);
+    EXPECT_EQ(backend.positions[h].x, 5 * 4096);
+    EXPECT_EQ(backend.positions[h].y, 6 * 4096);
+    EXPECT_EQ(backend.positions[h].z, 7 * 4096);
+    EXPECT_EQ(log.count("se 131 4 1"), 1u);
+
+    effects.destroyAll();
+    backend.positions.clear();
+    models.joints.clear();
+    use(kArea);
+    playback->runMonsterEffectSequence();
+    h = madeFrom(45, 7);
+    EXPECT_EQ(backend.positions.count(h), 0u) << "no mouth: the effect is not placed";
+    EXPECT_EQ(log.count("se 131 4 1"), 2u);
+
+    const struct {
+        u32 angle;
+        Fixed32 x, z;
+    } facings[] = {{0, -44335, 130707}, {0x4000, 130707, 44335}};
+    for (const auto& f : facings) {
+        SCOPED_TRACE(f.angle);
+        effects.destroyAll();
+        caster().angle = f.angle;
+        for (s32& r : caster().reservations) r = -1;
+        use(6618);
+        playback->runMonsterEffectSequence();
+        h = madeFrom(45, 7);
+        ASSERT_NE(h, -1);
+        EXPECT_EQ(backend.positions[h].x, 10 * 4096 + f.x);
+        EXPECT_EQ(backend.positions[h].y, 2 * 4096 + 86315);
+        EXPECT_EQ(backend.positions[h].z, -3 * 4096 + f.z);
+        EXPECT_NE(std::find(std::begin(caster().reservations), std::end(caster().reservations), h),
+                  std::end(caster().reservations));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/scratch_data_tree.h"
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/character/player/master_tables.h"
+#include "tests/user/character/player/party_fixture.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/debugjump/debugjump_writer.h"
 #include "tools/mass/mass_writer.h"
@@ -313,6 +314,59 @@ TEST_F(DebugJumpTest, EventJumpIndexWraps)
     EXPECT_EQ(r.encounter, 0);
 }
 
+// A page that shows a record's lines, as the jump pages do.
+template <typename Record>
+struct RecordPage : debug::IDGSubMenu {
+    explicit RecordPage(const Record& r) : record(r) {}
+    const char* name() const override { return "JUMP"; }
+    void draw(debug::DGMenuSystem&) override { record.draw(); }
+    const Record& record;
+};
+
+TEST_F(DebugJumpTest, RecordsShowTheirChoicesByName)
+{
+    DebugMapJumpRecord map;
+    map.kind = 2;
+    map.map = 5;
+    map.room = 3;
+    map.flagMode = DebugMapJumpRecord::kSustain;
+    map.encounter = 1;
+    map.vehicle = 6;
+    RecordPage<DebugMapJumpRecord> mapPage(map);
+    EXPECT_EQ(dgtest::drawPageLines(mapPage),
+              (std::vector<std::string>{"printLine 0 2 WORLD    [ f ]", "printLine 1 2 MAP      [ 05 ]",
+                                        "printLine 2 2 ROOM     [ 03 ]", "printLine 3 2 FLAG     [ SUSTAIN ]",
+                                        "printLine 4 2 ENCOUNT  [ ON ]", "printLine 5 2 VEHICLE  [ BLACKWAYFOWL ]"}));
+    map.kind = 3;
+    map.map = 99;
+    map.room = 0;
+    map.flagMode = DebugMapJumpRecord::kAllOff;
+    map.encounter = 0;
+    map.vehicle = 1;
+    EXPECT_EQ(dgtest::drawPageLines(mapPage),
+              (std::vector<std::string>{"printLine 0 2 WORLD    [ x ]", "printLine 1 2 MAP      [ 99 ]",
+                                        "printLine 2 2 ROOM     [ 00 ]", "printLine 3 2 FLAG     [ ALL OFF ]",
+                                        "printLine 4 2 ENCOUNT  [ OFF ]", "printLine 5 2 VEHICLE  [ HOVER ]"}));
+    map.kind = 0;
+    map.flagMode = DebugMapJumpRecord::kAllOn;
+    map.vehicle = 0;
+    const std::vector<std::string> first = dgtest::drawPageLines(mapPage);
+    EXPECT_EQ(first[0], "printLine 0 2 WORLD    [ t ]");
+    EXPECT_EQ(first[3], "printLine 3 2 FLAG     [ ALL ON ]");
+    EXPECT_EQ(first[5], "printLine 5 2 VEHICLE  [ - ]");
+
+    DebugEventJumpRecord event;
+    event.index = 7;
+    event.encounter = 1;
+    RecordPage<DebugEventJumpRecord> eventPage(event);
+    EXPECT_EQ(dgtest::drawPageLines(eventPage),
+              (std::vector<std::string>{"printLine 0 2 EVENT JUMP TO [  7]", "printLine 1 2 ENCOUNT : [ ON ]"}));
+    event.index = 999;
+    event.encounter = 0;
+    EXPECT_EQ(dgtest::drawPageLines(eventPage),
+              (std::vector<std::string>{"printLine 0 2 EVENT JUMP TO [999]", "printLine 1 2 ENCOUNT : [ OFF ]"}));
+}
+
 class EventJumpTest : public DebugJumpTest {
 protected:
     void SetUp() override
@@ -325,7 +379,7 @@ protected:
         orvtool::EfficacyTypeDesc efficacy;
         efficacy.records.push_back({});
         std::vector<orvtool::ItemDesc> items[4];
-        items[0].push_back({});
+        partytest::StandardItems(items);
         ASSERT_TRUE(tree_.put("ability.bbd", orvtool::WriteAbilityTable({ability})));
         ASSERT_TRUE(tree_.put("magic_parameter.bbd", orvtool::WriteMagicTable({magic})));
         ASSERT_TRUE(tree_.put("efficacy.beld.lz", orvtool::WriteEfficacyFile({efficacy})));
@@ -424,6 +478,43 @@ TEST_F(EventJumpTest, EntrySetsTheWholeStartState)
 
 // A damaged archive, an index past its entries and an entry that fails its checks are refused
 // before the party is touched: the page stays (not ready) and says why.
+// Every old member leaves, character 0 too; each listed item comes 50 times; each member's
+// equipment is added to the bag once and then worn from the bag (not from a reservation).
+TEST_F(EventJumpTest, ItemsAndEquipmentGoThroughTheBag)
+{
+    using namespace partytest;
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    party.join(0, -1);
+    ASSERT_TRUE(party.isMember(0));
+    orvtool::EventJumpSpec s;
+    s.mapFirst = "t01";
+    s.mapSecond = "00";
+    s.items = {kPotion, kRing};
+    s.members = {{2, -1, {kSword, kShield, kHelmet, -1, kGauntlets}}};
+    ASSERT_TRUE(tree_.put("EVENTJUMP.dat", orvtool::EventJumpArchive({orvtool::EventJumpEntryBytes(s)})));
+    ItemBag* bag = gpGetGameParameter()->getItemBag();
+    const auto count = [bag](s16 id) {
+        const ItemBagEntry* e = bag->find(static_cast<u16>(id));
+        return e ? static_cast<s32>(e->count) : 0;
+    };
+    ASSERT_EQ(count(kPotion), 0);
+
+    DebugEventJumpRecord r;
+    r.execute();
+    ASSERT_EQ(r.ready, 1);
+    EXPECT_FALSE(party.isMember(0));
+    EXPECT_FALSE(party.isMember(3));
+    EXPECT_EQ(members(), (std::vector<s32>{2, -1, -1, -1, -1}));
+    EXPECT_EQ(count(kPotion), 50);
+    EXPECT_EQ(count(kRing), 50);
+    const pl::Equipment& worn = party.getPlayer(2)->getEquipment();
+    const s16 want[5] = {kSword, kShield, kHelmet, 0, kGauntlets};
+    for (u32 slot : {0u, 1u, 2u, 4u}) EXPECT_EQ(worn.get(slot), want[slot]) << slot;
+    EXPECT_NE(worn.get(3), kArmour);
+    for (s16 id : {kSword, kShield, kHelmet, kGauntlets}) EXPECT_EQ(count(id), 0) << id;
+    EXPECT_EQ(count(kArmour), 0);
+}
+
 TEST_F(EventJumpTest, DamagedEntriesAreRefusedBeforeThePartyIsTouched)
 {
     orvtool::EventJumpSpec good;

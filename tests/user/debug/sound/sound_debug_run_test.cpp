@@ -143,6 +143,92 @@ TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemor
     gmSetStartAtLobby(false);
 }
 
+// The other tests and the two effect states no type schedules: each waiting state moves on
+// only with its own key, "id query" never ends (a soft reset leaves it), and the part prints
+// the running state's name and the test type at cells (1, 1) and (1, 2) of its grid.
+TEST_F(SoundDebugRunTest, EachWaitingStateEndsOnlyWithItsOwnKey)
+{
+    static constexpr u32 kA = 0x0001, kX = 0x0400, kY = 0x0800;
+    gmSetStartAtLobby(true);
+    enterFromLobby();
+    s32& type = part::soundDebugTestType();
+    while (type != 1) tap(kRight);
+    // The grid as the text layer draws it: 12-point cells, white on black.
+    const auto grid = [](const std::string& name, const std::string& typeLine) {
+        GlTestContext::Shared().BeginFrame();
+        OS_DrawText(name.c_str(), 12, 12, 0xFFFFFFFF, 12);
+        OS_DrawText(typeLine.c_str(), 12, 24, 0xFFFFFFFF, 12);
+        return GlTestContext::Shared().Read();
+    };
+    step();
+    EXPECT_EQ(GlTestContext::Shared().Read(), grid("sound_debug_main", "test type[ 1 ]"));
+
+    // TEST 1: B and A leave the stream state running; START ends it.
+    tap(kB);
+    ASSERT_EQ(state(), "play_stream");
+    for (u32 key : {kB, kA, kY, kX}) {
+        tap(key);
+        EXPECT_EQ(state(), "play_stream") << key;
+    }
+    tap(kStart);
+    EXPECT_EQ(state(), "sound_debug_end");
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 10));
+
+    // TEST 3: the loader is idle, so "async contin" ends at once; "async contin play" waits for Y.
+    for (int i = 0; i < 20; ++i) step();
+    gmRequestPart(SoundDebugPart::kPartId);
+    DebugMenuPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
+    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    tap(kRight);
+    tap(kRight);
+    ASSERT_EQ(type, 3);
+    step(kB);
+    EXPECT_EQ(state(), "async contin");
+    step();
+    EXPECT_EQ(state(), "async contin play");
+    for (u32 key : {kB, kA, kStart, kX}) {
+        tap(key);
+        EXPECT_EQ(state(), "async contin play") << key;
+    }
+    tap(kY);
+    EXPECT_EQ(state(), "sound_debug_end");
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 10));
+
+    // The effect load and pop states each take one frame (a load pushes the effect heap's
+    // level, the pop takes it back); TEST 4's query then holds the part until a soft reset.
+    for (int i = 0; i < 20; ++i) step();
+    gmRequestPart(SoundDebugPart::kPartId);
+    DebugMenuPart::instance().setFinished(true);
+    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
+    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    tap(kRight);
+    ASSERT_EQ(type, 4);
+    SoundDebugPart::instance().scheduler().wssAddSchedule("sound_debug_load_se");
+    SoundDebugPart::instance().scheduler().wssAddSchedule("sound_debug_unload_se");
+    const s32 level = ds::snd::dssndGetHeapLevelSe();
+    step(kB);
+    EXPECT_EQ(state(), "sound_debug_load_se");
+    step();
+    EXPECT_EQ(state(), "sound_debug_unload_se");
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), level + 1);
+    step();
+    EXPECT_EQ(state(), "id query");
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), level);
+    for (u32 key : {kB, kA, kStart, kY, kX}) {
+        tap(key);
+        EXPECT_EQ(state(), "id query") << key;
+    }
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(state(), "id query");
+    EXPECT_EQ(GlTestContext::Shared().Read(), grid("id query", "test type[ 4 ]"));
+    step(0x030C);  // L + R + START + SELECT
+    ASSERT_TRUE(runUntil([] { return gmGetCurrentPartId() != SoundDebugPart::kPartId; }, 10));
+    EXPECT_TRUE(heapsOnGameMemory());
+    step();
+    gmSetStartAtLobby(false);
+}
+
 // The sound test from the lobby's TEST PARTS page: its rows as the text layer draws them, each
 // frame printing the rows before it takes the frame's keys, and A on the music row playing and
 // going back to the lobby.
@@ -199,6 +285,39 @@ TEST_F(SoundTestRunTest, RowsPrintBeforeTheKeysAndAOnMusicGoesBackToTheLobby)
     // A on the music row: the screens fade out and the lobby comes back.
     tap(kA);
     EXPECT_EQ(gmGetCurrentPartId(), part::SoundPlayerPart::kPartId);
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 40));
+    gmSetStartAtLobby(false);
+}
+
+// A on the effect row plays the chosen archive and index at volume 127 (and leaves too).
+TEST_F(SoundTestRunTest, AOnTheEffectRowPlaysTheChosenArchiveAndIndex)
+{
+    static constexpr u32 kR = 0x0100;
+    gmSetStartAtLobby(true);
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 600));
+    for (int i = 0; i < 20; ++i) step();
+    for (int i = 0; i < 4; ++i) tap(kDown);  // TEST PARTS
+    tap(kB);
+    for (int i = 0; i < 12; ++i) tap(kDown);  // SOUND_PLAYER
+    tap(kB);
+    ASSERT_TRUE(runUntilPart(part::SoundPlayerPart::kPartId, 60));
+    for (int i = 0; i < 20; ++i) step();
+    tap(kDown);
+    for (int i = 0; i < 3; ++i) tap(kRight);
+    tap(kR);
+    for (int i = 0; i < 7; ++i) tap(kRight);
+    EXPECT_TRUE(shows("  BGM :00", "> SE  : 003  >07"));
+    const auto playing = [](const char* name) {
+        for (int i = 0; i < kSndBridgeSlotCount; ++i) {
+            const SndBridgeSlot* slot = SndBridgeGetSlot(i);
+            if (slot && std::string(slot->name) == name && slot->volume == 127) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(playing("SE003_07"));
+    tap(kA);
+    EXPECT_TRUE(playing("SE003_07"));
+    EXPECT_FALSE(playing("BGM00"));
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 40));
     gmSetStartAtLobby(false);
 }

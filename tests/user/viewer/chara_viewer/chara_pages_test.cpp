@@ -57,6 +57,29 @@ TEST_F(ViewerCharaPages, DefinitionListIndexRunsOnePastTheLastNameWhichLoadsNoth
     EXPECT_EQ(director.changed[0], static_cast<kgs::vs::ViewerWidget*>(&page));
 }
 
+// Decide is B pressed this frame: B still held from an earlier frame decides nothing.
+TEST_F(ViewerCharaPages, OnlyAFreshBDecides)
+{
+    put("chara_viewer.def", orvtool::ViewerNameList({"p001.def"}));
+    kgs::vs::CharaDeffileMenu list;
+    list.setOwner(&director);
+    list.loadList("VIEWER/CHARA/chara_viewer.def");
+    kgs::vs::CharaMotionMenu motion;
+    motion.setOwner(&director);
+    motion.setMotionCount(2);
+    debug::IDGSubMenu* pages[] = {&list, &motion};
+    for (debug::IDGSubMenu* page : pages) {
+        pad.release();
+        pad.repeat(IDGPad::kButtonB);
+        page->input(0, &pad);
+        pad.release();
+    }
+    EXPECT_TRUE(director.changed.empty());
+    press(list, 0, IDGPad::kButtonB);
+    press(motion, 0, IDGPad::kButtonB);
+    EXPECT_EQ(director.changed.size(), 2u);
+}
+
 TEST_F(ViewerCharaPages, MissingListLeavesThePageEmpty)
 {
     kgs::vs::CharaDeffileMenu page;

@@ -171,6 +171,10 @@ TEST_F(CharaViewerPicture, PagesChangeBackdropLightsAndMaterialsAtOnce)
     part.initialize();
     auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
     EXPECT_EQ(GxGetBackdropColour(0), 15 | 15 << 5 | 15 << 10);
+    // Ambient, diffuse and emission start grey 16, specular black.
+    const u16 grey = 16 | 16 << 5 | 16 << 10;
+    EXPECT_EQ(std::vector<u16>(viewer->lightParam().material, viewer->lightParam().material + 4),
+              (std::vector<u16>{grey, grey, 0, grey}));
     dgtest::ScriptPad pad;
     auto hold = [&](debug::IDGSubMenu* page, s32 line, u32 button, int frames) {
         pad.release();

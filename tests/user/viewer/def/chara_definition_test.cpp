@@ -87,6 +87,13 @@ TEST_F(ViewerCharaDefinitionFile, ReadsTheWrittenFileAndFreesItsBuffer)
     EXPECT_STREQ(def.textureName(), "p001.ntxp.lz");
     EXPECT_STREQ(def.jointAnimationName(), "f_p001.ncap.lz");
     EXPECT_FALSE(def.has(kgs::vs::kSectionMaterialAnimation));
+
+    // The same definition read again from a text without the other sections: their flags clear.
+    ASSERT_TRUE(def.parseText(".nmdp n021.nmdp\r\n.end\r\n"));
+    EXPECT_STREQ(def.modelName(), "n021.nmdp");
+    EXPECT_TRUE(def.has(kgs::vs::kSectionModel));
+    EXPECT_FALSE(def.has(kgs::vs::kSectionTexture));
+    EXPECT_FALSE(def.has(kgs::vs::kSectionJointAnimation));
 }
 
 TEST_F(ViewerCharaDefinitionFile, MissingFileFailsWithTheNotFoundLine)

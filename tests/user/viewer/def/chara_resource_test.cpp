@@ -87,6 +87,15 @@ TEST_F(ViewerCharaResource, FailedLoadsLeaveTheSlotEmptyWithNothingAllocated)
     EXPECT_NE(out.find("ファイルが見つかりません [ VIEWER/CHARA/none.namp ]"), std::string::npos);
     EXPECT_NE(out.find("圧縮展開に失敗 [ VIEWER/CHARA/broken.namp.lz ]"), std::string::npos);
     EXPECT_EQ(out.find("odd.namp.lz"), std::string::npos);
+
+    // A failed load into a filled slot empties it and frees its block.
+    put("good.namp", {'N', 'A', 'M', 'P', 1, 2, 3, 4});
+    ASSERT_TRUE(res.loadMaterialAnimation("VIEWER/CHARA/good.namp"));
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), before + 1);
+    EXPECT_FALSE(res.loadMaterialAnimation("VIEWER/CHARA/none.namp"));
+    EXPECT_EQ(res.materialAnimation(), nullptr);
+    EXPECT_EQ(res.slotSize(kgs::vs::kSectionMaterialAnimation), 0u);
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), before);
 }
 
 }  // namespace

@@ -157,10 +157,13 @@ TEST_F(EffectViewerPartTest, APackageLoadsOverFramesAndANewLoadClearsTheLiveEffe
 
     pageInput(1, IDGPad::kButtonB);
     EXPECT_EQ(viewer->server().getObjectCount(), 0u);
+    // ALL DELETE ends the effects but keeps the package: the next play plays.
+    pageInput(3, IDGPad::kButtonB);
+    EXPECT_EQ(viewer->server().getObjectCount(), 1u);
 }
 
-// With the debug menu open the pad is the menu's: A plays nothing and R keeps the frame rate;
-// closed again, both act.
+// With the debug menu open the pad is the menu's: A plays nothing, R keeps the frame rate and
+// the camera takes no pad; closed again, all three act.
 TEST_F(EffectViewerPartTest, AAndROnlyActWithTheMenuClosed)
 {
     kgs::vs::EffectPlayerMenu* page = viewer->playerPage();
@@ -178,7 +181,10 @@ TEST_F(EffectViewerPartTest, AAndROnlyActWithTheMenuClosed)
     press(ds::kPadR);
     EXPECT_EQ(viewer->server().getObjectCount(), 0u);
     EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
+    EXPECT_EQ(viewer->camera().controlEnabled, 0u);  // the camera leaves the pad to the menu
     dgClose();
+    frameWith(0);
+    EXPECT_EQ(viewer->camera().controlEnabled, 1u);
     press(ds::kPadA);
     EXPECT_EQ(viewer->server().getObjectCount(), 1u);
     press(ds::kPadR);

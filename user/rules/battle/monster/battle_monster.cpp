@@ -327,6 +327,7 @@ void BattleMonster::mbUpdateModel()
         ops->finishSetup(modelIndex, kEmissionWhite, kShadowType, kShadowHeight, kShadowAlpha);
         mbPlayIdleMotion(0);
         mbApplyTransform();
+        setBattleFlag(kFlagModelStatePending);
         onModelStateRequest();
         break;
     default: break;

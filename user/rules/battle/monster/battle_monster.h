@@ -107,6 +107,8 @@ public:
     // The target point: the home position plus the display record's offset.
     void hook44(FixedVec3* out) const override;
     const MonsterParameter* monsterRecord() const override { return record; }
+    // Leg models the fighter still holds: none but for the many-legged boss.
+    virtual u32 remainingLegs() const { return 0; }
 
     // ---- non-virtual
     // The opening gauge of kind 0-3: 45.0-65.0 at random, 0, 100.0, 100.0.

@@ -30,7 +30,6 @@ public:
     virtual s32 getMotionId(s32 model) const = 0;
     virtual bool isMotionEnd(s32 model) const = 0;
     virtual void startMotion(s32 model, u32 motion, bool loop, s32 blend) = 0;
-    virtual void setAlpha(s32 model, s32 percent, s32 shadowPercent) = 0;
     // The synchronous model's extras: a joint watched for positions, the motion frame, the
     // motion's last frame and its pause.
     virtual void registerJoint(s32 model, const char* joint) {}

@@ -37,6 +37,7 @@ public:
     void setHighlight(bool on) override;
 
     u32 countLegs() const;
+    u32 remainingLegs() const override { return countLegs(); }
     // Places every present leg from the placement record of (leg count, slot); a leg
     // without a record keeps where it is.
     void placeLegs(const FixedVec3& position, const FixedVec3& scale);

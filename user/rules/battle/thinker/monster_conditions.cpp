@@ -128,8 +128,7 @@ bool MonsterActionThinker::checkKind(u32 kind, BattleMonster& m) const
     case 28: return cmd == 31 && targets;
     case 29: return hp.current <= 20000;
     case 30: {
-        // The legs belong to the many-legged boss's class; a plain monster has none left.
-        const s32 legs = 0;
+        const s32 legs = static_cast<s32>(m.remainingLegs());
         if (m.getMonsterId() != 158 || hp.maximum == 0) return false;
         s32 v = hp.current * 10 / hp.maximum - 1;
         v = static_cast<s16>(v < 1 ? 1 : v);

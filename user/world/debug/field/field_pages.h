@@ -221,7 +221,6 @@ public:
     explicit WDMFlag(u32 bank);
     void input(s32 line, debug::IDGPad* pad) override;
     void draw(debug::DGMenuSystem& menu) override;
-    u32 bank() const { return bank_; }
     s32 first() const { return first_; }
 
 private:

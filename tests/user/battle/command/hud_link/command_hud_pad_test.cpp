@@ -146,4 +146,26 @@ TEST_F(CommandHudPadTest, SelectingTheChosenCommandFallsBackOnTheRememberedRow)
     }
 }
 
+// The command under the HUD's cursor is the one the status display describes; picking a command
+// that leaves the list clears the status row highlight, and backing out of its target choice
+// highlights the player's row again.
+TEST_F(CommandHudPadTest, TheRowHighlightLeavesWithTheCommandListAndComesBackWithIt)
+{
+    ASSERT_TRUE(selector->begin(*player));
+    step();
+    step();
+    EXPECT_EQ(selector->getCursorAbilityId(false), 1);
+    hud->highlightStatusRow(0);
+    ASSERT_EQ(hud->highlightedRow, 0);
+    const u16 decide = static_cast<u16>(CTouchWidgetMng::instance().decideKeyMask);
+    step(decide);
+    step(0);
+    ASSERT_EQ(selector->mode(), btl::BattleCommandSelector::kTarget);
+    EXPECT_EQ(hud->highlightedRow, -1);
+    targets.script = {CommandTargets::kBackedOut};
+    step();
+    EXPECT_EQ(selector->mode(), btl::BattleCommandSelector::kCommandList);
+    EXPECT_EQ(hud->highlightedRow, 0);
+}
+
 }  // namespace

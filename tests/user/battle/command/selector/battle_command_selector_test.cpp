@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "platform/nitro/math/random.h"
+#include "system/ds/utility/ds_random.h"
 #include "tests/user/battle/command/command_doubles.h"
 
 namespace {
@@ -253,6 +258,8 @@ TEST_F(SelectorTest, DoubleCastChoosesTwoSpellsUnderThePairRule)
     selector.update();
     frames(2);
     ASSERT_EQ(selector.mode(), BattleCommandSelector::kSecondTarget);
+    EXPECT_EQ(selector.getPendingSpellMpCost(), 0) << "only while the second spell is chosen";
+    EXPECT_EQ(selector.getCursorAbilityId(false), kDouble) << "the second record's command";
     targets.target = 8;
     targets.script = {CommandTargets::kSettled};
     selector.update();
@@ -499,6 +506,473 @@ TEST_F(SelectorTest, AutomaticAndRandomActions)
     EXPECT_EQ(player.getAction(0)->command, 0u);
 }
 
+// The command window starts on the first of the first five slots that holds a command; with
+// those five empty it starts on row 0.
+TEST_F(SelectorTest, TheCursorStartsOnTheFirstFilledSlotOfTheFirstFive)
+{
+    const struct {
+        std::vector<s32> slots;
+        s32 row;
+    } cases[] = {
+        {{0, 0, kFight, kBlack, 0, 0, 0}, 2},
+        {{0, 0, 0, 0, kFight, 0, 0}, 4},
+        {{0, 0, 0, 0, 0, kFight, kBlack}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        data.slots = c.slots;
+        selector.close();
+        ASSERT_TRUE(selector.begin(player));
+        EXPECT_EQ(data.startRow, c.row);
+    }
+}
+
+// A tap on the list takes the command under the cursor the same way as the pad.
+TEST_F(SelectorTest, ATapTakesTheCommandUnderTheCursor)
+{
+    startSelection();
+    hud.tapped = kFight;
+    selector.update();
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(targets.begun, (std::vector<s32>{kFight}));
+}
+
+// Commands 2, 3, 27 and 46 commit at once with the hand cursors hidden; 52 and 65 commit at
+// once with the record's targets cleared and the hand cursors left alone.
+TEST_F(SelectorTest, CommandsThatCommitAtOnce)
+{
+    const struct {
+        s32 command;
+        bool handsHidden;
+        s16 target;
+    } cases[] = {{2, true, 7}, {3, true, 7}, {27, true, 7}, {46, true, 7}, {52, false, -1}, {65, false, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        selector.close();
+        player.actionState = BaseBattleCharacter::kAwaitingCommand;
+        startSelection();
+        selector.getRecord(0).setTarget(0, 7);
+        hud.handHides = 0;
+        hud.picked = c.command;
+        selector.update();
+        EXPECT_TRUE(selector.isFinished());
+        EXPECT_EQ(player.getAction(0)->command, static_cast<u32>(c.command));
+        EXPECT_EQ(player.getAction(0)->targets[0], c.target);
+        EXPECT_EQ(hud.handHides > 0, c.handsHidden);
+        EXPECT_TRUE(targets.begun.empty());
+    }
+}
+
+// Command 45 only clears the record's targets; 19 becomes 20 under condition 25 before its
+// target choice.
+TEST_F(SelectorTest, CommandsWithTheirOwnSmallRules)
+{
+    startSelection();
+    selector.getRecord(0).setTarget(0, 7);
+    hud.picked = 45;
+    selector.update();
+    EXPECT_EQ(selector.getRecord(0).targets[0], -1);
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+    EXPECT_FALSE(selector.isFinished());
+    EXPECT_TRUE(targets.begun.empty());
+
+    const struct {
+        bool stopped;
+        s32 command;
+    } cases[] = {{false, 19}, {true, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        selector.close();
+        targets.begun.clear();
+        player.conditions = common::ConditionSet();
+        startSelection();
+        if (c.stopped) player.conditions.set(25);
+        hud.picked = 19;
+        selector.update();
+        EXPECT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+        EXPECT_EQ(targets.begun, std::vector<s32>{c.command});
+    }
+}
+
+// Each magic command opens its own book, and a spell chosen there takes the command of its
+// magic type as chosen from a list (type 5 becomes 6 there, not 9).
+TEST_F(SelectorTest, EachMagicCommandOpensItsBookAndASpellTakesItsTypesListCommand)
+{
+    constexpr s32 kWhite = 5, kSummon = 13, kDark = 83;
+    for (s32 c : {kWhite, kSummon, kDark}) data.abilities[c] = 1;
+    data.spells = {{310, 1}, {320, 0}, {330, 2}, {340, 5}, {350, 6}};
+    data.books = {{1, {310}}, {0, {320}}, {2, {330}}, {6, {340, 350}}};
+    const struct {
+        s32 command;
+        s32 entry;
+        s32 spell, recordCommand;
+    } cases[] = {
+        {kWhite, 0, 310, 5}, {kBlack, 0, 320, 6}, {kSummon, 0, 330, 13}, {kDark, 0, 340, 6}, {kDark, 1, 350, 83},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " " << c.spell);
+        selector.close();
+        startSelection();
+        hud.picked = c.command;
+        selector.update();
+        ASSERT_EQ(selector.mode(), BattleCommandSelector::kMagicList);
+        frames(1);
+        hud.subPick = c.entry;
+        selector.update();
+        frames(2);
+        ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+        EXPECT_EQ(selector.getRecord(0).ability, static_cast<u32>(c.spell));
+        EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(c.recordCommand));
+    }
+}
+
+// A spell put straight in a command slot takes its type's direct command: type 5 gives 9.
+TEST_F(SelectorTest, ASpellInACommandSlotTakesItsTypesDirectCommand)
+{
+    data.spells = {{340, 5}, {320, 0}};
+    const struct {
+        s32 spell, command;
+    } cases[] = {{340, 9}, {320, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spell);
+        selector.close();
+        targets.begun.clear();
+        startSelection();
+        hud.picked = c.spell;
+        selector.update();
+        ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+        EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(c.command));
+        EXPECT_EQ(selector.getRecord(0).ability, static_cast<u32>(c.spell));
+    }
+}
+
+// The item commands of the sub-list open its kinds: songs 0, throwing weapons 1, item
+// command 54's items 2 and power-up items 3.
+TEST_F(SelectorTest, SubListCommandsOpenTheirKinds)
+{
+    const struct {
+        s32 command, kind;
+    } cases[] = {{18, 0}, {42, 1}, {54, 2}, {kPowerUp, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        selector.close();
+        startSelection();
+        hud.picked = c.command;
+        selector.update();
+        ASSERT_EQ(selector.mode(), BattleCommandSelector::kSubList);
+        EXPECT_EQ(selector.subList().kind(), c.kind);
+    }
+}
+
+// An item in a command slot: one that is not a consumable goes to the target choice with none
+// in the bag; one without its battle-use flag is refused whatever the bag holds.
+TEST_F(SelectorTest, AnItemInASlotByItsKindAndBattleUse)
+{
+    const struct {
+        const char* what;
+        bool consumable, battleUsable;
+        s32 count;
+        bool target;
+    } cases[] = {
+        {"equipment, none in the bag", false, true, 0, true},
+        {"consumable without battle use", true, false, 2, false},
+        {"consumable with battle use", true, true, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.items[kPotion].consumable = c.consumable;
+        data.items[kPotion].battleUsable = c.battleUsable;
+        data.bag = {{kPotion, c.count}};
+        data.slots = {kPotion, kFight, 0, 0, 0, 0, 0};
+        selector.close();
+        sounds.system.clear();
+        startSelection();
+        hud.picked = kPotion;
+        selector.update();
+        EXPECT_EQ(selector.mode() == BattleCommandSelector::kTarget, c.target);
+        ASSERT_EQ(sounds.system.size(), 1u);
+        EXPECT_EQ(sounds.system[0], c.target ? btl::CommandSounds::kConfirm : btl::CommandSounds::kRefuse);
+    }
+}
+
+// The automatic action: 19 becomes 20 under condition 25 and 10 becomes 63 while guarding;
+// confusion or berserk turn any command into 1; a spell is tested for use by itself, not by
+// its command; a weapon counts only when equipped for use; an id of magic type 4 is no spell
+// here; a command 1 that cannot be used leaves no action (0).
+TEST_F(SelectorTest, TheAutomaticActionByItsRules)
+{
+    data.spells = {{320, 0}, {360, 4}};
+    data.items[702] = {false, true, true, false, 0};
+    data.bag = {{702, 1}};
+    const struct {
+        const char* what;
+        s32 autoCommand;
+        s32 condition, flag;
+        std::set<s32> unusable, equipped;
+        u32 command, ability, item;
+    } cases[] = {
+        {"19 under condition 25", 19, 25, -1, {}, {}, 20, 0, 0},
+        {"19 without", 19, -1, -1, {}, {}, 19, 0, 0},
+        {"10 while guarding", 10, -1, 5, {}, {}, 63, 0, 0},
+        {"berserk", 19, 14, -1, {}, {}, 1, 0, 0},
+        {"confusion", 19, 2, -1, {}, {}, 1, 0, 0},
+        {"a spell whose command cannot be used", 320, -1, -1, {6}, {}, 6, 320, 0},
+        {"a weapon not equipped for use", 702, -1, -1, {}, {}, 1, 0, 0},
+        {"a weapon equipped for use", 702, -1, -1, {}, {702}, 4, 0, 702},
+        {"an id of magic type 4", 360, -1, -1, {}, {}, 360, 0, 0},
+        {"nothing usable", 19, -1, -1, {19, 1}, {}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.conditions = common::ConditionSet();
+        if (c.condition >= 0) player.conditions.set(c.condition);
+        player.clearBattleFlag(5);
+        if (c.flag >= 0) player.setBattleFlag(c.flag);
+        player.actionState = BaseBattleCharacter::kAwaitingCommand;
+        data.unusable = c.unusable;
+        data.equippedForUse = c.equipped;
+        data.autoCommand = c.autoCommand;
+        selector.applyAutoAction(player);
+        EXPECT_EQ(player.getAction(0)->command, c.command);
+        if (c.command != 0) {
+            EXPECT_EQ(player.getAction(0)->ability, c.ability);
+            EXPECT_EQ(player.getAction(0)->item, c.item);
+        }
+    }
+}
+
+// The random command of an automatic player: one of the usable commands of its list, in list
+// order, by the first draw of rand16 over their count; 19 becomes 20 under condition 25.
+TEST_F(SelectorTest, TheRandomCommandDrawsAmongTheUsableInListOrder)
+{
+    data.slots = {1, 3, 10, 18, 19, 27, 46};
+    data.unusable = {3, 18};
+    const s32 usable[5] = {1, 10, 19, 27, 46};
+    for (u32 seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomSeed(seed);
+        const s32 drawn = usable[ds::rand16(5)];
+        RandomSeed(seed);
+        player.actionState = BaseBattleCharacter::kAwaitingCommand;
+        player.clearBattleFlag(5);
+        selector.applyRandomCommand(player);
+        EXPECT_EQ(player.getAction(0)->command, static_cast<u32>(drawn));
+    }
+    data.slots = {19, 0, 0, 0, 0, 0, 0};
+    data.unusable = {0};
+    player.conditions.set(25);
+    player.actionState = BaseBattleCharacter::kAwaitingCommand;
+    selector.applyRandomCommand(player);
+    EXPECT_EQ(player.getAction(0)->command, 20u);
+}
+
+// What the status display describes: nothing before the warm-up is over (unless forced); while
+// a target is chosen, the item of command 4 or 21, the spell of a magic command, else the
+// command; during the second target of a pair, record 1's command.
+TEST_F(SelectorTest, TheDescribedAbilityFollowsTheModeAndTheCommand)
+{
+    ASSERT_TRUE(selector.begin(player));
+    EXPECT_EQ(selector.getCursorAbilityId(false), 0) << "warming up";
+    EXPECT_EQ(selector.getCursorAbilityId(true), kFight);
+    selector.update();
+    selector.update();
+    data.items[kEther].consumableFlags = 0x82;
+    battle.partyCount = 2;
+    hud.picked = kPowerUp;
+    selector.update();
+    frames(1);
+    hud.subPick = 0;
+    selector.update();
+    frames(2);
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kPowerUp));
+    EXPECT_EQ(selector.getCursorAbilityId(false), kEther);
+}
+
+// Backing out of a list returns to the command list: the record loses its targets and, for
+// the magic and sub-lists, its command becomes 1; the status row is highlighted again and the
+// HUD selects the command that opened the list.
+TEST_F(SelectorTest, BackingOutOfAListReturnsToTheCommandListWithACleanRecord)
+{
+    data.items[kEther].consumableFlags = 0x42;  // a kind 2 item
+    for (s32 c : {kBlack, 54}) {
+        SCOPED_TRACE(c);
+        selector.close();
+        hud.calls.clear();
+        startSelection();
+        hud.picked = c;
+        selector.update();
+        ASSERT_NE(selector.mode(), BattleCommandSelector::kCommandList);
+        selector.getRecord(0).setTarget(0, 7);
+        frames(1);
+        hud.triggered.insert(btl::CommandHud::kButtonBack);
+        selector.update();
+        hud.triggered.clear();
+        frames(2);
+        EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+        EXPECT_EQ(selector.getRecord(0).targets[0], -1);
+        EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kFight));
+        EXPECT_EQ(hud.selected, c);
+        EXPECT_NE(std::find(hud.calls.begin(), hud.calls.end(), "highlight 0"), hud.calls.end());
+    }
+}
+
+// Picking a command that leaves the command list clears the status row highlight; one that
+// stays does not. Every pick has the status display describe afresh.
+TEST_F(SelectorTest, LeavingTheCommandListClearsTheRowHighlight)
+{
+    startSelection();
+    hud.picked = 45;
+    selector.update();
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "clearRows"), 0);
+    EXPECT_EQ(status.describedResets, 1);
+    hud.picked = kFight;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "clearRows"), 1);
+    EXPECT_EQ(status.describedResets, 2);
+}
+
+// On the item list the player's wait base is held at 0, an entry chosen refreshes the player's
+// record once before the list closes, and the target choice remembers its target.
+TEST_F(SelectorTest, TheItemListHoldsTheWaitAndRefreshesThePlayerBeforeTheTarget)
+{
+    startSelection();
+    hud.picked = kItem;
+    selector.update();
+    frames(2);
+    body.waitBase[&player] = 9;
+    const int refreshes = body.refreshes;
+    selector.update();
+    EXPECT_EQ(body.waitBase[&player], 0);
+    lists.select = 1;  // the potion: entry 0 is the weapon page
+    lists.confirm = true;
+    selector.update();
+    lists.confirm = false;
+    EXPECT_EQ(body.refreshes, refreshes);
+    selector.update();
+    EXPECT_EQ(body.refreshes, refreshes + 1);
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(selector.getRecord(0).item, static_cast<u32>(kPotion));
+    EXPECT_TRUE(targets.remembered);
+}
+
+// Abilities below 256 are listed only with bit 0 of their flag byte; from 256 on the flag byte
+// is not asked.
+TEST_F(SelectorTest, OnlyAbilitiesBelow256NeedTheirListedFlag)
+{
+    data.abilities[255] = 0;
+    data.abilities[256] = 0;
+    data.slots = {255, 256, kFight, 0, 0, 0, 0};
+    startSelection();
+    EXPECT_EQ(hud.shownIds, (std::vector<s32>{256, kFight}));
+}
+
+// Items set aside at the commit: one for command 4 with a consumable and none with equipment;
+// one for commands 42 and 54.
+TEST_F(SelectorTest, TheCommitSetsAsideOneItemForItsCommands)
+{
+    data.items[702] = {false, true, true, true, 0};
+    const struct {
+        s32 command, item, reserved;
+    } cases[] = {{kItem, kPotion, 1}, {kItem, 702, 0}, {42, 702, 1}, {54, kEther, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " " << c.item);
+        data.reserved.clear();
+        player.actionState = BaseBattleCharacter::kAwaitingCommand;
+        btl::BattleAction rec;
+        rec.init();
+        rec.command = static_cast<u32>(c.command);
+        rec.item = static_cast<u32>(c.item);
+        selector.commitAction(player, rec);
+        EXPECT_EQ(data.reserved[c.item], c.reserved);
+    }
+}
+
+// Closing hides the current-player cursor, ends the turn highlight and marks the row inactive.
+TEST_F(SelectorTest, ClosingTakesDownWhatTheSelectionShowed)
+{
+    startSelection();
+    EXPECT_TRUE(hud.cursorShown);
+    EXPECT_EQ(body.turnHighlights, 1);
+    selector.close();
+    EXPECT_FALSE(hud.cursorShown);
+    EXPECT_EQ(body.turnHighlights, 0);
+    ASSERT_FALSE(status.calls.empty());
+    EXPECT_EQ(status.calls.back(), "inactive 0");
+}
+
+// Backing out of a target choice opened from the command list highlights the status row again
+// and goes back through the warm-up.
+TEST_F(SelectorTest, BackingOutOfATargetHighlightsTheRowAgain)
+{
+    startSelection();
+    hud.picked = kFight;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    hud.calls.clear();
+    targets.script = {CommandTargets::kBackedOut};
+    selector.update();
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+    EXPECT_EQ(selector.playerState(), BattleCommandSelector::kWarmUp0);
+    EXPECT_NE(std::find(hud.calls.begin(), hud.calls.end(), "highlight 0"), hud.calls.end());
+}
+
+// An item entry that cannot be used now is refused and its id leaves the record.
+TEST_F(SelectorTest, AnUnusableItemEntryIsRefusedAndForgotten)
+{
+    startSelection();
+    hud.picked = kItem;
+    selector.update();
+    frames(2);
+    data.unusable = {kPotion};
+    selector.getRecord(0).item = kEther;
+    sounds.system.clear();
+    lists.select = 1;
+    lists.confirm = true;
+    selector.update();
+    lists.confirm = false;
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kRefuse});
+    EXPECT_EQ(selector.getRecord(0).item, 0u);
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+}
+
+// A player taken out of the selection (battle flag 34) ends it at its next frame without an
+// action, as one whose conditions stop command input does.
+TEST_F(SelectorTest, AnExcludedPlayerEndsTheSelectionWithoutAnAction)
+{
+    startSelection();
+    player.setBattleFlag(34);
+    selector.update();
+    EXPECT_TRUE(selector.isFinished());
+    EXPECT_EQ(player.actionState, BaseBattleCharacter::kAwaitingCommand);
+}
+
+// The commit clears battle flag 4 whatever the command, and shows or hides the weapons only for
+// a player without battle flag 32.
+TEST_F(SelectorTest, TheCommitClearsFlagFourAndLeavesTheWeaponsOfAPlayerShownApart)
+{
+    data.abilities[kFight] = 0x20;
+    const struct {
+        bool shownApart;
+        bool weaponsTouched;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownApart);
+        body.weaponsShown.clear();
+        player.actionState = BaseBattleCharacter::kAwaitingCommand;
+        player.setBattleFlag(4);
+        if (c.shownApart) player.setBattleFlag(32);
+        btl::BattleAction rec;
+        rec.init();
+        rec.command = kFight;
+        selector.commitAction(player, rec);
+        EXPECT_FALSE(player.isBattleFlag(4));
+        EXPECT_EQ(body.weaponsShown.count(&player) != 0, c.weaponsTouched);
+    }
+}
+
 using SelectorDeathTest = SelectorTest;
 
 TEST_F(SelectorDeathTest, ListCommandsAsAutomaticAbilitiesAreFatal)
@@ -510,6 +984,15 @@ TEST_F(SelectorDeathTest, ListCommandsAsAutomaticAbilitiesAreFatal)
     EXPECT_DEATH(BattleCommandSelector second(services()), "BCM is created\\.");
     EXPECT_DEATH(selector.getRecord(2), "index over\\.");
     EXPECT_DEATH(selector.update(), "invalid player state\\.");
+}
+
+// A random command that names magic of type 4 stops the program.
+TEST_F(SelectorDeathTest, ARandomCommandOfMagicTypeFourIsFatal)
+{
+    data.spells[360] = 4;
+    data.slots = {360, 0, 0, 0, 0, 0, 0};
+    data.unusable = {0};
+    EXPECT_DEATH(selector.applyRandomCommand(player), "this is not magic\\.");
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ TEST_F(MonsterPartyTest, AddMonsterTakesTheFirstSlotWithoutAModel)
     loadParties({row}, 3);
     party.setupFrom(*MonsterPartyTable::instance().find(3), nullptr);
     for (u32 i = 0; i < 6; ++i) party.getSlot(static_cast<u8>(i))->modelIndex = 10 + static_cast<s32>(i);
+    party.getSlot(0)->modelIndex = 0;  // the first index is a model too
     party.getSlot(3)->modelIndex = -1;
     party.getSlot(3)->active = 0;
 
@@ -133,6 +134,9 @@ protected:
             m.value2 = id;
             all.push_back(m);
         }
+        auto negative = Monster(10);
+        negative.value2 = -500;  // counts as none
+        all.push_back(negative);
         loadMonsters(all);
     }
     // Seeds the draws: the kill share r of rand32(total), then u of rand16(4096).
@@ -167,6 +171,14 @@ TEST_F(RewardTest, TotalsAndTheDropSourceWeighedByKills)
         EXPECT_EQ(party.getMoney(), 14);
         EXPECT_EQ(party.getDroppedItem(), d.item) << d.r;
     }
+}
+
+TEST_F(RewardTest, NegativeExperienceCountsAsNone)
+{
+    party.recordKill(record(4));
+    party.recordKill(record(10));
+    party.computeRewards(false);
+    EXPECT_EQ(party.getExp(), 4u);
 }
 
 TEST_F(RewardTest, DropEntriesShareTheChancesFromEntryThreeDown)
@@ -258,6 +270,9 @@ TEST_F(MonsterPartyTest, LookupsTakeTheFirstInSlotOrder)
     loadParties({row}, 4);
     party.setupFrom(*MonsterPartyTable::instance().find(4), nullptr);
     EXPECT_EQ(party.findByMonsterId(21), party.getSlot(1)) << "the first of two slots with the same monster";
+    party.getSlot(1)->active = 0;
+    EXPECT_EQ(party.findByMonsterId(21), party.getSlot(1)) << "in the slot, though out of the battle";
+    party.getSlot(1)->active = 1;
     EXPECT_EQ(party.findByMonsterId(22), party.getSlot(3));
     for (const u8 slot : {5, 3}) party.getSlot(slot)->setBattleFlag(18);
     EXPECT_EQ(party.findFlag18Monster(), party.getSlot(3));
@@ -287,6 +302,92 @@ TEST_F(MonsterPartyTest, ChargePicksTheLastDueAndRestartsEverySlot)
     party.getMonster(1)->conditionTimers[26] = 300;  // an empty slot's stand-in
     EXPECT_EQ(party.findChargedMonster(1), party.getSlot(2));
     for (s32 slot = 0; slot < 6; ++slot) EXPECT_EQ(party.getMonster(slot)->conditionTimers[26], 0) << slot;
+    party.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The party-wide model steps reach the monsters that take part in the battle (slots 0 and 3);
+// the one in slot 5 has left it and keeps its alpha, state and action, except for the model
+// state every slot is given.
+TEST_F(MonsterPartyTest, ModelStepsReachTheMonstersInTheBattle)
+{
+    monstertest::FighterModelsDouble models;
+    btl::fighterServices().models = &models;
+    loadMonsters({Monster(21)});
+    orvtool::MonsterPartyDesc row{.id = 6};
+    for (const u32 slot : {0u, 3u, 5u}) row.slots[slot] = Entry(21, 0, 0, 0);
+    loadParties({row}, 6);
+    party.setupFrom(*MonsterPartyTable::instance().find(6), nullptr);
+    for (const u8 slot : {0, 3, 5}) {
+        BattleMonster* m = party.getSlot(slot);
+        m->modelIndex = slot + 10;
+        m->displayState = BattleMonster::kModelReady;
+        m->actionState = BattleMonster::kReady;
+    }
+    BattleMonster& out = *party.getSlot(5);
+    out.active = 0;
+
+    EXPECT_FALSE(party.fadeInAll(2));  // 0 -> 50
+    EXPECT_TRUE(party.fadeInAll(2));   // -> 100 for both
+    EXPECT_EQ(models.alpha[10], 100);
+    EXPECT_EQ(models.shadow[13], 30);  // 31 / 2 per step
+    EXPECT_EQ(models.alpha.count(15), 0u);
+    EXPECT_FALSE(party.fadeOutAll(3));
+    EXPECT_EQ(models.alpha[13], 67);
+    party.setAlphaAll(40, 12);
+    EXPECT_EQ(models.alpha[10], 40);
+    EXPECT_EQ(models.shadow[13], 12);
+    EXPECT_EQ(models.alpha.count(15), 0u);
+
+    out.pendingModelState = 7;
+    party.requestModelStateAll(true);
+    EXPECT_EQ(party.getSlot(0)->pendingModelState, 0);
+    party.requestModelStateAll(false);
+    EXPECT_EQ(party.getSlot(3)->pendingModelState, 1);
+    EXPECT_EQ(out.pendingModelState, 7);
+    party.setModelStateAll(0);
+    EXPECT_EQ(out.pendingModelState, 0);
+    EXPECT_EQ(party.getSlot(0)->pendingModelState, 0);
+
+    // Only a loading monster in the battle keeps the models unsettled.
+    out.displayState = BattleMonster::kLoadingMotion;
+    EXPECT_TRUE(party.allModelsSettled());
+    EXPECT_FALSE(party.isAnyModelLoading());
+    party.getSlot(3)->displayState = BattleMonster::kLoadingModel;
+    EXPECT_FALSE(party.allModelsSettled());
+    EXPECT_TRUE(party.isAnyModelLoading());
+
+    party.resetActions();
+    EXPECT_EQ(party.getSlot(0)->actionState, BattleMonster::kGaugeFilling);
+    EXPECT_EQ(party.getSlot(3)->actionState, BattleMonster::kGaugeFilling);
+    EXPECT_EQ(out.actionState, BattleMonster::kReady);
+    btl::fighterServices().models = nullptr;
+    for (const u8 slot : {0, 3, 5}) party.getSlot(slot)->modelIndex = -1;
+    party.clear();
+}
+
+// New models are asked for the monsters in the battle that can still act, and each is asked to
+// be shown; a fallen monster and one out of the battle get none.
+TEST_F(MonsterPartyTest, ReloadAsksModelsForTheStandingMonstersOnly)
+{
+    loadMonsters({Monster(21)});
+    orvtool::MonsterPartyDesc row{.id = 7};
+    for (const u32 slot : {0u, 1u, 2u}) row.slots[slot] = Entry(21, 0, 0, 0);
+    loadParties({row}, 7);
+    party.setupFrom(*MonsterPartyTable::instance().find(7), nullptr);
+    party.getSlot(1)->conditions.set(9);
+    party.getSlot(2)->active = 0;
+    for (const u8 slot : {0, 1, 2}) party.getSlot(slot)->pendingModelState = 0;
+    party.reloadModels(true);
+    EXPECT_EQ(party.getSlot(0)->displayState, BattleMonster::kRequested);
+    EXPECT_EQ(party.getSlot(0)->pendingModelState, 1);
+    for (const u8 slot : {1, 2}) {
+        EXPECT_EQ(party.getSlot(slot)->displayState, btl::BaseBattleCharacter::kNoModel) << int(slot);
+        EXPECT_EQ(party.getSlot(slot)->pendingModelState, 0) << int(slot);
+    }
     party.clear();
 }
 

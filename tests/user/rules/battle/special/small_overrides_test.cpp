@@ -36,7 +36,6 @@ public:
         motion = static_cast<s32>(m);
         started.push_back(std::to_string(m) + (loop ? " loop " : " once ") + std::to_string(blend));
     }
-    void setAlpha(s32, s32, s32) override {}
 
     s32 createSameName(const char* name, bool) override
     {
@@ -47,9 +46,12 @@ public:
     {
         frames.push_back(static_cast<s32>(kind) * 100 + frame + (pause ? 1000 : 0));
     }
-    void setEmission(s32, u16) override {}
-    void setPolygonMode(s32, u32) override {}
-    void setLights(s32, bool) override {}
+    void setEmission(s32 model, u16 colour) override { lit.push_back(std::to_string(model) + " emission " + std::to_string(colour)); }
+    void setPolygonMode(s32 model, u32 mode) override
+    {
+        lit.push_back(std::to_string(model) + " polygon " + std::to_string(mode));
+    }
+    void setLights(s32 model, bool on) override { lit.push_back(std::to_string(model) + (on ? " lights on" : " lights off")); }
     void place(s32 model, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override
     {
         turns.push_back(model * 100000 + rotation.y);
@@ -79,6 +81,7 @@ public:
     std::vector<std::string> sameNames;
     std::vector<s32> frames;
     std::vector<s32> turns;
+    std::vector<std::string> lit;
 };
 
 class SmallOverridesTest : public monstertest::MonsterTest {
@@ -339,6 +342,100 @@ TEST_F(SmallOverridesTest, MistLoadEndsWithTheBodyShownAndTheMistHidden)
     boss.mbReleaseModel();
     EXPECT_EQ(ops.released, std::vector<s32>({body, mist}));
     EXPECT_EQ(boss.mistModel, -1);
+}
+
+// The highlight lights every model of a boss: on, polygon mode 2, the lights and a white
+// emission; off, polygon mode 0 and no lights. The legs' boss skips its erased legs, the mist
+// boss a mist model it does not have.
+TEST_F(SmallOverridesTest, HighlightLightsEveryModelOfTheBoss)
+{
+    BattleBrumhold legs;
+    enter(legs);
+    for (s32 i = 0; i < 8; ++i) legs.legModels[i] = i < 2 ? 20 + i : -1;
+    legs.setHighlight(true);
+    EXPECT_EQ(ops.lit, std::vector<std::string>({"3 polygon 2", "3 lights on", "3 emission 32767", "20 polygon 2",
+                                                 "20 lights on", "20 emission 32767", "21 polygon 2", "21 lights on",
+                                                 "21 emission 32767"}));
+    ops.lit.clear();
+    legs.setHighlight(false);
+    EXPECT_EQ(ops.lit, std::vector<std::string>({"3 polygon 0", "3 lights off", "20 polygon 0", "20 lights off",
+                                                 "21 polygon 0", "21 lights off"}));
+    for (s32& leg : legs.legModels) leg = -1;
+
+    BattleVellicor mist;
+    enter(mist);
+    mist.mistModel = 8;
+    ops.lit.clear();
+    mist.setHighlight(true);
+    EXPECT_EQ(ops.lit, std::vector<std::string>({"3 polygon 2", "3 lights on", "3 emission 32767", "8 polygon 2",
+                                                 "8 lights on", "8 emission 32767"}));
+    ops.lit.clear();
+    mist.mistModel = -1;
+    mist.setHighlight(false);
+    EXPECT_EQ(ops.lit, std::vector<std::string>({"3 polygon 0", "3 lights off"}));
+}
+
+// The legs fade and show with the body; erased legs are left alone.
+TEST_F(SmallOverridesTest, LegsFadeAndShowWithTheBody)
+{
+    BattleBrumhold boss;
+    enter(boss);
+    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = i == 1 ? -1 : 20 + i;
+    boss.setAlpha(40);
+    boss.setShadowAlpha(12);
+    std::vector<s32> want;
+    for (s32 i = 0; i < 8; ++i) {
+        if (i != 1) want.push_back((20 + i) * 1000 + 40);
+    }
+    for (s32 i = 0; i < 8; ++i) {
+        if (i != 1) want.push_back(-((20 + i) * 1000 + 12));
+    }
+    EXPECT_EQ(ops.alphas, want);
+    const struct {
+        s32 state;
+        u8 pending;
+        s32 hidden;
+    } rows[] = {{BattleMonster::kModelReady, 1, 0}, {BattleMonster::kModelReady, 0, 1}, {BattleMonster::kLoadingMotion, 1, 1}};
+    for (const auto& r : rows) {
+        boss.displayState = r.state;
+        boss.pendingModelState = r.pending;
+        ops.hiddenLog.clear();
+        boss.onModelStateRequest();
+        std::vector<s32> log = {3 * 10 + r.hidden};
+        for (s32 i = 0; i < 8; ++i) {
+            if (i != 1) log.push_back((20 + i) * 10 + r.hidden);
+        }
+        EXPECT_EQ(ops.hiddenLog, log) << r.state << " " << int(r.pending);
+    }
+    for (s32& leg : boss.legModels) leg = -1;
+}
+
+// The paused eye animation: created at once or loaded over the frames, the model starts with
+// texture animation 3 paused and character variable 0 at 0.
+TEST_F(SmallOverridesTest, DuskwhorlStartsWithItsEyeAnimationPaused)
+{
+    BattleDuskwhorl m;
+    enter(m);
+    m.modelIndex = -1;
+    m.displayState = BattleMonster::kNoModel;
+    m.setCharacterVariable(0, 5);
+    m.mbCreateModel();
+    EXPECT_EQ(ops.frames, std::vector<s32>({1000 + 300 - 1}));
+    EXPECT_EQ(m.getCharacterVariable(0), 0);
+
+    m.mbReleaseModel();
+    ops.frames.clear();
+    m.setCharacterVariable(0, 5);
+    ASSERT_TRUE(m.mbRequestModel());
+    for (int f = 0; f < 3; ++f) m.mbUpdateModel();
+    EXPECT_TRUE(ops.frames.empty()) << "nothing before the model is ready";
+    EXPECT_EQ(m.getCharacterVariable(0), 5);
+    m.mbUpdateModel();
+    ASSERT_EQ(m.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(ops.frames, std::vector<s32>({1000 + 300 - 1}));
+    EXPECT_EQ(m.getCharacterVariable(0), 0);
+    m.mbUpdateModel();
+    EXPECT_EQ(ops.frames.size(), 1u) << "only on the step that makes it ready";
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ struct BossOps : MonsterModelOps, SpecialModelOps {
     s32 getMotionId(s32) const override { return -1; }
     bool isMotionEnd(s32) const override { return true; }
     void startMotion(s32 model, u32 motion, bool, s32) override { started.push_back(model * 1000 + static_cast<s32>(motion)); }
-    void setAlpha(s32, s32, s32) override {}
     s32 createSameName(const char*, bool) override { return 0; }
     void setTextureAnimationFrame(s32, u32, s32, bool) override {}
     void setEmission(s32, u16) override {}
@@ -124,6 +123,32 @@ TEST_F(ArmPartsTest, EachFallShowsTheFrameOfTheStandingParts)
     EXPECT_EQ(body.displayState, 0);
 }
 
+// While a part stands the shared model stays, whichever part is asked to release it.
+TEST_F(ArmPartsTest, SharedModelOutlivesEveryReleaseWhileAPartStands)
+{
+    armA.conditions.set(kDeath);
+    body.conditions.set(kDeath);
+    body.mbReleaseModel();
+    armA.mbReleaseModel();
+    EXPECT_EQ(body.modelIndex, 5);
+    EXPECT_EQ(body.displayState, BattleMonster::kModelReady);
+}
+
+// With two main bodies in a formation the arms join the first in slot order.
+TEST_F(SpecialTest, ArmsJoinTheFirstMainBody)
+{
+    BattleMotherHalbrick first, second;
+    BattleMotherHalbrickArm arm;
+    enter(first, 165);
+    enter(second, 165);
+    enter(arm, 167);
+    BattleMonster* formation[] = {&arm, &first, &second};
+    linkArmParts(formation, 3);
+    EXPECT_EQ(arm.mainBody, &first);
+    EXPECT_EQ(first.arm2, &arm);
+    EXPECT_EQ(second.arm2, nullptr);
+}
+
 TEST_F(ArmPartsTest, LookTableCoversEveryCombination)
 {
     struct Row {
@@ -149,11 +174,13 @@ TEST_F(ArmPartsTest, LookTableCoversEveryCombination)
 TEST_F(ArmPartsTest, RevivingAnArmRestoresItsFrameWithoutTouchingTheModel)
 {
     armB.hp = {0, 80};
+    armB.ownMp = {3, 40};
     armB.conditions.set(kDeath);
     armPartsOnFall(armB);
     EXPECT_EQ(body.shownFrame, 1);
     EXPECT_TRUE(armB.mbRevive());
     EXPECT_EQ(armB.hp.current, 80);
+    EXPECT_EQ(armB.ownMp.current, 40);
     EXPECT_EQ(body.shownFrame, 0);
     EXPECT_EQ(body.modelIndex, 5);
     EXPECT_EQ(armB.modelIndex, -1);
@@ -216,6 +243,33 @@ TEST_F(ArmPartsTest, HighlightForConditionTwentyOneAndEachArmsOwnMotion)
     EXPECT_EQ(ops.started, std::vector<s32>({5202, 5201}));
     setMonsterModelOps(beforeModels);
     setSpecialModelOps(beforeSpecial);
+}
+
+// An arm has no model of its own (index -1): its alpha and motion queries are the shared
+// model's, and it stands where its home is.
+TEST_F(ArmPartsTest, ArmsFadeAndWatchTheSharedModel)
+{
+    monstertest::FighterModelsDouble models;
+    models.alpha[5] = 64;
+    models.motion[5] = 203;
+    models.ended = {5};
+    fighterServices().models = &models;
+    armB.homePosition = {11, 22, 33};
+    armB.position = {1, 2, 3};
+    armA.setAlpha(40);
+    armB.setAlpha(60);
+    EXPECT_EQ(models.alphaCalls, std::vector<s32>({5040, 5060}));
+    EXPECT_EQ(armA.getAlpha(), 60);
+    EXPECT_EQ(armB.getMotionId(), 203);
+    EXPECT_TRUE(armA.isMotionEnd());
+    models.ended.clear();
+    EXPECT_FALSE(armB.isMotionEnd());
+    FixedVec3 at{};
+    EXPECT_TRUE(armB.getPosition(&at));
+    EXPECT_EQ(at.x, 11);
+    EXPECT_EQ(at.y, 22);
+    EXPECT_EQ(at.z, 33);
+    fighterServices().models = nullptr;
 }
 
 TEST_F(SpecialTest, ArmsWithoutAMainBodyStayUnlinkedAndVanishAlone)
@@ -450,6 +504,28 @@ TEST_F(SpecialTest, ElementChangesReachTheSharedRecordsAndTheFightersCopy)
     EXPECT_EQ(boss.baseDefenceBlock.absorbElements, 0x0100);
 }
 
+// Resistances and weaknesses are taken away bit by bit, in the record and in the fighter's copy;
+// the bits not named and the absorptions stay.
+TEST_F(SpecialTest, ResistAndWeakBitsAreRemovedFromTheRecordAndTheCopy)
+{
+    auto d = monstertest::Monster(168);
+    d.resistElements = 0x0606;
+    d.weakElements = 0x0030;
+    d.absorbElements = 0x0800;
+    loadMonsters({d});
+    BattleQuorvel boss;
+    enter(boss, 168);
+    boss.removeResistBits(0x0202);
+    boss.removeWeakBits(0x0010);
+    const u8* r = reinterpret_cast<const u8*>(MonsterManager::instance().findMonster(168));
+    EXPECT_EQ(r[86] | (r[87] << 8), 0x0404);
+    EXPECT_EQ(r[100] | (r[101] << 8), 0x0020);
+    EXPECT_EQ(r[84] | (r[85] << 8), 0x0800);
+    EXPECT_EQ(boss.baseDefenceBlock.resistElements, 0x0404);
+    EXPECT_EQ(boss.baseMagicBlock.weakElements, 0x0020);
+    EXPECT_EQ(boss.baseDefenceBlock.absorbElements, 0x0800);
+}
+
 class EnemyPlayerTest : public SpecialTest {
 protected:
     static constexpr s16 kSword = 2001, kBow = 2002, kShield = 3001, kPotion = 1;
@@ -570,6 +646,57 @@ TEST_F(EnemyPlayerTest, MonsterSideAndMemberSideAnswers)
     // The member's condition marks: the enemy player carries them, the NPC none.
     EXPECT_TRUE(static_cast<BattlePlayer&>(enemy).takesConditionEffect());
     EXPECT_FALSE(static_cast<BattlePlayer&>(npc).takesConditionEffect());
+}
+
+// The enemy player is drawn with its character's model; the NPC with the record's NPC model
+// and, with a texture variant, its own texture. The monster part answers the home, the facing
+// and the MP; the NPC shows its conditions in the monster's order.
+TEST_F(EnemyPlayerTest, ModelNamesAndMonsterPartAnswers)
+{
+    auto plain = monstertest::Monster(165), varied = monstertest::Monster(166);
+    plain.modelNumber = 28;
+    varied.modelNumber = 7;
+    varied.textureVariant = 3;
+    varied.mp = 55;
+    loadMonsters({plain, varied});
+    BattleEnemyPlayer enemy;
+    enter(enemy, 166);
+    char model[32] = {}, texture[32] = {};
+    enemy.makeModelName(model, sizeof model);
+    enemy.makeTextureName(texture, sizeof texture);
+    EXPECT_STREQ(model, "p04_00");
+    EXPECT_STREQ(texture, "p04_00");
+    BattleNPC npc, varNpc;
+    enter(npc, 165);
+    enter(varNpc, 166);
+    npc.makeModelName(model, sizeof model);
+    npc.makeTextureName(texture, sizeof texture);
+    EXPECT_STREQ(model, "n028_00");
+    EXPECT_STREQ(texture, "n028_00");
+    varNpc.makeModelName(model, sizeof model);
+    varNpc.makeTextureName(texture, sizeof texture);
+    EXPECT_STREQ(model, "n007_00");
+    EXPECT_STREQ(texture, "n007_00_03");
+
+    enemy.homeAngle = 0x4000;
+    BaseBattleCharacter& base = static_cast<BattleMonster&>(enemy);
+    EXPECT_EQ(base.getHomePosition(), &enemy.homePosition);
+    EXPECT_EQ(base.getHomeRotation(), 0x4000);
+    EXPECT_EQ(base.getCurrentMp(), 55);
+    EXPECT_EQ(base.getMaxMp(), 55);
+    EXPECT_EQ(base.hook52(nullptr), 0);
+    for (BattleEnemyPlayer* f : {&enemy, static_cast<BattleEnemyPlayer*>(&npc)}) {
+        f->conditions.set(14);
+        f->conditions.set(0);
+    }
+    EXPECT_EQ(static_cast<BaseBattleCharacter&>(static_cast<BattleMonster&>(npc)).getShownCondition(), 0);
+    EXPECT_EQ(base.getShownCondition(), 14);
+    // The defeat mark and the frog form are the monster's.
+    EXPECT_FALSE(base.hook10());
+    MonsterMania::setBit(166, BattleMonster::kDefeatBit);
+    EXPECT_TRUE(base.hook10());
+    EXPECT_TRUE(base.toFrog(1));
+    EXPECT_TRUE(enemy.conditions.test(4));
 }
 
 TEST_F(EnemyPlayerTest, MissingParameterRecordIsFatal)

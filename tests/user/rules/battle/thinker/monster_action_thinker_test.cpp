@@ -64,6 +64,23 @@ TEST_F(TurnTest, ConditionChangeRestartsTheList)
     EXPECT_EQ(nextAbility(m), 30);
 }
 
+// Condition id 0 is a condition like any other: only negative ids stand for none, in the turn
+// conditions and in the counter conditions alike.
+TEST_F(ThinkerTest, ConditionIdZeroIsARealCondition)
+{
+    ai.push_back({.monsterId = 12, .defaultList = 1, .turnConditions = {-1, 0, -1, -1},
+                  .counterConditions = {-1, -1, 0, -1, -1}});
+    lists = {List(1, {30}), List(2, {40})};
+    conditions = {{.id = 0, .listId = 2, .kinds = 1ull << 4}};
+    counters = {{.id = 2, .entries = {{{60, 7, 100}, {61, 7, 0}}}}};
+    battle({Monster(12)}, {12});
+    BattleMonster& m = at(0);
+    EXPECT_EQ(nextAbility(m), 40);
+    EXPECT_EQ(m.lastTurnCondition, 0);
+    thinker->thinkCounter(m);
+    EXPECT_EQ(m.reserveActions[0].command, 60u);
+}
+
 TEST_F(ThinkerTest, TenEntryListWrapsFromNineToZero)
 {
     ai.push_back({.monsterId = 10, .defaultList = 1});
@@ -106,6 +123,7 @@ TEST_F(ThinkerTest, ForcedActionsByCondition)
         {0, {2, 14}, true, 1, 2},  // confused berserk with the record's flag
         {1, {2, 14}, true, 0, 0},  // ... without it: nothing
         {1, {14, 4}, true, 1, 1},  // berserk frog
+        {1, {14, 12}, true, 1, 1}, // berserk pig
         {0, {14}, true, 1, 1},
         {1, {14}, true, 0, 0},
         {1, {12}, true, 1, 1},     // pig
@@ -173,6 +191,14 @@ TEST_F(ThinkerTest, DecisionResultAndWait)
     thinker->think(m);
     EXPECT_EQ(m.actionState, BaseBattleCharacter::kReady);
     EXPECT_EQ(m.waitProgress, 0);
+    // In event mode every action has a wait: the monster waits before it acts.
+    btl::BattleParameter::instance().setEventMode(1);
+    m.actionState = BaseBattleCharacter::kReady;
+    m.waitProgress = 99;
+    thinker->think(m);
+    EXPECT_EQ(m.actionState, BaseBattleCharacter::kWaiting);
+    EXPECT_EQ(m.waitProgress, 0);
+    btl::BattleParameter::instance().setEventMode(0);
 }
 
 TEST_F(ThinkerTest, AbilityIdsAndCommands)
@@ -195,6 +221,11 @@ TEST_F(ThinkerTest, AbilityIdsAndCommands)
         EXPECT_EQ(a.ability, c.spell) << c.id;
         EXPECT_EQ(MonsterActionThinker::abilityIdOf(a), c.id) << c.id;
     }
+    // An item that casts a spell stands for that spell.
+    BattleAction scroll;
+    MonsterActionThinker::setAbility(scroll, 101);
+    EXPECT_EQ(scroll.command, 4u);
+    EXPECT_EQ(MonsterActionThinker::abilityIdOf(scroll), 4002);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "tests/user/rules/battle/thinker/thinker_fixture.h"
+#include "user/rules/battle/monster/monster_factory.h"
+#include "user/rules/battle/special/many_legs.h"
+#include "user/rules/battle/special/special_monsters.h"
 
 namespace {
 
@@ -117,7 +120,7 @@ TEST_F(KindTest, EveryConditionKind)
         {49, "no other 10", none, true},
         {61, "stone monster", [](KindTest& t) { t.at(2).conditions.set(3); }, true},
         {61, "", none, false},
-        {30, "no legs", none, false},
+        {30, "a monster without legs", none, false},
         // The running action.
         {15, "attack on M", [](KindTest& t) { t.acts(1); }, true},
         {15, "attack elsewhere", [](KindTest& t) { t.acts(1, 0, false); }, false},
@@ -152,6 +155,47 @@ TEST_F(KindTest, EveryConditionKind)
     }
     fresh();
     EXPECT_DEATH(thinker->checkKind(63, m()), "coming soon\\.\\.\\.");
+}
+
+// The many-legged boss (monster 158) beside another legged monster (159): the leg-erase
+// condition holds while the boss has more legs than HP x 10 / maximum - 1 (at least 1).
+TEST_F(ThinkerTest, LegEraseConditionComparesTheLegsLeftWithTheHp)
+{
+    const btl::MonsterClassMaker before = btl::setMonsterClassMaker(btl::makeSpecialMonster);
+    auto boss = Monster(158, 1000);
+    boss.battleClass = btl::kClassManyLegs;
+    auto other = Monster(159, 1000);
+    other.battleClass = btl::kClassManyLegs;
+    battle({boss, other}, {158, 159});
+    btl::setMonsterClassMaker(before);
+    auto& legged = dynamic_cast<btl::BattleBrumhold&>(at(0));
+    auto& imitation = dynamic_cast<btl::BattleBrumhold&>(at(1));
+    auto legs = [](btl::BattleBrumhold& b, u32 n) {
+        for (u32 i = 0; i < btl::BattleBrumhold::kLegCount; ++i) b.legModels[i] = i < n ? static_cast<s32>(40 + i) : -1;
+    };
+    struct Case {
+        u32 legs;
+        s32 hp;
+        bool passes;
+    } const cases[] = {
+        {8, 1000, false},  // 10 - 1 = 9 legs wanted
+        {8, 900, false},   // 8 wanted: as many as it has
+        {8, 899, true},    // 7 wanted
+        {3, 400, false},   // 3 wanted
+        {3, 399, true},    // 2 wanted
+        {2, 0, true},      // -1 wanted, raised to 1
+        {1, 0, false},     // the last leg is never erased
+    };
+    for (const Case& c : cases) {
+        legs(legged, c.legs);
+        legged.hp = {c.hp, 1000};
+        legged.baseMaxHp = 1000;
+        EXPECT_EQ(thinker->checkKind(30, legged), c.passes) << c.legs << " legs at HP " << c.hp;
+    }
+    // Only monster 158 erases legs.
+    legs(imitation, 8);
+    imitation.hp = {100, 1000};
+    EXPECT_FALSE(thinker->checkKind(30, imitation));
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ public:
         orvtool::ItemDesc potion;
         potion.id = 100;
         items[0].push_back(potion);
+        orvtool::ItemDesc scroll;  // casts spell 4002
+        scroll.id = 101;
+        scroll.spellId = 4002;
+        items[0].push_back(scroll);
         put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
         common::AbilityData::instance().load();
         ItemManager::instance().load();

@@ -83,6 +83,23 @@ TEST_F(TargetTest, EveryTargetType)
     EXPECT_DEATH(resolve(13), "invalid monster target type\\.");
 }
 
+// A fallen monster that has left the battle and cannot be targeted is still a target of type 8;
+// type 9 asks for monsters in the battle and drops it.
+TEST_F(TargetTest, FallenMonsterOutOfTheBattleIsStillATargetOfTypeEight)
+{
+    at(4).active = 0;
+    targets.refused = {3};
+    EXPECT_EQ(resolve(8), std::vector<s16>{3});
+    EXPECT_EQ(resolve(9), std::vector<s16>{1});
+}
+
+// Type 10 runs through every fighter id, the last one (10) included.
+TEST_F(TargetTest, EveryFighterReachesTheLastId)
+{
+    at(5).setId(10);
+    EXPECT_EQ(resolve(10), std::vector<s16>({0, 1, 2, 3, 10}));
+}
+
 TEST_F(TargetTest, MarkedTargetIsUsedOnceForTypeOne)
 {
     targets.partyPick = 4;
@@ -161,6 +178,22 @@ TEST_F(CounterTest, DuplicateAbilityGivesOneCounter)
     EXPECT_EQ(records()[1].command, 0u);
 }
 
+// A spell and an item stand in the spell and item fields, not in the command: a second entry
+// naming them is still the same counter.
+TEST_F(CounterTest, DuplicateSpellOrItemGivesOneCounter)
+{
+    prepare({{{4001, 7, 100}, {4001, 7, 100}}});
+    thinker->thinkCounter(at(0));
+    EXPECT_EQ(records()[0].command, 6u);
+    EXPECT_EQ(records()[0].ability, 4001u);
+    EXPECT_EQ(records()[1].command, 0u);
+    records()[0].init();
+    records()[0].command = 4;
+    records()[0].item = 4001;
+    thinker->thinkCounter(at(0));
+    EXPECT_EQ(records()[1].command, 0u) << "the item field holds the id";
+}
+
 TEST_F(CounterTest, FullRecordsOrABlockingConditionPrepareNothing)
 {
     prepare({{{30, 7, 100}, {31, 7, 100}}});
@@ -180,6 +213,40 @@ TEST_F(CounterTest, FullRecordsOrABlockingConditionPrepareNothing)
     thinker->thinkCounter(at(0));
     EXPECT_EQ(records()[0].command, 30u);
     EXPECT_EQ(records()[1].command, 31u);
+}
+
+// Each of the seven blocking conditions, a monster out of the battle and the debug stop switch
+// clear counter record 0 and prepare nothing; another condition (confusion) lets the counter through.
+TEST_F(CounterTest, BlockingConditionsAndLeavingTheBattleClearTheFirstRecord)
+{
+    prepare({{{30, 7, 100}, {31, 7, 0}}});
+    BattleMonster& m = at(0);
+    auto counterWith = [&](s32 condition) {
+        records()[0].init();
+        records()[1].init();
+        records()[0].command = 99;
+        m.conditions.clearAll();
+        if (condition >= 0) m.conditions.set(condition);
+        thinker->thinkCounter(m);
+    };
+    for (const s32 c : {9, 3, 0, 1, 16, 4, 12}) {
+        counterWith(c);
+        EXPECT_EQ(records()[0].command, 0u) << "condition " << c;
+        EXPECT_EQ(records()[1].command, 0u) << "condition " << c;
+    }
+    m.active = 0;
+    counterWith(-1);
+    EXPECT_EQ(records()[0].command, 0u) << "out of the battle";
+    EXPECT_EQ(records()[1].command, 0u);
+    m.active = 1;
+    btl::FlagBits32::instance().set(btl::FlagBits32::kMonsterStopAction);
+    counterWith(-1);
+    EXPECT_EQ(records()[0].command, 0u) << "the stop switch";
+    EXPECT_EQ(records()[1].command, 0u);
+    btl::FlagBits32::instance().word = 0;
+    counterWith(2);
+    EXPECT_EQ(records()[0].command, 99u);
+    EXPECT_EQ(records()[1].command, 30u);
 }
 
 TEST_F(CounterTest, CounterWithAnUnresolvableTargetIsDropped)

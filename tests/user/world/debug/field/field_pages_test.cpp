@@ -118,6 +118,27 @@ TEST_F(FieldPagesTest, FlagRangeStopsAt984AndShowsTheLastSixteen)
     EXPECT_EQ(lines[19], "printLine 19 0 999 : [ * ]");
 }
 
+// The second bank's page names its bank; L and R page only on their repeat pulses, not while
+// merely held.
+TEST_F(FieldPagesTest, TreasureFlagPageNamesItsBankAndPagesOnPulses)
+{
+    world::WDMFlag page(1);
+    EXPECT_STREQ(page.name(), "FLAG TRESURE");
+    evt::FlagManager::set(1, 2);
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+              (std::vector<std::string>{"printLine 0 0 FLAG GROUPE[ TRESURE ]", "printLine 1 0 FLAG ALL ON",
+                                        "printLine 2 0 FLAG ALL OFF", "printLine 3 0 ----------------------------",
+                                        "printLine 4 0   0 : [ - ]", "printLine 5 0   1 : [ - ]",
+                                        "printLine 6 0   2 : [ * ]"}));
+    input(page, 0, {IDGPad::kButtonR});
+    EXPECT_EQ(page.first(), 20);
+    input(page, 0, {}, {IDGPad::kButtonL});
+    input(page, 0, {}, {IDGPad::kButtonR});
+    EXPECT_EQ(page.first(), 20);
+}
+
 // Keys of one frame: Y's step before X's, the edit clamped before the page step, L's page back
 // before R's page forward.
 TEST_F(FieldPagesTest, FlagRangeKeysOfOneFrame)
@@ -224,6 +245,44 @@ TEST_F(FieldPagesTest, EncounterAttackTypeWrapsAndDifficultyFlips)
     EXPECT_EQ(gpGetGameParameter()->getSetting(1), before);
 }
 
+// The page's four lines by name: the chosen and current settings, the attack type and the
+// difficulty.
+TEST_F(FieldPagesTest, EncounterPageShowsItsSettingsByName)
+{
+    world::WDMEncount page;
+    const struct {
+        s32 mode, attack;
+        const char* chosen;
+        const char* current;
+        const char* attackName;
+    } rows[] = {
+        {0, 0, "ON", "ON", "INVALID"},
+        {1, 1, "OFF", "OFF", "NORMAL"},
+        {2, 2, "FORCE", "FORCE", "INITIATIVE"},
+        {3, 3, "FORCE RARE", "FORCE RARE", "BACKATTACK"},
+        {1, 4, "OFF", "OFF", "SUPRISE"},
+    };
+    for (const auto& r : rows) {
+        debugNode.encounterMode = r.mode;
+        debugNode.forcedBattleKind = r.attack;
+        page.onActivate(true);
+        while (page.chosen() != r.mode) input(page, 0, {IDGPad::kButtonRight});
+        const std::vector<std::string> lines = dgtest::drawPageLines(page);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], std::string("printLine 0 2 CHANGE TO [ ") + r.chosen + " ]");
+        EXPECT_EQ(lines[1], std::string("printLine 1 2 CURRENT SETTING [ ") + r.current + " ]");
+        EXPECT_EQ(lines[2], std::string("printLine 2 2 ATTACK TYPE [ ") + r.attackName + " ]");
+        EXPECT_EQ(lines[3], "printLine 3 2 DIFFICULTY [ NORMAL ]");
+    }
+    // The chosen setting apart from the current one.
+    debugNode.encounterMode = 0;
+    page.onActivate(true);
+    while (page.chosen() != 2) input(page, 0, {IDGPad::kButtonRight});
+    const std::vector<std::string> lines = dgtest::drawPageLines(page);
+    EXPECT_EQ(lines[0], "printLine 0 2 CHANGE TO [ FORCE ]");
+    EXPECT_EQ(lines[1], "printLine 1 2 CURRENT SETTING [ ON ]");
+}
+
 // RIGHT wins over LEFT in one frame on the setting and the attack type.
 TEST_F(FieldPagesTest, EncounterRightBeforeLeft)
 {
@@ -306,6 +365,14 @@ TEST_F(FieldPagesTest, ObjectPageMovesAndTurnsCharactersOnly)
     EXPECT_EQ(npc->rotation[1], 1820);
     input(page, 4, {IDGPad::kButtonL});
     EXPECT_EQ(npc->rotation[0], 65536 - 1820);
+    input(page, 6, {IDGPad::kButtonRight});
+    input(page, 6, {IDGPad::kButtonRight});
+    delete box;  // the npc heads the list, so showing the page selects it
+    const std::vector<std::string> npcLines = dgtest::drawPageLines(page);
+    EXPECT_EQ(npcLines, (std::vector<std::string>{"printLine 0 2 [ npc ]", "printLine 1 2 X - 1.00",
+                                                  "printLine 2 2 Y - 0.06", "printLine 3 2 Z - 0.94",
+                                                  "printLine 4 2 PITCH - 63716", "printLine 5 2 YAW   - 1820",
+                                                  "printLine 6 2 ROLL  - 364"}));
 }
 
 // Keys of one frame on the object page: RIGHT before LEFT on the selection; one move a frame
@@ -538,6 +605,61 @@ TEST_F(FieldPagesTest, EventCameraModeChangesBeforeTheMove)
     EXPECT_EQ(camera.getTarget().z, 0);
 }
 
+// The page has no lines, yet the menu hands it the pad every frame it is shown; it shows its
+// mode and the event camera in whole units from column 2.
+TEST_F(FieldPagesTest, EventCameraPageTakesThePadWithoutLinesAndShowsItsMode)
+{
+    world::WDMEvent page;
+    EXPECT_EQ(page.lineCount(), 0);
+    ds::sys3d::CCamera& camera = eventNode.eventCamera;
+    camera.setPosition({4096, -2048, 0});
+    camera.setTarget({0, 1024, 40960});
+    dgtest::ScriptPad pad;
+    dgtest::RecordingDrawObject drawer;
+    debug::DGMenuSystem menu;
+    menu.setup("MENU", &pad, &drawer);
+    menu.open();
+    menu.setCurrentMenu(&page);
+    pad.press(IDGPad::kButtonX);
+    menu.updateInput();
+    pad.release();
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModePos);
+    pad.repeat(IDGPad::kButtonRight);
+    menu.updateInput();
+    pad.release();
+    EXPECT_EQ(camera.position.x, 8192);
+    EXPECT_EQ(dgtest::drawPageLines(page),
+              (std::vector<std::string>{"printLine 0 2 MODE[ POS ]", "printLine 1 2 CAMERA POS X[2.000]",
+                                        "printLine 2 2 CAMERA POS Y[-0.500]", "printLine 3 2 CAMERA POS Z[0.000]",
+                                        "printLine 4 2 CAMERA TRG X[0.000]", "printLine 5 2 CAMERA TRG Y[0.250]",
+                                        "printLine 6 2 CAMERA TRG Z[10.000]"}));
+    input(page, 0, {IDGPad::kButtonX});
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 2 MODE[ TRG ]");
+    input(page, 0, {IDGPad::kButtonX});
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 2 MODE[ FIX ]");
+    // Without the "event" node only the mode shows; without the field nothing.
+    world::WorldStateContext bare;
+    world::wdmSetContext(&bare);
+    EXPECT_EQ(dgtest::drawPageLines(page), (std::vector<std::string>{"printLine 0 2 MODE[ FIX ]"}));
+    world::wdmClearContext();
+    EXPECT_TRUE(dgtest::drawPageLines(page).empty());
+}
+
+// The task profile's nine lines in their order at column 0 (this platform's tick counter
+// stands still, so every stop watch reads 0).
+TEST_F(FieldPagesTest, TaskProfileShowsItsNineLinesInOrder)
+{
+    world::WDMTaskPfc page;
+    EXPECT_EQ(page.lineCount(), 9);
+    world::wtProfileReset();
+    EXPECT_EQ(dgtest::drawPageLines(page),
+              (std::vector<std::string>{"printLine 0 0 Chara Mng  : [     0 ]", "printLine 1 0 Stage Mng  : [     0 ]",
+                                        "printLine 2 0 Restrict   : [     0 ]", "printLine 3 0 Map Object : [     0 ]",
+                                        "printLine 4 0 Event      : [     0 ]", "printLine 5 0 2D Update  : [     0 ]",
+                                        "printLine 6 0 Message    : [     0 ]", "printLine 7 0 Effect     : [     0 ]",
+                                        "printLine 8 0 ALL        : [     0 ]"}));
+}
+
 // ---- collision and vehicles
 
 TEST_F(FieldPagesTest, CollisionSwitchesFlipWithLeftOrRight)
@@ -573,10 +695,27 @@ TEST_F(FieldPagesTest, VehiclePageFindsItsTypeAndEditsTheSpeed)
     input(page, 18, {IDGPad::kButtonRight});
     EXPECT_EQ(hover->walkStep, 4096 + 410);
     vehicle.wscSetVehicleStayingMap(2, 1);
+    hover->moSetPosition({4096, -2048, 409600});
+    hover->rotation[0] = 0x10;
+    hover->rotation[1] = 0xABCD;
+    hover->groundPoint = {8192, 0, -4096};
     const std::vector<std::string> lines = dgtest::drawPageLines(page);
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], "printLine 0 2 NAME [ vehicle_02 ]");
     EXPECT_EQ(lines[1], "printLine 1 2 MAPOBJ ID [ 77 ]");
+    // The page prints its lines out of order: look each one up by its number.
+    const auto line = [&lines](int n) {
+        const std::string head = "printLine " + std::to_string(n) + " 2 ";
+        for (const std::string& l : lines)
+            if (l.compare(0, head.size(), head) == 0) return l.substr(head.size());
+        return std::string("(none)");
+    };
+    const char* const shown[] = {"POS",          "  1.000000", "  -0.500000", "  100.000000", "ROT",
+                                 "  10",         "  abcd",     "  0",         "SHADOW SCALE", "  0.000000",
+                                 "  0.000000",   "  0.000000", "LANDING",     "  2.000000",   "  0.000000",
+                                 "  -1.000000"};
+    for (int n = 2; n < 18; ++n) EXPECT_EQ(line(n), shown[n - 2]) << n;
+    EXPECT_EQ(line(20), "VISIBLE [ TRUE ]");
     EXPECT_EQ(lines[18], "printLine 18 2 SPEED [ 1.100098 ]");
     EXPECT_EQ(lines[19], "printLine 19 2 WORLD [ 1:UNDERGROUND ]");
     root.wscRemoveNode("vehicle");

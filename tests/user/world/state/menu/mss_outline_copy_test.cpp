@@ -103,6 +103,53 @@ TEST_F(OutlineCopyTest, TheCopyIsToonShadedAndFollowsTheMembersTurnPlus683)
     EXPECT_EQ(copy.model, -1);
 }
 
+// A floating member (condition 15) and its menu model rise together by 614 a frame while the
+// member's y is below 8192, turn to sinking on the frame that finds it there, sink by 614 while
+// y is above 0 and, at 0, rise again while the condition holds; once it is gone the bob stops
+// at the bottom.
+TEST_F(OutlineCopyTest, AFloatingMemberBobsBy614BetweenTheGroundAnd8192UntilTheConditionGoes)
+{
+    const s32 menuModel = characters().setCharacter("p001", "p001", "", 0, 2);
+    ASSERT_GE(menuModel, 0);
+    for (s32 m : {model_, menuModel}) {
+        const FixedVec3 ground = {0, 0, 0};
+        characters().setPosition(m, &ground);
+    }
+    member_->getConditions().set(15);
+    world::MenuAnimPair pair;
+    pair.model = model_;
+    pair.menuModel = menuModel;
+    pair.order = 0;
+    pair.flags = world::kAnimRising;
+    const auto heights = [&](s32 frames) {
+        std::vector<s32> ys;
+        for (s32 f = 0; f < frames; ++f) {
+            world::mssAnimatePair(&pair);
+            FixedVec3 a, b;
+            characters().getPosition(model_, &a);
+            characters().getPosition(menuModel, &b);
+            EXPECT_EQ(a.y, b.y) << "frame " << f;
+            ys.push_back(a.y);
+        }
+        return ys;
+    };
+    std::vector<s32> expected;
+    for (s32 k = 1; k <= 14; ++k) expected.push_back(614 * k);  // 7982 < 8192 still rises, to 8596
+    expected.push_back(8596);                                    // the turn
+    for (s32 k = 13; k >= 0; --k) expected.push_back(614 * k);   // down to the ground
+    expected.push_back(0);                                       // the turn, the condition still there
+    expected.push_back(614);
+    EXPECT_EQ(heights(static_cast<s32>(expected.size())), expected);
+    EXPECT_EQ(pair.flags, world::kAnimRising);
+
+    member_->getConditions().clear(15);
+    const std::vector<s32> down = heights(30);
+    EXPECT_EQ(down.back(), 0);
+    EXPECT_EQ(pair.flags, 0) << "the bob ends at the bottom without the condition";
+    EXPECT_EQ(heights(2), (std::vector<s32>{0, 0}));
+    characters().deleteCharacter(menuModel);
+}
+
 TEST_F(OutlineCopyTest, TheRiddenVehiclesMotionIsKeptAndStartedAgain)
 {
     put("e01.ncap.lz", staging_fixture::Motion({1003, 1004}));

@@ -32,6 +32,7 @@
 #include "user/world/state/user/menu/mss_area_names.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_root.h"
+#include "user/world/state/user/menu/mss_text.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
 #include "user/world/task/world_task.h"
 
@@ -578,6 +579,7 @@ protected:
             texts.push_back({n, {u"Row" + std::u16string(1, static_cast<char16_t>(u'0' + n % 50000 % 10)) + (n >= 50010 ? u"+" : u"")}});
         texts.push_back({50446, {u"G"}});
         texts.push_back({50836, {u"*"}});
+        texts.push_back({50441, {u"/"}});
         texts.push_back({57003, {u"Dunes"}});
         const std::vector<u8> file = msdtool::WriteMsd(texts);
         msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
@@ -720,6 +722,113 @@ TEST_F(RootTextTest, MagicsMemberRowsGreyTheMembersWhoCannotCast)
     menutest::resetTouchInput();
     first = levels[0];
     third = levels[1];
+}
+
+// The member rows' HP and MP column from x 162: each value ends at 226, the slash is centred on
+// 232 and the maximum starts at 238, the HP on the row's top line (11 + 56 i) and the MP 16 below. The HP takes its state's
+// colour only in a row drawn in colour 1 (8 for a quarter or less); a greyed row keeps 12 even
+// at 0 HP.
+TEST_F(RootTextTest, MemberRowsHpAndMpStandInTheColumnFrom162)
+{
+    pl::Player* grey = pl::PlayerParty::instance().join(1, 0);
+    pl::Player* caster = pl::PlayerParty::instance().join(3, 2);
+    const ScopedMagic magic(caster);
+    const CurMaxValue hp[2] = {grey->getHp(), caster->getHp()}, mp[2] = {grey->getMp(), caster->getMp()};
+    grey->getHp().current = 0;
+    grey->getHp().maximum = 412;
+    grey->getMp().current = 23;
+    grey->getMp().maximum = 51;
+    caster->getHp().current = 50;
+    caster->getHp().maximum = 200;
+    caster->getMp().current = 17;
+    caster->getMp().maximum = 36;
+    ASSERT_EQ(build(), 4);
+    for (u32 pad : {u32{ds::kPadDown}, 0u, u32{ds::kPadB}, 0u}) {
+        menutest::touchInput(false, 0, 0, pad);
+        root_.mssUpdate();
+    }
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    const struct {
+        const char* text;
+        s32 edge;
+        bool right;
+        s32 top;
+        u32 colour;
+    } cases[] = {{"0", 226, true, 11, 12},  {"412", 238, false, 11, 12}, {"23", 226, true, 27, 12},
+                 {"51", 238, false, 27, 12}, {"50", 226, true, 123, 8},  {"200", 238, false, 123, 8},
+                 {"17", 226, true, 139, 1},  {"36", 238, false, 139, 1}};
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const menutest::TextRun& run : menutest::findTextRuns(c.text)) {
+            if ((c.right ? run.x + run.width : run.x) != c.edge || run.y != c.top) continue;
+            found = true;
+            EXPECT_EQ(run.colour, Emu2dTextColour(c.colour)) << c.text;
+        }
+        EXPECT_TRUE(found) << c.text << " at " << c.edge << "," << c.top;
+    }
+    // The slashes between value and maximum, centred on x 232, one per line.
+    std::vector<s32> slashLines;
+    for (const menutest::TextRun& run : menutest::findTextRuns("/"))
+        if (run.x == 232 - (run.width + 1) / 2) slashLines.push_back(run.y);
+    std::sort(slashLines.begin(), slashLines.end());
+    EXPECT_EQ(slashLines, (std::vector<s32>{11, 27, 123, 139}));
+    menutest::resetTouchInput();
+    grey->getHp() = hp[0];
+    caster->getHp() = hp[1];
+    grey->getMp() = mp[0];
+    caster->getMp() = mp[1];
+}
+
+// Closing the party status plane clears, for each of the five places of the party's formation,
+// the text area 136 x 32 from the place's point (8-point units; formation 0: (1, 5), (16, 7),
+// (1, 10), (16, 13), (1, 15); formation 1: (16, 5), (1, 8), (16, 10), (1, 13), (16, 15)).
+// Probes stand just inside and just outside each area's edges, for both formations' areas; a
+// probe goes exactly when its centre lies in one of the current formation's areas.
+TEST_F(RootTextTest, ClosingThePlaneClearsEachPlacesTextAreaOfTheFormation)
+{
+    constexpr s32 kPlaces[2][5][2] = {{{1, 5}, {16, 7}, {1, 10}, {16, 13}, {1, 15}},
+                                      {{16, 5}, {1, 8}, {16, 10}, {1, 13}, {16, 15}}};
+    world::mssSelectTextPlane(0, 1, 0);
+    // A probe's size and where its drawn item stands against the point given.
+    world::mssDrawShadowText(100, 100, u"M");
+    const Emu2dTextItem* sample = nullptr;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+        if (it->colour != Emu2dTextColour(2)) sample = it;
+    ASSERT_NE(sample, nullptr);
+    const s32 w = static_cast<s32>(sample->width), h = sample->height, dx = sample->x - 100, dy = sample->y - 100;
+    const auto centreOf = [](const Emu2dTextItem* it) {
+        return std::pair{it->x + static_cast<s32>(it->width) / 2, it->y + it->height / 2};
+    };
+    std::vector<std::pair<s32, s32>> probes;
+    for (const auto& places : kPlaces) {
+        for (const auto& place : places) {
+            const s32 x = place[0] * 8, y = place[1] * 8;
+            for (const auto& p : {std::pair{x, y}, std::pair{x + 135, y + 31}, std::pair{x - 1, y + 10},
+                                  std::pair{x + 136, y + 10}, std::pair{x + 10, y - 1}, std::pair{x + 10, y + 32}})
+                probes.push_back(p);
+        }
+    }
+    for (u8 formation : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "formation " << static_cast<int>(formation));
+        gpGetGameParameter()->setFormation(formation);
+        Emu2dFreeAllTextItems();
+        world::mssSelectTextPlane(0, 1, 0);
+        for (const auto& [cx, cy] : probes) world::mssDrawShadowText(cx - w / 2 - dx, cy - h / 2 - dy, u"M");
+        world::MSSPartyStatusMainPlane::instance().close();
+        for (const auto& [cx, cy] : probes) {
+            bool inside = false;
+            for (const auto& place : kPlaces[formation]) {
+                const s32 x = place[0] * 8, y = place[1] * 8;
+                inside |= x <= cx && cx < x + 136 && y <= cy && cy < y + 32;
+            }
+            bool left = false;
+            for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+                left |= it->colour != Emu2dTextColour(2) && centreOf(it) == std::pair{cx, cy};
+            EXPECT_EQ(left, !inside) << cx << "," << cy;
+        }
+    }
+    world::MSSPartyStatusMainPlane::release();
+    gpGetGameParameter()->setFormation(0);
 }
 
 TEST_F(RootTest, TheLowerScreensPlaneHoldsCellsAndGoesWithItsRelease)

@@ -23,10 +23,13 @@ enum : s16 {
     kShield = 8001, kHelmet = 8101, kHelmetB = 8102, kArmour = 8201,
     // Ties with the axe, the arrows and the second helmet, for the best-item orders.
     kSwordB = 6004, kSwordC = 6005, kArrowsC = 7106, kHelmetC = 8103, kHelmetD = 8104,
+    // Arrows that add evasion; protection for two slots at once, for the arms and for no slot.
+    kArrowsD = 7107, kCirclet = 8105, kArmlet = 8301, kArmletB = 8302, kCharm = 8303,
 };
 // Characters in the tables: 0 (a plain fighter), 10 and 12 (weapons in the second hand).
 inline constexpr u32 kAllCharacters = (1u << 0) | (1u << 3) | (1u << 10) | (1u << 12);
-inline constexpr u16 kSlotRight = 1u << 0, kSlotLeft = 1u << 1, kSlotHead = 1u << 2, kSlotBody = 1u << 3;
+inline constexpr u16 kSlotRight = 1u << 0, kSlotLeft = 1u << 1, kSlotHead = 1u << 2, kSlotBody = 1u << 3,
+                     kSlotArms = 1u << 4;
 inline constexpr u8 kKindSword = 2, kKindAxe = 3, kKindBow = 9, kKindArrows = 10;
 // Abilities: 4 (refused), a plain command, the white school, the item command, two families.
 enum : u32 {
@@ -85,12 +88,16 @@ protected:
                          weapon(kArrowsB, kKindArrows, 10, 0, kSlotLeft),
                          weapon(kSwordB, kKindSword, 40, 60, kSlotRight | kSlotLeft),
                          weapon(kSwordC, kKindSword, 40, 70, kSlotRight | kSlotLeft),
-                         weapon(kArrowsC, kKindArrows, 15, 0, kSlotLeft)};
+                         weapon(kArrowsC, kKindArrows, 15, 0, kSlotLeft),
+                         weapon(kArrowsD, kKindArrows, 5, 0, kSlotLeft)};
+        categories[1].back().evasion = 3;
         orvtool::ItemDesc shield = armour(kShield, 23, 5, 3, kSlotLeft);
         shield.attack = 2;
         categories[2] = {shield, armour(kHelmet, 24, 4, 2, kSlotHead), armour(kHelmetB, 24, 4, 6, kSlotHead),
                          armour(kHelmetC, 24, 4, 3, kSlotHead), armour(kHelmetD, 24, 4, 6, kSlotHead),
-                         armour(kArmour, 25, 8, 1, kSlotBody)};
+                         armour(kArmour, 25, 8, 1, kSlotBody), armour(kCirclet, 24, 6, 0, kSlotHead | kSlotBody),
+                         armour(kArmlet, 26, 2, 0, kSlotArms), armour(kArmletB, 26, 3, 0, kSlotArms),
+                         armour(kCharm, 26, 7, 0, 0)};
         put("item_parameter.pak.lz", orvtool::WriteItemFile(categories));
         std::vector<orvtool::AbilityDesc> abilities;
         auto ability = [&](u32 id, u32 children, u16 extraFlags = 0) {

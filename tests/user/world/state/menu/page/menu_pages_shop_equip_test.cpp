@@ -284,6 +284,48 @@ TEST_F(MenuPageTest, ShopBowPreviewWithArrowsInHandComparesTheFirstValue)
     EXPECT_EQ(bow[0].next, bow[0].current) << "the same bow changes nothing";
 }
 
+// The slot a preview puts the item into, seen through the value it changes. Arrows go to the left
+// hand when it holds arrows or a kind-2 weapon (the attack then counts the right hand and the new
+// arrows, or the sword alone). A bow in the right hand keeps the left hand's evasion out, so arrows (tried in the left hand) add nothing to the
+// second weapon line and an axe (tried in the right hand) lets the held arrows count. Protection
+// goes to the lowest of its slot bits: a circlet for head and body replaces the helmet, an
+// armlet the armlet on the arms (bit 4), and a piece with no slot bit the right hand.
+TEST_F(MenuPageTest, ShopPreviewPutsTheItemIntoItsOwnSlot)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<u32, s16>> worn;
+        s16 item;
+        u32 line;
+        s32 current, next;
+    } cases[] = {
+        {"arrows", {{Equipment::kRightHand, kBow}, {Equipment::kHead, kHelmetB}}, kArrowsD, 1, 6, 6},
+        {"arrows for arrows", {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrows}}, kArrowsD, 0, 40, 30},
+        {"arrows for a sword", {{Equipment::kRightHand, kSword}, {Equipment::kLeftHand, kSword}}, kArrowsD, 0, 60, 30},
+        {"axe", {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrowsD}, {Equipment::kHead, kHelmetB}}, kAxe, 1,
+         6, 9},
+        {"circlet", {{Equipment::kHead, kHelmet}, {Equipment::kBody, kArmour}}, kCirclet, 1, 12, 14},
+        {"armlet", {{Equipment::kHead, kHelmet}, {Equipment::kBody, kArmour}, {Equipment::kArms, kArmlet}}, kArmletB, 1,
+         14, 15},
+        {"charm",
+         {{Equipment::kRightHand, kSword}, {Equipment::kLeftHand, kShield}, {Equipment::kHead, kHelmet},
+          {Equipment::kBody, kArmour}},
+         kCharm, 1, 17, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearParty();
+        bag().clear();
+        pl::Player* p = member(0, 0);
+        for (const auto& [slot, id] : c.worn) wear(p, slot, id);
+        p->refresh();
+        world::ShopPreviewLine lines[2];
+        ASSERT_TRUE(world::mssShopPreviewValue(0, c.item, lines));
+        EXPECT_EQ(lines[c.line].current, c.current);
+        EXPECT_EQ(lines[c.line].next, c.next);
+    }
+}
+
 TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
 {
     world::ShopTable table;

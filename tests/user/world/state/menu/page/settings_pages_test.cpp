@@ -179,6 +179,27 @@ TEST_F(ConfigTest, LeftAndRightWrapOverTheRowsValues)
     EXPECT_EQ(config_.rowValue(4), 5u);
 }
 
+// The pad steps a volume from ((byte + 1) x 3) / 127, which differs from the level shown
+// ((byte + 42) x 3 / 127) for a byte the page did not write: 41 shows level 1 but steps from 0
+// (RIGHT stores 42, LEFT wraps to 127); 125 shows 3 but steps from 2 (RIGHT stores 127).
+TEST_F(ConfigTest, ThePadStepsAVolumeFromItsOwnLevelNotTheShownOne)
+{
+    const struct {
+        u8 byte;
+        u32 pad;
+        u8 stored;
+    } cases[] = {{41, ds::kPadRight, 42}, {41, ds::kPadLeft, 127}, {125, ds::kPadRight, 127}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.byte) << " pad " << c.pad);
+        gpGetGameParameter()->setSetting(2, c.byte);
+        open();
+        press(config_, c.pad);
+        frame(config_);
+        EXPECT_EQ(config_.setting(2), c.stored);
+        config_.mssTerminate();
+    }
+}
+
 // The arrows beside row 4's values (58 x 36 at x 144 and 394, 4 points below the row's top
 // at 58 + 4 x 44) are pictures touch passes by: touching them leaves the value as it is, while
 // a touch on one of the row's value buttons (32 wide from x 202) stores that value.
@@ -373,6 +394,24 @@ TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48
     EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, line + 48);
 }
 
+// The help list's titles from x 26, centred on 20 below each 40-point row's top (26 + 40 t);
+// a topic's text from (12, 48).
+TEST_F(ConfigTextTest, TheTopicTitlesAndATopicsTextStandAtTheirPlaces)
+{
+    open();
+    frame(config_, 0, world::kConfigWidgetHelpButton);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    EXPECT_TRUE(menutest::findTextRunAt("Long topic", 26, 46));
+    EXPECT_TRUE(menutest::findTextRunAt("Topic", 26, 26 + 40 * 6 + 20));
+    frame(config_, 0, world::kConfigWidgetValue + 7);
+    frame(config_, 0, world::kConfigWidgetValue + 7);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    const auto text = menutest::findTextRun("Single");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->x, 12);
+    EXPECT_EQ(text->y, 48);
+}
+
 // A help topic's text scrolls 20 points a frame while DOWN is held and back 20 while UP is
 // held. The topics are reached by the pad: UP from row 0 wraps to the help row, decide opens
 // the list, decide shows topic 0.
@@ -435,6 +474,75 @@ TEST_F(ConfigTextTest, TheRowsHelpIsCentredOnLine40AndTouchFindsTheValueButtonsA
     tap(202, static_cast<s16>(58 + 44 * 6 + 4 + 18 - top));
     EXPECT_EQ(config_.setting(1) & 7, 1) << "row 6's second button starts at x 202";
     menutest::resetTouchInput();
+}
+
+// Each row's value buttons with their cells and places (4 points below the row's top, 36 high,
+// on the list's content), the current value's button marked; and the help of each focused row
+// at (24, 40) as DOWN walks from row 0 to the help row: 50759, 50760, 50761, 50750, 50751, 50755,
+// 50754, 50733.
+TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
+{
+    Emu2dFreeAllTextItems();
+    DGSMessageInitialize();
+    msgSetupClear();
+    msgLoadFonts();
+    msgCreateCanvases();
+    const u32 helps[8] = {50759, 50760, 50761, 50750, 50751, 50755, 50754, 50733};
+    std::vector<msdtool::Message> texts;
+    for (u32 k = 0; k < 8; ++k) texts.push_back({helps[k], {u"Help" + std::u16string(1, static_cast<char16_t>(u'0' + k))}});
+    const std::vector<u8> file = msdtool::WriteMsd(texts);
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    gpGetGameParameter()->setSetting(0, 0x0B);  // row 3 on its second value, row 4 on its sixth
+    gpGetGameParameter()->setSetting(1, 2);     // row 6 on its third
+    gpGetGameParameter()->setSetting(2, 84);    // row 0 on its third level
+    gpGetGameParameter()->setSetting(3, 0);     // row 1 on its first
+    open();
+    const struct {
+        u32 row;
+        std::vector<s32> cells;
+        s32 x0, step, width;
+        u32 current;
+    } rows[] = {
+        {0, {50724, 50734, 50735, 50736}, 154, 76, 60, 2},
+        {1, {50724, 50734, 50735, 50736}, 154, 76, 60, 0},
+        {3, {50705, 50706}, 154, 148, 140, 1},
+        {4, {50713, 50714, 50715, 50716, 50717, 50720}, 202, 32, 32, 5},
+        {5, {50725, 50724}, 154, 148, 140, 0},
+        {6, {50713, 50714, 50715, 50716, 50717, 50720}, 154, 48, 48, 2},
+    };
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (const auto& r : rows) {
+        for (u32 v = 0; v < r.cells.size(); ++v) {
+            SCOPED_TRACE(testing::Message() << "row " << r.row << " value " << v);
+            const CTouchWidget* b = w.findWidget(world::mssConfigButton(r.row, v));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->labelMsg, r.cells[v]);
+            EXPECT_EQ(b->x, r.x0 + r.step * static_cast<s32>(v));
+            EXPECT_EQ(b->y, 58 + 44 * static_cast<s32>(r.row) + 4);
+            EXPECT_EQ(b->width, r.width);
+            EXPECT_EQ(b->height, 36);
+            EXPECT_EQ((b->flags & 0x2800) == 0x2800, v == r.current);
+        }
+        EXPECT_EQ(w.findWidget(world::mssConfigButton(r.row, static_cast<u32>(r.cells.size()))) != nullptr, r.row == 4)
+            << "row " << r.row << " has no further button (row 4: its arrow)";
+    }
+    for (u32 k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(config_.focusedRow(), k);
+        const std::string text = "Help" + std::string(1, static_cast<char>('0' + k));
+        EXPECT_TRUE(menutest::findTextRunAt(text, 24, 40));
+        for (u32 other = 0; other < 8; ++other)
+            if (other != k) EXPECT_FALSE(menutest::findTextRunAt("Help" + std::string(1, static_cast<char>('0' + other)), 24, 40));
+        press(config_, ds::kPadDown);
+        frame(config_);
+    }
+    msgReleaseCanvases();
+    DGSMsdRelease(msd);
+    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+        FndRemoveListObject(DGSFontList(), font);
+        ds::CHeap::free_app(font);
+    }
+    Emu2dFreeAllTextItems();
 }
 
 // ---- formation
@@ -664,6 +772,56 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
     EXPECT_EQ(host_.from, &status_);
     status_.mssTerminate();
     EXPECT_EQ(host_.member, 0u);
+}
+
+// The sheet's header on the real text layer, for the member at order 2 (character 2): the name
+// from (72, 40) with its level label 16 lower and the level 40 points right of it; the HP and
+// MP column from x 336 (values ending at 400, maxima from 412, MP 16 lower); the character's
+// own title (message 51000 + character id) from (192, 40).
+TEST_F(StatusTest, TheSheetsHeaderStandsAtItsPlaces)
+{
+    Emu2dFreeAllTextItems();
+    DGSMessageInitialize();
+    msgSetupClear();
+    msgLoadFonts();
+    msgCreateCanvases();
+    const std::vector<u8> file = msdtool::WriteMsd(
+        {{50401, {u"Lv"}}, {50410, {u"HP"}}, {50411, {u"MP"}}, {51001, {u"Archer"}}, {51002, {u"Sage"}}});
+    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    pl::Player* p = pl::PlayerParty::instance().getPlayer(2);
+    const u8 level = p->getRecord()->level;
+    const CurMaxValue hp = p->getHp(), mp = p->getMp();
+    p->getRecord()->level = 37;
+    p->getHp().current = 480;
+    p->getHp().maximum = 960;
+    p->getMp().current = 55;
+    p->getMp().maximum = 71;
+    frame(status_, 0, world::kStatusWidgetPage);  // the sheet drawn again, now with text
+    const struct {
+        const char* text;
+        s32 edge;
+        bool right;
+        s32 top;
+    } cases[] = {{"Lv", 72, false, 56},   {"37", 112, false, 56}, {"Sage", 192, false, 40}, {"HP", 336, false, 40},
+                 {"480", 400, true, 40},  {"960", 412, false, 40}, {"MP", 336, false, 56}, {"55", 400, true, 56},
+                 {"71", 412, false, 56}};
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const menutest::TextRun& r : menutest::findTextRuns(c.text))
+            found |= (c.right ? r.x + r.width : r.x) == c.edge && r.y == c.top;
+        EXPECT_TRUE(found) << c.text << " at " << c.edge << "," << c.top;
+    }
+    EXPECT_TRUE(menutest::findTextRuns("Archer").empty());
+    p->getRecord()->level = level;
+    p->getHp() = hp;
+    p->getMp() = mp;
+    msgReleaseCanvases();
+    DGSMsdRelease(msd);
+    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+        FndRemoveListObject(DGSFontList(), font);
+        ds::CHeap::free_app(font);
+    }
+    Emu2dFreeAllTextItems();
 }
 
 // L and R act with the pad's repeat: held past the repeat delay they step again. Present

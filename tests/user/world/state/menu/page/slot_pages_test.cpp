@@ -376,6 +376,42 @@ TEST_F(SlotPreviewTextTest, TheMembersLevelStandsAfterItsLabel)
     EXPECT_EQ(level->y, label->y);
 }
 
+// A member's HP and MP in the preview from (162, row top + 8): each value ending at 226 and its
+// maximum from 238, the MP 16 lower; rows 48 apart from y 2. The location from (22, 246).
+TEST_F(SlotPreviewTextTest, TheMembersHpAndMpAndTheLocationStandAtTheirPlaces)
+{
+    const std::vector<u8> names = msdtool::WriteMsd({{57003, {u"Dunes"}}});
+    DGSMsd* places = DGSMsdLoadFromMemory(names.data(), static_cast<u32>(names.size()), "place.msd");
+    ASSERT_NE(places, nullptr);
+    std::vector<u8> block = gameparamtool::NewGameBlock();
+    gameparamtool::PutMember(block, 0, {.characterId = 2, .level = 9, .hp = 123, .hpMax = 456, .mp = 78, .mpMax = 90});
+    gameparamtool::PutMember(block, 2, {.characterId = 3, .level = 5, .hp = 31, .hpMax = 64, .mp = 12, .mpMax = 17});
+    gameparamtool::PutU32(block, gameparamtool::kPartyInfoOffset + 108, 57003);
+    std::vector<u8> image = savetool::EmptyImage();
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 0, block, userId()));
+    writeImage(image);
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u);
+    const struct {
+        const char* text;
+        s32 edge;
+        bool right;
+        s32 top;
+    } cases[] = {{"123", 226, true, 10}, {"456", 238, false, 10}, {"78", 226, true, 26},  {"90", 238, false, 26},
+                 {"31", 226, true, 106}, {"64", 238, false, 106}, {"12", 226, true, 122}, {"17", 238, false, 122}};
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const menutest::TextRun& r : menutest::findTextRuns(c.text))
+            found |= (c.right ? r.x + r.width : r.x) == c.edge && r.y == c.top;
+        EXPECT_TRUE(found) << c.text << " at " << c.edge << "," << c.top;
+    }
+    const auto place = menutest::findTextRun("Dunes");
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->x, 22);
+    EXPECT_EQ(place->y, 246);
+    DGSMsdRelease(places);
+}
+
 // The preview's footer: the time played as "%d : %02d" right-aligned at (146, 266), the money
 // right-aligned at (250, 266) with the currency label from there, one completion mark per
 // completion from (22, 266), 12 points apart.
