@@ -375,20 +375,22 @@ TEST_F(SmallOverridesTest, HighlightLightsEveryModelOfTheBoss)
     EXPECT_EQ(ops.lit, std::vector<std::string>({"3 polygon 0", "3 lights off"}));
 }
 
-// The legs fade and show with the body; erased legs are left alone.
+// The legs fade and show with the body; erased legs are left alone. Leg 0 holds model index 0,
+// the first index of the character manager.
 TEST_F(SmallOverridesTest, LegsFadeAndShowWithTheBody)
 {
     BattleBrumhold boss;
     enter(boss);
-    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = i == 1 ? -1 : 20 + i;
+    auto legIndex = [](s32 i) { return i == 0 ? 0 : 20 + i; };
+    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = i == 1 ? -1 : legIndex(i);
     boss.setAlpha(40);
     boss.setShadowAlpha(12);
     std::vector<s32> want;
     for (s32 i = 0; i < 8; ++i) {
-        if (i != 1) want.push_back((20 + i) * 1000 + 40);
+        if (i != 1) want.push_back(legIndex(i) * 1000 + 40);
     }
     for (s32 i = 0; i < 8; ++i) {
-        if (i != 1) want.push_back(-((20 + i) * 1000 + 12));
+        if (i != 1) want.push_back(-(legIndex(i) * 1000 + 12));
     }
     EXPECT_EQ(ops.alphas, want);
     const struct {
@@ -403,7 +405,7 @@ TEST_F(SmallOverridesTest, LegsFadeAndShowWithTheBody)
         boss.onModelStateRequest();
         std::vector<s32> log = {3 * 10 + r.hidden};
         for (s32 i = 0; i < 8; ++i) {
-            if (i != 1) log.push_back((20 + i) * 10 + r.hidden);
+            if (i != 1) log.push_back(legIndex(i) * 10 + r.hidden);
         }
         EXPECT_EQ(ops.hiddenLog, log) << r.state << " " << int(r.pending);
     }

@@ -175,12 +175,14 @@ TEST_F(ArmPartsTest, RevivingAnArmRestoresItsFrameWithoutTouchingTheModel)
 {
     armB.hp = {0, 80};
     armB.ownMp = {3, 40};
+    armB.setBattleFlag(48);  // standing at HP 0
     armB.conditions.set(kDeath);
     armPartsOnFall(armB);
     EXPECT_EQ(body.shownFrame, 1);
     EXPECT_TRUE(armB.mbRevive());
     EXPECT_EQ(armB.hp.current, 80);
     EXPECT_EQ(armB.ownMp.current, 40);
+    EXPECT_FALSE(armB.isBattleFlag(48));
     EXPECT_EQ(body.shownFrame, 0);
     EXPECT_EQ(body.modelIndex, 5);
     EXPECT_EQ(armB.modelIndex, -1);
