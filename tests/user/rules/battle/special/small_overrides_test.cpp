@@ -46,12 +46,18 @@ public:
     {
         frames.push_back(static_cast<s32>(kind) * 100 + frame + (pause ? 1000 : 0));
     }
-    void setEmission(s32 model, u16 colour) override { lit.push_back(std::to_string(model) + " emission " + std::to_string(colour)); }
+    void setEmission(s32 model, u16 colour) override
+    {
+        lit.push_back(std::to_string(model) + " emission " + std::to_string(colour));
+    }
     void setPolygonMode(s32 model, u32 mode) override
     {
         lit.push_back(std::to_string(model) + " polygon " + std::to_string(mode));
     }
-    void setLights(s32 model, bool on) override { lit.push_back(std::to_string(model) + (on ? " lights on" : " lights off")); }
+    void setLights(s32 model, bool on) override
+    {
+        lit.push_back(std::to_string(model) + (on ? " lights on" : " lights off"));
+    }
     void place(s32 model, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override
     {
         turns.push_back(model * 100000 + rotation.y);
@@ -397,7 +403,9 @@ TEST_F(SmallOverridesTest, LegsFadeAndShowWithTheBody)
         s32 state;
         u8 pending;
         s32 hidden;
-    } rows[] = {{BattleMonster::kModelReady, 1, 0}, {BattleMonster::kModelReady, 0, 1}, {BattleMonster::kLoadingMotion, 1, 1}};
+    } rows[] = {{BattleMonster::kModelReady, 1, 0},
+                {BattleMonster::kModelReady, 0, 1},
+                {BattleMonster::kLoadingMotion, 1, 1}};
     for (const auto& r : rows) {
         boss.displayState = r.state;
         boss.pendingModelState = r.pending;
