@@ -480,7 +480,8 @@ TEST_F(ScriptTest, StartEventActionAfterAPairSpellPlaysWithoutThePartner)
     EXPECT_FALSE(engine->runEvent(1, nullptr));
     EXPECT_FALSE(engine->step());
     EXPECT_TRUE(engine->step());
-    EXPECT_EQ(behavior.log, (Log{Line("event action", {0, 65, 0, 0, 6, 1}), Line("event action", {5, 1, 0, 0, 6, -1})}));
+    EXPECT_EQ(behavior.log,
+              (Log{Line("event action", {0, 65, 0, 0, 6, 1}), Line("event action", {5, 1, 0, 0, 6, -1})}));
 }
 
 TEST_F(ScriptTest, DecideTurnAndCounterActionCopyCommandAndTargetsToTheSubject)
@@ -887,7 +888,8 @@ TEST_F(ScriptTest, BranchLabelsHeldInVariables)
         {"Comparison 1 0 2 -1 var5", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kThen},
         {"GetPlayerFlag 0 30 var5 -1", [](T&, Fighter& p, Fighter&, Fighter&) { p.setBattleFlag(30); }, Took::kThen},
         {"GetPlayerFlag 0 30 -1 var5", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kThen},
-        {"IsConfusionForMonster 40 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.conditions.set(2); }, Took::kThen},
+        {"IsConfusionForMonster 40 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.conditions.set(2); },
+         Took::kThen},
         {"IsTargeted var5 -1", [](T&, Fighter&, Fighter&, Fighter& a) { a.getAction(0)->targets[0] = 5; }, Took::kThen},
         {"IsMonsterTargeted 40 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.setBattleFlag(23); }, Took::kThen},
         {"SufferPhysical 5 var5 -1",
@@ -913,7 +915,8 @@ TEST_F(ScriptTest, BranchLabelsHeldInVariables)
         {"FlagCheak 6 var5 -1", [](T& t, Fighter&, Fighter&, Fighter&) { t.engine->flagOn(6); }, Took::kNone},
         {"CheckCondition 5 7 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.conditions.set(7); }, Took::kNone},
         {"CheakPlayerATP 7 var5 -1", [](T&, Fighter& p, Fighter&, Fighter&) { p.setGauge(409600); }, Took::kNone},
-        {"CheakPlayerATW 7 var5 -1", [](T&, Fighter& p, Fighter&, Fighter&) { p.waitProgress = 999 << 12; }, Took::kNone},
+        {"CheakPlayerATW 7 var5 -1", [](T&, Fighter& p, Fighter&, Fighter&) { p.waitProgress = 999 << 12; },
+         Took::kNone},
         {"CheakMonsterATP 40 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.setGauge(409600); }, Took::kNone},
     };
     for (const Case& c : cases) {
@@ -966,7 +969,8 @@ TEST_F(ScriptTest, OperandsTheCommandsResolveAndThoseTheyReadAsWritten)
         {"AddPlayer var3", 1, [](T& t) { EXPECT_EQ(t.party.log, (Log{"add player 17"})); }},
         {"LoadAsyncSE var3\nPlaySE var2 var3", 0,
          [](T& t) { EXPECT_EQ(t.sound.log, (Log{"se load 17", "se play 3 17 1 127 0"})); }},
-        {"ChangeBGM var3 var9", 0, [](T& t) { EXPECT_EQ(t.sound.log, (Log{"bgm stop 0", "bgm free", "bgm play 17"})); }},
+        {"ChangeBGM var3 var9", 0,
+         [](T& t) { EXPECT_EQ(t.sound.log, (Log{"bgm stop 0", "bgm free", "bgm play 17"})); }},
         {"ShowMessage var3", 0,
          [](T& t) { EXPECT_EQ(t.messages.log, (Log{Line("show", {static_cast<u32>(-100003), 0})})); }},
         {"SetAction var3", 0, [](T& t) { EXPECT_EQ(t.engine->scriptAction().command, static_cast<u32>(-100003)); }},
