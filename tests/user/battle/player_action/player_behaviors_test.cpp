@@ -374,5 +374,24 @@ TEST_F(BehaviorTest, FightHitEffectsStrikeBareHandedAsAFrogOrInTheTemporaryForm)
     EXPECT_EQ(attack.hitEffectPackage(player(0), 0), 200);
 }
 
+// Roll-up (action 21) and remodelling (action 89) only load their resources and are over in
+// their first running frame.
+TEST_F(BehaviorTest, RollUpAndRemodellingAreOverInTheirFirstRunningFrame)
+{
+    const struct {
+        s32 action;
+        const char* package;
+        bool motion;
+    } cases[] = {{21, "package 271", true}, {89, "package 286", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        log.lines.clear();
+        play(0, c.action, static_cast<u32>(c.action), {5});
+        EXPECT_TRUE(log.has(c.package));
+        EXPECT_EQ(log.has("abilityMotion 0 21"), c.motion);
+        EXPECT_EQ(runUntilPerformed(5), 2);
+    }
+}
+
 }  // namespace
 }  // namespace pacttest
