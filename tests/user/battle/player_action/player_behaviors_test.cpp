@@ -2,6 +2,7 @@
 // prayer, bind cancel and the registered rows.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/math/angle.h"
 #include "tests/user/battle/player_action/player_action_fixture.h"
 
 namespace pacttest {
@@ -390,6 +391,54 @@ TEST_F(BehaviorTest, RollUpAndRemodellingAreOverInTheirFirstRunningFrame)
         EXPECT_TRUE(log.has(c.package));
         EXPECT_EQ(log.has("abilityMotion 0 21"), c.motion);
         EXPECT_EQ(runUntilPerformed(5), 2);
+    }
+}
+
+// The mental wave's effect faces by the layout and the actor's side: a quarter turn (0x4000)
+// for a party member in layout 0, 0x1555 in the others.
+TEST_F(BehaviorTest, MentalWaveFacesByTheLayout)
+{
+    const struct {
+        s32 layout;
+        AngleIndex facing;
+    } cases[] = {{0, 0x4000}, {1, 0x1555}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        endEffects();
+        backend.made.clear();
+        backend.rotations.clear();
+        battle.battleLayout = c.layout;
+        play(0, 72, 72, {5});
+        playback->update();
+        playback->update();
+        s32 handle = -1;
+        for (const auto& [h, made] : backend.made) {
+            if (made.first == 279) handle = h;
+        }
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(backend.rotations.count(handle), 1u);
+        EXPECT_EQ(backend.rotations[handle].m[2][0], AngleSin(c.facing));
+        EXPECT_EQ(backend.rotations[handle].m[0][0], AngleCos(c.facing));
+        endEffects();
+        playback->update();
+    }
+}
+
+// The fight's start: the actor's wait base becomes 1; the ability effect over the actor (286)
+// is loaded for any command but the plain fight.
+TEST_F(BehaviorTest, TheFightsStartSetsTheWaitAndLoadsTheAbilityEffectForOtherCommands)
+{
+    const struct {
+        u32 command;
+        bool common;
+    } cases[] = {{1, false}, {25, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        log.lines.clear();
+        player(0).waitBase = 0;
+        play(0, 1, c.command, {5});
+        EXPECT_EQ(player(0).waitBase, 1);
+        EXPECT_EQ(log.has("package 286"), c.common);
     }
 }
 
