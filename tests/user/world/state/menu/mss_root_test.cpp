@@ -831,6 +831,14 @@ TEST_F(RootTextTest, ClosingThePlaneClearsEachPlacesTextAreaOfTheFormation)
     gpGetGameParameter()->setFormation(0);
 }
 
+// Preparing the party status plane sets the main screen's BG priorities to 2, 1, 3 and 0.
+TEST_F(RootTest, ThePreparedStatusPlaneSetsTheMainBgPriorities)
+{
+    root_.mssInitialize();
+    const GxEngineState& main = GxGetEngineState(0);
+    EXPECT_EQ(std::vector<s32>(main.bgPriority, main.bgPriority + 4), (std::vector<s32>{2, 1, 3, 0}));
+}
+
 TEST_F(RootTest, TheLowerScreensPlaneHoldsCellsAndGoesWithItsRelease)
 {
     CellTemplateOf<sys2d::Cell> labels(3), icons(10);

@@ -531,8 +531,11 @@ TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
         ASSERT_EQ(config_.focusedRow(), k);
         const std::string text = "Help" + std::string(1, static_cast<char>('0' + k));
         EXPECT_TRUE(menutest::findTextRunAt(text, 24, 40));
-        for (u32 other = 0; other < 8; ++other)
-            if (other != k) EXPECT_FALSE(menutest::findTextRunAt("Help" + std::string(1, static_cast<char>('0' + other)), 24, 40));
+        for (u32 other = 0; other < 8; ++other) {
+            if (other != k) {
+                EXPECT_FALSE(menutest::findTextRunAt("Help" + std::string(1, static_cast<char>('0' + other)), 24, 40));
+            }
+        }
         press(config_, ds::kPadDown);
         frame(config_);
     }
