@@ -31,6 +31,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/decant/decant_presentation.h"
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
@@ -796,6 +797,31 @@ TEST_F(ItemPageTextTest, ASchoolDecantAsksItsOwnQuestion)
     EXPECT_TRUE(menutest::findTextRun("Study it?"));
     EXPECT_FALSE(menutest::findTextRun("Learn it?"));
     EXPECT_EQ(focus(), world::kItemWidgetNo) << "the cursor starts on No";
+}
+
+// The target screen lays each present member's condition icons out from (400, row line),
+// 12 points apart, wrapping within 60 points: the sixth icon starts the next line 12 lower.
+TEST_F(ItemPageTest, TheTargetScreenLaysTheIconsOutFrom400WrappingAt60)
+{
+    sys2d::Sprite3d iconTemplate;
+    host_.iconTemplate = &iconTemplate;
+    member(0, 0, 10, 100);
+    member(3, 2, 10, 100);
+    bag().add(kPotion, 1);
+    start();
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    world::MainConditionIcons& icons = world::MSSPartyStatusMainPlane::instance().icons(2);
+    const s32 line = 70 + 44 * 2;
+    const s32 expected[8][2] = {{400, line},      {412, line},      {424, line},      {436, line},
+                                {448, line},      {400, line + 12}, {412, line + 12}, {424, line + 12}};
+    for (u32 k = 0; k < 8; ++k) {
+        const sys2d::Sprite& s = icons.sprite(k);
+        EXPECT_EQ(s.position[0], expected[k][0] << 12) << k;
+        EXPECT_EQ(s.position[1], expected[k][1] << 12) << k;
+    }
+    host_.iconTemplate = nullptr;
 }
 
 // The school decants are the items 9100 to 9103: 9103 asks the school's question, 9104 (taught

@@ -26,6 +26,7 @@
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/backup/flow/card_utility.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "system/dgs/word/dgs_word.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tools/msd/msd_writer.h"
 #include "user/egs/message/msg_setup.h"
@@ -437,6 +438,28 @@ TEST_F(SlotPreviewTextTest, TheScanStatusDecidesADamagedOrEmptyPreview)
     }
     cuSetSlotStatus(0, SLOT_VALID);
     DGSMsdRelease(notes);
+}
+
+// Confirming a slot row puts that slot's name (message 50800 + row) into word 30, the word the
+// question names the slot with; the fourth row leaves it empty.
+TEST_F(SlotPreviewTextTest, AConfirmedRowsNameIsTheQuestionsWord30)
+{
+    const std::vector<u8> file = msdtool::WriteMsd({{50800, {u"First"}}, {50801, {u"Second"}}, {50802, {u"Third"}}});
+    DGSMsd* names = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "names.msd");
+    ASSERT_NE(names, nullptr);
+    open();
+    confirmRow(1);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    const char16_t* word = DGSGetWord(30);
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(std::u16string(word), u"Second");
+    frame(save_, world::kSlotWidgetNo);
+    frame(save_);
+    confirmRow(3);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskReturn);
+    word = DGSGetWord(30);
+    EXPECT_TRUE(word == nullptr || *word == 0);
+    DGSMsdRelease(names);
 }
 
 // The preview's footer: the time played as "%d : %02d" right-aligned at (146, 266), the money
