@@ -286,10 +286,11 @@ TEST_F(MenuPageTest, ShopBowPreviewWithArrowsInHandComparesTheFirstValue)
 
 // The slot a preview puts the item into, seen through the value it changes. Arrows go to the left
 // hand when it holds arrows or a kind-2 weapon (the attack then counts the right hand and the new
-// arrows, or the sword alone). A bow in the right hand keeps the left hand's evasion out, so arrows (tried in the left hand) add nothing to the
-// second weapon line and an axe (tried in the right hand) lets the held arrows count. Protection
-// goes to the lowest of its slot bits: a circlet for head and body replaces the helmet, an
-// armlet the armlet on the arms (bit 4), and a piece with no slot bit the right hand.
+// arrows, or the sword alone). A bow in the right hand keeps the left hand's evasion out, so
+// arrows (tried in the left hand) add nothing to the second weapon line and an axe (tried in the
+// right hand) lets the held arrows count. Protection goes to the lowest of its slot bits: a
+// circlet for head and body replaces the helmet, an armlet the armlet on the arms (bit 4), and a
+// charm with no slot bit the right hand.
 TEST_F(MenuPageTest, ShopPreviewPutsTheItemIntoItsOwnSlot)
 {
     const struct {
@@ -302,8 +303,9 @@ TEST_F(MenuPageTest, ShopPreviewPutsTheItemIntoItsOwnSlot)
         {"arrows", {{Equipment::kRightHand, kBow}, {Equipment::kHead, kHelmetB}}, kArrowsD, 1, 6, 6},
         {"arrows for arrows", {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrows}}, kArrowsD, 0, 40, 30},
         {"arrows for a sword", {{Equipment::kRightHand, kSword}, {Equipment::kLeftHand, kSword}}, kArrowsD, 0, 60, 30},
-        {"axe", {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrowsD}, {Equipment::kHead, kHelmetB}}, kAxe, 1,
-         6, 9},
+        {"axe",
+         {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrowsD}, {Equipment::kHead, kHelmetB}},
+         kAxe, 1, 6, 9},
         {"circlet", {{Equipment::kHead, kHelmet}, {Equipment::kBody, kArmour}}, kCirclet, 1, 12, 14},
         {"armlet", {{Equipment::kHead, kHelmet}, {Equipment::kBody, kArmour}, {Equipment::kArms, kArmlet}}, kArmletB, 1,
          14, 15},

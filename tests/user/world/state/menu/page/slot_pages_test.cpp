@@ -417,7 +417,8 @@ TEST_F(SlotPreviewTextTest, TheMembersHpAndMpAndTheLocationStandAtTheirPlaces)
 // status 2 the empty-slot one, though the summary holds a party.
 TEST_F(SlotPreviewTextTest, TheScanStatusDecidesADamagedOrEmptyPreview)
 {
-    const std::vector<u8> file = msdtool::WriteMsd({{world::kMsgSlotBroken, {u"Damaged"}}, {world::kMsgSlotEmpty, {u"Empty"}}});
+    const std::vector<u8> file =
+        msdtool::WriteMsd({{world::kMsgSlotBroken, {u"Damaged"}}, {world::kMsgSlotEmpty, {u"Empty"}}});
     DGSMsd* notes = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "notes.msd");
     ASSERT_NE(notes, nullptr);
     writeImage(imageWithSlot(0, 2, 10));
