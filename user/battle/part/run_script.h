@@ -171,8 +171,6 @@ public:
     BattleScriptEngine* engine() const { return m_engine.get(); }
     // The HUD's top window as the scripts, the opening and the ending show messages in it.
     RunScriptMessages& messages() { return m_messages; }
-    const RunScriptMessages& messages() const { return m_messages; }
-    const RunScriptModels& models() const { return m_models; }
     RunScriptModels& models() { return m_models; }
     bool isLoaded() const { return m_loaded; }
 

@@ -150,7 +150,6 @@ public:
 private:
     BaseBattleCharacter* fighter(s32 id) const;
     BattlePlayer* player(s32 slot) const;
-    bool exists(s32 id) const { return fighter(id) != nullptr; }
     static bool isStanding(BaseBattleCharacter& f);
     bool hasHpCost() const;
     void applyHpCosts();

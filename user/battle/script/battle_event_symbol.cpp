@@ -64,8 +64,6 @@ BattleEventSymbol::~BattleEventSymbol()
     }
 }
 
-BattleEventSymbol* BattleEventSymbol::listed(u32 i) { return i < kListCapacity ? g_symbols[i] : nullptr; }
-
 void BattleEventSymbol::create(const char* modelName, const char* textureName)
 {
     std::strncpy(this->textureName, textureName, kTextBytes - 1);

@@ -67,7 +67,6 @@ public:
 
     // Every listed symbol hidden when `hideAll` or not shown by its script.
     static void updateVisibility(bool hideAll);
-    static BattleEventSymbol* listed(u32 i);
 
     bool hasModel() const { return characterIndex >= 0; }
 
@@ -90,7 +89,6 @@ public:
     static constexpr u32 kTargets = 4;
 
     explicit BattlePaletteFlash(ScriptModels* models = nullptr) : m_models(models) {}
-    void attach(ScriptModels* models) { m_models = models; }
     // One frame of the pattern (1, 2 or 3; any other stops a flash).
     void step(s32 mode);
 

@@ -38,7 +38,6 @@ public:
     void clear();
     bool loaded() const { return !m_bytes.empty(); }
 
-    u32 size() const { return static_cast<u32>(m_bytes.size()); }
     const u8* bytes() const { return m_bytes.data(); }
     u32 eventCount() const { return static_cast<u32>(m_events.size()); }
     const EventRow& event(u32 i) const { return m_events[i]; }

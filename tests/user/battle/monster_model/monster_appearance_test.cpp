@@ -350,7 +350,9 @@ TEST_F(MonsterAppearanceTest, LoadOverTheFramesWaitsForEveryLoadAndShowsWhenAske
             static_cast<btl::BaseBattleCharacter&>(monster).onModelLoaded();
             states.push_back(monster.displayState);
             hidden.push_back(ops.hidden);
-            if (f == 0) EXPECT_TRUE(monster.isModelLoading());
+            if (f == 0) {
+                EXPECT_TRUE(monster.isModelLoading());
+            }
         }
         EXPECT_EQ(states, std::vector<s32>({6, 6, 7, 8, 8, 4, 4}));
         EXPECT_EQ(hidden, std::vector<bool>({true, true, true, true, true, shown == 0, shown == 0}));

@@ -5,6 +5,9 @@
 // over, then finished); the monster's defeat presentation; and the victory's fanfare and poses.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/item/data/item_bag.h"
@@ -14,6 +17,8 @@
 #include "user/battle/playback/playback_flags.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/stage/battle_display.h"
+#include "user/character/monster/data/monster_manager.h"
+#include "tools/lz/lz_writer.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/rules/battle/behavior/behavior_request.h"
@@ -55,6 +60,37 @@ TEST_F(BattleRunTest, ThePresentationIsInstalledForTheBattleAndTakenOutAtItsEnd)
     EXPECT_EQ(services.sounds, nullptr);
     EXPECT_EQ(services.players, nullptr);
     EXPECT_EQ(btl::BattleEffect::instance(), nullptr);
+}
+
+// The standard view is the one the encounter record's camera byte (offset 3, signed) names:
+// the sample's encounter 12 is written again with camera index 2 (and a 1 in the byte before).
+class CameraIndexRunTest : public BattleRunTest {
+protected:
+    void writeData() override
+    {
+        MonsterPartyTable& table = MonsterPartyTable::instance();
+        table.load();
+        const MonsterPartyRecord* sample = table.find(12);
+        ASSERT_NE(sample, nullptr);
+        std::vector<u8> record(sizeof(MonsterPartyRecord));
+        std::memcpy(record.data(), sample, record.size());
+        table.unload();
+        record[2] = 1;
+        record[3] = 2;
+        put("monster_party_table.bbd.lz", orvtool::LzCompress(record));
+    }
+};
+
+TEST_F(CameraIndexRunTest, TheEncountersCameraByteChoosesTheStandardView)
+{
+    btl::BattleRun run;
+    run.start();
+    const btl::CameraView& standard = run.presentation->display().camera().standardView();
+    const btl::CameraView& expected = btl::BattleCamera::kStandard[2];
+    EXPECT_EQ(standard.position.z, expected.position.z);
+    EXPECT_EQ(standard.target.y, expected.target.y);
+    EXPECT_EQ(standard.target.z, expected.target.z);
+    run.end();
 }
 
 // The damage of a party member's Fight on a monster as the battle formulas give it with the

@@ -14,7 +14,9 @@
 #include "user/battle/script/battle_script_engine.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
+#include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/player/battle_player.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/rules/battle/special/many_legs.h"
 
@@ -183,6 +185,134 @@ TEST_F(RunScriptTest, AConditionSetOnEveryMonsterStandsAsItsMarkOnEach)
     ASSERT_GT(monsters, 0u);
     EXPECT_EQ(marked, monsters);
     EXPECT_EQ(effects.liveCount(), liveBefore + monsters);
+    run.end();
+}
+
+// The game-over test reads the run's party: while a member stands it takes the else-label and
+// writes nothing; once every member is down the battle is lost and the ending is asked for.
+TEST_F(RunScriptTest, AScriptedGameOverTestReadsThePartyAndAsksForTheEnding)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::BattleScriptEngine& engine = *run.script.engine();
+    const std::string test = "event 1\nStart\nCheckGameover -1 1\nSetVariable var0 4\nLabel 1\nEnd\n";
+    ASSERT_TRUE(runScript(run, test, 0));
+    EXPECT_EQ(engine.getVariable(0), 0);
+    EXPECT_EQ(LastBattleResult, 0xFFFFFFFFu);
+    for (s32 slot = 0; slot < static_cast<s32>(btl::PlayerPartySide::kSlotCount); ++slot) {
+        btl::BaseBattleCharacter* m = run.characters.partySlot(slot);
+        if (!m || !m->active) continue;
+        m->hp.current = 0;
+        m->getConditionSet()->set(btl::cond::kDeath);
+    }
+    ASSERT_TRUE(runScript(run, test, 0));
+    EXPECT_EQ(engine.getVariable(0), 4);
+    EXPECT_EQ(LastBattleResult, 1u);
+    EXPECT_EQ(run.system.nextPhase(), 2u);
+    run.end();
+}
+
+// A scripted end plays the mosaic transition over frames, then halts the battle without the
+// part's own fade.
+TEST_F(RunScriptTest, AScriptedEndHaltsTheBattleWithoutFadeAfterItsTransition)
+{
+    btl::BattleRun run;
+    run.start();
+    EXPECT_FALSE(runScript(run, "event 1\nStart\nEndBattle\nEnd\n", 0));
+    EXPECT_TRUE(btl::BattleParameter::instance().isStateFlag(btl::BattleParameter::kEndedByScript));
+    EXPECT_FALSE(run.system.isHalted());
+    btl::BattleScriptEngine& engine = *run.script.engine();
+    int frames = 1;
+    while (!engine.step() && frames < 200) ++frames;
+    EXPECT_GT(frames, 1);
+    EXPECT_LT(frames, 200);
+    EXPECT_TRUE(run.system.isHalted());
+    EXPECT_TRUE(run.system.isNoFade());
+    run.end();
+}
+
+// The queries on who acts read the run's behaviour manager: nobody before the first action,
+// then the fighter whose action was executed.
+TEST_F(RunScriptTest, ActorQueriesReadTheRunsBehaviourManager)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::BattleScriptEngine& engine = *run.script.engine();
+    const std::string queries = "event 1\nStart\nGetAttacker var0\nGetAttackerBreed var1\nGetAttackerId var2\n"
+                                "IsCounter 1\nSetVariable var3 5\nLabel 1\nGetAbility var4\nEnd\n";
+    run.behaviors->request().commandId = 93;  // without an actor the ability is the executed command
+    ASSERT_TRUE(runScript(run, queries, 0));
+    EXPECT_EQ(engine.getVariable(0), -1);
+    EXPECT_EQ(engine.getVariable(1), -1);
+    EXPECT_EQ(engine.getVariable(2), -1);
+    EXPECT_EQ(engine.getVariable(3), 5);
+    EXPECT_EQ(engine.getVariable(4), 93);
+    engine.reset();  // the encounter's own scripts back for the battle's events
+    btl::BaseBattleCharacter* actor = nullptr;
+    for (int i = 0; i < 900 && !actor; ++i) {
+        stepFighting(run);
+        actor = run.behaviors->request().actor;
+    }
+    ASSERT_NE(actor, nullptr);
+    ASSERT_TRUE(runScript(run, queries, 0));
+    EXPECT_EQ(engine.getVariable(0), actor->getId());
+    EXPECT_EQ(engine.getVariable(1), actor->getSide());
+    EXPECT_EQ(engine.getVariable(2), actor->isMonster() ? actor->getMonsterId() : actor->asPlayer()->getCharacterId());
+    run.end();
+}
+
+// A member joins the running battle: the character enters the game's party and the battle's,
+// and the script waits while the member's model loads.
+TEST_F(RunScriptTest, AddPlayerBringsTheCharacterIntoThePartyAndTheBattle)
+{
+    constexpr s32 kJoining = 2;
+    btl::BattleRun run;
+    run.start();
+    auto joined = [&run]() -> btl::BaseBattleCharacter* {
+        for (s32 slot = 0; slot < static_cast<s32>(btl::PlayerPartySide::kSlotCount); ++slot) {
+            btl::BaseBattleCharacter* m = run.characters.partySlot(slot);
+            if (m && m->active && m->asPlayer()->getCharacterId() == kJoining) return m;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(joined(), nullptr);
+    EXPECT_FALSE(runScript(run, "event 1\nStart\nAddPlayer " + std::to_string(kJoining) + "\nEnd\n", 0));
+    EXPECT_TRUE(pl::PlayerParty::instance().findMemberById(kJoining)->isActive());
+    btl::BaseBattleCharacter* member = joined();
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(member->isModelLoading());
+    EXPECT_FALSE(run.script.engine()->step());
+    run.end();
+}
+
+// On a battle without a stage the script models live in numbered slots that load at once:
+// a script that loads, animates, places and fades a model runs to its end, and the shadow's
+// fade lands in the model's slot.
+TEST_F(RunScriptTest, ModelCommandsRunToTheEndOnABattleWithoutAStage)
+{
+    btl::BattleRun run;
+    run.start();
+    ASSERT_TRUE(runScript(run, R"(
+event 1
+Start
+CreateModel "m020" "face" var0
+WaitLoadingModel 0
+WaitLoadingTexture 0
+AddMotion 0 "walk"
+WaitLoadingMotion 0
+StartMotion 0 3 1 4
+SetPosition 0 4096 -8192 12288
+SetScale 0 2048 4096 6144
+SetShadowShow 0 1
+SetShadowAlpha 0 8 2
+Wait 4
+End
+)",
+                          20));
+    const btl::RunScriptModels::OffStage& slot = run.script.models().offStage(0);
+    EXPECT_TRUE(slot.used);
+    EXPECT_EQ(slot.shadowAlpha, 8);
+    EXPECT_EQ(slot.position.x, 4096);
     run.end();
 }
 

@@ -901,5 +901,32 @@ TEST_F(MonsterAreaTest, TheSecondEffectStandsAtTheMouthOrAtTheTurnedOffset)
     }
 }
 
+// The area effect is turned to the facing its effects info gives for the battle's layout.
+TEST_F(MonsterAreaTest, TheAreaEffectFacesTheWayItsLayoutSays)
+{
+    info.triggerMotion = -1;
+    info.triggerFrame = -1;
+    info.facing[0] = 0x4000;
+    info.facing[1] = static_cast<s16>(0x8000);
+    info.facing[2] = static_cast<s16>(0xC000);
+    const struct {
+        s32 layout;
+        Fixed32 sine, cosine;
+    } cases[] = {{0, 4096, 0}, {1, 0, -4096}, {2, -4096, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        effects.destroyAll();
+        battle.battleLayout = c.layout;
+        use(kArea);
+        playback->runMonsterEffectSequence();
+        const s32 h = madeFrom(44, 3);
+        ASSERT_NE(h, -1);
+        ASSERT_EQ(backend.rotations.count(h), 1u);
+        EXPECT_EQ(backend.rotations[h].m[2][0], c.sine);
+        EXPECT_EQ(backend.rotations[h].m[0][0], c.cosine);
+        backend.rotations.clear();
+    }
+}
+
 }  // namespace
 }  // namespace playbacktest

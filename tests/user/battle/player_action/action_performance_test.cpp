@@ -340,5 +340,81 @@ TEST_F(PerformanceTest, PairMagicPutsTheLowerPartyIndexLeftAndLooksAtThePartners
     }
 }
 
+// Commands 5, 9, 18, 52 and 83 are named by the action's ability, any other by the ability
+// record of the command itself.
+TEST_F(PerformanceTest, NamesByTheAbilityOrByTheCommand)
+{
+    player(0).currentAction.ability = 400;
+    const struct {
+        u32 command;
+        const char* name;
+    } cases[] = {{5, "top 60400"}, {9, "top 60400"}, {18, "top 60400"}, {52, "top 60400"}, {83, "top 60400"},
+                 {70, "top 60070"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        log.lines.clear();
+        ASSERT_TRUE(begin(c.command, false));
+        perf.update();
+        perf.update();
+        EXPECT_TRUE(log.has(c.name));
+    }
+}
+
+// The preparation pose by command: 14 for the magic commands 5 and 6, 31 for defend (18).
+TEST_F(PerformanceTest, MagicAndDefendTakeTheirOwnPreparationPose)
+{
+    const struct {
+        u32 command;
+        s32 pose;
+    } cases[] = {{5, 14}, {6, 14}, {18, 31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        player(0).requestedMotionState = -1;
+        ASSERT_TRUE(begin(c.command, false));
+        perf.update();
+        EXPECT_EQ(player(0).requestedMotionState, c.pose);
+    }
+}
+
+// Pop-ups still showing hold the presentation only when it would cut to a close-up.
+TEST_F(PerformanceTest, PopUpsHoldOnlyACloseUp)
+{
+    hud.numbersShowing = true;
+    const struct {
+        u32 command;
+        bool quick;
+        bool waits;
+    } cases[] = {{70, false, true}, {70, true, false}, {4, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command * 10 + c.quick);
+        ASSERT_TRUE(begin(c.command, c.quick));
+        perf.update();
+        EXPECT_EQ(perf.state == ActionPerformance::kShowing, !c.waits);
+    }
+}
+
+// Magic (command 17) looks up the presentation record of command 6 for a spell of kind 0 and
+// of command 5 for any other.
+TEST_F(PerformanceTest, MagicTakesTheRecordOfItsSpellsKind)
+{
+    btl::CommandPresentation black, white;
+    black.package = 91;
+    white.package = 92;
+    world.presentations[6] = black;
+    world.presentations[5] = white;
+    world.kinds[401] = 1;
+    const struct {
+        u32 spell;
+        const char* load;
+    } cases[] = {{400, "package 91"}, {401, "package 92"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spell);
+        log.lines.clear();
+        player(0).currentAction.ability = c.spell;
+        ASSERT_TRUE(begin(17, false));
+        EXPECT_TRUE(log.has(c.load));
+    }
+}
+
 }  // namespace
 }  // namespace pacttest

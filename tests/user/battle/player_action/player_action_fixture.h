@@ -124,10 +124,13 @@ public:
         return numbers.count(p.getId()) ? numbers.at(p.getId()) : p.getId();
     }
     btl::HandWeapon handWeapon(const btl::BattlePlayer&, s32 hand) const override { return weapons[hand & 1]; }
-    u32 forcedAttribute(const btl::BattlePlayer&) const override { return 0xFFFF; }
+    u32 forcedAttribute(const btl::BattlePlayer&) const override { return forced; }
     bool holdsKind8Weapon(const btl::BattlePlayer&) const override { return false; }
     s32 hitEffectPackage(s32 kind, u32, bool, bool) const override { return 200 + kind; }
-    btl::SoundId hitSound(s32 kind, u32, bool, bool, bool) const override { return {102, 30 + kind}; }
+    btl::SoundId hitSound(s32 kind, u32, bool, bool, bool) const override
+    {
+        return tableSound.group >= 0 ? tableSound : btl::SoundId{102, 30 + kind};
+    }
     void prepareWeaponMotions(btl::BattlePlayer& p) override { m_log.add("weaponMotions", p.getId()); }
     void loadEffectPackage(s32 n) override { m_log.add("package", n); }
     bool isEffectPackageLoading() const override { return packageLoading; }
@@ -187,8 +190,15 @@ public:
     void setStolenItem(btl::BattlePlayer& p, s32 item) override { stolen[p.getId()] = item; }
     void setLandingDistance(btl::BattlePlayer&, Fixed32 d) override { landingDistance = d; }
     void setLeapWord(btl::BattlePlayer& p, s32 v) override { m_log.add("leapWord", p.getId(), v); }
-    bool hasFollowUp(const btl::BattlePlayer&) const override { return false; }
-    void setFollowUp(btl::BattlePlayer& p, u32 a, Fixed32 w) override { m_log.add("followUp", p.getId(), a, w); }
+    bool hasFollowUp(const btl::BattlePlayer& p) const override
+    {
+        return keepsFollowUps && followUps.count(p.getId()) != 0;
+    }
+    void setFollowUp(btl::BattlePlayer& p, u32 a, Fixed32 w) override
+    {
+        m_log.add("followUp", p.getId(), a, w);
+        followUps.insert(p.getId());
+    }
     s32 formCounter(const btl::BattlePlayer& p) const override
     {
         return formCounters.count(p.getId()) ? formCounters.at(p.getId()) : 0;
@@ -206,6 +216,10 @@ public:
     std::set<s32> items;
     std::map<s32, s32> numbers;
     btl::HandWeapon weapons[2];
+    u32 forced = 0xFFFF;                  // the member's forced attribute (none)
+    btl::SoundId tableSound{-1, -1};      // the hit-sound table's answer (-1: by kind)
+    std::set<s32> followUps;              // members given a follow-up ability
+    bool keepsFollowUps = false;          // whether hasFollowUp reports them
     bool packageLoading = false, seLoading = false, motionLoading = false;
     bool labelBusy = false, fightersBusy = false, wireless = false, monsterHoldsItem = false;
     FixedVec3 cameraPosition{}, cameraTarget{};

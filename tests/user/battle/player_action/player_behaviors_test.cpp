@@ -2,6 +2,7 @@
 // prayer, bind cancel and the registered rows.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/math/angle.h"
 #include "tests/user/battle/player_action/player_action_fixture.h"
 
 namespace pacttest {
@@ -318,6 +319,127 @@ TEST_F(BehaviorTest, ExamineEndsWhenResultsAndItsMessageAreOver)
     playback->addFlags(btl::play::kExamineOver);
     playback->update();
     EXPECT_FALSE(performing());
+}
+
+// The fight's hit sound of a hand: the miss, guard and temporary-form sounds come first, in that
+// order; otherwise the battle's table, where the bell (7302) and the chime (7301) take the
+// sound of their attribute word (forced attribute first): 0x20, then 0x10, then 0x08, then
+// bit 7, else their plain sound.
+TEST_F(BehaviorTest, FightHitSoundsByFlagsThenTheBellAndChimeByAttribute)
+{
+    btl::PABNormalAttack attack{world};
+    const struct {
+        const char* what;
+        std::vector<s32> flags;
+        s32 item;
+        u32 attribute, forced;
+        btl::SoundId sound;
+    } cases[] = {
+        {"missed", {8, 0, 39}, 7302, 0x20, 0xFFFF, {101, 10}},
+        {"guarded, in the temporary form too", {0, 39}, 7302, 0x20, 0xFFFF, {101, 3}},
+        {"guarded by flag 2", {2}, 7302, 0x20, 0xFFFF, {101, 3}},
+        {"temporary form", {39}, 7302, 0x20, 0xFFFF, {101, 11}},
+        {"bell, 0x20 before 0x10", {}, 7302, 0x30, 0xFFFF, {109, 11}},
+        {"bell, 0x10 before 0x08", {}, 7302, 0x18, 0xFFFF, {108, 11}},
+        {"bell, 0x08 before bit 7", {}, 7302, 0x88, 0xFFFF, {111, 11}},
+        {"bell, bit 7", {}, 7302, 0x80, 0xFFFF, {23, 106}},
+        {"chime, bit 7", {}, 7301, 0x80, 0xFFFF, {24, 106}},
+        {"bell, plain", {}, 7302, 0x01, 0xFFFF, {105, 3}},
+        {"chime, plain", {}, 7301, 0x01, 0xFFFF, {105, 2}},
+        {"chime, 0x20", {}, 7301, 0x20, 0xFFFF, {109, 12}},
+        {"bell, the forced attribute", {}, 7302, 0x20, 0x10, {108, 11}},
+        {"another weapon", {}, 7000, 0x20, 0xFFFF, {105, 2}},
+    };
+    world.tableSound = {105, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player(0).clearAllBattleFlags();
+        for (s32 f : c.flags) player(0).setBattleFlag(f);
+        world.weapons[0] = {true, c.item, 3, c.attribute};
+        world.forced = c.forced;
+        EXPECT_EQ(attack.hitSound(player(0), 0), c.sound);
+    }
+}
+
+// The fight's hit effect of a hand comes from the battle's table for the weapon's kind; a frog
+// or the temporary form strikes as with no weapon.
+TEST_F(BehaviorTest, FightHitEffectsStrikeBareHandedAsAFrogOrInTheTemporaryForm)
+{
+    btl::PABNormalAttack attack{world};
+    world.weapons[0] = {true, 7000, 3, 0};
+    EXPECT_EQ(attack.hitEffectPackage(player(0), 0), 203);
+    player(0).conditions.set(btl::cond::kFrog);
+    EXPECT_EQ(attack.hitEffectPackage(player(0), 0), 200);
+    player(0).conditions.clearAll();
+    player(0).setBattleFlag(39);
+    EXPECT_EQ(attack.hitEffectPackage(player(0), 0), 200);
+}
+
+// Roll-up (action 21) and remodelling (action 89) only load their resources and are over in
+// their first running frame.
+TEST_F(BehaviorTest, RollUpAndRemodellingAreOverInTheirFirstRunningFrame)
+{
+    const struct {
+        s32 action;
+        const char* package;
+        bool motion;
+    } cases[] = {{21, "package 271", true}, {89, "package 286", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        log.lines.clear();
+        play(0, c.action, static_cast<u32>(c.action), {5});
+        EXPECT_TRUE(log.has(c.package));
+        EXPECT_EQ(log.has("abilityMotion 0 21"), c.motion);
+        EXPECT_EQ(runUntilPerformed(5), 2);
+    }
+}
+
+// The mental wave's effect faces by the layout and the actor's side: a quarter turn (0x4000)
+// for a party member in layout 0, 0x1555 in the others.
+TEST_F(BehaviorTest, MentalWaveFacesByTheLayout)
+{
+    const struct {
+        s32 layout;
+        AngleIndex facing;
+    } cases[] = {{0, 0x4000}, {1, 0x1555}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        endEffects();
+        backend.made.clear();
+        backend.rotations.clear();
+        battle.battleLayout = c.layout;
+        play(0, 72, 72, {5});
+        playback->update();
+        playback->update();
+        s32 handle = -1;
+        for (const auto& [h, made] : backend.made) {
+            if (made.first == 279) handle = h;
+        }
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(backend.rotations.count(handle), 1u);
+        EXPECT_EQ(backend.rotations[handle].m[2][0], AngleSin(c.facing));
+        EXPECT_EQ(backend.rotations[handle].m[0][0], AngleCos(c.facing));
+        endEffects();
+        playback->update();
+    }
+}
+
+// The fight's start: the actor's wait base becomes 1; the ability effect over the actor (286)
+// is loaded for any command but the plain fight.
+TEST_F(BehaviorTest, TheFightsStartSetsTheWaitAndLoadsTheAbilityEffectForOtherCommands)
+{
+    const struct {
+        u32 command;
+        bool common;
+    } cases[] = {{1, false}, {25, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        log.lines.clear();
+        player(0).waitBase = 0;
+        play(0, 1, c.command, {5});
+        EXPECT_EQ(player(0).waitBase, 1);
+        EXPECT_EQ(log.has("package 286"), c.common);
+    }
 }
 
 }  // namespace

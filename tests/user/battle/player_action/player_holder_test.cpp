@@ -371,5 +371,169 @@ TEST_F(HolderTest, FormReleaseRunsAfterTheActionAndReleasesAfterTenFrames)
     EXPECT_TRUE(playback->isFinished());
 }
 
+// Of the rules that block magic the first that holds names the message: battle flag 36, then
+// 37, then silence, then flag 11; of the item's, flag 33 before 59.
+TEST_F(HolderTest, TheFirstBlockingRuleNamesTheMessage)
+{
+    const struct {
+        s32 action;
+        std::vector<s32> flags;
+        bool silenced;
+        s32 message;
+    } cases[] = {
+        {BattlePlayerBehavior::kMagic, {36, 37, 11}, true, 70189},
+        {BattlePlayerBehavior::kMagic, {37, 11}, true, 70205},
+        {BattlePlayerBehavior::kMagic, {11}, true, 70198},
+        {BattlePlayerBehavior::kItem, {33, 59}, false, 70542},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        log.lines.clear();
+        player(0).clearAllBattleFlags();
+        player(0).conditions.clearAll();
+        for (s32 f : c.flags) player(0).setBattleFlag(f);
+        if (c.silenced) player(0).conditions.set(5);
+        play(0, c.action, 17, {5}, 300);
+        playback->update();
+        playback->update();
+        s32 tops = 0;
+        for (const auto& l : log.lines) tops += l.rfind("top ", 0) == 0;
+        EXPECT_EQ(tops, 1);
+        EXPECT_TRUE(log.has("top " + std::to_string(c.message)));
+    }
+}
+
+// Abilities 4804, 4805 and 4808 become the actor's follow-up with an action wait of 450.0;
+// an actor left with a follow-up keeps its weapons put away at the end.
+TEST_F(HolderTest, FollowUpAbilitiesAndTheWeaponsTheyKeepAway)
+{
+    world.keepsFollowUps = true;
+    const struct {
+        u32 ability;
+        bool followUp;
+    } cases[] = {{4804, true}, {4805, true}, {4808, true}, {4806, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ability);
+        log.lines.clear();
+        world.followUps.clear();
+        play(0, BattlePlayerBehavior::kMagic, 17, {5}, c.ability);
+        playback->update();
+        playback->update();
+        EXPECT_EQ(log.has("followUp 0 " + std::to_string(c.ability) + " " + std::to_string(450 * 4096)), c.followUp);
+        playback->addFlags(btl::play::kResultsOver);
+        EXPECT_EQ(runUntilPerformed(5), 1);
+        EXPECT_EQ(log.has("weapon 0 0 1"), !c.followUp);
+    }
+}
+
+// An actor with battle flag 25 (it leaves the battle) casting magic asks for the battle's end
+// and gets battle flag 6.
+TEST_F(HolderTest, MagicOfALeavingActorEndsTheBattle)
+{
+    player(0).setBattleFlag(25);
+    play(0, BattlePlayerBehavior::kMagic, 17, {5}, 300);
+    EXPECT_TRUE(playback->battleEndRequested());
+    EXPECT_TRUE(player(0).isBattleFlag(6));
+    player(0).clearAllBattleFlags();
+    play(0, BattlePlayerBehavior::kMagic, 17, {5}, 300);
+    EXPECT_FALSE(playback->battleEndRequested());
+    EXPECT_FALSE(player(0).isBattleFlag(6));
+}
+
+// A thrown weapon strikes only the targets it does not miss.
+TEST_F(HolderTest, AThrowStrikesOnlyTheTargetsItDoesNotMiss)
+{
+    monster(1).setBattleFlag(8);
+    play(0, BattlePlayerBehavior::kThrow, 22, {5, 6});
+    playback->update();
+    playback->update();
+    models.at(0, 84, 13);
+    playback->update();
+    EXPECT_EQ(log.count("create 223 1"), 1u);
+    EXPECT_EQ(monster(0).findFreeReserve() == 0, false) << "the struck target keeps the effect";
+    EXPECT_EQ(monster(1).findFreeReserve(), 0);
+}
+
+// A member absent from the field (condition 25) changes row without walking.
+TEST_F(HolderTest, AnAbsentMemberChangesRowWithoutWalking)
+{
+    player(2).conditions.set(25);
+    play(0, BattlePlayerBehavior::kFormation, 26);
+    EXPECT_EQ(player(2).requestedMotionState, -1);
+    EXPECT_FALSE(player(2).isBattleFlag(32));
+    EXPECT_EQ(player(1).requestedMotionState, 10);
+}
+
+// Landing on a target shows its fall label, else label 1 (battle flag 31) before label 3 (28);
+// landing on nobody shows the hit label of kind 2 10.0 up at the centre; an actor with battle
+// flag 26 pops its own number when the landing ends.
+TEST_F(HolderTest, TheLandingsLabelsAndTheActorsOwnNumber)
+{
+    const struct {
+        std::vector<s16> targets;
+        bool label1, label3;
+        const char* label;
+    } cases[] = {{{5}, true, true, "label 5 1"}, {{5}, false, true, "label 5 3"}, {{}, false, false, "label 0 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.lines.clear();
+        monster(0).clearAllBattleFlags();
+        if (c.label1) monster(0).setBattleFlag(31);
+        if (c.label3) monster(0).setBattleFlag(28);
+        player(0).clearAllBattleFlags();
+        player(0).setBattleFlag(26);
+        player(0).results[0].amount = 3;
+        for (s16& t : player(0).currentAction.targets) t = -1;
+        if (c.targets.empty()) {
+            play(0, BattlePlayerBehavior::kLanding, 17);
+        } else {
+            play(0, BattlePlayerBehavior::kLanding, 17, {c.targets[0]});
+        }
+        playback->update();
+        playback->update();
+        playback->update();
+        playback->update();
+        player(0).currentMotionState = 28;
+        models.at(0, 6000, 2);
+        playback->update();
+        EXPECT_TRUE(log.has(c.label));
+        if (c.targets.empty()) {
+            EXPECT_EQ(hud.labelPoints[0].x, 0);
+            EXPECT_EQ(hud.labelPoints[0].y, 10 * 4096);
+            EXPECT_EQ(hud.labelPoints[0].z, 0);
+        }
+        EXPECT_FALSE(log.has("number 0 3 0"));
+        player(0).motionDone = 1;
+        models.at(0, 6000, 3);
+        endEffects();
+        EXPECT_NE(runUntilPerformed(10), 0);
+        EXPECT_TRUE(log.has("number 0 3 0"));
+    }
+}
+
+// An item whose ability field is above 0 plays that ability's presentation record; one whose
+// field is 0 plays the record of the item itself.
+TEST_F(HolderTest, AnItemPlaysItsAbilitysRecordOnlyWhenItHasOne)
+{
+    records.looks[1001].package = 81;
+    records.looks[0].package = 82;
+    records.looks[77].package = 83;
+    world.itemAbilities[1001] = 0;
+    world.itemAbilities[1002] = 77;
+    const struct {
+        u32 item;
+        const char* load;
+        const char* notLoaded;
+    } cases[] = {{1001, "package 81", "package 82"}, {1002, "package 83", "package 81"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        log.lines.clear();
+        player(0).currentAction.item = c.item;
+        play(0, BattlePlayerBehavior::kItem, 4, {5});
+        EXPECT_TRUE(log.has(c.load));
+        EXPECT_FALSE(log.has(c.notLoaded));
+    }
+}
+
 }  // namespace
 }  // namespace pacttest

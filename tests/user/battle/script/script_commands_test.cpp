@@ -1,5 +1,6 @@
 // The command families on fighters and the battle: queries and tests, actions and targets,
 // battle state and fighter changes, event mode, messages and sound.
+#include <iterator>
 #include <utility>
 
 #include "tests/user/battle/script/script_fixture.h"
@@ -37,6 +38,7 @@ Took took(btl::BattleScriptEngine& e)
 TEST_F(ScriptTest, ActorQueriesBeforeTheFirstActionYieldMinusOne)
 {
     behavior.command = 77;
+    behavior.currentMode = 1;  // GetTiming answers only for an event actor, which nothing sets
     load("event 1\nStart\nGetAttacker var0\nGetAttackerBreed var1\nGetAttackerId var2\nGetAbility var3\n"
          "GetActor var4\nGetTiming var5\nGetMyCharacterId var6\nIsTargeted 1 -1\nSetVariable var7 5\nLabel 1\nEnd\n");
     ASSERT_TRUE(engine->runEvent(1, nullptr));
@@ -244,6 +246,19 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
              a.getAction(0)->targets[0] = 5;
          },
          Took::kElse},
+        {"SufferPhysical 5 1 2",
+         [](T& t, Fighter&, Fighter&, Fighter& a) {
+             t.data.physical.insert(1);
+             a.getAction(0)->command = 1;
+             a.getAction(0)->targets[0] = 0;
+         },
+         Took::kElse},
+        {"IsMonsterTargeted 40 1 2",
+         [](T& t, Fighter&, Fighter& m, Fighter&) {
+             m.setBattleFlag(23);
+             t.behavior.actorFighter = nullptr;
+         },
+         Took::kElse},
         {"AllPlayerCatch 2 1", [](T&, Fighter& p, Fighter&, Fighter&) { p.setBattleFlag(21); }, Took::kThen},
         {"AllPlayerCatch 2 1", [](T&, Fighter& p, Fighter&, Fighter&) { p.conditions.set(25); }, Took::kThen},
         {"AllPlayerCatch 2 1", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kElse},
@@ -305,12 +320,15 @@ TEST_F(ScriptTest, SetEventActorChoosesAPlayerOrTheFirstLivingMonster)
     alone.conditions.set(btl::cond::kDeath);
     Fighter& later = monster(3, 4, 40);  // a second living one of the same kind, in a later slot
     later.hp = {80, 100};
+    Fighter& away = monster(4, 9, 42);  // alive, not taking part
+    away.active = 0;
+    monster(5, 10, 42);
     struct Case {
         const char* line;
         s16 before, after;
     };
     const Case cases[] = {{"SetEventActor 0 7", -1, 0}, {"SetEventActor 1 40", -1, 6}, {"SetEventActor 1 41", 3, 3},
-                          {"SetEventActor 2 7", 4, 4}, {"SetEventActor 0 9", 2, 2}};
+                          {"SetEventActor 2 7", 4, 4}, {"SetEventActor 0 9", 2, 2}, {"SetEventActor 1 42", 1, 10}};
     for (const Case& c : cases) {
         load(std::string("event 1\nStart\n") + c.line + "\nEnd\n");
         engine->setSelfId(c.before);
@@ -400,6 +418,10 @@ TEST_F(ScriptTest, EventActionTargetCheck)
     load("event 1\nStart\nSetEventActor 1 40\nSetAction 31\nSetTarget 0 7\nEventActionTargetCheck var4\nEnd\n");
     ASSERT_TRUE(engine->runEvent(1, nullptr));
     EXPECT_EQ(var(4), 1);
+    targets.refusedUsers.insert(5);  // the acting monster may not use the command on it
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(var(4), 0);
+    targets.refusedUsers.clear();
     targets.refused.insert(0);
     ASSERT_TRUE(engine->runEvent(1, nullptr));
     EXPECT_EQ(var(4), 0);
@@ -410,7 +432,7 @@ TEST_F(ScriptTest, StartEventActionTurnsTheAbilityIntoACommandAndWaits)
     player(0, 0, 7);
     monster(0, 5, 40);
     data.spells = {{30, 7}, {31, 0}, {32, 1}, {33, 2}, {34, 3}, {35, 5}, {36, 6}, {37, 4}};
-    data.items = {12};
+    data.items = {12, 31};  // 31 is a spell and an item: the spell wins
     struct Case {
         s32 ability;
         u32 command, item, spell;
@@ -431,6 +453,7 @@ TEST_F(ScriptTest, StartEventActionTurnsTheAbilityIntoACommandAndWaits)
         EXPECT_TRUE(engine->step());
         EXPECT_EQ(var(0), 1);
     }
+    EXPECT_EQ(behavior.polls, Log(3 * std::size(cases), "event action finished?"));
 }
 
 TEST_F(ScriptTest, PairMagicPlaysTheTwoPlayersSpellAndWaitsForTheBehaviour)
@@ -444,6 +467,21 @@ TEST_F(ScriptTest, PairMagicPlaysTheTwoPlayersSpellAndWaitsForTheBehaviour)
     EXPECT_EQ(behavior.log, (Log{Line("event action", {0, 65, 0, 0, 6, 1})}));
     EXPECT_FALSE(engine->step());
     EXPECT_TRUE(engine->step());
+    EXPECT_EQ(behavior.polls, (Log{"behaviour done?", "behaviour done?"}));
+}
+
+// A pair spell leaves its partner in the script's action; the next event action drops it.
+TEST_F(ScriptTest, StartEventActionAfterAPairSpellPlaysWithoutThePartner)
+{
+    player(0, 0, 7);
+    player(1, 1, 8);
+    monster(0, 5, 40);
+    load("event 1\nStart\nPairMagic 7 8\nSetEventActor 1 40\nSetAction 1\nStartEventAction\nEnd\n");
+    EXPECT_FALSE(engine->runEvent(1, nullptr));
+    EXPECT_FALSE(engine->step());
+    EXPECT_TRUE(engine->step());
+    EXPECT_EQ(behavior.log,
+              (Log{Line("event action", {0, 65, 0, 0, 6, 1}), Line("event action", {5, 1, 0, 0, 6, -1})}));
 }
 
 TEST_F(ScriptTest, DecideTurnAndCounterActionCopyCommandAndTargetsToTheSubject)
@@ -484,7 +522,15 @@ TEST_F(ScriptTest, BrumholdLegTest)
         ASSERT_TRUE(engine->runEvent(1, nullptr));
         EXPECT_EQ(took(*engine), c.expected) << c.hp << " " << c.legs;
     }
+    // Another monster in the target slot, with the same HP and legs as a then case: else.
+    boss.lookupId = 157;
     boss.hp = {50, 100};
+    party.legs = 5;
+    load(branchEvent("CheakBrumholdEraseLeg 1 2"));
+    engine->setVariable(1, 0);
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(took(*engine), Took::kElse);
+    boss.lookupId = 158;
     party.legs = 4;
     load(branchEvent("CheakBrumholdEraseLeg 1 -1"));
     engine->setVariable(1, 0);
@@ -569,6 +615,7 @@ TEST_F(ScriptTest, DeathCharacterWaitsForTheBehaviour)
     EXPECT_EQ(behavior.log, (Log{"behaviour state 0"}));
     EXPECT_FALSE(engine->step());
     EXPECT_TRUE(engine->step());
+    EXPECT_EQ(behavior.polls, (Log{"behaviour step", "behaviour step"}));
 }
 
 TEST_F(ScriptTest, AllPlayerReverseTogglesConditionOnEveryPresentFighter)
@@ -821,6 +868,244 @@ TEST_F(ScriptTest, SoundEffectGroups)
     EXPECT_FALSE(engine->step());
     EXPECT_TRUE(engine->step());
     EXPECT_EQ(sound.log, (Log{"se load 3", "se play 3 17 1 127 0", "se release"}));
+}
+
+// ---- operands across the families
+
+// Each test with its condition holding and a label given as a variable code (variable 5 holds
+// label 1): the tests that resolve their labels jump there; those that read them as written
+// see a negative label and go on with the next instruction.
+TEST_F(ScriptTest, BranchLabelsHeldInVariables)
+{
+    struct Case {
+        const char* test;
+        void (*arrange)(ScriptTest&, Fighter& p, Fighter& m, Fighter& actor);
+        Took expected;
+    };
+    using T = ScriptTest;
+    const Case cases[] = {
+        {"Comparison 1 0 1 var5 -1", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kThen},
+        {"Comparison 1 0 2 -1 var5", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kThen},
+        {"GetPlayerFlag 0 30 var5 -1", [](T&, Fighter& p, Fighter&, Fighter&) { p.setBattleFlag(30); }, Took::kThen},
+        {"GetPlayerFlag 0 30 -1 var5", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kThen},
+        {"IsConfusionForMonster 40 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.conditions.set(2); },
+         Took::kThen},
+        {"IsTargeted var5 -1", [](T&, Fighter&, Fighter&, Fighter& a) { a.getAction(0)->targets[0] = 5; }, Took::kThen},
+        {"IsMonsterTargeted 40 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.setBattleFlag(23); }, Took::kThen},
+        {"SufferPhysical 5 var5 -1",
+         [](T& t, Fighter&, Fighter&, Fighter& a) {
+             t.data.physical.insert(1);
+             a.getAction(0)->command = 1;
+             a.getAction(0)->targets[0] = 5;
+         },
+         Took::kThen},
+        {"AllPlayerCatch var5 -1", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kThen},
+        {"AllPlayerCatch -1 var5", [](T&, Fighter& p, Fighter&, Fighter&) { p.setBattleFlag(21); }, Took::kThen},
+        {"IsCounter var5", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 1; }, Took::kThen},
+        {"CheckGameover var5 -1", [](T& t, Fighter&, Fighter&, Fighter&) { t.party.alive = false; }, Took::kThen},
+        {"CheckGameover -1 var5", [](T&, Fighter&, Fighter&, Fighter&) {}, Took::kThen},
+        {"CheakBrumholdEraseLeg var5 -1",
+         [](T& t, Fighter&, Fighter& m, Fighter& a) {
+             m.lookupId = 158;
+             m.hp = {50, 100};
+             t.party.legs = 5;
+             a.getAction(0)->targets[0] = 5;
+         },
+         Took::kThen},
+        {"FlagCheak 6 var5 -1", [](T& t, Fighter&, Fighter&, Fighter&) { t.engine->flagOn(6); }, Took::kNone},
+        {"CheckCondition 5 7 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.conditions.set(7); }, Took::kNone},
+        {"CheakPlayerATP 7 var5 -1", [](T&, Fighter& p, Fighter&, Fighter&) { p.setGauge(409600); }, Took::kNone},
+        {"CheakPlayerATW 7 var5 -1", [](T&, Fighter& p, Fighter&, Fighter&) { p.waitProgress = 999 << 12; },
+         Took::kNone},
+        {"CheakMonsterATP 40 var5 -1", [](T&, Fighter&, Fighter& m, Fighter&) { m.setGauge(409600); }, Took::kNone},
+    };
+    for (const Case& c : cases) {
+        fighters.clear();
+        sides = PlayerSlots();
+        monsters = MonsterSlots();
+        Fighter& p = player(0, 0, 7);
+        Fighter& m = monster(0, 5, 40);
+        Fighter& actor = player(1, 1, 8);
+        behavior.actorFighter = &actor;
+        behavior.currentMode = -1;
+        party.alive = true;
+        party.legs = 0;
+        data.physical.clear();
+        c.arrange(*this, p, m, actor);
+        load(branchEvent(c.test));
+        engine->setVariable(0, 0);
+        engine->setVariable(1, 0);
+        engine->setVariable(5, 1);
+        ASSERT_TRUE(engine->runEvent(1, &m));
+        EXPECT_EQ(took(*engine), c.expected) << c.test;
+    }
+}
+
+// Operands the commands resolve take a variable's content; those read as written (the
+// message id, the ability id) keep the variable code as a number.
+TEST_F(ScriptTest, OperandsTheCommandsResolveAndThoseTheyReadAsWritten)
+{
+    struct Case {
+        const char* lines;
+        int steps;  // frames the event waits
+        void (*check)(ScriptTest&);
+    };
+    using T = ScriptTest;
+    const Case cases[] = {
+        {"Wait var2", 3, [](T&) {}},
+        {"GetRandomNumbers var0 5 var9", 0, [](T& t) { EXPECT_EQ(t.var(0), 0); }},
+        {"FlagOn var2", 0, [](T& t) { EXPECT_TRUE(t.engine->isFlagOn(3)); }},
+        {"FlagOn 3\nFlagOff var2", 0, [](T& t) { EXPECT_FALSE(t.engine->isFlagOn(3)); }},
+        {"FlagOn 3\nFlagCheak var2 1 -1\nSetVariable var0 9\nLabel 1", 0, [](T& t) { EXPECT_EQ(t.var(0), 0); }},
+        {"GetBreed var7 var0", 0, [](T& t) { EXPECT_EQ(t.var(0), 1); }},
+        {"GetPlayerHP var6 var0", 0, [](T& t) { EXPECT_EQ(t.var(0), 64); }},
+        {"SetTarget 1 var4", 0, [](T& t) { EXPECT_EQ(t.engine->scriptAction().targets[0], 5); }},
+        {"SetEventActor 0 var6", 0, [](T& t) { EXPECT_EQ(t.engine->selfId(), 0); }},
+        {"PairMagic var6 var8", 1,
+         [](T& t) { EXPECT_EQ(t.behavior.log, (Log{Line("event action", {0, 65, 0, 0, 6, 1})})); }},
+        {"NotDeathFlagOn var7", 0, [](T& t) { EXPECT_TRUE(t.fighters[1]->isBattleFlag(btl::flag::kCannotDie)); }},
+        {"SetATP var7 var3", 0, [](T& t) { EXPECT_EQ(t.fighters[1]->gauge, 17); }},
+        {"SetBattleFlag var3 var8", 0, [](T&) { EXPECT_TRUE(BattleParameter::instance().isStateFlag(17)); }},
+        {"AddPlayer var3", 1, [](T& t) { EXPECT_EQ(t.party.log, (Log{"add player 17"})); }},
+        {"LoadAsyncSE var3\nPlaySE var2 var3", 0,
+         [](T& t) { EXPECT_EQ(t.sound.log, (Log{"se load 17", "se play 3 17 1 127 0"})); }},
+        {"ChangeBGM var3 var9", 0,
+         [](T& t) { EXPECT_EQ(t.sound.log, (Log{"bgm stop 0", "bgm free", "bgm play 17"})); }},
+        {"ShowMessage var3", 0,
+         [](T& t) { EXPECT_EQ(t.messages.log, (Log{Line("show", {static_cast<u32>(-100003), 0})})); }},
+        {"SetAction var3", 0, [](T& t) { EXPECT_EQ(t.engine->scriptAction().command, static_cast<u32>(-100003)); }},
+    };
+    const s32 values[10] = {0, 0, 3, 17, 40, 1, 7, 5, 2, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        fighters.clear();
+        sides = PlayerSlots();
+        monsters = MonsterSlots();
+        player(0, 0, 7).hp = {64, 100};
+        monster(0, 5, 40);
+        player(1, 1, 2);
+        Fighter& joining = player(2, 3, 17);
+        party.joining = &joining;
+        party.log.clear();
+        behavior.log.clear();
+        sound.log.clear();
+        messages.log.clear();
+        BattleParameter::instance().clear();
+        engine->flagOff(3);
+        engine->setSelfId(-1);
+        engine->scriptAction().init();
+        load(std::string("event 1\nStart\n") + c.lines + "\nEnd\n");
+        for (s32 k = 0; k < 10; ++k) engine->setVariable(k, values[k]);
+        int steps = 0;
+        bool ended = engine->runEvent(1, nullptr);
+        while (!ended && steps < 10) {
+            ended = engine->step();
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+        c.check(*this);
+    }
+}
+
+// Monster-id lookups take the first slot holding that monster id, whatever the fighter ids.
+TEST_F(ScriptTest, MonsterIdLookupsTakeTheFirstSlotWithThatId)
+{
+    monster(1, 8, 40).hp = {300, 900};
+    Fighter& second = monster(3, 2, 40);
+    second.hp = {700, 900};
+    second.conditions.set(2);
+    second.setGauge(409600);
+    load("event 1\nStart\nGetBattleCharacterId 40 var0\nGetMonsterHP 40 var1\nIsConfusionForMonster 40 1 -1\n"
+         "SetVariable var2 5\nLabel 1\nCheakMonsterATP 40 2 -1\nSetVariable var3 6\nLabel 2\nEnd\n");
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(var(0), 8);
+    EXPECT_EQ(var(1), 300);
+    EXPECT_EQ(var(2), 5);  // the first one is not confused
+    EXPECT_EQ(var(3), 6);  // nor is its gauge full
+}
+
+// Player slot 4, monster slot 5 and fighter id 10 are the last each sweep reaches.
+TEST_F(ScriptTest, SweepsReachTheLastSlotsAndFighterIdTen)
+{
+    Fighter& last = player(4, 4, 11);
+    last.hp = {0, 90};
+    last.conditions.set(btl::cond::kDeath);
+    last.setBattleFlag(21);
+    Fighter& m = monster(5, 10, 45);
+    load(R"(
+event 1
+Start
+AllPlayerCatch -1 1
+SetVariable var0 1
+Label 1
+RevivalParty
+SetCharacterVariableForMonsterAll 2 33
+SetConditionAllMonster 4
+AllPlayerReverse
+SetEventActor 1 45
+AllTarget
+End
+)");
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(var(0), 0);  // slot 4 holds one who is caught
+    EXPECT_EQ(last.hp.current, 9);
+    EXPECT_EQ(m.getCharacterVariable(2), 33);
+    EXPECT_TRUE(m.hasCondition(4));
+    EXPECT_TRUE(m.hasCondition(38));
+    EXPECT_TRUE(last.hasCondition(38));
+    EXPECT_EQ(engine->selfId(), 10);
+    EXPECT_EQ(engine->scriptAction().targets[0], 4);
+    EXPECT_EQ(engine->scriptAction().targets[1], 10);
+    EXPECT_EQ(engine->scriptAction().countTargets(), 2);
+}
+
+// With both a subject and an acting fighter: the random pick measures sides by the subject,
+// the all-target commands by the acting fighter.
+TEST_F(ScriptTest, ReferenceFighterOfTheTargetCommandsWhenBothAreThere)
+{
+    Fighter& subject = monster(0, 5, 40);
+    player(0, 2, 7);
+    load("event 1\nStart\nSetEventActor 0 7\nSetAction 31\nSetTargetRandomEnemy\nEnd\n"
+         "event 2\nStart\nSetEventActor 0 7\nFriendAllTarget\nEnd\n");
+    targets.pick = 2;
+    ASSERT_TRUE(engine->runEvent(1, &subject));
+    EXPECT_EQ(targets.log, (Log{"pick party side 5 31"}));
+    ASSERT_TRUE(engine->runEvent(2, &subject));
+    EXPECT_EQ(engine->scriptAction().targets[0], 2);
+    EXPECT_EQ(engine->scriptAction().countTargets(), 1);
+    EXPECT_EQ(engine->scriptAction().targetSide, 0);
+}
+
+// Each condition's effect in the condition package; conditions without one carry on at once.
+TEST_F(ScriptTest, SetConditionAllMonsterEffectByCondition)
+{
+    const std::pair<s32, s32> cases[] = {{0, 7}, {1, 6}, {2, 5}, {5, 3}, {7, 2}, {8, 1}, {11, 4},
+                                         {3, -1}, {4, -1}, {6, -1}, {10, -1}, {12, -1}};
+    for (const auto& [condition, effect] : cases) {
+        fighters.clear();
+        monsters = MonsterSlots();
+        effects.log.clear();
+        monster(2, 7, 40);
+        load("event 1\nStart\nSetConditionAllMonster " + std::to_string(condition) + "\nEnd\n");
+        EXPECT_EQ(engine->runEvent(1, nullptr), effect < 0) << condition;
+        EXPECT_EQ(effects.log, effect < 0 ? Log{} : Log{Line("effect 680", {effect, 7})}) << condition;
+        EXPECT_TRUE(engine->step()) << condition;
+    }
+}
+
+TEST_F(ScriptTest, GaugeCommandsPassOverFightersNotTakingPartAndResetThePlayer)
+{
+    Fighter& p = player(0, 0, 7);
+    p.actionState = btl::BaseBattleCharacter::kReady;
+    p.gauge = 8192;
+    Fighter& away = monster(1, 6, 41);
+    away.active = 0;
+    away.gauge = 4096;
+    load("event 1\nStart\nSetATP 6 300000\nResetATG 7\nEnd\n");
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(away.gauge, 4096);
+    EXPECT_EQ(p.actionState, btl::BaseBattleCharacter::kGaugeFilling);
+    EXPECT_EQ(p.gauge, 0);
 }
 
 TEST_F(ScriptDeathTest, ReleasingWhileAGroupLoadsIsFatal)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "user/battle/script/battle_script_engine.h"
 #include "user/battle/script/script_services.h"
 #include "user/common/condition/condition_set.h"
 #include "user/rules/battle/action/battle_action.h"
@@ -121,10 +122,10 @@ public:
                                             action.targets[0], action.partner ? action.partner->getId() : -1}));
         started = action;
     }
-    bool finishEventAction() override { return --framesLeft < 0; }
-    bool isBehaviorDone() override { return --framesLeft < 0; }
+    bool finishEventAction() override { return poll("event action finished?"); }
+    bool isBehaviorDone() override { return poll("behaviour done?"); }
     void clearBehaviorState() override { log.push_back("behaviour state 0"); }
-    bool updateBehavior() override { return --framesLeft < 0; }
+    bool updateBehavior() override { return poll("behaviour step"); }
     void clearQueues() override { log.push_back("queues cleared"); }
 
     BaseBattleCharacter* actorFighter = nullptr;
@@ -133,6 +134,15 @@ public:
     int framesLeft = 0;
     BattleAction started;
     Log log;
+    // Which question each waiting frame asked.
+    Log polls;
+
+private:
+    bool poll(const char* question)
+    {
+        polls.push_back(question);
+        return --framesLeft < 0;
+    }
 };
 
 class Party : public btl::ScriptParty {
@@ -219,9 +229,15 @@ public:
 
 class Messages : public btl::ScriptMessages {
 public:
-    void show(u32 no, bool keep) override { log.push_back(Line("show", {no, keep})); }
+    void show(u32 no, bool keep) override
+    {
+        log.push_back(Line("show", {no, keep}));
+        enginesSeen.push_back(btl::BattleScriptEngine::current());
+    }
     void hide() override { log.push_back("hide"); }
     Log log;
+    // The engine published while each message was shown.
+    std::vector<const btl::BattleScriptEngine*> enginesSeen;
 };
 
 class Models : public btl::ScriptModels {
@@ -286,9 +302,9 @@ public:
 
 class Targets : public btl::TargetSelection {
 public:
-    bool canTarget(const BaseBattleCharacter&, const BaseBattleCharacter& c, s32 ability) const override
+    bool canTarget(const BaseBattleCharacter& u, const BaseBattleCharacter& c, s32 ability) const override
     {
-        return !refused.count(c.getId()) && ability != refusedAbility;
+        return !refused.count(c.getId()) && !refusedUsers.count(u.getId()) && ability != refusedAbility;
     }
     bool canTargetByCommand(const BaseBattleCharacter& u, const BaseBattleCharacter& c, s32 ability, u32) const override
     {
@@ -317,6 +333,7 @@ public:
     }
 
     std::set<s32> refused;
+    std::set<s32> refusedUsers;
     s32 refusedAbility = -1000;
     s32 pick = -1;
     s16 defaultId = 6;

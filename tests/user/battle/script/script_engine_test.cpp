@@ -214,6 +214,11 @@ TEST_F(ScriptTest, OperandsInTheVariableRangeReadVariablesOthersAreLiterals)
     EXPECT_EQ(var(3), 103);
     EXPECT_EQ(var(4), -99999);
     EXPECT_EQ(var(5), -100010);
+    for (const auto& [operand, resolved] : {std::pair{-100003, 103}, std::pair{-100010, -100010}}) {
+        s32 value = operand;
+        engine->resolveOperand(value);
+        EXPECT_EQ(value, resolved) << operand;
+    }
 }
 
 TEST_F(ScriptTest, AVariableSlotGivenAsACodeNamesTheVariableHeldThere)
@@ -317,12 +322,23 @@ TEST_F(ScriptDeathTest, FlowFatalStops)
         {"SetVariable 10 1", "index over\\."},
         {"FlagOn 32", "flag index over\\."},
         {"GetCharacterVariable 3 0 var0", "invalid characterId\\."},
+        {"SetCharacterVariable 3 0 1", "invalid characterId\\."},
+        {"AddCharacterVariable 3 0 1", "invalid characterId\\."},
         {"JumpLabel var0", "index is illegal value"},
+        // The relation and the operator are read as written: a variable code is out of range.
+        {"SetVariable var2 0\nComparison 1 var2 1 -1 -1", "error\\."},
+        {"SetVariable var2 6\nCalculation var3 1 var2 1", "error\\."},
     };
     for (const auto& [line, message] : cases) {
         load(std::string("event 1\nStart\nSetVariable var0 -1\n") + line + "\nEnd\n");
         EXPECT_DEATH(engine->runEvent(1, nullptr), message) << line;
     }
+    EXPECT_DEATH(engine->getVariable(10), "index over\\.");
+    // A command that never waits has no update: reaching it is a fatal stop.
+    const u8 end[4] = {bsc::kEnd, 0, 0, 0};
+    s32 wait = 0;
+    EXPECT_DEATH(engine->command(bsc::kEnd)->update(*engine, wait, btl::ScriptInstruction{end, 4}),
+                 "command\\[ 1 \\] never waits\\.");
 }
 
 TEST_F(ScriptTest, RandomNumbersRunFromZeroToTheMaximumWhateverTheMinimum)
@@ -425,6 +441,32 @@ TEST_F(ScriptTest, BattleTimeAndFrameCounter)
     ASSERT_TRUE(engine->runEvent(1, nullptr));
     EXPECT_EQ(var(0), 5);
     EXPECT_EQ(var(1), 0);
+}
+
+// The subject of a run stays through a wait and is dropped when the event ends.
+TEST_F(ScriptTest, SubjectLastsThroughAWaitAndIsDroppedAtTheEnd)
+{
+    Fighter& subject = monster(0, 5, 40);
+    load("event 1\nStart\nGetMyCharacterId var0\nWait 1\nGetMyCharacterId var1\nEnd\n");
+    EXPECT_FALSE(engine->runEvent(1, &subject));
+    EXPECT_EQ(engine->subject(), &subject);
+    EXPECT_TRUE(engine->step());
+    EXPECT_EQ(var(0), 5);
+    EXPECT_EQ(var(1), 5);
+    EXPECT_EQ(engine->subject(), nullptr);
+}
+
+// Commands reach the engine as the current one while it runs them, in the first frame and in
+// the frames that follow a wait; between calls there is none.
+TEST_F(ScriptTest, TheEngineIsCurrentOnlyWhileItRunsCommands)
+{
+    load("event 1\nStart\nShowMessage 1\nWait 1\nShowMessage 2\nEnd\n");
+    EXPECT_EQ(btl::BattleScriptEngine::current(), nullptr);
+    EXPECT_FALSE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(btl::BattleScriptEngine::current(), nullptr);
+    EXPECT_TRUE(engine->step());
+    EXPECT_EQ(btl::BattleScriptEngine::current(), nullptr);
+    EXPECT_EQ(messages.enginesSeen, (std::vector<const btl::BattleScriptEngine*>{engine.get(), engine.get()}));
 }
 
 TEST_F(ScriptTest, RunEventReplacesAWaitingEvent)

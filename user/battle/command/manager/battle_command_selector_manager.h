@@ -49,7 +49,6 @@ public:
     bool canChoose(BattlePlayer* player) const;
 
     State state() const { return m_state; }
-    bool isEnabled() const { return m_enabled; }
     const FighterList<BattlePlayer*, kQueueCapacity>& queue() const { return m_queue; }
 
 private:

@@ -94,7 +94,6 @@ public:
     static s32 commandOfMagicType(s32 type, bool fromList);
 
     s32 playerState() const { return m_playerState; }
-    s32 subState() const { return m_subState; }
     s32 recordIndex() const { return m_recordIndex; }
     const BattleItemDrawer& itemList() const { return m_items; }
     const BattleSubListDrawer& subList() const { return m_subList; }

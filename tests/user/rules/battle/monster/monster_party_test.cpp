@@ -337,6 +337,11 @@ TEST_F(MonsterPartyTest, ModelStepsReachTheMonstersInTheBattle)
     EXPECT_EQ(models.alpha.count(15), 0u);
     EXPECT_FALSE(party.fadeOutAll(3));
     EXPECT_EQ(models.alpha[13], 67);
+    // Done only when every one is done: slot 0 is still fading when slot 3 is clear.
+    models.alpha[10] = 100;
+    models.alpha[13] = 10;
+    EXPECT_FALSE(party.fadeOutAll(3));
+    EXPECT_EQ(models.alpha[13], 0);
     party.setAlphaAll(40, 12);
     EXPECT_EQ(models.alpha[10], 40);
     EXPECT_EQ(models.shadow[13], 12);

@@ -46,12 +46,18 @@ public:
     {
         frames.push_back(static_cast<s32>(kind) * 100 + frame + (pause ? 1000 : 0));
     }
-    void setEmission(s32 model, u16 colour) override { lit.push_back(std::to_string(model) + " emission " + std::to_string(colour)); }
+    void setEmission(s32 model, u16 colour) override
+    {
+        lit.push_back(std::to_string(model) + " emission " + std::to_string(colour));
+    }
     void setPolygonMode(s32 model, u32 mode) override
     {
         lit.push_back(std::to_string(model) + " polygon " + std::to_string(mode));
     }
-    void setLights(s32 model, bool on) override { lit.push_back(std::to_string(model) + (on ? " lights on" : " lights off")); }
+    void setLights(s32 model, bool on) override
+    {
+        lit.push_back(std::to_string(model) + (on ? " lights on" : " lights off"));
+    }
     void place(s32 model, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override
     {
         turns.push_back(model * 100000 + rotation.y);
@@ -375,27 +381,31 @@ TEST_F(SmallOverridesTest, HighlightLightsEveryModelOfTheBoss)
     EXPECT_EQ(ops.lit, std::vector<std::string>({"3 polygon 0", "3 lights off"}));
 }
 
-// The legs fade and show with the body; erased legs are left alone.
+// The legs fade and show with the body; erased legs are left alone. Leg 0 holds model index 0,
+// the first index of the character manager.
 TEST_F(SmallOverridesTest, LegsFadeAndShowWithTheBody)
 {
     BattleBrumhold boss;
     enter(boss);
-    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = i == 1 ? -1 : 20 + i;
+    auto legIndex = [](s32 i) { return i == 0 ? 0 : 20 + i; };
+    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = i == 1 ? -1 : legIndex(i);
     boss.setAlpha(40);
     boss.setShadowAlpha(12);
     std::vector<s32> want;
     for (s32 i = 0; i < 8; ++i) {
-        if (i != 1) want.push_back((20 + i) * 1000 + 40);
+        if (i != 1) want.push_back(legIndex(i) * 1000 + 40);
     }
     for (s32 i = 0; i < 8; ++i) {
-        if (i != 1) want.push_back(-((20 + i) * 1000 + 12));
+        if (i != 1) want.push_back(-(legIndex(i) * 1000 + 12));
     }
     EXPECT_EQ(ops.alphas, want);
     const struct {
         s32 state;
         u8 pending;
         s32 hidden;
-    } rows[] = {{BattleMonster::kModelReady, 1, 0}, {BattleMonster::kModelReady, 0, 1}, {BattleMonster::kLoadingMotion, 1, 1}};
+    } rows[] = {{BattleMonster::kModelReady, 1, 0},
+                {BattleMonster::kModelReady, 0, 1},
+                {BattleMonster::kLoadingMotion, 1, 1}};
     for (const auto& r : rows) {
         boss.displayState = r.state;
         boss.pendingModelState = r.pending;
@@ -403,7 +413,7 @@ TEST_F(SmallOverridesTest, LegsFadeAndShowWithTheBody)
         boss.onModelStateRequest();
         std::vector<s32> log = {3 * 10 + r.hidden};
         for (s32 i = 0; i < 8; ++i) {
-            if (i != 1) log.push_back((20 + i) * 10 + r.hidden);
+            if (i != 1) log.push_back(legIndex(i) * 10 + r.hidden);
         }
         EXPECT_EQ(ops.hiddenLog, log) << r.state << " " << int(r.pending);
     }

@@ -175,12 +175,14 @@ TEST_F(ArmPartsTest, RevivingAnArmRestoresItsFrameWithoutTouchingTheModel)
 {
     armB.hp = {0, 80};
     armB.ownMp = {3, 40};
+    armB.setBattleFlag(48);  // standing at HP 0
     armB.conditions.set(kDeath);
     armPartsOnFall(armB);
     EXPECT_EQ(body.shownFrame, 1);
     EXPECT_TRUE(armB.mbRevive());
     EXPECT_EQ(armB.hp.current, 80);
     EXPECT_EQ(armB.ownMp.current, 40);
+    EXPECT_FALSE(armB.isBattleFlag(48));
     EXPECT_EQ(body.shownFrame, 0);
     EXPECT_EQ(body.modelIndex, 5);
     EXPECT_EQ(armB.modelIndex, -1);
@@ -425,6 +427,32 @@ TEST_F(SpecialTest, ExpressionsCycleAndReturn)
     boss.returnExpression();
     EXPECT_EQ(boss.getCharacterVariable(0), 2);
     EXPECT_EQ(boss.getCharacterVariable(1), 1);
+}
+
+// The expression boss starts every model at expression 0, built at once or loaded over the
+// frames, and a release takes its effect along with the model.
+TEST_F(SpecialTest, ExpressionBossModelStartsAtExpressionZeroAndTakesTheEffectAlong)
+{
+    RecordingAura aura;
+    AuraEffects* before = setAuraEffects(&aura);
+    {
+        BattleQuorvel boss;
+        enter(boss, 168);
+        boss.setCharacterVariable(0, 2);
+        ASSERT_TRUE(boss.mbCreateModel());
+        EXPECT_EQ(boss.getCharacterVariable(0), 0);
+        boss.createAura();
+        ASSERT_EQ(boss.auraEffect, 4);
+        boss.mbReleaseModel();
+        EXPECT_EQ(boss.auraEffect, -1);
+        EXPECT_EQ(aura.destroyed, std::vector<s32>({4}));
+        EXPECT_EQ(boss.displayState, BattleMonster::kNoModel);
+        boss.setCharacterVariable(0, 1);
+        ASSERT_TRUE(boss.mbRequestModel());
+        boss.mbUpdateModel();  // without model operations the load ends at once
+        EXPECT_EQ(boss.getCharacterVariable(0), 0);
+    }
+    setAuraEffects(before);
 }
 
 TEST_F(SpecialTest, EffectSinksTenUnitsOverItsFramesThenGoes)

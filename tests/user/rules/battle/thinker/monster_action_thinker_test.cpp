@@ -4,6 +4,7 @@
 
 #include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "tests/user/rules/battle/thinker/thinker_fixture.h"
+#include "user/rules/battle/monster/monster_model_ops.h"
 
 namespace {
 
@@ -226,6 +227,47 @@ TEST_F(ThinkerTest, AbilityIdsAndCommands)
     MonsterActionThinker::setAbility(scroll, 101);
     EXPECT_EQ(scroll.command, 4u);
     EXPECT_EQ(MonsterActionThinker::abilityIdOf(scroll), 4002);
+}
+
+// Model operations that keep the motion pauses asked for.
+class PauseOps : public btl::MonsterModelOps {
+public:
+    s32 createAsync(const char*, const char*) override { return 2; }
+    s32 createNow(const char*, const char*, const char*) override { return 2; }
+    void release(s32) override {}
+    bool isAnyLoading() const override { return false; }
+    bool isAnyMotionLoading() const override { return false; }
+    void addMotionAsync(s32, const char*) override {}
+    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void setHidden(s32, bool) override {}
+    void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
+    bool isMotionRegistered(s32, u32) const override { return true; }
+    s32 getMotionId(s32) const override { return 101; }
+    bool isMotionEnd(s32) const override { return false; }
+    void startMotion(s32, u32, bool, s32) override {}
+    void setMotionPause(s32, bool pause) override { pauses.push_back(pause); }
+    std::vector<bool> pauses;
+};
+
+// After each decision the monster takes its standby pose (condition 16 holds the motion), unless
+// battle flag 32 keeps it in a played-back action.
+TEST_F(ThinkerTest, StandbyPoseFollowsEveryDecisionButAPlayback)
+{
+    PauseOps ops;
+    btl::MonsterModelOps* before = btl::setMonsterModelOps(&ops);
+    ai.push_back({.monsterId = 10, .defaultList = 1});
+    lists = {List(1, {30})};
+    battle({Monster(10)}, {10});
+    BattleMonster& m = at(0);
+    m.modelIndex = 2;
+    m.conditions.set(16);
+    EXPECT_EQ(nextAbility(m), 30);
+    EXPECT_EQ(ops.pauses, std::vector<bool>({false, true}));
+    m.setBattleFlag(32);
+    EXPECT_EQ(nextAbility(m), 30);
+    EXPECT_EQ(ops.pauses.size(), 2u);
+    m.modelIndex = -1;
+    btl::setMonsterModelOps(before);
 }
 
 }  // namespace

@@ -725,9 +725,9 @@ TEST_F(RootTextTest, MagicsMemberRowsGreyTheMembersWhoCannotCast)
 }
 
 // The member rows' HP and MP column from x 162: each value ends at 226, the slash is centred on
-// 232 and the maximum starts at 238, the HP on the row's top line (11 + 56 i) and the MP 16 below. The HP takes its state's
-// colour only in a row drawn in colour 1 (8 for a quarter or less); a greyed row keeps 12 even
-// at 0 HP.
+// 232 and the maximum starts at 238, the HP on the row's top line (11 + 56 i) and the MP 16
+// below. The HP takes its state's colour only in a row drawn in colour 1 (8 for a quarter or
+// less); a greyed row keeps 12 even at 0 HP.
 TEST_F(RootTextTest, MemberRowsHpAndMpStandInTheColumnFrom162)
 {
     pl::Player* grey = pl::PlayerParty::instance().join(1, 0);
@@ -829,6 +829,14 @@ TEST_F(RootTextTest, ClosingThePlaneClearsEachPlacesTextAreaOfTheFormation)
     }
     world::MSSPartyStatusMainPlane::release();
     gpGetGameParameter()->setFormation(0);
+}
+
+// Preparing the party status plane sets the main screen's BG priorities to 2, 1, 3 and 0.
+TEST_F(RootTest, ThePreparedStatusPlaneSetsTheMainBgPriorities)
+{
+    root_.mssInitialize();
+    const GxEngineState& main = GxGetEngineState(0);
+    EXPECT_EQ(std::vector<s32>(main.bgPriority, main.bgPriority + 4), (std::vector<s32>{2, 1, 3, 0}));
 }
 
 TEST_F(RootTest, TheLowerScreensPlaneHoldsCellsAndGoesWithItsRelease)

@@ -119,4 +119,33 @@ TEST(DecantPresenter, PrepareAllOnAReadyPresentationChangesNothing)
     EXPECT_EQ(p.current(), -1);
 }
 
+// An actor that keeps the base's behaviour: start and begin only set the running bit; update,
+// the readiness check and the animation leave every field as it was.
+TEST(DecantPresenter, TheBaseActorsStartAndBeginOnlySetRunning)
+{
+    struct Plain : world::IDecantActor {
+        void prepare(const world::DecantParams&) override {}
+        void reset() override {}
+    };
+    Plain a;
+    a.flags = world::IDecantActor::kReady | world::IDecantActor::kDone;
+    a.counter = 3;
+    a.duration = 9;
+    a.step = world::IDecantActor::kStepLoading;
+    world::IDecantActor& actor = a;
+    actor.update();
+    actor.checkReady();
+    actor.animate();
+    EXPECT_EQ(a.flags, world::IDecantActor::kReady | world::IDecantActor::kDone);
+    EXPECT_EQ(a.counter, 3);
+    EXPECT_EQ(a.duration, 9);
+    EXPECT_EQ(a.step, world::IDecantActor::kStepLoading);
+    actor.start({0, 0, kDecant});
+    EXPECT_EQ(a.flags, world::IDecantActor::kReady | world::IDecantActor::kDone | world::IDecantActor::kRunning);
+    Plain b;
+    static_cast<world::IDecantActor&>(b).begin();
+    EXPECT_EQ(b.flags, world::IDecantActor::kRunning);
+    EXPECT_EQ(b.step, world::IDecantActor::kStepIdle);
+}
+
 }  // namespace

@@ -22,7 +22,7 @@ namespace itemtest {
 
 enum : s16 {
     kPotion = 1, kEther = 2, kRemedy = 3, kFrogCure = 4, kWeaponA = 6001, kWeaponB = 6002, kArmour = 7001,
-    kDecant = 9000, kKey = 9001, kSchoolDecant = 9100,
+    kDecant = 9000, kKey = 9001, kSchoolDecant = 9100, kLastSchoolDecant = 9103, kDecantAfterSchools = 9104,
 };
 enum : u32 { kPotionEfficacy = 1, kDecantEfficacy = 10, kSchoolEfficacy = 11, kDecantAbility = 40, kSchoolAbility = 41 };
 // Each ability's name is message kAbilityNameBase + its id.
@@ -69,7 +69,11 @@ protected:
         decant.decant = school.decant = 1;
         decant.efficacyId = kDecantEfficacy;
         school.efficacyId = kSchoolEfficacy;
-        categories[3] = {decant, key, school};
+        // The last school decant and the decant after the schools teach the school's ability too.
+        orvtool::ItemDesc lastSchool = school, afterSchools = school;
+        lastSchool.id = kLastSchoolDecant;
+        afterSchools.id = kDecantAfterSchools;
+        categories[3] = {decant, key, school, lastSchool, afterSchools};
         put("item_parameter.pak.lz", orvtool::WriteItemFile(categories));
         orvtool::EfficacyTypeDesc efficacy;
         efficacy.recordSize = 20;

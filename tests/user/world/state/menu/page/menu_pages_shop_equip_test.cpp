@@ -286,10 +286,11 @@ TEST_F(MenuPageTest, ShopBowPreviewWithArrowsInHandComparesTheFirstValue)
 
 // The slot a preview puts the item into, seen through the value it changes. Arrows go to the left
 // hand when it holds arrows or a kind-2 weapon (the attack then counts the right hand and the new
-// arrows, or the sword alone). A bow in the right hand keeps the left hand's evasion out, so arrows (tried in the left hand) add nothing to the
-// second weapon line and an axe (tried in the right hand) lets the held arrows count. Protection
-// goes to the lowest of its slot bits: a circlet for head and body replaces the helmet, an
-// armlet the armlet on the arms (bit 4), and a piece with no slot bit the right hand.
+// arrows, or the sword alone). A bow in the right hand keeps the left hand's evasion out, so
+// arrows (tried in the left hand) add nothing to the second weapon line and an axe (tried in the
+// right hand) lets the held arrows count. Protection goes to the lowest of its slot bits: a
+// circlet for head and body replaces the helmet, an armlet the armlet on the arms (bit 4), and a
+// charm with no slot bit the right hand.
 TEST_F(MenuPageTest, ShopPreviewPutsTheItemIntoItsOwnSlot)
 {
     const struct {
@@ -302,8 +303,9 @@ TEST_F(MenuPageTest, ShopPreviewPutsTheItemIntoItsOwnSlot)
         {"arrows", {{Equipment::kRightHand, kBow}, {Equipment::kHead, kHelmetB}}, kArrowsD, 1, 6, 6},
         {"arrows for arrows", {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrows}}, kArrowsD, 0, 40, 30},
         {"arrows for a sword", {{Equipment::kRightHand, kSword}, {Equipment::kLeftHand, kSword}}, kArrowsD, 0, 60, 30},
-        {"axe", {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrowsD}, {Equipment::kHead, kHelmetB}}, kAxe, 1,
-         6, 9},
+        {"axe",
+         {{Equipment::kRightHand, kBow}, {Equipment::kLeftHand, kArrowsD}, {Equipment::kHead, kHelmetB}},
+         kAxe, 1, 6, 9},
         {"circlet", {{Equipment::kHead, kHelmet}, {Equipment::kBody, kArmour}}, kCirclet, 1, 12, 14},
         {"armlet", {{Equipment::kHead, kHelmet}, {Equipment::kBody, kArmour}, {Equipment::kArms, kArmlet}}, kArmletB, 1,
          14, 15},
@@ -1117,9 +1119,11 @@ TEST_F(AbilityPageTest, DroppingADraggedSlotExchangesOnlyOnAnotherSlot)
     MSSAbility& page = abilityPage_;
     start(page);
     CTouchWidgetMng& w = CTouchWidgetMng::instance();
-    // Held for 30 frames on slot 1 starts the drag.
+    // Held for 30 frames on slot 1 starts the drag (29 do not).
     w.pressedId = world::kAbilityWidgetCommand + 1;
-    for (int i = 0; i < world::kAbilityDragFrames; ++i) page.onIdle();
+    for (int i = 0; i < 29; ++i) page.onIdle();
+    EXPECT_EQ(page.dragFrom(), -1) << "held one frame too few";
+    page.onIdle();
     EXPECT_EQ(page.dragFrom(), 1);
     g_sounds.clear();
     page.dropOn(1);  // the same slot: nothing
@@ -1210,6 +1214,99 @@ TEST_F(AbilityPageTest, WhileDecideIsHeldUpAndDownStayInTheirGroup)
     EXPECT_EQ(page.phase(), MSSAbility::kBuildChoices);
 }
 
+// Held at the last command slot, down stays there (no wrap to the automatic row), and the slot
+// stays selected.
+TEST_F(AbilityPageTest, WhileDecideIsHeldDownFromTheLastCommandSlotStaysThere)
+{
+    MSSAbility& page = abilityPage_;
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    start(page);
+    page.onActivated(world::kAbilityWidgetCommand + 6);
+    padFrame(page);
+    ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + 6);
+    padFrame(page, ds::kPadB);
+    padFrame(page, ds::kPadB | ds::kPadDown);
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetCommand + 6);
+    EXPECT_FALSE(page.onAuto());
+    EXPECT_EQ(page.slotIndex(), 6);
+}
+
+// Ability 4 is refused only in a command slot: the automatic slot holding it takes another.
+TEST_F(AbilityPageTest, TheAutomaticSlotHoldingAbilityFourTakesAnother)
+{
+    p_->getPlayerAbility().automatic().assign(0, kAbilityFixed);
+    MSSAbility& page = abilityPage_;
+    start(page);
+    page.onActivated(world::kAbilityWidgetEntry);
+    page.onActivated(world::kAbilityWidgetEntry);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSAbility::kChoices);
+    ASSERT_EQ(page.choiceAt(0), kAbilityAuto);
+    g_sounds.clear();
+    page.onActivated(world::kAbilityWidgetEntry);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    EXPECT_EQ(p_->getPlayerAbility().automatic().getId(0), kAbilityAuto);
+}
+
+// The lists scroll over whole rows: two columns for the equipable list (one automatic ability:
+// one row of 40), three for the child list (the item command, a usable weapon in the right
+// hand, the potion and the ether: two rows).
+TEST_F(AbilityPageTest, TheListsScrollOverTheirWholeRows)
+{
+    wear(p_, Equipment::kRightHand, kDagger);
+    bag().add(kPotion, 2);
+    bag().add(kEther, 1);
+    MSSAbility& page = abilityPage_;
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    start(page);
+    page.onActivated(world::kAbilityWidgetEntry);
+    page.onActivated(world::kAbilityWidgetEntry);
+    page.mssUpdate();
+    ASSERT_EQ(page.choiceCount(), 1);
+    EXPECT_EQ(w.listContentHeight, 40);
+    page.onActivated(world::kAbilityWidgetCancel);
+    page.mssUpdate();
+    page.onActivated(world::kAbilityWidgetCommand + 2);
+    page.onActivated(world::kAbilityWidgetCommand + 2);
+    page.mssUpdate();
+    ASSERT_EQ(page.choiceAt(1), kAbilityItems);
+    page.onActivated(world::kAbilityWidgetEntry + 1);
+    page.onActivated(world::kAbilityWidgetEntry + 1);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSAbility::kChildren);
+    ASSERT_EQ(page.childCount(), 4);
+    EXPECT_EQ(w.listContentHeight, 80);
+}
+
+// With members at places 0, 1 and 2, L steps to the previous member (from 0 round to 2) and R
+// to the next, on the slot screen and on the equipable list alike.
+TEST_F(AbilityPageTest, LStepsToThePreviousMemberAndRToTheNext)
+{
+    member(3, 1);
+    member(10, 2);
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto step = [&](u32 key) {
+        padFrame(page, key);
+        padFrame(page);
+        for (int i = 0; i < 2 && page.phase() != MSSAbility::kSlots; ++i) padFrame(page);
+    };
+    const struct {
+        u32 key;
+        s8 member;
+    } steps[] = {{ds::kPadL, 2}, {ds::kPadL, 1}, {ds::kPadR, 2}, {ds::kPadR, 0}};
+    for (const auto& s : steps) {
+        step(s.key);
+        EXPECT_EQ(page.member(), s.member) << s.key;
+    }
+    page.onActivated(world::kAbilityWidgetCommand);
+    page.onActivated(world::kAbilityWidgetCommand);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSAbility::kChoices);
+    step(ds::kPadL);
+    EXPECT_EQ(page.member(), 2) << "L on the list";
+}
+
 // The abilities page's slot screen on the real text layer: the automatic row's label from
 // (24, 122) and its ability from (264, 122), the commands' label from (24, 212) and each set
 // command from (264, 156 + 28 i), all centred on their lines. The pad walks the slots as one
@@ -1265,6 +1362,26 @@ TEST_F(AbilityPageTextTest, TheSlotScreensTextsStandAtTheirPlacesAndDownFromTheL
 // ((i mod 2) x 228 + 2, (i div 2) x 40 + 106), its name 24 points in and centred 20 points
 // down; a school's spells in three columns, 152 points apart. L and R change the member on the
 // slot screen and from the lists, which go back to the slot screen.
+// The member panel: the name from (168, 34); HP and MP from x 256, each value ending at 320
+// and its maximum from 332, the MP 16 lower.
+TEST_F(AbilityPageTextTest, TheMemberPanelsNameAndValuesStandAtTheirPlaces)
+{
+    p_->getHp() = {345, 678};
+    p_->getMp() = {12, 34};
+    std::string name;
+    for (const char16_t* c = p_->getName(); c && *c; ++c) name.push_back(static_cast<char>(*c));
+    ASSERT_FALSE(name.empty());
+    MSSAbility& page = abilityPage_;
+    start(page);
+    EXPECT_TRUE(menutest::findTextRunAt(name, 168, 34));
+    const struct {
+        const char* text;
+        s32 x, y;
+        bool right;
+    } cases[] = {{"345", 320, 34, true}, {"678", 332, 34, false}, {"12", 320, 50, true}, {"34", 332, 50, false}};
+    for (const auto& c : cases) EXPECT_TRUE(menutest::findTextRunAt(c.text, c.x, c.y, c.right)) << c.text;
+}
+
 TEST_F(AbilityPageTextTest, TheListsStandInTheirColumnsTheHelpFollowsAndLAndRChangeTheMember)
 {
     for (u32 id : {kAbilityWhite, kAbilityItems, kAbilityFamilyA, kAbilityFamilyB})

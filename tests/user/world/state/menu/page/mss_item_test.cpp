@@ -31,6 +31,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/page/decant/decant_presentation.h"
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
@@ -169,7 +170,7 @@ TEST_F(ItemPageTest, ATouchHeldThirtyFramesDragsAnEntryOntoAnother)
         page_.mssUpdate();
     };
     // Entry 0 is at (2, 62), entry 2 at (2, 102), 228 x 40 each.
-    for (int f = 1; f < world::kItemDragHoldFrames; ++f) frame(true, 50, 80);
+    for (int f = 1; f < 30; ++f) frame(true, 50, 80);
     EXPECT_EQ(page_.dragFrom(), -1) << "held one frame too few";
     frame(true, 50, 80);
     EXPECT_EQ(page_.dragFrom(), 0);
@@ -668,6 +669,25 @@ TEST_F(ItemPageTextTest, ThePadWalksTheTabsArrangesWithXChangesListsWithYAndLeav
     EXPECT_EQ(host_.value, 0);
 }
 
+// X arranges on its press only: held past the pad's repeat delay it still arranges once. Y
+// follows the pad's repeat: held as long, it changes lists twice (key items, then normal).
+TEST_F(ItemPageTextTest, HeldXArrangesOnceAndHeldYChangesListsWithThePadsRepeat)
+{
+    bag().add(kPotion, 3);
+    bag().add(kEther, 12);
+    bag().addImportant(kKey, 1);
+    start();
+    const u32 held = ds::CPad::instance().getRepeatDelay() + 1;
+    for (u32 f = 0; f < held; ++f) frame(false, 0, 0, ds::kPadX);
+    frame();
+    EXPECT_EQ(page_.sortMode(), 1u) << "one arrangement";
+    g_sounds.clear();
+    for (u32 f = 0; f < held; ++f) frame(false, 0, 0, ds::kPadY);
+    frame();
+    EXPECT_EQ(soundCount(kCursor), 2u) << "two list changes";
+    EXPECT_EQ(page_.whichList(), MSSItem::kListNormal);
+}
+
 // An empty key-item list takes the cursor away; the tab marker alone shows where it is.
 TEST_F(ItemPageTextTest, AnEmptyKeyItemListHasNoCursor)
 {
@@ -777,6 +797,100 @@ TEST_F(ItemPageTextTest, ASchoolDecantAsksItsOwnQuestion)
     EXPECT_TRUE(menutest::findTextRun("Study it?"));
     EXPECT_FALSE(menutest::findTextRun("Learn it?"));
     EXPECT_EQ(focus(), world::kItemWidgetNo) << "the cursor starts on No";
+}
+
+// The target screen lays each present member's condition icons out from (400, row line),
+// 12 points apart, wrapping within 60 points: the sixth icon starts the next line 12 lower.
+TEST_F(ItemPageTest, TheTargetScreenLaysTheIconsOutFrom400WrappingAt60)
+{
+    sys2d::Sprite3d iconTemplate;
+    host_.iconTemplate = &iconTemplate;
+    member(0, 0, 10, 100);
+    member(3, 2, 10, 100);
+    bag().add(kPotion, 1);
+    start();
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    world::MainConditionIcons& icons = world::MSSPartyStatusMainPlane::instance().icons(2);
+    const s32 line = 70 + 44 * 2;
+    const s32 expected[8][2] = {{400, line},      {412, line},      {424, line},      {436, line},
+                                {448, line},      {400, line + 12}, {412, line + 12}, {424, line + 12}};
+    for (u32 k = 0; k < 8; ++k) {
+        const sys2d::Sprite& s = icons.sprite(k);
+        EXPECT_EQ(s.position[0], expected[k][0] << 12) << k;
+        EXPECT_EQ(s.position[1], expected[k][1] << 12) << k;
+    }
+    host_.iconTemplate = nullptr;
+}
+
+// The school decants are the items 9100 to 9103: 9103 asks the school's question, 9104 (taught
+// the same way) the plain one.
+TEST_F(ItemPageTextTest, TheSchoolQuestionIsForItems9100To9103)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().learnForced(13);
+    p->getAbilityFlags().forget(kSchoolAbility);
+    const struct {
+        s16 item;
+        const char* asked;
+        const char* notAsked;
+    } cases[] = {{kLastSchoolDecant, "Study it?", "Learn it?"}, {kDecantAfterSchools, "Learn it?", "Study it?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        bag().clearImportant();
+        bag().addImportant(c.item, 1);
+        start();
+        press(ds::kPadY);
+        for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+        for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+        ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+        tap(299, 84);
+        ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+        EXPECT_TRUE(menutest::findTextRun(c.asked));
+        EXPECT_FALSE(menutest::findTextRun(c.notAsked));
+        page_.mssTerminate();
+        started_ = false;
+    }
+}
+
+// A single-target use waits for the chosen member's menu model only; a whole-party use waits
+// for all five records, an empty place's too. A press while a record is busy is ignored.
+TEST_F(ItemPageTest, AUseWaitsForTheChosenMembersModelOrForAllFive)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    pl::Player* b = member(1, 1, 20, 100);
+    bag().add(kPotion, 3);
+    bag().add(kRemedy, 2);
+    start();
+    use(0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    host_.models[1].state = 5;  // member 1's model still loading
+    page_.onActivated(world::kItemWidgetEntry + 0);
+    EXPECT_EQ(a->getHp().current, 10 + kPotionHp) << "member 0's own record is idle";
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    g_sounds.clear();
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    EXPECT_EQ(b->getHp().current, 20) << "ignored while its record is busy";
+    EXPECT_EQ(bag().find(kPotion)->count, 2);
+    EXPECT_TRUE(g_sounds.empty());
+    host_.models[1].state = world::kModelStateDone;
+    page_.onActivated(world::kItemWidgetEntry + 1);
+    EXPECT_EQ(b->getHp().current, 20 + kPotionHp);
+
+    page_.onActivated(world::kItemWidgetCancel);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSItem::kNormalList);
+    use(1);
+    page_.mssUpdate();
+    ASSERT_TRUE(page_.allTargets());
+    host_.models[3].state = 5;  // nobody stands at place 3
+    page_.onActivated(world::kItemWidgetWholeParty);
+    EXPECT_EQ(bag().find(kRemedy)->count, 2) << "ignored while any record is busy";
+    host_.models[3].state = world::kModelStateIdle;
+    page_.onActivated(world::kItemWidgetWholeParty);
+    EXPECT_EQ(bag().find(kRemedy)->count, 1);
 }
 
 // Each use plays effect 900 with the item's effect number: once at the chosen member's place,

@@ -489,7 +489,8 @@ TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
     msgCreateCanvases();
     const u32 helps[8] = {50759, 50760, 50761, 50750, 50751, 50755, 50754, 50733};
     std::vector<msdtool::Message> texts;
-    for (u32 k = 0; k < 8; ++k) texts.push_back({helps[k], {u"Help" + std::u16string(1, static_cast<char16_t>(u'0' + k))}});
+    for (u32 k = 0; k < 8; ++k)
+        texts.push_back({helps[k], {u"Help" + std::u16string(1, static_cast<char16_t>(u'0' + k))}});
     const std::vector<u8> file = msdtool::WriteMsd(texts);
     DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     gpGetGameParameter()->setSetting(0, 0x0B);  // row 3 on its second value, row 4 on its sixth
@@ -531,8 +532,11 @@ TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
         ASSERT_EQ(config_.focusedRow(), k);
         const std::string text = "Help" + std::string(1, static_cast<char>('0' + k));
         EXPECT_TRUE(menutest::findTextRunAt(text, 24, 40));
-        for (u32 other = 0; other < 8; ++other)
-            if (other != k) EXPECT_FALSE(menutest::findTextRunAt("Help" + std::string(1, static_cast<char>('0' + other)), 24, 40));
+        for (u32 other = 0; other < 8; ++other) {
+            if (other != k) {
+                EXPECT_FALSE(menutest::findTextRunAt("Help" + std::string(1, static_cast<char>('0' + other)), 24, 40));
+            }
+        }
         press(config_, ds::kPadDown);
         frame(config_);
     }

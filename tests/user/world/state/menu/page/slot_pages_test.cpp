@@ -26,6 +26,7 @@
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/backup/flow/card_utility.h"
 #include "system/dgs/message/dgs_message_text.h"
+#include "system/dgs/word/dgs_word.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tools/msd/msd_writer.h"
 #include "user/egs/message/msg_setup.h"
@@ -412,6 +413,56 @@ TEST_F(SlotPreviewTextTest, TheMembersHpAndMpAndTheLocationStandAtTheirPlaces)
     DGSMsdRelease(places);
 }
 
+// The slot's scan status overrides its summary: status 1 shows the damaged-slot message and
+// status 2 the empty-slot one, though the summary holds a party.
+TEST_F(SlotPreviewTextTest, TheScanStatusDecidesADamagedOrEmptyPreview)
+{
+    const std::vector<u8> file =
+        msdtool::WriteMsd({{world::kMsgSlotBroken, {u"Damaged"}}, {world::kMsgSlotEmpty, {u"Empty"}}});
+    DGSMsd* notes = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "notes.msd");
+    ASSERT_NE(notes, nullptr);
+    writeImage(imageWithSlot(0, 2, 10));
+    const struct {
+        u8 status;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {{SLOT_INVALID_HEADER, "Damaged", "Empty"}, {SLOT_NO_DATA, "Empty", "Damaged"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.status));
+        cuSetSlotStatus(0, c.status);
+        open();
+        ASSERT_EQ(save_.selectedRow(), 0u);
+        EXPECT_TRUE(menutest::findTextRun(c.shown));
+        EXPECT_FALSE(menutest::findTextRun(c.notShown));
+        EXPECT_FALSE(menutest::findTextRun("Lv")) << "no member rows";
+        save_.mssTerminate();
+    }
+    cuSetSlotStatus(0, SLOT_VALID);
+    DGSMsdRelease(notes);
+}
+
+// Confirming a slot row puts that slot's name (message 50800 + row) into word 30, the word the
+// question names the slot with; the fourth row leaves it empty.
+TEST_F(SlotPreviewTextTest, AConfirmedRowsNameIsTheQuestionsWord30)
+{
+    const std::vector<u8> file = msdtool::WriteMsd({{50800, {u"First"}}, {50801, {u"Second"}}, {50802, {u"Third"}}});
+    DGSMsd* names = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "names.msd");
+    ASSERT_NE(names, nullptr);
+    open();
+    confirmRow(1);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    const char16_t* word = DGSGetWord(30);
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(std::u16string(word), u"Second");
+    frame(save_, world::kSlotWidgetNo);
+    frame(save_);
+    confirmRow(3);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskReturn);
+    word = DGSGetWord(30);
+    EXPECT_TRUE(word == nullptr || *word == 0);
+    DGSMsdRelease(names);
+}
+
 // The preview's footer: the time played as "%d : %02d" right-aligned at (146, 266), the money
 // right-aligned at (250, 266) with the currency label from there, one completion mark per
 // completion from (22, 266), 12 points apart.
@@ -755,6 +806,32 @@ TEST_F(LoadPageTest, ModeOneAsksForAPartySlotRefusesAnEmptyOneAndShowsTheLoadedM
     frame(load_);
     EXPECT_EQ(load_.phase(), MSSLoad::kFadeOut);
     EXPECT_EQ(dgs::FadeRecord(0).white, 0u) << "black while the game is not completed";
+}
+
+// A loaded game that has been completed (event flag 987 in the slot) fades out to white after
+// the loaded message's 30 frames.
+TEST_F(LoadPageTest, ALoadedCompletedGameFadesToWhite)
+{
+    std::vector<u8> block = gameparamtool::NewGameBlock();
+    gameparamtool::PutMember(block, 0, {.characterId = 0, .level = 9});
+    gameparamtool::PutEventFlag(block, 0, 987);
+    std::vector<u8> image = savetool::EmptyImage();
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 0, block, userId()));
+    writeImage(image);
+    gpSetCurrentSlot(kSuspendSlotByte);
+    load_.loadMode = MSSLoad::kModeChoose;
+    load_.mssInitialize();
+    frame(load_);
+    frame(load_, kRow0);
+    ASSERT_EQ(load_.phase(), MSSLoad::kAsk);
+    frame(load_, world::kSlotWidgetYes);
+    runWhile(load_, MSSLoad::kLoading);
+    ASSERT_EQ(load_.phase(), MSSLoad::kReport);
+    ASSERT_TRUE(evt::FlagManager::isOn(0, 987));
+    for (int i = 0; i < 30; ++i) frame(load_);
+    ASSERT_EQ(load_.phase(), MSSLoad::kFadeOut);
+    EXPECT_NE(dgs::FadeRecord(0).white, 0u);
+    evt::FlagManager::clear(0, 987);
 }
 
 TEST_F(LoadPageTest, TheFourthRowLeavesLikeCancel)

@@ -78,6 +78,7 @@ TEST_F(StatusSheetTest, ExperienceToTheNextLevelIsTheTablesEntryForTheLevelMinus
         {1, 0, 30},        // level 2 at 30
         {98, 95000, 3000}, // level 99 at 98,000
         {99, 98000, 0},    // the top level: nothing left
+        {99, 123456, 0},   // however much experience it has gathered
     };
     for (const Case& c : cases) {
         p->getRecord()->level = c.level;

@@ -46,7 +46,6 @@ public:
     bool onAuto() const { return m_onAuto != 0; }
     s32 slotIndex() const { return m_slotIndex; }
     s32 choiceIndex() const { return m_choiceIndex; }
-    s32 childIndex() const { return m_childIndex; }
     s32 dragFrom() const { return m_dragFrom; }
     // The entries of the list on screen (the closing 0 of a command slot's list included).
     s32 choiceCount() const;

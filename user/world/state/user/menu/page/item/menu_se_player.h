@@ -19,7 +19,6 @@ public:
     // The sound heap back to its level before the first load; the list empties.
     void unloadAll();
     void stop();
-    u32 count() const { return m_count; }
     bool isLoaded(u16 archive) const;
 
 private:

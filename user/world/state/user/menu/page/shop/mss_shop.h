@@ -57,7 +57,6 @@ public:
     s16 cursor() const { return m_cursor; }
     s32 quantity() const { return m_quantity; }
     u32 shopNumber() const { return m_shopNumber; }
-    const ShopRecord& record() const { return m_record; }
     // The item of a list row of the active tab (0 when none).
     s32 itemAtRow(s32 row) const;
     s32 rowCount() const;

@@ -27,7 +27,6 @@ public:
     // Takes a table already read (tests, and a table kept elsewhere).
     void prepare(const ShopTable& table);
     u32 browsed() const { return m_number; }
-    const ShopRecord& record() const { return m_record; }
     // Line k's text as drawn.
     void lineText(u32 k, char* out, u32 size) const;
 
