@@ -29,7 +29,6 @@ public:
 
     // Watches the engine's pad.
     MorvoDebugMenuOpenMonitor();
-    explicit MorvoDebugMenuOpenMonitor(ds::CPad* pad) : m_pad(pad) {}
 
     // The program-wide monitor.
     static MorvoDebugMenuOpenMonitor& instance();
@@ -42,7 +41,6 @@ public:
     void onHold(u16 held);
 
     u32 chordFrames() const { return m_heldFrames; }
-    bool latched() const { return m_latched != 0; }
 
 private:
     ds::CPad* m_pad = nullptr;

@@ -18,7 +18,6 @@ public:
     void doUninitialize() override {}
     void draw() override {}
     void update() override;
-    const debug::SoundTestMenu& menu() const { return m_menu; }
 
 private:
     SoundPlayerPart() = default;

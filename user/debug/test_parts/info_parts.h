@@ -36,7 +36,6 @@ public:
     void doUninitialize() override;
     void draw() override;
     void update() override {}
-    const ds::sys3d::Scene& scene() const { return m_scene; }
 
 private:
     DisplayTestPart() = default;

@@ -44,7 +44,6 @@ public:
 
     const debug::MessageBrowser* browser() const { return m_browser.get(); }
     // The message on screen (null when none is shown) and its number.
-    const dgs::DGSMessage* shownMessage() const { return m_message; }
     s32 shownNumber() const;
     // The window frame and the decoration sprite (shown for loose and cut-scene files).
     const menu::BasicWindow& window() const { return m_window; }

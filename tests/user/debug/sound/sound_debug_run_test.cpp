@@ -293,6 +293,7 @@ TEST_F(SoundTestRunTest, RowsPrintBeforeTheKeysAndAOnMusicGoesBackToTheLobby)
 TEST_F(SoundTestRunTest, AOnTheEffectRowPlaysTheChosenArchiveAndIndex)
 {
     static constexpr u32 kR = 0x0100;
+    SndBridgeInitialize();  // the suite before this one stopped the bridge when it ended
     gmSetStartAtLobby(true);
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 600));
     for (int i = 0; i < 20; ++i) step();
