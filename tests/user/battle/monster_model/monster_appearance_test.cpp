@@ -11,6 +11,7 @@
 #include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
+#include "tests/support/quiet_fighter_models.h"
 
 namespace {
 
@@ -66,34 +67,19 @@ public:
 };
 
 // Alpha and shadow alpha of the fighter's model.
-class AlphaModels : public btl::FighterModels {
+class AlphaModels : public orvtest::QuietFighterModels {
 public:
-    bool isLoading(s32) const override { return false; }
     void setPosition(s32, const FixedVec3& p) override
     {
         position = p;
         ++positions;
     }
-    void setRotation(s32, s32, s32, s32) override {}
     void getRotation(s32, s32*, s32*, s32*) const override {}
-    bool hasMotion(s32, s32) const override { return true; }
-    void startMotion(s32, s32, bool, s32) override {}
     bool isMotionEnd(s32) const override { return true; }
-    s32 getMotionId(s32) const override { return -1; }
-    Fixed32 getMotionFrame(s32) const override { return 0; }
-    void setMotionSpeed(s32, Fixed32) override {}
     void setAlpha(s32, s32 p) override { alpha = p; }
     s32 getAlphaPercent(s32) const override { return alpha; }
     void setShadowAlpha(s32, s32 p) override { shadowAlpha = p; }
     s32 getShadowAlpha(s32) const override { return shadowAlpha; }
-    void setShadowScale(s32, const FixedVec3&) override {}
-    void setPolygonMode(s32, u32) override {}
-    void setLightMask(s32, u32) override {}
-    void setMaterial(s32, u16, u16) override {}
-    void setEmission(s32, u16) override {}
-    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
-    void getMatrix(s32, FixedMatrix43*) const override {}
-    bool getJointMatrix(s32, const char*, FixedMatrix43*, bool) override { return false; }
     s32 alpha = 0, shadowAlpha = 0;
     FixedVec3 position{};
     int positions = 0;

@@ -11,16 +11,15 @@
 #include "user/battle/motion_action/motion_action.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/player/battle_player.h"
+#include "tests/support/quiet_fighter_models.h"
 
 namespace {
 
 using btl::MotionActionSet;
 
 // One model whose motion, frame, end and rotation the test sets.
-class ScriptedModels : public btl::FighterModels {
+class ScriptedModels : public orvtest::QuietFighterModels {
 public:
-    bool isLoading(s32) const override { return false; }
-    void setPosition(s32, const FixedVec3&) override {}
     void setRotation(s32, s32, s32 y, s32) override { rotationY = y; }
     void getRotation(s32, s32* x, s32* y, s32* z) const override
     {
@@ -40,18 +39,6 @@ public:
     s32 getMotionId(s32) const override { return current; }
     Fixed32 getMotionFrame(s32) const override { return frame << 12; }
     void setMotionSpeed(s32, Fixed32 s) override { speed = s; }
-    void setAlpha(s32, s32) override {}
-    s32 getAlphaPercent(s32) const override { return 100; }
-    void setShadowAlpha(s32, s32) override {}
-    s32 getShadowAlpha(s32) const override { return 31; }
-    void setShadowScale(s32, const FixedVec3&) override {}
-    void setPolygonMode(s32, u32) override {}
-    void setLightMask(s32, u32) override {}
-    void setMaterial(s32, u16, u16) override {}
-    void setEmission(s32, u16) override {}
-    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
-    void getMatrix(s32, FixedMatrix43*) const override {}
-    bool getJointMatrix(s32, const char*, FixedMatrix43*, bool) override { return false; }
 
     s32 rotationY = 0;
     s32 current = -1;

@@ -8,6 +8,7 @@
 
 #include "tests/user/battle/playback/playback_fixture.h"
 #include "user/rules/battle/param/battle_parameter.h"
+#include "tests/support/quiet_fighter_models.h"
 
 namespace playbacktest {
 namespace {
@@ -723,28 +724,11 @@ TEST_F(ResultSequenceTest, TheExamineBanStopsMonstersOnly)
 
 // The monster's model as the area effect sees it: its motion, frame, registered motions and
 // the joint the second effect is attached at.
-class StagedModels : public btl::FighterModels {
+class StagedModels : public orvtest::QuietFighterModels {
 public:
-    bool isLoading(s32) const override { return false; }
-    void setPosition(s32, const FixedVec3&) override {}
-    void setRotation(s32, s32, s32, s32) override {}
-    void getRotation(s32, s32* x, s32* y, s32* z) const override { *x = *y = *z = 0; }
     bool hasMotion(s32, s32 m) const override { return registered.count(m) != 0; }
-    void startMotion(s32, s32, bool, s32) override {}
-    bool isMotionEnd(s32) const override { return false; }
     s32 getMotionId(s32) const override { return motion; }
     Fixed32 getMotionFrame(s32) const override { return frame * 4096; }
-    void setMotionSpeed(s32, Fixed32) override {}
-    void setAlpha(s32, s32) override {}
-    s32 getAlphaPercent(s32) const override { return 100; }
-    void setShadowAlpha(s32, s32) override {}
-    s32 getShadowAlpha(s32) const override { return 31; }
-    void setShadowScale(s32, const FixedVec3&) override {}
-    void setPolygonMode(s32, u32) override {}
-    void setLightMask(s32, u32) override {}
-    void setMaterial(s32, u16, u16) override {}
-    void setEmission(s32, u16) override {}
-    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
     void getMatrix(s32, FixedMatrix43* out) const override { *out = {}; }
     bool getJointMatrix(s32, const char* joint, FixedMatrix43* out, bool) override
     {

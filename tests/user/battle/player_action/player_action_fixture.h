@@ -13,6 +13,7 @@
 #include "user/battle/player_action/install_player_actions.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/param/battle_parameter.h"
+#include "tests/support/quiet_fighter_models.h"
 
 namespace pacttest {
 
@@ -26,11 +27,9 @@ struct ModelState {
     s32 rotation[3] = {};
 };
 
-class FakeModels : public btl::FighterModels {
+class FakeModels : public orvtest::QuietFighterModels {
 public:
     explicit FakeModels(Log& log) : m_log(log) {}
-    bool isLoading(s32) const override { return false; }
-    void setPosition(s32, const FixedVec3&) override {}
     void setRotation(s32 m, s32 x, s32 y, s32 z) override
     {
         models[m].rotation[0] = x;
@@ -44,7 +43,6 @@ public:
         *y = it == models.end() ? 0 : it->second.rotation[1];
         *z = it == models.end() ? 0 : it->second.rotation[2];
     }
-    bool hasMotion(s32, s32) const override { return true; }
     void startMotion(s32 m, s32 motion, bool loop, s32 blend) override
     {
         m_log.add("motion", m, motion, loop, blend);
@@ -68,19 +66,6 @@ public:
         auto it = models.find(m);
         return it == models.end() ? 0 : it->second.frame;
     }
-    void setMotionSpeed(s32, Fixed32) override {}
-    void setAlpha(s32, s32) override {}
-    s32 getAlphaPercent(s32) const override { return 100; }
-    void setShadowAlpha(s32, s32) override {}
-    s32 getShadowAlpha(s32) const override { return 31; }
-    void setShadowScale(s32, const FixedVec3&) override {}
-    void setPolygonMode(s32, u32) override {}
-    void setLightMask(s32, u32) override {}
-    void setMaterial(s32, u16, u16) override {}
-    void setEmission(s32, u16) override {}
-    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
-    void getMatrix(s32, FixedMatrix43*) const override {}
-    bool getJointMatrix(s32, const char*, FixedMatrix43*, bool) override { return false; }
 
     // Sets the model's motion and whole frame.
     void at(s32 m, s32 motion, s32 frame, bool end = false)

@@ -21,6 +21,7 @@
 #include "user/rules/battle/fighter/battle_character.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/param/battle_parameter.h"
+#include "tests/support/quiet_fighter_models.h"
 
 namespace fightertest {
 
@@ -83,22 +84,18 @@ public:
 };
 
 // Every model call as one line of text.
-class RecordingModels : public btl::FighterModels {
+class RecordingModels : public orvtest::QuietFighterModels {
 public:
     bool isLoading(s32) const override { return loading; }
     void setPosition(s32 m, const FixedVec3& p) override { log("position", m, p.x, p.y, p.z); }
     void setRotation(s32 m, s32 x, s32 y, s32 z) override { log("rotation", m, x, y, z); }
-    void getRotation(s32, s32* x, s32* y, s32* z) const override { *x = *y = *z = 0; }
     bool hasMotion(s32, s32 motion) const override { return motion != missingMotion; }
     void startMotion(s32 m, s32 motion, bool loop, s32 blend) override { log("motion", m, motion, loop, blend); }
     bool isMotionEnd(s32) const override { return true; }
     s32 getMotionId(s32) const override { return 0; }
-    Fixed32 getMotionFrame(s32) const override { return 0; }
     void setMotionSpeed(s32 m, Fixed32 s) override { log("speed", m, s); }
     void setAlpha(s32 m, s32 a) override { log("alpha", m, a); }
-    s32 getAlphaPercent(s32) const override { return 100; }
     void setShadowAlpha(s32 m, s32 a) override { log("shadow", m, a); }
-    s32 getShadowAlpha(s32) const override { return 31; }
     void setShadowScale(s32 m, const FixedVec3& s) override { log("shadowscale", m, s.x, s.y, s.z); }
     void setPolygonMode(s32 m, u32 mode) override { log("polygon", m, static_cast<s32>(mode)); }
     void setLightMask(s32 m, u32 mask) override { log("lights", m, static_cast<s32>(mask)); }

@@ -18,6 +18,7 @@
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/state/battle/battle_outside_data.h"
+#include "tests/support/quiet_fighter_models.h"
 
 namespace monstertest {
 
@@ -31,18 +32,11 @@ public:
 
 // The fighters' models as the base operations reach them: an alpha, a shadow alpha and a
 // motion per model index; every alpha set is also logged as model x 1000 + percent.
-class FighterModelsDouble : public btl::FighterModels {
+class FighterModelsDouble : public orvtest::QuietFighterModels {
 public:
-    bool isLoading(s32) const override { return false; }
-    void setPosition(s32, const FixedVec3&) override {}
-    void setRotation(s32, s32, s32, s32) override {}
-    void getRotation(s32, s32* x, s32* y, s32* z) const override { *x = *y = *z = 0; }
-    bool hasMotion(s32, s32) const override { return true; }
     void startMotion(s32 model, s32 id, bool, s32) override { motion[model] = id; }
     bool isMotionEnd(s32 model) const override { return ended.count(model) != 0; }
     s32 getMotionId(s32 model) const override { return motion.count(model) ? motion.at(model) : -1; }
-    Fixed32 getMotionFrame(s32) const override { return 0; }
-    void setMotionSpeed(s32, Fixed32) override {}
     void setAlpha(s32 model, s32 percent) override
     {
         alpha[model] = percent;
@@ -51,14 +45,6 @@ public:
     s32 getAlphaPercent(s32 model) const override { return alpha.count(model) ? alpha.at(model) : 0; }
     void setShadowAlpha(s32 model, s32 value) override { shadow[model] = value; }
     s32 getShadowAlpha(s32 model) const override { return shadow.count(model) ? shadow.at(model) : 0; }
-    void setShadowScale(s32, const FixedVec3&) override {}
-    void setPolygonMode(s32, u32) override {}
-    void setLightMask(s32, u32) override {}
-    void setMaterial(s32, u16, u16) override {}
-    void setEmission(s32, u16) override {}
-    ds::sys3d::CModel* getModel(s32) override { return nullptr; }
-    void getMatrix(s32, FixedMatrix43*) const override {}
-    bool getJointMatrix(s32, const char*, FixedMatrix43*, bool) override { return false; }
 
     std::map<s32, s32> alpha, shadow, motion;
     std::set<s32> ended;
