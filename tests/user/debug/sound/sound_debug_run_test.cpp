@@ -47,6 +47,15 @@ protected:
         ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 60));
         ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60)) << state();
     }
+    // From the lobby the part has just gone back to, into the part again, up to its test menu.
+    static void reenter()
+    {
+        for (int i = 0; i < 20; ++i) step();
+        gmRequestPart(SoundDebugPart::kPartId);
+        DebugMenuPart::instance().setFinished(true);
+        ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
+        ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    }
     // Runs the chosen test with B and records each state it passes through; a waiting state
     // gets its button (`press` by name) once it has run a frame. Ends in the lobby.
     static std::vector<std::string> runTest(const std::vector<std::pair<std::string, u32>>& press)
@@ -107,11 +116,7 @@ TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemor
 
     // TEST 2 on the next visit: the sound layer restarted on a new pair of blocks, the effect
     // played once the loader is idle, B to end; the type was kept.
-    for (int i = 0; i < 20; ++i) step();
-    gmRequestPart(SoundDebugPart::kPartId);
-    DebugMenuPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
-    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    ASSERT_NO_FATAL_FAILURE(reenter());
     EXPECT_EQ(type, 0);
     tap(kRight);
     tap(kRight);
@@ -130,11 +135,7 @@ TEST_F(SoundDebugRunTest, TestTypesWrapRunInOrderAndLeaveTheSoundOnTheGamesMemor
     EXPECT_EQ(type, 2);
 
     // START from the test menu: a fade-out, then the lobby.
-    for (int i = 0; i < 20; ++i) step();
-    gmRequestPart(SoundDebugPart::kPartId);
-    DebugMenuPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
-    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    ASSERT_NO_FATAL_FAILURE(reenter());
     tap(kStart | kB | kRight);  // START alone counts: no test runs and the type stays
     EXPECT_EQ(state(), "common fadeout process");
     EXPECT_EQ(type, 2);
@@ -175,11 +176,7 @@ TEST_F(SoundDebugRunTest, EachWaitingStateEndsOnlyWithItsOwnKey)
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 10));
 
     // TEST 3: the loader is idle, so "async contin" ends at once; "async contin play" waits for Y.
-    for (int i = 0; i < 20; ++i) step();
-    gmRequestPart(SoundDebugPart::kPartId);
-    DebugMenuPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
-    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    ASSERT_NO_FATAL_FAILURE(reenter());
     tap(kRight);
     tap(kRight);
     ASSERT_EQ(type, 3);
@@ -197,11 +194,7 @@ TEST_F(SoundDebugRunTest, EachWaitingStateEndsOnlyWithItsOwnKey)
 
     // The effect load and pop states each take one frame (a load pushes the effect heap's
     // level, the pop takes it back); TEST 4's query then holds the part until a soft reset.
-    for (int i = 0; i < 20; ++i) step();
-    gmRequestPart(SoundDebugPart::kPartId);
-    DebugMenuPart::instance().setFinished(true);
-    ASSERT_TRUE(runUntilPart(SoundDebugPart::kPartId, 5));
-    ASSERT_TRUE(runUntil([] { return state() == "sound_debug_main"; }, 60));
+    ASSERT_NO_FATAL_FAILURE(reenter());
     tap(kRight);
     ASSERT_EQ(type, 4);
     SoundDebugPart::instance().scheduler().wssAddSchedule("sound_debug_load_se");

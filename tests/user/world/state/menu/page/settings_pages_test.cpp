@@ -3,6 +3,7 @@
 // formation's switch and swaps, and the status sheet's stepping over the members.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,37 @@ void press(world::MenuSubState& page, u32 pad)
     frame(page, pad);
     frame(page);
 }
+
+// The real text layer with the menu's fonts and canvases and a message file of `texts`, for as
+// long as the object lives.
+class MenuTextLayer {
+public:
+    explicit MenuTextLayer(const std::vector<msdtool::Message>& texts)
+    {
+        Emu2dFreeAllTextItems();
+        DGSMessageInitialize();
+        msgSetupClear();
+        msgLoadFonts();
+        msgCreateCanvases();
+        const std::vector<u8> file = msdtool::WriteMsd(texts);
+        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    }
+    ~MenuTextLayer()
+    {
+        msgReleaseCanvases();
+        DGSMsdRelease(msd_);
+        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
+            FndRemoveListObject(DGSFontList(), font);
+            ds::CHeap::free_app(font);
+        }
+        Emu2dFreeAllTextItems();
+    }
+    MenuTextLayer(const MenuTextLayer&) = delete;
+    MenuTextLayer& operator=(const MenuTextLayer&) = delete;
+
+private:
+    DGSMsd* msd_ = nullptr;
+};
 
 class PageTest : public ::testing::Test {
 protected:
@@ -344,34 +376,22 @@ protected:
     void SetUp() override
     {
         ConfigTest::SetUp();
-        Emu2dFreeAllTextItems();
-        DGSMessageInitialize();
-        msgSetupClear();
-        msgLoadFonts();
-        msgCreateCanvases();
         std::u16string longText;
         for (int i = 0; i < 30; ++i) longText += u"Line\n";
-        const std::vector<u8> file = msdtool::WriteMsd({{50900, {u"Long topic"}},
-                                                        {50901, {longText}},
-                                                        {50912, {u"Topic"}},
-                                                        {50913, {u"One\nTwo\nThree"}},
-                                                        {50915, {u"Single"}},
-                                                        {50759, {u"Music volume"}},
-                                                        {50754, {u"Window colour"}}});
-        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+        text_.emplace(std::vector<msdtool::Message>{{50900, {u"Long topic"}},
+                                                    {50901, {longText}},
+                                                    {50912, {u"Topic"}},
+                                                    {50913, {u"One\nTwo\nThree"}},
+                                                    {50915, {u"Single"}},
+                                                    {50759, {u"Music volume"}},
+                                                    {50754, {u"Window colour"}}});
     }
     void TearDown() override
     {
         ConfigTest::TearDown();
-        msgReleaseCanvases();
-        DGSMsdRelease(msd_);
-        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-            FndRemoveListObject(DGSFontList(), font);
-            ds::CHeap::free_app(font);
-        }
-        Emu2dFreeAllTextItems();
+        text_.reset();
     }
-    DGSMsd* msd_ = nullptr;
+    std::optional<MenuTextLayer> text_;
 };
 
 TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48)
@@ -482,17 +502,11 @@ TEST_F(ConfigTextTest, TheRowsHelpIsCentredOnLine40AndTouchFindsTheValueButtonsA
 // 50754, 50733.
 TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
 {
-    Emu2dFreeAllTextItems();
-    DGSMessageInitialize();
-    msgSetupClear();
-    msgLoadFonts();
-    msgCreateCanvases();
     const u32 helps[8] = {50759, 50760, 50761, 50750, 50751, 50755, 50754, 50733};
     std::vector<msdtool::Message> texts;
     for (u32 k = 0; k < 8; ++k)
         texts.push_back({helps[k], {u"Help" + std::u16string(1, static_cast<char16_t>(u'0' + k))}});
-    const std::vector<u8> file = msdtool::WriteMsd(texts);
-    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    const MenuTextLayer text(texts);
     gpGetGameParameter()->setSetting(0, 0x0B);  // row 3 on its second value, row 4 on its sixth
     gpGetGameParameter()->setSetting(1, 2);     // row 6 on its third
     gpGetGameParameter()->setSetting(2, 84);    // row 0 on its third level
@@ -540,13 +554,6 @@ TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
         press(config_, ds::kPadDown);
         frame(config_);
     }
-    msgReleaseCanvases();
-    DGSMsdRelease(msd);
-    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-        FndRemoveListObject(DGSFontList(), font);
-        ds::CHeap::free_app(font);
-    }
-    Emu2dFreeAllTextItems();
 }
 
 // ---- formation
@@ -681,13 +688,7 @@ TEST_F(FormationTest, TheMembersSpritesAlternateByFormationAndRow)
 // (58, 11 + 56 x order), its level label 16 lower, and the HP label from (162, that line).
 TEST_F(FormationTest, EachRowsLevelAndHpStandAtTheirPlaces)
 {
-    Emu2dFreeAllTextItems();
-    DGSMessageInitialize();
-    msgSetupClear();
-    msgLoadFonts();
-    msgCreateCanvases();
-    const std::vector<u8> file = msdtool::WriteMsd({{50401, {u"Lv"}}, {50410, {u"HP"}}});
-    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    const MenuTextLayer text({{50401, {u"Lv"}}, {50410, {u"HP"}}});
     frame(formation_, 0, world::kFormationWidgetSwitch);  // the rows drawn again, now with text
     frame(formation_, 0, world::kFormationWidgetSwitch);
     for (u32 order : {0u, 1u}) {
@@ -699,13 +700,6 @@ TEST_F(FormationTest, EachRowsLevelAndHpStandAtTheirPlaces)
         EXPECT_TRUE(hpThere);
         EXPECT_TRUE(levelThere);
     }
-    msgReleaseCanvases();
-    DGSMsdRelease(msd);
-    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-        FndRemoveListObject(DGSFontList(), font);
-        ds::CHeap::free_app(font);
-    }
-    Emu2dFreeAllTextItems();
 }
 
 }  // namespace
@@ -784,14 +778,8 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
 // own title (message 51000 + character id) from (192, 40).
 TEST_F(StatusTest, TheSheetsHeaderStandsAtItsPlaces)
 {
-    Emu2dFreeAllTextItems();
-    DGSMessageInitialize();
-    msgSetupClear();
-    msgLoadFonts();
-    msgCreateCanvases();
-    const std::vector<u8> file = msdtool::WriteMsd(
+    const MenuTextLayer text(
         {{50401, {u"Lv"}}, {50410, {u"HP"}}, {50411, {u"MP"}}, {51001, {u"Archer"}}, {51002, {u"Sage"}}});
-    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
     pl::Player* p = pl::PlayerParty::instance().getPlayer(2);
     const u8 level = p->getRecord()->level;
     const CurMaxValue hp = p->getHp(), mp = p->getMp();
@@ -819,13 +807,6 @@ TEST_F(StatusTest, TheSheetsHeaderStandsAtItsPlaces)
     p->getRecord()->level = level;
     p->getHp() = hp;
     p->getMp() = mp;
-    msgReleaseCanvases();
-    DGSMsdRelease(msd);
-    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-        FndRemoveListObject(DGSFontList(), font);
-        ds::CHeap::free_app(font);
-    }
-    Emu2dFreeAllTextItems();
 }
 
 // L and R act with the pad's repeat: held past the repeat delay they step again. Present
@@ -905,17 +886,11 @@ TEST_F(StatusTest, OnTheAbilitiesPageTheLearnedListScrolls10PointsAFrame)
 // (128, 142) and (352, 86).
 TEST_F(StatusTest, TheSheetsLabelsValuesAndHeadingsStandAtTheirPlaces)
 {
-    Emu2dFreeAllTextItems();
-    DGSMessageInitialize();
-    msgSetupClear();
-    msgLoadFonts();
-    msgCreateCanvases();
     std::vector<msdtool::Message> messages = {{50451, {u"Exp"}}, {50402, {u"Next"}}, {50453, {u"Aut"}},
                                               {50450, {u"Cmd"}}, {50452, {u"Eqp"}}};
     for (u32 k = 0; k < 11; ++k) messages.push_back({50420 + k, {std::u16string(u"S") + static_cast<char16_t>(u'a' + k)}});
     for (u32 k = 0; k < 5; ++k) messages.push_back({50204 + k, {std::u16string(u"Q") + static_cast<char16_t>(u'0' + k)}});
-    const std::vector<u8> file = msdtool::WriteMsd(messages);
-    DGSMsd* msd = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+    const MenuTextLayer text(messages);
     const auto at = [](const std::string& text, s32 x, s32 y, bool right) {
         for (const menutest::TextRun& r : menutest::findTextRuns(text))
             if ((right ? r.x + r.width : r.x) == x && r.y == y) return true;
@@ -946,13 +921,6 @@ TEST_F(StatusTest, TheSheetsLabelsValuesAndHeadingsStandAtTheirPlaces)
     EXPECT_TRUE(at(std::to_string(sheet.expToNext), 456, 96, true));
     for (u32 k = 0; k < 5; ++k)
         EXPECT_TRUE(centredAt(std::string("Q") + static_cast<char>('0' + k), 226, 158 + 20 * static_cast<s32>(k) + 4)) << k;
-    msgReleaseCanvases();
-    DGSMsdRelease(msd);
-    while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-        FndRemoveListObject(DGSFontList(), font);
-        ds::CHeap::free_app(font);
-    }
-    Emu2dFreeAllTextItems();
 }
 
 }  // namespace
