@@ -11,8 +11,8 @@
 #include "user/character/player/player_party.h"
 #include "user/egs/character_mng.h"
 #include "user/egs/screen/egs_screen_performance.h"
+#include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/param/battle_parameter.h"
-#include "user/rules/battle/special/many_legs.h"
 #include "user/state/battle/battle_result.h"
 
 namespace btl {
@@ -44,9 +44,8 @@ BaseBattleCharacter* RunScriptParty::addPlayer(s32 characterId)
 // The many-legged boss counts the leg models it still holds; any other fighter has none.
 s32 RunScriptParty::remainingLegs(const BaseBattleCharacter& boss) const
 {
-    BattleMonster* m = const_cast<BaseBattleCharacter&>(boss).asMonster();
-    const BattleBrumhold* legged = dynamic_cast<const BattleBrumhold*>(m);
-    return legged ? static_cast<s32>(legged->countLegs()) : 0;
+    const BattleMonster* m = const_cast<BaseBattleCharacter&>(boss).asMonster();
+    return m ? static_cast<s32>(m->remainingLegs()) : 0;
 }
 
 void RunScriptParty::refreshStatus(BaseBattleCharacter& player) { m_run.commands.refreshStatusRow(player); }
