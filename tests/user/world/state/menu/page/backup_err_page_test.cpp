@@ -3,8 +3,11 @@
 // naming the page) instead of waiting forever.
 #include <gtest/gtest.h>
 
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/sound_slots.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/world/state/user/menu/page/backup_err/mss_backup_err.h"
 
 namespace {
@@ -31,6 +34,53 @@ TEST(BackupErrPageDeathTest, ShowsTheMessageAfterTheFadeThenStopsOnceFadedIn)
     dgs::FadeRecord(0).current = -8;
     page.mssUpdate();  // still fading in: the message stays
     dgs::FadeRecord(0).current = 0;
+    EXPECT_DEATH(page.mssUpdate(), "mss_backup_err");
+    page.mssTerminate();
+}
+
+// Run by the real fades, one page frame after each fade step: on entry the field's music fades
+// out over 14 frames and both screens go black; once both are black only BG3 of the main
+// screen is shown, the main screen alone fades in and the error sound starts once, at full
+// volume; the stop comes on the frame the 15-frame fade-in ends and not one frame sooner.
+TEST(BackupErrPageDeathTest, TheMusicFadesTheSoundPlaysOnceAndTheStopFollowsTheFadeIn)
+{
+    menutest::restartSoundLayer(sys::gmSoundContext());
+    ds::snd::BgmHandle& music = sys::gmSoundContext().bgm[0];
+    ASSERT_TRUE(menutest::startMusic(music, 21));
+    DGSFadeReset();
+    GX_SetMainVisiblePlanes(GX_PLANEMASK_BG0 | GX_PLANEMASK_OBJ);
+    menutest::FakeMenuHost host;
+    MSSBackupErr page;
+    page.setMenu(&host);
+    page.messageNumber = 50833;
+    page.mssInitialize();
+    EXPECT_EQ(menutest::musicStopFade(music), 14);
+    const u32 errorSound = SND_REQUEST_SE | 8u << 16 | 0u;
+    const auto errorSounds = [&] {
+        int n = 0;
+        for (int i = 0; const SndBridgeSlot* slot = SndBridgeGetSlot(i); ++i) n += slot->request == errorSound;
+        return n;
+    };
+    int frames = 0;
+    while (page.phase() == MSSBackupErr::kFadingOut && frames < 40) {
+        EXPECT_EQ(errorSounds(), 0);
+        DGSFadeUpdate();
+        page.mssUpdate();
+        ++frames;
+    }
+    ASSERT_EQ(page.phase(), MSSBackupErr::kShowing);
+    EXPECT_EQ(frames, 15) << "both screens black after the 15-frame fade-out";
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), static_cast<PlaneMask>(GX_PLANEMASK_BG3));
+    EXPECT_EQ(errorSounds(), 1);
+    EXPECT_EQ(menutest::soundEffectVolume(0, 8), 127);
+    for (int f = 1; f < 15; ++f) {
+        DGSFadeUpdate();
+        page.mssUpdate();
+    }
+    EXPECT_EQ(errorSounds(), 1) << "the sound is not started again while the message shows";
+    EXPECT_EQ(dgs::FadeRecord(1).current, -16) << "the lower screen stays black";
+    SndBridgeTerminate();  // the sound layer's threads stop before the stop is forked off
+    DGSFadeUpdate();
     EXPECT_DEATH(page.mssUpdate(), "mss_backup_err");
     page.mssTerminate();
 }

@@ -25,6 +25,7 @@
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/backup/flow/card_utility.h"
+#include "user/framework/sound/sound_context.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/dgs/word/dgs_word.h"
 #include "system/ds/heap/ds_heap.h"
@@ -58,7 +59,9 @@ void recordSound(u32 archive, u32 index) { g_sounds.emplace_back(archive, index)
 constexpr s32 kRow0 = world::kSlotWidgetRow;
 constexpr u32 kLevelLabel = 50401;  // the menus' level label
 
+using menutest::musicStopFade;
 using menutest::soundEffectVolume;
+using menutest::startMusic;
 
 // ---- the summary record
 
@@ -134,9 +137,7 @@ protected:
     {
         SaveTest::SetUp();
         CTouchWidgetMng::instance().clear();
-        dgs::FadeRecord(0) = {};
-        dgs::FadeRecord(1) = {};
-        dgs::FadeRecord(0).white = dgs::FadeRecord(1).white = 7;  // neither fade yet
+        screensLit();
         g_sounds.clear();
         menuSetSoundHook(&recordSound);
         PlaceMember(0, 0);
@@ -157,6 +158,13 @@ protected:
         CTouchWidgetMng::instance().decidedId = confirmed;
         page.mssUpdate();
         CTouchWidgetMng::instance().decidedId = 0;
+    }
+    // Neither screen fading yet.
+    static void screensLit()
+    {
+        dgs::FadeRecord(0) = {};
+        dgs::FadeRecord(1) = {};
+        dgs::FadeRecord(0).white = dgs::FadeRecord(1).white = 7;
     }
     // Both screens faded out at once.
     static void fadedOut()
@@ -652,6 +660,32 @@ TEST_F(SavePageTest, TheFourthRowAsksThenFadesAndEndsTheFieldThroughGotoTitle)
     host_.root.scheduler = nullptr;
 }
 
+// Leaving for the title fades the field's music out over 15 frames on every one of its four
+// handles, once both screens are dark and not before. Each handle in turn holds the music.
+TEST_F(SavePageTest, LeavingForTheTitleFadesTheMusicOfEachHandleOutOver15Frames)
+{
+    for (u32 k = 0; k < sys::SoundContext::kHandleCount; ++k) {
+        SCOPED_TRACE(k);
+        menutest::restartSoundLayer(sys::gmSoundContext());
+        ds::snd::BgmHandle& music = sys::gmSoundContext().bgm[k];
+        ASSERT_TRUE(startMusic(music, 30 + k));
+        screensLit();
+        open();
+        confirmRow(3);
+        frame(save_, world::kSlotWidgetYes);
+        ASSERT_EQ(save_.phase(), MSSSave::kLeaveToTitle);
+        dgs::FadeRecord(0).current = 16;  // the sub screen still lit
+        frame(save_);
+        EXPECT_EQ(musicStopFade(music), -1) << "the music plays on until both screens are dark";
+        fadedOut();
+        frame(save_);
+        EXPECT_EQ(musicStopFade(music), 15);
+        save_.mssTerminate();
+        SndBridgeTerminate();
+    }
+    save_.mssInitialize();  // the fixture ends the page again
+}
+
 TEST_F(SavePageTest, AfterTheCompletedGameCancelIsRefusedTheSaveCountsAndLeadsToTheTitle)
 {
     sys::MorvoPartSystem::instance().reset();
@@ -808,10 +842,38 @@ TEST_F(LoadPageTest, ModeOneAsksForAPartySlotRefusesAnEmptyOneAndShowsTheLoadedM
     EXPECT_EQ(dgs::FadeRecord(0).white, 0u) << "black while the game is not completed";
 }
 
-// A loaded game that has been completed (event flag 987 in the slot) fades out to white after
-// the loaded message's 30 frames.
-TEST_F(LoadPageTest, ALoadedCompletedGameFadesToWhite)
+// After the loaded message the field's music fades out over 14 frames with the black fade;
+// the message's 30 frames come first.
+TEST_F(LoadPageTest, TheMusicFadesOutOver14FramesWhenTheLoadedMessageEnds)
 {
+    menutest::restartSoundLayer(sys::gmSoundContext());
+    ds::snd::BgmHandle& music = sys::gmSoundContext().bgm[0];
+    ASSERT_TRUE(startMusic(music, 12));
+    writeImage(imageWithSlot(2, 0, 99));
+    gpSetCurrentSlot(2);
+    load_.loadMode = MSSLoad::kModeChoose;
+    load_.mssInitialize();
+    frame(load_);
+    frame(load_, kRow0 + 2);
+    frame(load_, world::kSlotWidgetYes);
+    runWhile(load_, MSSLoad::kLoading);
+    ASSERT_EQ(load_.phase(), MSSLoad::kReport);
+    EXPECT_EQ(musicStopFade(music), -1);
+    for (int i = 0; i < 29; ++i) frame(load_);
+    EXPECT_EQ(musicStopFade(music), -1) << "the music plays through the loaded message";
+    frame(load_);
+    ASSERT_EQ(load_.phase(), MSSLoad::kFadeOut);
+    EXPECT_EQ(musicStopFade(music), 14);
+    SndBridgeTerminate();
+}
+
+// A loaded game that has been completed (event flag 987 in the slot) fades out to white after
+// the loaded message's 30 frames, and the field's music is left playing.
+TEST_F(LoadPageTest, ALoadedCompletedGameFadesToWhiteAndTheMusicPlaysOn)
+{
+    menutest::restartSoundLayer(sys::gmSoundContext());
+    ds::snd::BgmHandle& music = sys::gmSoundContext().bgm[0];
+    ASSERT_TRUE(startMusic(music, 12));
     std::vector<u8> block = gameparamtool::NewGameBlock();
     gameparamtool::PutMember(block, 0, {.characterId = 0, .level = 9});
     gameparamtool::PutEventFlag(block, 0, 987);
@@ -831,7 +893,10 @@ TEST_F(LoadPageTest, ALoadedCompletedGameFadesToWhite)
     for (int i = 0; i < 30; ++i) frame(load_);
     ASSERT_EQ(load_.phase(), MSSLoad::kFadeOut);
     EXPECT_NE(dgs::FadeRecord(0).white, 0u);
+    EXPECT_EQ(musicStopFade(music), -1);
+    EXPECT_TRUE(ds::snd::dssndIsPlayingBgm(&music));
     evt::FlagManager::clear(0, 987);
+    SndBridgeTerminate();
 }
 
 TEST_F(LoadPageTest, TheFourthRowLeavesLikeCancel)
@@ -876,6 +941,39 @@ TEST_F(SuspendPageTest, YesWritesSlotThreeThenWaitsForAConfirmBeforeTheFade)
     EXPECT_EQ(gpGetCurrentSlot(), kSuspendSlotByte);
     for (int i = 0; i < 5; ++i) frame(suspend_);
     EXPECT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+}
+
+// After the suspend save a tap starts the black fade; once both screens are dark the field's
+// music fades out over 15 frames on every one of its four handles. Each handle in turn holds
+// the music.
+TEST_F(SuspendPageTest, TheTapLeadsToTheFadeAndThenTheMusicOfEachHandleFadesOver15Frames)
+{
+    for (u32 k = 0; k < sys::SoundContext::kHandleCount; ++k) {
+        SCOPED_TRACE(k);
+        menutest::restartSoundLayer(sys::gmSoundContext());
+        ds::snd::BgmHandle& music = sys::gmSoundContext().bgm[k];
+        ASSERT_TRUE(startMusic(music, 40 + k));
+        screensLit();
+        frame(suspend_);
+        frame(suspend_, world::kSlotWidgetYes);
+        runWhile(suspend_, MSSSuspend::kSaving);
+        ASSERT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+        menutest::touchInput(true, 200, 150);
+        frame(suspend_);
+        menutest::touchInput(false, 0, 0);
+        menutest::resetTouchInput();
+        ASSERT_EQ(suspend_.phase(), MSSSuspend::kLeave);
+        EXPECT_EQ(dgs::FadeRecord(0).white, 0u) << "a black fade";
+        frame(suspend_);
+        EXPECT_EQ(musicStopFade(music), -1) << "the music plays on until both screens are dark";
+        fadedOut();
+        frame(suspend_);
+        EXPECT_EQ(musicStopFade(music), 15);
+        EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
+        suspend_.mssTerminate();
+        SndBridgeTerminate();
+        suspend_.mssInitialize();
+    }
 }
 
 TEST_F(SuspendPageTest, NoGoesBackToTheRootPageAtOnce)
