@@ -586,8 +586,223 @@ protected:
         pl::Player* p = pl::PlayerParty::instance().getMember(order);
         return p ? p->getCharacterId() : -1;
     }
+    // A touch held on (x, y) for one frame: the widget under it is the hovered one.
+    void touchDown(s16 x, s16 y)
+    {
+        menutest::touchInput(true, x, y);
+        formation_.mssUpdate();
+    }
+    // The touch let go: the widget it was pressed on is confirmed.
+    void letGo()
+    {
+        menutest::touchInput(false, 0, 0);
+        formation_.mssUpdate();
+        menutest::resetTouchInput();
+    }
+    void tap(s16 x, s16 y)
+    {
+        touchDown(x, y);
+        letGo();
+    }
+    // The cancel key pressed and let go.
+    void cancelKey()
+    {
+        menutest::touchInput(false, 0, 0, ds::kPadA);
+        formation_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        formation_.mssUpdate();
+        menutest::resetTouchInput();
+    }
+    // The page left and entered again, up to its first choice.
+    void reopen()
+    {
+        formation_.mssTerminate();
+        formation_.mssInitialize();
+        frame(formation_);
+        ASSERT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
+    }
+    static s32 row(u32 order) { return world::kFormationWidgetRow + static_cast<s32>(order); }
+    // The rows that are lit.
+    static std::vector<s32> litRows()
+    {
+        std::vector<s32> ids;
+        for (u32 i = 0; i < 5; ++i) {
+            const CTouchWidget* r = CTouchWidgetMng::instance().findWidget(row(i));
+            if (r && (r->flags & kTwHighlighted)) ids.push_back(row(i));
+        }
+        return ids;
+    }
     world::MSSFormation formation_;
 };
+
+// Where the commands and the rows take a touch: the switch at (288, 0) and the order command
+// at (288, 38), both 192 x 36; row i from (2, 2 + 56 i), 284 x 56. A tap on the switch flips the
+// formation, one on the order command puts the cursor on the first order's row; a touch held
+// on a row puts the cursor and the light there and makes it the first order, and letting go
+// chooses it (the marker on it). A point outside each does none of these. Members at orders 0
+// and 1.
+TEST_F(FormationTest, TheCommandsAndRowsTakeTouchesUpToTheirEdges)
+{
+    enum What { kNothing, kSwitch, kOrder, kRow };
+    const struct {
+        s16 x, y;
+        What what;
+        u32 order;
+    } cases[] = {{288, 0, kSwitch, 0},  {479, 35, kSwitch, 0},  {287, 0, kNothing, 0},  {400, 36, kNothing, 0},
+                 {288, 38, kOrder, 0},  {479, 73, kOrder, 0},  {400, 74, kNothing, 0}, {2, 2, kRow, 0},
+                 {285, 57, kRow, 0},    {2, 58, kRow, 1},      {285, 281, kRow, 4},    {1, 30, kNothing, 0},
+                 {286, 30, kNothing, 0}, {100, 282, kNothing, 0}, {150, 170, kRow, 3}};
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        reopen();
+        const u8 formation = gpGetGameParameter()->getFormation();
+        g_sounds.clear();
+        touchDown(c.x, c.y);
+        if (c.what == kRow) {
+            EXPECT_EQ(w.cursorTarget[0], row(c.order));
+            EXPECT_EQ(litRows(), std::vector<s32>{row(c.order)});
+            EXPECT_EQ(formation_.firstOrder(), c.order);
+            EXPECT_TRUE(g_sounds.empty());
+        }
+        letGo();
+        EXPECT_EQ(gpGetGameParameter()->getFormation(), c.what == kSwitch ? formation ^ 1 : formation);
+        EXPECT_EQ(formation_.phase(), c.what == kRow ? world::MSSFormation::kChooseSecond : world::MSSFormation::kChooseFirst);
+        EXPECT_EQ(w.findWidget(world::kFormationWidgetMarker) != nullptr, c.what == kRow);
+        if (c.what == kRow) EXPECT_EQ(w.cursorTarget[world::kFormationWidgetMarker - 1], row(c.order));
+        const s32 cursor = c.what == kSwitch || c.what == kNothing ? world::kFormationWidgetSwitch : row(c.order);
+        EXPECT_EQ(w.cursorTarget[0], cursor);
+        const std::vector<Sound> expected = c.what == kNothing ? std::vector<Sound>{} : std::vector<Sound>{{0, 1}};
+        EXPECT_EQ(g_sounds, expected);
+    }
+}
+
+// A round of the page by touch and the cancel key, each step with its sound. Members at orders
+// 0 (character 0) and 1 (character 2).
+TEST_F(FormationTest, ARoundOfChoicesWithItsCursorMarkerLightAndSounds)
+{
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const auto rowY = [](u32 order) { return static_cast<s16>(2 + 56 * order + 20); };
+    const auto sounds = [&](auto action) {
+        g_sounds.clear();
+        action();
+        return g_sounds;
+    };
+    constexpr u32 kMarker = world::kFormationWidgetMarker - 1;
+
+    // The order command: the cursor and the light on the first order's row (order 0).
+    EXPECT_EQ(sounds([&] { tap(400, 50); }), (std::vector<Sound>{{0, 1}}));
+    EXPECT_EQ(w.cursorTarget[0], row(0));
+    EXPECT_EQ(litRows(), std::vector<s32>{row(0)});
+    // Cancel from a row: back on the order command, no row lit, the page stays.
+    EXPECT_EQ(sounds([&] { cancelKey(); }), (std::vector<Sound>{{0, 2}}));
+    EXPECT_EQ(w.cursorTarget[0], world::kFormationWidgetOrder);
+    EXPECT_TRUE(litRows().empty());
+    EXPECT_EQ(host_.from, nullptr);
+
+    // Order 2 chosen: the marker stands on it 2 points right of and below where the cursor is.
+    touchDown(100, rowY(2));
+    const CTouchWidget* cursor = w.findWidget(world::kFormationWidgetCursor);
+    ASSERT_NE(cursor, nullptr);
+    const s32 cursorX = cursor->x, cursorY = cursor->y;
+    EXPECT_EQ(sounds([&] { letGo(); }), (std::vector<Sound>{{0, 1}}));
+    ASSERT_EQ(formation_.phase(), world::MSSFormation::kChooseSecond);
+    const CTouchWidget* marker = w.findWidget(world::kFormationWidgetMarker);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(w.cursorTarget[kMarker], row(2));
+    EXPECT_EQ(marker->x, cursorX + 2);
+    EXPECT_EQ(marker->y, cursorY + 2);
+    EXPECT_NE(marker->flags & kTwDim, 0u);
+
+    // The second choice: the touched row takes the cursor and the light, the marker stays.
+    touchDown(100, rowY(4));
+    EXPECT_EQ(w.cursorTarget[0], row(4));
+    EXPECT_EQ(litRows(), std::vector<s32>{row(4)});
+    EXPECT_EQ(w.cursorTarget[kMarker], row(2));
+    // Two empty places: refused, still choosing the second.
+    EXPECT_EQ(sounds([&] { letGo(); }), (std::vector<Sound>{{0, 0}}));
+    EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseSecond);
+    EXPECT_NE(w.findWidget(world::kFormationWidgetMarker), nullptr);
+    // Cancel: the marker goes, the first choice again.
+    EXPECT_EQ(sounds([&] { cancelKey(); }), (std::vector<Sound>{{0, 2}}));
+    EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
+    EXPECT_EQ(w.findWidget(world::kFormationWidgetMarker), nullptr);
+
+    // Order 1's member into the empty order 4: order 4 becomes the first order, lit, no marker.
+    tap(100, rowY(1));
+    EXPECT_EQ(sounds([&] { tap(100, rowY(4)); }), (std::vector<Sound>{{0, 1}}));
+    EXPECT_EQ(at(4), 2);
+    EXPECT_EQ(at(1), -1);
+    EXPECT_EQ(at(0), 0);
+    EXPECT_EQ(formation_.phase(), world::MSSFormation::kChooseFirst);
+    EXPECT_EQ(formation_.firstOrder(), 4u);
+    EXPECT_EQ(w.cursorTarget[0], row(4));
+    EXPECT_EQ(litRows(), std::vector<s32>{row(4)});
+    EXPECT_EQ(w.findWidget(world::kFormationWidgetMarker), nullptr);
+    // Cancel from the row, then the order command: the cursor comes back to order 4's row.
+    cancelKey();
+    EXPECT_EQ(w.cursorTarget[0], world::kFormationWidgetOrder);
+    tap(400, 50);
+    EXPECT_EQ(w.cursorTarget[0], row(4));
+    // On the commands cancel leaves the page, with the same sound.
+    cancelKey();
+    EXPECT_EQ(sounds([&] { cancelKey(); }), (std::vector<Sound>{{0, 2}}));
+    EXPECT_EQ(host_.from, &formation_);
+}
+
+// The page reports the application heap's free size on entry and both sizes on leaving; the
+// "Different" line is left out while the size is the same (the platform's heap reports one
+// constant free size, so it is always the same here).
+TEST_F(FormationTest, TheHeapReportOnEntryAndOnLeaving)
+{
+    const std::string bar = "=========================\n";
+    formation_.mssTerminate();
+    testing::internal::CaptureStdout();
+    formation_.mssInitialize();
+    const std::string entry = testing::internal::GetCapturedStdout();
+    const std::string size = std::to_string(ds::CHeap::get_free_size_app());
+    EXPECT_EQ(entry, bar + "MSSFormation / mssInitialize().\n FREE : " + size + "\n" + bar);
+    testing::internal::CaptureStdout();
+    formation_.mssTerminate();
+    const std::string exit = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exit, bar + "MSSFormation / mssTerminate().\n Prev FREE : " + size + "\n Aftr FREE : " + size + "\n" + bar);
+    formation_.mssInitialize();  // the fixture ends the page again
+}
+
+// Each present member's condition icons stand on its row from (58, row line + 32), 12 points
+// apart, made from the host's icon sprite; a swap draws them on the member's new row.
+TEST_F(FormationTest, EachRowShowsItsMembersConditionIcons)
+{
+    sys2d::Sprite3d iconTemplate;
+    host_.iconTemplate = &iconTemplate;
+    pl::Player* p = pl::PlayerParty::instance().getMember(1);
+    ASSERT_NE(p, nullptr);
+    p->getConditions().set(4);
+    p->getConditions().set(33);
+    reopen();
+    const auto expectIcons = [](u32 order) {
+        SCOPED_TRACE(order);
+        world::MainConditionIcons& icons = world::MSSPartyStatusMainPlane::instance().icons(order);
+        ASSERT_EQ(icons.shown(), 2u);
+        const s32 line = 11 + 56 * static_cast<s32>(order) + 32;
+        for (u32 k = 0; k < 2; ++k) {
+            const sys2d::Sprite& s = icons.sprite(k);
+            EXPECT_EQ(s.position[0], (58 + 12 * static_cast<s32>(k)) << 12) << k;
+            EXPECT_EQ(s.position[1], line << 12) << k;
+            EXPECT_EQ(s.flags & sys2d::SPRITE_HIDDEN, 0u) << k;
+        }
+    };
+    expectIcons(1);
+    EXPECT_EQ(world::MSSPartyStatusMainPlane::instance().icons(0).shown(), 0u);
+    tap(100, 2 + 56 * 1 + 20);
+    tap(100, 2 + 56 * 3 + 20);
+    ASSERT_EQ(at(3), 2);
+    expectIcons(3);
+    p->getConditions().clearAll();
+    formation_.mssTerminate();
+    host_.iconTemplate = nullptr;
+    formation_.mssInitialize();  // the fixture ends the page again
+}
 
 TEST_F(FormationTest, AMemberSwappedWithAnEmptyPlaceMovesThere)
 {

@@ -40,10 +40,11 @@ void navigateFormation(CTouchWidgetMng* mng, void*)
     if (!onCommands(*mng)) mng->navigateList(ds::kPadLeft | ds::kPadRight, true, 0);
 }
 
-void prepareStatusPlane()
+// The rows show each member's condition icons: the plane takes its sprites from the host's.
+void prepareStatusPlane(MenuPageHost* host)
 {
     MSSPartyStatusMainPlane& plane = MSSPartyStatusMainPlane::instance();
-    plane.setup(nullptr, nullptr);
+    plane.setup(host ? host->statusLabelSprite() : nullptr, host ? host->conditionIconSprite() : nullptr);
     plane.reset();
     plane.close();
 }
@@ -90,7 +91,7 @@ void MSSFormation::mssInitialize()
     std::printf("MSSFormation / mssInitialize().\n");
     std::printf(" FREE : %d\n", static_cast<int>(m_freeAtStart));
     std::printf("=========================\n");
-    prepareStatusPlane();
+    prepareStatusPlane(getMenu());
     mssTakeFieldCamera(getMenu(), 0);
     widgets().createWidget(kFormationWidgetRows, 0, 0, kAreaWidth, kAreaHeight, 0, 0, kFlagsFrame);
     mssClearTextPlane(kPlaneBottom);
@@ -211,7 +212,7 @@ void MSSFormation::chooseSecond(CTouchWidgetMng& w, s32 id, s32 hovered)
     }
     pl::PlayerParty::instance().swapMembers(static_cast<u8>(m_first), static_cast<u8>(m_second));
     releaseStatusPlane();
-    prepareStatusPlane();
+    prepareStatusPlane(getMenu());
     mssDrawFormationRows();
     m_first = m_second;
     pointAtRow(m_first);
