@@ -155,6 +155,13 @@ TEST(MenuCamera, PresetsTakeTheViewAndTheFieldCameraComesBackExactly)
         EXPECT_EQ(camera.fovySin, 852);
         EXPECT_EQ(camera.fovyCos, 4006);
         EXPECT_EQ(camera.enabled, 1);
+        // The field camera's tilted up vector and its offset are not kept.
+        EXPECT_EQ(camera.up.x, 0);
+        EXPECT_EQ(camera.up.y, 4096);
+        EXPECT_EQ(camera.up.z, 0);
+        EXPECT_EQ(camera.offset.x, 0);
+        EXPECT_EQ(camera.offset.y, 0);
+        EXPECT_EQ(camera.offset.z, 0);
         camera.saveTo(field);
         EXPECT_TRUE(sameCamera(field, before)) << visit;
     }
@@ -172,17 +179,29 @@ TEST(MenuCamera, PresetsTakeTheViewAndTheFieldCameraComesBackExactly)
     camera.copyFrom(field);
     camera.setPreset(1);
     EXPECT_EQ(camera.preset(), 1);
+    // From preset 1 another number is still taken; 2, the first one past the table, shows nothing.
+    camera.setPreset(0);
+    EXPECT_EQ(camera.preset(), 0);
+    camera.setPreset(2);
+    EXPECT_EQ(camera.preset(), 2);
+    camera.position = {4, 5, 6};
+    camera.applyPreset();
+    EXPECT_EQ(camera.position.x, 4);
+    EXPECT_EQ(camera.position.y, 5);
     world::MSSParameterCamera::release();
     EXPECT_FALSE(world::MSSParameterCamera::exists());
 }
 
-TEST(MenuEffect, TheHolderMustBeEmptyToLoadAndFullToUnload)
+// Each fatal check names the effect holder's source and its own line: unloading an empty
+// holder, loading into a full one, and a package that cannot be loaded (no effect archive).
+TEST(MenuEffect, TheHolderMustBeEmptyToLoadAndFullToUnloadAndTheLoadMustSucceed)
 {
     world::MenuEffectHolder holder;
-    EXPECT_DEATH(world::mssUnloadMenuEffect(&holder), "Miss!!");
+    EXPECT_DEATH(world::mssUnloadMenuEffect(&holder), "mss_menu_effect, line: 135: Miss!!");
+    EXPECT_DEATH(world::mssLoadMenuEffect(&holder, 1), "mss_menu_effect, line: 126: Miss!\n");
     int package = 0;
     holder.package = &package;
-    EXPECT_DEATH(world::mssLoadMenuEffect(&holder, 0), "Miss!!");
+    EXPECT_DEATH(world::mssLoadMenuEffect(&holder, 0), "mss_menu_effect, line: 78: Miss!!");
 }
 
 }  // namespace
