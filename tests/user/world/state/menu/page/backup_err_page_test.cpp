@@ -6,6 +6,8 @@
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/sound_slots.h"
 #include "user/framework/sound/sound_context.h"
 #include "user/world/state/user/menu/page/backup_err/mss_backup_err.h"
@@ -82,6 +84,31 @@ TEST(BackupErrPageDeathTest, TheMusicFadesTheSoundPlaysOnceAndTheStopFollowsTheF
     SndBridgeTerminate();  // the sound layer's threads stop before the stop is forked off
     DGSFadeUpdate();
     EXPECT_DEATH(page.mssUpdate(), "mss_backup_err");
+    page.mssTerminate();
+}
+
+// The opener's message is what the page shows: nothing of it while the screens go dark, then
+// on the main screen once both are dark, and again in the fatal stop's reason.
+TEST(BackupErrPageDeathTest, TheOpenersMessageShowsOnTheMainScreenAndInTheStop)
+{
+    const menutest::MenuTextLayer text({{50833, {u"Memory lost"}}, {50834, {u"Other text"}}});
+    DGSFadeReset();
+    menutest::FakeMenuHost host;
+    MSSBackupErr page;
+    page.setMenu(&host);
+    page.messageNumber = 50833;
+    page.mssInitialize();
+    dgs::FadeRecord(0).current = -16;
+    page.mssUpdate();
+    EXPECT_TRUE(menutest::findTextRuns("Memory lost").empty()) << "the lower screen is not dark yet";
+    dgs::FadeRecord(1).current = -16;
+    page.mssUpdate();
+    const std::vector<menutest::TextRun> runs = menutest::findTextRuns("Memory lost");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].engine, 0) << "the main screen";
+    EXPECT_TRUE(menutest::findTextRuns("Other text").empty());
+    dgs::FadeRecord(0).current = 0;
+    EXPECT_DEATH(page.mssUpdate(), "mss_backup_err.*Memory lost");
     page.mssTerminate();
 }
 

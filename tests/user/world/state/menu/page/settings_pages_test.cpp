@@ -19,6 +19,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "tests/user/world/state/menu/text_items.h"
@@ -57,37 +58,6 @@ void press(world::MenuSubState& page, u32 pad)
     frame(page, pad);
     frame(page);
 }
-
-// The real text layer with the menu's fonts and canvases and a message file of `texts`, for as
-// long as the object lives.
-class MenuTextLayer {
-public:
-    explicit MenuTextLayer(const std::vector<msdtool::Message>& texts)
-    {
-        Emu2dFreeAllTextItems();
-        DGSMessageInitialize();
-        msgSetupClear();
-        msgLoadFonts();
-        msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd(texts);
-        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
-    }
-    ~MenuTextLayer()
-    {
-        msgReleaseCanvases();
-        DGSMsdRelease(msd_);
-        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-            FndRemoveListObject(DGSFontList(), font);
-            ds::CHeap::free_app(font);
-        }
-        Emu2dFreeAllTextItems();
-    }
-    MenuTextLayer(const MenuTextLayer&) = delete;
-    MenuTextLayer& operator=(const MenuTextLayer&) = delete;
-
-private:
-    DGSMsd* msd_ = nullptr;
-};
 
 class PageTest : public ::testing::Test {
 protected:
@@ -391,7 +361,7 @@ protected:
         ConfigTest::TearDown();
         text_.reset();
     }
-    std::optional<MenuTextLayer> text_;
+    std::optional<menutest::MenuTextLayer> text_;
 };
 
 TEST_F(ConfigTextTest, ATopicsListIsItsTextsHeightWithFourPointLineSpacingPlus48)
@@ -506,7 +476,7 @@ TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
     std::vector<msdtool::Message> texts;
     for (u32 k = 0; k < 8; ++k)
         texts.push_back({helps[k], {u"Help" + std::u16string(1, static_cast<char16_t>(u'0' + k))}});
-    const MenuTextLayer text(texts);
+    const menutest::MenuTextLayer text(texts);
     gpGetGameParameter()->setSetting(0, 0x0B);  // row 3 on its second value, row 4 on its sixth
     gpGetGameParameter()->setSetting(1, 2);     // row 6 on its third
     gpGetGameParameter()->setSetting(2, 84);    // row 0 on its third level
@@ -903,7 +873,7 @@ TEST_F(FormationTest, TheMembersSpritesAlternateByFormationAndRow)
 // (58, 11 + 56 x order), its level label 16 lower, and the HP label from (162, that line).
 TEST_F(FormationTest, EachRowsLevelAndHpStandAtTheirPlaces)
 {
-    const MenuTextLayer text({{50401, {u"Lv"}}, {50410, {u"HP"}}});
+    const menutest::MenuTextLayer text({{50401, {u"Lv"}}, {50410, {u"HP"}}});
     frame(formation_, 0, world::kFormationWidgetSwitch);  // the rows drawn again, now with text
     frame(formation_, 0, world::kFormationWidgetSwitch);
     for (u32 order : {0u, 1u}) {
@@ -993,7 +963,7 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
 // own title (message 51000 + character id) from (192, 40).
 TEST_F(StatusTest, TheSheetsHeaderStandsAtItsPlaces)
 {
-    const MenuTextLayer text(
+    const menutest::MenuTextLayer text(
         {{50401, {u"Lv"}}, {50410, {u"HP"}}, {50411, {u"MP"}}, {51001, {u"Archer"}}, {51002, {u"Sage"}}});
     pl::Player* p = pl::PlayerParty::instance().getPlayer(2);
     const u8 level = p->getRecord()->level;
@@ -1105,7 +1075,7 @@ TEST_F(StatusTest, TheSheetsLabelsValuesAndHeadingsStandAtTheirPlaces)
                                               {50450, {u"Cmd"}}, {50452, {u"Eqp"}}};
     for (u32 k = 0; k < 11; ++k) messages.push_back({50420 + k, {std::u16string(u"S") + static_cast<char16_t>(u'a' + k)}});
     for (u32 k = 0; k < 5; ++k) messages.push_back({50204 + k, {std::u16string(u"Q") + static_cast<char16_t>(u'0' + k)}});
-    const MenuTextLayer text(messages);
+    const menutest::MenuTextLayer text(messages);
     const auto at = [](const std::string& text, s32 x, s32 y, bool right) {
         for (const menutest::TextRun& r : menutest::findTextRuns(text))
             if ((right ? r.x + r.width : r.x) == x && r.y == y) return true;
