@@ -68,7 +68,7 @@ public:
     virtual void restoreFieldCamera() = 0;
     // The field's own camera, which a page showing the party's models takes over while it is
     // current and gives back on leaving (null for a host without a field).
-    virtual ds::sys3d::CCamera* fieldCamera() { return nullptr; }
+    virtual ds::sys3d::CCamera* fieldCamera() = 0;
     virtual void setPageBgVisible(bool visible) = 0;
     // The leader's hint bubble.
     virtual void resumeIndicator(bool restart) = 0;

@@ -21,7 +21,7 @@ public:
     static bool exists();
     static void release();
 
-    void initialize() override {}
+    // Slot 0 stays the base's (nothing); slot 2 does nothing here.
     void updatePosition() override {}
 
     void copyFrom(const ds::sys3d::CCamera& state);
