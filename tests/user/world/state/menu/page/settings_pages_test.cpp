@@ -957,6 +957,25 @@ TEST_F(StatusTest, LAndRStepOverThePresentMembersWrappingAndLeavingSelectsTheLas
     EXPECT_EQ(host_.member, 0u);
 }
 
+// The page button turns the sheet with the cursor sound, cancel leaves with the back sound, and
+// the host is given the member shown last (order 3, one R from the opened order 2), as a plain
+// order.
+TEST_F(StatusTest, ThePageButtonAndCancelSoundsAndTheMemberShownLastGoesToTheHost)
+{
+    press(status_, ds::kPadR);
+    ASSERT_EQ(status_.member(), 3u);
+    g_sounds.clear();
+    frame(status_, 0, world::kStatusWidgetPage);
+    EXPECT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 3}}));
+    g_sounds.clear();
+    frame(status_, 0, world::kStatusWidgetCancel);
+    EXPECT_EQ(host_.from, &status_);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 2}}));
+    status_.mssTerminate();
+    EXPECT_EQ(host_.member, 3u);
+}
+
 // The sheet's header on the real text layer, for the member at order 2 (character 2): the name
 // from (72, 40) with its level label 16 lower and the level 40 points right of it; the HP and
 // MP column from x 336 (values ending at 400, maxima from 412, MP 16 lower); the character's
