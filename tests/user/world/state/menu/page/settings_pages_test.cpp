@@ -637,9 +637,12 @@ TEST_F(FormationTest, TheCommandsAndRowsTakeTouchesUpToTheirEdges)
         }
         letGo();
         EXPECT_EQ(gpGetGameParameter()->getFormation(), c.what == kSwitch ? formation ^ 1 : formation);
-        EXPECT_EQ(formation_.phase(), c.what == kRow ? world::MSSFormation::kChooseSecond : world::MSSFormation::kChooseFirst);
+        const s32 phase = c.what == kRow ? world::MSSFormation::kChooseSecond : world::MSSFormation::kChooseFirst;
+        EXPECT_EQ(formation_.phase(), phase);
         EXPECT_EQ(w.findWidget(world::kFormationWidgetMarker) != nullptr, c.what == kRow);
-        if (c.what == kRow) EXPECT_EQ(w.cursorTarget[world::kFormationWidgetMarker - 1], row(c.order));
+        if (c.what == kRow) {
+            EXPECT_EQ(w.cursorTarget[world::kFormationWidgetMarker - 1], row(c.order));
+        }
         const s32 cursor = c.what == kSwitch || c.what == kNothing ? world::kFormationWidgetSwitch : row(c.order);
         EXPECT_EQ(w.cursorTarget[0], cursor);
         const std::vector<Sound> expected = c.what == kNothing ? std::vector<Sound>{} : std::vector<Sound>{{0, 1}};
@@ -735,7 +738,8 @@ TEST_F(FormationTest, TheHeapReportOnEntryAndOnLeaving)
     testing::internal::CaptureStdout();
     formation_.mssTerminate();
     const std::string exit = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(exit, bar + "MSSFormation / mssTerminate().\n Prev FREE : " + size + "\n Aftr FREE : " + size + "\n" + bar);
+    EXPECT_EQ(exit,
+              bar + "MSSFormation / mssTerminate().\n Prev FREE : " + size + "\n Aftr FREE : " + size + "\n" + bar);
     formation_.mssInitialize();  // the fixture ends the page again
 }
 
