@@ -1,6 +1,6 @@
-// The cut-scene character commands run as scripts against the stage in use (the real
-// character manager over a scratch tree), and the fog and file-table commands on the same
-// manager: what each command leaves on the character records.
+// The cut-scene character, stage and skip commands and the battle event camera run as scripts
+// against the stage in use (the real character and stage managers over a scratch tree), and the
+// fog and file-table commands on the same managers: what each command leaves on the records.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,13 +11,20 @@
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_res.h"
 #include "system/ds/device/file/ds_file.h"
+#include "tests/system/ds/sys3d/camera/motion_fixture.h"
 #include "tests/user/egs/character_fixture.h"
 #include "tests/user/script/script_rig.h"
+#include "tools/cutscene/cutscene_writer.h"
+#include "tools/mass/mass_writer.h"
+#include "user/battle/battle_cast.h"
 #include "user/event/cast/cutscene_character_commands.h"
+#include "user/event/cast/cutscene_control_commands.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/event/cast/fog_file_commands.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
+#include "user/event/main/event_camera.h"
+#include "user/egs/stage_mng.h"
 #include "user/event/main/toon_tables.h"
 
 namespace {
@@ -205,8 +212,9 @@ TEST_F(CutsceneStageManagersTest, MotionsStartAtTheirFrameAndAnimationsPauseByKi
 
     ds::sys3d::CAnimSet& anims = cm.record(c)->animSet;
     ASSERT_TRUE(anims.isLoaded(0));
-    const auto paused = [&](u32 kind) { return (anims.animation(kind).flags & ds::sys3d::CAnimation::FLAG_PAUSE) != 0; };
-    const auto looped = [&](u32 kind) { return (anims.animation(kind).flags & ds::sys3d::CAnimation::FLAG_LOOP) != 0; };
+    using ds::sys3d::CAnimation;
+    const auto paused = [&](u32 kind) { return (anims.animation(kind).flags & CAnimation::FLAG_PAUSE) != 0; };
+    const auto looped = [&](u32 kind) { return (anims.animation(kind).flags & CAnimation::FLAG_LOOP) != 0; };
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpCeStartAnimation).u8v(4).u32v(0).u8v(0).u8v(1);
         a.op(evt::kOpCePauseAnimation).u8v(4).u8v(0).u8v(1);
@@ -319,6 +327,157 @@ TEST_F(CutsceneStageManagersTest, FileTableAndLocalizerCommandsReadTheirOperands
     });
     EXPECT_EQ(probeLog().marks, Marks{3});
     EXPECT_EQ(FS_GetLoadedTable(), nullptr);
+}
+
+// ---- the stage and the battle's event camera
+
+class CutsceneMapTest : public CutsceneStageManagersTest {
+protected:
+    void SetUp() override
+    {
+        CutsceneStageManagersTest::SetUp();
+        put("e05.nmdp.lz", staging_fixture::Model());
+        put("e05.ncap.lz", staging_fixture::Motion({42, 43}));
+        stages.initialize(&scene);
+        btl::BattleCastManager::instance().reset();
+    }
+    void TearDown() override
+    {
+        btl::btlSetEventCamera(nullptr);
+        btl::BattleCastManager::instance().reset();
+        stages.releaseStage();
+        CutsceneStageManagersTest::TearDown();
+    }
+    s32 StageMotion()
+    {
+        stages.update();
+        return stages.motionSet().getCurrentId();
+    }
+
+    CStageMng& stages = CStageMng::instance();
+};
+
+TEST_F(CutsceneMapTest, TheStageAndItsMotionAndWhatASkipLeavesOut)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetMap).str("e05");
+        a.op(evt::kOpCeSetMapMotion).u32v(0).str("e05");
+        a.op(evt::kOpCePlayMapMotion).u32v(42).u8v(1).u32v(0).u32v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_TRUE(stages.isLoaded());
+    EXPECT_GE(stages.stageMotionIndex(), 0);
+    EXPECT_EQ(StageMotion(), 42);
+
+    // A confirmed skip leaves the motion alone but still releases the stage.
+    manager->skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCePlayMapMotion).u32v(43).u8v(1).u32v(0).u32v(0);
+        Mark(a, 2);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{2});
+    EXPECT_EQ(StageMotion(), 42);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeCleanupMap);
+        End(a);
+    });
+    EXPECT_FALSE(stages.isLoaded());
+    EXPECT_EQ(stages.stageMotionIndex(), -1);
+}
+
+TEST_F(CutsceneMapTest, BattleEventsPlayTheStageMotionOnlyWhileTheBattleCastHasItsCamera)
+{
+    stages.setStage("e05", 0, false);
+    // No battle cast: the commands read their operands and do nothing.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetMapMotion).u32v(0).str("e05");
+        a.op(evt::kOpBtlPlayMapMotion).u32v(42).u8v(0).u32v(0).u32v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_EQ(stages.stageMotionIndex(), -1);
+
+    evt::EventCamera camera;
+    btl::btlSetEventCamera(&camera);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetMapMotion).u32v(0).str("e05");
+        a.op(evt::kOpBtlPlayMapMotion).u32v(43).u8v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_GE(stages.stageMotionIndex(), 0);
+    EXPECT_EQ(StageMotion(), 43);
+    // The battle cast's own skip leaves the motion out.
+    btl::BattleCastManager::instance().skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlPlayMapMotion).u32v(42).u8v(0).u32v(0).u32v(0);
+        End(a);
+    });
+    EXPECT_EQ(StageMotion(), 43);
+}
+
+TEST_F(CutsceneMapTest, BattleCameraMotionsComeFromTheBattleArchiveAndAreWaitedFor)
+{
+    orvtool::MassWriter cameras;
+    orvtool::AddCameraMotionSet(cameras, "c01", {motion_fixture::StillMotion(3, 0x1000, 0x2000, -0x3000, 5)});
+    put("BTL_CAMERA.dat", cameras.build());
+    evt::EventCamera camera;
+    camera.resetToDefaults();
+    btl::btlSetEventCamera(&camera);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetupCameraMotion).u32v(0).str("c01");
+        a.op(evt::kOpBtlPlayCameraMotion).u32v(0).u32v(3).u32v(0).u8v(0);
+        a.op(evt::kOpBtlWaitTillEndOfCameraMotion);
+        Mark(a, 1);
+        a.op(evt::kOpBtlCleanupCameraMotion).u32v(0);
+        Mark(a, 2);
+        End(a);
+    });
+    ASSERT_TRUE(camera.hasMotionSet());
+    EXPECT_TRUE(camera.isMotionPlaying());
+    EXPECT_EQ(probeLog().marks, Marks{});
+    // The script goes on in the first frame that finds the motion ended.
+    int frames = 0;
+    for (; frames < 20 && probeLog().marks.empty(); ++frames) {
+        camera.update();
+        const bool playing = camera.isMotionPlaying();
+        rig.frame();
+        EXPECT_EQ(probeLog().marks.empty(), playing) << frames;
+    }
+    EXPECT_LT(frames, 20);
+    EXPECT_EQ(camera.position.x, 0x1000);
+    EXPECT_EQ(camera.position.z, -0x3000);
+    EXPECT_EQ(probeLog().marks, (Marks{1, 2}));
+    EXPECT_FALSE(camera.hasMotionSet());
+
+    // While the battle cast skips, nothing plays and nothing is waited for.
+    btl::BattleCastManager::instance().skipRun = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpBtlSetupCameraMotion).u32v(0).str("c01");
+        a.op(evt::kOpBtlPlayCameraMotion).u32v(0).u32v(3).u32v(0).u8v(0);
+        a.op(evt::kOpBtlWaitTillEndOfCameraMotion);
+        Mark(a, 3);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{3});
+    EXPECT_TRUE(camera.hasMotionSet());
+    EXPECT_FALSE(camera.isMotionPlaying());
+}
+
+TEST_F(CutsceneStageManagersTest, IgnoredCommandsReadTheirOperands)
+{
+    // A u32 read in halves, or a string skipped badly, would run a mark of 9.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeIgnoredText).u8v(0xF1).str("abc");
+        a.op(evt::kOpCeIgnoredWords).u32v(1).u32v(0x000901F1);
+        a.op(evt::kOpCeIgnoredPair).u8v(2).u8v(3);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
 }
 
 }  // namespace
