@@ -21,6 +21,8 @@
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/egs/localizer/egs_localizer.h"
 #include "user/event/cast/fog_file_commands.h"
+#include "user/event/cast/map_jump_commands.h"
+#include "user/event/cast/stage_commands.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
 #include "user/event/main/event_camera.h"
@@ -465,6 +467,44 @@ TEST_F(CutsceneMapTest, BattleCameraMotionsComeFromTheBattleArchiveAndAreWaitedF
     EXPECT_EQ(probeLog().marks, Marks{3});
     EXPECT_TRUE(camera.hasMotionSet());
     EXPECT_FALSE(camera.isMotionPlaying());
+}
+
+TEST_F(CutsceneMapTest, FieldCommandsTurnFadeChangeAndReleaseTheStage)
+{
+    put("e06.nmdp.lz", staging_fixture::Model(0x7C00));
+    stages.setStage("e05", 0, false);
+    const struct {
+        s32 degrees;
+        u16 yaw;
+    } turns[] = {{90, 16384}, {1, 182}, {2, 364}, {360, 0}, {-90, 49152}};
+    for (const auto& t : turns) {
+        Run([t](ScriptAssembler& a) {
+            a.op(evt::kOpSetMapRotation).u32v(7).u32v(static_cast<u32>(t.degrees)).u32v(8);
+            a.op(evt::kOpSetStageMaterialAlpha).str("mat").u32v(static_cast<u32>(t.degrees & 31)).u32v(0).u32v(0);
+            Mark(a, 1);
+            End(a);
+        });
+        EXPECT_EQ(probeLog().marks, Marks{1}) << t.degrees;
+        u16 x = 0, y = 0, z = 0;
+        stages.renderObject().getAngles(&x, &y, &z);
+        EXPECT_EQ(y, t.yaw) << t.degrees;
+        EXPECT_EQ(stages.getMaterialAlpha("mat"), t.degrees & 31) << t.degrees;
+    }
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpChangeStage).str("e06");
+        Mark(a, 2);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{2});
+    EXPECT_TRUE(stages.isLoaded());
+    EXPECT_EQ(scene.getLayerSize(0), 1u);
+    EXPECT_EQ(stages.getMaterialAlpha("mat"), 31);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpReleaseStageMap);
+        End(a);
+    });
+    EXPECT_FALSE(stages.isLoaded());
+    EXPECT_EQ(scene.getLayerSize(0), 0u);
 }
 
 TEST_F(CutsceneStageManagersTest, IgnoredCommandsReadTheirOperands)
