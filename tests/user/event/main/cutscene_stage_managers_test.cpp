@@ -10,6 +10,7 @@
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_res.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/file/ds_file.h"
 #include "tests/system/ds/sys3d/camera/motion_fixture.h"
 #include "tests/user/egs/character_fixture.h"
@@ -518,6 +519,37 @@ TEST_F(CutsceneStageManagersTest, IgnoredCommandsReadTheirOperands)
         End(a);
     });
     EXPECT_EQ(probeLog().marks, Marks{1});
+}
+
+// The wait for the button ends the scene as a confirmed skip does: skip state 3, then both
+// screens faded out over 15 frames, then the scripts run through.
+TEST_F(CutsceneStageManagersTest, TheButtonPictureModeSkipsTheRestOfTheScene)
+{
+    DGSFadeReset();
+    manager->skipAllowed = 1;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetPictureMode).u32v(3);
+        End(a);
+    });
+    ContEventManager::Input idle;
+    ContEventManager::Input b;
+    b.trigger = 0x0002;
+    ContEventManager::Input a;
+    a.trigger = 0x0001;
+    manager->frame(a);  // the mode's first frame takes no button
+    EXPECT_EQ(manager->skipState, 0);
+    manager->frame(b);
+    EXPECT_EQ(manager->skipState, 0);
+    manager->frame(a);
+    EXPECT_EQ(manager->skipState, ContEventManager::kSkipping);
+    for (int f = 0; f < 14; ++f) {
+        DGSFadeUpdate();
+        manager->frame(idle);
+        ASSERT_EQ(manager->skipRun, 0) << f;
+    }
+    DGSFadeUpdate();
+    manager->frame(idle);
+    EXPECT_EQ(manager->skipRun, 1);
 }
 
 }  // namespace
