@@ -274,6 +274,64 @@ TEST_F(CutsceneStageManagersTest, GlobalLightAndToonTableReachTheThreeDimensiona
     EXPECT_EQ(std::memcmp(Geo3dGetState().toonTable, evt::getToonTable(3), sizeof Geo3dGetState().toonTable), 0);
 }
 
+TEST_F(CutsceneStageManagersTest, TurnsFadesShadingAndTheViewTestOnTheCharacterRecord)
+{
+    const s32 c = SetUpCharacter(5);
+    ASSERT_GE(c, 0);
+    const ds::sys3d::CRenderObject& r = cm.record(c)->renderObj;
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetRotation).u8v(5).u16v(0).u16v(10).u16v(0);
+        // 90 degrees over 30 frames about y: 16384 / 30 = 546 a frame.
+        a.op(evt::kOpCeRotateCharacter).u8v(5).u16v(30).u16v(0).u16v(90).u16v(0);
+        // To 50 percent (level 16) over 4 frames.
+        a.op(evt::kOpCeFadeCharacter).u8v(5).u16v(4).u16v(16);
+        a.op(evt::kOpCeSetShadingMode).u8v(5).u8v(1);
+        a.op(evt::kOpCeSetViewClip).u8v(5).u8v(1);
+        End(a);
+    });
+    u16 x = 0, y = 0, z = 0;
+    cm.getRotation(c, &x, &y, &z);
+    EXPECT_EQ(y, 1820);  // 10 degrees, before any turn
+    manager->drawRotations();
+    manager->drawRotations();
+    cm.getRotation(c, &x, &y, &z);
+    EXPECT_EQ(y, 1820 + 2 * 546);
+    const s32 steps[] = {88, 75, 63, 50};
+    for (s32 percent : steps) {
+        manager->drawFades();
+        EXPECT_EQ(cm.getAlphaPercent(c), percent);
+    }
+    EXPECT_EQ(r.polygonMode, 2u);  // toon
+    EXPECT_NE(r.flags & ds::sys3d::CRenderObject::FLAG_BOX_TEST, 0u);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetShadingMode).u8v(5).u8v(0);
+        a.op(evt::kOpCeSetViewClip).u8v(5).u8v(0);
+        End(a);
+    });
+    EXPECT_EQ(r.polygonMode, 0u);  // modulate
+    EXPECT_EQ(r.flags & ds::sys3d::CRenderObject::FLAG_BOX_TEST, 0u);
+}
+
+TEST_F(CutsceneStageManagersTest, WaitMotionLoadHoldsTheScriptUntilTheMotionIsIn)
+{
+    const s32 c = SetUpCharacter(2);
+    ASSERT_GE(c, 0);
+    auto body = [](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupMotionAsync).u8v(2).str("e01").u32v(0);
+        a.op(evt::kOpCeWaitMotionLoad).u8v(0);
+        Mark(a, 1);
+        End(a);
+    };
+    EXPECT_EQ(Run(body, 2), Marks{});
+    EXPECT_TRUE(cm.isAnyMotionLoading());
+    finishLoads();
+    cm.update();
+    ASSERT_FALSE(cm.isAnyMotionLoading());
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_TRUE(cm.isMotionRegistered(c, 9));
+}
+
 // ---- fog and file table
 
 TEST_F(CutsceneStageManagersTest, FogSwitchesEveryCharactersShadowOffAndBringsItBack)
