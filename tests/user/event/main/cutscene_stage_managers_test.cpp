@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/nitro/fs/emu_file.h"
@@ -330,6 +331,66 @@ TEST_F(CutsceneStageManagersTest, WaitMotionLoadHoldsTheScriptUntilTheMotionIsIn
     rig.frame();
     EXPECT_EQ(probeLog().marks, Marks{1});
     EXPECT_TRUE(cm.isMotionRegistered(c, 9));
+}
+
+// Faces come out of the face archive the scene opens at its set-up and closes at its end.
+TEST_F(CutsceneStageManagersTest, FacesLoadWhileTheSceneHoldsTheFaceArchive)
+{
+    stagetool::FacePackDesc d;
+    d.texelNames = {"eye", "mouth"};
+    d.paletteNames = {"eye_pl", "mouth_pl"};
+    d.textures = {stagetool::SolidTextureSet(0x7C1F), stagetool::SolidTextureSet(0x03E0)};
+    orvtool::MassWriter faces;
+    faces.add("f001.face.lz", orvtool::LzCompress(stagetool::WriteFacePack(d)));
+    put("FACE.dat", faces.build());
+    const s32 c = SetUpCharacter(1);
+    const s32 other = SetUpCharacter(2);
+    ASSERT_GE(other, 0);
+
+    // No scene set up yet: no archive, no face.
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupExpression).u8v(1).str("f001");
+        End(a);
+    });
+    EXPECT_EQ(cm.record(c)->facePack, -1);
+
+    ds::sys3d::Scene sceneB;
+    manager->setup(&scene, &sceneB);  // empties the cast slots
+    manager->setCharacterSlot(1, c);
+    manager->setCharacterSlot(2, other);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupExpression).u8v(1).str("f001");
+        a.op(evt::kOpCeSetupExpressionAsync).u8v(2).str("f001");
+        a.op(evt::kOpCeChangeExpression).u8v(1).u8v(1).u32v(1);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    ASSERT_GE(cm.record(c)->facePack, 0);
+    EXPECT_TRUE(cm.facePack(static_cast<u32>(cm.record(c)->facePack)).isLoaded());
+    EXPECT_EQ(console().find("bindChainTexel failed"), std::string::npos);
+    EXPECT_EQ(console().find("has not loaded chainTexture"), std::string::npos);
+    // The second face is read over the frames that follow.
+    EXPECT_NE(cm.record(other)->stateFlags & CCharacterMng::STATE_FACE_READING, 0);
+    finishLoads();
+    cm.update();
+    EXPECT_EQ(cm.record(other)->stateFlags & CCharacterMng::STATE_FACE_READING, 0);
+    ASSERT_GE(cm.record(other)->facePack, 0);
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeCleanupExpression).u8v(1);
+        End(a);
+    });
+    EXPECT_EQ(cm.record(c)->facePack, -1);
+    EXPECT_GE(cm.record(other)->facePack, 0);
+
+    // Once the scene has ended the archive is closed again.
+    manager->teardown();
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupExpression).u8v(1).str("f001");
+        End(a);
+    });
+    EXPECT_EQ(cm.record(c)->facePack, -1);
 }
 
 // ---- fog and file table
