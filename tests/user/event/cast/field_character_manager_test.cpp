@@ -8,6 +8,7 @@
 
 #include "tests/user/egs/character_fixture.h"
 #include "tests/user/script/script_rig.h"
+#include "user/character/player/player_party.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/character_motion_commands.h"
 #include "user/state/param/game_parameter.h"
@@ -167,6 +168,72 @@ TEST_F(FieldCharacterManagerTest, TheLeadersModelTakesTheCastRecordsPlace)
         ASSERT_GE(o->modelIndex, 0) << r.model;
         EXPECT_STREQ(cm.getName(o->modelIndex), r.model);
     }
+}
+
+// The party's models made again on the character manager: the new model loads while the
+// script waits, takes the old one's place, shadow and motion, and the old record goes.
+TEST_F(FieldCharacterManagerTest, ThePartysModelsAreRebuiltOnTheCharacterManager)
+{
+    put("p05_00.nmdp.lz", staging_fixture::Model(0x7C00));
+    put("p05_00.ntxp.lz", staging_fixture::Texture());
+    put("f05.ncap.lz", staging_fixture::Motion({1000, 1001}));
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (s32 id = 0; id < 15; ++id) party.leave(id);
+    const s32 old = cm.setCharacterSameName("p05_00", 0);
+    ASSERT_GE(old, 0);
+    cm.addMotion(old, "e01");
+    party.join(5, 0)->adoptModel(old);
+    gpGetGameParameter()->setLeaderId(5);
+    const FixedVec3 place{4096, 2 * 4096, 3 * 4096};
+    cm.setPosition(old, &place);
+    cm.setRotation(old, 0, 0x1234, 0);
+    auto* player = new object::PCObject("player", -1);
+    player->setModelIndex(old);
+
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpRebuildPartyModels).u32v(0).u32v(0).u32v(0).u32v(0);
+        Mark(a, 1);
+    });
+    // The new model is asked for and the script holds while it loads.
+    const s32 fresh = party.findMemberById(5)->getModelId();
+    ASSERT_GE(fresh, 0);
+    EXPECT_NE(fresh, old);
+    EXPECT_TRUE(cm.isLoading(fresh));
+    for (int f = 0; f < 3; ++f) rig.frame();
+    EXPECT_EQ(evt::morvoPartyRebuild().step, 1u);
+    // The model in: its motion is asked for, and the script holds while that loads.
+    finishLoads();
+    cm.update();
+    rig.frame();
+    EXPECT_EQ(evt::morvoPartyRebuild().step, 2u);
+    for (int f = 0; f < 3; ++f) rig.frame();
+    EXPECT_TRUE(cm.isAnyMotionLoading());
+    EXPECT_EQ(evt::morvoPartyRebuild().step, 2u);
+    int frames = 0;
+    for (; frames < 40 && probeLog().marks.empty(); ++frames) {
+        finishLoads();
+        cm.update();
+        rig.frame();
+    }
+    ASSERT_EQ(probeLog().marks, Marks{1});
+    EXPECT_EQ(party.findMemberById(5)->getModelId(), fresh);
+    EXPECT_FALSE(cm.record(old)->recordFlags & CCharacterMng::RECORD_IN_USE);
+    EXPECT_EQ(player->modelIndex, fresh);
+    EXPECT_FALSE(cm.isHidden(fresh));
+    FixedVec3 v{};
+    cm.getPosition(fresh, &v);
+    EXPECT_EQ(v.x, place.x);
+    EXPECT_EQ(v.y, place.y);
+    EXPECT_EQ(v.z, place.z);
+    u16 x = 0, y = 0, z = 0;
+    cm.getRotation(fresh, &x, &y, &z);
+    EXPECT_EQ(y, 0x1234);
+    EXPECT_TRUE(cm.isMotionRegistered(fresh, 1000));
+    EXPECT_EQ(cm.getMotionId(fresh), 1000);
+    const CCharacterMng::CharacterRecord& r = *cm.record(fresh);
+    EXPECT_EQ(r.shadow.jointOffset.y, -4096);
+    EXPECT_EQ(r.renderObj.attachAdd, 1);
+    EXPECT_EQ(cm.motionPool().find("e01"), -1);  // the old record's motions went with it
 }
 
 }  // namespace
