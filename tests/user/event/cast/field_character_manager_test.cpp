@@ -11,6 +11,8 @@
 #include "user/character/player/player_party.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/character_motion_commands.h"
+#include "user/event/main/cont_event_manager.h"
+#include "user/event/main/cont_event_request.h"
 #include "user/state/param/game_parameter.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/world_state_context.h"
@@ -234,6 +236,43 @@ TEST_F(FieldCharacterManagerTest, ThePartysModelsAreRebuiltOnTheCharacterManager
     EXPECT_EQ(r.shadow.jointOffset.y, -4096);
     EXPECT_EQ(r.renderObj.attachAdd, 1);
     EXPECT_EQ(cm.motionPool().find("e01"), -1);  // the old record's motions went with it
+}
+
+// The reload gives every character its texture memory back, except while a skipped cut-scene
+// runs its script through.
+TEST_F(FieldCharacterManagerTest, TexturesAreReloadedUnlessASkippedCutsceneRunsThrough)
+{
+    const s32 model = Booted(kNpc);
+    ASSERT_GE(model, 0);
+    const auto released = [&] { return (cm.record(model)->stateFlags & CCharacterMng::STATE_VRAM_RELEASED) != 0; };
+    evt::ContEventRequest& request = evt::ContEventRequest::instance();
+    request.destroyContEventManager();
+    evt::ContEventManager* scene = request.createContEventManager();
+    scene->skipAllowed = 1;  // the scene counts as running
+    scene->skipRun = 1;
+    cm.releaseTextureVram();
+    ASSERT_TRUE(released());
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpReloadCharacterTextures);
+        Mark(a, 1);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_TRUE(released());
+    // A scene that is not skipping, a skip byte left over while no scene runs, and no scene
+    // at all: reloaded.
+    scene->skipRun = 0;
+    Run([](ScriptAssembler& a) { a.op(evt::kOpReloadCharacterTextures); });
+    EXPECT_FALSE(released());
+    scene->skipAllowed = 0;
+    scene->skipRun = 1;
+    cm.releaseTextureVram();
+    Run([](ScriptAssembler& a) { a.op(evt::kOpReloadCharacterTextures); });
+    EXPECT_FALSE(released());
+    request.destroyContEventManager();
+    cm.releaseTextureVram();
+    Run([](ScriptAssembler& a) { a.op(evt::kOpReloadCharacterTextures); });
+    EXPECT_FALSE(released());
+    EXPECT_TRUE(cm.texturePool().getEntry(cm.record(model)->mainTexture)->isSetUp());
 }
 
 }  // namespace
