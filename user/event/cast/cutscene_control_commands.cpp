@@ -5,6 +5,7 @@
 
 #include "platform/base/panic.h"
 #include "platform/port/data_tree.h"
+#include "platform/port/sound_file.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/sound/ds_sound.h"
 #include "user/state/param/game_parameter.h"
@@ -557,7 +558,8 @@ void playVoice(const char* name, bool useVolume, s32 volume, u16 mode)
 {
     char path[kPathBytes];
     cutsceneVoicePath(name, path, sizeof path);
-    if (path[0] == 0 || !OS_DataFileExists(path)) return;
+    // Voice names live where the sound loader looks for them, not at the data root.
+    if (path[0] == 0 || !OS_SoundFileExists(path)) return;
     const bool alternating = std::strstr(name, "adx") != nullptr;
     if (alternating && request().soundOff) return;
     ContEventManager& m = *manager();

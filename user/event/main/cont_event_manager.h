@@ -148,8 +148,6 @@ public:
     bool promptActive() const { return m_promptActive != 0; }
     const SkipPromptView& promptView() const { return m_promptView; }
     const MessageBackdrop& backdrop() const { return m_backdrop; }
-    ds::sys3d::Scene* sceneA() const { return m_sceneA; }
-    ds::sys3d::Scene* sceneB() const { return m_sceneB; }
 
     u32 group = 0;
     u32 number = 0;

@@ -95,6 +95,9 @@ TEST(MenuNode, SwitchesAndShortcuts)
     wscEnableSave(&t.root);
     EXPECT_FALSE(t.menu.isSubMenuDisabled(8));
     EXPECT_TRUE(t.menu.isSubMenuDisabled(7));
+    wscEnableSubMenu7(&t.root);
+    EXPECT_FALSE(t.menu.isSubMenuDisabled(7));
+    EXPECT_FALSE(t.menu.isSubMenuDisabled(8));
     WorldStateContext bare;
     wscDisableSave(&bare);  // no "menu" node: nothing happens
     EXPECT_EXIT(t.menu.isSubMenuDisabled(16), ::testing::ExitedWithCode(1), "Failed break index >= 0 && WSC_SUBMENUS > index");
