@@ -231,23 +231,26 @@ TEST(MonsterActionWorldRevival, RedrawShowsTheFrameOfThePartsNowStanding)
     world.redrawParts(plain);  // no look to redraw, and no fault
 }
 
-// The water form and the barrier's break rewrite the water-form class's element words, on the
-// four master records the class shares and on the fighter's own blocks; each bit the steps
-// name moves, the others stay.
+// The water form, the barrier's break and the end of the class's shape change rewrite the
+// water-form class's element words, on the four master records the class shares and on the
+// fighter's own blocks; each bit the steps name moves, the others stay. The shape change also
+// starts the body effect's 15-frame sinking and clears counter slot 1.
 TEST_F(MonsterActionWorldTest, WaterFormAndBarrierBreakRewriteTheClassWords)
 {
     struct Words {
         u16 absorb, resist, weak;
     };
+    enum Step { kWater, kBreak, kShapeChange };
     struct Case {
-        bool water;  // the water form, else the barrier's break
+        Step step;
         Words before, after;
     } cases[] = {
-        {true, {0x0F08, 0x0FFF, 0x0F50}, {0x0F50, 0x0FA7, 0x0F08}},
-        {false, {0x0F10, 0x0FFF, 0x0F48}, {0x0F40, 0x0FAF, 0x0F10}},
+        {kWater, {0x0F08, 0x0FFF, 0x0F50}, {0x0F50, 0x0FA7, 0x0F08}},
+        {kBreak, {0x0F10, 0x0FFF, 0x0F48}, {0x0F40, 0x0FAF, 0x0F10}},
+        {kShapeChange, {0x0E10, 0x0EFF, 0x0E48}, {0x0E40, 0x0EAF, 0x0E10}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.water);
+        SCOPED_TRACE(c.step);
         MonsterManager::instance().unload();
         orvtool::MonsterChainDesc chain;
         for (s16 id : {168, 199, 223, 225}) {
@@ -263,10 +266,11 @@ TEST_F(MonsterActionWorldTest, WaterFormAndBarrierBreakRewriteTheClassWords)
         q.baseDefenceBlock.absorbElements = c.before.absorb;
         q.baseDefenceBlock.resistElements = c.before.resist;
         q.baseMagicBlock.weakElements = c.before.weak;
-        if (c.water) {
-            world.enterWaterForm(q);
-        } else {
-            world.breakBarrier(q);
+        q.setCharacterVariable(1, 1);
+        switch (c.step) {
+        case kWater: world.enterWaterForm(q); break;
+        case kBreak: world.breakBarrier(q); break;
+        case kShapeChange: world.completeShapeChange(q); break;
         }
         auto word = [](s32 id, u32 at) {
             const u8* r = reinterpret_cast<const u8*>(MonsterManager::instance().findMonster(id));
@@ -281,6 +285,9 @@ TEST_F(MonsterActionWorldTest, WaterFormAndBarrierBreakRewriteTheClassWords)
         EXPECT_EQ(q.baseDefenceBlock.absorbElements, c.after.absorb);
         EXPECT_EQ(q.baseDefenceBlock.resistElements, c.after.resist);
         EXPECT_EQ(q.baseMagicBlock.weakElements, c.after.weak);
+        EXPECT_EQ(q.getCharacterVariable(1), c.step == kShapeChange ? 0 : 1);
+        EXPECT_EQ(q.sinkActive, c.step == kShapeChange ? 1 : 0);
+        EXPECT_EQ(q.sinkFrames, c.step == kShapeChange ? 15 : 0);
     }
 }
 
