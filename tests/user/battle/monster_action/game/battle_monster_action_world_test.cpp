@@ -323,4 +323,19 @@ TEST_F(MonsterActionWorldTest, BodyEffectIsMadeOnlyWhenMissing)
     btl::setAuraEffects(before);
 }
 
+// The countdown's new idle motion and the approach's new home are the monster's own; the class
+// type is the monster's special kind (7 for the water-form class).
+TEST_F(MonsterActionWorldTest, IdleMotionHomeAndClassAreTheMonstersOwn)
+{
+    btl::BattleMonster plain;
+    btl::BattleQuorvel q;
+    world.setIdleMotion(plain, 102);
+    world.moveHome(plain, {4 * 4096, 0, -3 * 4096});
+    EXPECT_EQ(plain.idleMotionId, 102);
+    EXPECT_EQ(plain.homePosition.x, 4 * 4096);
+    EXPECT_EQ(plain.homePosition.z, -3 * 4096);
+    EXPECT_EQ(world.classType(plain), 0);
+    EXPECT_EQ(world.classType(q), 7);
+}
+
 }  // namespace
