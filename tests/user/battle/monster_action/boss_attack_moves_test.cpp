@@ -207,5 +207,19 @@ TEST(WarpJitter, OffsetOfADraw)
     for (const Case& c : cases) EXPECT_EQ(btl::MABWarpOfDimension::jitter(c.draw), c.offset) << c.draw;
 }
 
+// The turn's dust bursts on the ground beside the monster, however high its home stands.
+TEST_F(LegEraseTest, DustBurstsOnTheGround)
+{
+    giveLegs(2);
+    idMonster(0).home = {-4 * kUnit, 6 * kUnit, 9 * kUnit};
+    erase(300, 1000);  // both legs stay
+    ASSERT_GT(updatesUntil("create 710 1", 40), 0);
+    const s32 h = handleOf(710, 1);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(backend.positions[h].x, -4 * kUnit + 2000);
+    EXPECT_EQ(backend.positions[h].y, 0);
+    EXPECT_EQ(backend.positions[h].z, 9 * kUnit - 200);
+}
+
 }  // namespace
 }  // namespace macttest

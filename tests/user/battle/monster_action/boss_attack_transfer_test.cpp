@@ -135,5 +135,22 @@ TEST_F(TransferTest, GiftOfNoHpLeavesTheTargetAsItWas)
     }
 }
 
+// The effect stands where the position record of the transfer (70) puts it for the battle's
+// layout and the first side.
+TEST_F(TransferTest, EffectStandsAtThePositionRecordOfTheFirstSide)
+{
+    battle.battleLayout = 2;
+    records.positions[70 * 100 + 2 * 10 + 0] = {{3 * 4096, 4 * 4096, 5 * 4096}, 0};
+    records.positions[70 * 100 + 2 * 10 + 1] = {{-7 * 4096, -8 * 4096, -9 * 4096}, 0};
+    records.positions[70 * 100 + 0 * 10 + 0] = {{11 * 4096, 12 * 4096, 13 * 4096}, 0};
+    transfer().start(*playback, player(0), action);
+    for (s32 n = 0; n < 40; ++n) transfer().update(*playback);
+    const s32 h = handleOf(296, 1);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(backend.positions[h].x, 3 * 4096);
+    EXPECT_EQ(backend.positions[h].y, 4 * 4096);
+    EXPECT_EQ(backend.positions[h].z, 5 * 4096);
+}
+
 }  // namespace
 }  // namespace macttest

@@ -158,5 +158,39 @@ TEST_F(EquipmentChangeTest, AStanceMotionThatNeverShowsIsWaitedForFiveUpdates)
     EXPECT_TRUE(log.has("removeStance 0 10"));
 }
 
+// Item 0 is an item like any other: only a hand whose item is negative drops its model.
+TEST_F(EquipmentChangeTest, AHandHoldingItemZeroKeepsItsModel)
+{
+    decide(0, 0, -1);
+    ASSERT_TRUE(change.start(roster));
+    EXPECT_TRUE(log.has("equip 0 0 0"));
+    EXPECT_FALSE(log.has("dropHand 0 0"));
+    EXPECT_TRUE(log.has("dropHand 0 1"));
+}
+
+// A member whose held-item check is counted.
+class CheckedPlayer : public ActingPlayer {
+public:
+    using ActingPlayer::ActingPlayer;
+    bool isBerserkFixed() const override
+    {
+        ++heldChecks;
+        return false;
+    }
+    mutable s32 heldChecks = 0;
+};
+
+// Settling runs the held-item check once, before the decision is dropped.
+TEST_F(EquipmentChangeTest, SettlingRunsTheHeldItemCheck)
+{
+    CheckedPlayer& p = replacePlayer<CheckedPlayer>(0);
+    decide(0, 7002, -1);
+    ASSERT_TRUE(change.start(roster));
+    const s32 before = p.heldChecks;
+    EXPECT_TRUE(change.update());
+    EXPECT_EQ(p.heldChecks, before + 1);
+    EXPECT_TRUE(log.has("cancelAction 0"));
+}
+
 }  // namespace
 }  // namespace macttest

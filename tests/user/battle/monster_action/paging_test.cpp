@@ -218,5 +218,50 @@ TEST_F(PagingTest, IsRegisteredForActionOneHundredAndThree)
     EXPECT_EQ(holder().actionId, -1);  // the monsters' holder never saw it
 }
 
+// A monster that faces a fixed angle at home.
+class FacingMonster : public FadingMonster {
+public:
+    using FadingMonster::FadingMonster;
+    u16 getHomeRotation() const override { return 0x2400; }
+};
+
+// The first step also waits for the textures and the sound groups; the visitor turns to the
+// actor's facing; the ability's effects start in the update the presentation finishes; and
+// the side fades in only once the models of both sides have settled.
+TEST_F(PagingTest, WaitsForEveryLoadFacesTheVisitorAndWaitsForBothSidesModels)
+{
+    replaceMonster<FacingMonster>(0, 300);
+    keep(5, 2);
+    act(0, 103, 82, {});
+    world.texturesLoading = true;
+    step();
+    EXPECT_EQ(paging().state, BABPaging::kLoading);
+    world.texturesLoading = false;
+    world.seLoading = true;
+    step();
+    EXPECT_EQ(paging().state, BABPaging::kLoading);
+    world.seLoading = false;
+    step();
+    ASSERT_EQ(paging().state, BABPaging::kFadingOut);
+
+    ASSERT_EQ(stepsUntil(BABPaging::kVisitorMotion, 10), 6);
+    EXPECT_TRUE(log.has("vrotate 0 9216 0"));
+    ASSERT_EQ(stepsUntil(BABPaging::kPresenting, 2), 1);
+    for (s32 n = 1; n <= 25; ++n) step();
+    EXPECT_FALSE(playback->stateWord() & 0x20);
+    step();
+    EXPECT_TRUE(playback->stateWord() & 0x800);
+    EXPECT_TRUE(playback->stateWord() & 0x20);  // the ability's effects have started
+
+    playback->addFlags(0x4);
+    ASSERT_EQ(stepsUntil(BABPaging::kModelsReturning, 10), 7);
+    player(2).displayState = btl::BaseBattleCharacter::kPlacingModel;
+    step();
+    EXPECT_EQ(paging().state, BABPaging::kModelsReturning);
+    player(2).displayState = btl::BaseBattleCharacter::kModelReady;
+    step();
+    EXPECT_EQ(paging().state, BABPaging::kFadingIn);
+}
+
 }  // namespace
 }  // namespace macttest

@@ -7,6 +7,7 @@
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "user/battle/monster_action/monster_holder.h"
 #include "user/battle/part/next_part.h"
+#include "user/battle/part/run_monster_actions.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/rules/battle/behavior/behavior_request.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -94,6 +95,25 @@ TEST_F(BattleRunTest, APartyThatFallsLosesAndGoesToTheTitle)
     EXPECT_EQ(btl::chooseNextPart(static_cast<s32>(LastBattleResult), entry.isFlag(btl::BattleOutsideData::kFlagRestart),
                                   false, kWorldPart, static_cast<s32>(entry.returnPart)),
               btl::kTitlePartId);
+    run.end();
+}
+
+// The order to attack puts a monster at the front of the running battle's queue; a second
+// order for a monster that is already waiting stops the program.
+TEST_F(BattleRunTest, OrderedMonsterJoinsTheQueueAndASecondOrderStops)
+{
+    btl::BattleRun run;
+    run.start();
+    btl::RunMonsterBattle hooks(run);
+    btl::BaseBattleCharacter* m = nullptr;
+    for (s32 slot = 0; slot < 6 && !m; ++slot) {
+        btl::BaseBattleCharacter* f = run.characters.monsterSlot(slot);
+        if (f && f->active && !run.behaviors->isQueued(f)) m = f;
+    }
+    ASSERT_NE(m, nullptr);
+    hooks.queueFirst(*m);
+    EXPECT_TRUE(run.behaviors->isQueued(m));
+    EXPECT_DEATH(hooks.queueFirst(*m), "this character is requested\\.");
     run.end();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "tests/support/scratch_data_tree_test.h"
 #include "tools/chaindata/chaindata_writer.h"
@@ -13,6 +14,7 @@
 #include "user/battle/monster_action/game/battle_monster_action_world.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/special/expressions.h"
 #include "user/rules/battle/special/many_legs.h"
 #include "user/state/param/game_parameter.h"
 #include "user/rules/battle/special/arm_parts.h"
@@ -227,6 +229,113 @@ TEST(MonsterActionWorldRevival, RedrawShowsTheFrameOfThePartsNowStanding)
     btl::BattleMonster plain;
     plain.active = 1;
     world.redrawParts(plain);  // no look to redraw, and no fault
+}
+
+// The water form, the barrier's break and the end of the class's shape change rewrite the
+// water-form class's element words, on the four master records the class shares and on the
+// fighter's own blocks; each bit the steps name moves, the others stay. The shape change also
+// starts the body effect's 15-frame sinking and clears counter slot 1.
+TEST_F(MonsterActionWorldTest, WaterFormAndBarrierBreakRewriteTheClassWords)
+{
+    struct Words {
+        u16 absorb, resist, weak;
+    };
+    enum Step { kWater, kBreak, kShapeChange };
+    struct Case {
+        Step step;
+        Words before, after;
+    } cases[] = {
+        {kWater, {0x0F08, 0x0FFF, 0x0F50}, {0x0F50, 0x0FA7, 0x0F08}},
+        {kBreak, {0x0F10, 0x0FFF, 0x0F48}, {0x0F40, 0x0FAF, 0x0F10}},
+        {kShapeChange, {0x0E10, 0x0EFF, 0x0E48}, {0x0E40, 0x0EAF, 0x0E10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        MonsterManager::instance().unload();
+        orvtool::MonsterChainDesc chain;
+        for (s16 id : {168, 199, 223, 225}) {
+            orvtool::MonsterDesc d;
+            d.id = id;
+            d.absorbElements = c.before.absorb;
+            d.resistElements = c.before.resist;
+            d.weakElements = c.before.weak;
+            chain.monsters.push_back(d);
+        }
+        parse(chain);
+        btl::BattleQuorvel q;
+        q.baseDefenceBlock.absorbElements = c.before.absorb;
+        q.baseDefenceBlock.resistElements = c.before.resist;
+        q.baseMagicBlock.weakElements = c.before.weak;
+        q.setCharacterVariable(1, 1);
+        switch (c.step) {
+        case kWater: world.enterWaterForm(q); break;
+        case kBreak: world.breakBarrier(q); break;
+        case kShapeChange: world.completeShapeChange(q); break;
+        }
+        auto word = [](s32 id, u32 at) {
+            const u8* r = reinterpret_cast<const u8*>(MonsterManager::instance().findMonster(id));
+            return r[at] | (r[at + 1] << 8);
+        };
+        for (s32 id : {168, 199, 223, 225}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(word(id, 84), c.after.absorb);
+            EXPECT_EQ(word(id, 86), c.after.resist);
+            EXPECT_EQ(word(id, 100), c.after.weak);
+        }
+        EXPECT_EQ(q.baseDefenceBlock.absorbElements, c.after.absorb);
+        EXPECT_EQ(q.baseDefenceBlock.resistElements, c.after.resist);
+        EXPECT_EQ(q.baseMagicBlock.weakElements, c.after.weak);
+        EXPECT_EQ(q.getCharacterVariable(1), c.step == kShapeChange ? 0 : 1);
+        EXPECT_EQ(q.sinkActive, c.step == kShapeChange ? 1 : 0);
+        EXPECT_EQ(q.sinkFrames, c.step == kShapeChange ? 15 : 0);
+    }
+}
+
+// The class's body effect is made only when it is missing, and says so; destroying it lets
+// the next charge make it again.
+TEST_F(MonsterActionWorldTest, BodyEffectIsMadeOnlyWhenMissing)
+{
+    class Aura : public btl::AuraEffects {
+    public:
+        s32 create(u32 effect, u32 sub, const FixedVec3&) override
+        {
+            made.push_back(static_cast<s32>(effect * 10 + sub));
+            return 6;
+        }
+        void move(s32, const FixedVec3&) override {}
+        void setVisible(s32, bool) override {}
+        void destroy(s32 h) override { destroyed.push_back(h); }
+        std::vector<s32> made, destroyed;
+    } aura;
+    btl::AuraEffects* before = btl::setAuraEffects(&aura);
+    {
+        btl::BattleQuorvel q;
+        btl::BattleMonster plain;
+        EXPECT_TRUE(world.createBodyEffect(q));
+        EXPECT_FALSE(world.createBodyEffect(q));
+        EXPECT_FALSE(world.createBodyEffect(plain));
+        EXPECT_EQ(aura.made, std::vector<s32>({7201}));
+        world.destroyBodyEffect(q);
+        EXPECT_EQ(aura.destroyed, std::vector<s32>({6}));
+        EXPECT_TRUE(world.createBodyEffect(q));
+        EXPECT_EQ(aura.made.size(), 2u);
+    }
+    btl::setAuraEffects(before);
+}
+
+// The countdown's new idle motion and the approach's new home are the monster's own; the class
+// type is the monster's special kind (7 for the water-form class).
+TEST_F(MonsterActionWorldTest, IdleMotionHomeAndClassAreTheMonstersOwn)
+{
+    btl::BattleMonster plain;
+    btl::BattleQuorvel q;
+    world.setIdleMotion(plain, 102);
+    world.moveHome(plain, {4 * 4096, 0, -3 * 4096});
+    EXPECT_EQ(plain.idleMotionId, 102);
+    EXPECT_EQ(plain.homePosition.x, 4 * 4096);
+    EXPECT_EQ(plain.homePosition.z, -3 * 4096);
+    EXPECT_EQ(world.classType(plain), 0);
+    EXPECT_EQ(world.classType(q), 7);
 }
 
 }  // namespace
