@@ -301,6 +301,17 @@ TEST_F(LobbyPagesTest, BattleTestStepsAndWraps)
     line(page, 7, {IDGPad::kButtonLeft});
     EXPECT_EQ(page.step, 1);
     EXPECT_EQ(page.encounterKind, 3);
+    // The encounter kind steps by 1 whatever L or R say; the equip item wraps at both ends.
+    line(page, 7, {IDGPad::kButtonR, IDGPad::kButtonRight});
+    EXPECT_EQ(page.step, 10);
+    EXPECT_EQ(page.encounterKind, 0);
+    line(page, 7, {IDGPad::kButtonL, IDGPad::kButtonLeft});
+    EXPECT_EQ(page.encounterKind, 3);
+    page.equipItem = 6000;
+    line(page, 11, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.equipItem, 8999);
+    line(page, 11, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.equipItem, 6000);
 
     // Leaving the page writes background, party and encounter kind to the battle entry.
     page.background = 4;

@@ -201,6 +201,22 @@ TEST_F(LobbySystemTest, PageWithoutItsOwnPartUsesTheEntrysAndAnUnreadyPageKeepsT
     EXPECT_EQ(other.chosenPart(), 13);
 }
 
+// Part 0, the lobby itself, is a part a page may choose; only a negative id means the entry's.
+TEST_F(LobbySystemTest, APageMayChoosePartZero)
+{
+    RecordingPage back{"BACK", 0};
+    DGLobbySystemImp other;
+    other.initialize("X", &pad_, &drawer_);
+    other.registerEntry(13, "BACK TO LOBBY", &back);
+    pad_.release();
+    other.update(kDecide);
+    pad_.press(IDGPad::kButtonDecide);
+    other.update(0);
+    pad_.release();
+    EXPECT_TRUE(other.isDecided());
+    EXPECT_EQ(other.chosenPart(), 0);
+}
+
 TEST_F(LobbySystemTest, ThirtyThirdEntryIsFatal)
 {
     DGLobbySystemImp full;
