@@ -217,6 +217,29 @@ TEST_F(LobbySystemTest, APageMayChoosePartZero)
     EXPECT_EQ(other.chosenPart(), 0);
 }
 
+// A page that keeps every default: decide on its line applies nothing and starts the entry's
+// part at once.
+TEST_F(LobbySystemTest, APageWithTheDefaultsStartsItsEntrysPart)
+{
+    class Bare : public DGLobbyChildMenu {
+    public:
+        const char* name() const override { return "BARE"; }
+        s32 lineCount() const override { return 1; }
+    } bare;
+    DGLobbySystemImp other;
+    other.initialize("X", &pad_, &drawer_);
+    other.registerEntry(17, "BARE", &bare);
+    pad_.release();
+    other.update(kDecide);
+    other.update(0);
+    EXPECT_FALSE(other.isDecided());
+    pad_.press(IDGPad::kButtonDecide);
+    other.update(0);
+    pad_.release();
+    EXPECT_TRUE(other.isDecided());
+    EXPECT_EQ(other.chosenPart(), 17);
+}
+
 TEST_F(LobbySystemTest, ThirtyThirdEntryIsFatal)
 {
     DGLobbySystemImp full;
