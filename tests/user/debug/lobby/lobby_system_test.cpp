@@ -217,8 +217,8 @@ TEST_F(LobbySystemTest, APageMayChoosePartZero)
     EXPECT_EQ(other.chosenPart(), 0);
 }
 
-// A page that keeps every default: decide on its line applies nothing and starts the entry's
-// part at once.
+// A page that keeps every default: a press of decide on its line (not a held one) applies
+// nothing and starts the entry's part at once.
 TEST_F(LobbySystemTest, APageWithTheDefaultsStartsItsEntrysPart)
 {
     class Bare : public DGLobbyChildMenu {
@@ -232,6 +232,10 @@ TEST_F(LobbySystemTest, APageWithTheDefaultsStartsItsEntrysPart)
     pad_.release();
     other.update(kDecide);
     other.update(0);
+    EXPECT_FALSE(other.isDecided());
+    pad_.repeat(IDGPad::kButtonDecide);  // held from before: not a press
+    other.update(0);
+    pad_.release();
     EXPECT_FALSE(other.isDecided());
     pad_.press(IDGPad::kButtonDecide);
     other.update(0);
