@@ -17,8 +17,3 @@ bool dgEditValue(const debug::IDGPad* pad, s32* value, s32 step, s32 min, s32 ma
 // first gains whole ranges until the step can be taken).
 bool dgEditValue(const debug::IDGPad* pad, u32* value, u32 step, u32 min, u32 max, bool wrap);
 bool dgEditValue(const debug::IDGPad* pad, f32* value, f32 step, f32 min, f32 max, bool wrap);
-// The float editor under its older name.
-inline bool dgEditValueF(const debug::IDGPad* pad, f32* value, f32 step, f32 min, f32 max, bool wrap)
-{
-    return dgEditValue(pad, value, step, min, max, wrap);
-}

@@ -49,7 +49,6 @@ public:
     bool isFinished() const { return m_finished != 0; }
 
     u8 state() const { return m_state; }
-    u8 counter() const { return m_counter; }
 
 private:
     void loadScreen(u32 slot, u32 screen, u32 characters);

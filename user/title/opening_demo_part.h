@@ -82,8 +82,6 @@ public:
     const FixedVec3* eyeTrack() const { return m_eyeTrack; }
     const FixedVec3* targetTrack() const { return m_targetTrack; }
     s16 character() const { return m_character; }
-    ds::sys3d::CShadowObject& companion() { return m_companion; }
-    ds::sys3d::Scene* scene() { return m_scene; }
     u16 timeoutCounter() const { return m_timeout; }
     bool isFinishing() const { return m_finishing != 0; }
 

@@ -73,7 +73,6 @@ public:
     u32 entryMask() const { return m_entryMask; }
     void setEntryMask(u32 mask) { m_entryMask = mask; }
     u32 selected() const { return m_selected; }
-    u8 parts() const { return m_parts; }
     sys2d::Sprite3d& sprite(u32 i) { return m_sprites[i < kSpriteCount ? i : kSpriteCount - 1]; }
     sys2d::Sprite3d* bottom() { return m_bottom; }
     // The row offsets of the last layout (kNoRow for absent entries).

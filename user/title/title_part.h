@@ -59,7 +59,6 @@ public:
     void update() override;
 
     title::TitleRecord* record() { return m_record; }
-    u32 entryCount() const { return m_entries; }
     void clearWord() { m_word = 0; }
 
 private:

@@ -4,8 +4,10 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "system/debug/dg_edit_value.h"
+#include "system/debug/dg_menu_system.h"
 #include "system/debug/dg_pad.h"
 #include "system/debug/dg_sub_menu.h"
 #include "tests/system/debug/dg_test_doubles.h"
@@ -172,6 +174,8 @@ TEST(DebugPagesTest, EditValueF32WrapsByMaxMinusMin)
         {true, false, 0.25f, 0.5f, -0.125f, 2.0f, false, -0.125f},
         {false, true, 3.0f, 0.25f, 1.0f, 3.0f, true, 1.25f},  // 3.25 - 2.0
         {false, false, 5.0f, 0.25f, 1.0f, 3.0f, false, 3.0f},
+        {false, true, 2.5f, 0.5f, 1.0f, 3.0f, true, 3.0f},    // exactly at max: kept
+        {true, false, 1.75f, 0.75f, 1.0f, 3.0f, true, 1.0f},  // exactly at min: kept
     };
     for (const Case& c : cases) {
         const dgtest::ScriptPad pad = sidePad(c.left, c.right);
@@ -180,3 +184,35 @@ TEST(DebugPagesTest, EditValueF32WrapsByMaxMinusMin)
         EXPECT_FLOAT_EQ(v, c.result) << c.value << " step " << c.step;
     }
 }
+
+namespace {
+
+// processLine runs the page's hook and then its line input, and neither on a disabled page.
+TEST(DebugPagesTest, ProcessLineRunsUpdateThenTheLineOnlyOnAnEnabledPage)
+{
+    struct Page : debug::IDGSubMenu {
+        std::vector<std::string> log;
+        const char* name() const override { return "P"; }
+        void update(debug::DGMenuSystem&) override { log.push_back("update"); }
+        void input(s32 line, IDGPad* pad) override
+        {
+            log.push_back("line " + std::to_string(line) + (pad ? " pad" : " no pad"));
+        }
+    } page;
+    dgtest::ScriptPad pad;
+    debug::DGMenuSystem menu;
+    menu.setup("M", &pad, nullptr);
+    page.processLine(3, menu);
+    page.processLine(-1, menu);
+    EXPECT_EQ(page.log, (std::vector<std::string>{"update", "line 3 pad", "update"}));
+    page.log.clear();
+    page.disable();
+    page.processLine(0, menu);
+    EXPECT_TRUE(page.log.empty());
+    // A category takes a line's input and does nothing with it.
+    debug::DGCategory category("CAT");
+    category.processLine(0, menu);
+    EXPECT_EQ(category.countSubMenus(), 0u);
+}
+
+}  // namespace

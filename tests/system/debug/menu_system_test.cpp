@@ -103,6 +103,7 @@ TEST_F(MenuSystemTest, CursorRunsOverEntriesThenLinesAndWrapsBothWays)
         else frame({s.button});
         EXPECT_EQ(menu.cursor(), s.cursor);
         EXPECT_EQ(menu.getCursorLine(), s.line);
+        EXPECT_EQ(menu.isCursorOnLines(), s.line >= 0);
         std::vector<std::string> want;
         if (s.line >= 0) {
             want = {"PAGE:update", "PAGE:line " + std::to_string(s.line)};
@@ -149,6 +150,12 @@ TEST_F(MenuSystemTest, DecideOnADisabledEntryDoesNothingThatFrame)
     frame({kDown});
     frame({kDecide});
     EXPECT_EQ(menu.current(), &on);
+    // Enabled again, the page can be entered.
+    frame({kCancel});
+    frame({kUp});
+    off.enable();
+    frame({kDecide});
+    EXPECT_EQ(menu.current(), &off);
 }
 
 TEST_F(MenuSystemTest, DisablingAPageOnTheOpenPathFallsBackToTheTop)
@@ -161,10 +168,10 @@ TEST_F(MenuSystemTest, DisablingAPageOnTheOpenPathFallsBackToTheTop)
     frame({kDecide});
     frame({kDecide});
     frame({kDown});
-    frame({kDown});
     ASSERT_EQ(menu.current(), &inner);
     ASSERT_EQ(menu.depth(), 2u);
-    ASSERT_EQ(menu.cursor(), 2);
+    // A cursor that would still fit the top's two entries: the fall-back itself puts it on 0.
+    ASSERT_EQ(menu.cursor(), 1);
     take();
 
     outer.disable();
@@ -287,6 +294,108 @@ TEST_F(MenuSystemTest, AHiddenCursorStaysAndShowsNoMarker)
     take();
     frame();
     EXPECT_EQ(take(), (std::vector<std::string>{"HIDDEN:update", "HIDDEN:line 1", "HIDDEN:update"}));
+    // Shown again, the cursor moves and the marker is back.
+    page.showCursor();
+    frame({kDown});
+    EXPECT_EQ(menu.cursor(), 2);
+    EXPECT_EQ(textAt(1, 2 + 2), ">");
+}
+
+// Opening an open menu and closing a closed one tell the shown page nothing; the menu reopens
+// on the page it showed when it closed.
+TEST_F(MenuSystemTest, OpenAndCloseTellTheShownPageOnceEach)
+{
+    LogPage page("PAGE", 1, &log);
+    menu.setTopMenu(0, &page);
+    frame({kDecide});
+    take();
+    menu.open();
+    EXPECT_TRUE(take().empty());
+    menu.close();
+    EXPECT_EQ(take(), (std::vector<std::string>{"PAGE:off"}));
+    menu.close();
+    EXPECT_TRUE(take().empty());
+    menu.open();
+    EXPECT_EQ(take(), (std::vector<std::string>{"PAGE:on"}));
+    EXPECT_EQ(menu.current(), &page);
+    EXPECT_EQ(menu.depth(), 1u);
+}
+
+// Going back to the top by hand tells no page and leaves the cursor where it was.
+TEST_F(MenuSystemTest, ResetToTheTopTellsNoPageAndKeepsTheCursor)
+{
+    LogPage page("PAGE", 4, &log), b("B", 0, &log), c("C", 0, &log);
+    menu.setTopMenu(0, &page);
+    menu.setTopMenu(1, &b);
+    menu.setTopMenu(2, &c);
+    frame({kDecide});
+    frame({kDown});
+    frame({kDown});
+    take();
+    menu.resetToTop();
+    EXPECT_EQ(menu.current(), &menu.root());
+    EXPECT_EQ(menu.depth(), 0u);
+    EXPECT_EQ(menu.cursor(), 2);
+    EXPECT_TRUE(take().empty());
+    frame();
+    EXPECT_EQ(menu.cursor(), 2);
+    EXPECT_EQ(textAt(1, 2 + 2), ">");
+}
+
+// A page with neither entries nor lines holds the cursor at 0 whatever is pressed, so entries
+// registered on it later start with the marker on the first.
+TEST_F(MenuSystemTest, AnEmptyPageHoldsTheCursorAtZero)
+{
+    LogPage empty("EMPTY", 0, &log), a("A", 0, &log), b("B", 0, &log), c("C", 0, &log);
+    menu.setTopMenu(0, &empty);
+    frame({kDecide});
+    take();
+    frame({kUp});
+    EXPECT_EQ(menu.cursor(), 0);
+    EXPECT_EQ(take(), (std::vector<std::string>{"EMPTY:update"}));  // no line input
+    for (const DrawnText& t : drawer.texts) EXPECT_NE(t.text, ">");
+    empty.setSubMenu(0, &a);
+    empty.setSubMenu(1, &b);
+    empty.setSubMenu(2, &c);
+    frame();
+    EXPECT_EQ(menu.cursor(), 0);
+    EXPECT_EQ(textAt(1, 2), ">");
+}
+
+// A drawer with only its two drawing slots and a pad that knows no buttons still run a menu:
+// the other slots of both do nothing.
+TEST(BareMenuTest, ADrawerWithOnlyItsDrawingSlotsAndAPadWithoutButtons)
+{
+    struct BareDrawer : debug::IDGDrawObject {
+        std::vector<std::string> texts;
+        void getCellSize(s32* w, s32* h) override
+        {
+            *w = 6;
+            *h = 10;
+        }
+        void drawText(s32 x, s32 y, u8, const char* text) override
+        {
+            texts.push_back(std::to_string(x) + "," + std::to_string(y) + " " + text);
+        }
+    } drawer;
+    debug::IDGPad pad;
+    std::vector<std::string> log;
+    LogPage page("BARE", 2, &log);
+    DGMenuSystem menu;
+    menu.setup("BARE MENU", &pad, &drawer);
+    menu.setTopMenu(0, &page);
+    menu.open();
+    ASSERT_TRUE(menu.enterTopMenu(0));
+    log.clear();
+    menu.updateInput();
+    menu.draw();
+    EXPECT_EQ(menu.cursor(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"BARE:update", "BARE:line 0", "BARE:update"}));
+    // Cells of 6 x 10: the title at the origin, the path at (6, 10), line 0 at column 2, line 2.
+    EXPECT_EQ(drawer.texts, (std::vector<std::string>{"0,0 BARE MENU", "6,10 <BARE>", "6,20 >", "12,20 :BARE line 0",
+                                                      "18,30 :BARE line 1"}));
+    menu.close();
+    EXPECT_FALSE(menu.isOpen());
 }
 
 TEST_F(MenuSystemTest, EnteringStopsAtEightLevels)

@@ -466,7 +466,6 @@ void LBNameEntry::apply()
 // ---- MAP VIEWER
 
 s32& LBMMapParameter::number(s32 kind, s32 which) { return mapNumbers().numbers[kind % kKindCount][which & 1]; }
-s32& LBMMapParameter::selected(s32 kind) { return mapNumbers().selector[kind % kKindCount]; }
 
 void LBMMapParameter::mapName(s32 kind, s32 first, s32 second, char* out, u32 outBytes)
 {

@@ -136,7 +136,6 @@ public:
     static void mapName(s32 kind, s32 first, s32 second, char* out, u32 outBytes);
     // The kept numbers.
     static s32& number(s32 kind, s32 which);
-    static s32& selected(s32 kind);
 
 protected:
     void onPageLine(s32 line, IDGPad* pad) override;

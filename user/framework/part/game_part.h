@@ -79,7 +79,6 @@ public:
     virtual void postDraw1() {}
     virtual void postDraw2() {}
     virtual void postDraw3() {}
-    virtual void onHook() {}
 };
 
 }  // namespace sys

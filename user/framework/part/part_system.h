@@ -181,8 +181,6 @@ public:
     FrameService frameService() const { return m_frameService; }
     void setFrameService(FrameService service) { m_frameService = service; }
 
-    MorvoGamePart* currentPart() const { return static_cast<MorvoGamePart*>(current()); }
-
     // Back to the state after construction (tests).
     void reset();
 

@@ -77,6 +77,27 @@ TEST_F(EnginePagesTest, PerformanceAndRenderPagesShowTheirLines)
     EXPECT_EQ(render[2], "printLine 2 0 POLYGONS OVERFLOW : [ OK ]");
     EXPECT_EQ(render[6], "printLine 6 0 LINE UNDERFLOW    : [ OK ]");
     EXPECT_TRUE(dgtest::drawPageLines(page(2)).empty());  // the VRAM page has only a name
+
+    // With the cursor on its lines the render page reads the counts again every frame: this
+    // platform keeps none, so they stay 0 and both flags "OK".
+    debug::DGMenuSystem menu;
+    dgtest::ScriptPad pad;
+    dgtest::RecordingDrawObject drawer;
+    menu.setup("MAIN DEBUG MENU", &pad, &drawer);
+    menu.open();
+    menu.setCurrentMenu(&page(4));
+    for (int i = 0; i < 8; ++i) {
+        pad.release();
+        pad.press(IDGPad::kButtonDown);
+        menu.updateInput();
+        menu.draw();
+        ASSERT_EQ(menu.getCursorLine(), (i + 1) % 8);
+        ASSERT_NE(drawer.find(2, 2), nullptr);
+        EXPECT_EQ(drawer.find(2, 2)->text, ":NUM VERTICES      : [ 0 ]");
+        EXPECT_EQ(drawer.find(2, 3)->text, ":POLYGONS NUM      : [ 0 ]");
+        EXPECT_EQ(drawer.find(2, 8)->text, ":LINE UNDERFLOW    : [ OK ]");
+        EXPECT_EQ(drawer.find(2, 9)->text, ":LINE COUNT        : [ 0 ]");
+    }
 }
 
 TEST_F(EnginePagesTest, HeapPageShowsTheHeapAndKeepsItsIndexInsideTheBlocks)

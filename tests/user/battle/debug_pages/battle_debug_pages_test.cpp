@@ -518,4 +518,59 @@ TEST_F(BattleDebugPagesTest, ConfigKeepsTheOtherBits)
     EXPECT_EQ(dgtest::drawPageLines(outside)[0], "printLine 0 2 STOP_BGM........./TRUE ");
 }
 
+// ENTRY_PLAY's decide puts the camera on each preset's place and aim, in whole units.
+TEST_F(BattleDebugPagesTest, CameraPresetsPlaceAndAimTheCamera)
+{
+    const struct {
+        s32 y, z, targetY, targetZ;
+    } presets[] = {{45, 240, -5, -40}, {35, 245, -5, -30}, {50, 220, -10, -35}, {45, 240, -3, -40},
+                   {36, 117, -10, -44}, {55, 212, -10, -44}, {44, 212, 0, -44}};
+    btl::BattleCameraDebugMenu camera(&battle);
+    for (s32 n = 0; n < 7; ++n) {
+        battle.cam.setPosition({4096, 4096, 4096});
+        battle.cam.setTarget({4096, 4096, 4096});
+        input(camera, 7, {IDGPad::kButtonB});
+        ASSERT_EQ(camera.entryPlay, n);
+        EXPECT_EQ(battle.cam.position.x, 0) << n;
+        EXPECT_EQ(battle.cam.position.y, presets[n].y * 4096) << n;
+        EXPECT_EQ(battle.cam.position.z, presets[n].z * 4096) << n;
+        EXPECT_EQ(battle.cam.getTarget().x, 0) << n;
+        EXPECT_EQ(battle.cam.getTarget().y, presets[n].targetY * 4096) << n;
+        EXPECT_EQ(battle.cam.getTarget().z, presets[n].targetZ * 4096) << n;
+        input(camera, 7, {IDGPad::kButtonRight});
+    }
+    EXPECT_EQ(camera.entryPlay, 6);
+}
+
+// The fighter pages' CTRL_POINT lines stop at 1 as the camera's does, present fighter or not.
+TEST_F(BattleDebugPagesTest, FighterCtrlPointsNeverGoBelowOne)
+{
+    btl::BattlePlayerPartyDebugMenu players(&battle);
+    btl::BattleMonsterPartyDebugMenu monsters(&battle);
+    for (s32 i = 0; i < 9; ++i) {
+        input(players, 7, {IDGPad::kButtonLeft});
+        input(monsters, 9, {IDGPad::kButtonLeft});
+    }
+    EXPECT_EQ(players.ctrlPoint, 1);
+    EXPECT_EQ(monsters.ctrlPoint, 1);
+    input(players, 7, {IDGPad::kButtonLeft});
+    input(monsters, 9, {IDGPad::kButtonLeft});
+    EXPECT_EQ(players.ctrlPoint, 1);
+    EXPECT_EQ(monsters.ctrlPoint, 1);
+    input(players, 7, {IDGPad::kButtonRight, IDGPad::kButtonLeft});  // RIGHT first, and only it
+    EXPECT_EQ(players.ctrlPoint, 2);
+}
+
+// An empty monster slot shows only its first line, and its rate line takes no input.
+TEST_F(BattleDebugPagesTest, EmptyMonsterSlotIgnoresTheRateLine)
+{
+    btl::BattleMonsterPartyDebugMenu page(&battle);
+    battle.monsters[0] = {false, 7, {}, 4096, 1024, 8192};
+    input(page, 5, {IDGPad::kButtonRight});
+    EXPECT_EQ(battle.monsters[0].rate, 4096);
+    input(page, 6, {IDGPad::kButtonRight});
+    EXPECT_EQ(battle.monsters[0].position.x, 0);
+    EXPECT_EQ(dgtest::drawPageLines(page), (std::vector<std::string>{"printLine 0 2 BATTLE_MONSTER_ID../0"}));
+}
+
 }  // namespace

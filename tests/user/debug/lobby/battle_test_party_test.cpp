@@ -145,6 +145,38 @@ TEST_F(BattleTestPartyTest, ExpLineAddsAndTakesAwayAndTheLevelFollows)
     EXPECT_EQ(page.level, 1);
 }
 
+// The HP line: RIGHT adds and LEFT takes away 1, 10 with X held, 100 with Y, 1,000 with both;
+// it stops at 9,999 going up and at 1 going down, whatever the member's maximum.
+TEST_F(BattleTestPartyTest, HpLineStepsByHeldKeysBetweenOneAnd9999)
+{
+    constexpr s32 kHpLine = 6;
+    pl::Player* hero = pl::PlayerParty::instance().getPlayer(0);
+    ASSERT_NE(hero, pl::PlayerParty::nullPlayer());
+    debug::LBMBattleTest page;
+    page.characterId = 0;
+    const struct {
+        s32 before;
+        u32 button;
+        std::vector<u32> held;
+        s32 after;
+    } cases[] = {
+        {50, IDGPad::kButtonRight, {}, 51},
+        {50, IDGPad::kButtonRight, {IDGPad::kButtonX}, 60},
+        {50, IDGPad::kButtonLeft, {IDGPad::kButtonY}, 1},
+        {500, IDGPad::kButtonLeft, {IDGPad::kButtonY}, 400},
+        {500, IDGPad::kButtonRight, {IDGPad::kButtonX, IDGPad::kButtonY}, 1500},
+        {9000, IDGPad::kButtonRight, {IDGPad::kButtonX, IDGPad::kButtonY}, 9999},
+        {8999, IDGPad::kButtonRight, {IDGPad::kButtonX, IDGPad::kButtonY}, 9999},
+        {2, IDGPad::kButtonLeft, {}, 1},
+        {1, IDGPad::kButtonLeft, {}, 1},
+    };
+    for (const auto& c : cases) {
+        hero->getHp().current = c.before;
+        repeatLine(page, kHpLine, c.button, c.held);
+        EXPECT_EQ(hero->getHp().current, c.after) << c.before << " " << c.button << " " << c.held.size();
+    }
+}
+
 // "fine" restores the chosen member, "fine all" every member: HP and MP to their maximum and
 // every condition cleared.
 TEST_F(BattleTestPartyTest, FineAndFineAllRestoreHpMpAndClearConditions)

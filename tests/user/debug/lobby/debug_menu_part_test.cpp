@@ -38,6 +38,7 @@ TEST_F(DebugMenuPartTest, EntryWithoutPageFadesOutThenStartsItsPart)
     EXPECT_EQ(lobby->count(), DebugMenuPart::kEntryCount);
     EXPECT_EQ(dgGetCurrentColor(), 7);
     EXPECT_EQ(dgGetItemColor(), 7);
+    EXPECT_FALSE(dgIsEnabled());  // the global debug menu is off while the lobby runs
     for (int i = 0; i < 20; ++i) frame();  // faded in
     for (int i = 0; i < 3; ++i) press(kDown);
     ASSERT_STREQ(lobby->entry(lobby->cursor()).name, "GAME TITLE");
@@ -45,18 +46,21 @@ TEST_F(DebugMenuPartTest, EntryWithoutPageFadesOutThenStartsItsPart)
     frame(kDecide);
     EXPECT_TRUE(lobby->isDecided());
     EXPECT_EQ(lobby->chosenPart(), 3);
-    int frames = 1;
+    // The fade-out is started at the end of the deciding frame and takes the 15 frames after
+    // it: both screens are black from the 16th frame counted with the deciding one.
+    int frames = 1, blackAfter = -1;
     while (gmGetCurrentPartId() == DebugMenuPart::kPartId && frames < 60) {
-        EXPECT_FALSE(dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut() && frames < 15) << frames;
+        if (blackAfter < 0 && dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut()) blackAfter = frames;
         frame();
         ++frames;
     }
     ASSERT_EQ(gmGetCurrentPartId(), 3);
-    EXPECT_GE(frames, 15);
+    EXPECT_EQ(blackAfter, 16);
     EXPECT_EQ(DebugMenuPart::instance().lobby(), nullptr);
     EXPECT_EQ(dgGetSystemColor(), 1);
     EXPECT_EQ(dgGetCurrentColor(), 5);
     EXPECT_EQ(dgGetItemColor(), 5);
+    EXPECT_TRUE(dgIsEnabled());
 }
 
 }  // namespace

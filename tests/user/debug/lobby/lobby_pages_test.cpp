@@ -171,6 +171,32 @@ TEST_F(LobbyPagesTest, RefusedMapJumpStaysOnThePageAndSaysWhy)
     EXPECT_EQ(messages, (std::vector<u32>{0, 1, 9, 7}));
 }
 
+// Without its archive the event jump refuses: the lobby stays on the page, which says why.
+TEST_F(LobbyPagesTest, RefusedEventJumpStaysOnThePageAndSaysWhy)
+{
+    orvtest::ScratchDataTree tree("orv-lobby-event-jump");
+    debug::LBEventJump page;
+    kgs::dg::DGLobbySystemImp lobby;
+    dgtest::RecordingDrawObject drawer;
+    lobby.initialize("T", &pad_, &drawer);
+    lobby.registerEntry(6, "EVENT JUMP", &page);
+    pad_.release();
+    lobby.update(kgs::dg::DGLobbySystemImp::kPadDecide);
+    ASSERT_EQ(lobby.mode(), kgs::dg::DGLobbySystemImp::kModePage);
+    pad_.press(IDGPad::kButtonDecide);
+    lobby.update(0);
+    pad_.release();
+    EXPECT_FALSE(page.isReady());
+    EXPECT_FALSE(lobby.isDecided());
+    EXPECT_EQ(lobby.chosenPart(), -1);
+    EXPECT_EQ(lobby.mode(), kgs::dg::DGLobbySystemImp::kModePage);
+    drawer.texts.clear();
+    lobby.drawPage();
+    const dgtest::DrawnText* shown = drawer.find(4, static_cast<s32>(lobby.menu().lineBase()) + 2);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, ":! NO EVENTJUMP.dat");
+}
+
 // "Player" hands the name entry the game's player-name buffer, the one the field's naming
 // state edits, not a buffer of its own.
 TEST_F(LobbyPagesTest, NameEntryPlayerModeUsesThePlayerNameBuffer)
@@ -301,6 +327,17 @@ TEST_F(LobbyPagesTest, BattleTestStepsAndWraps)
     line(page, 7, {IDGPad::kButtonLeft});
     EXPECT_EQ(page.step, 1);
     EXPECT_EQ(page.encounterKind, 3);
+    // The encounter kind steps by 1 whatever L or R say; the equip item wraps at both ends.
+    line(page, 7, {IDGPad::kButtonR, IDGPad::kButtonRight});
+    EXPECT_EQ(page.step, 10);
+    EXPECT_EQ(page.encounterKind, 0);
+    line(page, 7, {IDGPad::kButtonL, IDGPad::kButtonLeft});
+    EXPECT_EQ(page.encounterKind, 3);
+    page.equipItem = 6000;
+    line(page, 11, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.equipItem, 8999);
+    line(page, 11, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.equipItem, 6000);
 
     // Leaving the page writes background, party and encounter kind to the battle entry.
     page.background = 4;

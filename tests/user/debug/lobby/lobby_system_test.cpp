@@ -201,6 +201,49 @@ TEST_F(LobbySystemTest, PageWithoutItsOwnPartUsesTheEntrysAndAnUnreadyPageKeepsT
     EXPECT_EQ(other.chosenPart(), 13);
 }
 
+// Part 0, the lobby itself, is a part a page may choose; only a negative id means the entry's.
+TEST_F(LobbySystemTest, APageMayChoosePartZero)
+{
+    RecordingPage back{"BACK", 0};
+    DGLobbySystemImp other;
+    other.initialize("X", &pad_, &drawer_);
+    other.registerEntry(13, "BACK TO LOBBY", &back);
+    pad_.release();
+    other.update(kDecide);
+    pad_.press(IDGPad::kButtonDecide);
+    other.update(0);
+    pad_.release();
+    EXPECT_TRUE(other.isDecided());
+    EXPECT_EQ(other.chosenPart(), 0);
+}
+
+// A page that keeps every default: a press of decide on its line (not a held one) applies
+// nothing and starts the entry's part at once.
+TEST_F(LobbySystemTest, APageWithTheDefaultsStartsItsEntrysPart)
+{
+    class Bare : public DGLobbyChildMenu {
+    public:
+        const char* name() const override { return "BARE"; }
+        s32 lineCount() const override { return 1; }
+    } bare;
+    DGLobbySystemImp other;
+    other.initialize("X", &pad_, &drawer_);
+    other.registerEntry(17, "BARE", &bare);
+    pad_.release();
+    other.update(kDecide);
+    other.update(0);
+    EXPECT_FALSE(other.isDecided());
+    pad_.repeat(IDGPad::kButtonDecide);  // held from before: not a press
+    other.update(0);
+    pad_.release();
+    EXPECT_FALSE(other.isDecided());
+    pad_.press(IDGPad::kButtonDecide);
+    other.update(0);
+    pad_.release();
+    EXPECT_TRUE(other.isDecided());
+    EXPECT_EQ(other.chosenPart(), 17);
+}
+
 TEST_F(LobbySystemTest, ThirtyThirdEntryIsFatal)
 {
     DGLobbySystemImp full;

@@ -181,7 +181,9 @@ TEST_F(PartSystemTest, DebugMenuOpenStopsUpdatesButNotDrawing)
     // The menu's drawer counts the frames the menu is drawn: the last step of every frame.
     dgtest::RecordingDrawObject drawer;
     debug::DGMenuSystem::global().setup("MAIN DEBUG MENU", nullptr, &drawer);
+    EXPECT_FALSE(sysIsDebugMenuOpen());
     dgOpen();
+    EXPECT_TRUE(sysIsDebugMenuOpen());
     drawer.calls.clear();
     frame();
     EXPECT_EQ(take(), (Log{"1:begin", "1:draw", "1:post1", "1:post3", "1:end"}));
@@ -194,6 +196,7 @@ TEST_F(PartSystemTest, DebugMenuOpenStopsUpdatesButNotDrawing)
     // A disabled menu system runs no debug step.
     sysSetUpdateWhileDebugMenu(false);
     dgSetEnabled(0);
+    EXPECT_FALSE(sysIsDebugMenuOpen());  // open, but the menu system is off
     drawer.calls.clear();
     frame();
     EXPECT_EQ(takeLifecycle(), (Log{"1:update"}));

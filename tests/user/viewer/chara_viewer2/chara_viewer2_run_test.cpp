@@ -12,6 +12,8 @@
 
 #include "platform/glyph/glyph_atlas.h"
 #include "platform/nitro/gfx2d/gx_backdrop.h"
+#include "system/debug/dg_menu_system.h"
+#include "system/ds/device/system/ds_system.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/main/game_main.h"
 #include "user/viewer/chara_viewer2/chara_viewer2_part.h"
@@ -79,6 +81,8 @@ TEST_F(CharaViewer2RunTest, PanelPrintsBeforeItsKeysAndASecondVisitKeepsCursorAn
     // The main screen's backdrop: red 13, green 17, blue 14 (red in the low bits).
     EXPECT_EQ(GxGetBackdropColour(0), 13 | 17 << 5 | 14 << 10);
     EXPECT_TRUE(shows({})) << "the panel starts hidden";
+    EXPECT_FALSE(dgIsEnabled()) << "the debug menu system is off while the viewer runs";
+    ds::sys3d::PolarCamera& camera = CharaViewerPart2::instance().camera();
 
     // SELECT: the panel shows in the frame that pressed it.
     step(kSelect);
@@ -100,20 +104,44 @@ TEST_F(CharaViewer2RunTest, PanelPrintsBeforeItsKeysAndASecondVisitKeepsCursorAn
     EXPECT_TRUE(shows(panel(0, 1, 12, 17, 14)));
     tap(kUp);
     EXPECT_TRUE(shows(panel(3, 1, 12, 17, 14)));
+    // While the panel shows, the camera stays where it is: RIGHT on the number line changes
+    // the number only.
+    tap(kDown);
+    const u16 angleShown = camera.angleY;
+    tap(kRight);
+    EXPECT_TRUE(shows(panel(0, 2, 12, 17, 14)));
+    EXPECT_EQ(camera.angleY, angleShown);
+    tap(kUp);
     // SELECT again hides the panel in that same frame.
     step(kSelect);
     EXPECT_TRUE(shows({}));
     step();
+    // Hidden, the camera takes the pad: RIGHT turns it.
+    tap(kRight);
+    EXPECT_NE(camera.angleY, angleShown);
 
-    // START alone: the part keeps running.
+    // START alone: the camera goes back to its start every frame it is held, and the part
+    // keeps running.
+    camera.setDistance(50 * 4096);
+    camera.setTargetXYZ(4096, 0, 4096);
     for (int i = 0; i < 3; ++i) step(kStart);
+    EXPECT_EQ(camera.distance, 200 * 4096);
+    EXPECT_EQ(camera.getTarget().x, 0);
+    EXPECT_EQ(camera.getTarget().y, 10 * 4096);
+    EXPECT_EQ(camera.getTarget().z, 0);
+    EXPECT_EQ(camera.angleX, 0);
+    EXPECT_EQ(camera.angleY, 32767);
+    EXPECT_EQ(camera.angleZ, 0);
     step();
     EXPECT_EQ(gmGetCurrentPartId(), CharaViewerPart2::kPartId);
+    // Leaving puts the game's frame rate back to 30.
+    ds::CSystem::instance().setFrameRate(60);
     // SELECT with START: back to the lobby.
     step(kSelect | kStart);
     step();
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 60));
     EXPECT_EQ(GxGetBackdropColour(0), 0) << "put back on leaving";
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);
 
     // The second visit: number 0, the panel hidden, the cursor and the colours kept.
     enterFromLobby();

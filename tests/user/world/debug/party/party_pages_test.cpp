@@ -467,4 +467,48 @@ TEST_F(PartyPagesTest, AbilityPageWithoutAMemberOnlyRefuses)
     EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 0 [DISABLE]");
 }
 
+// The level line edits the page's own value (1-99, wrapping); decide gives it to the member and
+// an HP of 0 becomes 1; "LV MAX" sets 99. The page shows its value, not the member's.
+TEST_F(PartyPagesTest, LevelLineSetsTheLevelAndRevivesAnEmptyHp)
+{
+    pl::Player* p = party().join(3, 1);
+    ASSERT_NE(p, nullptr);
+    world::WDMLevel page;
+    input(page, 1, {IDGPad::kButtonLeft});
+    EXPECT_EQ(page.level(), 99);
+    input(page, 1, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.level(), 1);
+    for (int i = 0; i < 4; ++i) input(page, 1, {IDGPad::kButtonRight});
+    EXPECT_EQ(page.level(), 5);
+    EXPECT_NE(p->getLevel(), 5);
+    EXPECT_EQ(dgtest::drawPageLines(page)[1], "printLine 1 0 Lv  : 5");
+
+    input(page, 1, {IDGPad::kButtonB});
+    EXPECT_EQ(p->getLevel(), 5);
+    // Decide again on the level the member has: the level leaves HP alone, and 0 becomes 1.
+    p->getHp().current = 0;
+    input(page, 1, {IDGPad::kButtonB});
+    ASSERT_GE(p->getHp().maximum, 1);
+    EXPECT_EQ(p->getHp().current, 1);
+    p->getHp().current = 7;
+    input(page, 1, {IDGPad::kButtonB});
+    EXPECT_EQ(p->getHp().current, 7);
+
+    input(page, 3, {IDGPad::kButtonB});
+    EXPECT_EQ(p->getLevel(), 99);
+    EXPECT_EQ(page.level(), 5);
+}
+
+// A member whose HP maximum is 0: near death gives HP 0, never above the maximum.
+TEST_F(PartyPagesTest, NearDeathHoldsToAMaximumOfZero)
+{
+    pl::Player* p = party().join(2, 0);
+    ASSERT_NE(p, nullptr);
+    p->getHp() = {0, 0};
+    world::WDMCondition conditions;
+    input(conditions, 9, {IDGPad::kButtonB});
+    EXPECT_TRUE(p->getConditions().test(10));
+    EXPECT_EQ(p->getHp().current, 0);
+}
+
 }  // namespace
