@@ -23,6 +23,7 @@ protected:
         fight.id = 1;
         fight.actionWait = 2;
         fight.allowed = ~0ull;
+        fight.flags = 0x100;  // provokes counters
         orvtool::Bytes table = orvtool::WriteAbilityTable({fight});
         table[38] = 0x01;  // no target check
         common::AbilityData::instance().unload();
@@ -76,6 +77,24 @@ TEST_F(FightPickTest, AConfusedMemberStrikesItsOwnSide)
 
     targets.refused = {0, 1, 2};
     EXPECT_EQ(fightAt(6, 1), -9);
+}
+
+// A counter that cannot be set up falls back to a fight; the fight's record does not aim at the
+// attacker (no bit 2), so the selection picks a monster for it.
+TEST_F(FightPickTest, ACounterFallingBackToAFightPicksAMonster)
+{
+    member(0).autoAbility = kCounterAbility;
+    targets.unusable = {kCounterAbility};
+    BattleAction fight;
+    fight.command = 1;
+    fight.targetSide = 0;
+    fight.setTarget(0, 0);
+    behaviors->setExecutingAction(fight, &member(6));
+    behaviors->setupCounter(1);
+    const BattleAction& r = member(0).reserveActions[1];
+    EXPECT_EQ(r.command, 1u);
+    EXPECT_EQ(r.targets[0], 5);
+    EXPECT_EQ(r.countTargets(), 1);
 }
 
 // Command 21 targets every member the selection can reach, uses one reserved unit per target
