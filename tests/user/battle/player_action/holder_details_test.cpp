@@ -145,5 +145,27 @@ TEST_F(HolderDetailTest, ChargedSpellOpensItsEffectsOnFrameOneOfItsCastingMotion
     }
 }
 
+// The form release lists, in slot order, the members in the temporary form that have fallen or
+// passed form counter 2; the list is built anew at every collection.
+TEST_F(HolderDetailTest, FormReleaseListsTheDueMembersInSlotOrder)
+{
+    btl::FormReleasePerformance& release = actions->formRelease;
+    for (const s32 p : {1, 2, 3, 4}) player(p).setBattleFlag(39);
+    world.formCounters = {{1, 3}, {2, 2}, {4, 5}};
+    player(3).conditions.set(btl::cond::kDeath);
+    player(0).conditions.set(btl::cond::kDeath);  // fallen, but not in the form
+    for (s32 round = 0; round < 2; ++round) {
+        ASSERT_TRUE(release.collect());
+        ASSERT_EQ(release.count(), 3u);
+        EXPECT_EQ(release.listed(0), &player(1));
+        EXPECT_EQ(release.listed(1), &player(3));
+        EXPECT_EQ(release.listed(2), &player(4));
+    }
+    world.formCounters.clear();
+    player(3).conditions.clearAll();
+    EXPECT_FALSE(release.collect());
+    EXPECT_EQ(release.count(), 0u);
+}
+
 }  // namespace
 }  // namespace pacttest
