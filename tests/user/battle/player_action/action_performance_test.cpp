@@ -416,5 +416,39 @@ TEST_F(PerformanceTest, MagicTakesTheRecordOfItsSpellsKind)
     }
 }
 
+// A pair's close-up marks both casters with battle flag 40 while it runs; its close clears
+// flags 40 and 49 on both and refreshes both standing states, once, after the close-up only.
+// Without a close-up (a quick action) no standing state is refreshed.
+TEST_F(PerformanceTest, APairsCloseUpMarksBothCastersAndRefreshesBothStancesAtItsClose)
+{
+    player(1).currentAction.partner = &player(2);
+    player(1).currentAction.command = 65;
+    ASSERT_TRUE(perf.start(*playback, &player(1), false));
+    perf.update();
+    EXPECT_TRUE(player(1).isBattleFlag(40));
+    EXPECT_TRUE(player(2).isBattleFlag(40));
+    EXPECT_FALSE(player(0).isBattleFlag(40));
+    for (s32 n = 0; n < 5; ++n) perf.update();
+    EXPECT_TRUE(player(2).isBattleFlag(40));
+    EXPECT_TRUE(player(2).isBattleFlag(49));
+    EXPECT_FALSE(log.has("stance 1"));
+    EXPECT_FALSE(log.has("stance 2"));
+    EXPECT_NE(runToEnd(40), -1);
+    for (const s32 p : {1, 2}) {
+        SCOPED_TRACE(p);
+        EXPECT_FALSE(player(p).isBattleFlag(40));
+        EXPECT_FALSE(player(p).isBattleFlag(49));
+        EXPECT_EQ(log.count("stance " + std::to_string(p)), 1u);
+    }
+    EXPECT_FALSE(log.has("stance 0"));
+
+    log.lines.clear();
+    ASSERT_TRUE(perf.start(*playback, &player(1), true));
+    EXPECT_NE(runToEnd(40), -1);
+    EXPECT_FALSE(log.has("stance 1"));
+    EXPECT_FALSE(log.has("stance 2"));
+    player(1).currentAction.partner = nullptr;
+}
+
 }  // namespace
 }  // namespace pacttest

@@ -429,4 +429,59 @@ TEST_F(PlayerActionWorldTest, AMembersStatusRowIsRedrawnThroughTheBattlesStatusD
     alone.refreshStatusRow(member);
 }
 
+// The money offer and the steal reach the game's money and bag; a spell's kind is its record's
+// kind byte and an item is known by its record, whose name message the steal's text shows.
+// Without a game the money and the bag read as empty and nothing is written.
+TEST_F(PlayerActionWorldTest, MoneyBagSpellKindsAndItemNamesComeFromTheGame)
+{
+    orvtool::MagicDesc white, summon;
+    white.id = 4001;
+    white.school = 0;
+    summon.id = 4003;
+    summon.school = 2;
+    put("magic_parameter.bbd", orvtool::WriteMagicTable({white, summon}));
+    orvtool::AbilityDesc fight;
+    fight.id = 1;
+    put("ability.bbd", orvtool::WriteAbilityTable({fight}));
+    common::AbilityData::instance().unload();
+    common::AbilityData::instance().load();
+    std::vector<orvtool::ItemDesc> categories[4];
+    orvtool::ItemDesc tonic;
+    tonic.id = 5001;
+    tonic.nameMessage = 6123;
+    categories[0] = {tonic};
+    put("item_parameter.pak.lz", orvtool::WriteItemFile(categories));
+    ItemManager::instance().unload();
+    ItemManager::instance().load();
+
+    GameParameter params;
+    params.getItemBag()->clear();
+    game.game = &params;
+    BattlePlayerActionWorld world(game);
+    world.setPartyMoney(4321);
+    EXPECT_EQ(params.getMurnel(), 4321u);
+    EXPECT_EQ(world.partyMoney(), 4321u);
+    world.addItem(5001, 3);
+    EXPECT_EQ(world.bagCount(5001), 3);
+    world.addItem(5001, 2);
+    EXPECT_EQ(world.bagCount(5001), 5);
+    EXPECT_EQ(world.bagCount(5002), 0);
+
+    EXPECT_EQ(world.magicKind(4001), 0);
+    EXPECT_EQ(world.magicKind(4003), 2);
+    EXPECT_EQ(world.magicKind(4999), 0);  // no record
+    EXPECT_TRUE(world.itemExists(5001));
+    EXPECT_FALSE(world.itemExists(5002));
+    EXPECT_FALSE(world.itemExists(-1));
+    EXPECT_EQ(world.itemNameMessage(5001), 6123);
+    EXPECT_EQ(world.itemNameMessage(5002), 0);
+
+    BattlePlayerActionWorld alone(btl::PlayerActionGame{});
+    alone.setPartyMoney(99);
+    alone.addItem(5001, 1);
+    EXPECT_EQ(alone.partyMoney(), 0u);
+    EXPECT_EQ(alone.bagCount(5001), 0);
+    EXPECT_EQ(params.getMurnel(), 4321u);
+}
+
 }  // namespace

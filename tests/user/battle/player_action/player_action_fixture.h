@@ -111,7 +111,11 @@ public:
     btl::HandWeapon handWeapon(const btl::BattlePlayer&, s32 hand) const override { return weapons[hand & 1]; }
     u32 forcedAttribute(const btl::BattlePlayer&) const override { return forced; }
     bool holdsKind8Weapon(const btl::BattlePlayer&) const override { return false; }
-    s32 hitEffectPackage(s32 kind, u32, bool, bool) const override { return 200 + kind; }
+    // 200 + the kind, plus 1000 times the attribute when the test asks to see it.
+    s32 hitEffectPackage(s32 kind, u32 attribute, bool, bool) const override
+    {
+        return 200 + kind + (packageShowsAttribute ? 1000 * static_cast<s32>(attribute) : 0);
+    }
     btl::SoundId hitSound(s32 kind, u32, bool, bool, bool) const override
     {
         return tableSound.group >= 0 ? tableSound : btl::SoundId{102, 30 + kind};
@@ -202,6 +206,7 @@ public:
     std::map<s32, s32> numbers;
     btl::HandWeapon weapons[2];
     u32 forced = 0xFFFF;                  // the member's forced attribute (none)
+    bool packageShowsAttribute = false;   // whether the hit-effect package tells the attribute
     btl::SoundId tableSound{-1, -1};      // the hit-sound table's answer (-1: by kind)
     std::set<s32> followUps;              // members given a follow-up ability
     bool keepsFollowUps = false;          // whether hasFollowUp reports them

@@ -442,5 +442,29 @@ TEST_F(BehaviorTest, TheFightsStartSetsTheWaitAndLoadsTheAbilityEffectForOtherCo
     }
 }
 
+// The hit-effect table is asked with the weapon's attribute word, or with the member's forced
+// attribute whenever that is not 0xFFFF (0 included); a bare hand has attribute 0.
+TEST_F(BehaviorTest, FightHitEffectTakesTheForcedAttributeOverTheWeapons)
+{
+    world.packageShowsAttribute = true;
+    btl::PABNormalAttack attack{world};
+    const struct {
+        bool held;
+        u32 attribute, forced;
+        s32 package;
+    } cases[] = {
+        {true, 0x04, 0xFFFF, 203 + 4000},
+        {true, 0x04, 0x10, 203 + 16000},
+        {true, 0x04, 0, 203},
+        {false, 0x04, 0x20, 200 + 32000},
+        {false, 0x04, 0xFFFF, 200},
+    };
+    for (const auto& c : cases) {
+        world.weapons[1] = {c.held, 1200, 3, c.attribute};
+        world.forced = c.forced;
+        EXPECT_EQ(attack.hitEffectPackage(player(0), 1), c.package) << c.held << " " << c.forced;
+    }
+}
+
 }  // namespace
 }  // namespace pacttest

@@ -123,10 +123,8 @@ public:
     s32 finishStep() const { return m_finishStep; }
     u32 resultBits() const { return m_resultBits; }
     bool secondActionPending() const { return m_secondActionPending; }
-    const BehaviorRequest& request() const { return m_request; }
     BehaviorRequest& request() { return m_request; }
     ActionQueues& queues() { return m_queues; }
-    BattleCharacterManager& characters() const { return m_characters; }
     const BehaviorServices& services() const { return m_services; }
     // An event action runs (no item is consumed and no MP paid during one).
     bool inEventAction() const { return m_mode == kModeEvent; }

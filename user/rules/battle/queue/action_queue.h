@@ -15,8 +15,6 @@ class BaseBattleCharacter;
 struct ReactionEntry {
     BaseBattleCharacter* fighter = nullptr;
     u8 slot = 0;
-
-    bool operator==(const ReactionEntry& o) const { return fighter == o.fighter && slot == o.slot; }
 };
 
 class ActionQueues {

@@ -995,4 +995,68 @@ TEST_F(SelectorDeathTest, ARandomCommandOfMagicTypeFourIsFatal)
     EXPECT_DEATH(selector.applyRandomCommand(player), "this is not magic\\.");
 }
 
+// Backing out of the second spell of a double cast returns to the first target only when the
+// target selector accepts the first spell again; otherwise the second spell's target is chosen.
+TEST_F(SelectorTest, BackingOutOfTheSecondListReturnsToTheFirstTargetOnlyWhenAccepted)
+{
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted);
+        targets.refused.clear();
+        startSelection();
+        hud.picked = kDouble;
+        selector.update();
+        frames(1);
+        hud.subPick = 0;
+        selector.update();
+        frames(2);
+        targets.script = {CommandTargets::kSettled};
+        selector.update();
+        ASSERT_EQ(selector.mode(), BattleCommandSelector::kSecondMagicList);
+        frames(1);
+        if (!accepted) targets.refused = {kDouble};
+        hud.triggered.insert(btl::CommandHud::kButtonBack);
+        selector.update();
+        hud.triggered.clear();
+        frames(2);
+        EXPECT_EQ(selector.mode(), accepted ? BattleCommandSelector::kTarget : BattleCommandSelector::kSecondTarget);
+        EXPECT_EQ(targets.remembered, !accepted);
+        EXPECT_EQ(targets.current, &selector.getRecord(accepted ? 0 : 1));
+        selector.close();
+    }
+}
+
+// An item the bag no longer holds can still be chosen from the list while it is equipped in
+// either hand; held nowhere it is refused.
+TEST_F(SelectorTest, AnItemEquippedInEitherHandCountsAsHeld)
+{
+    data.bag = {{kPotion, 2}, {kEther, 0}};
+    const struct {
+        s32 hand0, hand1;
+        bool taken;
+    } cases[] = {{-1, kEther, true}, {kEther, -1, true}, {-1, -1, false}, {kPotion, kPotion, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hand0 * 10000 + c.hand1);
+        data.hands[0] = c.hand0;
+        data.hands[1] = c.hand1;
+        startSelection();
+        hud.picked = kItem;
+        selector.update();
+        frames(3);
+        sounds.system.clear();
+        lists.select = 2;  // the ether
+        lists.confirm = true;
+        selector.update();
+        lists.confirm = false;
+        frames(2);
+        if (c.taken) {
+            EXPECT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+            EXPECT_EQ(selector.getRecord(0).item, static_cast<u32>(kEther));
+        } else {
+            EXPECT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+            EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kRefuse});
+        }
+        selector.close();
+    }
+}
+
 }  // namespace

@@ -515,5 +515,23 @@ TEST_F(ThrowTest, NoLivingTargetReturnsTheReservedKnifeAndNoReservationFails)
     expectBag(3, 0);
 }
 
+// Against a monster, a counter whose target flags hold 4 but not 2 neither takes the default
+// target nor strikes the attacker: the selection picks a monster for it.
+TEST_F(ReactionTest, ACounterAimedAtTheMonstersPicksOneOfThem)
+{
+    member(0).autoAbility = 4101;  // target flags 0x0004
+    BattleAction fight;
+    fight.command = 1;
+    fight.targetSide = 0;
+    fight.setTarget(0, 0);
+    behaviors->setExecutingAction(fight, &member(6));
+    behaviors->setupCounter(0);
+    const BattleAction& r = member(0).reserveActions[0];
+    EXPECT_EQ(r.command, 4101u);
+    EXPECT_EQ(r.targets[0], 5);
+    EXPECT_EQ(r.countTargets(), 1);
+    EXPECT_TRUE(targets.defaults.empty());
+}
+
 }  // namespace
 }  // namespace behaviortest

@@ -254,4 +254,80 @@ TEST_F(CharacterManagerTest, LoadingReflectionAndSettledTests)
     EXPECT_FALSE(manager.allSettled());
 }
 
+// Both parties' steps written into one journal, so the order between the two sides shows.
+class JournalParty : public FakePlayerParty {
+public:
+    explicit JournalParty(std::vector<std::string>& j) : journal(j) {}
+    void resetMembers() override { note([&] { FakePlayerParty::resetMembers(); }); }
+    void fill(BattleCharacterManager& m) override { note([&] { FakePlayerParty::fill(m); }); }
+    void buildAllModelsNow() override { note([&] { FakePlayerParty::buildAllModelsNow(); }); }
+    void placeAll() override { note([&] { FakePlayerParty::placeAll(); }); }
+    void update() override { note([&] { FakePlayerParty::update(); }); }
+    void releaseModels() override { note([&] { FakePlayerParty::releaseModels(); }); }
+    void reinitializeMembers() override { note([&] { FakePlayerParty::reinitializeMembers(); }); }
+    template <typename F>
+    void note(F step)
+    {
+        step();
+        journal.push_back(log.back());
+    }
+    std::vector<std::string>& journal;
+};
+
+class JournalMonsters : public FakeMonsterParty {
+public:
+    explicit JournalMonsters(std::vector<std::string>& j) : journal(j) {}
+    void reset() override { note([&] { FakeMonsterParty::reset(); }); }
+    void setup(BattleCharacterManager& m) override { note([&] { FakeMonsterParty::setup(m); }); }
+    void reloadModels(bool async) override { note([&] { FakeMonsterParty::reloadModels(async); }); }
+    void applyTransforms() override { note([&] { FakeMonsterParty::applyTransforms(); }); }
+    void updateFrame() override { note([&] { FakeMonsterParty::updateFrame(); }); }
+    void releaseModels() override { note([&] { FakeMonsterParty::releaseModels(); }); }
+    void deleteMonsters() override { note([&] { FakeMonsterParty::deleteMonsters(); }); }
+    void resetAfterBattle() override { note([&] { FakeMonsterParty::resetAfterBattle(); }); }
+    template <typename F>
+    void note(F step)
+    {
+        step();
+        journal.push_back(log.back());
+    }
+    std::vector<std::string>& journal;
+};
+
+// Set-up, per-frame update and end interleave the two sides in their fixed order.
+TEST(CharacterManagerSteps, BothSidesInterleaveInTheirFixedOrder)
+{
+    std::vector<std::string> journal;
+    JournalParty party{journal};
+    JournalMonsters monsters{journal};
+    BattleCharacterManager manager{party, monsters};
+    manager.setup(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"party reset", "monsters reset", "party fill", "monsters setup",
+                                                 "party models", "monsters models", "party place",
+                                                 "monsters transforms"}));
+    journal.clear();
+    manager.update();
+    EXPECT_EQ(journal, (std::vector<std::string>{"party update", "monsters frame"}));
+    journal.clear();
+    manager.end();
+    EXPECT_EQ(journal, (std::vector<std::string>{"party release", "monsters release", "party reinit", "monsters delete",
+                                                 "monsters totals"}));
+}
+
+// The boost of set ability 172 is applied once however many members hold it, and only for a
+// member in the battle.
+TEST_F(CharacterManagerTest, TheExperienceBoostCountsOnceAndOnlyForMembersInTheBattle)
+{
+    SideFighter& a = addMember(0, 0);
+    SideFighter& b = addMember(1, 1);
+    SideFighter& gone = addMember(2, 2);
+    gone.deactivate();
+    monsters.exp = 1000;
+    gone.setAbilities = {BattleCharacterManager::kExperienceBoostAbility};
+    EXPECT_EQ(manager.experienceShare(), 500u);
+    a.setAbilities = {BattleCharacterManager::kExperienceBoostAbility};
+    b.setAbilities = {BattleCharacterManager::kExperienceBoostAbility};
+    EXPECT_EQ(manager.experienceShare(), 750u);
+}
+
 }  // namespace

@@ -211,4 +211,27 @@ TEST_F(ActionQueueTest, ReactionListStopsAcceptingAtTwentyTwoWithoutStopping)
     EXPECT_EQ(q.reactionList.count(), 22u);
 }
 
+// With four or more entries the procedure's details show: every later pass of the position
+// order starts again at entry 1, and the first pass brings each monster's place to the last
+// party member behind it.
+TEST_F(ActionQueueTest, TransferWithFourEntriesFollowsEveryStepOfTheProcedure)
+{
+    struct Case {
+        std::vector<s32> entries;  // ids in entry order (0-4 party at that position, 5+ monsters)
+        std::vector<s32> acting;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, {3, 0, 1, 2}},
+        {{0, 1, 2, 3, 4}, {3, 0, 1, 2, 4}},
+        {{0, 5, 1, 2}, {1, 0, 2, 5}},
+        {{0, 1, 5, 2, 3}, {2, 0, 3, 1, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<BaseBattleCharacter*> entries;
+        for (s32 id : c.entries) entries.push_back(id < 5 ? &party[id] : &monsters[id - 5]);
+        EXPECT_EQ(transferOrder(entries), c.acting) << "entries of " << c.entries.size() << " starting with "
+                                                    << c.entries[0] << ", " << c.entries[1];
+    }
+}
+
 }  // namespace
