@@ -30,6 +30,7 @@
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/state/user/menu/page/magic/mss_magic.h"
+#include "user/world/state/wsc_nodes.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ using world::MSSMagic;
 std::vector<u32> g_sounds;
 void recordSound(u32, u32 index) { g_sounds.push_back(index); }
 constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
-constexpr s32 kCure = 4001, kForbidden = 4002, kWholeCure = 4003, kMapView = 4023;
+constexpr s32 kCure = 4001, kForbidden = 4002, kWholeCure = 4003, kMapView = 4023, kTeleport = 4022, kWarp = 4512;
 constexpr u8 kFieldBit = 1u << 5, kWholePartyBit = 1u << 3;
 constexpr u16 kRecoveryBit = 1u << 0;  // the spells heal HP
 // What the two cures show and play when cast from the page: effect 950's sub-index and the
@@ -53,7 +54,8 @@ protected:
     {
         ItemTablesTest::SetUp();
         std::vector<orvtool::AbilityDesc> abilities;
-        for (u32 id : {5u, 6u, 83u, 13u, u32(kCure), u32(kForbidden), u32(kWholeCure), u32(kMapView)}) {
+        for (u32 id : {5u, 6u, 83u, 13u, u32(kCure), u32(kForbidden), u32(kWholeCure), u32(kMapView), u32(kTeleport),
+                       u32(kWarp)}) {
             orvtool::AbilityDesc a;
             a.id = id;
             a.nameMessageId = 300 + id % 100;
@@ -81,7 +83,8 @@ protected:
         wholeCure.soundArchive = kWholeCureSoundArchive;
         wholeCure.soundIndex = kWholeCureSoundIndex;
         put("magic_parameter.bbd", orvtool::WriteMagicTable({cure, spell(kForbidden, 4, kFieldBit), wholeCure,
-                                                             spell(kMapView, 8, kFieldBit)}));
+                                                             spell(kMapView, 8, kFieldBit), spell(kTeleport, 5, kFieldBit),
+                                                             spell(kWarp, 7, kFieldBit)}));
         common::AbilityData::instance().unload();
         common::AbilityData::instance().load();
         orvtool::MassWriter mass;
@@ -561,6 +564,156 @@ TEST_F(MagicPageTextTest, ACastsEffectsStandAtTheTargetsPlaceOrAtEveryPlace)
     tap(60, 172);
     ASSERT_GT(caster_->getHp().current, 10) << "the cast took";
     EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(0), at(1), at(2), at(3), at(4)}));
+}
+
+// The two spells that move the party pay their MP, copy the return point's map into the
+// field's map name and leave the menu with their own codes: 4 for 4022, 3 for 4512. Driven by
+// the pad: 4022 is the fifth white spell; 4512 the first black one, on the second tab.
+TEST_F(MagicPageTextTest, TheMovingSpellsPayTheirMpAndLeaveWithTheirOwnCodes)
+{
+    world::WSCMapJump jump;
+    const s32 facing[3] = {0, 0, 0};
+    jump.wscSetJumpTarget("f02", FixedVec3{}, facing);
+    host_.root.wscRegisterNode(&jump, "wscmj");
+    caster_->getAbilityFlags().learnForced(5);  // tabs: white, black, ninja
+    caster_->getEquipment().books().book(1).clear();
+    caster_->learnMagicForced(kTeleport);
+    caster_->learnMagicForced(kWarp);
+    const struct {
+        s32 spell;
+        u32 tabRights;  // pad presses along the tabs
+        u32 downs, rights;  // to the spell on the list
+        s32 action;
+        s32 mpLeft;
+    } cases[] = {{kTeleport, 0, 1, 1, 4, 30 - 5}, {kWarp, 1, 0, 0, 3, 30 - 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spell);
+        caster_->getMp() = {30, 40};
+        host_.root.wscSetMapName("t00_00");
+        host_.action = 0;
+        host_.value = 0;
+        start();
+        frame();
+        if (c.tabRights) {
+            pressPad(ds::kPadA);  // to the tabs
+            for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+            frame();
+            for (u32 k = 0; k < c.tabRights; ++k) pressPad(ds::kPadRight);
+            pressPad(ds::kPadB);
+            for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+            frame();
+        }
+        for (u32 k = 0; k < c.downs; ++k) pressPad(ds::kPadDown);
+        for (u32 k = 0; k < c.rights; ++k) pressPad(ds::kPadRight);
+        ASSERT_EQ(page_.phase(), MSSMagic::kSpells);
+        ASSERT_EQ(page_.spellAt(page_.selected()), c.spell);
+        pressPad(ds::kPadB);
+        EXPECT_EQ(host_.action, c.action);
+        EXPECT_EQ(host_.value, c.spell);
+        EXPECT_EQ(caster_->getMp().current, c.mpLeft);
+        EXPECT_STREQ(host_.root.wscGetMapName(), "f02");
+        EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
+        page_.mssTerminate();
+        started_ = false;
+    }
+    caster_->getAbilityFlags().forget(5);
+}
+
+// Where the cursor comes back to: cancelling the targets returns to the spell that was chosen;
+// cancelling the list puts the cursor on the shown book's tab; a touch on another tab from the
+// list shows that book at once with its first spell's help; L and R put the cursor on tab 0.
+TEST_F(MagicPageTextTest, TheCursorComesBackToTheChosenSpellAndToTheShownTab)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    caster_->getAbilityFlags().forget(5);  // tabs: white, ninja
+    caster_->getEquipment().books().book(6).clear();
+    caster_->learnMagicForced(4901);  // a ninja art without a record: the second tab's only entry
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);  // Mend, index 2
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetSpell + 2);
+    EXPECT_EQ(page_.selected(), 2);
+
+    // A touch on the ninja tab (2 + 84, 286), 84 x 32, from the list.
+    g_sounds.clear();
+    menutest::touchInput(true, 128, 300);
+    page_.mssUpdate();
+    frame();
+    EXPECT_EQ(page_.book(), 6);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_FALSE(menutest::findTextRun("Cure")) << "the white spells are gone at once";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab + 1) << "the ninja tab";
+    frame();
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab);
+}
+
+// Casting on a member other than the first keeps the cursor and the highlight on that member's
+// row when the target screen is drawn again.
+TEST_F(MagicPageTextTest, AfterACastTheHighlightStaysOnTheTarget)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 1);
+    second->getRecord()->level = 1;
+    second->getRecord()->hpLevel = 1;
+    second->getRecord()->baseHp = 100;
+    second->getHp() = {5, 100};
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;  // something to heal with
+    caster_->updateStats();
+    start();
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    frame();
+    pressPad(ds::kPadDown);
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetSpell + 1);
+    pressPad(ds::kPadB);
+    EXPECT_GT(second->getHp().current, 5) << "cast";
+    frame();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    EXPECT_EQ(w.getFocusedId(), world::kMagicWidgetSpell + 1);
+    for (s32 row = 0; row < 5; ++row) {
+        const CTouchWidget* r = w.findWidget(world::kMagicWidgetSpell + row);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ((r->flags & kTwHighlighted) != 0, row == 1) << row;
+    }
+}
+
+// A spell whose ability record does not allow one of the caster's conditions is refused,
+// though the menu allows it and the MP are there.
+TEST_F(MagicPageTest, ASpellTheCastersConditionsForbidIsRefused)
+{
+    constexpr s32 kCondition = 7;
+    std::vector<orvtool::AbilityDesc> abilities;
+    for (u32 id : {6u, 83u, u32(kCure)}) {
+        orvtool::AbilityDesc a;
+        a.id = id;
+        a.flags = 0x3;
+        a.allowed = id == u32(kCure) ? ~(u64{1} << kCondition) : ~u64{0};
+        abilities.push_back(a);
+    }
+    put("ability.bbd", orvtool::WriteAbilityTable(abilities));
+    common::AbilityData::instance().unload();
+    common::AbilityData::instance().load();
+    caster_->getConditions().set(kCondition);
+    start();
+    g_sounds.clear();
+    press(0);
+    EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
 }
 
 }  // namespace
