@@ -29,6 +29,9 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/magic/mss_magic.h"
 #include "user/world/state/wsc_nodes.h"
 
@@ -47,6 +50,19 @@ constexpr u16 kRecoveryBit = 1u << 0;  // the spells heal HP
 // sound (archive, index), each a value of its own.
 constexpr s32 kCureEffect = 5, kCureSoundArchive = 7, kCureSoundIndex = 4;
 constexpr s32 kWholeCureEffect = 3, kWholeCureSoundArchive = 9, kWholeCureSoundIndex = 2;
+
+// The host with a map view page: the page changes are only recorded.
+class MagicPageHost : public menutest::FakeMenuHost {
+public:
+    world::MenuSubState* getPage(s32 id) override { return id == kPageFarsee ? &farsee : FakeMenuHost::getPage(id); }
+    void changeSubState(world::MenuSubState* page) override
+    {
+        calls.push_back("change");
+        changedTo = page;
+    }
+    world::MSSFarsee farsee;
+    world::MenuSubState* changedTo = nullptr;
+};
 
 class MagicPageTest : public ItemTablesTest {
 protected:
@@ -142,7 +158,7 @@ protected:
     }
 
     ds::sys3d::Scene scene_;
-    menutest::FakeMenuHost host_;
+    MagicPageHost host_;
     MSSMagic page_;
     pl::Player* caster_ = nullptr;
     bool started_ = false;
@@ -714,6 +730,54 @@ TEST_F(MagicPageTest, ASpellTheCastersConditionsForbidIsRefused)
     press(0);
     EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
     EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
+}
+
+// The map view spell cast by the second caster: the page waits for both screens to be black
+// (30 frames) and, with the host's wait set, for every menu model; then it names this caster
+// as the selected member and makes the map view current, itself the return page.
+TEST_F(MagicPageTextTest, TheMapViewSpellWaitsForTheFadeAndTheModelsAndKeepsItsCaster)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    second->getEquipment().books().book(0).clear();
+    second->learnMagicForced(kMapView);
+    host_.member = 0;
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    frame();
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    second->getMp() = {20, 40};
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    frame();
+    ASSERT_EQ(page_.spellAt(page_.selected()), kMapView);
+    host_.setModelWait(true);
+    frame(ds::kPadB);  // decided on release
+    menutest::touchInput(false, 0, 0, 0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSMagic::kMapView);
+    EXPECT_EQ(second->getMp().current, 20 - 8);
+    for (int f = 0; f < 29; ++f) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    EXPECT_FALSE(dgs::FadeRecord(0).isFadedOut()) << "29 frames";
+    DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedOut()) << "30 frames";
+    ASSERT_TRUE(dgs::FadeRecord(1).isFadedOut());
+    host_.models[3].state = 5;  // still loading
+    page_.mssUpdate();
+    EXPECT_EQ(host_.changedTo, nullptr) << "a model still loads";
+    host_.models[3].state = world::kModelStateIdle;
+    page_.mssUpdate();
+    EXPECT_EQ(host_.changedTo, &host_.farsee);
+    EXPECT_EQ(host_.farsee.returnPage(), &page_);
+    EXPECT_EQ(host_.member, 2u);
+    DGSFadeReset();
 }
 
 }  // namespace
