@@ -3,6 +3,7 @@
 // and a whole-party spell is armed by its button and disarmed by a member press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -778,6 +779,75 @@ TEST_F(MagicPageTextTest, TheMapViewSpellWaitsForTheFadeAndTheModelsAndKeepsItsC
     EXPECT_EQ(host_.farsee.returnPage(), &page_);
     EXPECT_EQ(host_.member, 2u);
     DGSFadeReset();
+}
+
+// Armed for the whole party, the target walks the present members one a frame (orders 0, 1
+// and 3 here, wrapping) while the highlight stays on the whole-party button. Driven by the pad:
+// decide twice on Cure-all, then a touch on the button ((2, 62), 118 x 220) arms it.
+TEST_F(MagicPageTextTest, AnArmedWholePartyCastWalksThePresentMembersUnderItsButton)
+{
+    for (const auto& [character, order] : {std::pair{3u, 1}, std::pair{4u, 3}}) {
+        pl::Player* p = pl::PlayerParty::instance().join(character, order);
+        p->getRecord()->level = 1;
+    }
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.spellAt(page_.selected()), kWholeCure);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    menutest::touchInput(true, 60, 172);
+    page_.mssUpdate();
+    frame();
+    ASSERT_TRUE(page_.allTargets());
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const auto highlighted = [&](s32 id) {
+        const CTouchWidget* r = w.findWidget(id);
+        return r && (r->flags & kTwHighlighted) != 0;
+    };
+    std::vector<u32> walked;
+    for (int f = 0; f < 4; ++f) {
+        frame();
+        walked.push_back(page_.target());
+        EXPECT_TRUE(highlighted(world::kMagicWidgetWholeParty)) << f;
+        for (s32 row = 0; row < 5; ++row) EXPECT_FALSE(highlighted(world::kMagicWidgetSpell + row)) << f << " " << row;
+    }
+    const u32 first = walked[0];
+    const std::vector<u32> cycle = {0, 1, 3};
+    const auto at = std::find(cycle.begin(), cycle.end(), first);
+    ASSERT_NE(at, cycle.end());
+    for (size_t k = 0; k < walked.size(); ++k)
+        EXPECT_EQ(walked[k], cycle[(static_cast<size_t>(at - cycle.begin()) + k) % 3]) << k;
+}
+
+// A cast on one member waits for that member's menu model only: a press while it is busy is
+// ignored, a busy model elsewhere does not hold it up.
+TEST_F(MagicPageTextTest, ACastWaitsForTheTargetsModelOnly)
+{
+    caster_->getRecord()->hpLevel = 1;
+    caster_->getRecord()->baseHp = 100;
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;
+    caster_->updateStats();
+    start();
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    frame();
+    caster_->getHp() = {10, 100};
+    // The page's update moves the records on after its input: a busy state is set between the
+    // press and its release, the frame that decides.
+    frame(ds::kPadB);
+    host_.models[0].state = 5;
+    frame();
+    EXPECT_EQ(caster_->getHp().current, 10) << "the target's model is busy";
+    frame(ds::kPadB);
+    host_.models[0].state = world::kModelStateIdle;
+    host_.models[2].state = 5;
+    frame();
+    EXPECT_GT(caster_->getHp().current, 10) << "another member's model does not hold the cast";
 }
 
 }  // namespace
