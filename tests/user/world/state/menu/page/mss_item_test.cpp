@@ -373,6 +373,7 @@ TEST_F(ItemPageTest, TheMapViewWaitsForTheFadeAndTheModelsThenReleasesThem)
     host_.setModelWait(true);
     use(0);
     ASSERT_EQ(page_.phase(), MSSItem::kMapView);
+    EXPECT_EQ(menutest::soundEffectVolume(164, 3), 127) << "the map view's opening sound";
     const auto armed = [&] {
         for (const world::MenuModelRecord& r : host_.models)
             if (r.jobs == 0 || r.motions.pendingCount == 0) return false;
