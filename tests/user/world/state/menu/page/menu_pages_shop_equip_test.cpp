@@ -18,6 +18,7 @@
 #include "system/dgs/word/dgs_word.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/sound_slots.h"
@@ -580,6 +581,35 @@ TEST_F(ShopPadTest, SellingTheLastRowMovesTheCursorUpAndTheMoneyStopsAtTheLimit)
 }
 
 using world::MSSEquipment;
+
+// The developer page "EQUIPMENT", reached under the field menu's debug category: one line
+// "USE:<DISABLE>" that decide switches to "USE:<ENABLE>" and back; other buttons and lines do
+// nothing.
+TEST_F(MenuPageTest, EquipmentDebugPageSwitchesItsOneFlagWithDecide)
+{
+    debug::DGCategory parent("FIELD");
+    world::mssAttachEquipmentDebugPage(&parent);
+    ASSERT_NE(parent.subMenu(0), nullptr);
+    debug::IDGSubMenu& page = *parent.subMenu(0);
+    EXPECT_STREQ(page.name(), "EQUIPMENT");
+    EXPECT_EQ(page.lineCount(), 1);
+    const bool before = world::MDEquipmentDebugMenu::enabled();
+    const auto shown = [](bool on) { return std::string("printLine 0 0 USE:<") + (on ? "ENABLE>" : "DISABLE>"); };
+    EXPECT_EQ(dgtest::drawPageLines(page), std::vector<std::string>{shown(before)});
+    OneButtonPad pad;
+    pad.button = debug::IDGPad::kButtonRight;
+    page.input(0, &pad);
+    pad.button = debug::IDGPad::kButtonDecide;
+    page.input(1, &pad);
+    EXPECT_EQ(world::MDEquipmentDebugMenu::enabled(), before) << "only decide on line 0 switches";
+    page.input(0, &pad);
+    EXPECT_EQ(world::MDEquipmentDebugMenu::enabled(), !before);
+    EXPECT_EQ(dgtest::drawPageLines(page), std::vector<std::string>{shown(!before)});
+    page.input(0, &pad);
+    EXPECT_EQ(world::MDEquipmentDebugMenu::enabled(), before);
+    world::mssDetachEquipmentDebugPage(&parent);
+    EXPECT_EQ(parent.subMenu(0), nullptr);
+}
 
 // Each page shows the party from preset 1 and, on leaving, gives the field its own camera
 // back; the equipment and abilities pages also let the menu camera go. Entered twice in a row,
