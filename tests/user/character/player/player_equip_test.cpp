@@ -175,6 +175,9 @@ TEST_F(PlayerEquipTest, HarpStep)
     EXPECT_TRUE(p->getEquipment().isHarp(1));
     EXPECT_FALSE(p->getEquipment().isBow(1));
     EXPECT_FALSE(p->getEquipment().isHarp(0));
+    // Some slot holds the harp; the sword went to the bag.
+    EXPECT_TRUE(p->getEquipment().contains(static_cast<u16>(kHarp)));
+    EXPECT_FALSE(p->getEquipment().contains(static_cast<u16>(kSword)));
 }
 
 // Character 12 wears a protection only beside its two-hand weapon (kind index 2) or an empty
