@@ -681,4 +681,21 @@ TEST_F(TouchWidgetTest, GridNavigationKeepsTheHighlightWhereTheCursorLeavesARowT
     pad(0);
 }
 
+// The focused list's count: the first range's for a cursor on an id below 0x20000, the
+// second's from 0x20000, 0 with no active cursor (a dimmed one does not count).
+TEST_F(TouchWidgetTest, TheFocusedListCountIsTheCursorTargetsRange)
+{
+    EXPECT_EQ(mng().getFocusedListCount(), 0) << "no cursor";
+    mng().createWidget(kTwList1, 10, 40, 200, 40, 0, 0, 0);
+    mng().createWidget(kTwList2, 240, 40, 200, 40, 0, 0, 0);
+    mng().setItemCount(0, 7);
+    mng().setItemCount(1, 3);
+    mng().setCursor(1, kTwList1, 0, 0);
+    EXPECT_EQ(mng().getFocusedListCount(), 7);
+    mng().setCursor(1, kTwList2, 0, 0);
+    EXPECT_EQ(mng().getFocusedListCount(), 3);
+    mng().setCursor(1, kTwList2, 0, kTwDim);
+    EXPECT_EQ(mng().getFocusedListCount(), 0) << "a dimmed cursor is not active";
+}
+
 }  // namespace

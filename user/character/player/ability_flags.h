@@ -25,7 +25,6 @@ public:
     void bindAndClear(u8* bits);
     // Points the ranges at bits (another record's bits may be read this way).
     void bind(u8* bits);
-    bool isBound() const { return m_ranges[0] != nullptr; }
 
     // False for an id without a range. An id past its range's size is fatal
     // ("flag index over.").

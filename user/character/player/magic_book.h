@@ -25,7 +25,6 @@ public:
     virtual void swap(s32 id1, s32 id2);
 
     void bind(u8* storage) { m_storage = storage; }
-    bool isBound() const { return m_storage != nullptr; }
 
 protected:
     virtual const char* name() const = 0;

@@ -246,6 +246,9 @@ TEST_F(MonsterManiaTest, CountsStayWithinRangeAndMarkingKeepsClearedBits)
     EXPECT_EQ(MonsterMania::getEntry(4), 0x2);
     MonsterManiaEntry(MonsterMania::getEntry(4)).addKills(5000);
     EXPECT_EQ(kills(4), 999u);
+    MonsterManiaEntry(MonsterMania::getEntry(4)).clear();  // count and state bits both
+    EXPECT_EQ(MonsterMania::getEntry(4), 0);
+    EXPECT_EQ(MonsterMania::getEntry(3) & 0xF, 0x5) << "only its own entry";
 
     MonsterMania::markEncountered(9);
     MonsterMania::clearBit(9, MonsterMania::kBitNew);

@@ -171,6 +171,13 @@ TEST_F(PlayerEquipTest, HarpStep)
     EXPECT_EQ(slot(p, 0), pl::Equipment::kEmpty);
     EXPECT_EQ(slot(p, 1), kHarp);
     EXPECT_EQ(countOf(kSword), 1);
+    // The slot's kind tests: a harp is kind 16, not a bow; an empty hand is neither.
+    EXPECT_TRUE(p->getEquipment().isHarp(1));
+    EXPECT_FALSE(p->getEquipment().isBow(1));
+    EXPECT_FALSE(p->getEquipment().isHarp(0));
+    // Some slot holds the harp; the sword went to the bag.
+    EXPECT_TRUE(p->getEquipment().contains(static_cast<u16>(kHarp)));
+    EXPECT_FALSE(p->getEquipment().contains(static_cast<u16>(kSword)));
 }
 
 // Character 12 wears a protection only beside its two-hand weapon (kind index 2) or an empty

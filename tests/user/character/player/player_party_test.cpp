@@ -183,7 +183,12 @@ TEST_F(PlayerPartyTest, CreatureCompanionFollowsFlag175)
     EXPECT_EQ(pl::plCreatureGetLevel(), 7);
     evt::FlagManager::set(0, 175);
     EXPECT_EQ(pl::plCreatureGetLevel(), 9);
+    // The attack and magic defence blocks are the chosen character's own.
+    EXPECT_EQ(pl::plCreatureGetAttack(), &player(5)->getAttack());
+    EXPECT_EQ(pl::plCreatureGetMagicDefence(), &player(5)->getMagicDefence());
     evt::FlagManager::clear(0, 175);
+    EXPECT_EQ(pl::plCreatureGetAttack(), &player(4)->getAttack());
+    EXPECT_EQ(pl::plCreatureGetMagicDefence(), &player(4)->getMagicDefence());
 
     PhysicsDefenseParameter defence;
     pl::plCreatureGetDefence(&defence);

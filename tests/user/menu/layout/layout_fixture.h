@@ -47,6 +47,7 @@ public:
     void update(layout::Frame* f) override { Updates().push_back(f->id); }
     void detach(layout::Frame* f) override { Log().push_back("detach:" + std::to_string(f->id)); }
     void suspend() override { Log().push_back("suspend:" + std::to_string(frame->id)); }
+    void resume() override { Log().push_back("resume:" + std::to_string(frame->id)); }
     bool onDecide(layout::Frame* f) override { return Note("decide", f); }
     bool onCancel(layout::Frame* f) override { return Note("cancel", f); }
     bool onKey(layout::Frame* f, u32) override { return Note("key", f); }

@@ -267,6 +267,11 @@ TEST_F(LayoutTest, BehavioursAreAttachedInPreOrderAndDetachedChildrenFirst)
     EXPECT_EQ(L().root()->findById(4)->behavior, nullptr);
     EXPECT_EQ(Log(), (std::vector<std::string>{"suspend:3", "attach:0:1", "attach:1:1", "attach:2:1", "attach:3:1",
                                                "start:0", "start:1", "start:2", "start:3"}));
+    // Resuming walks the tree as starting does: parents before children, frames without a
+    // behaviour skipped.
+    Log().clear();
+    layout::Layout::resumeFrames(L().root());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"resume:0", "resume:1", "resume:2", "resume:3"}));
     Log().clear();
     L().close();
     EXPECT_EQ(Log(), (std::vector<std::string>{"detach:2", "detach:1", "detach:3", "detach:0"}));

@@ -2,6 +2,7 @@
 // their tie orders, the optimum with bows and arrows, the panel preview and the bare hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
@@ -214,6 +215,87 @@ TEST_F(EquipRulesTest, PanelPreviewAndTheBareHand)
     EXPECT_EQ(world::mssEquipShownItem(Equipment::kHead, -99), -99);
     EXPECT_EQ(world::mssEquipShownItem(Equipment::kRightHand, kSword), kSword);
     EXPECT_NE(bag().find(kSword), nullptr);
+}
+
+// The panel's eleven values in label order: base parameters 0, 2, 1, 3, 4, then attack, hit
+// rate, defence, evasion, magic defence, magic evasion; a preview puts the candidate into the
+// chosen slot and shows what wearing it gives.
+TEST_F(EquipRulesTest, PanelValuesStandInLabelOrderAndAPreviewShowsTheChosenSlotWorn)
+{
+    pl::Player* p = member(0, 0);
+    const u8 base[5] = {11, 12, 13, 14, 15};  // by parameter number
+    std::copy(base, base + 5, p->getRecord()->baseStats);
+    p->refresh();
+    wear(p, Equipment::kRightHand, kSword);
+    wear(p, Equipment::kLeftHand, kBuckler);
+    s32 now[world::kEquipPanelValues];
+    world::mssEquipPanelValues(*p, -1, 0, now);
+    const s32 stats[5] = {11, 13, 12, 14, 15};
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(now[i], stats[i]) << i;
+    const s32 derived[6] = {static_cast<s32>(p->getAttack().attack),   p->getAttack().hitRate,
+                            static_cast<s32>(p->getDefence().defence), static_cast<s32>(p->getDefence().evasion),
+                            p->getMagicDefence().magicDefence,         p->getMagicDefence().magicEvasion};
+    for (u32 i = 0; i < 6; ++i) EXPECT_EQ(now[5 + i], derived[i]) << 5 + i;
+    ASSERT_NE(derived[4], derived[5]) << "magic defence and evasion must differ to show their order";
+
+    const struct {
+        u32 slot;
+        s16 item;
+    } rows[] = {{Equipment::kHead, kHelmetB}, {Equipment::kBody, kArmour}, {Equipment::kArms, kArmletB},
+                {Equipment::kLeftHand, kShield}};  // the buckler's magic values stay until the last row
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        s32 preview[world::kEquipPanelValues], worn[world::kEquipPanelValues];
+        world::mssEquipPanelValues(*p, static_cast<s32>(r.slot), r.item, preview);
+        wear(p, r.slot, r.item);
+        world::mssEquipPanelValues(*p, -1, 0, worn);
+        for (u32 i = 0; i < world::kEquipPanelValues; ++i) EXPECT_EQ(preview[i], worn[i]) << i;
+        p->unequipSlot(r.slot);
+    }
+}
+
+// Held arrows stay only while strictly stronger than the bag's best; a held bow with no arrows
+// anywhere gives way to the best other weapon even when that one is weaker.
+TEST_F(EquipRulesTest, OptimumWithABowKeepsHeldArrowsOnlyWhileStrictlyStronger)
+{
+    const struct {
+        const char* what;
+        s16 held, inBag;
+        s16 left;
+    } rows[] = {{"as strong: the bag's", kArrows, kArrowsC, kArrowsC}, {"stronger: kept", kArrows, kArrowsB, kArrows}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        bag().clear();
+        pl::Player* p = member(0, 0);
+        wear(p, Equipment::kRightHand, kBow);
+        wear(p, Equipment::kLeftHand, r.held);
+        bag().add(r.inBag, 1);
+        world::mssEquipOptimum(*p, 0);
+        EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kBow);
+        EXPECT_EQ(p->getEquipment().get(Equipment::kLeftHand), r.left);
+        p->getEquipment().clearSlots();
+        pl::PlayerParty::instance().leave(0);
+    }
+    bag().clear();
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kBow);
+    bag().add(kDagger, 1);  // 12 against the bow's 25, but the bow has nothing to shoot
+    EXPECT_EQ(world::mssEquipOptimum(*p, 0), 1u << Equipment::kRightHand);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kDagger);
+}
+
+// The second hand's best counts protection by its attack: a buckler striking 20 beats arrows of
+// 15, so the hand is settled among the protection by defence (the shield) and gets no arrows.
+TEST_F(EquipRulesTest, OptimumWeighsProtectionInTheSecondHandByItsAttack)
+{
+    pl::Player* p = member(0, 0);
+    for (s16 id : {kSword, kArrows, kShield, kBuckler}) bag().add(id, 1);
+    world::EquipCandidates left;
+    world::mssBuildEquipCandidates(*p, 0, Equipment::kLeftHand, false, &left);
+    EXPECT_EQ(world::mssBestLeftHand(left), kBuckler);
+    world::mssEquipOptimum(*p, 0);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kSword);
+    EXPECT_EQ(p->getEquipment().get(Equipment::kLeftHand), kShield);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ enum : s16 {
     kSwordB = 6004, kSwordC = 6005, kArrowsC = 7106, kHelmetC = 8103, kHelmetD = 8104,
     // Arrows that add evasion; protection for two slots at once, for the arms and for no slot.
     kArrowsD = 7107, kCirclet = 8105, kArmlet = 8301, kArmletB = 8302, kCharm = 8303,
+    // A shield that strikes harder than any arrows but guards less than the shield; it alone
+    // gives magic defence and evasion.
+    kBuckler = 8002,
 };
 // Characters in the tables: 0 (a plain fighter), 10 and 12 (weapons in the second hand).
 inline constexpr u32 kAllCharacters = (1u << 0) | (1u << 3) | (1u << 10) | (1u << 12);
@@ -93,7 +96,11 @@ protected:
         categories[1].back().evasion = 3;
         orvtool::ItemDesc shield = armour(kShield, 23, 5, 3, kSlotLeft);
         shield.attack = 2;
-        categories[2] = {shield, armour(kHelmet, 24, 4, 2, kSlotHead), armour(kHelmetB, 24, 4, 6, kSlotHead),
+        orvtool::ItemDesc buckler = armour(kBuckler, 23, 1, 0, kSlotLeft);
+        buckler.attack = 20;
+        buckler.magicDefence = 4;
+        buckler.magicEvasion = 9;
+        categories[2] = {shield, buckler, armour(kHelmet, 24, 4, 2, kSlotHead), armour(kHelmetB, 24, 4, 6, kSlotHead),
                          armour(kHelmetC, 24, 4, 3, kSlotHead), armour(kHelmetD, 24, 4, 6, kSlotHead),
                          armour(kArmour, 25, 8, 1, kSlotBody), armour(kCirclet, 24, 6, 0, kSlotHead | kSlotBody),
                          armour(kArmlet, 26, 2, 0, kSlotArms), armour(kArmletB, 26, 3, 0, kSlotArms),

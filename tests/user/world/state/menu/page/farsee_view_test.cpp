@@ -31,6 +31,7 @@
 #include "tools/farsee/farsee_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "user/menu/menu_sound.h"
+#include "tests/user/world/state/menu/touch_frames.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/menu/page/farsee/mss_farsee.h"
@@ -307,6 +308,9 @@ TEST_F(FarseeDungeonTest, ThePartysFloorWithMarkerPlayerAndBoxThenAnotherFloorTh
         ExpectSquare(img, box1, Template(616, 1), "floor 1's box");
         // The floor marker beside entry 1 of the list.
         ExpectSquare(img, {448, 24 + 40 * 1}, Template(923, 0), "floor marker");
+        ASSERT_NE(page_.floorMarker(), nullptr);
+        EXPECT_EQ(page_.floorMarker()->position[0], 448 * kOne);
+        EXPECT_EQ(page_.floorMarker()->position[1], (24 + 40 * 1) * kOne);
         EXPECT_GT(RgbDistance(GlTestContext::At(img, 480, 448, 24), Template(923, 0)), 30) << "no marker beside entry 0";
     }
     // Floor 0: its picture and box, no party.
@@ -340,6 +344,39 @@ TEST_F(FarseeDungeonTest, ThePartysFloorWithMarkerPlayerAndBoxThenAnotherFloorTh
     page_.mssTerminate();
     started_ = false;
     EXPECT_EQ(page_.floorMarker(), nullptr);
+}
+
+std::vector<u32> g_farseeSounds;
+void recordFarseeSound(u32, u32 index) { g_farseeSounds.push_back(index); }
+
+// The list's entries are 40 high from y 2: a touch at y 41 is entry 0's, at 42 entry 1's. A
+// touch on another entry chooses it with the cursor sound; on the chosen entry, nothing.
+TEST_F(FarseeDungeonTest, TouchesChooseTheEntryUnderThemFromY2InStepsOf40)
+{
+    menuSetSoundHook(&recordFarseeSound);
+    g_farseeSounds.clear();
+    start();
+    for (int i = 0; i < 20 && page_.phase() != MSSFarsee::kInput; ++i) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.phase(), MSSFarsee::kInput);
+    ASSERT_EQ(page_.selected(), 1);
+    const auto tap = [&](s16 y) {
+        menutest::touchInput(true, 300, y);
+        page_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        page_.mssUpdate();
+    };
+    tap(42);
+    EXPECT_EQ(page_.selected(), 1);
+    EXPECT_EQ(g_farseeSounds, (std::vector<u32>{})) << "the chosen entry again: nothing";
+    tap(41);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_EQ(g_farseeSounds, (std::vector<u32>{3u}));
+    tap(42);
+    EXPECT_EQ(page_.selected(), 1);
+    menutest::resetTouchInput();
 }
 
 }  // namespace

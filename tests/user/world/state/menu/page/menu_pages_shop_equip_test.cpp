@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/gfx2d/draw_callbacks.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/debug/dg_menu_system.h"
@@ -17,6 +18,7 @@
 #include "system/dgs/word/dgs_word.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/sound_slots.h"
@@ -580,6 +582,35 @@ TEST_F(ShopPadTest, SellingTheLastRowMovesTheCursorUpAndTheMoneyStopsAtTheLimit)
 
 using world::MSSEquipment;
 
+// The developer page "EQUIPMENT", reached under the field menu's debug category: one line
+// "USE:<DISABLE>" that decide switches to "USE:<ENABLE>" and back; other buttons and lines do
+// nothing.
+TEST_F(MenuPageTest, EquipmentDebugPageSwitchesItsOneFlagWithDecide)
+{
+    debug::DGCategory parent("FIELD");
+    world::mssAttachEquipmentDebugPage(&parent);
+    ASSERT_NE(parent.subMenu(0), nullptr);
+    debug::IDGSubMenu& page = *parent.subMenu(0);
+    EXPECT_STREQ(page.name(), "EQUIPMENT");
+    EXPECT_EQ(page.lineCount(), 1);
+    const bool before = world::MDEquipmentDebugMenu::enabled();
+    const auto shown = [](bool on) { return std::string("printLine 0 0 USE:<") + (on ? "ENABLE>" : "DISABLE>"); };
+    EXPECT_EQ(dgtest::drawPageLines(page), std::vector<std::string>{shown(before)});
+    OneButtonPad pad;
+    pad.button = debug::IDGPad::kButtonRight;
+    page.input(0, &pad);
+    pad.button = debug::IDGPad::kButtonDecide;
+    page.input(1, &pad);
+    EXPECT_EQ(world::MDEquipmentDebugMenu::enabled(), before) << "only decide on line 0 switches";
+    page.input(0, &pad);
+    EXPECT_EQ(world::MDEquipmentDebugMenu::enabled(), !before);
+    EXPECT_EQ(dgtest::drawPageLines(page), std::vector<std::string>{shown(!before)});
+    page.input(0, &pad);
+    EXPECT_EQ(world::MDEquipmentDebugMenu::enabled(), before);
+    world::mssDetachEquipmentDebugPage(&parent);
+    EXPECT_EQ(parent.subMenu(0), nullptr);
+}
+
 // Each page shows the party from preset 1 and, on leaving, gives the field its own camera
 // back; the equipment and abilities pages also let the menu camera go. Entered twice in a row,
 // a page starts from the field camera both times.
@@ -968,6 +999,89 @@ TEST_F(MenuPageTest, EquipmentPadChoosesSlotsAtOnceChangesMembersWithLAndRAndSto
     }
     press(ds::kPadL);
     EXPECT_EQ(page.member(), 2) << "L on the tabs too";
+    for (s32 to : {world::kEquipWidgetTabOptimum, world::kEquipWidgetTabEquip, world::kEquipWidgetTabEquip}) {
+        press(ds::kPadLeft);
+        EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), to) << "left stops at the first tab";
+    }
+}
+
+// Touches on the equipment page. Choosing a slot, the candidates are only a preview: a touch
+// on one is not taken and does not look pressed. The member arrows belong to the tabs: once a tab leads to the slots, a
+// touch where the arrow stood changes no member. While choosing a candidate, a touch on
+// another slot makes it the slot and goes back to the slots with the cancel sound, and the
+// remove tab removes the slot's item; back on the tabs the cursor stands on remove.
+TEST_F(MenuPageTest, EquipmentTouchesWhilePreviewingAndChoosing)
+{
+    pl::Player* p = member(0, 0);
+    member(3, 1);
+    wear(p, Equipment::kRightHand, kSword);
+    wear(p, Equipment::kLeftHand, kShield);
+    bag().add(kAxe, 1);
+    bag().add(kDagger, 1);
+    bag().add(kShield, 1);  // a candidate for the second hand
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](bool touch, s16 x, s16 y, u32 pad) {
+        menutest::touchInput(touch, x, y, pad);
+        page.mssUpdate();
+    };
+    const auto tap = [&](s16 x, s16 y) {
+        frame(true, x, y, 0);
+        frame(false, 0, 0, 0);
+    };
+    const auto press = [&](u32 pad) {
+        frame(false, 0, 0, pad);
+        frame(false, 0, 0, 0);
+    };
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 3 && page.phase() != phase; ++i) frame(false, 0, 0, 0);
+        ASSERT_EQ(page.phase(), phase);
+    };
+    settle(world::MSSEquipment::kSlots);
+    press(ds::kPadA);  // to the tabs: the arrows come
+    settle(world::MSSEquipment::kTabs);
+    ASSERT_NE(CTouchWidgetMng::instance().findWidget(world::kEquipWidgetNext), nullptr);
+    tap(68, 302);  // the equip tab: (8, 284), 120 x 36
+    settle(world::MSSEquipment::kSlots);
+    g_sounds.clear();
+    tap(468, 56);  // where the right arrow stood: (456, 24), 24 x 64
+    tap(10, 56);   // and the left one: (0, 24)
+    EXPECT_EQ(page.member(), 0);
+    frame(true, 358, 138, 0);  // candidate 0: (258, 122), 200 x 32
+    CTouchWidgetMng::instance().draw();
+    for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next)
+        EXPECT_FALSE(d->user == 8 && d->x == 258) << "a previewed candidate shows no pressed look at y " << d->y;
+    frame(false, 0, 0, 0);
+    EXPECT_EQ(page.phase(), world::MSSEquipment::kSlots) << "a previewed candidate is not taken";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{}));
+
+    press(ds::kPadB);  // slot 0 again: choose among its candidates
+    settle(world::MSSEquipment::kCandidates);
+    g_sounds.clear();
+    tap(156, 170);  // slot 1: (58, 154), 196 x 32
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "the cancel sound";
+    settle(world::MSSEquipment::kSlots);
+    EXPECT_EQ(page.slot(), 1u);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kEquipWidgetSlot + 1);
+
+    press(ds::kPadB);
+    settle(world::MSSEquipment::kCandidates);
+    tap(324, 302);  // the remove tab: (264, 284), 120 x 36
+    EXPECT_EQ(p->getEquipment().get(Equipment::kLeftHand), -99);
+    ASSERT_NE(bag().find(kShield), nullptr);
+    EXPECT_EQ(bag().find(kShield)->count, 2);
+    EXPECT_EQ(menutest::soundEffectVolume(1, 1), 100) << "the removal's sound";
+    EXPECT_EQ(p->getEquipment().get(Equipment::kRightHand), kSword);
+    settle(world::MSSEquipment::kSlots);
+    EXPECT_FALSE(page.removeMode()) << "the tab removed once; the page still equips";
+    press(ds::kPadA);
+    settle(world::MSSEquipment::kTabs);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kEquipWidgetTabEquip);
+    tap(324, 302);  // remove mode now
+    settle(world::MSSEquipment::kSlots);
+    press(ds::kPadA);
+    settle(world::MSSEquipment::kTabs);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kEquipWidgetTabRemove) << "back on the remove tab";
 }
 
 // The equipment page's own sounds come from sound archive 1 through the page's sound player, at

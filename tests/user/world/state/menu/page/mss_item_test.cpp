@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/nitro/gfx2d/draw_callbacks.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/ds/heap/ds_heap.h"
@@ -372,6 +373,7 @@ TEST_F(ItemPageTest, TheMapViewWaitsForTheFadeAndTheModelsThenReleasesThem)
     host_.setModelWait(true);
     use(0);
     ASSERT_EQ(page_.phase(), MSSItem::kMapView);
+    EXPECT_EQ(menutest::soundEffectVolume(164, 3), 127) << "the map view's opening sound";
     const auto armed = [&] {
         for (const world::MenuModelRecord& r : host_.models)
             if (r.jobs == 0 || r.motions.pendingCount == 0) return false;
@@ -473,6 +475,7 @@ protected:
         const std::vector<u8> file = msdtool::WriteMsd({{50115, {u"Learn it?"}},
                                                         {50116, {u"Learned!"}},
                                                         {50117, {u"Study it?"}},
+                                                        {50118, {u"Studied!"}},
                                                         {itemtest::kAbilityNameBase + kDecantAbility, {u"Flare"}},
                                                         {itemtest::kAbilityNameBase + kSchoolAbility, {u"Blaze"}},
                                                         {101, {u"Potion"}},
@@ -555,6 +558,87 @@ TEST_F(ItemPageTextTest, TheLearningQuestionAndTheLearnedMessageNameTheAbility)
     tap(140, 202);  // Yes: (80, 184), 120 x 36
     for (int i = 0; i < 40 && !menutest::findTextRun("Learned!"); ++i) frame();
     expectNameUnder("Learned!");
+}
+
+// The learned message comes on frame 30 of the presentation (the learning phase runs frame 0
+// on the update after it starts), thirty frames before frame 60 teaches; the school decants
+// have their own. Yes is a touch; from then on the page runs by itself.
+TEST_F(ItemPageTextTest, TheLearnedMessageComesOnFrameThirtyThirtyFramesBeforeTheLearning)
+{
+    const struct {
+        s16 item;
+        u32 ability;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {{kDecant, kDecantAbility, "Learned!", "Studied!"},
+                 {kLastSchoolDecant, kSchoolAbility, "Studied!", "Learned!"}};
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().learnForced(13);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        p->getAbilityFlags().forget(c.ability);
+        bag().clearImportant();
+        bag().addImportant(c.item, 2);
+        start();
+        press(ds::kPadY);
+        for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+        for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+        tap(299, 84);
+        ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+        tap(140, 202);  // Yes
+        for (int i = 0; i < 5 && page_.phase() != MSSItem::kLearning; ++i) frame();
+        ASSERT_EQ(page_.phase(), MSSItem::kLearning) << "started; frame 0 runs on the next update";
+        for (int f = 0; f < 30; ++f) {
+            frame();
+            ASSERT_FALSE(menutest::findTextRun(c.shown)) << "frame " << f;
+        }
+        frame();
+        EXPECT_EQ(menutest::findTextRuns(c.shown).size(), 1u) << "frame 30";
+        EXPECT_FALSE(menutest::findTextRun(c.notShown));
+        for (int f = 31; f < 60; ++f) frame();
+        EXPECT_EQ(menutest::findTextRuns(c.shown).size(), 1u) << "drawn once, standing until the learning";
+        EXPECT_FALSE(p->getAbilityFlags().test(c.ability)) << "frame 59";
+        frame();
+        EXPECT_TRUE(p->getAbilityFlags().test(c.ability)) << "frame 60";
+        page_.mssTerminate();
+        started_ = false;
+    }
+}
+
+// From the learning question on, a touch on a member's row is not taken: the rows stay
+// untouchable while the presentation plays, and no row shows the pressed look.
+TEST_F(ItemPageTextTest, TheMemberRowsTakeNoTouchFromTheQuestionThroughThePresentation)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    member(3, 4, 10, 100);
+    p->getAbilityFlags().forget(kDecantAbility);
+    bag().addImportant(kDecant, 2);
+    start();
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    tap(140, 202);  // Yes: the question's window and its backdrop go
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const auto pressedRows = [&] {
+        w.draw();
+        std::vector<s32> rows;
+        for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next)
+            if (d->user == 8 && d->x == 120 && d->width == 358) rows.push_back((d->y - 62) / 44);
+        return rows;
+    };
+    // Row 0 at (120, 62), row 4 at (120, 238), 358 x 44 each.
+    for (const s16 y : {84, 260}) {
+        SCOPED_TRACE(y);
+        frame(true, 299, y);
+        EXPECT_EQ(w.pressedId, 0);
+        EXPECT_EQ(pressedRows(), std::vector<s32>{});
+        frame(true, 299, y);
+        frame();
+        EXPECT_EQ(w.decidedId, 0);
+    }
+    ASSERT_NE(page_.phase(), MSSItem::kTargets) << "still presenting";
 }
 
 // The encounter bell asks for its battle with sound (0, 24) through the field's own sound

@@ -3,6 +3,7 @@
 // and a whole-party spell is armed by its button and disarmed by a member press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -29,7 +30,11 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "system/dgs/fade/dgs_fade.h"
+#include "user/world/state/user/menu/mss_chara_model.h"
+#include "user/world/state/user/menu/page/farsee/mss_farsee.h"
 #include "user/world/state/user/menu/page/magic/mss_magic.h"
+#include "user/world/state/wsc_nodes.h"
 
 namespace {
 
@@ -39,7 +44,7 @@ using world::MSSMagic;
 std::vector<u32> g_sounds;
 void recordSound(u32, u32 index) { g_sounds.push_back(index); }
 constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
-constexpr s32 kCure = 4001, kForbidden = 4002, kWholeCure = 4003, kMapView = 4023;
+constexpr s32 kCure = 4001, kForbidden = 4002, kWholeCure = 4003, kMapView = 4023, kTeleport = 4022, kWarp = 4512;
 constexpr u8 kFieldBit = 1u << 5, kWholePartyBit = 1u << 3;
 constexpr u16 kRecoveryBit = 1u << 0;  // the spells heal HP
 // What the two cures show and play when cast from the page: effect 950's sub-index and the
@@ -47,13 +52,27 @@ constexpr u16 kRecoveryBit = 1u << 0;  // the spells heal HP
 constexpr s32 kCureEffect = 5, kCureSoundArchive = 7, kCureSoundIndex = 4;
 constexpr s32 kWholeCureEffect = 3, kWholeCureSoundArchive = 9, kWholeCureSoundIndex = 2;
 
+// The host with a map view page: the page changes are only recorded.
+class MagicPageHost : public menutest::FakeMenuHost {
+public:
+    world::MenuSubState* getPage(s32 id) override { return id == kPageFarsee ? &farsee : FakeMenuHost::getPage(id); }
+    void changeSubState(world::MenuSubState* page) override
+    {
+        calls.push_back("change");
+        changedTo = page;
+    }
+    world::MSSFarsee farsee;
+    world::MenuSubState* changedTo = nullptr;
+};
+
 class MagicPageTest : public ItemTablesTest {
 protected:
     void SetUp() override
     {
         ItemTablesTest::SetUp();
         std::vector<orvtool::AbilityDesc> abilities;
-        for (u32 id : {5u, 6u, 83u, 13u, u32(kCure), u32(kForbidden), u32(kWholeCure), u32(kMapView)}) {
+        for (u32 id : {5u, 6u, 83u, 13u, u32(kCure), u32(kForbidden), u32(kWholeCure), u32(kMapView), u32(kTeleport),
+                       u32(kWarp)}) {
             orvtool::AbilityDesc a;
             a.id = id;
             a.nameMessageId = 300 + id % 100;
@@ -81,7 +100,8 @@ protected:
         wholeCure.soundArchive = kWholeCureSoundArchive;
         wholeCure.soundIndex = kWholeCureSoundIndex;
         put("magic_parameter.bbd", orvtool::WriteMagicTable({cure, spell(kForbidden, 4, kFieldBit), wholeCure,
-                                                             spell(kMapView, 8, kFieldBit)}));
+                                                             spell(kMapView, 8, kFieldBit), spell(kTeleport, 5, kFieldBit),
+                                                             spell(kWarp, 7, kFieldBit)}));
         common::AbilityData::instance().unload();
         common::AbilityData::instance().load();
         orvtool::MassWriter mass;
@@ -139,7 +159,7 @@ protected:
     }
 
     ds::sys3d::Scene scene_;
-    menutest::FakeMenuHost host_;
+    MagicPageHost host_;
     MSSMagic page_;
     pl::Player* caster_ = nullptr;
     bool started_ = false;
@@ -561,6 +581,273 @@ TEST_F(MagicPageTextTest, ACastsEffectsStandAtTheTargetsPlaceOrAtEveryPlace)
     tap(60, 172);
     ASSERT_GT(caster_->getHp().current, 10) << "the cast took";
     EXPECT_EQ(places(), (std::vector<menutest::EffectPlace>{at(0), at(1), at(2), at(3), at(4)}));
+}
+
+// The two spells that move the party pay their MP, copy the return point's map into the
+// field's map name and leave the menu with their own codes: 4 for 4022, 3 for 4512. Driven by
+// the pad: 4022 is the fifth white spell; 4512 the first black one, on the second tab.
+TEST_F(MagicPageTextTest, TheMovingSpellsPayTheirMpAndLeaveWithTheirOwnCodes)
+{
+    world::WSCMapJump jump;
+    const s32 facing[3] = {0, 0, 0};
+    jump.wscSetJumpTarget("f02", FixedVec3{}, facing);
+    host_.root.wscRegisterNode(&jump, "wscmj");
+    caster_->getAbilityFlags().learnForced(5);  // tabs: white, black, ninja
+    caster_->getEquipment().books().book(1).clear();
+    caster_->learnMagicForced(kTeleport);
+    caster_->learnMagicForced(kWarp);
+    const struct {
+        s32 spell;
+        u32 tabRights;  // pad presses along the tabs
+        u32 downs, rights;  // to the spell on the list
+        s32 action;
+        s32 mpLeft;
+    } cases[] = {{kTeleport, 0, 1, 1, 4, 30 - 5}, {kWarp, 1, 0, 0, 3, 30 - 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spell);
+        caster_->getMp() = {30, 40};
+        host_.root.wscSetMapName("t00_00");
+        host_.action = 0;
+        host_.value = 0;
+        start();
+        frame();
+        if (c.tabRights) {
+            pressPad(ds::kPadA);  // to the tabs
+            for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+            frame();
+            for (u32 k = 0; k < c.tabRights; ++k) pressPad(ds::kPadRight);
+            pressPad(ds::kPadB);
+            for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+            frame();
+        }
+        for (u32 k = 0; k < c.downs; ++k) pressPad(ds::kPadDown);
+        for (u32 k = 0; k < c.rights; ++k) pressPad(ds::kPadRight);
+        ASSERT_EQ(page_.phase(), MSSMagic::kSpells);
+        ASSERT_EQ(page_.spellAt(page_.selected()), c.spell);
+        pressPad(ds::kPadB);
+        EXPECT_EQ(host_.action, c.action);
+        EXPECT_EQ(host_.value, c.spell);
+        EXPECT_EQ(caster_->getMp().current, c.mpLeft);
+        EXPECT_STREQ(host_.root.wscGetMapName(), "f02");
+        EXPECT_EQ(menutest::LastOf(g_sounds), kConfirm);
+        page_.mssTerminate();
+        started_ = false;
+    }
+    caster_->getAbilityFlags().forget(5);
+}
+
+// Where the cursor comes back to: cancelling the targets returns to the spell that was chosen;
+// cancelling the list puts the cursor on the shown book's tab; a touch on another tab from the
+// list shows that book at once with its first spell's help; L and R put the cursor on tab 0.
+TEST_F(MagicPageTextTest, TheCursorComesBackToTheChosenSpellAndToTheShownTab)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    caster_->getAbilityFlags().forget(5);  // tabs: white, ninja
+    caster_->getEquipment().books().book(6).clear();
+    caster_->learnMagicForced(4901);  // a ninja art without a record: the second tab's only entry
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);  // Mend, index 2
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetSpell + 2);
+    EXPECT_EQ(page_.selected(), 2);
+
+    // A touch on the ninja tab (2 + 84, 286), 84 x 32, from the list.
+    g_sounds.clear();
+    menutest::touchInput(true, 128, 300);
+    page_.mssUpdate();
+    frame();
+    EXPECT_EQ(page_.book(), 6);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_FALSE(menutest::findTextRun("Cure")) << "the white spells are gone at once";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab + 1) << "the ninja tab";
+    frame();
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab);
+}
+
+// Casting on a member other than the first keeps the cursor and the highlight on that member's
+// row when the target screen is drawn again.
+TEST_F(MagicPageTextTest, AfterACastTheHighlightStaysOnTheTarget)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 1);
+    second->getRecord()->level = 1;
+    second->getRecord()->hpLevel = 1;
+    second->getRecord()->baseHp = 100;
+    second->getHp() = {5, 100};
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;  // something to heal with
+    caster_->updateStats();
+    start();
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    frame();
+    pressPad(ds::kPadDown);
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetSpell + 1);
+    pressPad(ds::kPadB);
+    EXPECT_GT(second->getHp().current, 5) << "cast";
+    frame();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    EXPECT_EQ(w.getFocusedId(), world::kMagicWidgetSpell + 1);
+    for (s32 row = 0; row < 5; ++row) {
+        const CTouchWidget* r = w.findWidget(world::kMagicWidgetSpell + row);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ((r->flags & kTwHighlighted) != 0, row == 1) << row;
+    }
+}
+
+// A spell whose ability record does not allow one of the caster's conditions is refused,
+// though the menu allows it and the MP are there.
+TEST_F(MagicPageTest, ASpellTheCastersConditionsForbidIsRefused)
+{
+    constexpr s32 kCondition = 7;
+    std::vector<orvtool::AbilityDesc> abilities;
+    for (u32 id : {6u, 83u, u32(kCure)}) {
+        orvtool::AbilityDesc a;
+        a.id = id;
+        a.flags = 0x3;
+        a.allowed = id == u32(kCure) ? ~(u64{1} << kCondition) : ~u64{0};
+        abilities.push_back(a);
+    }
+    put("ability.bbd", orvtool::WriteAbilityTable(abilities));
+    common::AbilityData::instance().unload();
+    common::AbilityData::instance().load();
+    caster_->getConditions().set(kCondition);
+    start();
+    g_sounds.clear();
+    press(0);
+    EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
+    EXPECT_EQ(menutest::LastOf(g_sounds), kRefuse);
+}
+
+// The map view spell cast by the second caster: the page waits for both screens to be black
+// (30 frames) and, with the host's wait set, for every menu model; then it names this caster
+// as the selected member and makes the map view current, itself the return page.
+TEST_F(MagicPageTextTest, TheMapViewSpellWaitsForTheFadeAndTheModelsAndKeepsItsCaster)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    second->getEquipment().books().book(0).clear();
+    second->learnMagicForced(kMapView);
+    host_.member = 0;
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    frame();
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    second->getMp() = {20, 40};
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    frame();
+    ASSERT_EQ(page_.spellAt(page_.selected()), kMapView);
+    host_.setModelWait(true);
+    frame(ds::kPadB);  // decided on release
+    menutest::touchInput(false, 0, 0, 0);
+    page_.mssUpdate();
+    ASSERT_EQ(page_.phase(), MSSMagic::kMapView);
+    EXPECT_EQ(second->getMp().current, 20 - 8);
+    for (int f = 0; f < 29; ++f) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    EXPECT_FALSE(dgs::FadeRecord(0).isFadedOut()) << "29 frames";
+    DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedOut()) << "30 frames";
+    ASSERT_TRUE(dgs::FadeRecord(1).isFadedOut());
+    host_.models[3].state = 5;  // still loading
+    page_.mssUpdate();
+    EXPECT_EQ(host_.changedTo, nullptr) << "a model still loads";
+    host_.models[3].state = world::kModelStateIdle;
+    page_.mssUpdate();
+    EXPECT_EQ(host_.changedTo, &host_.farsee);
+    EXPECT_EQ(host_.farsee.returnPage(), &page_);
+    EXPECT_EQ(host_.member, 2u);
+    DGSFadeReset();
+}
+
+// Armed for the whole party, the target walks the present members one a frame (orders 0, 1
+// and 3 here, wrapping) while the highlight stays on the whole-party button. Driven by the pad:
+// decide twice on Cure-all, then a touch on the button ((2, 62), 118 x 220) arms it.
+TEST_F(MagicPageTextTest, AnArmedWholePartyCastWalksThePresentMembersUnderItsButton)
+{
+    for (const auto& [character, order] : {std::pair{3u, 1}, std::pair{4u, 3}}) {
+        pl::Player* p = pl::PlayerParty::instance().join(character, order);
+        p->getRecord()->level = 1;
+    }
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.spellAt(page_.selected()), kWholeCure);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    menutest::touchInput(true, 60, 172);
+    page_.mssUpdate();
+    frame();
+    ASSERT_TRUE(page_.allTargets());
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const auto highlighted = [&](s32 id) {
+        const CTouchWidget* r = w.findWidget(id);
+        return r && (r->flags & kTwHighlighted) != 0;
+    };
+    std::vector<u32> walked;
+    for (int f = 0; f < 4; ++f) {
+        frame();
+        walked.push_back(page_.target());
+        EXPECT_TRUE(highlighted(world::kMagicWidgetWholeParty)) << f;
+        for (s32 row = 0; row < 5; ++row) EXPECT_FALSE(highlighted(world::kMagicWidgetSpell + row)) << f << " " << row;
+    }
+    const u32 first = walked[0];
+    const std::vector<u32> cycle = {0, 1, 3};
+    const auto at = std::find(cycle.begin(), cycle.end(), first);
+    ASSERT_NE(at, cycle.end());
+    for (size_t k = 0; k < walked.size(); ++k)
+        EXPECT_EQ(walked[k], cycle[(static_cast<size_t>(at - cycle.begin()) + k) % 3]) << k;
+}
+
+// A cast on one member waits for that member's menu model only: a press while it is busy is
+// ignored, a busy model elsewhere does not hold it up.
+TEST_F(MagicPageTextTest, ACastWaitsForTheTargetsModelOnly)
+{
+    caster_->getRecord()->hpLevel = 1;
+    caster_->getRecord()->baseHp = 100;
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;
+    caster_->updateStats();
+    start();
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    frame();
+    caster_->getHp() = {10, 100};
+    // The page's update moves the records on after its input: a busy state is set between the
+    // press and its release, the frame that decides.
+    frame(ds::kPadB);
+    host_.models[0].state = 5;
+    frame();
+    EXPECT_EQ(caster_->getHp().current, 10) << "the target's model is busy";
+    frame(ds::kPadB);
+    host_.models[0].state = world::kModelStateIdle;
+    host_.models[2].state = 5;
+    frame();
+    EXPECT_GT(caster_->getHp().current, 10) << "another member's model does not hold the cast";
 }
 
 }  // namespace

@@ -631,7 +631,9 @@ void MSSMagic::cast()
     buildTargets();
     m_target = targetKept;
     m_allTargets = allKept;
-    widgets().setCursor(kMagicWidgetCursor, static_cast<u32>(kMagicWidgetSpell + m_target), 0, 0);
+    const u32 row = static_cast<u32>(kMagicWidgetSpell + m_target);
+    widgets().setCursor(kMagicWidgetCursor, row, 0, 0);
+    widgets().highlightInRange(kMagicWidgetSpell, 6, m_allTargets ? static_cast<u32>(kMagicWidgetWholeParty) : row);
 }
 
 void MSSMagic::stepMapView()
