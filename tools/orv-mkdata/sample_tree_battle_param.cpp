@@ -13,6 +13,7 @@
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
+#include "tools/orv-mkdata/sample_tree_formations.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
@@ -125,6 +126,7 @@ MonsterChainDesc SampleMonsterChain()
     AddBossFormMonsters(chain);
     AddPagingMonsters(chain);
     AddStingerMonsters(chain);
+    AddFormationMonsters(chain);
     return chain;
 }
 
@@ -149,6 +151,7 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     AddBossFormParties(parties);
     AddPagingParties(parties);
     AddStingerParties(parties);
+    AddFormationParties(parties);
     return parties;
 }
 }  // namespace
@@ -206,6 +209,7 @@ BattleParamDesc SampleBattleParamDesc()
     d.hudValues = {EffectHelpValue(70700, 1, 0), EffectHelpValue(70701, 7),      EffectHelpValue(70702, 17, 22),
                    EffectHelpValue(cureHelp, 17),     EffectHelpValue(fireHelp, 17, 22), EffectHelpValue(70705, 10, 16)};
     AddSpecialBattleParams(d);
+    AddFormationBattleParams(d);
     return d;
 }
 

@@ -1,0 +1,135 @@
+// Monster actions that change the monster party, fought through the running battle on the
+// sample tree: the grower's formation gives way to the giant, which keeps the grower's HP up to
+// its own maximum; the commander's order puts every monster 162 at the head of the queue with
+// its spell and its target; the summoner's newcomer takes the first free slot at the party
+// row's placement.
+#include <gtest/gtest.h>
+
+#include "system/dgs/fade/dgs_fade.h"
+#include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/orv-mkdata/sample_tree_formations.h"
+#include "user/rules/battle/behavior/battle_behavior_manager.h"
+#include "user/rules/battle/monster/battle_monster.h"
+#include "user/rules/battle/monster_party/battle_monster_party.h"
+
+namespace {
+
+using battletest::BattleRunTest;
+
+class PartyChangeRunTest : public BattleRunTest {
+public:
+    void fightParty(s16 party) { btl::BattleOutsideData::instance().encounterId = static_cast<u16>(party); }
+
+    static btl::BattleMonster* monsterWithId(btl::BattleRun& run, s32 id)
+    {
+        for (u8 slot = 0; slot < btl::MonsterPartySide::kSlotCount; ++slot) {
+            btl::BattleMonster* m = run.monsters.getSlot(slot);
+            if (m && m->active && m->getModelIndex() >= 0 && m->getMonsterId() == id) return m;
+        }
+        return nullptr;
+    }
+};
+
+// The giant takes the grower's HP when that is below its maximum, and its maximum otherwise;
+// the change is made behind the white fade, for formation 954, with the giant's model made.
+TEST_F(PartyChangeRunTest, TheGiantKeepsTheGrowersHpUpToItsMaximum)
+{
+    struct Case {
+        s32 growerHp;
+        s32 giantHp;
+    };
+    constexpr Case kCases[] = {{orvtool::kSampleGiantHp - 1, orvtool::kSampleGiantHp - 1},
+                               {orvtool::kSampleGiantHp, orvtool::kSampleGiantHp},
+                               {orvtool::kSampleGiantHp + 1, orvtool::kSampleGiantHp}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.growerHp);
+        fightParty(orvtool::kSampleGrowerParty);
+        btl::BattleRun run;
+        run.start();
+        btl::BattleMonster* grower = monsterWithId(run, orvtool::kSampleGrower);
+        ASSERT_NE(grower, nullptr);
+        grower->hp.current = c.growerHp;
+        btl::BattleMonster* giant = nullptr;
+        int frame = 0;
+        for (; frame < 3000 && !giant; ++frame) {
+            stepFrame(run);
+            DGSFadeUpdate();
+            giant = monsterWithId(run, orvtool::kSampleGiant);
+        }
+        ASSERT_NE(giant, nullptr) << "frame " << frame;
+        EXPECT_EQ(giant->hp.current, c.giantHp);
+        EXPECT_EQ(giant->hp.maximum, orvtool::kSampleGiantHp);
+        EXPECT_EQ(btl::BattleOutsideData::instance().encounterId, orvtool::kSampleGiantFormation);
+        EXPECT_EQ(monsterWithId(run, orvtool::kSampleGrower), nullptr) << "the grower's party is gone";
+        EXPECT_EQ(giant->homePosition.x, 2 * 4096);
+        EXPECT_EQ(giant->homePosition.z, -12 * 4096);
+        EXPECT_FALSE(dgs::FadeRecord(0).isFadedIn()) << "the change is made behind the fade";
+        for (int i = 0; i < 60 && !dgs::FadeRecord(0).isFadedIn(); ++i) {
+            stepFrame(run);
+            DGSFadeUpdate();
+        }
+        EXPECT_TRUE(dgs::FadeRecord(0).isFadedIn());
+        run.end();
+    }
+}
+
+// Once the order's message has gone, monster 162 has its spell (command 5, ability 4524)
+// aimed at a party member, stands acting, and heads the queue of fighters waiting to join.
+TEST_F(PartyChangeRunTest, TheOrderQueuesMonster162WithItsSpellAndATarget)
+{
+    fightParty(orvtool::kSampleCommanderParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* ordered = monsterWithId(run, orvtool::kSampleOrdered);
+    ASSERT_NE(ordered, nullptr);
+    int frame = 0;
+    for (; frame < 3000 && ordered->actions[0].ability != static_cast<u32>(orvtool::kSampleOrderedSpell); ++frame) {
+        // Its own gauge never fills: a monster already queued cannot be ordered.
+        ordered->gauge = 0;
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(ordered->actions[0].ability, static_cast<u32>(orvtool::kSampleOrderedSpell)) << "frame " << frame;
+    EXPECT_EQ(ordered->actions[0].command, 5u);
+    EXPECT_EQ(ordered->actionState, btl::BaseBattleCharacter::kActing);
+    btl::BaseBattleCharacter* target = run.characters.findCharacter(ordered->actions[0].targets[0]);
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(target->isMonster()) << "target type 1 picks a party member";
+    ASSERT_NE(run.behaviors, nullptr);
+    btl::ActionQueues& q = run.behaviors->queues();
+    // The manager is still busy with the order: the monster waits at the head of the entry queue.
+    EXPECT_TRUE(run.behaviors->isQueued(ordered));
+    ASSERT_GE(q.entryQueue.count(), 1u);
+    EXPECT_EQ(q.entryQueue[0], ordered);
+    run.end();
+}
+
+// The newcomer takes the first slot without a model (slot 1) with the position, row and facing
+// of the party row's placement entry, its model made; the summoner's counter slot 0 becomes 1.
+TEST_F(PartyChangeRunTest, TheSummonedMonsterTakesTheFirstFreeSlotAtThePlacement)
+{
+    fightParty(orvtool::kSampleSummonerParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* summoner = monsterWithId(run, orvtool::kSampleSummoner);
+    ASSERT_NE(summoner, nullptr);
+    ASSERT_EQ(run.monsters.getSlot(0), summoner);
+    btl::BattleMonster* newcomer = nullptr;
+    int frame = 0;
+    for (; frame < 3000 && !newcomer; ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        newcomer = monsterWithId(run, orvtool::kSampleSummoned);
+    }
+    ASSERT_NE(newcomer, nullptr) << "frame " << frame;
+    EXPECT_EQ(run.monsters.getSlot(1), newcomer);
+    EXPECT_EQ(newcomer->homePosition.x, orvtool::kSampleSummonPlace[0]);
+    EXPECT_EQ(newcomer->homePosition.y, orvtool::kSampleSummonPlace[1]);
+    EXPECT_EQ(newcomer->homePosition.z, orvtool::kSampleSummonPlace[2]);
+    EXPECT_EQ(newcomer->row, 1);
+    EXPECT_EQ(newcomer->homeAngle, btl::FacingToAngle(orvtool::kSampleSummonFacing));
+    EXPECT_EQ(summoner->getCharacterVariable(0), 1);
+    run.end();
+}
+
+}  // namespace
