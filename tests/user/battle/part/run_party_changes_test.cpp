@@ -7,6 +7,8 @@
 
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/battle/battle_param_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_formations.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/monster/battle_monster.h"
@@ -129,6 +131,48 @@ TEST_F(PartyChangeRunTest, TheSummonedMonsterTakesTheFirstFreeSlotAtThePlacement
     EXPECT_EQ(newcomer->row, 1);
     EXPECT_EQ(newcomer->homeAngle, btl::FacingToAngle(orvtool::kSampleSummonFacing));
     EXPECT_EQ(summoner->getCharacterVariable(0), 1);
+    run.end();
+}
+
+// A summon record whose placement names no entry of the six-entry party row adds nobody: the
+// summon still fades out and back in, and the battle goes on with the summoner alone.
+class SummonPastTheRowTest : public PartyChangeRunTest {
+protected:
+    static constexpr u8 kPastTheRow = 6;
+    void writeData() override
+    {
+        orvtool::BattleParamDesc d = orvtool::SampleBattleParamDesc();
+        orvtool::SummonDesc s;
+        s.monsterId = orvtool::kSampleSummoner;
+        s.candidates[0] = orvtool::kSampleSummoned;
+        s.placement = kPastTheRow;
+        d.summons = {orvtool::SummonRecordDesc(s)};
+        put("battle_parameter.chain.lz", orvtool::WriteBattleParamFile(d));
+    }
+};
+
+TEST_F(SummonPastTheRowTest, APlacementPastTheRowAddsNobody)
+{
+    fightParty(orvtool::kSampleSummonerParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* summoner = monsterWithId(run, orvtool::kSampleSummoner);
+    ASSERT_NE(summoner, nullptr);
+    bool fadedOut = false, backIn = false;
+    for (int frame = 0; frame < 3000 && !backIn; ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        if (dgs::FadeRecord(0).isFadedOut()) fadedOut = true;
+        if (fadedOut && dgs::FadeRecord(0).isFadedIn()) backIn = true;
+        ASSERT_EQ(monsterWithId(run, orvtool::kSampleSummoned), nullptr) << "frame " << frame;
+    }
+    EXPECT_TRUE(backIn);
+    EXPECT_EQ(summoner->getCharacterVariable(0), 1) << "the summon was made";
+    for (u8 slot = 1; slot < btl::MonsterPartySide::kSlotCount; ++slot) {
+        const btl::BattleMonster* m = run.monsters.getSlot(slot);
+        EXPECT_TRUE(!m || m->getModelIndex() < 0) << "slot " << int(slot);
+    }
+    EXPECT_FALSE(run.system.isHalted());
     run.end();
 }
 
