@@ -90,6 +90,7 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {-1, "e301.efp.lz", Pack({Sparks(641, 31, 14, 4, 0), Sparks(642, 31, 28, 8, 4096)})},
         {-1, "e265.efp.lz", Pack({Sparks(643, 28, 31, 31, 4096)})},
         {-1, "e266.efp.lz", Pack({Sparks(644, 31, 12, 28, 4096)})},
+        {-1, "e277.efp.lz", Pack({Sparks(645, 31, 26, 6, 4096)})},
     };
 }
 
@@ -119,6 +120,7 @@ std::vector<BattleEffectId> BattleEffectIds()
         {kSampleSpellEffect, {641, 641, 642}},
         {kSampleWhiteCastingEffect, {643, 643}},
         {kSampleBlackCastingEffect, {644, 644}},
+        {277, {645, 645}},  // the steal's glint on its target
     };
 }
 

@@ -1,6 +1,7 @@
 #include "tools/orv-mkdata/sample_tree_formations.h"
 
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
 
 namespace orvtool {
 namespace {
@@ -46,11 +47,18 @@ void AddFormationMonsters(MonsterChainDesc& chain)
     // Slow: the order reaches it before its own gauge fills.
     chain.monsters.push_back(Monster(kSampleOrdered, 4, 1));
     chain.monsters.push_back(Monster(kSampleSummoner, 6, 40));
+    MonsterDesc purse = Monster(kSamplePurse, 20, 1);
+    // Its one steal entry: a potion, every time the roll succeeds.
+    purse.pairs[0][0] = static_cast<s16>(kSamplePotion);
+    purse.pairs[0][1] = 100;
+    purse.pairs[1][0] = purse.pairs[2][0] = -1;
+    chain.monsters.push_back(purse);
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleGrower, .defaultList = kGrowerList},
                                             {.monsterId = kSampleGiant, .defaultList = kAttackList},
                                             {.monsterId = kSampleCommander, .defaultList = kCommanderList},
                                             {.monsterId = kSampleOrdered, .defaultList = kAttackList},
-                                            {.monsterId = kSampleSummoner, .defaultList = kSummonerList}});
+                                            {.monsterId = kSampleSummoner, .defaultList = kSummonerList},
+                                            {.monsterId = kSamplePurse, .defaultList = kAttackList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kGrowerList, .randomPick = 0, .entries = {{kGrowCommand, kTargetNone}}},
@@ -85,6 +93,11 @@ void AddFormationParties(std::vector<MonsterPartyDesc>& parties)
     summoner.slots[kSampleSummonPlacement] = {-1, 1, kSampleSummonPlace[0], kSampleSummonPlace[1],
                                               kSampleSummonPlace[2], kSampleSummonFacing};
     parties.push_back(summoner);
+    MonsterPartyDesc purse;
+    purse.id = kSamplePurseParty;
+    purse.flags = 2;
+    purse.slots[0] = {kSamplePurse, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(purse);
 }
 
 void AddFormationBattleParams(BattleParamDesc& params)

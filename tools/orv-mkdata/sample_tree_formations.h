@@ -6,7 +6,8 @@
 // - the commander (monster 53, party 36) orders every monster 162 standing beside it to cast
 //   at once, ahead of the queue;
 // - the summoner (monster 54, party 37) calls a slime into the party, placed by the party
-//   row's third entry (which names no monster of its own).
+//   row's third entry (which names no monster of its own);
+// - the purse (monster 55, party 38) is slow and carries a potion a thief always finds.
 #pragma once
 
 #include <vector>
@@ -18,7 +19,8 @@
 namespace orvtool {
 
 inline constexpr s16 kSampleGrowerParty = 35, kSampleCommanderParty = 36, kSampleSummonerParty = 37;
-inline constexpr s16 kSampleGrower = 52, kSampleCommander = 53, kSampleSummoner = 54;
+inline constexpr s16 kSamplePurseParty = 38;
+inline constexpr s16 kSampleGrower = 52, kSampleCommander = 53, kSampleSummoner = 54, kSamplePurse = 55;
 inline constexpr s32 kSampleGrowerHp = 40;
 // The formation the grower's action brings in, and the giant it holds.
 inline constexpr s16 kSampleGiantFormation = 954;

@@ -2,7 +2,7 @@
 // sample tree: the grower's formation gives way to the giant, which keeps the grower's HP up to
 // its own maximum; the commander's order puts every monster 162 at the head of the queue with
 // its spell and its target; the summoner's newcomer takes the first free slot at the party
-// row's placement.
+// row's placement. A member's steal from the purse, through the same battle, fills the bag once.
 #include <gtest/gtest.h>
 
 #include "system/dgs/fade/dgs_fade.h"
@@ -10,9 +10,13 @@
 #include "tools/battle/battle_param_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_formations.h"
+#include "tools/orv-mkdata/sample_tree_shop.h"
+#include "user/item/data/item_bag.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
+#include "user/rules/battle/player/battle_player.h"
+#include "user/state/param/game_parameter.h"
 
 namespace {
 
@@ -173,6 +177,55 @@ TEST_F(SummonPastTheRowTest, APlacementPastTheRowAddsNobody)
         EXPECT_TRUE(!m || m->getModelIndex() < 0) << "slot " << int(slot);
     }
     EXPECT_FALSE(run.system.isHalted());
+    run.end();
+}
+
+// A member steals from the purse until the roll (below the thief's agility out of 100) succeeds:
+// that steal puts one potion into the party's bag and marks the purse as stolen from; the steal
+// after it finds nothing, and the bag keeps its count.
+TEST_F(PartyChangeRunTest, AStealTakesThePursesPotionOnceIntoTheBag)
+{
+    constexpr u32 kSteal = 7;
+    constexpr s32 kFlagStolenFrom = 17;
+    constexpr int kMostSteals = 60;
+    fightParty(orvtool::kSamplePurseParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* purse = monsterWithId(run, orvtool::kSamplePurse);
+    ASSERT_NE(purse, nullptr);
+    btl::BattlePlayer* thief = nullptr;
+    for (u32 slot = 0; slot < btl::PlayerPartySide::kSlotCount && !thief; ++slot) {
+        if (run.party.getPlayer(slot)->active) thief = run.party.getPlayer(slot);
+    }
+    ASSERT_NE(thief, nullptr);
+    auto potions = [] {
+        const ItemBagEntry* e = gpGetGameParameter()->getItemBag()->find(orvtool::kSamplePotion);
+        return e ? s32{e->count} : 0;
+    };
+    const s32 before = potions();
+    int steals = 0, stealsAfterTheft = -1;
+    for (int frame = 0; frame < 200000 && !run.system.isHalted() && steals < kMostSteals; ++frame) {
+        const bool waiting = thief->actionState == btl::BaseBattleCharacter::kAwaitingCommand;
+        if (waiting && stealsAfterTheft < 0 && potions() != before) stealsAfterTheft = 0;
+        // The steal after the theft has played once the thief waits for its next command.
+        if (waiting && stealsAfterTheft == 1) break;
+        if (waiting) {
+            EXPECT_EQ(purse->isBattleFlag(kFlagStolenFrom), stealsAfterTheft >= 0) << "steal " << steals;
+            btl::BattleAction& a = thief->actions[0];
+            a.init();
+            a.command = kSteal;
+            a.targetSide = btl::BaseBattleCharacter::kSideMonster;
+            a.setTarget(0, purse->getId());
+            thief->commitCommand();
+            ++steals;
+            if (stealsAfterTheft >= 0) ++stealsAfterTheft;
+        }
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(stealsAfterTheft, 1) << steals << " steals";
+    EXPECT_EQ(potions(), before + 1);
+    EXPECT_TRUE(purse->isBattleFlag(kFlagStolenFrom));
     run.end();
 }
 
