@@ -91,6 +91,7 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {-1, "e265.efp.lz", Pack({Sparks(643, 28, 31, 31, 4096)})},
         {-1, "e266.efp.lz", Pack({Sparks(644, 31, 12, 28, 4096)})},
         {-1, "e277.efp.lz", Pack({Sparks(645, 31, 26, 6, 4096)})},
+        {-1, "e725.efp.lz", Pack({Sparks(646, 20, 16, 10, 4096)})},
     };
 }
 
@@ -121,6 +122,7 @@ std::vector<BattleEffectId> BattleEffectIds()
         {kSampleWhiteCastingEffect, {643, 643}},
         {kSampleBlackCastingEffect, {644, 644}},
         {277, {645, 645}},  // the steal's glint on its target
+        {725, {646, 646}},  // the dust of a monster's approach
     };
 }
 

@@ -7,8 +7,8 @@ namespace orvtool {
 namespace {
 constexpr s32 kUnit = 4096;
 constexpr s16 kAttackList = 1;  // the sample AI's plain attack on a party member
-constexpr s16 kGrowerList = 35, kCommanderList = 36, kSummonerList = 37;
-constexpr s16 kGrowCommand = 3003, kOrderCommand = 3004;
+constexpr s16 kGrowerList = 35, kCommanderList = 36, kSummonerList = 37, kApproacherList = 39, kCounterList = 40;
+constexpr s16 kGrowCommand = 3003, kOrderCommand = 3004, kApproachCommand = 3019, kCountCommand = 3033;
 constexpr s16 kTargetNone = 0;
 // The ability's target flag that lets an action aimed at nobody through the target check.
 constexpr s32 kTargetNoCheck = 0x0001;
@@ -53,17 +53,23 @@ void AddFormationMonsters(MonsterChainDesc& chain)
     purse.pairs[0][1] = 100;
     purse.pairs[1][0] = purse.pairs[2][0] = -1;
     chain.monsters.push_back(purse);
+    chain.monsters.push_back(Monster(kSampleApproacher, 20, 40));
+    chain.monsters.push_back(Monster(kSampleCounter, 20, 40));
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleGrower, .defaultList = kGrowerList},
                                             {.monsterId = kSampleGiant, .defaultList = kAttackList},
                                             {.monsterId = kSampleCommander, .defaultList = kCommanderList},
                                             {.monsterId = kSampleOrdered, .defaultList = kAttackList},
                                             {.monsterId = kSampleSummoner, .defaultList = kSummonerList},
-                                            {.monsterId = kSamplePurse, .defaultList = kAttackList}});
+                                            {.monsterId = kSamplePurse, .defaultList = kAttackList},
+                                            {.monsterId = kSampleApproacher, .defaultList = kApproacherList},
+                                            {.monsterId = kSampleCounter, .defaultList = kCounterList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kGrowerList, .randomPick = 0, .entries = {{kGrowCommand, kTargetNone}}},
         {.id = kCommanderList, .randomPick = 0, .entries = {{kOrderCommand, kTargetNone}}},
         {.id = kSummonerList, .randomPick = 0, .entries = {{kSampleSummonAbility, kTargetNone}}},
+        {.id = kApproacherList, .randomPick = 0, .entries = {{kApproachCommand, kTargetNone}}},
+        {.id = kCounterList, .randomPick = 0, .entries = {{kCountCommand, kTargetNone}}},
     });
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
@@ -98,6 +104,17 @@ void AddFormationParties(std::vector<MonsterPartyDesc>& parties)
     purse.flags = 2;
     purse.slots[0] = {kSamplePurse, 0, 0, 0, -9 * kUnit, 0};
     parties.push_back(purse);
+    MonsterPartyDesc approacher;
+    approacher.id = kSampleApproacherParty;
+    approacher.flags = 2;
+    approacher.slots[0] = {kSampleApproacher, 0, kSampleApproacherHome[0], kSampleApproacherHome[1],
+                           kSampleApproacherHome[2], 0};
+    parties.push_back(approacher);
+    MonsterPartyDesc counter;
+    counter.id = kSampleCounterParty;
+    counter.flags = 2;
+    counter.slots[0] = {kSampleCounter, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(counter);
 }
 
 void AddFormationBattleParams(BattleParamDesc& params)

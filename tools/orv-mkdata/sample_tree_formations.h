@@ -7,7 +7,9 @@
 //   at once, ahead of the queue;
 // - the summoner (monster 54, party 37) calls a slime into the party, placed by the party
 //   row's third entry (which names no monster of its own);
-// - the purse (monster 55, party 38) is slow and carries a potion a thief always finds.
+// - the purse (monster 55, party 38) is slow and carries a potion a thief always finds;
+// - the approacher (monster 56, party 39) steps towards the party, moving its home;
+// - the counter (monster 205, party 40) counts down, standing ready from its first count.
 #pragma once
 
 #include <vector>
@@ -19,8 +21,10 @@
 namespace orvtool {
 
 inline constexpr s16 kSampleGrowerParty = 35, kSampleCommanderParty = 36, kSampleSummonerParty = 37;
-inline constexpr s16 kSamplePurseParty = 38;
+inline constexpr s16 kSamplePurseParty = 38, kSampleApproacherParty = 39, kSampleCounterParty = 40;
 inline constexpr s16 kSampleGrower = 52, kSampleCommander = 53, kSampleSummoner = 54, kSamplePurse = 55;
+inline constexpr s16 kSampleApproacher = 56, kSampleCounter = 205;
+inline constexpr s32 kSampleApproacherHome[3] = {-3 * 4096, 0, -10 * 4096};
 inline constexpr s32 kSampleGrowerHp = 40;
 // The formation the grower's action brings in, and the giant it holds.
 inline constexpr s16 kSampleGiantFormation = 954;

@@ -11,6 +11,8 @@
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_formations.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
+#include "user/battle/part/run_presentation.h"
+#include "user/battle/playback/battle_behavior.h"
 #include "user/item/data/item_bag.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/monster/battle_monster.h"
@@ -25,6 +27,26 @@ using battletest::BattleRunTest;
 class PartyChangeRunTest : public BattleRunTest {
 public:
     void fightParty(s16 party) { btl::BattleOutsideData::instance().encounterId = static_cast<u16>(party); }
+
+    // Frames (at most n) until the monster's action of that id has played `times` times; the
+    // check runs after each of them, with the number played so far. Returns the number played.
+    template <typename Check>
+    static int playActions(btl::BattleRun& run, const btl::BaseBattleCharacter* actor, s32 actionId, int times,
+                           int n, Check check)
+    {
+        int played = 0;
+        bool running = false;
+        for (int frame = 0; frame < n && played < times && !run.system.isHalted(); ++frame) {
+            stepFrame(run);
+            DGSFadeUpdate();
+            btl::BattleBehavior& playback = run.presentation->playback();
+            const btl::BehaviorRequest* r = playback.request();
+            const bool now = r && r->actor == actor && r->actionId == actionId && !playback.isFinished();
+            if (running && !now) check(++played);
+            running = now;
+        }
+        return played;
+    }
 
     static btl::BattleMonster* monsterWithId(btl::BattleRun& run, s32 id)
     {
@@ -226,6 +248,49 @@ TEST_F(PartyChangeRunTest, AStealTakesThePursesPotionOnceIntoTheBag)
     ASSERT_EQ(stealsAfterTheft, 1) << steals << " steals";
     EXPECT_EQ(potions(), before + 1);
     EXPECT_TRUE(purse->isBattleFlag(kFlagStolenFrom));
+    run.end();
+}
+
+// The approach moves the monster's home 26 steps of 410 (10660 in all) along x, and the monster
+// stands there; its height and depth stay.
+TEST_F(PartyChangeRunTest, TheApproachMovesTheMonstersHomeBy10660)
+{
+    constexpr s32 kApproach = 97;
+    fightParty(orvtool::kSampleApproacherParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* m = monsterWithId(run, orvtool::kSampleApproacher);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->homePosition.x, orvtool::kSampleApproacherHome[0]);
+    const int played = playActions(run, m, kApproach, 1, 3000, [&](int) {
+        EXPECT_EQ(m->homePosition.x, orvtool::kSampleApproacherHome[0] + 26 * 410);
+        EXPECT_EQ(m->homePosition.y, orvtool::kSampleApproacherHome[1]);
+        EXPECT_EQ(m->homePosition.z, orvtool::kSampleApproacherHome[2]);
+        EXPECT_EQ(m->position.x, m->homePosition.x);
+        EXPECT_EQ(m->position.z, m->homePosition.z);
+    });
+    EXPECT_EQ(played, 1);
+    run.end();
+}
+
+// The counter's countdown: its counter slot 0 runs 1, 2, 3, 4, 0 over five uses and starts
+// again; from its first count (slot 0 at 0) it stands on idle motion 102.
+TEST_F(PartyChangeRunTest, TheCountdownCountsToFourAndStandsReadyFromItsFirstCount)
+{
+    constexpr s32 kCountdown = 123;
+    constexpr s16 kReadyIdle = 102;
+    constexpr s32 kSlots[6] = {1, 2, 3, 4, 0, 1};
+    fightParty(orvtool::kSampleCounterParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* m = monsterWithId(run, orvtool::kSampleCounter);
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->idleMotionId, kReadyIdle);
+    const int played = playActions(run, m, kCountdown, 6, 20000, [&](int n) {
+        EXPECT_EQ(m->getCharacterVariable(0), kSlots[n - 1]) << "use " << n;
+        EXPECT_EQ(m->idleMotionId, kReadyIdle) << "use " << n;
+    });
+    EXPECT_EQ(played, 6);
     run.end();
 }
 
