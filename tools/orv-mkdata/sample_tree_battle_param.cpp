@@ -18,6 +18,7 @@
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "tools/orv-mkdata/sample_tree_stinger.h"
+#include "tools/orv-mkdata/sample_tree_summon.h"
 
 namespace orvtool {
 
@@ -210,6 +211,7 @@ BattleParamDesc SampleBattleParamDesc()
                    EffectHelpValue(cureHelp, 17),     EffectHelpValue(fireHelp, 17, 22), EffectHelpValue(70705, 10, 16)};
     AddSpecialBattleParams(d);
     AddFormationBattleParams(d);
+    AddSummonBattleParams(d);
     return d;
 }
 
@@ -218,6 +220,7 @@ void AddBattleParamSample(SampleTree& tree)
     tree.putFile("battle_parameter.chain.lz", WriteBattleParamFile(SampleBattleParamDesc()));
     tree.putFile("monster.chaindata.lz", WriteMonsterChainData(SampleMonsterChain()));
     tree.putFile("monster_party_table.bbd.lz", WriteMonsterPartyTable(SampleMonsterParties()));
+    AddSummonFiles(tree);
     tree.addMessages("morvo_battle.msd", {{70002, {u"Hornet"}},
                                           {kSampleStingerName, {u"Stinger"}},
                                           // what the door's boss shows before it lets a monster in
