@@ -7,8 +7,10 @@ namespace orvtool {
 namespace {
 constexpr s32 kUnit = 4096;
 constexpr s16 kAttackList = 1;  // the sample AI's plain attack on a party member
-constexpr s16 kGrowerList = 35, kCommanderList = 36, kSummonerList = 37, kApproacherList = 39, kCounterList = 40;
-constexpr s16 kGrowCommand = 3003, kOrderCommand = 3004, kApproachCommand = 3019, kCountCommand = 3033;
+constexpr s16 kGrowerList = 35, kCommanderList = 36, kSummonerList = 37, kApproacherList = 39, kCounterList = 40,
+                kDollList = 41;
+constexpr s16 kGrowCommand = 3003, kOrderCommand = 3004, kApproachCommand = 3019, kCountCommand = 3033,
+                kFuseCommand = 3008;
 constexpr s16 kTargetNone = 0;
 // The ability's target flag that lets an action aimed at nobody through the target check.
 constexpr s32 kTargetNoCheck = 0x0001;
@@ -55,6 +57,8 @@ void AddFormationMonsters(MonsterChainDesc& chain)
     chain.monsters.push_back(purse);
     chain.monsters.push_back(Monster(kSampleApproacher, 20, 40));
     chain.monsters.push_back(Monster(kSampleCounter, 20, 40));
+    chain.monsters.push_back(Monster(kSampleDoll, 20, 40));
+    chain.monsters.push_back(Monster(kSampleFusedDoll, 20, 1));
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleGrower, .defaultList = kGrowerList},
                                             {.monsterId = kSampleGiant, .defaultList = kAttackList},
                                             {.monsterId = kSampleCommander, .defaultList = kCommanderList},
@@ -62,7 +66,9 @@ void AddFormationMonsters(MonsterChainDesc& chain)
                                             {.monsterId = kSampleSummoner, .defaultList = kSummonerList},
                                             {.monsterId = kSamplePurse, .defaultList = kAttackList},
                                             {.monsterId = kSampleApproacher, .defaultList = kApproacherList},
-                                            {.monsterId = kSampleCounter, .defaultList = kCounterList}});
+                                            {.monsterId = kSampleCounter, .defaultList = kCounterList},
+                                            {.monsterId = kSampleDoll, .defaultList = kDollList},
+                                            {.monsterId = kSampleFusedDoll, .defaultList = kAttackList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kGrowerList, .randomPick = 0, .entries = {{kGrowCommand, kTargetNone}}},
@@ -70,6 +76,7 @@ void AddFormationMonsters(MonsterChainDesc& chain)
         {.id = kSummonerList, .randomPick = 0, .entries = {{kSampleSummonAbility, kTargetNone}}},
         {.id = kApproacherList, .randomPick = 0, .entries = {{kApproachCommand, kTargetNone}}},
         {.id = kCounterList, .randomPick = 0, .entries = {{kCountCommand, kTargetNone}}},
+        {.id = kDollList, .randomPick = 0, .entries = {{kFuseCommand, kTargetNone}}},
     });
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
@@ -115,6 +122,16 @@ void AddFormationParties(std::vector<MonsterPartyDesc>& parties)
     counter.flags = 2;
     counter.slots[0] = {kSampleCounter, 0, 0, 0, -9 * kUnit, 0};
     parties.push_back(counter);
+    MonsterPartyDesc doll;
+    doll.id = kSampleDollParty;
+    doll.flags = 2;
+    doll.slots[0] = {kSampleDoll, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(doll);
+    MonsterPartyDesc fused;
+    fused.id = kSampleFusedFormation;
+    fused.flags = 2;
+    fused.slots[0] = {kSampleFusedDoll, 0, 0, 0, -11 * kUnit, 0};
+    parties.push_back(fused);
 }
 
 void AddFormationBattleParams(BattleParamDesc& params)

@@ -9,7 +9,9 @@
 //   row's third entry (which names no monster of its own);
 // - the purse (monster 55, party 38) is slow and carries a potion a thief always finds;
 // - the approacher (monster 56, party 39) steps towards the party, moving its home;
-// - the counter (monster 205, party 40) counts down, standing ready from its first count.
+// - the counter (monster 205, party 40) counts down, standing ready from its first count;
+// - the doll (monster 57, party 41) fuses: formation 929 (the fused doll, monster 58) replaces
+//   its party, the party takes layout 1 and the music changes.
 #pragma once
 
 #include <vector>
@@ -24,6 +26,8 @@ inline constexpr s16 kSampleGrowerParty = 35, kSampleCommanderParty = 36, kSampl
 inline constexpr s16 kSamplePurseParty = 38, kSampleApproacherParty = 39, kSampleCounterParty = 40;
 inline constexpr s16 kSampleGrower = 52, kSampleCommander = 53, kSampleSummoner = 54, kSamplePurse = 55;
 inline constexpr s16 kSampleApproacher = 56, kSampleCounter = 205;
+inline constexpr s16 kSampleDollParty = 41, kSampleDoll = 57, kSampleFusedDoll = 58;
+inline constexpr s16 kSampleFusedFormation = 929;
 inline constexpr s32 kSampleApproacherHome[3] = {-3 * 4096, 0, -10 * 4096};
 inline constexpr s32 kSampleGrowerHp = 40;
 // The formation the grower's action brings in, and the giant it holds.

@@ -9,12 +9,14 @@
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/battle/battle_param_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "user/battle/sound/battle_bgm.h"
 #include "tools/orv-mkdata/sample_tree_formations.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/battle/playback/battle_behavior.h"
 #include "user/item/data/item_bag.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
+#include "user/rules/battle/param/battle_parameter.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -291,6 +293,50 @@ TEST_F(PartyChangeRunTest, TheCountdownCountsToFourAndStandsReadyFromItsFirstCou
         EXPECT_EQ(m->idleMotionId, kReadyIdle) << "use " << n;
     });
     EXPECT_EQ(played, 6);
+    run.end();
+}
+
+// The dolls' fusion: behind the white fade, formation 929 holds the fused doll, the party takes
+// layout 1 and every member stands at its home of that layout; music 13 starts with the fade-in.
+TEST_F(PartyChangeRunTest, TheFusionBringsFormation929PartyLayout1AndMusic13)
+{
+    constexpr s16 kFusedLayout = 1;
+    constexpr s32 kFusedMusic = 13;
+    fightParty(orvtool::kSampleDollParty);
+    btl::BattleRun run;
+    run.start();
+    ASSERT_NE(monsterWithId(run, orvtool::kSampleDoll), nullptr);
+    ASSERT_NE(btl::BattleParameter::instance().partyLayoutId(), kFusedLayout);
+    btl::BattleMonster* fused = nullptr;
+    for (int frame = 0; frame < 3000 && !fused; ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        fused = monsterWithId(run, orvtool::kSampleFusedDoll);
+    }
+    ASSERT_NE(fused, nullptr);
+    EXPECT_FALSE(dgs::FadeRecord(0).isFadedIn()) << "the change is made behind the fade";
+    EXPECT_EQ(btl::BattleOutsideData::instance().encounterId, orvtool::kSampleFusedFormation);
+    EXPECT_EQ(monsterWithId(run, orvtool::kSampleDoll), nullptr);
+    EXPECT_EQ(btl::BattleParameter::instance().partyLayoutId(), kFusedLayout);
+    for (u32 slot = 0; slot < btl::PlayerPartySide::kSlotCount; ++slot) {
+        btl::BattlePlayer* p = run.party.getPlayer(slot);
+        if (!p->active) continue;
+        SCOPED_TRACE(slot);
+        const FixedVec3* home = p->getHomePosition();
+        ASSERT_NE(home, nullptr);
+        constexpr s32 kUnit = 4096;
+        EXPECT_EQ(home->z, (orvtool::kSampleLayoutFrontZ + orvtool::kSampleLayoutBackAttackShift +
+                            p->getRow() * orvtool::kSampleLayoutRowDepth) * kUnit);
+        EXPECT_EQ(p->position.x, home->x);
+        EXPECT_EQ(p->position.z, home->z);
+    }
+    EXPECT_NE(btl::BattleBGM::instance().current(), kFusedMusic);
+    for (int i = 0; i < 60 && !dgs::FadeRecord(0).isFadedIn(); ++i) {
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    EXPECT_TRUE(dgs::FadeRecord(0).isFadedIn());
+    EXPECT_EQ(btl::BattleBGM::instance().current(), kFusedMusic);
     run.end();
 }
 
