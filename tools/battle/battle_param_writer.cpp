@@ -90,7 +90,7 @@ std::array<Bytes, 29> WriteBattleParamTables(const BattleParamDesc& d)
         }
         append(t[5], r);
     }
-    t[6] = keyed(d.effectIds, 4);
+    t[6] = keyed(d.summonRecords, 4);
     t[7] = keyed(d.enemyPlayers, 8);
     for (u32 c = 0; c < 15; ++c) {
         for (const WeaponRowDesc& w : d.weapons[c]) {

@@ -60,7 +60,7 @@ struct BattleParamDesc {
     std::vector<Bytes> managerRecords;             // 3: 4
     std::vector<BossOpeningDesc> bossOpenings;     // 4
     std::vector<EffectPairDesc> effectPairs;       // 5
-    std::vector<KeyedDesc> effectIds;              // 6: 4
+    std::vector<KeyedDesc> summonRecords;          // 6: 4, {i16 action parameter, i16 event id}
     std::vector<KeyedDesc> enemyPlayers;           // 7: 8, u16 monster id
     std::array<std::vector<WeaponRowDesc>, 15> weapons;  // 8-22, 23 rows each
     std::vector<KickDesc> kicks;                   // 23

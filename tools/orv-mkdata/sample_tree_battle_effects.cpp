@@ -90,6 +90,8 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {-1, "e301.efp.lz", Pack({Sparks(641, 31, 14, 4, 0), Sparks(642, 31, 28, 8, 4096)})},
         {-1, "e265.efp.lz", Pack({Sparks(643, 28, 31, 31, 4096)})},
         {-1, "e266.efp.lz", Pack({Sparks(644, 31, 12, 28, 4096)})},
+        {-1, "e277.efp.lz", Pack({Sparks(645, 31, 26, 6, 4096)})},
+        {-1, "e725.efp.lz", Pack({Sparks(646, 20, 16, 10, 4096)})},
     };
 }
 
@@ -119,6 +121,8 @@ std::vector<BattleEffectId> BattleEffectIds()
         {kSampleSpellEffect, {641, 641, 642}},
         {kSampleWhiteCastingEffect, {643, 643}},
         {kSampleBlackCastingEffect, {644, 644}},
+        {277, {645, 645}},  // the steal's glint on its target
+        {725, {646, 646}},  // the dust of a monster's approach
     };
 }
 

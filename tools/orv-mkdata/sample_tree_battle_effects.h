@@ -25,7 +25,8 @@ struct BattleEffectId {
 // hit, 286 the other attack commands' common look, 240 a guarded hit, 262 the jump's dust,
 // 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a potion's rising green
 // sparkle, 301 the sample spell (1 its burst on a target, 2 its area), 265 and 266 the glow
-// about a member casting white and black magic.
+// about a member casting white and black magic, 277 the steal's glint, 725 the dust of a
+// monster's approach.
 std::vector<BattleEffectPackage> BattleEffectPackages();
 std::vector<BattleEffectId> BattleEffectIds();
 

@@ -13,10 +13,12 @@
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
+#include "tools/orv-mkdata/sample_tree_formations.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
 #include "tools/orv-mkdata/sample_tree_stinger.h"
+#include "tools/orv-mkdata/sample_tree_summon.h"
 
 namespace orvtool {
 
@@ -125,6 +127,7 @@ MonsterChainDesc SampleMonsterChain()
     AddBossFormMonsters(chain);
     AddPagingMonsters(chain);
     AddStingerMonsters(chain);
+    AddFormationMonsters(chain);
     return chain;
 }
 
@@ -149,6 +152,7 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     AddBossFormParties(parties);
     AddPagingParties(parties);
     AddStingerParties(parties);
+    AddFormationParties(parties);
     return parties;
 }
 }  // namespace
@@ -206,6 +210,8 @@ BattleParamDesc SampleBattleParamDesc()
     d.hudValues = {EffectHelpValue(70700, 1, 0), EffectHelpValue(70701, 7),      EffectHelpValue(70702, 17, 22),
                    EffectHelpValue(cureHelp, 17),     EffectHelpValue(fireHelp, 17, 22), EffectHelpValue(70705, 10, 16)};
     AddSpecialBattleParams(d);
+    AddFormationBattleParams(d);
+    AddSummonBattleParams(d);
     return d;
 }
 
@@ -214,6 +220,7 @@ void AddBattleParamSample(SampleTree& tree)
     tree.putFile("battle_parameter.chain.lz", WriteBattleParamFile(SampleBattleParamDesc()));
     tree.putFile("monster.chaindata.lz", WriteMonsterChainData(SampleMonsterChain()));
     tree.putFile("monster_party_table.bbd.lz", WriteMonsterPartyTable(SampleMonsterParties()));
+    AddSummonFiles(tree);
     tree.addMessages("morvo_battle.msd", {{70002, {u"Hornet"}},
                                           {kSampleStingerName, {u"Stinger"}},
                                           // what the door's boss shows before it lets a monster in

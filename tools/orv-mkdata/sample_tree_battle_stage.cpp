@@ -126,6 +126,7 @@ void AddBattleStageSample(SampleTree& tree)
     Motions(tree, "b_poise006", {6});
     Motions(tree, "b_p0000", {2004});
     Motions(tree, "b_w00", {1});
+    Motions(tree, "b_pa_008", {85});  // the steal's reach (ability motion 8)
     Cheer(tree, "b_frog_ending");
     Cheer(tree, "b_pig_ending");
 

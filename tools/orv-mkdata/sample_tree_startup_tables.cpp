@@ -9,6 +9,8 @@
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_battle_weapons.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
+#include "tools/orv-mkdata/sample_tree_formations.h"
+#include "tools/orv-mkdata/sample_tree_summon.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_victory_view.h"
@@ -212,8 +214,9 @@ void AddStartupTablesSample(SampleTree& tree)
     refer[0] = 1;
     tree.putFile("music_player.bbd", music);
     tree.putFile("ability.bbd", WriteAbilityTable({ability, defend, itemCommand, black, white, row, cure, fire, mapView,
-                                                   shrink, tonicUse, potionUse, PagingAbility()}));
-    tree.putFile("magic_parameter.bbd", WriteMagicTable({cureSpell, fireSpell, mapViewSpell, shrinkSpell}));
+                                                   shrink, tonicUse, potionUse, PagingAbility(),
+                                                   SummonAbility(), OrderedSpellAbility(), SummonSpellAbility()}));
+    tree.putFile("magic_parameter.bbd", WriteMagicTable({cureSpell, fireSpell, mapViewSpell, shrinkSpell, SummonSpellMagic()}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());

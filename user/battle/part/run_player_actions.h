@@ -48,7 +48,6 @@ class RunCloseUpCamera final : public CloseUpCamera {
 public:
     void place(const FixedVec3& position, const FixedVec3& target) override;
     void restore() override;
-    bool placed() const { return m_placed; }
 
 private:
     CameraView m_saved{};
@@ -151,7 +150,6 @@ public:
 
     PlayerActions& actions() { return m_actions; }
     BattlePlayerActionWorld& world() { return m_world; }
-    const RunCloseUpCamera& camera() const { return m_camera; }
 
 private:
     RunCloseUpCamera m_camera;

@@ -52,7 +52,7 @@ public:
 
     bool summonEvent(u32 parameter, s32* eventId) const override
     {
-        const u8* record = BattleParameter::instance().findSummon(static_cast<s32>(parameter));
+        const u8* record = BattleParameter::instance().findSummonRecord(static_cast<s32>(parameter));
         if (!record) return false;
         *eventId = static_cast<s16>(static_cast<u16>(record[kSummonEventAt] | (record[kSummonEventAt + 1] << 8)));
         return true;

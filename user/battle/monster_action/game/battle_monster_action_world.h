@@ -25,15 +25,15 @@ public:
     virtual void refreshMember(BaseBattleCharacter& player) = 0;
     virtual bool anyFighterBusy() const = 0;
 
-    // ---- form and party behaviours (nothing without a running battle)
+    // ---- form and party behaviours
     // The behaviour manager forgets every present monster.
-    virtual void forgetMonsters() {}
+    virtual void forgetMonsters() = 0;
     // A monster joins the party from the placement; false when no slot is free.
-    virtual bool addMonster(const MonsterPlacement& placement) { return false; }
+    virtual bool addMonster(const MonsterPlacement& placement) = 0;
     // The party layout; the players standing go back home.
-    virtual void setPartyLayout(s32 layout) {}
+    virtual void setPartyLayout(s32 layout) = 0;
     // The status display shows the monster when it is showing a monster as the target.
-    virtual void showMonsterStatus(BaseBattleCharacter& monster) {}
+    virtual void showMonsterStatus(BaseBattleCharacter& monster) = 0;
     // ---- paging and equipment change (see MonsterActionWorld)
     virtual ActionPerformance* namePresentation() = 0;
     virtual PresentedSymbol* visitorSymbol() = 0;

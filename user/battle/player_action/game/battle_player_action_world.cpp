@@ -308,8 +308,10 @@ void BattlePlayerActionWorld::showTopMessageWithItemName(s32 message, s32 item)
     showTopMessageWithName(message, itemNameMessage(item));
 }
 
+// Without a HUD nothing is shown, and the name is not looked up either.
 void BattlePlayerActionWorld::showTopMessageWithName(s32 message, s32 nameMessage)
 {
+    if (!m_game.hud) return;
     char16_t word[kDGSWordLength + 1] = {};
     hudMessageText().expandMessage(static_cast<u32>(nameMessage), word, kDGSWordLength);
     showWithWord(message, word);

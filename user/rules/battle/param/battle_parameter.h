@@ -47,7 +47,7 @@ public:
         kManagerTable = 3,         // 4: read by the behaviour manager
         kBossOpeningTable = 4,     // 32: u16 monster id, opening camera
         kEffectPairTable = 5,      // 44: eleven {i16, i16} pairs
-        kEffectIdTable = 6,        // 4: i16 id
+        kSummonRecordTable = 6,    // 4: {i16 action parameter, i16 event id} of the party's summons
         kEnemyPlayerTable = 7,     // 8: u16 monster id
         kWeaponTableFirst = 8,     // 16: 15 tables, one per character, 23 rows each
         kKickTable = 23,           // 100: i16 id, 6 kick entries
@@ -127,7 +127,9 @@ public:
     // The same choice over any row of eleven pairs (the built-in table of the same shape).
     static EffectPair selectEffectPair(const EffectPair (&pairs)[kEffectPairCount], u32 attributes, bool a,
                                        bool b, bool c);
-    const u8* findEffectId(s32 id) const { return findById16(kEffectIdTable, id); }
+    // A party member's summon: {i16 action parameter, i16 event id of its cut-scene}; null when
+    // the summon has none.
+    const u8* findSummonRecord(s32 actionParameter) const { return findById16(kSummonRecordTable, actionParameter); }
     const u8* findEnemyPlayer(u16 monsterId) const;
     // Row of a character's weapon table by weapon kind; kind 24 reads kind 0; null for a
     // negative character, character 15 or more, or kind 23 or more.
@@ -137,6 +139,7 @@ public:
     const u8* findKickRecord(s32 id) const { return findById16(kKickTable, id); }
     // The 16-byte entry of layout 0-2 and side 0-1; fatal "index over." outside.
     static const u8* getKickEntry(const u8* kickRecord, u32 layout, u32 side);
+    // A summoning monster's record, by its monster id.
     const u8* findSummon(s32 id) const { return findById16(kSummonTable, id); }
     bool contains(u16 id) const;
     // The record whose two ids are (a, b) or (b, a); null when the pair is not there.

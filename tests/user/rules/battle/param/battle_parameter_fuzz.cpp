@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.findBossOpening(&encounter, &opening);
         btl::EffectPair pair{};
         p.getEffectPair(key & 7, 0x7FF, true, true, true, &pair);
-        p.findEffectId(key);
+        p.findSummonRecord(key);
         p.findEnemyPlayer(static_cast<u16>(key));
         for (s32 c = -1; c <= 15; ++c) p.getWeaponRowWord(c, static_cast<u32>(key % 25));
         if (const u8* kick = p.findKickRecord(key)) btl::BattleParameter::getKickEntry(kick, 2, 1);

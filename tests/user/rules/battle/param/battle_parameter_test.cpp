@@ -53,7 +53,7 @@ orvtool::BattleParamDesc SamplePack()
     }
     pairs.pairs[10][1] = -1;  // the c pair is unusable
     d.effectPairs = {pairs};
-    d.effectIds = {Keyed(6)};
+    d.summonRecords = {Keyed(6)};
     d.enemyPlayers = {Keyed(0xFFF0), Keyed(77)};
     for (u32 c = 0; c < 15; ++c) {
         for (u32 k = 0; k < 23; ++k) d.weapons[c].push_back({static_cast<s16>(c), static_cast<s16>(c * 100 + k), {}});
@@ -129,7 +129,7 @@ TEST_F(BattleParameterTest, LookupsByKey)
     EXPECT_EQ(p.getCharacterRow(1)[0], 2);
     EXPECT_EQ(p.getCharacterRow(3), nullptr);
     EXPECT_EQ(p.getCharacterRow(-1), nullptr);
-    EXPECT_NE(p.findEffectId(6), nullptr);
+    EXPECT_NE(p.findSummonRecord(6), nullptr);
     EXPECT_NE(p.findEnemyPlayer(0xFFF0), nullptr);
     EXPECT_EQ(p.findEnemyPlayer(78), nullptr);
     EXPECT_NE(p.findSummon(13), nullptr);
