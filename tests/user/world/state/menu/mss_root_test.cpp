@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tools/gfx2d/gfx2d_writer.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/character/player/player_party.h"
@@ -569,11 +571,6 @@ protected:
     {
         RootTest::SetUp();
         ds::CHeap::initialize(0x10000);
-        Emu2dFreeAllTextItems();
-        DGSMessageInitialize();
-        msgSetupClear();
-        msgLoadFonts();
-        msgCreateCanvases();
         std::vector<msdtool::Message> texts;
         for (u32 n : {50002u, 50003u, 50004u, 50005u, 50006u, 50007u, 50009u, 50010u, 50011u})
             texts.push_back({n, {u"Row" + std::u16string(1, static_cast<char16_t>(u'0' + n % 50000 % 10)) + (n >= 50010 ? u"+" : u"")}});
@@ -581,19 +578,12 @@ protected:
         texts.push_back({50836, {u"*"}});
         texts.push_back({50441, {u"/"}});
         texts.push_back({57003, {u"Dunes"}});
-        const std::vector<u8> file = msdtool::WriteMsd(texts);
-        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+        texts_.emplace(texts);
     }
     void TearDown() override
     {
         RootTest::TearDown();
-        msgReleaseCanvases();
-        DGSMsdRelease(msd_);
-        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-            FndRemoveListObject(DGSFontList(), font);
-            ds::CHeap::free_app(font);
-        }
-        Emu2dFreeAllTextItems();
+        texts_.reset();
         Emu2dSetClipBandV(0, 0, 0);
     }
     // The drawn (not shadow) items of a text.
@@ -605,7 +595,7 @@ protected:
         return found;
     }
 
-    DGSMsd* msd_ = nullptr;
+    std::optional<menutest::MenuTextLayer> texts_;
 };
 
 TEST_F(RootTextTest, RowsBelowTheListAreClippedToItAndCompletionMarksFollowTheMoney)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "system/ds/heap/ds_heap.h"
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/page/equip_shop_fixture.h"
@@ -702,11 +704,6 @@ protected:
     void SetUp() override
     {
         MenuPageTest::SetUp();
-        Emu2dFreeAllTextItems();
-        DGSMessageInitialize();
-        msgSetupClear();
-        msgLoadFonts();
-        msgCreateCanvases();
         std::vector<msdtool::Message> messages = {{world::kShopMsgCurrency, {u"G"}},
                                                    {world::kEquipMsgMarker, {u">"}},
                                                    {kSword % 1000 + 300, {u"Sword"}},
@@ -731,19 +728,12 @@ protected:
             messages.push_back({world::kEquipMsgValueFirst + k, {std::u16string(u"V") + static_cast<char16_t>(u'a' + k)}});
         for (u32 k = 0; k < 5; ++k)
             messages.push_back({world::kEquipMsgSlotFirst + k, {std::u16string(u"S") + static_cast<char16_t>(u'0' + k)}});
-        const std::vector<u8> file = msdtool::WriteMsd(messages);
-        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+        texts_.emplace(messages);
     }
     void TearDown() override
     {
         MenuPageTest::TearDown();
-        msgReleaseCanvases();
-        DGSMsdRelease(msd_);
-        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-            FndRemoveListObject(DGSFontList(), font);
-            ds::CHeap::free_app(font);
-        }
-        Emu2dFreeAllTextItems();
+        texts_.reset();
     }
     // Every text left on either screen, as "text@x,y".
     static std::vector<std::string> shownTexts()
@@ -765,7 +755,7 @@ protected:
         current_->mssTerminate();
         current_ = nullptr;
     }
-    DGSMsd* msd_ = nullptr;
+    std::optional<menutest::MenuTextLayer> texts_;
 };
 
 // The quantity and the price sit right of the first 256 points of the lower screen: leaving

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/nitro/gfx2d/draw_callbacks.h"
@@ -19,6 +20,7 @@
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/text_items.h"
@@ -467,40 +469,28 @@ protected:
     void SetUp() override
     {
         ItemPageTest::SetUp();
-        Emu2dFreeAllTextItems();
-        DGSMessageInitialize();
-        msgSetupClear();
-        msgLoadFonts();
-        msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{50115, {u"Learn it?"}},
-                                                        {50116, {u"Learned!"}},
-                                                        {50117, {u"Study it?"}},
-                                                        {50118, {u"Studied!"}},
-                                                        {itemtest::kAbilityNameBase + kDecantAbility, {u"Flare"}},
-                                                        {itemtest::kAbilityNameBase + kSchoolAbility, {u"Blaze"}},
-                                                        {101, {u"Potion"}},
-                                                        {201, {u"Heals one"}},
-                                                        {102, {u"Ether"}},
-                                                        {202, {u"Restores"}},
-                                                        {103, {u"Remedy"}},
-                                                        {203, {u"Heals all"}},
-                                                        {129, {u"Bell"}},
-                                                        {229, {u"Calls"}},
-                                                        {50401, {u"Lv"}},
-                                                        {50410, {u"HP"}}});
-        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+        texts_.emplace(std::vector<msdtool::Message>{{50115, {u"Learn it?"}},
+                                                     {50116, {u"Learned!"}},
+                                                     {50117, {u"Study it?"}},
+                                                     {50118, {u"Studied!"}},
+                                                     {itemtest::kAbilityNameBase + kDecantAbility, {u"Flare"}},
+                                                     {itemtest::kAbilityNameBase + kSchoolAbility, {u"Blaze"}},
+                                                     {101, {u"Potion"}},
+                                                     {201, {u"Heals one"}},
+                                                     {102, {u"Ether"}},
+                                                     {202, {u"Restores"}},
+                                                     {103, {u"Remedy"}},
+                                                     {203, {u"Heals all"}},
+                                                     {129, {u"Bell"}},
+                                                     {229, {u"Calls"}},
+                                                     {50401, {u"Lv"}},
+                                                     {50410, {u"HP"}}});
     }
     void TearDown() override
     {
         ItemPageTest::TearDown();
         menutest::resetTouchInput();
-        msgReleaseCanvases();
-        DGSMsdRelease(msd_);
-        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-            FndRemoveListObject(DGSFontList(), font);
-            ds::CHeap::free_app(font);
-        }
-        Emu2dFreeAllTextItems();
+        texts_.reset();
     }
     void frame(bool touch = false, s16 x = 0, s16 y = 0, u32 pad = 0)
     {
@@ -538,7 +528,7 @@ protected:
         for (u32 s : g_sounds) n += s == index ? 1 : 0;
         return n;
     }
-    DGSMsd* msd_ = nullptr;
+    std::optional<menutest::MenuTextLayer> texts_;
 };
 
 TEST_F(ItemPageTextTest, TheLearningQuestionAndTheLearnedMessageNameTheAbility)

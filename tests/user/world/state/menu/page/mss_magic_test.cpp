@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "sound/bridge/snd_bridge.h"
@@ -16,6 +17,7 @@
 #include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/egs/message/msg_setup.h"
@@ -332,27 +334,15 @@ protected:
     void SetUp() override
     {
         MagicPageTest::SetUp();
-        Emu2dFreeAllTextItems();
-        DGSMessageInitialize();
-        msgSetupClear();
-        msgLoadFonts();
-        msgCreateCanvases();
-        const std::vector<u8> file =
-            msdtool::WriteMsd({{306, {u"White"}}, {383, {u"Ninja"}}, {301, {u"Cure"}}, {302, {u"Hex"}},
-                               {303, {u"Mend"}}, {323, {u"Sight"}}, {401, {u"Heals"}}, {403, {u"Heals all"}}});
-        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+        texts_.emplace(std::vector<msdtool::Message>{{306, {u"White"}}, {383, {u"Ninja"}}, {301, {u"Cure"}},
+                                                     {302, {u"Hex"}}, {303, {u"Mend"}}, {323, {u"Sight"}},
+                                                     {401, {u"Heals"}}, {403, {u"Heals all"}}});
     }
     void TearDown() override
     {
         MagicPageTest::TearDown();
         menutest::resetTouchInput();
-        msgReleaseCanvases();
-        DGSMsdRelease(msd_);
-        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-            FndRemoveListObject(DGSFontList(), font);
-            ds::CHeap::free_app(font);
-        }
-        Emu2dFreeAllTextItems();
+        texts_.reset();
     }
     void frame(u32 pad = 0)
     {
@@ -368,7 +358,7 @@ protected:
     {
         return std::abs(r.x + r.width / 2 - x) <= 1 && r.y + r.height / 2 == y;
     }
-    DGSMsd* msd_ = nullptr;
+    std::optional<menutest::MenuTextLayer> texts_;
 };
 
 TEST_F(MagicPageTextTest, TabsSpellsAndHelpStandAtTheirPlaces)

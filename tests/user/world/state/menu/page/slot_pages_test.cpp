@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "user/framework/part/part_system.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
 #include "tests/user/world/state/menu/sound_slots.h"
 #include "tests/user/world/state/menu/page_camera_check.h"
 #include "tests/user/world/state/menu/text_items.h"
@@ -344,30 +346,18 @@ protected:
     void SetUp() override
     {
         SavePageTest::SetUp();
-        Emu2dFreeAllTextItems();
-        DGSMessageInitialize();
-        msgSetupClear();
-        msgLoadFonts();
-        msgCreateCanvases();
-        const std::vector<u8> file = msdtool::WriteMsd({{kLevelLabel, {u"Lv"}},
-                                                        {world::kMsgCurrency, {u"G"}},
-                                                        {world::kMsgCompletionMark, {u"*"}},
-                                                        {world::kMsgSaveHere, {u"Save here?"}},
-                                                        {world::kMsgSaved, {u"Saved."}}});
-        msd_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "menu.msd");
+        texts_.emplace(std::vector<msdtool::Message>{{kLevelLabel, {u"Lv"}},
+                                                     {world::kMsgCurrency, {u"G"}},
+                                                     {world::kMsgCompletionMark, {u"*"}},
+                                                     {world::kMsgSaveHere, {u"Save here?"}},
+                                                     {world::kMsgSaved, {u"Saved."}}});
     }
     void TearDown() override
     {
         SavePageTest::TearDown();
-        msgReleaseCanvases();
-        DGSMsdRelease(msd_);
-        while (auto* font = static_cast<DGSFont*>(FndGetNextListObject(DGSFontList(), nullptr))) {
-            FndRemoveListObject(DGSFontList(), font);
-            ds::CHeap::free_app(font);
-        }
-        Emu2dFreeAllTextItems();
+        texts_.reset();
     }
-    DGSMsd* msd_ = nullptr;
+    std::optional<menutest::MenuTextLayer> texts_;
 };
 
 TEST_F(SlotPreviewTextTest, TheMembersLevelStandsAfterItsLabel)
