@@ -439,4 +439,77 @@ TEST_F(BehaviorTest, TheCursorAndASpriteFramePlayTheirSequences)
     L().close();
 }
 
+// The standard behaviours answer none of the layout's input: a decide or cancel on a text frame
+// inside a sprite frame reaches the owner (and sounds when the owner leaves it), Down moves the
+// focus on from the text frame and then off the sprite frame; frame updates change nothing.
+TEST_F(BehaviorTest, TextAndSpriteFramesLetTheInputThroughAndUpdatesChangeNothing)
+{
+    struct Owner : LayoutBehavior {
+        std::vector<s32> events;
+        bool handleEvent(const LayoutEvent* e) override
+        {
+            events.push_back(e->type);
+            return false;
+        }
+    } owner;
+    std::vector<std::pair<u32, u32>> sounds;
+    static std::vector<std::pair<u32, u32>>* heard = nullptr;
+    heard = &sounds;
+    layout::layoutSetSoundHook([](u32 a, u32 i) { heard->push_back({a, i}); });
+    sys2d::Sprite3d source;
+    const sys2d::SpriteMassDesc desc{&mass_, 18, 16, 17, sys2d::kNoEntry, 0, 0, 0};
+    source.loadMass(sys2d::DS2D_OBJ_PLANE_MAIN3D, &desc);
+    layout::fbSetSpriteSource(0, &source, nullptr);
+    Element text = XFrame({.id = 2, .x = 4, .y = 6, .group = 0, .choices = true}, {Behavior("FBText", {5, 0})});
+    Element sprite = XFrame({.id = 1, .x = 100, .y = 20, .width = 40, .height = 40, .group = 0, .choices = true},
+                            {Behavior("FBSprite", {0, 1, 1, 0}), std::move(text)});
+    Element last = XFrame({.id = 3, .x = 30, .y = 120, .group = 0, .choices = true});
+    const std::vector<u8> image =
+        xbntool::WriteXbn(Element::Node("layout", {Unit("u", 0, {std::move(sprite), std::move(last)})}));
+    ASSERT_TRUE(L().loadDocumentImage(image.data(), static_cast<u32>(image.size())));
+    ASSERT_TRUE(L().open("u", &owner));
+    L().setVisible(true);
+    ds::CPad::instance().initialize();
+    const auto press = [](u16 pad) {
+        frame::OS_SetPresentedPadWord(pad);
+        ds::CPad::instance().update();
+        L().update();
+        frame::OS_SetPresentedPadWord(0);
+        ds::CPad::instance().update();
+        L().update();
+    };
+    const auto focused = [] { return L().focusedFrame() ? L().focusedFrame()->id : -1; };
+    L().setFocusFrame(1);
+    ASSERT_EQ(focused(), 2);
+
+    sys2d::Sprite* shown = BehaviourOf<layout::FBSprite>(1)->current();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<Item> drawn = TextItems();
+    ASSERT_FALSE(drawn.empty());
+    for (int i = 0; i < 5; ++i) L().update();
+    EXPECT_EQ(TextItems(), drawn);
+    EXPECT_EQ(shown->position[0], 100 << 12);
+    EXPECT_EQ(shown->position[1], 20 << 12);
+
+    press(0x0002);  // decide
+    press(0x0001);  // cancel
+    EXPECT_EQ(owner.events, (std::vector<s32>{kLayoutEventDecide, kLayoutEventCancel}));
+    EXPECT_EQ(sounds, (std::vector<std::pair<u32, u32>>{{0, 1}, {0, 2}}));
+    EXPECT_EQ(focused(), 2);
+
+    L().setFocusFrame(0);
+    ASSERT_EQ(focused(), 1);
+    owner.events.clear();
+    press(0x0080);  // down: from the sprite frame to its text child, then on to frame 3
+    EXPECT_EQ(focused(), 2);
+    press(0x0080);
+    EXPECT_EQ(focused(), 3);
+    EXPECT_EQ(owner.events, (std::vector<s32>{kLayoutEventUpDown, kLayoutEventFocusMoved, kLayoutEventUpDown,
+                                              kLayoutEventFocusMoved}));
+    EXPECT_EQ(shown->flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(shown->position[0], 100 << 12);
+    L().close();
+    layout::layoutSetSoundHook(nullptr);
+}
+
 }  // namespace
