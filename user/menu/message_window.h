@@ -51,7 +51,6 @@ public:
     void onCloseStart() override;
 
     dgs::DGSMessage* text() const { return text_; }
-    sys2d::Sprite3d& marker() { return marker_; }
     bool markerVisible() const { return (marker_.flags & sys2d::SPRITE_HIDDEN) == 0; }
 
     // Set by the callers before a message starts.

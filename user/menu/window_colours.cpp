@@ -1,7 +1,7 @@
 #include "user/menu/window_system.h"
 
 namespace {
-constexpr BwRgb Hex(u32 v) { return {static_cast<u8>(v >> 16), static_cast<u8>(v >> 8), static_cast<u8>(v)}; }
+consteval BwRgb Hex(u32 v) { return {static_cast<u8>(v >> 16), static_cast<u8>(v >> 8), static_cast<u8>(v)}; }
 }  // namespace
 
 const BwRgb kBwColourTable[kBwColourSetCount][kBwColoursPerSet] = {

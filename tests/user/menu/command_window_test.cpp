@@ -52,6 +52,21 @@ TEST_F(CommandWindowTest, DisplayModesChooseFrameOrSprite)
     EXPECT_EQ(c.displayMode, 7);
 }
 
+// The BG priority goes to the window and its cell sprite, which keeps it; the list frame keeps
+// its own.
+TEST_F(CommandWindowTest, BgPriorityGoesToTheWindowAndItsSprite)
+{
+    menu::CommandWindow c;
+    c.frameB.setBgPriority(1);
+    ASSERT_EQ(c.sprite.flags & sys2d::SPRITE_OVERRIDE1, 0u);
+    c.setBgPriority(3);
+    EXPECT_EQ(c.getBgPriority(), 3u);
+    EXPECT_EQ(c.sprite.bgPriority, 3);
+    EXPECT_NE(c.sprite.flags & sys2d::SPRITE_OVERRIDE1, 0u);
+    EXPECT_EQ(c.frameB.getBgPriority(), 1u);
+    c.release();
+}
+
 TEST_F(CommandWindowTest, CellsFollowTheWindowColourSetting)
 {
     orvtool::MassWriter mass;

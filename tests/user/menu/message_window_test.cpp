@@ -175,6 +175,27 @@ TEST_F(MessageWindowTest, AHeldTouchCompletesThenAdvancesAPagePerFrame)
     w.terminate();
 }
 
+// Release drops the text (its area cleared), hides the window and gives back its frame, which
+// then draws nothing.
+TEST_F(MessageWindowTest, ReleaseDropsTheTextAndTheFrame)
+{
+    setSpeed(0);
+    menu::MessageWindow w;
+    openWindow(w);
+    w.startMessage(100, -1);
+    framesToComplete(w);
+    ASSERT_NE(w.text(), nullptr);
+    ASSERT_NE(Emu2dFirstTextItem(), nullptr);
+    ASSERT_NE(w.window().drawItem(), nullptr);
+    ASSERT_NE(w.window().kind, 0u);
+    w.release();
+    EXPECT_EQ(w.text(), nullptr);
+    EXPECT_EQ(Emu2dFirstTextItem(), nullptr);
+    EXPECT_EQ(w.window().drawItem(), nullptr);
+    EXPECT_EQ(w.window().kind, 0u);
+    w.terminate();
+}
+
 TEST_F(MessageWindowTest, InputDisabledIgnoresDecideAndShowsNoMarker)
 {
     setSpeed(0);

@@ -63,7 +63,6 @@ public:
     ~FrameBehaviorFactory() override = default;
 
     virtual FrameBehavior* create() = 0;
-    const char* name() const { return name_; }
 
     // The behaviour of the first factory (from the head) of that name; null when none.
     static FrameBehavior* createBehavior(const char* name);

@@ -558,5 +558,29 @@ TEST_F(LayoutTest, AFocusGroupCollectsASelectableRootBeforeItsTree)
     EXPECT_EQ(FocusedId(), 50);
 }
 
+// A unit's pool holds its frames and four more, and a pool must stay below 256 frames: 251
+// frames open, 252 are fatal.
+TEST_F(LayoutTest, AUnitOfMoreThan251FramesIsFatal)
+{
+    // Frames 100, 101, ... in groups of a parent and up to 20 children.
+    const auto unitOf = [](s32 count) {
+        std::vector<Element> parents;
+        for (s32 id = 100; id < 100 + count;) {
+            const s32 parent = id++;
+            std::vector<Element> children;
+            while (children.size() < 20 && id < 100 + count) children.push_back(Frame({.id = id++}));
+            parents.push_back(Frame({.id = parent}, std::move(children)));
+        }
+        return Doc({Unit("many", 0, std::move(parents))});
+    };
+    Load(unitOf(251));
+    ASSERT_TRUE(L().open("many", nullptr));
+    EXPECT_NE(L().root()->findById(350), nullptr);
+    L().close();
+    L().unloadAllDocuments();
+    Load(unitOf(252));
+    EXPECT_DEATH(L().open("many", nullptr), "num < LIMIT_OF_POOL");
+}
+
 }  // namespace
 }  // namespace layouttest

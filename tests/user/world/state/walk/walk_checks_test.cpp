@@ -21,6 +21,7 @@ namespace {
 // handed through the page services.
 class MapViewProbe : public world::MenuSubState {
 public:
+    void mssUpdate() override {}
     u8 shown = 0;
 };
 class ProbePages : public world::MenuPageSet {

@@ -19,9 +19,6 @@ public:
     void wsFinalize(WorldStateContext* context) override;
     u32 wsProcess(WorldStateContext* context) override;
 
-    const Encount& ring() const { return m_ring; }
-    s32 phase() const { return m_phase; }
-
 private:
     Encount m_ring;
     s32 m_phase = -1;

@@ -68,7 +68,6 @@ public:
     void wsInitialize(WorldStateContext* context) override;
     void wsFinalize(WorldStateContext* context) override;
     u32 wsProcess(WorldStateContext* context) override;
-    s32 step() const { return m_step; }
     s32 rememberedBgm() const { return m_bgm; }
     // The bank loaded with a remembered BGM.
     static u32 bankOfBgm(u32 bgm);

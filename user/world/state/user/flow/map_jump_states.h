@@ -55,7 +55,6 @@ public:
     u32 wsProcess(WorldStateContext* context) override;
 
     s32 phase() const { return m_phase; }
-    s32 counter() const { return m_counter; }
 
 protected:
     // Writes the jump target into the root context.

@@ -54,7 +54,6 @@ public:
     void wsInitialize(WorldStateContext* context) override;
     u32 wsProcess(WorldStateContext* context) override;
 
-    s32 step() const { return m_step; }
     // The message the box showed (0 before step 3).
     u32 messageId() const { return m_message; }
     // The lid was told to close again (a full bag).

@@ -40,7 +40,6 @@ public:
     bool isShown() const { return m_shown; }
     u32 sequence() const { return m_sequence; }
     s32 message() const { return m_message; }
-    const MenuHintTable& table() const { return m_table; }
     const sys2d::Sprite3d& sprite() const { return m_sprite; }
 
     WorldStateContext* context = nullptr;

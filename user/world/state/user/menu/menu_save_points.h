@@ -23,7 +23,6 @@ public:
     void setBytes(const u8* bytes, u32 size);
     void release();
 
-    bool loaded() const { return m_loaded; }
     u32 count() const { return static_cast<u32>(m_bytes.size() / kSavePointRecordSize); }
     s32 textAt(u32 index) const;
 

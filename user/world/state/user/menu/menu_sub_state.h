@@ -79,14 +79,14 @@ public:
     virtual s32 recordedVehicleMotion() const = 0;
     virtual void setRecordedVehicleMotion(s32 motion) = 0;
     // The window colour (0-5) taken at once: the page background and the windows' frames.
-    virtual void applyWindowColour(u32 colour) { (void)colour; }
+    virtual void applyWindowColour(u32 colour) = 0;
     // Frees the file copy of the menu's screen data once a transition has moved its frames
     // (the pictures stay uploaded); nothing for a host that keeps no copy.
-    virtual void releaseScreenData() {}
+    virtual void releaseScreenData() = 0;
     // The party status plane's templates: the label sprite (cells 0 level, 1 HP, 2 MP) and the
     // condition icon sprite; null when the host has none.
-    virtual const sys2d::Sprite3d* statusLabelSprite() const { return nullptr; }
-    virtual const sys2d::Sprite3d* conditionIconSprite() const { return nullptr; }
+    virtual const sys2d::Sprite3d* statusLabelSprite() const = 0;
+    virtual const sys2d::Sprite3d* conditionIconSprite() const = 0;
 };
 
 class MenuSubState {
@@ -95,7 +95,7 @@ public:
     // When the page becomes current.
     virtual void mssInitialize() {}
     // Once per frame while it is current.
-    virtual void mssUpdate() {}
+    virtual void mssUpdate() = 0;
     // When it stops being current.
     virtual void mssTerminate() {}
     // Forgets what the page remembers between visits (the menu has just opened).

@@ -36,9 +36,6 @@ public:
     void setCursor(XbnRecord command) { m_cursor = command; }
     s32 phase() const { return m_phase; }
     s32 command() const { return m_command; }
-    s16 x() const { return m_x; }
-    s16 y() const { return m_y; }
-    s16 framesLeft() const { return m_framesLeft; }
     s16 waitCount() const { return m_x; }
     u32 finishedMoving() const { return m_finishedMoving; }
 

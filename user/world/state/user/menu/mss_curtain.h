@@ -32,7 +32,6 @@ public:
     void finish();
 
     s32 phase() const { return m_phase; }
-    s32 kind() const { return m_kind; }
 
 private:
     void setRect(s32 x1, s32 y1, s32 x2, s32 y2) const;

@@ -66,7 +66,6 @@ public:
     s32 counter() const { return m_counter; }
     s32 listTop() const { return m_listTop; }
     bool suspendFlag() const { return m_suspend != 0; }
-    const MSSCurtain& curtain() const { return m_curtain; }
 
 private:
     void build();

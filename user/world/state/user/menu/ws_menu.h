@@ -200,12 +200,10 @@ public:
     MenuModelRecord& partyModel(u32 slot) { return m_partyModels[slot < kPartySlots ? slot : 0]; }
     ds::fs::CMassFile& massFile() { return m_menuData; }
     bool dataLoaded() const { return m_dataLoaded; }
-    bool restrictPaused() const { return m_restrictPaused != 0; }
 
     // The pages the installed page set maker gave this host (all null without one).
     const MenuPageTable& pages() const { return m_pages; }
     MSSCurtain& curtain() { return m_curtain; }
-    bool transitionFinished() const { return m_transitionFinished != 0; }
 
 private:
     friend class WSMEStandard;

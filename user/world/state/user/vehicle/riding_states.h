@@ -155,7 +155,6 @@ public:
     void wsInitialize(WorldStateContext* context) override;
     u32 wsProcess(WorldStateContext* context) override;
 
-    const FixedVec3& target() const { return m_target; }
 
 private:
     bool legsRunning() const;

@@ -69,7 +69,6 @@ public:
     // The shown flag of the navigation map's player icon (0 when none), kept by the field's
     // walk checks for the view.
     void copyPlayerIconShown(u8 shown) { m_playerIconShown = shown; }
-    u8 playerIconShown() const { return m_playerIconShown; }
 
 private:
     void drawList();
