@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/character/player/staged_characters.h"
 #include "tests/user/world/state/flow/effect_archive.h"
 #include "tests/user/world/state/flow/flow_fixture.h"
 #include "user/world/map_jump/map_jump_history.h"
@@ -333,6 +334,75 @@ TEST_F(MapJumpTest, TelepoTiming)
     EXPECT_EQ(root_.position.y, 8);
     EXPECT_EQ(root_.direction[2], 6);
     EXPECT_EQ(scheduled(), (std::vector<std::string>{"world mapjump direction", "world mapjump", "world prepare"}));
+}
+
+// "telepo" on a real player model: frame by frame for c = 1, 2, 4, ..., 128 the model is
+// narrowed in x and z by c / 128 and stretched in y by as much, from its scale at the start,
+// and its shadow likewise from its own; the next frame hides it; the finish puts both scales
+// back.
+class TelepoModelTest : public MapJumpTest {
+protected:
+    void SetUp() override
+    {
+        MapJumpTest::SetUp();
+        characters_.emplace([this](const char* name, const std::vector<u8>& bytes) { put(name, bytes); });
+        model_ = CCharacterMng::instance().setCharacterSameName("p01_00", 0);
+        ASSERT_GE(model_, 0);
+        player_->setModelIndex(model_);
+    }
+    void TearDown() override
+    {
+        player_->setModelIndex(-1);
+        characters_.reset();
+        MapJumpTest::TearDown();
+    }
+    std::optional<partytest::StagedCharacters> characters_;
+    s32 model_ = -1;
+};
+
+TEST_F(TelepoModelTest, TheModelAndItsShadowAreSqueezedStepByStepThenHidden)
+{
+    CCharacterMng& characters = CCharacterMng::instance();
+    const FixedVec3 scale{8192, 4096, 2048}, shadow{4096, 2048, 8192};
+    characters.setScale(model_, &scale);
+    characters.setShadowScale(model_, &shadow);
+    const s32 direction[3] = {0, 0, 0};
+    mapJump_.wscSetJumpTarget("d07_01", FixedVec3{0, 0, 0}, direction);
+    auto* telepo = static_cast<world::WSTelepoDirection*>(state("telepo"));
+    telepo->wsClearFlags();
+    telepo->wsInitialize(&root_);
+    telepo->wsProcess(&root_);
+    while (telepo->phase() == 2) {
+        DGSFadeUpdate();
+        telepo->wsProcess(&root_);
+    }
+    ASSERT_EQ(telepo->phase(), 3);
+    for (s32 c = 1; c <= 128; c *= 2) {
+        SCOPED_TRACE(c);
+        telepo->wsProcess(&root_);
+        FixedVec3 now{}, now2{};
+        characters.getScale(model_, &now);
+        characters.getShadowScale(model_, &now2);
+        EXPECT_EQ(now.x, 2 * (4096 - 32 * c));
+        EXPECT_EQ(now.y, 4096 + 32 * c);
+        EXPECT_EQ(now.z, (4096 - 32 * c) / 2);
+        EXPECT_EQ(now2.x, 4096 - 32 * c);
+        EXPECT_EQ(now2.y, (4096 + 32 * c) / 2);
+        EXPECT_EQ(now2.z, 2 * (4096 - 32 * c));
+        EXPECT_FALSE(characters.isHidden(model_));
+    }
+    telepo->wsProcess(&root_);
+    EXPECT_EQ(telepo->phase(), 4);
+    EXPECT_TRUE(characters.isHidden(model_));
+    while (!telepo->wsIsFinished()) telepo->wsProcess(&root_);
+    telepo->wsFinalize(&root_);
+    FixedVec3 now{}, now2{};
+    characters.getScale(model_, &now);
+    characters.getShadowScale(model_, &now2);
+    EXPECT_EQ(now.x, 8192);
+    EXPECT_EQ(now.z, 2048);
+    EXPECT_EQ(now2.y, 2048);
+    EXPECT_EQ(now2.z, 8192);
 }
 
 // "veilstep" goes back to the dungeon before the current one; with one record it uses the

@@ -99,6 +99,26 @@ TEST_F(PartyStateTest, TheLeaderChangeWrapsAndSkipsFallenMembers)
     }
 }
 
+// Without another source a member's model is the one its player holds: the new leader's own
+// model goes onto the player.
+TEST_F(PartyStateTest, ByDefaultTheNewLeaderShowsTheModelItsPlayerHolds)
+{
+    world::wsSetMemberModelSource(nullptr);
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    for (s32 id : kIds) party.findMemberById(static_cast<u32>(id))->adoptModel(models_[id]);
+    gpGetGameParameter()->setLeaderId(2);
+    pc_->setModelIndex(models_[2]);
+    chartest::fakeModels().setHidden(models_[2], false);
+    root_.index = 0;
+    u32 result = 0;
+    EXPECT_EQ(runAlone(state("chgsym"), 2, &result), 1);
+    EXPECT_EQ(gpGetGameParameter()->getLeaderId(), 5u);
+    EXPECT_EQ(pc_->modelIndex, models_[5]);
+    EXPECT_FALSE(chartest::fakeModels().isHidden(models_[5]));
+    EXPECT_TRUE(chartest::fakeModels().isHidden(models_[2]));
+    for (s32 id : kIds) party.findMemberById(static_cast<u32>(id))->resetModel();
+}
+
 TEST_F(PartyStateTest, TheCampDarkensToMinusSixteenAtCounter144HoldsTo200AndRestoresTheLeader)
 {
     menu_.usedItem = 5020;

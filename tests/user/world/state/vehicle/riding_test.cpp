@@ -459,6 +459,27 @@ TEST_F(RidingTest, TheBlackWayfowlFliesHomeInTwoLegsAndLandsInItsTown)
     EXPECT_FALSE(vehicle_.wscIsBlackWayfowlPlaced());
 }
 
+// After the flight home the black wayfowl's landing comes down over 30 frames, waits only for
+// the quiet and the idle music load (no landing music of its own), and leaves the bird's
+// landed place in the vehicle node before the jump runs.
+TEST_F(RidingTest, TheBlackWayfowlsLandingAtHomeKeepsItsLandedPlace)
+{
+    evt::FlagManager::set(0, 908);
+    makePlayer(V(2, 0, 2));
+    VehicleObject* bird = makeVehicle(object::kBlackWayfowl, V(5, 0, 4));
+    vehicle_.wscSetParkedPosition(V(-40, 0, 30));
+    bird->groundPoint = V(-40, 2, 30);
+    start("into vehicle");
+    ASSERT_GT(runUntil("landing_bw", 400), 0);
+    const int frames = runUntil("world mapjump direction", 80);
+    EXPECT_EQ(frames, 33) << "one frame starts the descent, thirty count, one starts the music, one ends";
+    EXPECT_EQ(bird->moGetPosition().y, F(2)) << "down on its ground point";
+    const FixedVec3 stay = vehicle_.wscGetVehiclePosition(object::kBlackWayfowl);
+    EXPECT_EQ(stay.x, F(-40));
+    EXPECT_EQ(stay.y, F(2));
+    EXPECT_EQ(stay.z, F(30));
+}
+
 // On the flight home the navigation map's marker follows the bird every frame.
 TEST_F(RidingTest, TheMapMarkerFollowsTheBlackWayfowlHome)
 {

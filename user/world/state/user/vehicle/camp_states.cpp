@@ -43,7 +43,6 @@ void setBrightness(s32 level)
 class CampModelFader : public WorldTask {
 public:
     explicit CampModelFader(s32 model) : WorldTask("camp fader"), m_model(model) {}
-    u32 wtInitializeTask(void*) override { return 1; }
     void wtUpdateTask() override
     {
         ++m_frame;

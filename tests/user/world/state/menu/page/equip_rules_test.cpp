@@ -298,4 +298,37 @@ TEST_F(EquipRulesTest, OptimumWeighsProtectionInTheSecondHandByItsAttack)
     EXPECT_EQ(p->getEquipment().get(Equipment::kLeftHand), kShield);
 }
 
+// The preview takes a hand holding item 6000, the bare hand, as an empty hand: with 6000 a
+// record of its own, whose every value the panel reads is its own, holding it in the left hand
+// previews exactly as holding nothing there.
+TEST_F(EquipRulesTest, APreviewTakesTheBareHandItemInAHandAsAnEmptyHand)
+{
+    constexpr s16 kBare = 6000;
+    std::vector<orvtool::ItemDesc> categories[4];
+    orvtool::ItemDesc bare = weapon(kBare, kKindSword, 50, 99, kSlotRight | kSlotLeft);
+    bare.defence = 7;
+    bare.evasion = 5;
+    bare.magicDefence = 3;
+    bare.magicEvasion = 2;
+    categories[1] = {weapon(kSword, kKindSword, 30, 80, kSlotRight | kSlotLeft),
+                     weapon(kAxe, kKindAxe, 40, 70, kSlotRight | kSlotLeft), bare};
+    put("item_parameter.pak.lz", orvtool::WriteItemFile(categories));
+    ItemManager::instance().load();
+    ASSERT_NE(ItemManager::instance().findWeapon(kBare), nullptr);
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    wear(p, Equipment::kLeftHand, kBare);
+    s32 holding[world::kEquipPanelValues], empty[world::kEquipPanelValues];
+    world::mssEquipPanelValues(*p, Equipment::kRightHand, kAxe, holding);
+    p->unequipSlot(Equipment::kLeftHand);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kLeftHand), Equipment::kEmpty);
+    world::mssEquipPanelValues(*p, Equipment::kRightHand, kAxe, empty);
+    for (u32 i = 0; i < world::kEquipPanelValues; ++i) EXPECT_EQ(holding[i], empty[i]) << i;
+    // A candidate of 6000 for a hand is the empty hand too.
+    s32 candidate[world::kEquipPanelValues];
+    world::mssEquipPanelValues(*p, Equipment::kLeftHand, kBare, candidate);
+    world::mssEquipPanelValues(*p, -1, 0, empty);
+    for (u32 i = 0; i < world::kEquipPanelValues; ++i) EXPECT_EQ(candidate[i], empty[i]) << i;
+}
+
 }  // namespace

@@ -1126,6 +1126,70 @@ TEST_F(MenuPageTest, EquipmentRemovingAndEquippingPlayTheirOwnSounds)
     EXPECT_EQ(menutest::soundEffectVolume(1, 0), 100) << "the equip's sound";
 }
 
+// An equip reloads the weapon model of the hand that changed and leaves the other hand's model
+// alone; removing a bow, whose arrows go back with it, releases the emptied second hand's
+// model.
+TEST_F(MenuPageTest, EquipmentReloadsTheWeaponModelOfEachHandThatChanged)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    wear(p, Equipment::kLeftHand, kShield);
+    constexpr s32 kUntouched = 7777;
+    const auto mark = [&] {
+        for (u32 hand : {0u, 1u}) p->getWeaponModelSlot(hand)->loadAsync(kUntouched);
+    };
+    const auto loaded = [&](u32 hand) { return p->getWeaponModelSlot(hand)->itemId(); };
+    bag().add(kAxe, 1);
+    bag().add(kBuckler, 1);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kSlots);
+
+    mark();
+    page.onActivated(world::kEquipWidgetSlot);  // slot 0 again: its candidates
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kCandidates);
+    ASSERT_EQ(page.candidates().at(0), kAxe);
+    page.onActivated(world::kEquipWidgetCandidate);
+    page.onActivated(world::kEquipWidgetCandidate);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), kAxe);
+    EXPECT_EQ(loaded(0), kAxe);
+    EXPECT_EQ(loaded(1), kUntouched);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kSlots);
+
+    bag().add(kBuckler, 1);
+    mark();
+    page.onActivated(world::kEquipWidgetSlot + 1);
+    page.onActivated(world::kEquipWidgetSlot + 1);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kCandidates);
+    ASSERT_EQ(page.candidates().at(0), kBuckler);
+    page.onActivated(world::kEquipWidgetCandidate);
+    page.onActivated(world::kEquipWidgetCandidate);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kLeftHand), kBuckler);
+    EXPECT_EQ(loaded(1), kBuckler);
+    EXPECT_EQ(loaded(0), kUntouched);
+    page.mssUpdate();
+
+    p->unequipSlot(Equipment::kLeftHand);
+    wear(p, Equipment::kRightHand, kBow);
+    wear(p, Equipment::kLeftHand, kArrows);
+    page.onActivated(world::kEquipWidgetCancel);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kTabs);
+    page.onActivated(world::kEquipWidgetTabRemove);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSEquipment::kSlots);
+    mark();
+    page.onActivated(world::kEquipWidgetSlot);
+    page.onActivated(world::kEquipWidgetSlot);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), Equipment::kEmpty);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kLeftHand), Equipment::kEmpty);
+    EXPECT_EQ(loaded(1), -1) << "the second hand's model released";
+}
+
 // The member panel shows the member's picture at (24, 34), flipped vertically as the status
 // sheet shows it.
 TEST_F(MenuPageTest, EquipmentShowsTheMembersPictureFlippedAtItsPanel)

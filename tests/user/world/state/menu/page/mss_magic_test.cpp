@@ -840,4 +840,54 @@ TEST_F(MagicPageTextTest, ACastWaitsForTheTargetsModelOnly)
     EXPECT_GT(caster_->getHp().current, 10) << "another member's model does not hold the cast";
 }
 
+// The spell list scrolls over rows of three spells, 40 points a row: its content is 40 per
+// started row.
+TEST_F(MagicPageTest, TheSpellListsContentIsFortyPointsAStartedRowOfThree)
+{
+    const struct {
+        std::vector<s32> spells;
+        s32 content;
+    } cases[] = {
+        {{kCure}, 40},
+        {{kCure, kForbidden, kWholeCure}, 40},
+        {{kCure, kForbidden, kWholeCure, kMapView}, 80},
+        {{kCure, kForbidden, kWholeCure, kMapView, kTeleport, kWarp}, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spells.size());
+        caster_->getEquipment().books().book(0).clear();
+        for (s32 id : c.spells) caster_->learnMagicForced(id);
+        start();
+        EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, c.content);
+        EXPECT_EQ(CTouchWidgetMng::instance().listY, 106);
+        EXPECT_EQ(CTouchWidgetMng::instance().listHeight, 176);
+        page_.mssTerminate();
+        started_ = false;
+    }
+}
+
+// On the target screen each present member's row, at y 70 + 44 x order, shows its name and
+// level block from x 192 (the level label 16 lower) and its HP line from x 280.
+TEST_F(MagicPageTextTest, TargetRowsShowTheNameBlockAndTheHpLineAtTheirColumns)
+{
+    texts_.reset();
+    texts_.emplace(std::vector<msdtool::Message>{{50401, {u"Lv"}}, {50410, {u"HP"}}, {301, {u"Cure"}}});
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    start();
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    for (s32 order : {0, 2}) {
+        const s32 y = 70 + 44 * order;
+        bool level = false, hp = false;
+        for (const menutest::TextRun& r : menutest::findTextRuns("Lv")) level |= r.x == 192 && r.y == y + 16;
+        for (const menutest::TextRun& r : menutest::findTextRuns("HP")) hp |= r.x == 280 && r.y == y;
+        EXPECT_TRUE(level) << order;
+        EXPECT_TRUE(hp) << order;
+    }
+    EXPECT_EQ(menutest::findTextRuns("HP").size(), 2u) << "no row for the empty orders";
+}
+
 }  // namespace

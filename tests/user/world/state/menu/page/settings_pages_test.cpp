@@ -1131,4 +1131,37 @@ TEST_F(StatusTest, TheSheetsLabelsValuesAndHeadingsStandAtTheirPlaces)
         EXPECT_TRUE(centredAt(std::string("Q") + static_cast<char>('0' + k), 226, 158 + 20 * static_cast<s32>(k) + 4)) << k;
 }
 
+// The sheet's frames: the title bar (cell 50005, plane 3, flags 8), the sheet, the page button
+// naming the other page, and the two member arrows, each at its place and size.
+TEST_F(StatusTest, TheSheetsFramesStandAtTheirPlacesAndSizes)
+{
+    struct Row {
+        s32 id, x, y, width, height, plane, cell;
+        u32 flags;
+    };
+    const auto check = [](const std::vector<Row>& rows) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.id);
+            const CTouchWidget* w = CTouchWidgetMng::instance().findWidget(r.id);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->x, r.x);
+            EXPECT_EQ(w->y, r.y);
+            EXPECT_EQ(w->width, r.width);
+            EXPECT_EQ(w->height, r.height);
+            EXPECT_EQ(w->bgPriority, r.plane);
+            EXPECT_EQ(w->labelMsg, r.cell);
+            EXPECT_EQ(w->flags, r.flags);
+        }
+    };
+    check({{world::kStatusWidgetTitle, 0, 0, 480, 24, 3, 50005, 8},
+           {world::kStatusWidgetSheet, 0, 24, 480, 260, 0, 0, 3},
+           {world::kStatusWidgetPage, 8, 284, 120, 36, 0, 50011, 1},
+           {world::kStatusWidgetPrevious, 0, 24, 24, 260, 0, 0, 5},
+           {world::kStatusWidgetNext, 456, 24, 24, 260, 0, 0, 6}});
+    frame(status_, 0, world::kStatusWidgetPage);
+    ASSERT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    check({{world::kStatusWidgetTitle, 0, 0, 480, 24, 3, 50005, 8},
+           {world::kStatusWidgetPage, 8, 284, 120, 36, 0, 50005, 1}});
+}
+
 }  // namespace
