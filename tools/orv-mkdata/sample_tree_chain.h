@@ -1,0 +1,24 @@
+// The sample tree's monsters whose actions change themselves in the running battle, each in a
+// monster party of its own and quick enough to act before the party can fight it down:
+// - the chain (party 46): monster 197 gives way to 199, 199 to 200 and 200 to 198, each new
+//   one at its own place, behind a white fade; a slow bystander stands beside it;
+// - the watcher (monster 61, party 47) changes the colour of its eyes on every turn.
+#pragma once
+
+#include <vector>
+
+#include "tools/chaindata/chaindata_writer.h"
+
+namespace orvtool {
+
+inline constexpr s16 kSampleChainParty = 46, kSampleWatcherParty = 47;
+inline constexpr s16 kSampleChain[4] = {197, 199, 200, 198};
+inline constexpr s16 kSampleBystander = 60;
+inline constexpr s16 kSampleWatcher = 61;
+
+// Appends the monsters' records, AI records and action lists.
+void AddChainMonsters(MonsterChainDesc& chain);
+// Appends their monster parties.
+void AddChainParties(std::vector<MonsterPartyDesc>& parties);
+
+}  // namespace orvtool
