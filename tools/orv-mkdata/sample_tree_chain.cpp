@@ -6,9 +6,33 @@ namespace orvtool {
 namespace {
 constexpr s32 kUnit = 4096;
 constexpr s16 kAttackList = 1;  // the sample AI's plain attack on a party member
-constexpr s16 kChainList = 46, kWatcherList = 47;
+constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48;
 constexpr s16 kChangeCommand = 3024, kEyesCommand = 3027;
-constexpr s16 kTargetNone = 0;
+constexpr s16 kTargetNone = 0, kTargetPartyMember = 1;
+constexpr u8 kClassWaterForms = 7;
+constexpr u8 kSchoolSpecial = 5;  // a spell of this school is a monster's special ability
+constexpr s32 kTargetOtherOne = 0x0002;
+constexpr u16 kAbilityUsable = 1u << 0;
+
+// The effects info of the tint ability for a monster: no motion of its own, trigger points
+// that no motion meets, no effect package and no sound groups.
+Bytes TintEffects(s16 monsterId)
+{
+    Bytes b = VariantRecord(kSampleTintAbility, static_cast<u16>(monsterId));
+    auto put16 = [&b](u32 at, s32 v) {
+        b[at] = static_cast<u8>(v & 0xFF);
+        b[at + 1] = static_cast<u8>((v >> 8) & 0xFF);
+    };
+    put16(2, 0);
+    put16(4, 900);
+    put16(6, 3);
+    put16(24, 901);
+    put16(26, 4);
+    put16(8, 0);
+    put16(44, -1);
+    put16(46, -1);
+    return b;
+}
 
 MonsterDesc Monster(s16 id, s32 hp, u8 agility)
 {
@@ -38,16 +62,27 @@ void AddChainMonsters(MonsterChainDesc& chain)
     for (s16 id : kSampleChain) chain.monsters.push_back(Monster(id, 20, 40));
     chain.monsters.push_back(Monster(kSampleBystander, 20, 30));
     chain.monsters.push_back(Monster(kSampleWatcher, 20, 40));
+    MonsterDesc shape = Monster(kSampleShapeChanger, 20, 40);
+    shape.battleClass = kClassWaterForms;
+    chain.monsters.push_back(shape);
+    chain.monsters.push_back(Monster(kSampleTintCaster, 20, 40));
+    for (s16 id : {kSampleShapeChanger, kSampleTintCaster}) {
+        const Bytes info = TintEffects(id);
+        chain.raw[11].insert(chain.raw[11].end(), info.begin(), info.end());
+    }
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleChain[0], .defaultList = kChainList},
                                             {.monsterId = kSampleChain[1], .defaultList = kChainList},
                                             {.monsterId = kSampleChain[2], .defaultList = kChainList},
                                             {.monsterId = kSampleChain[3], .defaultList = kAttackList},
                                             {.monsterId = kSampleBystander, .defaultList = kAttackList},
-                                            {.monsterId = kSampleWatcher, .defaultList = kWatcherList}});
+                                            {.monsterId = kSampleWatcher, .defaultList = kWatcherList},
+                                            {.monsterId = kSampleShapeChanger, .defaultList = kTintList},
+                                            {.monsterId = kSampleTintCaster, .defaultList = kTintList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kChainList, .randomPick = 0, .entries = {{kChangeCommand, kTargetNone}}},
         {.id = kWatcherList, .randomPick = 0, .entries = {{kEyesCommand, kTargetNone}}},
+        {.id = kTintList, .randomPick = 0, .entries = {{kSampleTintAbility, kTargetPartyMember}}},
     });
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
@@ -65,6 +100,34 @@ void AddChainParties(std::vector<MonsterPartyDesc>& parties)
     watcher.flags = 2;
     watcher.slots[0] = {kSampleWatcher, 0, 0, 0, -9 * kUnit, 0};
     parties.push_back(watcher);
+    MonsterPartyDesc shape;
+    shape.id = kSampleShapeParty;
+    shape.flags = 2;
+    shape.slots[0] = {kSampleShapeChanger, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(shape);
+    MonsterPartyDesc tint;
+    tint.id = kSampleTintParty;
+    tint.flags = 2;
+    tint.slots[0] = {kSampleTintCaster, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(tint);
+}
+
+AbilityDesc TintAbility()
+{
+    AbilityDesc d;
+    d.id = static_cast<u32>(kSampleTintAbility);
+    d.flags = kAbilityUsable;
+    d.allowed = ~u64{0};
+    d.targetFlags = kTargetOtherOne;
+    return d;
+}
+
+MagicDesc TintMagic()
+{
+    MagicDesc d;
+    d.id = kSampleTintAbility;
+    d.school = kSchoolSpecial;
+    return d;
 }
 
 }  // namespace orvtool

@@ -2,12 +2,16 @@
 // monster party of its own and quick enough to act before the party can fight it down:
 // - the chain (party 46): monster 197 gives way to 199, 199 to 200 and 200 to 198, each new
 //   one at its own place, behind a white fade; a slow bystander stands beside it;
-// - the watcher (monster 61, party 47) changes the colour of its eyes on every turn.
+// - the watcher (monster 61, party 47) changes the colour of its eyes on every turn;
+// - the shape changer (monster 62, party 48, of the class with water and guard forms) and the
+//   plain caster (monster 63, party 49) use ability 74, which lays the blue tint over the
+//   screen; the shape changer's own form changes with it.
 #pragma once
 
 #include <vector>
 
 #include "tools/chaindata/chaindata_writer.h"
+#include "tools/tables/tables_writer.h"
 
 namespace orvtool {
 
@@ -15,10 +19,17 @@ inline constexpr s16 kSampleChainParty = 46, kSampleWatcherParty = 47;
 inline constexpr s16 kSampleChain[4] = {197, 199, 200, 198};
 inline constexpr s16 kSampleBystander = 60;
 inline constexpr s16 kSampleWatcher = 61;
+inline constexpr s16 kSampleShapeParty = 48, kSampleTintParty = 49;
+inline constexpr s16 kSampleShapeChanger = 62, kSampleTintCaster = 63;
+inline constexpr s16 kSampleTintAbility = 74;
 
 // Appends the monsters' records, AI records and action lists.
 void AddChainMonsters(MonsterChainDesc& chain);
 // Appends their monster parties.
 void AddChainParties(std::vector<MonsterPartyDesc>& parties);
+// The tint ability's ability record (one opponent) and its spell record (a monster's special
+// ability).
+AbilityDesc TintAbility();
+MagicDesc TintMagic();
 
 }  // namespace orvtool

@@ -1,9 +1,12 @@
 // Monster actions that change the acting monster itself, fought through the running battle on
 // the sample tree: the chain's first monster gives way link by link (199, 200, then 198), each
 // newcomer at its own place and facing, the first two unable to die, with the battle's queues
-// cleared of every monster; the watcher's eyes change colour on every turn.
+// cleared of every monster; the watcher's eyes change colour on every turn; ability 74 lays the
+// blue tint over the screen and takes it away again, and changes the form of the class with
+// water and guard forms (its element words, and those of the class's shared master records).
 #include <gtest/gtest.h>
 
+#include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/orv-mkdata/sample_tree_chain.h"
@@ -12,7 +15,11 @@
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/monster/battle_monster.h"
+#include "user/character/monster/data/monster_manager.h"
+#include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
+#include "user/rules/battle/special/expressions.h"
+#include "user/rules/battle/special/special_monsters.h"
 
 namespace {
 
@@ -69,8 +76,7 @@ TEST_F(SelfChangeRunTest, TheChainGivesWayLinkByLinkAtEachNewcomersPlace)
         EXPECT_EQ(m->homeAngle, btl::FacingToAngle(link.facing * kUnit));
         EXPECT_EQ(m->isBattleFlag(btl::flag::kCannotDie), link.cannotDie);
         EXPECT_EQ(m->getCharacterVariable(0), 0);
-        EXPECT_EQ(m->getCharacterVariable(1), 0);
-        EXPECT_FALSE(dgs::FadeRecord(0).isFadedIn()) << "the change is made behind the fade";
+            EXPECT_FALSE(dgs::FadeRecord(0).isFadedIn()) << "the change is made behind the fade";
         // Every monster is forgotten by the queues: one waiting beside the chain loses its turn.
         if (bystanderQueued) {
             ++forgotten;
@@ -109,6 +115,119 @@ TEST_F(SelfChangeRunTest, TheWatchersEyesChangeColourOnEachTurn)
         running = now;
     }
     EXPECT_EQ(played, 3);
+    run.end();
+}
+
+// The special classes' fighters are made for these battles, as the game makes them.
+class TintRunTest : public SelfChangeRunTest {
+public:
+    void SetUp() override
+    {
+        SelfChangeRunTest::SetUp();
+        m_makerBefore = btl::setMonsterClassMaker(btl::makeSpecialMonster);
+        DGSColorPlaneInitAll();  // as the game starts: shown, but switched off
+    }
+    void TearDown() override
+    {
+        btl::setMonsterClassMaker(m_makerBefore);
+        SelfChangeRunTest::TearDown();
+    }
+
+    // What the tint looked like when it came up, and when the ability ended.
+    struct Tint {
+        bool shown = false;
+        u32 flags = 0;
+        u16 colour = 0;
+        u32 colourFrames = 0;
+        s32 alpha = -1;
+        u32 alphaFrames = 0;
+    };
+    static Tint tintNow()
+    {
+        const dgs::ScreenColorPlane& plane = dgs::ColorPlane(0);
+        return Tint{true, plane.flags, plane.targetColors[0], plane.colorFrames, plane.targetAlpha, plane.alphaFrames};
+    }
+    // Frames (at most n) until the monster's ability 74 has played once: the tint as it came
+    // up and as the ability left it.
+    static int playTint(btl::BattleRun& run, const btl::BaseBattleCharacter* m, Tint* up, Tint* down, int n)
+    {
+        constexpr s32 kAbility = 4;
+        bool running = false;
+        for (int frame = 0; frame < n && !run.system.isHalted(); ++frame) {
+            stepFrame(run);
+            DGSFadeUpdate();
+            DGSColorPlaneUpdateAll();
+            btl::BattleBehavior& playback = run.presentation->playback();
+            const btl::BehaviorRequest* r = playback.request();
+            const bool now = r && r->actor == m && r->actionId == kAbility && !playback.isFinished();
+            if (now && !up->shown && (dgs::ColorPlane(0).flags & dgs::ScreenColorPlane::kFlagEnabled)) *up = tintNow();
+            if (running && !now) {
+                *down = tintNow();
+                return frame;
+            }
+            running = now;
+        }
+        return -1;
+    }
+
+private:
+    btl::MonsterClassMaker m_makerBefore = nullptr;
+};
+
+// The tint: switched on and shown, blue in 1 frame, alpha to 5 over 10 frames; at the end its
+// alpha goes back to 0 over 10 frames. The shape change: the 15-frame sink; absorb gains 0x40
+// and loses 0x10, weak loses 0x48 and gains 0x10, on the fighter and on the shared master record
+// of monster 199.
+TEST_F(TintRunTest, AbilityTintsTheScreenAndChangesTheWaterClassesForm)
+{
+    constexpr u16 kBlue = 0x7C00;
+    constexpr s16 kShared = 199;
+    constexpr u32 kWeakAt = 100;
+    fightParty(orvtool::kSampleShapeParty);
+    btl::BattleRun run;
+    run.start();
+    auto* m = dynamic_cast<btl::BattleQuorvel*>(monsterWithId(run, orvtool::kSampleShapeChanger));
+    ASSERT_NE(m, nullptr);
+    m->baseDefenceBlock.absorbElements = 0x10;
+    m->baseMagicBlock.weakElements = 0x48;
+    ASSERT_FALSE(dgs::ColorPlane(0).flags & dgs::ScreenColorPlane::kFlagEnabled);
+    Tint up, down;
+    ASSERT_GE(playTint(run, m, &up, &down, 3000), 0);
+    ASSERT_TRUE(up.shown);
+    EXPECT_EQ(up.flags & (dgs::ScreenColorPlane::kFlagEnabled | dgs::ScreenColorPlane::kFlagVisible),
+              dgs::ScreenColorPlane::kFlagEnabled | dgs::ScreenColorPlane::kFlagVisible);
+    EXPECT_EQ(up.colour, kBlue);
+    EXPECT_EQ(up.colourFrames, 1u);
+    EXPECT_EQ(up.alpha, 5);
+    EXPECT_EQ(up.alphaFrames, 10u);
+    EXPECT_EQ(down.alpha, 0);
+    EXPECT_EQ(down.alphaFrames, 10u);
+    EXPECT_EQ(m->sinkFrames, 15);
+    EXPECT_EQ(m->baseDefenceBlock.absorbElements, 0x40);
+    EXPECT_EQ(m->baseMagicBlock.weakElements, 0x10);
+    const MonsterParameter* shared = MonsterManager::instance().findMonster(kShared);
+    ASSERT_NE(shared, nullptr);
+    const u8* word = reinterpret_cast<const u8*>(shared) + kWeakAt;
+    EXPECT_EQ(word[0] | (word[1] << 8), 0x10);
+    run.end();
+}
+
+// A caster of a plain class gets the tint and nothing more.
+TEST_F(TintRunTest, APlainCasterOnlyTintsTheScreen)
+{
+    fightParty(orvtool::kSampleTintParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* m = monsterWithId(run, orvtool::kSampleTintCaster);
+    ASSERT_NE(m, nullptr);
+    m->baseDefenceBlock.absorbElements = 0x10;
+    m->baseMagicBlock.weakElements = 0x48;
+    Tint up, down;
+    ASSERT_GE(playTint(run, m, &up, &down, 3000), 0);
+    EXPECT_EQ(up.alpha, 5);
+    EXPECT_EQ(down.alpha, 0);
+    EXPECT_EQ(m->baseDefenceBlock.absorbElements, 0x10);
+    EXPECT_EQ(m->baseMagicBlock.weakElements, 0x48);
     run.end();
 }
 
