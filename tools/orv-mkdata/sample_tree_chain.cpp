@@ -1,13 +1,19 @@
 #include "tools/orv-mkdata/sample_tree_chain.h"
 
+#include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree.h"
+#include "tools/staging/monster_model.h"
+#include "tools/staging/staging_writer.h"
 
 namespace orvtool {
 namespace {
 constexpr s32 kUnit = 4096;
 constexpr s16 kAttackList = 1;  // the sample AI's plain attack on a party member
-constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48;
-constexpr s16 kChangeCommand = 3024, kEyesCommand = 3027;
+constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48, kMistList = 50;
+constexpr s16 kChangeCommand = 3024, kEyesCommand = 3027, kMistCommand = 3001, kMistReturnCommand = 3002;
+constexpr u8 kClassMistForm = 2;
+constexpr u16 kMistBodyColour = 0x03E0, kMistColour = 0x7FE0;
 constexpr s16 kTargetNone = 0, kTargetPartyMember = 1;
 constexpr u8 kClassWaterForms = 7;
 constexpr u8 kSchoolSpecial = 5;  // a spell of this school is a monster's special ability
@@ -66,6 +72,10 @@ void AddChainMonsters(MonsterChainDesc& chain)
     shape.battleClass = kClassWaterForms;
     chain.monsters.push_back(shape);
     chain.monsters.push_back(Monster(kSampleTintCaster, 20, 40));
+    MonsterDesc mist = Monster(kSampleMistBoss, 20, 40);
+    mist.battleClass = kClassMistForm;
+    mist.modelNumber = kSampleMistNumber;
+    chain.monsters.push_back(mist);
     for (s16 id : {kSampleShapeChanger, kSampleTintCaster}) {
         const Bytes info = TintEffects(id);
         chain.raw[11].insert(chain.raw[11].end(), info.begin(), info.end());
@@ -77,12 +87,14 @@ void AddChainMonsters(MonsterChainDesc& chain)
                                             {.monsterId = kSampleBystander, .defaultList = kAttackList},
                                             {.monsterId = kSampleWatcher, .defaultList = kWatcherList},
                                             {.monsterId = kSampleShapeChanger, .defaultList = kTintList},
-                                            {.monsterId = kSampleTintCaster, .defaultList = kTintList}});
+                                            {.monsterId = kSampleTintCaster, .defaultList = kTintList},
+                                            {.monsterId = kSampleMistBoss, .defaultList = kMistList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kChainList, .randomPick = 0, .entries = {{kChangeCommand, kTargetNone}}},
         {.id = kWatcherList, .randomPick = 0, .entries = {{kEyesCommand, kTargetNone}}},
         {.id = kTintList, .randomPick = 0, .entries = {{kSampleTintAbility, kTargetPartyMember}}},
+        {.id = kMistList, .randomPick = 0, .entries = {{kMistCommand, kTargetNone}, {kMistReturnCommand, kTargetNone}}},
     });
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
@@ -110,6 +122,31 @@ void AddChainParties(std::vector<MonsterPartyDesc>& parties)
     tint.flags = 2;
     tint.slots[0] = {kSampleTintCaster, 0, 0, 0, -9 * kUnit, 0};
     parties.push_back(tint);
+    MonsterPartyDesc mist;
+    mist.id = kSampleMistParty;
+    mist.flags = 2;
+    mist.slots[0] = {kSampleMistBoss, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(mist);
+}
+
+void AddChainSample(SampleTree& tree)
+{
+    using namespace stagetool;
+    const struct {
+        const char* name;
+        MonsterShape shape;
+        u16 colour;
+    } forms[2] = {{"m004_00", MonsterShape::Slime, kMistBodyColour}, {"m004_01", MonsterShape::Hornet, kMistColour}};
+    for (const auto& f : forms) {
+        const std::string name = f.name;
+        tree.putFile(name + ".nmdp.lz", LzCompress(MonsterModel(f.shape, f.colour, 2 * kSampleMonsterHalf)));
+        tree.putFile(name + ".ntxp.lz", LzCompress(SolidTextureSet(f.colour)));
+    }
+    tree.putFile("b_m004_00.ncap.lz",
+                 LzCompress(MonsterMotions(MonsterShape::Slime,
+                                           {{kSampleMonsterIdle, MonsterAction::Idle},
+                                            {kSampleMonsterAttack, MonsterAction::Attack}},
+                                           kSampleMonsterAttackFrames)));
 }
 
 AbilityDesc TintAbility()

@@ -5,7 +5,9 @@
 // - the watcher (monster 61, party 47) changes the colour of its eyes on every turn;
 // - the shape changer (monster 62, party 48, of the class with water and guard forms) and the
 //   plain caster (monster 63, party 49) use ability 74, which lays the blue tint over the
-//   screen; the shape changer's own form changes with it.
+//   screen; the shape changer's own form changes with it;
+// - the mist boss (monster 64, party 50, of the mist-form class, model 4 with its body and its
+//   mist) turns into mist on its first turn and back on its second.
 #pragma once
 
 #include <vector>
@@ -15,6 +17,8 @@
 
 namespace orvtool {
 
+class SampleTree;
+
 inline constexpr s16 kSampleChainParty = 46, kSampleWatcherParty = 47;
 inline constexpr s16 kSampleChain[4] = {197, 199, 200, 198};
 inline constexpr s16 kSampleBystander = 60;
@@ -22,11 +26,14 @@ inline constexpr s16 kSampleWatcher = 61;
 inline constexpr s16 kSampleShapeParty = 48, kSampleTintParty = 49;
 inline constexpr s16 kSampleShapeChanger = 62, kSampleTintCaster = 63;
 inline constexpr s16 kSampleTintAbility = 74;
+inline constexpr s16 kSampleMistParty = 50, kSampleMistBoss = 64, kSampleMistNumber = 4;
 
 // Appends the monsters' records, AI records and action lists.
 void AddChainMonsters(MonsterChainDesc& chain);
 // Appends their monster parties.
 void AddChainParties(std::vector<MonsterPartyDesc>& parties);
+// The mist boss's two models (body and mist, "m004_00" and "m004_01") and its motions.
+void AddChainSample(SampleTree& tree);
 // The tint ability's ability record (one opponent) and its spell record (a monster's special
 // ability).
 AbilityDesc TintAbility();

@@ -3,7 +3,8 @@
 // newcomer at its own place and facing, the first two unable to die, with the battle's queues
 // cleared of every monster; the watcher's eyes change colour on every turn; ability 74 lays the
 // blue tint over the screen and takes it away again, and changes the form of the class with
-// water and guard forms (its element words, and those of the class's shared master records).
+// water and guard forms (its element words, and those of the class's shared master records);
+// the mist boss turns into mist and back behind the fade.
 #include <gtest/gtest.h>
 
 #include "system/dgs/fade/dgs_color_plane.h"
@@ -18,7 +19,9 @@
 #include "user/character/monster/data/monster_manager.h"
 #include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/monster_party/battle_monster_party.h"
+#include "user/egs/character_mng.h"
 #include "user/rules/battle/special/expressions.h"
+#include "user/rules/battle/special/mist_form.h"
 #include "user/rules/battle/special/special_monsters.h"
 
 namespace {
@@ -119,7 +122,7 @@ TEST_F(SelfChangeRunTest, TheWatchersEyesChangeColourOnEachTurn)
 }
 
 // The special classes' fighters are made for these battles, as the game makes them.
-class TintRunTest : public SelfChangeRunTest {
+class ClassRunTest : public SelfChangeRunTest {
 public:
     void SetUp() override
     {
@@ -178,7 +181,7 @@ private:
 // alpha goes back to 0 over 10 frames. The shape change: the 15-frame sink; absorb gains 0x40
 // and loses 0x10, weak loses 0x48 and gains 0x10, on the fighter and on the shared master record
 // of monster 199.
-TEST_F(TintRunTest, AbilityTintsTheScreenAndChangesTheWaterClassesForm)
+TEST_F(ClassRunTest, AbilityTintsTheScreenAndChangesTheWaterClassesForm)
 {
     constexpr u16 kBlue = 0x7C00;
     constexpr s16 kShared = 199;
@@ -213,7 +216,7 @@ TEST_F(TintRunTest, AbilityTintsTheScreenAndChangesTheWaterClassesForm)
 }
 
 // A caster of a plain class gets the tint and nothing more.
-TEST_F(TintRunTest, APlainCasterOnlyTintsTheScreen)
+TEST_F(ClassRunTest, APlainCasterOnlyTintsTheScreen)
 {
     fightParty(orvtool::kSampleTintParty);
     btl::BattleRun run;
@@ -228,6 +231,49 @@ TEST_F(TintRunTest, APlainCasterOnlyTintsTheScreen)
     EXPECT_EQ(down.alpha, 0);
     EXPECT_EQ(m->baseDefenceBlock.absorbElements, 0x10);
     EXPECT_EQ(m->baseMagicBlock.weakElements, 0x48);
+    run.end();
+}
+
+// The mist: on its first turn the boss takes battle flag 30, its body is hidden and its mist
+// shown, the change made behind the fade; on its second the body comes back and the mist goes.
+TEST_F(ClassRunTest, TheMistBossTurnsIntoMistAndBack)
+{
+    constexpr s32 kMist = 28, kReturn = 29;
+    fightParty(orvtool::kSampleMistParty);
+    btl::BattleRun run;
+    run.start();
+    auto* v = dynamic_cast<btl::BattleVellicor*>(monsterWithId(run, orvtool::kSampleMistBoss));
+    ASSERT_NE(v, nullptr);
+    CCharacterMng& models = CCharacterMng::instance();
+    const s32 actions[2] = {kMist, kReturn};
+    int played = 0;
+    bool running = false, seenChange = false;
+    for (int frame = 0; frame < 9000 && played < 2 && !run.system.isHalted(); ++frame) {
+        const bool before = v->isBattleFlag(btl::BattleVellicor::kMistFlag);
+        stepFrame(run);
+        DGSFadeUpdate();
+        if (v->isBattleFlag(btl::BattleVellicor::kMistFlag) != before) {
+            seenChange = true;
+            EXPECT_FALSE(dgs::FadeRecord(0).isFadedIn()) << "the change is made behind the fade";
+        }
+        btl::BattleBehavior& playback = run.presentation->playback();
+        const btl::BehaviorRequest* r = playback.request();
+        const bool now = r && r->actor == v && r->actionId == actions[played] && !playback.isFinished();
+        if (running && !now) {
+            SCOPED_TRACE(played);
+            const bool mist = played == 0;
+            EXPECT_TRUE(seenChange);
+            EXPECT_EQ(v->isBattleFlag(btl::BattleVellicor::kMistFlag), mist);
+            ASSERT_GE(v->modelIndex, 0);
+            ASSERT_GE(v->mistModel, 0);
+            EXPECT_EQ(models.isHidden(v->modelIndex), mist);
+            EXPECT_EQ(models.isHidden(v->mistModel), !mist);
+            ++played;
+            seenChange = false;
+        }
+        running = now;
+    }
+    EXPECT_EQ(played, 2);
     run.end();
 }
 
