@@ -93,6 +93,7 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {-1, "e277.efp.lz", Pack({Sparks(645, 31, 26, 6, 4096)})},
         {-1, "e725.efp.lz", Pack({Sparks(646, 20, 16, 10, 4096)})},
         {-1, "e700.efp.lz", Pack({Sparks(661, 24, 31, 30, 4096)})},
+        {-1, "e710.efp.lz", Pack({Sparks(662, 18, 12, 6, 4096)})},
     };
 }
 
@@ -125,6 +126,7 @@ std::vector<BattleEffectId> BattleEffectIds()
         {277, {645, 645}},  // the steal's glint on its target
         {725, {646, 646}},  // the dust of a monster's approach
         {700, {661, 661}},  // the mist boss's change into mist
+        {710, {662, 662}},  // the dust of the many-legged boss's rearranged legs
     };
 }
 

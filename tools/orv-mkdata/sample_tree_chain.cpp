@@ -1,5 +1,6 @@
 #include "tools/orv-mkdata/sample_tree_chain.h"
 
+#include "tools/chaindata/leg_layout_writer.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree.h"
@@ -10,10 +11,11 @@ namespace orvtool {
 namespace {
 constexpr s32 kUnit = 4096;
 constexpr s16 kAttackList = 1;  // the sample AI's plain attack on a party member
-constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48, kMistList = 50;
+constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48, kMistList = 50, kLegsList = 51;
 constexpr s16 kChangeCommand = 3024, kEyesCommand = 3027, kMistCommand = 3001, kMistReturnCommand = 3002;
-constexpr u8 kClassMistForm = 2;
-constexpr u16 kMistBodyColour = 0x03E0, kMistColour = 0x7FE0;
+constexpr u8 kClassMistForm = 2, kClassManyLegs = 1;
+constexpr s16 kLegEraseCommand = 3000;
+constexpr u16 kMistBodyColour = 0x03E0, kMistColour = 0x7FE0, kLegsBodyColour = 0x5294, kLegColour = 0x2108;
 constexpr s16 kTargetNone = 0, kTargetPartyMember = 1;
 constexpr u8 kClassWaterForms = 7;
 constexpr u8 kSchoolSpecial = 5;  // a spell of this school is a monster's special ability
@@ -76,6 +78,21 @@ void AddChainMonsters(MonsterChainDesc& chain)
     mist.battleClass = kClassMistForm;
     mist.modelNumber = kSampleMistNumber;
     chain.monsters.push_back(mist);
+    MonsterDesc legs = Monster(kSampleLegsBoss, kSampleLegsHp, 40);
+    legs.battleClass = kClassManyLegs;
+    legs.modelNumber = kSampleLegsNumber;
+    chain.monsters.push_back(legs);
+    std::vector<LegLayoutDesc> layout;
+    for (u8 i = 0; i < 3; ++i) {
+        LegLayoutDesc d;
+        d.legs = 3;
+        d.leg = i;
+        for (u32 k = 0; k < 3; ++k) d.offset[k] = kSampleThreeLegs[i][k] * kUnit;
+        d.degrees[1] = kSampleThreeLegs[i][3] * kUnit;
+        layout.push_back(d);
+    }
+    const Bytes layoutBytes = WriteLegLayoutRecords(layout);
+    chain.raw[6].insert(chain.raw[6].end(), layoutBytes.begin(), layoutBytes.end());
     for (s16 id : {kSampleShapeChanger, kSampleTintCaster}) {
         const Bytes info = TintEffects(id);
         chain.raw[11].insert(chain.raw[11].end(), info.begin(), info.end());
@@ -88,13 +105,15 @@ void AddChainMonsters(MonsterChainDesc& chain)
                                             {.monsterId = kSampleWatcher, .defaultList = kWatcherList},
                                             {.monsterId = kSampleShapeChanger, .defaultList = kTintList},
                                             {.monsterId = kSampleTintCaster, .defaultList = kTintList},
-                                            {.monsterId = kSampleMistBoss, .defaultList = kMistList}});
+                                            {.monsterId = kSampleMistBoss, .defaultList = kMistList},
+                                            {.monsterId = kSampleLegsBoss, .defaultList = kLegsList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kChainList, .randomPick = 0, .entries = {{kChangeCommand, kTargetNone}}},
         {.id = kWatcherList, .randomPick = 0, .entries = {{kEyesCommand, kTargetNone}}},
         {.id = kTintList, .randomPick = 0, .entries = {{kSampleTintAbility, kTargetPartyMember}}},
         {.id = kMistList, .randomPick = 0, .entries = {{kMistCommand, kTargetNone}, {kMistReturnCommand, kTargetNone}}},
+        {.id = kLegsList, .randomPick = 0, .entries = {{kLegEraseCommand, kTargetNone}}},
     });
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
@@ -127,6 +146,11 @@ void AddChainParties(std::vector<MonsterPartyDesc>& parties)
     mist.flags = 2;
     mist.slots[0] = {kSampleMistBoss, 0, 0, 0, -9 * kUnit, 0};
     parties.push_back(mist);
+    MonsterPartyDesc legs;
+    legs.id = kSampleLegsParty;
+    legs.flags = 2;
+    legs.slots[0] = {kSampleLegsBoss, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(legs);
 }
 
 void AddChainSample(SampleTree& tree)
@@ -141,6 +165,21 @@ void AddChainSample(SampleTree& tree)
         const std::string name = f.name;
         tree.putFile(name + ".nmdp.lz", LzCompress(MonsterModel(f.shape, f.colour, 2 * kSampleMonsterHalf)));
         tree.putFile(name + ".ntxp.lz", LzCompress(SolidTextureSet(f.colour)));
+    }
+    const struct {
+        const char* name;
+        MonsterShape shape;
+        u16 colour;
+    } parts[2] = {{"m005a", MonsterShape::Boss, kLegsBodyColour}, {"m005b", MonsterShape::Hornet, kLegColour}};
+    for (const auto& p : parts) {
+        const std::string name = p.name;
+        tree.putFile(name + ".nmdp.lz", LzCompress(MonsterModel(p.shape, p.colour, 2 * kSampleMonsterHalf)));
+        tree.putFile(name + ".ntxp.lz", LzCompress(SolidTextureSet(p.colour)));
+        tree.putFile("b_" + name + ".ncap.lz",
+                     LzCompress(MonsterMotions(p.shape,
+                                               {{kSampleMonsterIdle, MonsterAction::Idle},
+                                                {kSampleMonsterAttack, MonsterAction::Attack}},
+                                               kSampleMonsterAttackFrames)));
     }
     tree.putFile("b_m004_00.ncap.lz",
                  LzCompress(MonsterMotions(MonsterShape::Slime,

@@ -7,7 +7,9 @@
 //   plain caster (monster 63, party 49) use ability 74, which lays the blue tint over the
 //   screen; the shape changer's own form changes with it;
 // - the mist boss (monster 64, party 50, of the mist-form class, model 4 with its body and its
-//   mist) turns into mist on its first turn and back on its second.
+//   mist) turns into mist on its first turn and back on its second;
+// - the many-legged boss (monster 65, party 51, model 5: a body and eight legs) lets the legs
+//   beyond its HP share fade and rearranges the rest by the leg layout records.
 #pragma once
 
 #include <vector>
@@ -27,12 +29,17 @@ inline constexpr s16 kSampleShapeParty = 48, kSampleTintParty = 49;
 inline constexpr s16 kSampleShapeChanger = 62, kSampleTintCaster = 63;
 inline constexpr s16 kSampleTintAbility = 74;
 inline constexpr s16 kSampleMistParty = 50, kSampleMistBoss = 64, kSampleMistNumber = 4;
+inline constexpr s16 kSampleLegsParty = 51, kSampleLegsBoss = 65, kSampleLegsNumber = 5;
+inline constexpr s32 kSampleLegsHp = 20;
+// The layout of three legs: offsets x, y, z (whole units) and the turn about y (degrees).
+inline constexpr s32 kSampleThreeLegs[3][4] = {{-6, 1, 2, 90}, {0, 2, -3, 45}, {5, 3, 4, 180}};
 
 // Appends the monsters' records, AI records and action lists.
 void AddChainMonsters(MonsterChainDesc& chain);
 // Appends their monster parties.
 void AddChainParties(std::vector<MonsterPartyDesc>& parties);
-// The mist boss's two models (body and mist, "m004_00" and "m004_01") and its motions.
+// The mist boss's two models (body and mist, "m004_00" and "m004_01") and its motions; the
+// many-legged boss's body and leg models ("m005a", "m005b") and theirs.
 void AddChainSample(SampleTree& tree);
 // The tint ability's ability record (one opponent) and its spell record (a monster's special
 // ability).

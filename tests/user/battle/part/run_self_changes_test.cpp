@@ -4,8 +4,11 @@
 // cleared of every monster; the watcher's eyes change colour on every turn; ability 74 lays the
 // blue tint over the screen and takes it away again, and changes the form of the class with
 // water and guard forms (its element words, and those of the class's shared master records);
-// the mist boss turns into mist and back behind the fade.
+// the mist boss turns into mist and back behind the fade; the many-legged boss's legs beyond
+// its HP share fade out and the rest take their places by the layout records.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "system/dgs/fade/dgs_color_plane.h"
 #include "system/dgs/fade/dgs_fade.h"
@@ -21,6 +24,7 @@
 #include "user/rules/battle/monster_party/battle_monster_party.h"
 #include "user/egs/character_mng.h"
 #include "user/rules/battle/special/expressions.h"
+#include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/mist_form.h"
 #include "user/rules/battle/special/special_monsters.h"
 
@@ -274,6 +278,76 @@ TEST_F(ClassRunTest, TheMistBossTurnsIntoMistAndBack)
         running = now;
     }
     EXPECT_EQ(played, 2);
+    run.end();
+}
+
+// At 8 of 20 HP three legs stay (8 × 10 / 20 − 1). Legs 3-7 fade together, 7 alpha percent a
+// frame from 100 (93, 86, ... 2), and are released when their alpha would drop to 0; legs 0-2
+// keep theirs and end at the boss's home plus the layout offsets of (3, leg), turned about y
+// by the layout's degrees (90, 45 and 180: 16384, 8192 and 32768 angle steps).
+TEST_F(ClassRunTest, TheLegsBeyondTheHpShareFadeAndTheRestTakeTheirPlaces)
+{
+    constexpr s32 kErase = 27, kKept = 3, kUnit = 4096;
+    constexpr u16 kAngles[3] = {16384, 8192, 32768};
+    fightParty(orvtool::kSampleLegsParty);
+    btl::BattleRun run;
+    run.start();
+    auto* b = dynamic_cast<btl::BattleBrumhold*>(monsterWithId(run, orvtool::kSampleLegsBoss));
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->hp.maximum, orvtool::kSampleLegsHp);
+    b->hp.current = 8;
+    CCharacterMng& models = CCharacterMng::instance();
+    std::vector<s32> fading, sinking;
+    bool running = false, done = false;
+    for (int frame = 0; frame < 9000 && !done && !run.system.isHalted(); ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        btl::BattleBehavior& playback = run.presentation->playback();
+        const btl::BehaviorRequest* r = playback.request();
+        const bool now = r && r->actor == b && r->actionId == kErase && !playback.isFinished();
+        if (now && b->legModels[kKept] >= 0) {
+            const s32 alpha = models.getAlphaPercent(b->legModels[kKept]);
+            fading.push_back(alpha);
+            for (s32 leg = kKept + 1; leg < 8; ++leg) {
+                ASSERT_GE(b->legModels[leg], 0);
+                EXPECT_EQ(models.getAlphaPercent(b->legModels[leg]), alpha) << "leg " << leg;
+            }
+            for (s32 leg = 0; leg < kKept; ++leg) EXPECT_EQ(models.getAlphaPercent(b->legModels[leg]), 100);
+        } else if (now && sinking.size() < 4) {
+            FixedVec3 at{};
+            models.getPosition(b->legModels[0], &at);
+            sinking.push_back(at.y);
+        }
+        done = running && !now;
+        running = now;
+    }
+    ASSERT_TRUE(done);
+    std::vector<s32> expected;
+    for (s32 a = 93; a > 0; a -= 7) expected.push_back(a);
+    // The frame the action starts shows the legs before their first step.
+    if (!fading.empty() && fading.front() == 100) fading.erase(fading.begin());
+    EXPECT_EQ(fading, expected);
+    // Once the legs are gone the rest sink from where they stand, half a unit times the frame
+    // count further each frame.
+    ASSERT_EQ(sinking.size(), 4u);
+    EXPECT_EQ(sinking[1] - sinking[0], -2048);
+    EXPECT_EQ(sinking[2] - sinking[1], -2 * 2048);
+    EXPECT_EQ(sinking[3] - sinking[2], -3 * 2048);
+    for (s32 leg = kKept; leg < 8; ++leg) EXPECT_LT(b->legModels[leg], 0) << "leg " << leg << " released";
+    for (s32 leg = 0; leg < kKept; ++leg) {
+        SCOPED_TRACE(leg);
+        ASSERT_GE(b->legModels[leg], 0);
+        FixedVec3 at{};
+        models.getPosition(b->legModels[leg], &at);
+        EXPECT_EQ(at.x, b->homePosition.x + orvtool::kSampleThreeLegs[leg][0] * kUnit);
+        EXPECT_EQ(at.y, b->homePosition.y + orvtool::kSampleThreeLegs[leg][1] * kUnit);
+        EXPECT_EQ(at.z, b->homePosition.z + orvtool::kSampleThreeLegs[leg][2] * kUnit);
+        u16 rx = 1, ry = 0, rz = 1;
+        models.getRotation(b->legModels[leg], &rx, &ry, &rz);
+        EXPECT_EQ(rx, 0);
+        EXPECT_EQ(ry, kAngles[leg]);
+        EXPECT_EQ(rz, 0);
+    }
     run.end();
 }
 
