@@ -11,10 +11,11 @@ namespace orvtool {
 namespace {
 constexpr s32 kUnit = 4096;
 constexpr s16 kAttackList = 1;  // the sample AI's plain attack on a party member
-constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48, kMistList = 50, kLegsList = 51;
+constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48, kMistList = 50, kLegsList = 51,
+                kChargeList = 52;
 constexpr s16 kChangeCommand = 3024, kEyesCommand = 3027, kMistCommand = 3001, kMistReturnCommand = 3002;
 constexpr u8 kClassMistForm = 2, kClassManyLegs = 1;
-constexpr s16 kLegEraseCommand = 3000;
+constexpr s16 kLegEraseCommand = 3000, kChargeCommand = 3025;
 constexpr u16 kMistBodyColour = 0x03E0, kMistColour = 0x7FE0, kLegsBodyColour = 0x5294, kLegColour = 0x2108;
 constexpr s16 kTargetNone = 0, kTargetPartyMember = 1;
 constexpr u8 kClassWaterForms = 7;
@@ -73,6 +74,9 @@ void AddChainMonsters(MonsterChainDesc& chain)
     MonsterDesc shape = Monster(kSampleShapeChanger, 20, 40);
     shape.battleClass = kClassWaterForms;
     chain.monsters.push_back(shape);
+    MonsterDesc charger = Monster(kSampleCharger, 20, 40);
+    charger.battleClass = kClassWaterForms;
+    chain.monsters.push_back(charger);
     chain.monsters.push_back(Monster(kSampleTintCaster, 20, 40));
     MonsterDesc mist = Monster(kSampleMistBoss, 20, 40);
     mist.battleClass = kClassMistForm;
@@ -106,7 +110,8 @@ void AddChainMonsters(MonsterChainDesc& chain)
                                             {.monsterId = kSampleShapeChanger, .defaultList = kTintList},
                                             {.monsterId = kSampleTintCaster, .defaultList = kTintList},
                                             {.monsterId = kSampleMistBoss, .defaultList = kMistList},
-                                            {.monsterId = kSampleLegsBoss, .defaultList = kLegsList}});
+                                            {.monsterId = kSampleLegsBoss, .defaultList = kLegsList},
+                                            {.monsterId = kSampleCharger, .defaultList = kChargeList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kChainList, .randomPick = 0, .entries = {{kChangeCommand, kTargetNone}}},
@@ -114,6 +119,7 @@ void AddChainMonsters(MonsterChainDesc& chain)
         {.id = kTintList, .randomPick = 0, .entries = {{kSampleTintAbility, kTargetPartyMember}}},
         {.id = kMistList, .randomPick = 0, .entries = {{kMistCommand, kTargetNone}, {kMistReturnCommand, kTargetNone}}},
         {.id = kLegsList, .randomPick = 0, .entries = {{kLegEraseCommand, kTargetNone}}},
+        {.id = kChargeList, .randomPick = 0, .entries = {{kChargeCommand, kTargetNone}}},
     });
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
@@ -151,6 +157,11 @@ void AddChainParties(std::vector<MonsterPartyDesc>& parties)
     legs.flags = 2;
     legs.slots[0] = {kSampleLegsBoss, 0, 0, 0, -9 * kUnit, 0};
     parties.push_back(legs);
+    MonsterPartyDesc charger;
+    charger.id = kSampleChargerParty;
+    charger.flags = 2;
+    charger.slots[0] = {kSampleCharger, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(charger);
 }
 
 void AddChainSample(SampleTree& tree)

@@ -9,7 +9,9 @@
 // - the mist boss (monster 64, party 50, of the mist-form class, model 4 with its body and its
 //   mist) turns into mist on its first turn and back on its second;
 // - the many-legged boss (monster 65, party 51, model 5: a body and eight legs) lets the legs
-//   beyond its HP share fade and rearranges the rest by the leg layout records.
+//   beyond its HP share fade and rearranges the rest by the leg layout records;
+// - the charger (monster 66, party 52, of the class with water and guard forms) charges water
+//   and takes the master record of monster 199 with a model made anew.
 #pragma once
 
 #include <vector>
@@ -31,6 +33,7 @@ inline constexpr s16 kSampleTintAbility = 74;
 inline constexpr s16 kSampleMistParty = 50, kSampleMistBoss = 64, kSampleMistNumber = 4;
 inline constexpr s16 kSampleLegsParty = 51, kSampleLegsBoss = 65, kSampleLegsNumber = 5;
 inline constexpr s32 kSampleLegsHp = 20;
+inline constexpr s16 kSampleChargerParty = 52, kSampleCharger = 66;
 // The layout of three legs: offsets x, y, z (whole units) and the turn about y (degrees).
 inline constexpr s32 kSampleThreeLegs[3][4] = {{-6, 1, 2, 90}, {0, 2, -3, 45}, {5, 3, 4, 180}};
 

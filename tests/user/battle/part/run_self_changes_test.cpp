@@ -5,7 +5,8 @@
 // blue tint over the screen and takes it away again, and changes the form of the class with
 // water and guard forms (its element words, and those of the class's shared master records);
 // the mist boss turns into mist and back behind the fade; the many-legged boss's legs beyond
-// its HP share fade out and the rest take their places by the layout records.
+// its HP share fade out and the rest take their places by the layout records; the charger
+// takes the master record of monster 199 behind the fade, with a model made anew.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -348,6 +349,49 @@ TEST_F(ClassRunTest, TheLegsBeyondTheHpShareFadeAndTheRestTakeTheirPlaces)
         EXPECT_EQ(ry, kAngles[leg]);
         EXPECT_EQ(rz, 0);
     }
+    run.end();
+}
+
+// With counter slot 0 set, the charge fades out, makes the charger's model anew (the old one's
+// half alpha is gone) and gives it the master record of monster 199 (its monster id is not
+// 223), then fades in.
+TEST_F(ClassRunTest, TheChargeRemakesTheModelAndTakesTheRecordOf199BehindTheFade)
+{
+    constexpr s32 kCharge = 46;
+    constexpr s16 kTaken = 199;
+    fightParty(orvtool::kSampleChargerParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* m = monsterWithId(run, orvtool::kSampleCharger);
+    ASSERT_NE(m, nullptr);
+    m->setCharacterVariable(0, 1);
+    // A mark on the old model: half faded. A model made anew stands at full alpha.
+    CCharacterMng& models = CCharacterMng::instance();
+    ASSERT_GE(m->modelIndex, 0);
+    models.setAlpha(m->modelIndex, 50);
+    ASSERT_EQ(models.getAlphaPercent(m->modelIndex), 50);
+    bool running = false, done = false, changed = false;
+    for (int frame = 0; frame < 9000 && !done && !run.system.isHalted(); ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        if (!changed && m->getMonsterId() == kTaken) {
+            changed = true;
+            EXPECT_FALSE(dgs::FadeRecord(0).isFadedIn()) << "the change is made behind the fade";
+            ASSERT_GE(m->modelIndex, 0);
+            EXPECT_EQ(models.getAlphaPercent(m->modelIndex), 100) << "its model is made anew";
+        }
+        btl::BattleBehavior& playback = run.presentation->playback();
+        const btl::BehaviorRequest* r = playback.request();
+        const bool now = r && r->actor == m && r->actionId == kCharge && !playback.isFinished();
+        done = running && !now;
+        running = now;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(m->getMonsterId(), kTaken);
+    EXPECT_EQ(m->getCharacterVariable(0), 0);
+    EXPECT_EQ(m->getCharacterVariable(1), 1);
+    EXPECT_TRUE(dgs::FadeRecord(0).isFadedIn());
     run.end();
 }
 
