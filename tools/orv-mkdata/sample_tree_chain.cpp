@@ -12,11 +12,12 @@ namespace {
 constexpr s32 kUnit = 4096;
 constexpr s16 kAttackList = 1;  // the sample AI's plain attack on a party member
 constexpr s16 kChainList = 46, kWatcherList = 47, kTintList = 48, kMistList = 50, kLegsList = 51,
-                kChargeList = 52;
+                kChargeList = 52, kCallerList = 53;
 constexpr s16 kChangeCommand = 3024, kEyesCommand = 3027, kMistCommand = 3001, kMistReturnCommand = 3002;
 constexpr u8 kClassMistForm = 2, kClassManyLegs = 1;
-constexpr s16 kLegEraseCommand = 3000, kChargeCommand = 3025;
+constexpr s16 kLegEraseCommand = 3000, kChargeCommand = 3025, kBringCommand = 3016;
 constexpr u16 kMistBodyColour = 0x03E0, kMistColour = 0x7FE0, kLegsBodyColour = 0x5294, kLegColour = 0x2108;
+constexpr u16 kCallerColour = 0x3DEF, kPersonColour = 0x7E10;
 constexpr s16 kTargetNone = 0, kTargetPartyMember = 1;
 constexpr u8 kClassWaterForms = 7;
 constexpr u8 kSchoolSpecial = 5;  // a spell of this school is a monster's special ability
@@ -77,6 +78,9 @@ void AddChainMonsters(MonsterChainDesc& chain)
     MonsterDesc charger = Monster(kSampleCharger, 20, 40);
     charger.battleClass = kClassWaterForms;
     chain.monsters.push_back(charger);
+    MonsterDesc caller = Monster(kSampleCaller, 20, 40);
+    caller.modelNumber = kSampleCallerNumber;
+    chain.monsters.push_back(caller);
     chain.monsters.push_back(Monster(kSampleTintCaster, 20, 40));
     MonsterDesc mist = Monster(kSampleMistBoss, 20, 40);
     mist.battleClass = kClassMistForm;
@@ -111,7 +115,8 @@ void AddChainMonsters(MonsterChainDesc& chain)
                                             {.monsterId = kSampleTintCaster, .defaultList = kTintList},
                                             {.monsterId = kSampleMistBoss, .defaultList = kMistList},
                                             {.monsterId = kSampleLegsBoss, .defaultList = kLegsList},
-                                            {.monsterId = kSampleCharger, .defaultList = kChargeList}});
+                                            {.monsterId = kSampleCharger, .defaultList = kChargeList},
+                                            {.monsterId = kSampleCaller, .defaultList = kCallerList}});
     chain.raw[7].insert(chain.raw[7].end(), ai.begin(), ai.end());
     const Bytes lists = WriteMonsterActionLists({
         {.id = kChainList, .randomPick = 0, .entries = {{kChangeCommand, kTargetNone}}},
@@ -120,6 +125,7 @@ void AddChainMonsters(MonsterChainDesc& chain)
         {.id = kMistList, .randomPick = 0, .entries = {{kMistCommand, kTargetNone}, {kMistReturnCommand, kTargetNone}}},
         {.id = kLegsList, .randomPick = 0, .entries = {{kLegEraseCommand, kTargetNone}}},
         {.id = kChargeList, .randomPick = 0, .entries = {{kChargeCommand, kTargetNone}}},
+        {.id = kCallerList, .randomPick = 0, .entries = {{kBringCommand, kTargetNone}}},
     });
     chain.raw[8].insert(chain.raw[8].end(), lists.begin(), lists.end());
 }
@@ -162,6 +168,11 @@ void AddChainParties(std::vector<MonsterPartyDesc>& parties)
     charger.flags = 2;
     charger.slots[0] = {kSampleCharger, 0, 0, 0, -9 * kUnit, 0};
     parties.push_back(charger);
+    MonsterPartyDesc caller;
+    caller.id = kSampleCallerParty;
+    caller.flags = 2;
+    caller.slots[0] = {kSampleCaller, 0, 0, 0, -9 * kUnit, 0};
+    parties.push_back(caller);
 }
 
 void AddChainSample(SampleTree& tree)
@@ -192,6 +203,15 @@ void AddChainSample(SampleTree& tree)
                                                 {kSampleMonsterAttack, MonsterAction::Attack}},
                                                kSampleMonsterAttackFrames)));
     }
+    tree.putFile("m006_00.nmdp.lz",
+                 LzCompress(MonsterModel(MonsterShape::Slime, kCallerColour, 2 * kSampleMonsterHalf)));
+    tree.putFile("m006_00.ntxp.lz", LzCompress(SolidTextureSet(kCallerColour)));
+    tree.putFile("m006_00_01.ntxp.lz", LzCompress(SolidTextureSet(kPersonColour)));
+    tree.putFile("b_m006.ncap.lz",
+                 LzCompress(MonsterMotions(MonsterShape::Slime,
+                                           {{kSampleMonsterIdle, MonsterAction::Idle},
+                                            {kSampleMonsterAttack, MonsterAction::Attack}},
+                                           kSampleMonsterAttackFrames)));
     tree.putFile("b_m004_00.ncap.lz",
                  LzCompress(MonsterMotions(MonsterShape::Slime,
                                            {{kSampleMonsterIdle, MonsterAction::Idle},

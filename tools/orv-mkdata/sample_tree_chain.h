@@ -11,7 +11,9 @@
 // - the many-legged boss (monster 65, party 51, model 5: a body and eight legs) lets the legs
 //   beyond its HP share fade and rearranges the rest by the leg layout records;
 // - the charger (monster 66, party 52, of the class with water and guard forms) charges water
-//   and takes the master record of monster 199 with a model made anew.
+//   and takes the master record of monster 199 with a model made anew;
+// - the caller (monster 67, party 53, model 6 with a second texture "m006_00_01") brings a
+//   person in: behind the fade its model takes that texture and music 17 starts.
 #pragma once
 
 #include <vector>
@@ -34,6 +36,7 @@ inline constexpr s16 kSampleMistParty = 50, kSampleMistBoss = 64, kSampleMistNum
 inline constexpr s16 kSampleLegsParty = 51, kSampleLegsBoss = 65, kSampleLegsNumber = 5;
 inline constexpr s32 kSampleLegsHp = 20;
 inline constexpr s16 kSampleChargerParty = 52, kSampleCharger = 66;
+inline constexpr s16 kSampleCallerParty = 53, kSampleCaller = 67, kSampleCallerNumber = 6;
 // The layout of three legs: offsets x, y, z (whole units) and the turn about y (degrees).
 inline constexpr s32 kSampleThreeLegs[3][4] = {{-6, 1, 2, 90}, {0, 2, -3, 45}, {5, 3, 4, 180}};
 
@@ -42,7 +45,8 @@ void AddChainMonsters(MonsterChainDesc& chain);
 // Appends their monster parties.
 void AddChainParties(std::vector<MonsterPartyDesc>& parties);
 // The mist boss's two models (body and mist, "m004_00" and "m004_01") and its motions; the
-// many-legged boss's body and leg models ("m005a", "m005b") and theirs.
+// many-legged boss's body and leg models ("m005a", "m005b") and theirs; the caller's model with
+// its second texture.
 void AddChainSample(SampleTree& tree);
 // The tint ability's ability record (one opponent) and its spell record (a monster's special
 // ability).

@@ -6,7 +6,8 @@
 // water and guard forms (its element words, and those of the class's shared master records);
 // the mist boss turns into mist and back behind the fade; the many-legged boss's legs beyond
 // its HP share fade out and the rest take their places by the layout records; the charger
-// takes the master record of monster 199 behind the fade, with a model made anew.
+// takes the master record of monster 199 behind the fade, with a model made anew; the caller's
+// model takes its second texture behind the fade, and music 17 starts.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tools/orv-mkdata/sample_tree_chain.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/battle/playback/battle_behavior.h"
+#include "user/battle/sound/battle_bgm.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 #include "user/rules/battle/monster/battle_monster.h"
@@ -392,6 +394,40 @@ TEST_F(ClassRunTest, TheChargeRemakesTheModelAndTakesTheRecordOf199BehindTheFade
     EXPECT_EQ(m->getCharacterVariable(0), 0);
     EXPECT_EQ(m->getCharacterVariable(1), 1);
     EXPECT_TRUE(dgs::FadeRecord(0).isFadedIn());
+    run.end();
+}
+
+// The caller's model number is 6 and "m006_00_01" is in the data tree: behind the fade its
+// model's texture becomes that one, and music 17 starts with the change.
+TEST_F(ClassRunTest, TheCallersModelTakesItsSecondTextureAndMusic17Starts)
+{
+    constexpr s32 kBring = 88, kMusic = 17;
+    fightParty(orvtool::kSampleCallerParty);
+    btl::BattleRun run;
+    run.start();
+    btl::BattleMonster* m = monsterWithId(run, orvtool::kSampleCaller);
+    ASSERT_NE(m, nullptr);
+    ASSERT_GE(m->modelIndex, 0);
+    CCharacterMng& models = CCharacterMng::instance();
+    ASSERT_EQ(models.record(m->modelIndex)->subTexture, -1);
+    ASSERT_NE(btl::BattleBGM::instance().current(), kMusic);
+    bool running = false, done = false, changed = false;
+    for (int frame = 0; frame < 9000 && !done && !run.system.isHalted(); ++frame) {
+        stepFrame(run);
+        DGSFadeUpdate();
+        if (!changed && models.record(m->modelIndex)->subTexture != -1) {
+            changed = true;
+            EXPECT_FALSE(dgs::FadeRecord(0).isFadedIn()) << "the change is made behind the fade";
+            EXPECT_EQ(btl::BattleBGM::instance().current(), kMusic);
+        }
+        btl::BattleBehavior& playback = run.presentation->playback();
+        const btl::BehaviorRequest* r = playback.request();
+        const bool now = r && r->actor == m && r->actionId == kBring && !playback.isFinished();
+        done = running && !now;
+        running = now;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(changed) << "the second texture was never taken";
     run.end();
 }
 
