@@ -7,6 +7,7 @@
 
 #include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
+#include "tools/orv-mkdata/sample_tree_chain.h"
 
 namespace orvtool {
 
@@ -53,6 +54,7 @@ const std::vector<SamplePart>& SampleParts()
         {"difficulty screen", AddDifficultySample},
         {"road", AddRoadSample},
         {"paging", AddPagingSample},
+        {"monsters that change themselves", AddChainSample},
     };
     return parts;
 }

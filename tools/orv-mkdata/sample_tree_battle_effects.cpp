@@ -92,6 +92,8 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {-1, "e266.efp.lz", Pack({Sparks(644, 31, 12, 28, 4096)})},
         {-1, "e277.efp.lz", Pack({Sparks(645, 31, 26, 6, 4096)})},
         {-1, "e725.efp.lz", Pack({Sparks(646, 20, 16, 10, 4096)})},
+        {-1, "e700.efp.lz", Pack({Sparks(661, 24, 31, 30, 4096)})},
+        {-1, "e710.efp.lz", Pack({Sparks(662, 18, 12, 6, 4096)})},
     };
 }
 
@@ -123,6 +125,8 @@ std::vector<BattleEffectId> BattleEffectIds()
         {kSampleBlackCastingEffect, {644, 644}},
         {277, {645, 645}},  // the steal's glint on its target
         {725, {646, 646}},  // the dust of a monster's approach
+        {700, {661, 661}},  // the mist boss's change into mist
+        {710, {662, 662}},  // the dust of the many-legged boss's rearranged legs
     };
 }
 

@@ -13,6 +13,7 @@
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
+#include "tools/orv-mkdata/sample_tree_chain.h"
 #include "tools/orv-mkdata/sample_tree_formations.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
@@ -128,6 +129,7 @@ MonsterChainDesc SampleMonsterChain()
     AddPagingMonsters(chain);
     AddStingerMonsters(chain);
     AddFormationMonsters(chain);
+    AddChainMonsters(chain);
     return chain;
 }
 
@@ -153,6 +155,7 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     AddPagingParties(parties);
     AddStingerParties(parties);
     AddFormationParties(parties);
+    AddChainParties(parties);
     return parties;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_battle_records.h"
 #include "tools/orv-mkdata/sample_tree_battle_weapons.h"
+#include "tools/orv-mkdata/sample_tree_chain.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
 #include "tools/orv-mkdata/sample_tree_formations.h"
 #include "tools/orv-mkdata/sample_tree_summon.h"
@@ -215,8 +216,10 @@ void AddStartupTablesSample(SampleTree& tree)
     tree.putFile("music_player.bbd", music);
     tree.putFile("ability.bbd", WriteAbilityTable({ability, defend, itemCommand, black, white, row, cure, fire, mapView,
                                                    shrink, tonicUse, potionUse, PagingAbility(),
-                                                   SummonAbility(), OrderedSpellAbility(), SummonSpellAbility()}));
-    tree.putFile("magic_parameter.bbd", WriteMagicTable({cureSpell, fireSpell, mapViewSpell, shrinkSpell, SummonSpellMagic()}));
+                                                   SummonAbility(), OrderedSpellAbility(), SummonSpellAbility(),
+                                                   TintAbility()}));
+    tree.putFile("magic_parameter.bbd",
+                 WriteMagicTable({cureSpell, fireSpell, mapViewSpell, shrinkSpell, SummonSpellMagic(), TintMagic()}));
     tree.putFile("efficacy.beld.lz", WriteEfficacyFile({efficacy}));
     tree.putFile("item_parameter.pak.lz", WriteItemFile(items));
     tree.putFile("condition_parameter.bbd", WriteFullConditionTable());

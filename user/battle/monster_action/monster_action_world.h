@@ -147,40 +147,38 @@ public:
     virtual void changeModel(BaseBattleCharacter& monster, s32 monsterId, bool guardModel) = 0;
 
     // ---- form and party behaviours
-    // (They do nothing here, so that a world made for other behaviours need not know them;
-    // the battle's world answers all of them.)
     // The battle music: stopped with a fade; the stopped test (true once it no longer plays);
     // the music heap restored and music `music` loaded and played.
-    virtual void stopMusic(s32 fadeFrames) {}
-    virtual bool isMusicStopped() const { return true; }
-    virtual void startMusic(s32 music) {}
+    virtual void stopMusic(s32 fadeFrames) = 0;
+    virtual bool isMusicStopped() const = 0;
+    virtual void startMusic(s32 music) = 0;
     // The master record of a monster id; false when there is none.
-    virtual bool masterValues(s32 monsterId, MasterValues* out) const { return false; }
+    virtual bool masterValues(s32 monsterId, MasterValues* out) const = 0;
     // The monster takes the master record of `monsterId` (its own kept when there is none).
-    virtual void takeRecord(BaseBattleCharacter& monster, s32 monsterId) {}
+    virtual void takeRecord(BaseBattleCharacter& monster, s32 monsterId) = 0;
     // The monster's model released; made anew from its record, placed and scaled.
-    virtual void releaseModel(BaseBattleCharacter& monster) {}
-    virtual void createModel(BaseBattleCharacter& monster) {}
+    virtual void releaseModel(BaseBattleCharacter& monster) = 0;
+    virtual void createModel(BaseBattleCharacter& monster) = 0;
     // The mist-form class turns into mist and back; nothing for other classes.
-    virtual void enterMist(BaseBattleCharacter& monster) {}
-    virtual void leaveMist(BaseBattleCharacter& monster) {}
+    virtual void enterMist(BaseBattleCharacter& monster) = 0;
+    virtual void leaveMist(BaseBattleCharacter& monster) = 0;
     // The summon record of a monster id; false when there is none.
-    virtual bool summonRecord(s32 monsterId, SummonRecord* out) const { return false; }
+    virtual bool summonRecord(s32 monsterId, SummonRecord* out) const = 0;
     // Entry `index` of the current formation's row; false without a row or outside its entries.
-    virtual bool formationEntry(u32 index, MonsterPlacement* out) const { return false; }
+    virtual bool formationEntry(u32 index, MonsterPlacement* out) const = 0;
     // A monster joins the party from the placement in the first slot without a monster or
     // model; false when every slot is taken.
-    virtual bool addMonster(const MonsterPlacement& placement) { return false; }
+    virtual bool addMonster(const MonsterPlacement& placement) = 0;
     // The behaviour manager forgets every present monster (queues, current actor, lists).
-    virtual void forgetMonsters() {}
+    virtual void forgetMonsters() = 0;
     // The party layout; the players standing go back home.
-    virtual void setPartyLayout(s32 layout) {}
+    virtual void setPartyLayout(s32 layout) = 0;
     // The status display shows the monster when it is showing a monster as the target.
-    virtual void showMonsterStatus(BaseBattleCharacter& monster) {}
+    virtual void showMonsterStatus(BaseBattleCharacter& monster) = 0;
     // The size of a file of the data tree, 0 when it is missing.
-    virtual u32 fileSize(const char* path) const { return 0; }
+    virtual u32 fileSize(const char* path) const = 0;
     // The monster model's texture replaced by the texture of that name.
-    virtual void replaceTexture(BaseBattleCharacter& monster, const char* name) {}
+    virtual void replaceTexture(BaseBattleCharacter& monster, const char* name) = 0;
     // ---- paging and equipment change
     // The battle's one action-name presentation (its fixed variant presents the paging).
     virtual ActionPerformance* namePresentation() = 0;

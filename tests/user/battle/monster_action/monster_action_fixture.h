@@ -133,6 +133,24 @@ public:
     void changeModel(btl::BaseBattleCharacter& m, s32 id, bool guard) override { m_log.add("model", m.getId(), id, guard); }
 
     // paging and equipment change
+    // form and party behaviours: nothing here (the bosses' world records them)
+    void stopMusic(s32) override {}
+    bool isMusicStopped() const override { return true; }
+    void startMusic(s32) override {}
+    bool masterValues(s32, btl::MasterValues*) const override { return false; }
+    void takeRecord(btl::BaseBattleCharacter&, s32) override {}
+    void releaseModel(btl::BaseBattleCharacter&) override {}
+    void createModel(btl::BaseBattleCharacter&) override {}
+    void enterMist(btl::BaseBattleCharacter&) override {}
+    void leaveMist(btl::BaseBattleCharacter&) override {}
+    bool summonRecord(s32, btl::SummonRecord*) const override { return false; }
+    bool formationEntry(u32, btl::MonsterPlacement*) const override { return false; }
+    bool addMonster(const btl::MonsterPlacement&) override { return false; }
+    void forgetMonsters() override {}
+    void setPartyLayout(s32) override {}
+    void showMonsterStatus(btl::BaseBattleCharacter&) override {}
+    u32 fileSize(const char*) const override { return 0; }
+    void replaceTexture(btl::BaseBattleCharacter&, const char*) override {}
     btl::ActionPerformance* namePresentation() override { return presentation; }
     btl::PresentedSymbol* visitorSymbol() override { return visitor; }
     void stepAside(bool party) override { m_log.add("stepAside", party); }
