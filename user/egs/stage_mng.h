@@ -161,7 +161,6 @@ public:
     // Whole-window reloads since the program started.
     u32 reloadCount() const { return m_reloads; }
     Chip& chip(u32 i) { return m_chips[i < kChipCount ? i : 0]; }
-    const StageProfile& profile() const { return m_profile; }
     ds::sys3d::CRenderObject& renderObject() { return m_renderObj; }
     ds::sys3d::CModelSet& modelSet() { return m_modelSet; }
     ds::sys3d::CMotionSet& motionSet() { return m_motionSet; }
