@@ -241,6 +241,36 @@ TEST_F(CutsceneStageManagersTest, MotionsStartAtTheirFrameAndAnimationsPauseByKi
     EXPECT_FALSE(paused(0));
 }
 
+// Waiting for the end of a motion holds the script while the character manager's motion plays
+// (10 frames, not looped) and lets it on once the motion has ended.
+TEST_F(CutsceneStageManagersTest, WaitTillEndOfMotionHoldsUntilTheMotionEnds)
+{
+    const s32 c = SetUpCharacter(4);
+    ASSERT_GE(c, 0);
+    const Marks held = Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupMotion).u8v(4).str("e01");
+        a.op(evt::kOpCePlayMotion).u8v(4).u32v(9).u8v(0).u32v(0).u32v(0);
+        a.op(evt::kOpCeWaitTillEndOfMotion).u8v(4);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(held, Marks{});
+    ASSERT_FALSE(cm.isMotionEnd(c));
+    int frames = 0;
+    while (!cm.isMotionEnd(c) && frames < 60) {
+        cm.update();
+        ++frames;
+        if (!cm.isMotionEnd(c)) {
+            rig.frame();
+            EXPECT_EQ(probeLog().marks, Marks{}) << "frame " << frames;
+        }
+    }
+    ASSERT_TRUE(cm.isMotionEnd(c));
+    EXPECT_GT(frames, 1);
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, Marks{1});
+}
+
 TEST_F(CutsceneStageManagersTest, WaitCharacterLoadHoldsTheScriptUntilTheAsynchronousLoadEnds)
 {
     cm.eventFlags[0] = 0;
