@@ -13,6 +13,7 @@ public:
     bool buttonPressed(u16 mask) override { return (buttons & mask) != 0; }
     bool flagOn(u32, u32) override { return (buttons & 0x8000) != 0; }
     void skipAsConfirmed() override {}
+    void timedPictureEnded() override {}
     u16 buttons = 0;
 };
 
