@@ -631,6 +631,26 @@ TEST_F(CutsceneMapTest, MapAnimationChangesAndTheStagesGreyFade)
     evt::GreyFadeList::field().destroy();
 }
 
+// The flash scene shows pictures only: at its start the stage and the cast go (the cast's
+// characters out of the character manager, their slots emptied).
+TEST_F(CutsceneMapTest, TheFlashSceneLetsTheStageAndTheCastGo)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetMap).str("e05");
+        End(a);
+    });
+    const s32 c = SetUpCharacter(5);
+    ASSERT_TRUE(stages.isLoaded());
+    ASSERT_GE(c, 0);
+    ASSERT_TRUE(InUse(c));
+    manager->pictures().setMode(evt::ContEventPictures::kFlashScene);
+    manager->frame(ContEventManager::Input());
+    EXPECT_FALSE(stages.isLoaded());
+    EXPECT_EQ(stages.modelSet().modelCount(), 0u);
+    EXPECT_FALSE(InUse(c));
+    EXPECT_EQ(manager->getCharacterSlot(5), -1);
+}
+
 TEST_F(CutsceneMapTest, BattleCameraMotionsComeFromTheBattleArchiveAndAreWaitedFor)
 {
     orvtool::MassWriter cameras;
