@@ -134,12 +134,13 @@ TEST_F(EventSpriteBgTest, ABackgroundScreenLoadsIntoItsRecordAndShows)
         End(a);
     });
     EXPECT_EQ(probeLog().marks, Marks{1});
+    // Bound to BG 3 as a layer of the platform and shown.
     const sys2d::BgScreen& screen = bg.screens[3];
     EXPECT_TRUE(screen.isVisible());
-    EXPECT_NE(screen.screen.data(), nullptr);
-    EXPECT_NE(screen.character.data(), nullptr);
+    EXPECT_EQ(screen.bg, 3u);
+    EXPECT_GE(screen.layerSlot, 0);
     EXPECT_EQ(screen.palette.data(), nullptr);
-    EXPECT_FALSE(bg.screens[2].isVisible() && bg.screens[2].screen.data() != nullptr);
+    EXPECT_EQ(bg.screens[2].layerSlot, -1);
     EXPECT_DEATH(Run([](ScriptAssembler& a) {
                      a.op(evt::kOpLoadBGScreen).u32v(8).u32v(0).u32v(0).str("back.NSCR").str("").str("");
                  }),
