@@ -127,7 +127,29 @@ std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat, const std:
     return sys3dtool::WriteNmdp(d);
 }
 
-std::vector<u8> TexturedQuadModel(s16 half, s16 y)
+namespace {
+
+// The 8 x 8 texture "tex" of one palette colour (entry 1) and its palette "tex_pl".
+gfx3dtool::TexDesc SolidTexture(u16 rgb555, u32 paletteColours)
+{
+    using namespace gfx3dtool;
+    TexDesc t;
+    TexImage img;
+    img.name = "tex";
+    img.param = (3u << 26);  // 16-colour palette, 8 x 8
+    img.texels.assign(32, 0x11);
+    t.textures.push_back(img);
+    Palette p;
+    p.name = "tex_pl";
+    p.colours = std::vector<u16>(paletteColours < 2 ? 2 : paletteColours, 0);
+    p.colours[1] = rgb555;
+    t.palettes.push_back(p);
+    return t;
+}
+
+}  // namespace
+
+std::vector<u8> TexturedQuadModel(s16 half, s16 y, const u16* ownTextureColour)
 {
     using namespace gfx3dtool;
     constexpr s16 kTexels = 8 * 16;  // 8 texels in 12.4
@@ -156,24 +178,20 @@ std::vector<u8> TexturedQuadModel(s16 half, s16 y)
     m.vertexCount = 4;
     m.quadCount = 1;
     sys3dtool::NmdpDesc d;
-    d.resourceFile = WriteResFile({m}, nullptr);
+    if (ownTextureColour) {
+        const TexDesc t = SolidTexture(*ownTextureColour, 16);
+        d.flags = 4;
+        d.resourceFile = WriteResFile({m}, &t);
+    } else {
+        d.resourceFile = WriteResFile({m}, nullptr);
+    }
     return sys3dtool::WriteNmdp(d);
 }
 
 std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours)
 {
     using namespace gfx3dtool;
-    TexDesc t;
-    TexImage img;
-    img.name = "tex";
-    img.param = (3u << 26);  // 16-colour palette, 8 x 8
-    img.texels.assign(32, 0x11);
-    t.textures.push_back(img);
-    Palette p;
-    p.name = "tex_pl";
-    p.colours = std::vector<u16>(paletteColours < 2 ? 2 : paletteColours, 0);
-    p.colours[1] = rgb555;
-    t.palettes.push_back(p);
+    const TexDesc t = SolidTexture(rgb555, paletteColours);
     sys3dtool::NmdpDesc d;
     d.modelCount = 0;
     d.flags = 4;

@@ -46,7 +46,8 @@ std::vector<u8> FlatQuadModel(u16 rgb555, s16 half, s16 y, bool flat = true, con
                               bool boxed = false);
 // The same quad lying flat, white and textured with the 8 x 8 image "tex" and its palette
 // "tex_pl" (the names SolidTextureSet writes), so that the texture's palette colours it.
-std::vector<u8> TexturedQuadModel(s16 half, s16 y);
+// Given a colour, the model set carries that texture itself (as SolidTextureSet writes it).
+std::vector<u8> TexturedQuadModel(s16 half, s16 y, const u16* ownTextureColour = nullptr);
 // A texture-only NMDP holding one 8 x 8 texture "tex" of one palette colour; the palette
 // "tex_pl" has `paletteColours` entries (at least 2).
 std::vector<u8> SolidTextureSet(u16 rgb555, u32 paletteColours = 16);

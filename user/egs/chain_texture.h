@@ -48,7 +48,6 @@ public:
     void clearReading() { m_handler.reading = 0; }
     void clear();
     u32 count() const { return m_count; }
-    ds::sys3d::CModelTexture* texture(u32 i) { return i < m_count ? &m_textures[i] : nullptr; }
 
 private:
     bool checkBind(ds::sys3d::CModelSet* modelSet, u32 entry) const;

@@ -54,7 +54,6 @@ public:
 
     // All three reads done (or never started).
     bool isDone(s32 index) const;
-    const Entry* entry(s32 index) const { return valid(index) ? &m_entries[index] : nullptr; }
     Entry* entry(s32 index) { return valid(index) ? &m_entries[index] : nullptr; }
     u32 total() const { return m_total; }
 

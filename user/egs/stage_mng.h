@@ -161,10 +161,10 @@ public:
     // Whole-window reloads since the program started.
     u32 reloadCount() const { return m_reloads; }
     Chip& chip(u32 i) { return m_chips[i < kChipCount ? i : 0]; }
-    const StageProfile& profile() const { return m_profile; }
     ds::sys3d::CRenderObject& renderObject() { return m_renderObj; }
     ds::sys3d::CModelSet& modelSet() { return m_modelSet; }
     ds::sys3d::CMotionSet& motionSet() { return m_motionSet; }
+    ds::sys3d::CAnimSet& animSet() { return m_animSet; }
     dgs::CRestrictor& restrictor() { return m_restrictor; }
     s8 stageMotionIndex() const { return m_motionIndex; }
     u32 paletteCopySize() const { return m_paletteSize; }

@@ -241,3 +241,42 @@ TEST_F(CharacterTest, EveryPerCharacterOperationIgnoresABadIndex)
 }
 
 }  // namespace
+
+namespace {
+
+// Asynchronous set-ups with a texture of another name: the shared kind finds the texture
+// already loaded, the own-texture kind loads an entry of its own each time; both finish
+// through the loaders.
+TEST_F(CharacterTest, AnAsynchronousOwnTextureIsNeverShared)
+{
+    put("t02.ntxp.lz", staging_fixture::Texture(0x7C00));
+    start(4);
+    const s32 a = mng->setCharacterAsyncWithTexture("p001", "t02", 0);
+    const s32 b = mng->setCharacterAsyncWithTexture("p001", "t02", 0);
+    const s32 c = mng->setCharacterAsyncOwnTextureWithTexture("p001", "t02", 0);
+    const s32 d = mng->setCharacterAsyncOwnTextureWithTexture("p001", "t02", 0);
+    ASSERT_EQ((std::vector<s32>{a, b, c, d}), (std::vector<s32>{0, 1, 2, 3}));
+    const s8 shared = mng->record(a)->mainTexture;
+    ASSERT_GE(shared, 0);
+    EXPECT_EQ(mng->record(b)->mainTexture, shared);
+    EXPECT_EQ(mng->texturePool().entry(shared)->useCount, 2u);
+    const s8 ownC = mng->record(c)->mainTexture, ownD = mng->record(d)->mainTexture;
+    ASSERT_GE(ownC, 0);
+    ASSERT_GE(ownD, 0);
+    EXPECT_NE(ownC, shared);
+    EXPECT_NE(ownD, shared);
+    EXPECT_NE(ownC, ownD);
+    EXPECT_EQ(mng->texturePool().entry(ownC)->useCount, 1u);
+    EXPECT_EQ(mng->texturePool().entry(ownD)->useCount, 1u);
+
+    for (int i = 0; i < 3 && mng->isAnyLoading(); ++i) {
+        finishLoads();
+        TexDivideLoader::instance().tdlFlush();
+        mng->update();
+    }
+    EXPECT_FALSE(mng->isAnyLoading());
+    EXPECT_TRUE(mng->isTextureReady(c));
+    EXPECT_TRUE(mng->isModelReady(d));
+}
+
+}  // namespace

@@ -126,3 +126,28 @@ TEST_F(CharacterMotionTest, AJointNeverRegisteredGivesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The character manager's dump prints its motion pool: the entries in index order with the
+// references the characters hold.
+TEST_F(CharacterMotionTest, TheDumpPrintsTheMotionPoolTheCharactersShare)
+{
+    const s32 b = mng->setCharacterSameName("p001", 0);
+    mng->addMotion(a, "e01");
+    mng->addMotion(b, "e01");
+    mng->addMotion(b, "e02");
+    mng->dumpMotionData();
+    const std::string& all = console();
+    const std::string out = all.substr(all.rfind("=== start -> "));
+    const std::string line = "----------------------------------\n";
+    EXPECT_EQ(out.rfind("=== start -> CMotionDataMng::dumpMotionData(). ===\n" + line, 0), 0u);
+    EXPECT_NE(out.find(line + "INDEX : 0\nFLAG  : 0x1\nNAME  : e01\nUSE COUNT : 2\nMASS ID : -1\n" + line +
+                       line + "INDEX : 1\nFLAG  : 0x1\nNAME  : e02\nUSE COUNT : 1\nMASS ID : -1\n" + line),
+              std::string::npos);
+    EXPECT_NE(out.find("INDEX : 31\nFLAG  : 0x0\nNAME  : \nUSE COUNT : 0\nMASS ID : -1\n" + line +
+                       "=== end -> CMotionDataMng::dumpMotionData(). ===\n"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -308,3 +308,30 @@ TEST(FacePackLayoutTest, CountsAndTablesLieWhereTheHeaderSays)
 }
 
 }  // namespace
+
+namespace {
+
+// The texture pool's byte total: each load adds its file's size, a shared name adds nothing,
+// and a texture's size leaves the total with its last reference.
+TEST_F(PoolsTest, TheTexturePoolsByteTotalFollowsItsLoadsAndLastReleases)
+{
+    const std::vector<u8> small = stagetool::SolidTextureSet(0x001F, 4), large = stagetool::SolidTextureSet(0x7C00, 16);
+    ASSERT_NE(small.size(), large.size());
+    put("t01.ntxp.lz", orvtool::LzCompress(small));
+    put("t02.ntxp.lz", orvtool::LzCompress(large));
+    CTextureDataMng textures;
+    EXPECT_EQ(textures.total(), 0u);
+    ASSERT_EQ(textures.findOrLoad("t01", false), 0);
+    EXPECT_EQ(textures.total(), small.size());
+    ASSERT_EQ(textures.findOrLoad("t02", false), 1);
+    ASSERT_EQ(textures.findOrLoad("t01", false), 0);
+    EXPECT_EQ(textures.total(), small.size() + large.size());
+    textures.release(0);
+    EXPECT_EQ(textures.total(), small.size() + large.size()) << "t01 still has a reference";
+    textures.release(0);
+    EXPECT_EQ(textures.total(), large.size());
+    textures.release(1);
+    EXPECT_EQ(textures.total(), 0u);
+}
+
+}  // namespace

@@ -90,7 +90,7 @@ public:
         // The flash scene's start: characters, stage, camera motions and effects go.
         virtual void releaseStaging() {}
         // The timed picture's end: the message band and blank text canvases come back.
-        virtual void timedPictureEnded() {}
+        virtual void timedPictureEnded() = 0;
     };
 
     void reset();

@@ -30,7 +30,7 @@
 #include "user/event/cast/cutscene_control_commands.h"
 #include "user/event/main/cont_event_manager.h"
 #include "user/event/main/cont_event_request.h"
-#include "user/event/main/cutscene_stage.h"
+#include "tests/user/event/main/recording_stage.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ protected:
     }
 
     GlTestContext& gl_ = GlTestContext::Shared();
-    evt::CutsceneStage quiet_;
+    evtest::RecordingStage quiet_;
     std::unique_ptr<evt::ContEventManager> manager_;
 };
 

@@ -30,6 +30,11 @@
 #include "user/event/main/event_camera.h"
 #include "user/egs/stage_mng.h"
 #include "user/event/main/toon_tables.h"
+#include "user/event/cast/character_look_commands.h"
+#include "user/egs/grey_fade/grey_fade_list.h"
+#include "tests/system/ds/sys3d/anim/anim_fixture.h"
+#include "tools/staging/staging_writer.h"
+#include "tools/lz/lz_writer.h"
 
 namespace {
 
@@ -234,6 +239,36 @@ TEST_F(CutsceneStageManagersTest, MotionsStartAtTheirFrameAndAnimationsPauseByKi
     // Kind 4 is every kind: the pause of kind 0 is lifted too.
     EXPECT_FALSE(looped(0));
     EXPECT_FALSE(paused(0));
+}
+
+// Waiting for the end of a motion holds the script while the character manager's motion plays
+// (10 frames, not looped) and lets it on once the motion has ended.
+TEST_F(CutsceneStageManagersTest, WaitTillEndOfMotionHoldsUntilTheMotionEnds)
+{
+    const s32 c = SetUpCharacter(4);
+    ASSERT_GE(c, 0);
+    const Marks held = Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetupMotion).u8v(4).str("e01");
+        a.op(evt::kOpCePlayMotion).u8v(4).u32v(9).u8v(0).u32v(0).u32v(0);
+        a.op(evt::kOpCeWaitTillEndOfMotion).u8v(4);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(held, Marks{});
+    ASSERT_FALSE(cm.isMotionEnd(c));
+    int frames = 0;
+    while (!cm.isMotionEnd(c) && frames < 60) {
+        cm.update();
+        ++frames;
+        if (!cm.isMotionEnd(c)) {
+            rig.frame();
+            EXPECT_EQ(probeLog().marks, Marks{}) << "frame " << frames;
+        }
+    }
+    ASSERT_TRUE(cm.isMotionEnd(c));
+    EXPECT_GT(frames, 1);
+    rig.frame();
+    EXPECT_EQ(probeLog().marks, Marks{1});
 }
 
 TEST_F(CutsceneStageManagersTest, WaitCharacterLoadHoldsTheScriptUntilTheAsynchronousLoadEnds)
@@ -539,6 +574,81 @@ TEST_F(CutsceneMapTest, BattleEventsPlayTheStageMotionOnlyWhileTheBattleCastHasI
         End(a);
     });
     EXPECT_EQ(StageMotion(), 43);
+}
+
+// A stage with an animation set (two joint animations in kind 0) and a textured quad: the
+// cut-scene's and the battle event's animation change pick the set's animation by kind, the
+// battle's only while its cast has a camera; the stage's grey fade takes the stage's texture.
+TEST_F(CutsceneMapTest, MapAnimationChangesAndTheStagesGreyFade)
+{
+    const u16 red = 0x001F;
+    put("e07.nmdp.lz", orvtool::LzCompress(stagetool::TexturedQuadModel(4096, 0, &red)));
+    put("e07.namp.lz", orvtool::LzCompress(fixture_sys3d::JointNamp()));
+    evt::GreyFadeList::field().create(evt::GreyFadeList::kFieldRecords);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetMap).str("e07");
+        End(a);
+    });
+    ASSERT_TRUE(stages.isLoaded());
+    ds::sys3d::CAnimation& joints = stages.animSet().animation(0);
+    ASSERT_TRUE(stages.animSet().isLoaded(0));
+    EXPECT_EQ(joints.index, 0);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeChangeMapAnimation).u32v(1).u8v(0);
+        Mark(a, 1);
+        End(a);
+    });
+    EXPECT_EQ(probeLog().marks, Marks{1});
+    EXPECT_EQ(joints.index, 1);
+
+    // The battle event's change: nothing without the battle cast's camera, then kind 0 again.
+    const auto battleChange = [](ScriptAssembler& a) {
+        a.op(evt::kOpBtlChangeMapAnimation).u32v(0).u8v(0);
+        Mark(a, 2);
+        End(a);
+    };
+    EXPECT_EQ(Run(battleChange), Marks{2});
+    EXPECT_EQ(joints.index, 1);
+    evt::EventCamera camera;
+    btl::btlSetEventCamera(&camera);
+    Run(battleChange);
+    EXPECT_EQ(joints.index, 0);
+
+    // Duration 20, from level 10 to level 90, on the stage's own texture.
+    ASSERT_TRUE(stages.modelSet().hasTexture());
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpPaletteFadeStage).u16v(20).u16v(10).u16v(90);
+        End(a);
+    });
+    const evt::GreyFadeRecord& fade = evt::GreyFadeList::field().record(0);
+    EXPECT_EQ(fade.active, 1);
+    EXPECT_EQ(fade.duration, 20);
+    EXPECT_EQ(fade.startLevel, 10);
+    EXPECT_EQ(fade.endLevel, 90);
+    EXPECT_EQ(fade.model.mutableData(), stages.modelSet().getModel().model.mutableData());
+    EXPECT_EQ(fade.texture.mutableData(), stages.modelSet().getModel().texture.mutableData());
+    EXPECT_EQ(evt::GreyFadeList::field().record(1).active, 0);
+    evt::GreyFadeList::field().destroy();
+}
+
+// The flash scene shows pictures only: at its start the stage and the cast go (the cast's
+// characters out of the character manager, their slots emptied).
+TEST_F(CutsceneMapTest, TheFlashSceneLetsTheStageAndTheCastGo)
+{
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeSetMap).str("e05");
+        End(a);
+    });
+    const s32 c = SetUpCharacter(5);
+    ASSERT_TRUE(stages.isLoaded());
+    ASSERT_GE(c, 0);
+    ASSERT_TRUE(InUse(c));
+    manager->pictures().setMode(evt::ContEventPictures::kFlashScene);
+    manager->frame(ContEventManager::Input());
+    EXPECT_FALSE(stages.isLoaded());
+    EXPECT_EQ(stages.modelSet().modelCount(), 0u);
+    EXPECT_FALSE(InUse(c));
+    EXPECT_EQ(manager->getCharacterSlot(5), -1);
 }
 
 TEST_F(CutsceneMapTest, BattleCameraMotionsComeFromTheBattleArchiveAndAreWaitedFor)

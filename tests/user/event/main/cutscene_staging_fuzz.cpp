@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "user/event/main/cont_event_manager.h"
-#include "user/event/main/cutscene_stage.h"
+#include "tests/user/event/main/recording_stage.h"
 
 namespace {
 class Host : public evt::ContEventPictures::Host {
@@ -13,6 +13,7 @@ public:
     bool buttonPressed(u16 mask) override { return (buttons & mask) != 0; }
     bool flagOn(u32, u32) override { return (buttons & 0x8000) != 0; }
     void skipAsConfirmed() override {}
+    void timedPictureEnded() override {}
     u16 buttons = 0;
 };
 
@@ -26,8 +27,7 @@ u32 word(const uint8_t* d, size_t size, size_t& pos)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static evt::CutsceneStage quiet;  // every staging call does nothing
-    evt::setCutsceneStage(&quiet);
+    evtest::RecordingStage stage;  // staging calls are only recorded
     evt::ContEventManager manager;
     evt::ContEventPictures& pictures = manager.pictures();
     Host host;
@@ -80,6 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
     }
-    evt::setCutsceneStage(nullptr);
     return 0;
 }

@@ -119,6 +119,11 @@ public:
         calls.push_back({std::string("watch ") + joint, c, 0, 0, 0});
         return true;
     }
+    // The face archive, whole-matrix placement and the stage's release leave nothing to record.
+    void openFaceArchive() override {}
+    void closeFaceArchive() override {}
+    void setMatrix(s32, const FixedMatrix43&) override {}
+    void releaseStageAndEffects() override {}
     bool isEffectRunning(u16 e) override { return running[e]; }
     void setEffectVisible(u16 e, bool visible) override { effectVisible[e] = visible; }
     void setEffectPosition(u16 e, const FixedVec3& p) override { effectAt[e] = p; }
