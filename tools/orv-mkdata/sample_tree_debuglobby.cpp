@@ -1,10 +1,13 @@
 // What the debug lobby's parts read: the jump files (map jumps to the sample town and
-// field, two event jumps: a prepared start in the town, then an empty entry) and the cell
-// animation test's sprite.
+// field, two event jumps: a prepared start in the town, then an empty entry), the cell
+// animation test's sprite and the second character viewer's two characters.
 #include "tools/debugjump/debugjump_writer.h"
 #include "tools/event2d/event2d_writer.h"
+#include "tools/lz/lz_writer.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_statecmd.h"
+#include "tools/staging/figure_model.h"
+#include "tools/staging/staging_writer.h"
 
 namespace orvtool {
 
@@ -32,6 +35,17 @@ void AddDebugLobbySample(SampleTree& tree)
     tree.putFile("CellAnimation.NCLR", sprite.palette);
     tree.putFile("CellAnimation.NCER", sprite.cells);
     tree.putFile("CellAnimation.NANR", sprite.animation);
+
+    // The second character viewer's numbers 0 and 1 ("v00_01", "v01_01"): a green and a
+    // yellow figure, so B on its number line shows something.
+    constexpr s32 kViewerFigureHeight = 2 * 4096;
+    const std::pair<const char*, u16> viewerFigures[] = {{"v00_01", 0x03E0}, {"v01_01", 0x03FF}};
+    for (const auto& [name, colour] : viewerFigures) {
+        const std::string model(name);
+        tree.putFile(model + ".nmdp.lz",
+                     LzCompress(stagetool::FigureModel(stagetool::FigureLook{colour}, kViewerFigureHeight)));
+        tree.putFile(model + ".ntxp.lz", LzCompress(stagetool::SolidTextureSet(colour)));
+    }
 }
 
 }  // namespace orvtool

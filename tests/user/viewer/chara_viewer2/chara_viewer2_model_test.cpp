@@ -1,13 +1,9 @@
-// The second character viewer's B on the number line, on the sample tree with two viewer
-// characters of its own ("v00_01" and "v01_01", figures written into the suite's tree): the
-// character shown so far is deleted before the new one is set, so each new one takes the
-// first record again; the one shown casts no shadow and is lit from the side in white; a
-// number that names no character leaves nothing shown.
+// The second character viewer's B on the number line, on the sample tree with its two viewer
+// characters ("v00_01" and "v01_01"): the character shown so far is deleted before the new
+// one is set, so each new one takes the first record again; the one shown casts no shadow
+// and is lit from the side in white; a number that names no character leaves nothing shown.
 #include "tests/support/game_run.h"
 
-#include "tools/lz/lz_writer.h"
-#include "tools/staging/figure_model.h"
-#include "tools/staging/staging_writer.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/egs/character_mng.h"
 #include "user/main/game_main.h"
@@ -22,17 +18,6 @@ class CharaViewer2ModelTest : public orvtest::GameRunTest {
 protected:
     static constexpr u32 kB = 0x0002, kSelect = 0x0004, kStart = 0x0008, kRight = 0x0010, kDown = 0x0080;
 
-    static void SetUpTestSuite()
-    {
-        orvtest::GameRunTest::SetUpTestSuite();
-        stagetool::FigureLook look{0x03E0};
-        for (const char* name : {"v00_01", "v01_01"}) {
-            ASSERT_TRUE(tree_->put(std::string(name) + ".nmdp.lz",
-                                   orvtool::LzCompress(stagetool::FigureModel(look, 2 * 4096))));
-            ASSERT_TRUE(tree_->put(std::string(name) + ".ntxp.lz",
-                                   orvtool::LzCompress(stagetool::SolidTextureSet(0x001F))));
-        }
-    }
     static void tap(u32 pad)
     {
         step(pad);
