@@ -48,7 +48,8 @@ std::vector<u8> PanelArchive(u32 count)
         std::vector<u8> data;
         switch (i) {
         case 0:
-            data = gfx2dtool::WriteBlockFile("RNAN", {{"ABNK", gfx2dtool::WriteAnimBank({gfx2dtool::AnimSequenceSpec{}})}});
+            data = gfx2dtool::WriteBlockFile("RNAN",
+                                             {{"ABNK", gfx2dtool::WriteAnimBank({gfx2dtool::AnimSequenceSpec{}})}});
             break;
         case 32: data = Image(64); break;
         case 33: data = Cells({24}); break;

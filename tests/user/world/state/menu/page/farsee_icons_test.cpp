@@ -207,7 +207,8 @@ TEST_F(FarseeIconsTest, AFieldShowsThePartyAndTheUsableVehiclesStayingThereButNo
     std::vector<object::VehicleObject*> want;
     for (const VehicleCase& v : kVehicles)
         if (v.shown) want.push_back(vehicles_[v.type]);
-    EXPECT_EQ(withIcon, want) << "the hover and the black bird: the others are not made, stay elsewhere or are unusable";
+    EXPECT_EQ(withIcon, want) << "the hover and the black bird: the others are not made, stay elsewhere or are "
+                                 "unusable";
     const auto marks = iconsOf<map2d::NMICommonWorld>();
     ASSERT_EQ(marks.size(), 2u);
     for (map2d::NMICommonWorld* m : marks) EXPECT_TRUE(m->cell.hidden()) << "world mark of flag " << m->flag;
