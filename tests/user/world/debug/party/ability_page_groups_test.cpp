@@ -90,7 +90,9 @@ TEST_F(AbilityGroupsTest, EachGroupLineLearnsAndForgetsItsGroup)
         EXPECT_TRUE(learned(g.last));
         EXPECT_EQ(g_sounds, (std::vector<std::pair<u32, u32>>{{0, 1}}));
         // Only its own group: the next group's first spell is still unknown.
-        if (g.line < 7) EXPECT_FALSE(learned(groups[g.line - 2].first));
+        if (g.line < 7) {
+            EXPECT_FALSE(learned(groups[g.line - 2].first));
+        }
         // A member keeps at most four school commands: each group is forgotten before the next.
         flipMode();
         ASSERT_EQ(page_.mode(), world::WDMAbility::kForget);
