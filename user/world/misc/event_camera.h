@@ -27,7 +27,6 @@ public:
     // frames < 1: the value at once, nothing linked.
     void start(ds::sys3d::CCamera* camera, const FixedVec3& from, const FixedVec3& to, s32 frames);
     void cuUpdate(ds::sys3d::CCamera* camera) override;
-    s32 framesLeft() const { return m_framesLeft; }
 
 protected:
     virtual FixedVec3& value(ds::sys3d::CCamera* camera) const = 0;
@@ -56,7 +55,6 @@ public:
     void start(ds::sys3d::CCamera* camera, object::MapObject* object, s32 frames, const FixedVec3& cameraOffset,
                const FixedVec3& targetOffset);
     void cuUpdate(ds::sys3d::CCamera* camera) override;
-    s32 framesLeft() const { return m_framesLeft; }
 
 private:
     object::MapObject* p_ = nullptr;

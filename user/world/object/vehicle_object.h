@@ -133,7 +133,6 @@ public:
     static constexpr Fixed32 kBelow = 17555;  // 4.286
 
     explicit WTSynchronizeDrennelHover(WSCVehicle* node);
-    u32 wtInitializeTask(void*) override { return 1; }
     void wtUpdateTask() override;
 
 private:
@@ -150,7 +149,6 @@ public:
     using InputProbe = bool (*)();
 
     explicit WTVehicleMoveEffecter(object::VehicleObject* vehicle);
-    u32 wtInitializeTask(void*) override { return 1; }
     void wtUpdateTask() override;
     void wtFinalizeTask() override;
     s32 effectHandle() const { return m_effect; }

@@ -72,7 +72,6 @@ WTMonitorBase::~WTMonitorBase()
 }
 
 u32 WTMonitorBase::liveCount() { return g_live; }
-const DGSTextContext& WTMonitorBase::textContext() { return g_context; }
 
 void WTMonitorBase::clearRows() const
 {

@@ -34,8 +34,6 @@ public:
     virtual void monitorText(char rows[kMaxRows][kRowChars]) const = 0;
 
     static u32 liveCount();
-    // The text context the monitors draw with (canvas and font of the first monitor made).
-    static const DGSTextContext& textContext();
 
 protected:
     // `row` is the first text row (8 points each) from the top of the canvas.

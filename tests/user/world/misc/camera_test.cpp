@@ -241,6 +241,37 @@ TEST_F(EventCameraTest, AlternatingShakeFadesAndFlipsAndRefusesNoPeriod)
     }
 }
 
+// In game steps that are not drawn, an alternating shake that lands the camera where the last
+// such step left it is taken back out of the position (the target keeps it) and given back at
+// the next step; on the last frame (counter 0) it stays in.
+TEST_F(EventCameraTest, AnUndrawnStepLandingOnTheLastPositionKeepsTheShakeOutOfThePosition)
+{
+    world::CCameraVibration& v = cam.vibration;
+    ASSERT_TRUE(v.start(2, 4, 2, 400, 0, 0, 0));  // flip every 2
+    cam.position = {400, 0, 0};
+    cam.target = {1000, 0, 0};
+    // Counter 3: offset 400 down to (0, 0, 0), the last undrawn position: taken out again.
+    v.apply(&cam, false);
+    EXPECT_EQ(cam.position.x, 400);
+    EXPECT_EQ(cam.target.x, 600);
+    // Counter 2: the 400 given back, offset 200 the other way: 400 - 400 + 200.
+    v.apply(&cam, false);
+    EXPECT_EQ(cam.position.x, 200);
+    EXPECT_EQ(cam.target.x, 800);
+    // Counter 1: offset 100 upwards; moved to 100 first, the camera lands on 200, where the
+    // step before left it: taken out again.
+    cam.position = {100, 0, 0};
+    v.apply(&cam, false);
+    EXPECT_EQ(cam.position.x, 100);
+    EXPECT_EQ(cam.target.x, 900);
+
+    // Duration 1: counter 0 at once; offset 400 upwards lands on (0, 0, 0) but stays.
+    ASSERT_TRUE(v.start(2, 1, 1, 400, 0, 0, 0));
+    cam.position = {-400, 0, 0};
+    v.apply(&cam, false);
+    EXPECT_EQ(cam.position.x, 0);
+}
+
 TEST(CameraTasks, PolarPanGoesTheNumericWay)
 {
     ds::CHeap::initialize(0x10000);

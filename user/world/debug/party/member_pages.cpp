@@ -156,7 +156,12 @@ void learnOrForget(pl::Player* p, s32 group, bool learn)
     if (learn) {
         p->debugLearnAllAbilities();
     } else {
-        for (s32 id = kFirstNormalAbility; id <= kLastNormalAbility; ++id) p->getAbilityFlags().forget(id);
+        // The character's own learning list stays learned.
+        const u32 character = static_cast<u32>(p->getCharacterId());
+        for (s32 id = kFirstNormalAbility; id <= kLastNormalAbility; ++id) {
+            if (!pl::PlayerParty::instance().isInLearnTable(character, static_cast<u32>(id)))
+                p->getAbilityFlags().forget(id);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/nitro/gfx2d/gx_backdrop.h"
@@ -9,6 +10,7 @@
 #include "system/debug/dg_pad.h"
 #include "system/ds/sys2d/ds_sys2d_sprite3d.h"
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/character/player/staged_characters.h"
 #include "tests/user/world/object/fake_character_models.h"
 #include "user/egs/character_mng.h"
@@ -154,6 +156,27 @@ TEST_F(CharacterTaskTest, TheDesertPageSwitchesAndClampsTheWaves)
         for (int i = 0; i < 40; ++i) page.input(c.line, &pad);
         EXPECT_EQ(*c.value, c.limit) << c.line;
     }
+    world::WTEnvEffect::waveNumber = 1;
+    world::WTEnvEffect::waveSpeed = 2;
+    world::WTEnvEffect::waveWidth = 1;
+}
+
+// The desert page's four lines: the switch and the three wave values as they stand.
+TEST_F(CharacterTaskTest, TheDesertPageShowsTheSwitchAndTheWaves)
+{
+    world::WTEnvEffect::waveNumber = 5;
+    world::WTEnvEffect::waveSpeed = 9;
+    world::WTEnvEffect::waveWidth = 3;
+    world::WTEESubMenuDesert page;
+    EXPECT_EQ(dgtest::drawPageLines(page),
+              (std::vector<std::string>{"printLine 0 0 Switch     :[ OFF ]", "printLine 1 0 Wave Num   :[ 5 ]",
+                                        "printLine 2 0 Wave Speed :[ 9 ]", "printLine 3 0 Wave Width :[ 3 ]"}));
+    dgtest::ScriptPad pad;
+    pad.press(debug::IDGPad::kButtonDecide);
+    page.input(0, &pad);
+    ASSERT_TRUE(page.isOn());
+    EXPECT_EQ(dgtest::drawPageLines(page)[0], "printLine 0 0 Switch     :[ ON ]");
+    page.input(0, &pad);
     world::WTEnvEffect::waveNumber = 1;
     world::WTEnvEffect::waveSpeed = 2;
     world::WTEnvEffect::waveWidth = 1;
