@@ -58,7 +58,7 @@ u32 playingSlots(const btl::BattleSound& sound, s32 group, s32 id)
     return n;
 }
 
-// The "BATTLE" category's page of that name.
+// The "BATTLE" category's page of that name (or one level further down).
 debug::IDGSubMenu* battlePage(const char* name)
 {
     for (u32 t = 0; t < dgCountTopMenus(); ++t) {
@@ -66,7 +66,12 @@ debug::IDGSubMenu* battlePage(const char* name)
         if (!category || std::string(category->name()) != "BATTLE") continue;
         for (u32 i = 0; i < debug::IDGSubMenu::kSlotCount; ++i) {
             debug::IDGSubMenu* p = category->subMenu(i);
-            if (p && std::string(p->name()) == name) return p;
+            if (!p) continue;
+            if (std::string(p->name()) == name) return p;
+            for (u32 j = 0; j < debug::IDGSubMenu::kSlotCount; ++j) {
+                debug::IDGSubMenu* q = p->subMenu(j);
+                if (q && std::string(q->name()) == name) return q;
+            }
         }
     }
     return nullptr;
@@ -218,6 +223,26 @@ TEST_F(EventCallsLobby, TheDebugPageDrawsTheFightersTouchAreasAndPlaysTheCursorS
         ASSERT_TRUE(session.step(1));
         EXPECT_EQ(playingSlots(sound, kSystemGroup, kCursorSe), 1u) << button;
     }
+}
+
+// The command window page's sizes reach the HUD: the frame height held at 96 going down, then
+// preset 1 (124, 40) and preset 2 (184, 30) as decided.
+TEST_F(EventCallsLobby, TheCommandWindowPageHandsItsSizesToTheHud)
+{
+    debug::IDGSubMenu* page = battlePage("BATTLE_COMMAND_WINDOW");
+    ASSERT_NE(page, nullptr);
+    const btl::Battle2D& hud = *btl::Battle2D::instance();
+    for (int i = 0; i < 200; ++i) input(*page, 0, debug::IDGPad::kButtonLeft);
+    EXPECT_EQ(hud.debugValues[0], 96);
+    EXPECT_GE(hud.debugValues[1], 20);
+    input(*page, 3, debug::IDGPad::kButtonRight);
+    input(*page, 3, debug::IDGPad::kButtonB);
+    EXPECT_EQ(hud.debugValues[0], 124);
+    EXPECT_EQ(hud.debugValues[1], 40);
+    input(*page, 3, debug::IDGPad::kButtonRight);
+    input(*page, 3, debug::IDGPad::kButtonB);
+    EXPECT_EQ(hud.debugValues[0], 184);
+    EXPECT_EQ(hud.debugValues[1], 30);
 }
 
 }  // namespace
