@@ -127,7 +127,6 @@ public:
     s32 lastSelectorMode = -1;
     s32 layoutMode = -1;
 
-    BattleStatusFontManager& fonts() { return m_fonts; }
     BattleStatusObjManager& objects() { return m_objects; }
 
 private:

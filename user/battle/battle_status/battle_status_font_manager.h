@@ -48,7 +48,6 @@ public:
 
     // Clears the rectangle from (x1, y1) to (x2, y2) on canvas 1.
     void clearRect(s32 x1, s32 y1, s32 x2, s32 y2);
-    HudText& text() { return m_text; }
 
 private:
     HudText& m_text;

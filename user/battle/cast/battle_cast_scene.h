@@ -28,7 +28,7 @@ public:
     // The camera's frame update and application.
     virtual void update() = 0;
     // The same camera as the scenes take it (null: the scenes keep theirs).
-    virtual ds::sys3d::CCamera* sceneCamera() { return nullptr; }
+    virtual ds::sys3d::CCamera* sceneCamera() = 0;
 };
 using BattleCastCameraMaker = BattleCastCamera* (*)();
 // Returns the maker installed before.

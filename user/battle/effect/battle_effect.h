@@ -46,7 +46,6 @@ public:
     void terminate();
     void update();
     void flush();
-    void report() {}
 
     // The package's data; a number already recorded answers its first data.
     void* load(s32 number, bool async);

@@ -17,7 +17,6 @@ public:
     static constexpr u16 kNone = 0xFFFF;
     void enter();
     void leave();
-    u16 saved() const { return m_saved; }
 
 private:
     u16 m_saved = kNone;
@@ -32,7 +31,6 @@ public:
     void begin();
     // The saved repeat back, and the pad's debug toggle byte set to 1 as every battle leaves it.
     void end();
-    bool active() const { return m_active; }
 
 private:
     u32 m_savedDelay = 0;

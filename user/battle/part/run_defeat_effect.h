@@ -32,7 +32,6 @@ public:
     bool running() const { return m_running != 0; }
     s32 selected() const { return m_selected; }
     s32 strength() const { return m_strength; }
-    s32 framesLeft() const { return m_framesLeft; }
 
 private:
     u8 m_running = 0;

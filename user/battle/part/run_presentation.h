@@ -71,11 +71,9 @@ public:
     EquipmentChange& equipmentChange() { return m_monsterActions.equipmentChange(); }
     RunMonsterActions& monsterActions() { return m_monsterActions; }
     PlayerModel& playerModels() { return m_players.model(); }
-    MotionActionSet& motions(u32 slot) { return *m_motions[slot]; }
     RunPlaybackBattle& battle() { return m_battle; }
     // The fighters' forms the playback changes.
     RunFighterForms& forms() { return m_forms; }
-    bool started() const { return m_started; }
     // The party's actions (the playback's party holder and form release).
     RunPlayerActions& playerActions() { return *m_playerActions; }
     // The special fighters' and scenes' installs (run_special.h).

@@ -144,7 +144,6 @@ public:
     BPIronChopper& chopper() { return m_chopper; }
     BPTranslucence& translucence() { return m_translucence; }
     BPSlantVanish& slantVanish() { return m_slant; }
-    BPDivide& divide() { return m_divide; }
 
 private:
     u8 m_active = 0;

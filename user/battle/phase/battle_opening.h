@@ -122,8 +122,6 @@ public:
     void bbEnd(BattleSystem&) override {}
     void bbUpdate(BattleSystem& system) override;
 
-    BattleOpeningBase* sequence(u32 i) const { return i < kSequenceCount ? m_table[i] : nullptr; }
-
     u32 startDelay = 0;
     u32 chosen = kNormal;
 

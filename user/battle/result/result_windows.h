@@ -28,7 +28,6 @@ public:
     bool allComplete(const ResultText& text) const;
     void closeAll(ResultText& text);
     s32 originY() const { return m_originY; }
-    bool isOpen(u32 place) const { return place < kPlaces && m_window[place] >= 0; }
 
 private:
     s32 m_window[kPlaces] = {-1, -1, -1, -1};

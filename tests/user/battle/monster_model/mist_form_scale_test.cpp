@@ -182,4 +182,36 @@ TEST_F(MistFormScaleTest, LoadedBossLightsAndFadesBothModels)
     boss.mbReleaseModel();
 }
 
+// The mist change on the loaded boss: the body hides and its shadow drops 100.0 below the
+// stage, the mist shows; the return shows the body with its shadow back at height 0.
+TEST_F(MistFormScaleTest, TheMistTakesTheBodysShadowOutOfThePictureAndTheReturnBringsItBack)
+{
+    btl::ScopedMonsterModels models;
+    btl::ScopedSpecialModels special;
+    CCharacterMng& mng = CCharacterMng::instance();
+    btl::BattleVellicor boss;
+    boss.mbInitialize();
+    boss.mbSetup(MonsterManager::instance().findMonster(kBoss));
+    ASSERT_TRUE(boss.mbRequestModel());
+    for (int f = 0; f < 12 && boss.displayState != btl::BattleMonster::kModelReady; ++f) {
+        boss.mbUpdateModel();
+        finishLoads();
+        mng.update();
+    }
+    ASSERT_EQ(boss.displayState, btl::BattleMonster::kModelReady);
+    ASSERT_EQ(mng.record(boss.modelIndex)->shadow.heightOffset, 0);
+
+    boss.toMist();
+    EXPECT_EQ(mng.record(boss.modelIndex)->shadow.heightOffset, -100 * kFx);
+    EXPECT_TRUE(mng.isHidden(boss.modelIndex));
+    EXPECT_FALSE(mng.isHidden(boss.mistModel));
+    EXPECT_EQ(mng.record(boss.mistModel)->shadow.heightOffset, 0) << "the mist's own shadow stays";
+
+    boss.fromMist();
+    EXPECT_EQ(mng.record(boss.modelIndex)->shadow.heightOffset, 0);
+    EXPECT_FALSE(mng.isHidden(boss.modelIndex));
+    EXPECT_TRUE(mng.isHidden(boss.mistModel));
+    boss.mbReleaseModel();
+}
+
 }  // namespace
