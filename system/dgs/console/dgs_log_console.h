@@ -39,7 +39,6 @@ public:
     // One frame: pad input (a new press acts at once, then every frame after 8 frames held;
     // B held shows the game's screen; UP and DOWN scroll), then drawing.
     void frame(u16 padHeld);
-    bool shown() const { return m_shown != 0; }
     u16 totalLines() const { return m_totalLines; }
     u16 topLine() const { return m_top; }
     bool consoleVisible() const { return m_consoleVisible; }

@@ -24,7 +24,6 @@ public:
     void draw() override;
 
     bool isActive() const { return (flags & kFlagActive) != 0; }
-    bool isOn() const { return (flags & kFlagOn) != 0; }
 
     u32 flags = 0;
     // Counts are kept wider than the handheld's 16 bits so that long blinks neither wrap to a

@@ -35,7 +35,6 @@ public:
     u32 extract(void* dst, std::size_t dstSize);
     u32 close();
 
-    const CompressInfo& info() const { return m_info; }
     ArchiverImp* engine() const { return m_imp; }
 
 private:
@@ -55,9 +54,6 @@ public:
     u32 prepare(CompressInfo* info, fs::CMassFile* mass, int index);
     u32 extract(void* dst, std::size_t dstSize);
     u32 close();  // nothing when no engine exists
-
-    const CompressInfo& info() const { return m_info; }
-    ArchiverImp* engine() const { return m_imp; }
 
 private:
     ArchiverImp* m_imp = nullptr;
@@ -86,9 +82,7 @@ public:
     void releaseWorkFile();
     u32 close();  // nothing when no engine exists
 
-    const CompressInfo& info() const { return m_info; }
     ArchiverImp* engine() const { return m_imp; }
-    u32 stepTicks() const { return m_stepTicks; }
     u32 stepCount() const { return m_stepCount; }
 
 private:
@@ -99,7 +93,7 @@ private:
     CompressInfo m_info = {};
     StopWatch m_stepWatch;
     StopWatch m_totalWatch;
-    u32 m_stepTicks = 0;
+    u32 m_stepTicks = 0;  // debug statistics: the time spent in steps
     u32 m_stepCount = 0;
 };
 

@@ -53,8 +53,6 @@ public:
     bool isFileOpen() const;
     bool isStreaming() const;  // a decoder runs over an open file or a set archive
     bool isPrepared() const { return isFileOpen() || m_mass != nullptr; }
-    ITypesArchiver* current() const { return m_current; }
-    fs::CMassFile* mass() const { return m_mass; }
     u8* work() const { return m_work; }
     u32 workSize() const { return m_workSize; }
 

@@ -60,7 +60,6 @@ public:
 
     bool isEnabled() const { return m_flags & FLAG_ENABLED; }
     void setEnabled(bool enabled);
-    const Sample& sample() const { return m_sample; }
     u16 doubleTapState() const { return m_doubleTapState; }
     u16 newPressState() const { return m_newPressState; }
 

@@ -42,7 +42,6 @@ public:
     u32 flags() const { return m_flags; }
     s32 current() const { return m_current; }
     u32 modelCount() const { return m_modelCount; }
-    u8* file() const { return m_file; }
     G3dFile* resourceFile() const { return m_resourceFile; }
 
 private:

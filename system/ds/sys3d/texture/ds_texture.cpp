@@ -83,8 +83,6 @@ bool Texture::isTexture(const void* data, std::size_t size)
 
 bool Texture::isSetUp() const { return isTexture(m_data, m_size) && (readU32(ntpk::kFlags) & ntpk::FLAG_SET_UP); }
 
-u32 Texture::flags() const { return readU32(ntpk::kFlags); }
-
 ByteSpan Texture::dataAt(u32 offsetField, u32 absoluteFlag) const
 {
     if (readU32(ntpk::kFlags) & absoluteFlag) return {};

@@ -87,7 +87,6 @@ public:
     TexVramKey* key() const;
     std::uintptr_t texelAddress() const;
     u32 paletteAddress() const;
-    u32 flags() const;
     // The texel or palette data the record names, running to the record's end; empty when
     // the offset lies outside or was marked absolute (no address can be kept in the record).
     ByteSpan texelData() const;

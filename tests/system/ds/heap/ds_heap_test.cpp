@@ -137,6 +137,20 @@ TEST_F(EngineHeap, AllocatorRecordServesTheApplicationHeapUncounted)
     FndFreeToAllocator(sysAllocator, FndAllocFromAllocator(sysAllocator, 8));
 }
 
+// Every block reads group 0 here, so freeing group 0 visits a matching block and still
+// releases nothing.
+TEST_F(EngineHeap, FreeingAGroupReleasesNoBlock)
+{
+    auto* block = static_cast<u8*>(ds::CHeap::alloc_app(48));
+    std::fill(block, block + 48, u8{0x5A});
+    ds::HVFreeAllBlockByID(block, *ds::CHeap::get_handle_app(), 0);
+    ds::CHeap::free_all_block_by_id_app(0);
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), 1);
+    EXPECT_TRUE(std::all_of(block, block + 48, [](u8 b) { return b == 0x5A; }));
+    ds::CHeap::free_app(block);
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), 0);
+}
+
 TEST(EngineHeapDeathTest, GroupVisitorRejectsIdsAbove255)
 {
     int block = 0;

@@ -56,6 +56,18 @@ void ExpectNear(const FixedVec3& got, Vd want, double tolUnits, const char* what
 
 }  // namespace
 
+TEST(DsMathShapes, SegmentKeepsItsEndsInOrder)
+{
+    const FixedVec3 a{1, -2, 3}, b{-40, 50, -60};
+    const ds::math::Segment s(&a, &b);
+    EXPECT_EQ(s.from.x, 1);
+    EXPECT_EQ(s.from.y, -2);
+    EXPECT_EQ(s.from.z, 3);
+    EXPECT_EQ(s.to.x, -40);
+    EXPECT_EQ(s.to.y, 50);
+    EXPECT_EQ(s.to.z, -60);
+}
+
 TEST(DsMathShapes, ClampToBoxPerAxisCodes)
 {
     const FixedVec3 c = V(1, 2, 3);

@@ -22,6 +22,7 @@ protected:
     void TearDown() override
     {
         dssndSetLoadHook(nullptr);
+        dssndSetBgmEnabled(true);
         dssndBgmHeap().destroy();
         dssndSeHeap().destroy();
         dssndDestroyLoader();
@@ -189,6 +190,71 @@ TEST_F(DsSoundTest, DivideLoaderReadsInChunksAndNotifiesOnce)
     for (int i = 0; i < SoundDivideLoader::kQueueSize; ++i) EXPECT_NE(SoundDivideLoader::addRequest(r), 0u);
     EXPECT_EQ(SoundDivideLoader::addRequest(r), 0u);
     SoundDivideLoader::clear();
+}
+
+TEST_F(DsSoundTest, MusicSwitchedOffStartsNothing)
+{
+    BgmHandle h;
+    const u32 music = 1;
+    dssndSetBgmEnabled(false);
+    dssndPlayBgm(&h, &music);
+    GameFrame();
+    EXPECT_FALSE(dssndIsPlayingBgm(&h));
+    EXPECT_EQ(dssndGetSeqNoBgm(&h), -1);
+    dssndSetBgmEnabled(true);
+    dssndPlayBgm(&h, &music);
+    GameFrame();
+    EXPECT_TRUE(dssndIsPlayingBgm(&h));
+    EXPECT_EQ(dssndGetSeqNoBgm(&h), 1);
+    dssndStopBgm(&h, 0);
+    GameFrame();
+}
+
+TEST_F(DsSoundTest, ArchiveKeepsTheHeapItWasGiven)
+{
+    SoundArchive archive;
+    EXPECT_EQ(archive.initialize("SOUND/SE/sound_data.sdat", 0, nullptr), 1);
+    EXPECT_EQ(archive.heap(), nullptr);
+    EXPECT_FALSE(archive.load(1, 4)) << "no heap to push a level on";
+    EXPECT_EQ(archive.initialize(nullptr, 0, &dssndSeHeap()), 1);
+    EXPECT_EQ(archive.heap(), nullptr);
+    EXPECT_EQ(archive.initialize("SOUND/SE/sound_data.sdat", 0, &dssndSeHeap()), 1);
+    EXPECT_EQ(archive.heap(), &dssndSeHeap());
+    const s32 level = dssndGetHeapLevelSe();
+    EXPECT_TRUE(archive.load(1, 4));
+    EXPECT_EQ(dssndGetHeapLevelSe(), level + 1);
+}
+
+// The group-load handlers: the first unbound one of eight is handed out, and a notify
+// unbinds a handler bound to an archive and a group.
+TEST_F(DsSoundTest, GroupLoadHandlersComeFromAPoolOfEight)
+{
+    SoundArchive archive;
+    DSSoundNHLoadGroup* handlers[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        handlers[i] = dssndFindFreeLoadGroupHandler();
+        ASSERT_NE(handlers[i], nullptr);
+        EXPECT_EQ(handlers[i]->archive, nullptr);
+        EXPECT_EQ(handlers[i]->group, -1);
+        if (i > 0) {
+            EXPECT_EQ(handlers[i], handlers[i - 1] + 1) << "the next free one in pool order";
+        }
+        handlers[i]->archive = &archive;
+        handlers[i]->group = i;
+    }
+    EXPECT_EXIT(dssndFindFreeLoadGroupHandler(), testing::ExitedWithCode(1), "Failed assertion 0");
+
+    handlers[5]->notify();
+    EXPECT_EQ(handlers[5]->archive, nullptr);
+    EXPECT_EQ(handlers[5]->group, -1);
+    handlers[2]->notify();
+    EXPECT_EQ(dssndFindFreeLoadGroupHandler(), handlers[2]) << "the first unbound one";
+
+    handlers[3]->group = -1;  // bound to an archive, but no group
+    handlers[3]->notify();
+    EXPECT_EQ(handlers[3]->archive, &archive);
+    for (DSSoundNHLoadGroup* h : handlers) h->archive = nullptr;
+    EXPECT_EQ(dssndFindFreeLoadGroupHandler(), handlers[0]);
 }
 
 }  // namespace

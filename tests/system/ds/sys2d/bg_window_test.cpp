@@ -152,4 +152,24 @@ TEST(WindowTest, CentreSizeAndCornerArithmetic)
     EXPECT_EQ(w.kind, 0u);
 }
 
+TEST(WindowTest, InitialiseClearsTheBgPriorityAndResetForgetsOnlyTheKind)
+{
+    TestWindow w;
+    w.bgPriority = 2;
+    w.initialize();
+    EXPECT_EQ(w.getBgPriority(), 0);
+    w.setBgPriority(3);
+    EXPECT_EQ(w.getBgPriority(), 3);
+    ASSERT_TRUE(w.place(sys2d::PackXY(40, 30), sys2d::PackXY(20, 10)));
+    EXPECT_EQ(w.kind, 2u);
+    w.reset();
+    EXPECT_EQ(w.kind, 0u);
+    EXPECT_EQ(w.getBgPriority(), 3);
+    EXPECT_TRUE(w.isShown());
+    sys2d::Point16 p{};
+    w.getPosition(&p);
+    EXPECT_EQ(p.x, 40);
+    EXPECT_EQ(p.y, 30);
+}
+
 }  // namespace

@@ -345,6 +345,32 @@ TEST_F(ManagerTest, SpritesGiveTheirImagesBackAndCopiesLeaveThemToTheirOwner)
     EXPECT_EQ(Emu2dImageTableCount(), before);
 }
 
+// Planes 0 and 1 share the main engine's pair of object-memory hooks, plane 2 has the sub
+// engine's; a hook given a pointer does nothing and answers 0.
+TEST_F(ManagerTest, PlanesCarryTheirEnginesHooks)
+{
+    int memory = 0;
+    for (u32 plane = 0; plane < 3; ++plane) {
+        const sys2d::RenderSurface& surface = mgr().planeRecord(plane).surface;
+        EXPECT_EQ(surface.objectCallback, plane == 2 ? &sys2d::Sub2dObjectHook : &sys2d::Main2dObjectHook) << plane;
+        EXPECT_EQ(surface.matrixCallback, plane == 2 ? &sys2d::Sub2dMatrixHook : &sys2d::Main2dMatrixHook) << plane;
+        EXPECT_EQ(surface.objectCallback(&memory), 0) << plane;
+        EXPECT_EQ(surface.matrixCallback(&memory), 0) << plane;
+        EXPECT_EQ(surface.type, plane);
+    }
+    EXPECT_EQ(memory, 0);
+}
+
+// The base sprite never reports itself loaded, whatever it holds.
+TEST_F(ManagerTest, BaseSpriteIsNeverLoaded)
+{
+    put("a.NCER", cells_);
+    TestSprite s;
+    ASSERT_TRUE(s.cellBank.loadFile("a.NCER", true));
+    EXPECT_FALSE(s.isLoaded());
+    s.release();
+}
+
 using ManagerDeathTest = ManagerTest;
 
 TEST_F(ManagerDeathTest, ThreeDimensionalSpriteChecksPlaneTextureSizeAndTexture)
@@ -379,6 +405,12 @@ TEST_F(ManagerDeathTest, ThreeDimensionalSpriteChecksPlaneTextureSizeAndTexture)
     Bytes bitmap = NcgrBlock(0, 4);
     EXPECT_EXIT(s.setData(nullptr, nullptr, Registered(bitmap), nullptr), testing::ExitedWithCode(1),
                 "Failed assertion m_TexKey != NNS_GFD_ALLOC_ERROR_TEXKEY");
+}
+
+TEST_F(ManagerDeathTest, MainMatrixHookChecksItsPointer)
+{
+    EXPECT_EXIT(mgr().planeRecord(1).surface.matrixCallback(nullptr), testing::ExitedWithCode(1),
+                "Pointer must not be NULL \\(pMtx\\)");
 }
 
 TEST_F(ManagerDeathTest, PlaneHooksAndCellPlanesAreChecked)

@@ -307,4 +307,78 @@ TEST_F(NcdTest, PlayBindsValidSequencesOnly)
     EXPECT_EQ(anim.controller.time, 0) << "ticks advance by speed";
 }
 
+// Character data adopted from another holder is unpacked at once; nothing to adopt stops.
+TEST_F(NcdTest, AdoptedCharacterDataIsUnpackedAtOnce)
+{
+    Bytes data = NcgrBlock(3, 0x2468);
+    void* held = Registered(data);
+    sys2d::Ncgr adopter;
+    EXPECT_TRUE(adopter.set(held));
+    EXPECT_EQ(adopter.data(), held);
+    EXPECT_EQ(adopter.size(), 0u) << "adopted, not owned";
+    EXPECT_EQ(reg::refCount(held), 2u);
+    EXPECT_EQ(adopter.imageWord(), 3u);
+    EXPECT_EQ(adopter.szByte(), 0x2468u);
+    EXPECT_FALSE(adopter.release()) << "the first holder keeps it";
+    EXPECT_EQ(reg::refCount(held), 1u);
+}
+
+TEST_F(NcdDeathTest, AdoptingNoCharacterDataStops)
+{
+    Bytes palette = Nclr(Bytes(32, 1));
+    void* wrong = Registered(palette);
+    EXPECT_EXIT(
+        {
+            sys2d::Ncgr h;
+            h.set(wrong);
+        },
+        testing::ExitedWithCode(1), "キャラクターデータが作成できませんでした");
+    EXPECT_EXIT(
+        {
+            sys2d::Ncgr h;
+            h.set(nullptr);
+        },
+        testing::ExitedWithCode(1), "キャラクターデータが作成できませんでした");
+}
+
+// The palette's view is its colour block; unpacking clears the compression word.
+TEST_F(NcdTest, PaletteViewIsTheColourBlock)
+{
+    Bytes colours;
+    for (u8 i = 0; i < 32; ++i) colours.push_back(static_cast<u8>(i * 5 + 1));
+    put("p.NCLR", Nclr(colours));
+    sys2d::Nclr pal;
+    EXPECT_EQ(pal.palette().size, 0u);
+    pal.compressedInfo = 0x77;
+    ASSERT_TRUE(pal.loadFile("p.NCLR", true));
+    ASSERT_EQ(pal.palette().size, colours.size());
+    EXPECT_EQ(Bytes(pal.palette().data, pal.palette().data + pal.palette().size), colours);
+    EXPECT_EQ(pal.view(), static_cast<const void*>(pal.palette().data));
+    EXPECT_EQ(pal.compressedInfo, 0u);
+    pal.release();
+    EXPECT_EQ(pal.palette().size, 0u);
+}
+
+// The current frame is read through the animation controller.
+TEST_F(NcdTest, CurrentFrameIsTheControllers)
+{
+    put("a.NANR", Nanr({TwoFrames(0, 1, 2), TwoFrames(1, 0, 3)}));
+    put("cells.NCER", Ncer(kCells));
+    sys2d::Ncer cells;
+    cells.loadFile("cells.NCER", true);
+    sys2d::Nanr anim;
+    anim.loadFile("a.NANR", true);
+    anim.start(cells.bank());
+    EXPECT_EQ(anim.getCurrentFrame(), &anim.controller);
+    EXPECT_EQ(anim.getCurrentFrame()->frame, &anim.bank()->sequences[0].frames[0]);
+    anim.Play(1);
+    EXPECT_EQ(anim.getCurrentFrame()->frame, &anim.bank()->sequences[1].frames[0]);
+    EXPECT_EQ(anim.getCurrentFrame()->frame->cellIndex, 1u);
+    for (int i = 0; i < 3; ++i) anim.tick();
+    EXPECT_EQ(anim.getCurrentFrame()->frame, &anim.bank()->sequences[1].frames[0]) << "three frames of three";
+    anim.tick();
+    EXPECT_EQ(anim.getCurrentFrame()->frame, &anim.bank()->sequences[1].frames[1]);
+    EXPECT_EQ(anim.getCurrentFrame()->frame->cellIndex, 0u);
+}
+
 }  // namespace

@@ -199,6 +199,34 @@ TEST_F(Sys2dRenderTest, ThreeDimensionalSpriteDrawsItsBitmap)
     copy.release();
 }
 
+// New data handed to a loaded 3D sprite: the bitmap goes into the texture it already has and
+// the new cells take over.
+TEST_F(Sys2dRenderTest, ThreeDimensionalSpriteTakesNewDataInPlace)
+{
+    const Bytes flat(fixture::kImageW * fixture::kImageH * 4, 90);
+    put("flat.NCBR", gfx2dtool::WritePng(fixture::kImageW, fixture::kImageH, flat));
+    put("flat.NCER", Ncer({{{-8, -8, 16, 16, 0, 0, 0}}}));
+    sys2d::Sprite3d s;
+    s.loadByName(sys2d::DS2D_OBJ_PLANE_MAIN3D, "flat");
+    ASSERT_TRUE(s.isLoaded());
+    const int images = Emu2dImageTableCount();
+    s.position[0] = 120 * 4096;
+    s.position[1] = 200 * 4096;
+    mgr().addSprite(&s);
+
+    Bytes bitmap = fixture::BlockImagePng();
+    Bytes cells = Ncer(kSpriteCells);
+    s.setData(Registered(cells), nullptr, Registered(bitmap), nullptr);
+    EXPECT_EQ(Emu2dImageTableCount(), images) << "the new bitmap reuses the sprite's texture";
+    EXPECT_TRUE(s.isLoaded());
+    ExpectLayers(frame(), {{At(120, 200, 0)}});
+    EXPECT_EQ(sys2d::NCDataRegistry::refCount(bitmap.data()), 2u) << "the sprite holds the bitmap too";
+
+    mgr().clearSprites();
+    s.release();
+    EXPECT_EQ(sys2d::NCDataRegistry::refCount(bitmap.data()), 1u);
+}
+
 TEST_F(Sys2dRenderTest, BgScreenInterleavesWithSpritesByPriority)
 {
     // The whole image as one quad of a screen centred in the frame: 64 x 48 at (176, 112).

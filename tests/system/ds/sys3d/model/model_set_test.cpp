@@ -214,6 +214,40 @@ TEST(ModelTextureTest, ModelsBorrowTexturesFromATextureSet)
     EXPECT_FALSE(tex.isSetUp());
 }
 
+// Through the texture interface: a release by name takes only the textures of that name, the
+// model-set release takes every model's, and the palette operations do nothing here.
+TEST(ModelTextureTest, NamedAndWholeSetReleases)
+{
+    std::vector<u8> file = fixture_sys3d::QuadSet();
+    std::vector<u8> texFile = fixture_sys3d::TextureSet();
+    testing::internal::CaptureStdout();
+    CModelSet set;
+    set.load(file.data(), file.size());
+    CModelTexture tex;
+    tex.setup(texFile.data(), texFile.size(), false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(tex.tex4x4Size(), 0u) << "the set holds no 4x4 texture";
+    ITexture& it = tex;
+    const G3dModel& m = set.getModelResource();
+
+    set.bindTex(&tex);
+    ASSERT_EQ(BoundBlue(m, 0), 31 << 3);
+    it.bindPlttByName(m, "checker_pl");
+    it.releasePlttByName(m, "checker_pl");
+    EXPECT_EQ(BoundBlue(m, 0), 31 << 3) << "palettes are never bound apart from their textures";
+    it.releaseTexByName(m, "other");
+    EXPECT_EQ(BoundBlue(m, 0), 31 << 3) << "no texture of that name";
+    it.releaseTexByName(m, "checker");
+    EXPECT_EQ(Emu3dMdlGetBoundTex(m, 0), nullptr);
+
+    set.bindTex(&tex);
+    ASSERT_NE(Emu3dMdlGetBoundTex(m, 0), nullptr);
+    it.releaseMdlSet(Emu3dGetMdlSet(set.getModel().modelFile));
+    EXPECT_EQ(Emu3dMdlGetBoundTex(m, 0), nullptr);
+    set.release();
+    tex.release();
+}
+
 TEST(ModelTextureTest, SecondSetupOnlyPrints)
 {
     std::vector<u8> texFile = fixture_sys3d::TextureSet();

@@ -364,4 +364,70 @@ TEST_F(RenderObjectTest, ShadowFollowsAnAttachJoint)
     EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
 }
 
+TEST_F(RenderObjectTest, LightsCanBeSwitchedOffForEveryObject)
+{
+    CRenderObject r;
+    r.setModel(set.getModelResource());
+    r.lights.setColor(1, 7, 8, 9);
+    const Global3dState& g = Emu3dGlobalGetState();
+    Emu3dGlobalLightColor(1, 0x1234);
+    SetRenderLightsOff(true);
+    EXPECT_TRUE(GetRenderLightsOff());
+    r.draw();
+    EXPECT_EQ(g.lightColour[1], 0x1234) << "the object's lights stay out while switched off";
+    ExpectQuadAt(GlTestContext::Shared().Read(), 0, 0);
+    SetRenderLightsOff(false);
+    EXPECT_FALSE(GetRenderLightsOff());
+    r.draw();
+    EXPECT_EQ(g.lightColour[1], 7 | 8 << 5 | 9 << 10);
+}
+
+// The second drawing pass draws only the pass its argument selects, at the object's place,
+// and leaves the matrix and the pass selector as it found them.
+TEST_F(RenderObjectTest, SecondPassDrawsTheSelectedPassInPlace)
+{
+    CRenderObject r;
+    r.setModel(set.getModelResource());
+    r.setPosition({-3 * 4096, 1 * 4096, 0});
+    EXPECT_EQ(Emu3dGlobalGetState().pass, 0u);
+    Emu3dGlobalFlush();  // the frame's camera, loaded before the passes
+    r.drawExtra(1);      // the opaque pass holds the opaque quad
+    r.drawExtra(1);  // a second time in the same frame: no matrix was left behind
+    EXPECT_EQ(Emu3dGlobalGetState().pass, 0u);
+    std::vector<u8> img = GlTestContext::Shared().Read();
+    ExpectQuadAt(img, -3, 1);
+    EXPECT_LE(ColourDistance(At(img, -6.5f, 2), kBlack), 3);
+
+    GlTestContext::Shared().BeginFrame();
+    Emu3dGlobalFlush();
+    r.drawExtra(2);  // the translucent pass has nothing of it
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
+    EXPECT_EQ(Emu3dGlobalGetState().pass, 0u);
+
+    GlTestContext::Shared().BeginFrame();
+    Emu3dGlobalFlush();
+    r.drawExtra(0);
+    ExpectQuadAt(GlTestContext::Shared().Read(), -3, 1);
+    GlTestContext::Shared().BeginFrame();
+    Emu3dGlobalFlush();
+    r.setHidden(true);
+    r.drawExtra(0);
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
+    r.setHidden(false);
+    r.setDrawModel(false, {});
+    r.drawExtra(0);
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
+
+    // A shadow keeps the render object base's second pass, which draws nothing.
+    CRenderObject target;
+    target.setModel(set.getModelResource());
+    CShadowObject shadow;
+    shadow.setTarget(&target, set.getModelResource());
+    shadow.alpha = 31;
+    static_cast<SceneRenderObject&>(shadow).drawExtra(0);
+    EXPECT_EQ(Lit(GlTestContext::Shared().Read()), 0);
+    shadow.draw();
+    EXPECT_GT(Lit(GlTestContext::Shared().Read()), 0);
+}
+
 }  // namespace

@@ -216,6 +216,29 @@ TEST_F(SceneTest, SceneObjectsBindATextureOnlyWhenItChanges)
     EXPECT_EQ(g_log, (std::vector<std::string>{"bind t1", "draw e7"}));
 }
 
+// A plain element is visible, draws nothing and offers one shared texture object without a
+// texture, so it neither binds nor disturbs the binding of its neighbours.
+TEST_F(SceneTest, PlainElementsAreVisibleAndBindNothing)
+{
+    SceneElement plain, other;
+    EXPECT_TRUE(plain.isVisible());
+    ds::TextureObject* none = plain.getTextureObject();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(other.getTextureObject(), none) << "one shared object";
+    EXPECT_EQ(none->getTexture(), nullptr);
+
+    FakeTexture t("t");
+    FakeElement before("before", &t), after("after", &t);
+    SceneObject object;
+    object.addChild(&before);  // drawn in the order added
+    object.addChild(&plain);
+    object.addChild(&after);
+    Scene scene;
+    scene.addElement(&object);
+    scene.drawElements();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"bind t", "draw before", "draw after"}));
+}
+
 TEST_F(SceneTest, DisabledOrRemovedSceneObjectsAreNotDrawn)
 {
     FakeTexture t("t");

@@ -272,4 +272,19 @@ TEST(TextureChecks, FatalStops)
     EXPECT_FALSE(ds::Texture::isTexture(shortRecord.data(), shortRecord.size()));
 }
 
+// The static size query reads the two size words of an aligned record, set up or not.
+TEST(TextureChecks, SizeQueryReadsTheSizeWordsOfAnAlignedRecord)
+{
+    Record r(Checker());
+    const u32 texel = 0x1230, palette = 0x64;
+    std::memcpy(r.tex.data() + ds::ntpk::kTexelSize, &texel, 4);
+    std::memcpy(r.tex.data() + ds::ntpk::kPlttSize, &palette, 4);
+    u32 a = 0, b = 0;
+    ds::Texture::sizeAt(r.tex, &a, &b);
+    EXPECT_EQ(a, texel);
+    EXPECT_EQ(b, palette);
+    Record shifted(Checker(), 2);
+    EXPECT_EXIT(ds::Texture::sizeAt(shifted.tex, &a, &b), ::testing::ExitedWithCode(1), "Invalidate Alignment\\.");
+}
+
 }  // namespace
