@@ -20,6 +20,7 @@ public:
     Fixed32 getMotionFrame(s32) const override { return 0; }
     void setMotionSpeed(s32, Fixed32) override {}
     void setAlpha(s32, s32) override {}
+    void setAlphaRaw(s32, s32) override {}
     s32 getAlphaPercent(s32) const override { return 100; }
     void setShadowAlpha(s32, s32) override {}
     s32 getShadowAlpha(s32) const override { return 31; }

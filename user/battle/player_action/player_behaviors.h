@@ -18,8 +18,6 @@ class PlayerActionBehaviorBase : public ActionBehavior {
 public:
     explicit PlayerActionBehaviorBase(PlayerActionWorld& world) : m_world(world) {}
     void babStart(BattleBehavior&) override {}
-    // Kept for the third slot of the behaviour table; does nothing.
-    virtual void babSlot2(s32) {}
 
     u32 state = 0;
     s32 counter = 0;

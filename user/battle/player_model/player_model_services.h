@@ -67,8 +67,8 @@ public:
     virtual void followMotion(s32 member, u32 hand, s32 motion, bool loop, s32 blend) = 0;
     virtual void stopIdleMotion(s32 member, u32 hand) = 0;
     // The hand model's own step each frame, and a move to a point (a member in the air).
-    virtual void update(s32 member, u32 hand) {}
-    virtual void moveTo(s32 member, u32 hand, const FixedVec3& point) {}
+    virtual void update(s32 member, u32 hand) = 0;
+    virtual void moveTo(s32 member, u32 hand, const FixedVec3& point) = 0;
 };
 
 // The looping effects of the condition marks.

@@ -84,6 +84,8 @@ public:
     void setAlpha(s32, u32, s32) override {}
     void followMotion(s32, u32, s32, bool, s32) override {}
     void stopIdleMotion(s32, u32) override {}
+    void update(s32, u32) override {}
+    void moveTo(s32, u32, const FixedVec3&) override {}
     std::vector<s32> shownHands;
 };
 

@@ -125,11 +125,6 @@ s32 GameCommandData::restoreCursorMemory(s32 position)
     return m.savedRow >= 0 ? m.savedRow : 0;
 }
 
-s32 GameCommandData::cursorRow(s32 position) const
-{
-    return position >= 0 && position < kPartySlots ? m_cursorRows[position].startRow : -1;
-}
-
 s32 GameCommandData::bookSpells(const BattlePlayer& player, s32 book, s32* out, s32 cap) const
 {
     pl::Player* p = record(player);

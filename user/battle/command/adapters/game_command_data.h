@@ -50,9 +50,6 @@ public:
     bool compareValues(const BattlePlayer& player, s32 hand, s32 candidate, s32 current[2],
                        s32 preview[2]) const override;
 
-    // The start row of a party position's memory (-1 outside 0-4).
-    s32 cursorRow(s32 position) const;
-
 private:
     struct CursorMemory {
         s32 startRow = 0;

@@ -45,7 +45,6 @@ public:
     void clearTexts() {}
     void clear();
 
-    s32 listType() const { return m_listType; }
     s32 count() const { return m_count; }
     s32 spellAt(s32 index) const { return index >= 0 && index < m_count ? m_spells[index] : -1; }
 

@@ -112,6 +112,7 @@ bool BattleCommandSelector::begin(BattlePlayer& player)
     m_subWindowOpened = m_backToFirstTarget = m_secondSpellChosen = m_reopen = false;
     m_recordIndex = 0;
     m_firstSpell = 0;
+    m_magic.reset();
     m_services.status->highlightRow(player);
 
     const auto fail = [this] {

@@ -23,7 +23,6 @@ public:
     void load(const char* path);
     void unload();
 
-    const AchievementParam* records() const { return m_records; }
     u32 count() const { return m_count; }
     // Record index, or null past the count.
     const AchievementParam* get(u32 index) const { return index < m_count ? &m_records[index] : nullptr; }

@@ -33,8 +33,6 @@ AchievementStore& AchievementStore::instance()
     return *g_store;
 }
 
-bool AchievementStore::exists() { return g_store != nullptr; }
-
 void AchievementStore::destroy() { g_store.reset(); }
 
 std::string AchievementStore::defaultFolder()

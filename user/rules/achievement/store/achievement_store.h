@@ -23,7 +23,6 @@ class AchievementStore {
 public:
     // The program-wide store, created (and its file loaded) on first use.
     static AchievementStore& instance();
-    static bool exists();
     // Ends the program-wide store (tests; the program keeps it to the end).
     static void destroy();
 

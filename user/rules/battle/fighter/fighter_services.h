@@ -35,9 +35,8 @@ public:
     virtual Fixed32 getMotionFrame(s32 model) const = 0;
     virtual void setMotionSpeed(s32 model, Fixed32 speed) = 0;
     virtual void setAlpha(s32 model, s32 percent) = 0;
-    // The alpha on the models' own 0-31 scale (-1: every material's own alpha again). Without
-    // an override it is passed on as the percentage it stands for.
-    virtual void setAlphaRaw(s32 model, s32 raw) { setAlpha(model, raw < 0 ? 100 : raw * 100 / 31); }
+    // The alpha on the models' own 0-31 scale (-1: every material's own alpha again).
+    virtual void setAlphaRaw(s32 model, s32 raw) = 0;
     virtual s32 getAlphaPercent(s32 model) const = 0;
     virtual void setShadowAlpha(s32 model, s32 percent) = 0;
     virtual s32 getShadowAlpha(s32 model) const = 0;
@@ -103,27 +102,27 @@ public:
     virtual bool fadeOutStep(BattlePlayer& player, s32 steps) = 0;
     virtual void startMotion(BattlePlayer& player, s32 motion, bool loop, s32 blend) = 0;
 
-    // ---- the party's model loops and the anchor points (nothing without models)
-    virtual void createModel(BattlePlayer& player, bool async) {}
-    virtual void buildModelNow(BattlePlayer& player, bool keepEffects) {}
+    // ---- the party's model loops and the anchor points
+    virtual void createModel(BattlePlayer& player, bool async) = 0;
+    virtual void buildModelNow(BattlePlayer& player, bool keepEffects) = 0;
     // The member's own model asked for (a join, a return to human); false when refused.
-    virtual bool createOwnModelAsync(BattlePlayer& player, bool keepEffects) { return true; }
-    virtual void releaseModel(BattlePlayer& player) {}
-    virtual void destroyConditionMark(BattlePlayer& player) {}
-    virtual void refreshConditionMarks(BattlePlayer& player) {}
-    virtual void followConditionMark(BattlePlayer& player) {}
-    virtual void emptyHand(BattlePlayer& player, u32 hand) {}
-    virtual void updateHandItem(BattlePlayer& player, u32 hand) {}
+    virtual bool createOwnModelAsync(BattlePlayer& player, bool keepEffects) = 0;
+    virtual void releaseModel(BattlePlayer& player) = 0;
+    virtual void destroyConditionMark(BattlePlayer& player) = 0;
+    virtual void refreshConditionMarks(BattlePlayer& player) = 0;
+    virtual void followConditionMark(BattlePlayer& player) = 0;
+    virtual void emptyHand(BattlePlayer& player, u32 hand) = 0;
+    virtual void updateHandItem(BattlePlayer& player, u32 hand) = 0;
     // Both hand item models moved to a point (a member in the air).
-    virtual void moveHandItems(BattlePlayer& player, const FixedVec3& point) {}
-    virtual void setAppearance(BattlePlayer& player, s32 alpha, s32 shadow) {}
-    virtual void updateStoneLook(BattlePlayer& player) {}
+    virtual void moveHandItems(BattlePlayer& player, const FixedVec3& point) = 0;
+    virtual void setAppearance(BattlePlayer& player, s32 alpha, s32 shadow) = 0;
+    virtual void updateStoneLook(BattlePlayer& player) = 0;
     // One frame of the body-motion states.
-    virtual void stepMotion(BattlePlayer& player) {}
+    virtual void stepMotion(BattlePlayer& player) = 0;
     // The model at half its size, the shadow to match, both hand items shown.
-    virtual void shrinkToMini(BattlePlayer& player) {}
+    virtual void shrinkToMini(BattlePlayer& player) = 0;
     // The chest joint's position; false without a model or the joint.
-    virtual bool chestPoint(const BattlePlayer& player, FixedVec3* out) const { return false; }
+    virtual bool chestPoint(const BattlePlayer& player, FixedVec3* out) const = 0;
 };
 
 // The frog and pig changes of fighters that do not make them themselves (the party

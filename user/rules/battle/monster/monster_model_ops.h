@@ -35,7 +35,7 @@ public:
     virtual void registerJoint(s32 model, const char* joint) {}
     virtual s32 getMotionLastFrame(s32 model) const { return 0; }
     virtual void setMotionFrame(s32 model, s32 frame) {}
-    virtual void setMotionPause(s32 model, bool pause) {}
+    virtual void setMotionPause(s32 model, bool pause) = 0;
 };
 
 // The installed operations, null when none.

@@ -122,7 +122,8 @@ public:
                             u32 command) const override
     {
         if (!candidate.active || refused.count(candidate.getId()) || refusedAbilities.count(ability)) return false;
-        return command == static_cast<u32>(kReachFallen) || !candidate.hasCondition(btl::cond::kDeath);
+        return command == static_cast<u32>(kReachFallen) || fallenReachable ||
+               !candidate.hasCondition(btl::cond::kDeath);
     }
     bool pick(BaseBattleCharacter& user, s32 side, s32 ability, s32* outId)
     {
@@ -170,6 +171,7 @@ public:
     std::set<s32> refusedAbilities;
     std::set<s32> unusable;
     std::vector<s32> defaults;
+    bool fallenReachable = false;  // every action may reach fallen fighters
 };
 
 // Each event id waits the given number of steps the first time it starts (ends at once later).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/quiet_player_presentation.h"
 #include "tests/user/rules/battle/player/player_fixture.h"
 #include "user/rules/battle/fighter/battle_flags.h"
 
@@ -15,16 +16,9 @@ using namespace playertest;
 using Log = std::vector<std::string>;
 
 // Each call, with the member's party position: "create 0 1", "stone 3", ...
-class RecordingModels : public btl::PlayerPresentation {
+class RecordingModels : public orvtest::QuietPlayerPresentation {
 public:
-    bool onModelLoaded(BattlePlayer&) override { return true; }
     void onModelStateRequest(BattlePlayer& p) override { add("state", p, p.pendingModelState); }
-    bool playStandbyMotion(BattlePlayer&, s32) override { return true; }
-    void hitReaction(BattlePlayer&) override {}
-    void applyPosition(BattlePlayer&) override {}
-    bool fadeInStep(BattlePlayer&, s32) override { return true; }
-    bool fadeOutStep(BattlePlayer&, s32) override { return true; }
-    void startMotion(BattlePlayer&, s32, bool, s32) override {}
     void createModel(BattlePlayer& p, bool async) override { add("create", p, async ? 1 : 0); }
     void updateStoneLook(BattlePlayer& p) override { add("stone", p); }
 

@@ -31,6 +31,7 @@ public:
     bool isMotionRegistered(s32, u32) const override { return true; }
     s32 getMotionId(s32) const override { return motion; }
     bool isMotionEnd(s32) const override { return ended; }
+    void setMotionPause(s32, bool) override {}
     void startMotion(s32, u32 m, bool loop, s32 blend) override
     {
         motion = static_cast<s32>(m);

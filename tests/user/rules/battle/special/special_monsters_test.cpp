@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/quiet_player_presentation.h"
 #include "tests/user/rules/battle/monster/monster_fixture.h"
 #include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
@@ -56,6 +57,7 @@ struct BossOps : MonsterModelOps, SpecialModelOps {
     bool isMotionRegistered(s32, u32) const override { return true; }
     s32 getMotionId(s32) const override { return -1; }
     bool isMotionEnd(s32) const override { return true; }
+    void setMotionPause(s32, bool) override {}
     void startMotion(s32 model, u32 motion, bool, s32) override { started.push_back(model * 1000 + static_cast<s32>(motion)); }
     s32 createSameName(const char*, bool) override { return 0; }
     void setTextureAnimationFrame(s32, u32, s32, bool) override {}
@@ -732,6 +734,43 @@ TEST_F(EnemyPlayerTest, MissingParameterRecordIsFatal)
     BattleEnemyPlayer enemy;
     enemy.mbInitialize();
     EXPECT_DEATH(enemy.mbSetup(MonsterManager::instance().findMonster(168)), "not find enemy player parameter\\.");
+}
+
+// The pig form is the monster's (condition 12 on its own set); the character index and the
+// model-state request are the party member's: its party position, and the player models'
+// visibility step.
+TEST_F(EnemyPlayerTest, PigIsTheMonstersIndexAndModelStateTheMembers)
+{
+    class StateLog : public orvtest::QuietPlayerPresentation {
+    public:
+        void onModelStateRequest(BattlePlayer& p) override { seen.push_back(&p); }
+        std::vector<const BattlePlayer*> seen;
+    } shown;
+    BattleEnemyPlayer enemy;
+    enter(enemy, 166);
+    BaseBattleCharacter& base = static_cast<BattleMonster&>(enemy);
+    enemy.partyPosition = 3;
+    EXPECT_EQ(base.getCharacterIndex(), 3);
+    EXPECT_TRUE(base.toPig(1));
+    EXPECT_TRUE(enemy.conditions.test(12));
+
+    fighterServices().players = &shown;
+    base.setBattleFlag(flag::kModelStatePending);
+    base.applyModelState();
+    fighterServices().players = nullptr;
+    EXPECT_EQ(shown.seen, (std::vector<const BattlePlayer*>{&enemy}));
+    EXPECT_FALSE(base.isBattleFlag(flag::kModelStatePending));
+}
+
+// Before its models are made the boss holds no leg: every slot starts erased.
+TEST_F(SpecialTest, ANewManyLeggedBossHasNoLegYet)
+{
+    BattleBrumhold boss;
+    EXPECT_EQ(boss.countLegs(), 0u);
+    enter(boss, 168);
+    EXPECT_EQ(boss.countLegs(), 0u);
+    boss.mbCreateModel();
+    EXPECT_EQ(boss.countLegs(), 8u);
 }
 
 TEST_F(SpecialTest, FactoryMakesTheBossClassesThroughTheMaker)
