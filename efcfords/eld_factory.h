@@ -22,7 +22,7 @@ public:
     virtual void link(const Record& earlier, const Record& record) {}
     // Whether the record's body, its nested offsets, counts and version fit the package;
     // a package holding one record that fails is refused whole.
-    virtual bool validate(const Record& record) const { return true; }
+    virtual bool validate(const Record& record) const = 0;
 
     const Key& key() const { return key_; }
 

@@ -24,8 +24,8 @@ public:
     virtual void* allocNode(u32 unused) = 0;
     virtual void freeNode(void* node) = 0;
     // The server's set-up and clean-up make and drop the node pool.
-    virtual void initializePool() {}
-    virtual void releasePool() {}
+    virtual void initializePool() = 0;
+    virtual void releasePool() = 0;
 };
 
 class IVramManager {
@@ -46,7 +46,7 @@ public:
     virtual bool setupTexture(const ds::Texture& record) { return false; }
     virtual void unused(u32) {}
     // The scene object through which effects draw (the server hangs it into its scene).
-    virtual ds::sys3d::SceneObject* element() { return nullptr; }
+    virtual ds::sys3d::SceneObject* element() = 0;
 };
 
 }  // namespace eld

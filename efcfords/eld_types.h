@@ -82,7 +82,6 @@ struct Record {
         const u32 o = word(at);
         return o ? package + o : nullptr;
     }
-    bool operator==(const Record& o) const { return package == o.package && offset == o.offset; }
 };
 
 }  // namespace eld

@@ -105,7 +105,6 @@ public:
     bool setup();
     void release();
 
-    ParticleKind kind() const { return kind_; }
     GroupDS* group(u32 i) { return i < params_.groups ? groups_ + i : nullptr; }
     ParticleDS* particle(u32 i) { return i < count_ ? particles_ + i : nullptr; }
     // The engine particles of the standard and gathering kinds, or of the large kind.

@@ -171,6 +171,33 @@ TEST_F(ModelTest, RecordsWhoseBlocksDoNotHoldTogetherAreRefused)
     }
 }
 
+// The optional second animation set must be a NAMP set of the set version.
+TEST_F(ModelTest, ASecondAnimationSetIsTakenOnlyWhenItIsASetOfItsVersion)
+{
+    const struct Case {
+        const char* name;
+        u32 version;
+        char signature;
+        bool taken;
+    } cases[] = {
+        {"whole", 0x1000, 'N', true},
+        {"signature", 0x1000, 'M', false},
+        {"version", 0x1001, 'N', false},
+    };
+    u32 id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sys3dtool::NampDesc d;
+        d.version = c.version;
+        std::vector<u8> second = sys3dtool::WriteNamp(d);
+        ASSERT_EQ(second.size(), 56u);
+        second[0] = static_cast<u8>(c.signature);
+        efptool::RecordDesc r = ModelRecord(id++, true, fixture_sys3d::OtherTexture());
+        r.blockA = efptool::WriteAnimBlock(fixture_sys3d::Ncap({0}), second);
+        add({r}, c.taken);
+    }
+}
+
 TEST_F(ModelTest, TheEffectIsDrawnWithTheRecordsTextureAtItsPosition)
 {
     ASSERT_TRUE(GlTestContext::Shared().ok());

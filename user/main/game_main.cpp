@@ -273,12 +273,6 @@ void sysMainFrame()
 
 void gmSetStartupObserver(StartupStepObserver observer) { g_observer = observer; }
 
-const char* gmGetStartupStepName(u32 index)
-{
-    return index < LENGTH(kSteps) ? kSteps[index].name : nullptr;
-}
-
 u32 gmGetStartupStepCount() { return static_cast<u32>(LENGTH(kSteps)); }
 
-bool gmIsStarted() { return g_started != 0; }
 void gmResetStarted() { g_started = 0; }

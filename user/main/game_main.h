@@ -27,9 +27,7 @@ void gmSetStartAtLobby(bool on);
 // aid; null removes it).
 using StartupStepObserver = void (*)(const char* step);
 void gmSetStartupObserver(StartupStepObserver observer);
-// The start-up's steps, by name in order, and their count.
-const char* gmGetStartupStepName(u32 index);
+// The number of the start-up's steps.
 u32 gmGetStartupStepCount();
-// Whether the first sysMainFrame has run; back to not started (tests).
-bool gmIsStarted();
+// The next sysMainFrame runs the start-up again (tests).
 void gmResetStarted();

@@ -71,12 +71,8 @@ public:
     void fault(const char* what);
     bool faulted() const { return m_faulted; }
 
-    ScriptThread* thread() const { return m_thread; }
     const ScriptImage* base() const { return m_base; }
-    const ScriptImage* globalScript() const { return m_global; }
-    u32 pc() const { return m_pc; }
     u32 commandStart() const { return m_commandStart; }
-    bool yielded() const { return m_yield != 0; }
 
 private:
     friend class ScriptThreadManager;
@@ -109,7 +105,6 @@ public:
     const CommandTable* commandTable() const { return m_table; }
 
     void setGlobalScript(const ScriptImage* image) { m_context.m_global = image; }
-    const ScriptImage* globalScript() const { return m_context.m_global; }
     // Appends unless a script with the same id is registered; a second script while one
     // is registered is refused with a log line (the list has room for one).
     void addScript(const ScriptImage* image);

@@ -235,4 +235,33 @@ TEST(FlowCommandsTest, EmptyRowsAreTwoByteCommands)
     EXPECT_EQ(rig.threads().liveCount(), 0u);
 }
 
+TEST(FlowCommandsTest, FlagJumpsTakeTheirTargetOnlyWhenTheFlagMatches)
+{
+    const struct {
+        u16 op;
+        bool flagOn;
+        bool jumps;
+    } cases[] = {
+        {evt::kOpJumpIfFlagOn, true, true},
+        {evt::kOpJumpIfFlagOn, false, false},
+        {evt::kOpJumpIfFlagOff, true, false},
+        {evt::kOpJumpIfFlagOff, false, true},
+    };
+    for (const auto& c : cases) {
+        ScriptRig rig;
+        if (c.flagOn) FlagManager::set(1, 9);
+        else FlagManager::clear(1, 9);
+        const Marks marks = RunOnce(rig, [&](ScriptAssembler& a) {
+            a.op(c.op).u16v(1).u16v(9);
+            const u32 target = a.hole();
+            Mark(a, 1);
+            End(a);
+            a.patch(target, a.here());
+            Mark(a, 2);
+            End(a);
+        });
+        EXPECT_EQ(marks, c.jumps ? Marks{2} : Marks{1}) << c.op << " " << c.flagOn;
+    }
+}
+
 }  // namespace

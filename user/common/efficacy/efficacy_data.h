@@ -19,7 +19,6 @@ public:
     // Little-endian fields by offset; 0 where the record is too short.
     u16 u16At(u32 offset) const;
     u32 u32At(u32 offset) const;
-    const u8* data() const { return m_data; }
     u32 size() const { return m_size; }
 
 private:

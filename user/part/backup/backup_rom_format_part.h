@@ -53,7 +53,6 @@ public:
     // The part that follows a good check: the logo (1), or the debug lobby (0) when the
     // program was started at the lobby.
     void setNextPart(s32 id) { m_nextPart = id; }
-    s32 nextPart() const { return m_nextPart; }
     const backup::BROMFormatPlay* formatSequence() const { return m_formatSequence; }
 
 private:

@@ -67,7 +67,6 @@ public:
     world::WSCEvent& eventNode() { return m_event; }
     world::WSCMapJump& mapJumpNode() { return m_mapJump; }
     world::WSCDebug& debugNode() { return m_debug; }
-    ds::sys3d::Scene& scene() { return m_scene; }
     world::WorldState* state(u32 index) const { return index < world::kFieldStateCount ? m_states[index] : nullptr; }
     // The load screen borrows the field's context tree while it runs.
     void buildContextTree() { wpBuildTree(); }

@@ -1,6 +1,6 @@
 // The monster view's battle monster: created from the master record's class type, placed from
 // the reference record, loaded over frames through the character manager, idle and attack
-// motions, and the fatal checks of a broken flow or missing records.
+// motions, the fatal checks of a broken flow or missing records, and the LOCATE developer page.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,12 +10,14 @@
 #include "platform/base/byte_span.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
+#include "tests/system/debug/dg_test_doubles.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/wayfowl/wayfowl_writer.h"
 #include "user/rules/battle/monster/battle_monster.h"
 #include "user/character/monster/data/monster_manager.h"
 #include "user/egs/character_mng.h"
 #include "user/part/main/wayfowlmenu/monster/mr_battle_monster.h"
+#include "user/part/main/wayfowlmenu/monster/mr_debug_pages.h"
 #include "user/character/monster/book/mr_data.h"
 
 namespace {
@@ -234,6 +236,76 @@ TEST_F(BattleMonsterViewTest, BrokenFlowsAndMissingRecordsAreFatal)
     // The reference list loses the record of the monster on show.
     mrSetList(nullptr);
     EXPECT_DEATH(view_->mcStartAttack(), "Miss!! Not Found. ID : 5");
+}
+
+// The LOCATE developer page bound to the shown monster: what it prints, and RIGHT and LEFT on
+// its lines moving, turning and scaling the model; the cursor wraps over its eight lines.
+TEST_F(BattleMonsterViewTest, LocatePageShowsAndMovesTheBoundMonster)
+{
+    MCBattleMonster& m = *view_;
+    m.mcCreate(kAttacker);
+    loadFully(m);
+    const s32 c = m.mcCharacterIndex();
+    ASSERT_GE(c, 0);
+    CCharacterMng& mng = CCharacterMng::instance();
+    const FixedVec3 pos{kFx, 2 * kFx + kFx / 4, -3 * kFx};
+    const FixedVec3 scale{kFx, kFx / 2, 3 * kFx};
+    mng.setPosition(c, &pos);
+    mng.setScale(c, &scale);
+    mng.setRotation(c, 0, 65535, 0);
+
+    mr::MRDebugLocateMenu page;
+    EXPECT_TRUE(dgtest::drawPageLines(page).empty()) << "not bound";
+    page.bind(c, kAttacker);
+    EXPECT_EQ(dgtest::drawPageLines(page),
+              (std::vector<std::string>{"printLine 0 0 ID : 5", "printLine 1 0 POS X : 1.00",
+                                        "printLine 2 0 POS Y : 2.25", "printLine 3 0 POS Z : -3.00",
+                                        "printLine 4 0 ROT Y : 359.99", "printLine 5 0 SCL X : 1.00",
+                                        "printLine 6 0 SCL Y : 0.50", "printLine 7 0 SCL Z : 3.00"}));
+
+    debug::DGMenuSystem menu;
+    dgtest::RecordingDrawObject drawer;
+    dgtest::ScriptPad pad;
+    menu.setup("PAGE", &pad, &drawer);
+    menu.open();
+    menu.setCurrentMenu(&page);
+    const auto push = [&](u32 button) {
+        pad.release();
+        pad.press(button);
+        menu.updateInput();
+    };
+    push(debug::IDGPad::kButtonRight);  // line 0 (ID) takes no input
+    push(debug::IDGPad::kButtonUp);     // wraps to line 7
+    push(debug::IDGPad::kButtonRight);  // scale z + 0.5
+    push(debug::IDGPad::kButtonDown);   // wraps to line 0
+    push(debug::IDGPad::kButtonDown);
+    push(debug::IDGPad::kButtonLeft);   // position x - 0.5
+    push(debug::IDGPad::kButtonDown);
+    push(debug::IDGPad::kButtonDown);
+    push(debug::IDGPad::kButtonDown);
+    push(debug::IDGPad::kButtonRight);  // rotation y + 182
+    push(debug::IDGPad::kButtonDown);
+    push(debug::IDGPad::kButtonDown);
+    push(debug::IDGPad::kButtonLeft);  // scale y - 0.5
+    FixedVec3 p{}, s{};
+    u16 rx = 0, ry = 0, rz = 0;
+    mng.getPosition(c, &p);
+    mng.getScale(c, &s);
+    mng.getRotation(c, &rx, &ry, &rz);
+    EXPECT_EQ(p.x, kFx / 2);
+    EXPECT_EQ(p.y, 2 * kFx + kFx / 4);
+    EXPECT_EQ(p.z, -3 * kFx);
+    EXPECT_EQ(ry, 181) << "the angle wraps";
+    EXPECT_EQ(s.x, kFx);
+    EXPECT_EQ(s.y, 0);
+    EXPECT_EQ(s.z, 3 * kFx + kFx / 2);
+
+    // Unbound, the page neither prints nor moves anything.
+    page.unbind();
+    EXPECT_TRUE(dgtest::drawPageLines(page).empty());
+    push(debug::IDGPad::kButtonRight);
+    mng.getScale(c, &s);
+    EXPECT_EQ(s.y, 0);
 }
 
 }  // namespace

@@ -251,6 +251,25 @@ TEST_F(LastBattleMapTest, AnArchiveBackgroundIsReadOverFramesAndAFailedReadIsLef
     stage.apply();
     EXPECT_TRUE(CStageMng::instance().isLoaded()) << "the model alone";
     stage.release();
+
+    // With the turning background current, applying leaves the stage manager alone even
+    // while an archive background has been read.
+    stage.load(3);
+    finishLoads();
+    ASSERT_TRUE(stage.isLoaded());
+    stage.load(24);
+    for (int i = 0; i < 40 && !stage.isLoaded(); ++i) {
+        stage.step();
+        frame();
+    }
+    ASSERT_TRUE(stage.isLoaded());
+    stage.apply();
+    EXPECT_FALSE(CStageMng::instance().isLoaded());
+    stage.release();
+    // The archive background read before goes with its own release.
+    stage.load(3);
+    finishLoads();
+    stage.release();
     stage.closeArchive();
 }
 

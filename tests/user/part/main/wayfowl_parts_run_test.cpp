@@ -1,6 +1,6 @@
 // The wayfowl menu's side screens on the sample data tree, stepped with the platform's game
 // frame under an offscreen GL context: the theatre's list and its hand-over to the cut-scene
-// part, the music player's options and sound memory, and the monster book's list and view.
+// part, the music player's options, sound memory and indifference to the developer menu, and the monster book's list and view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "tests/support/game_run.h"
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/gx_state.h"
+#include "platform/nitro/gfx2d/text_canvas.h"
 #include "platform/nitro/os/touch.h"
 #include "system/ds/device/system/ds_system.h"
 #include "system/ds/device/pad/ds_pad.h"
@@ -290,6 +291,41 @@ TEST_F(WayfowlPartsRunTest, MonsterBookShowsTheDebugPlanesOnlyWhileTheDeveloperM
     ASSERT_TRUE(runUntilPart(kField, 60));
 }
 
+// The music player takes no notice of the developer menu: opening it over the player leaves
+// the visible planes and the layout's input as they were.
+TEST_F(WayfowlPartsRunTest, MusicPlayerLeavesItsPlanesAloneWhenTheDeveloperMenuOpens)
+{
+    evt::FlagManager::set(0, 1);
+    ASSERT_TRUE(enter(kField));
+    ASSERT_TRUE(enter(part::MusicPlayerPart::kPartId));
+    part::MusicPlayerPart& player = part::MusicPlayerPart::instance();
+    ASSERT_TRUE(runUntil([&] { return player.host() && player.host()->current == player.page(); }, 120));
+    step();
+    constexpr u32 kBg0 = 1, kBg3 = 8;
+    const u32 before = GX_GetMainVisiblePlanes() & ~(kBg0 | kBg3);
+    GX_SetMainVisiblePlanes(before);
+    const bool inputBefore = layout::Layout::instance().inputEnabled();
+    const bool enabled = dgIsEnabled();
+    dgSetEnabled(1);
+    ASSERT_FALSE(dgIsOpen());
+    const u16 chord = debug::MorvoDebugMenuOpenMonitor::kChordOpen;
+    step(chord);
+    step(chord);
+    ASSERT_TRUE(dgIsOpen());
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), before);
+    EXPECT_EQ(layout::Layout::instance().inputEnabled(), inputBefore);
+    step();
+    step();
+    step(chord);
+    step(chord);
+    ASSERT_FALSE(dgIsOpen());
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), before);
+    dgSetEnabled(enabled ? 1 : 0);
+    step();
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
 TEST_F(WayfowlPartsRunTest, TheatrePageShowsTheTitlesInTheirRows)
 {
     evt::FlagManager::set(0, 20);
@@ -350,6 +386,43 @@ TEST_F(WayfowlPartsRunTest, MonsterViewPanelPlacesLabelsAndValues)
     const Box name = WhiteBox(image, 306, 14, 476, 34);
     ASSERT_GT(name.count, 10);
     EXPECT_NEAR((name.left + name.right) / 2.0, 390, 3);
+    press(cancel());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(cancel());
+    ASSERT_TRUE(runUntilPart(kField, 60));
+}
+
+// LEFT or RIGHT on the pad in the monster view erases the name area (304, 4, 172 x 32) of
+// the panel at once; the rest of the panel's text stays until the next monster is shown.
+TEST_F(WayfowlPartsRunTest, MonsterViewPadStepErasesTheNameAreaAtOnce)
+{
+    MonsterMania::getEntry(1) = 0x0001 | (2 << 4);
+    ASSERT_TRUE(enter(kField));
+    ASSERT_TRUE(enter(part::MonsterReferencePart::kPartId));
+    part::MonsterReferencePart& book = part::MonsterReferencePart::instance();
+    ASSERT_TRUE(runUntil([&] { return book.page() && book.page()->state() == mr::MRSubState::kBrowse; }, 200));
+    press(decide());
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
+    step();
+    // Text items whose centre lies in the rectangle.
+    const auto itemsIn = [](s32 x, s32 y, s32 w, s32 h) {
+        int n = 0;
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+            const s32 cx = it->x + static_cast<s32>(it->width) / 2, cy = it->y + it->height / 2;
+            n += x <= cx && cx < x + w && y <= cy && cy < y + h;
+        }
+        return n;
+    };
+    ASSERT_GT(itemsIn(304, 4, 172, 32), 0) << "the name is shown";
+    const int rows = itemsIn(304, 36, 172, 100);
+    ASSERT_GT(rows, 0);
+    step(ds::kPadLeft);
+    EXPECT_EQ(itemsIn(304, 4, 172, 32), 0);
+    EXPECT_EQ(itemsIn(304, 36, 172, 100), rows);
+    step();
+    ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kView; }, 200));
+    step();
+    EXPECT_GT(itemsIn(304, 4, 172, 32), 0) << "the same monster is shown again";
     press(cancel());
     ASSERT_TRUE(runUntil([&] { return book.page()->state() == mr::MRSubState::kBrowse; }, 200));
     press(cancel());

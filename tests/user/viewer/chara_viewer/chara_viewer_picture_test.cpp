@@ -21,7 +21,9 @@
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/support/text_pixels.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "tools/gfx3d/gfx3d_writer.h"
 #include "tools/staging/staging_writer.h"
+#include "tools/sys3d/sys3d_writer.h"
 #include "tools/viewer/viewer_writer.h"
 #include "user/viewer/chara_viewer/chara_viewer.h"
 #include "user/viewer/chara_viewer/chara_viewer_part.h"
@@ -276,6 +278,34 @@ TEST_F(CharaViewerPicture, AFailedParseKeepsTheModelAndAMissingFileNamesTheFirst
     EXPECT_NE(out.find("キャラ定義ファイルのパージに失敗 [ VIEWER/CHARA/broken.def ].\n"), std::string::npos);
     EXPECT_NE(out.find(".nmdpが見つかりません [ missing.nmdp ].\n"), std::string::npos);
     EXPECT_EQ(out.find(".ntxpが見つかりません"), std::string::npos) << "the load stops at the model";
+}
+
+// A definition naming a material animation set: the set is loaded at frame 0 and steps with
+// every frame of the viewer; its visibility track shows, hides and shows the quad again.
+TEST_F(CharaViewerPicture, TheMaterialAnimationStepsWithEachFrame)
+{
+    sys3dtool::NampDesc blink;
+    blink.files[0] = sys3dtool::WriteAnimFile({gfx3dtool::WriteVisAnim({{true}, {false}, {true}})});
+    put("blink.namp", sys3dtool::WriteNamp(blink));
+    put("chara_viewer.def", orvtool::ViewerNameList({"blink.def"}));
+    put("blink.def", orvtool::ViewerCharaDefinition({"square.nmdp", "", "square.ncap", "blink.namp"}));
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+    dgtest::ScriptPad pad;
+    pad.press(debug::IDGPad::kButtonB);
+    viewer->definitionPage()->input(0, &pad);
+    ASSERT_TRUE(viewer->model().hasMaterialAnimation());
+    const auto covered = [this] {
+        const Px p = At(picture(), 0.5, 0.5);
+        return p[0] + p[1] > 100;
+    };
+    EXPECT_TRUE(covered()) << "frame 0";
+    frameWith(0);
+    EXPECT_FALSE(covered()) << "frame 1";
+    frameWith(0);
+    EXPECT_TRUE(covered()) << "frame 2";
+    part.uninitialize();
 }
 
 }  // namespace

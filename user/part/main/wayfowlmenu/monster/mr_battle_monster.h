@@ -37,7 +37,6 @@ public:
     bool mcIsNotLoading() const;
     s32 mcCharacterIndex() const;
     s32 mcMonsterId() const;
-    const btl::BattleMonster* monster() const { return monster_; }
 
 private:
     btl::BattleMonster* monster_ = nullptr;

@@ -41,7 +41,6 @@ public:
 
     s32 state() const { return state_; }
     s32 selection() const { return selection_; }
-    s32 listOffset() const { return listOffset_; }
     s16 currentMonster() const { return current_; }
     s32 completion() const { return completion_; }
     const MRList& list() const { return list_; }

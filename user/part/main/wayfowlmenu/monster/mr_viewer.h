@@ -85,7 +85,6 @@ public:
     void apply();
     // True without a loader.
     bool isLoaded() const;
-    MRStageLoaderImp* current() const { return current_; }
     const MRLastMapLoader& lastMap() const { return lastMap_; }
 
 private:
@@ -111,7 +110,6 @@ public:
 
     State state() const { return static_cast<State>(state_); }
     s32 loaded() const { return loaded_; }
-    ds::snd::BgmHandle& handle() { return handle_; }
 
 private:
     u8 state_ = kIdle;

@@ -60,7 +60,6 @@ public:
     State state() const { return state_; }
     bool started() const { return started_ != 0; }
     s32 current() const { return current_; }
-    s32 next() const { return next_; }
     u32 heapLevels() const { return heapLevels_; }
     u32 elapsedSeconds() const { return elapsed_.seconds(); }
     u32 lengthSeconds() const { return length_.seconds(); }

@@ -43,7 +43,6 @@ public:
     bool repeat() const { return repeat_ != 0; }
     s32 playback() const { return playback_; }
     u32 trackIndex() const { return trackIndex_; }
-    bool startRequested() const { return startRequest_ != 0; }
 
 private:
     void advance();

@@ -48,9 +48,7 @@ public:
     void releaseResources() override;
 
     const MPPlayback* playback() const { return playback_.get(); }
-    s32 selection() const { return selection_; }
     u32 trackCount() const { return trackCount_; }
-    s32 leaving() const { return leaving_; }
 
 private:
     void build();
