@@ -1,5 +1,6 @@
 #include "tools/orv-mkdata/sample_tree_boss_form.h"
 
+#include "tools/orv-mkdata/sample_battle_monster.h"
 #include "tools/orv-mkdata/sample_parts.h"
 
 namespace orvtool {
@@ -12,36 +13,15 @@ constexpr s16 kDoorList = 31;
 constexpr s16 kDoorCommand = 3038;
 constexpr s16 kTargetNone = 0;
 
-MonsterDesc Monster(s16 id, s32 hp, u8 agility)
-{
-    MonsterDesc d;
-    d.nameMessageId = 70001;  // the slime's name: the sample has no names of its own for them
-    d.id = id;
-    d.modelNumber = kSampleMonsterNumber;
-    d.level = 3;
-    d.money = 12;
-    d.value2 = 6;
-    d.hp = hp;
-    d.stats[0] = 2;
-    d.stats[1] = 2;
-    d.stats[2] = agility;
-    d.stats[3] = 1;
-    d.stats[4] = 1;
-    d.attack = 1;
-    d.hitRate = 60;
-    d.backRowFactor = d.targetBackRowFactor = kUnit;
-    d.gaugeRateMin = d.gaugeRateMax = kUnit;
-    return d;
-}
 }  // namespace
 
 void AddBossFormMonsters(MonsterChainDesc& chain)
 {
     // The door is quick (it acts before the party can break it); its comers fall to a few
     // bare-handed hits.
-    chain.monsters.push_back(Monster(kSampleDoor, kSampleDoorHp, 40));
-    chain.monsters.push_back(Monster(kSampleDoorComers[0], kSampleComerHp[0], 3));
-    chain.monsters.push_back(Monster(kSampleDoorComers[1], kSampleComerHp[1], 3));
+    chain.monsters.push_back(SampleBattleMonster(kSampleDoor, kSampleDoorHp, 40));
+    chain.monsters.push_back(SampleBattleMonster(kSampleDoorComers[0], kSampleComerHp[0], 3));
+    chain.monsters.push_back(SampleBattleMonster(kSampleDoorComers[1], kSampleComerHp[1], 3));
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleDoor, .defaultList = kDoorList},
                                             {.monsterId = kSampleDoorComers[0], .defaultList = kAttackList},
                                             {.monsterId = kSampleDoorComers[1], .defaultList = kAttackList}});

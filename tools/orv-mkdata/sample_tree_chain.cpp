@@ -2,6 +2,7 @@
 
 #include "tools/chaindata/leg_layout_writer.h"
 #include "tools/lz/lz_writer.h"
+#include "tools/orv-mkdata/sample_battle_monster.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree.h"
 #include "tools/staging/monster_model.h"
@@ -44,49 +45,28 @@ Bytes TintEffects(s16 monsterId)
     return b;
 }
 
-MonsterDesc Monster(s16 id, s32 hp, u8 agility)
-{
-    MonsterDesc d;
-    d.nameMessageId = 70001;  // the slime's name: the sample has no names of its own for them
-    d.id = id;
-    d.modelNumber = kSampleMonsterNumber;
-    d.level = 3;
-    d.money = 12;
-    d.value2 = 6;
-    d.hp = hp;
-    d.stats[0] = 2;
-    d.stats[1] = 2;
-    d.stats[2] = agility;
-    d.stats[3] = 1;
-    d.stats[4] = 1;
-    d.attack = 1;
-    d.hitRate = 60;
-    d.backRowFactor = d.targetBackRowFactor = kUnit;
-    d.gaugeRateMin = d.gaugeRateMax = kUnit;
-    return d;
-}
 }  // namespace
 
 void AddChainMonsters(MonsterChainDesc& chain)
 {
-    for (s16 id : kSampleChain) chain.monsters.push_back(Monster(id, 20, 40));
-    chain.monsters.push_back(Monster(kSampleBystander, 20, 30));
-    chain.monsters.push_back(Monster(kSampleWatcher, 20, 40));
-    MonsterDesc shape = Monster(kSampleShapeChanger, 20, 40);
+    for (s16 id : kSampleChain) chain.monsters.push_back(SampleBattleMonster(id, 20, 40));
+    chain.monsters.push_back(SampleBattleMonster(kSampleBystander, 20, 30));
+    chain.monsters.push_back(SampleBattleMonster(kSampleWatcher, 20, 40));
+    MonsterDesc shape = SampleBattleMonster(kSampleShapeChanger, 20, 40);
     shape.battleClass = kClassWaterForms;
     chain.monsters.push_back(shape);
-    MonsterDesc charger = Monster(kSampleCharger, 20, 40);
+    MonsterDesc charger = SampleBattleMonster(kSampleCharger, 20, 40);
     charger.battleClass = kClassWaterForms;
     chain.monsters.push_back(charger);
-    MonsterDesc caller = Monster(kSampleCaller, 20, 40);
+    MonsterDesc caller = SampleBattleMonster(kSampleCaller, 20, 40);
     caller.modelNumber = kSampleCallerNumber;
     chain.monsters.push_back(caller);
-    chain.monsters.push_back(Monster(kSampleTintCaster, 20, 40));
-    MonsterDesc mist = Monster(kSampleMistBoss, 20, 40);
+    chain.monsters.push_back(SampleBattleMonster(kSampleTintCaster, 20, 40));
+    MonsterDesc mist = SampleBattleMonster(kSampleMistBoss, 20, 40);
     mist.battleClass = kClassMistForm;
     mist.modelNumber = kSampleMistNumber;
     chain.monsters.push_back(mist);
-    MonsterDesc legs = Monster(kSampleLegsBoss, kSampleLegsHp, 40);
+    MonsterDesc legs = SampleBattleMonster(kSampleLegsBoss, kSampleLegsHp, 40);
     legs.battleClass = kClassManyLegs;
     legs.modelNumber = kSampleLegsNumber;
     chain.monsters.push_back(legs);

@@ -1,5 +1,6 @@
 #include "tools/orv-mkdata/sample_tree_formations.h"
 
+#include "tools/orv-mkdata/sample_battle_monster.h"
 #include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 
@@ -18,47 +19,26 @@ constexpr s32 kTargetOtherOne = 0x0002;
 constexpr u16 kAbilityUsable = 1u << 0;
 constexpr u32 kSummonName = 62111;
 
-MonsterDesc Monster(s16 id, s32 hp, u8 agility)
-{
-    MonsterDesc d;
-    d.nameMessageId = 70001;  // the slime's name: the sample has no names of its own for them
-    d.id = id;
-    d.modelNumber = kSampleMonsterNumber;
-    d.level = 3;
-    d.money = 12;
-    d.value2 = 6;
-    d.hp = hp;
-    d.stats[0] = 2;
-    d.stats[1] = 2;
-    d.stats[2] = agility;
-    d.stats[3] = 1;
-    d.stats[4] = 1;
-    d.attack = 1;
-    d.hitRate = 60;
-    d.backRowFactor = d.targetBackRowFactor = kUnit;
-    d.gaugeRateMin = d.gaugeRateMax = kUnit;
-    return d;
-}
 }  // namespace
 
 void AddFormationMonsters(MonsterChainDesc& chain)
 {
-    chain.monsters.push_back(Monster(kSampleGrower, kSampleGrowerHp, 40));
-    chain.monsters.push_back(Monster(kSampleGiant, kSampleGiantHp, 3));
-    chain.monsters.push_back(Monster(kSampleCommander, 6, 40));
+    chain.monsters.push_back(SampleBattleMonster(kSampleGrower, kSampleGrowerHp, 40));
+    chain.monsters.push_back(SampleBattleMonster(kSampleGiant, kSampleGiantHp, 3));
+    chain.monsters.push_back(SampleBattleMonster(kSampleCommander, 6, 40));
     // Slow: the order reaches it before its own gauge fills.
-    chain.monsters.push_back(Monster(kSampleOrdered, 4, 1));
-    chain.monsters.push_back(Monster(kSampleSummoner, 6, 40));
-    MonsterDesc purse = Monster(kSamplePurse, 20, 1);
+    chain.monsters.push_back(SampleBattleMonster(kSampleOrdered, 4, 1));
+    chain.monsters.push_back(SampleBattleMonster(kSampleSummoner, 6, 40));
+    MonsterDesc purse = SampleBattleMonster(kSamplePurse, 20, 1);
     // Its one steal entry: a potion, every time the roll succeeds.
     purse.pairs[0][0] = static_cast<s16>(kSamplePotion);
     purse.pairs[0][1] = 100;
     purse.pairs[1][0] = purse.pairs[2][0] = -1;
     chain.monsters.push_back(purse);
-    chain.monsters.push_back(Monster(kSampleApproacher, 20, 40));
-    chain.monsters.push_back(Monster(kSampleCounter, 20, 40));
-    chain.monsters.push_back(Monster(kSampleDoll, 20, 40));
-    chain.monsters.push_back(Monster(kSampleFusedDoll, 20, 1));
+    chain.monsters.push_back(SampleBattleMonster(kSampleApproacher, 20, 40));
+    chain.monsters.push_back(SampleBattleMonster(kSampleCounter, 20, 40));
+    chain.monsters.push_back(SampleBattleMonster(kSampleDoll, 20, 40));
+    chain.monsters.push_back(SampleBattleMonster(kSampleFusedDoll, 20, 1));
     const Bytes ai = WriteMonsterAiRecords({{.monsterId = kSampleGrower, .defaultList = kGrowerList},
                                             {.monsterId = kSampleGiant, .defaultList = kAttackList},
                                             {.monsterId = kSampleCommander, .defaultList = kCommanderList},

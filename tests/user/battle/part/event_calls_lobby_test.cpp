@@ -10,6 +10,7 @@
 #include <string>
 
 #include "system/debug/dg_menu_system.h"
+#include "tests/playthrough/lobby_steps.h"
 #include "tests/support/playthrough/play_session.h"
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tools/orv-mkdata/sample_tree_paging.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-using part::DebugMenuPart;
 using playthrough::PlaySession;
 
 constexpr s32 kBattlePartId = 8;
@@ -36,17 +36,6 @@ constexpr s32 kBattlePartId = 8;
 constexpr u32 kExtraGroup = 105;
 constexpr s32 kSystemGroup = 0;
 constexpr s32 kDecideSe = 1;
-
-void tap(PlaySession& session, const std::string& buttons)
-{
-    playthrough::PadScript script;
-    std::string error;
-    const std::string now = std::to_string(session.frame());
-    ASSERT_TRUE(script.parse("0\n" + now + " " + buttons + "\n" + std::to_string(session.frame() + 1) + "\n", &error))
-        << error;
-    session.setScript(script);
-    ASSERT_TRUE(session.step(3));
-}
 
 u32 playingSlots(const btl::BattleSound& sound, s32 group, s32 id)
 {
@@ -98,19 +87,11 @@ class EventCallsLobby : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gmSetStartAtLobby(true);
-        playthrough::PadScript idle;
-        if (!session.start(idle)) {
-            if (session.displayMissing()) GTEST_SKIP() << session.error();
-            FAIL() << session.error();
-        }
-        ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
-        ASSERT_TRUE(session.step(20));
-        tap(session, "DOWN");
-        tap(session, "DOWN");
-        ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
-        tap(session, "B");
-        tap(session, "B");
+        const testing::AssertionResult started = playthrough::StartAtLobby(session);
+        if (!started && session.displayMissing()) GTEST_SKIP() << session.error();
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(playthrough::OpenBattleTestPage(session));
+        ASSERT_TRUE(playthrough::Tap(session, "B"));
         ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
         for (int i = 0; i < 600; ++i) {
             run = btl::BattlePart::instance().run();

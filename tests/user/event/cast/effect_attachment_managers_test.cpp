@@ -7,11 +7,9 @@
 #include "platform/nitro/math/matrix.h"
 #include "system/ds/device/file/ds_file_divide_loader.h"
 #include "system/ds/sys3d/camera/ds_sys3d_camera.h"
-#include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/egs/character_fixture.h"
+#include "tests/user/event/cast/spark_effect_archive.h"
 #include "tests/user/script/script_rig.h"
-#include "tools/efp/efp_writer.h"
-#include "tools/mass/mass_writer.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/event/cast/effect_commands.h"
 #include "user/event/main/effect_attachments.h"
@@ -35,18 +33,7 @@ protected:
     void SetUp() override
     {
         CharacterTest::SetUp();
-        efptool::ParticleParams loop;
-        loop.flags = 1;
-        loop.groups = 1;
-        loop.heads = 1;
-        loop.duration = 1;
-        loop.life = 4;
-        loop.interval = 1;
-        orvtool::MassWriter mass;
-        mass.add("resident.bin.lz", orvtool::LzCompress(efptool::WriteIdTable({{10}})));
-        mass.add("spark.efp.lz", orvtool::LzCompress(efptool::WritePackage(
-                                     {eldtest::ParticleRecord(10, loop, eldtest::SolidAnim(31, 0, 0, 31))})));
-        put("EFFECT.dat", mass.build());
+        put("EFFECT.dat", evtest::SparkEffectArchive());
         eff::CEffectMng& effects = eff::CEffectMng::instance();
         effects.initialize(&scene);
         effects.loadResident(0);

@@ -3,11 +3,9 @@
 // position plus the offset, every update, for as long as the effect runs.
 #include <gtest/gtest.h>
 
-#include "tests/efcfords/kinds_fixture.h"
 #include "tests/user/egs/character_fixture.h"
+#include "tests/user/event/cast/spark_effect_archive.h"
 #include "tests/user/script/script_rig.h"
-#include "tools/efp/efp_writer.h"
-#include "tools/mass/mass_writer.h"
 #include "user/egs/effect/effect_mng.h"
 #include "user/event/cast/character_boot_commands.h"
 #include "user/event/cast/effect_commands.h"
@@ -32,18 +30,7 @@ protected:
         CharacterTest::SetUp();
         put("n021.nmdp.lz", staging_fixture::Model());
         put("n021.ntxp.lz", staging_fixture::Texture());
-        efptool::ParticleParams loop;
-        loop.flags = 1;
-        loop.groups = 1;
-        loop.heads = 1;
-        loop.duration = 1;
-        loop.life = 4;
-        loop.interval = 1;
-        orvtool::MassWriter mass;
-        mass.add("resident.bin.lz", orvtool::LzCompress(efptool::WriteIdTable({{10}})));
-        mass.add("spark.efp.lz", orvtool::LzCompress(efptool::WritePackage(
-                                     {eldtest::ParticleRecord(10, loop, eldtest::SolidAnim(31, 0, 0, 31))})));
-        put("EFFECT.dat", mass.build());
+        put("EFFECT.dat", evtest::SparkEffectArchive());
         eff::CEffectMng& effects = eff::CEffectMng::instance();
         effects.initialize(&scene);
         effects.loadResident(0);
