@@ -1,10 +1,13 @@
 // What the running battle's rules learn about its members through the battle's own adapters:
 // a weapon used as an item must be in one of the actor's hands (else battle flag 59, its
 // targets cleared), and the shared save block's cover count rises by one in a battle however
-// many covers happen, never above 99.
+// many covers happen, never above 99; pair magic takes its spell from the record of the two
+// members' characters.
 #include <gtest/gtest.h>
 
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tools/battle/battle_param_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/character/player/player.h"
@@ -118,6 +121,66 @@ TEST_F(BattleRunTest, TheCoverCountRisesOncePerBattleUpTo99)
         run.end();
     }
     CommonRomSaveData::setCoverNumber(0);
+}
+
+// The sample's pair records plus one for characters 0 and 2 (the leader and the member who
+// joins), a spell and MP cost per sync level.
+class PairMagicRunTest : public BattleRunTest {
+public:
+    static constexpr s16 kSpells[3] = {4611, 4622, 4633};
+    void writeData() override
+    {
+        orvtool::BattleParamDesc d = orvtool::SampleBattleParamDesc();
+        orvtool::PairDesc pair;
+        pair.a = 0;
+        pair.b = 2;
+        const u16 costs[3] = {7, 8, 9};
+        for (s32 level = 0; level < 3; ++level) {
+            for (u16 v : {static_cast<u16>(kSpells[level]), costs[level]}) {
+                pair.rest.push_back(static_cast<u8>(v & 0xFF));
+                pair.rest.push_back(static_cast<u8>(v >> 8));
+            }
+        }
+        d.pairs.push_back(pair);
+        put("battle_parameter.chain.lz", orvtool::WriteBattleParamFile(d));
+    }
+};
+
+// The action's ability becomes the pair record's spell for the sync level: both members at
+// full HP and MP sync at level 2; one at half HP drops it to 1; one at half HP and MP to 0.
+TEST_F(PairMagicRunTest, PairMagicTakesTheSpellOfTheTwoCharactersRecordForTheSyncLevel)
+{
+    ASSERT_TRUE(joinSecond());
+    struct Case {
+        bool halfHp;
+        bool halfMp;
+        s32 level;
+    };
+    const Case cases[] = {{false, false, 2}, {true, false, 1}, {true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        btl::BattleRun run;
+        run.start();
+        btl::BattlePlayer* player = firstMember(run);
+        ASSERT_NE(player, nullptr);
+        btl::BattlePlayer* partner = firstMember(run, player);
+        ASSERT_NE(partner, nullptr);
+        ASSERT_EQ(player->getCharacterId() + partner->getCharacterId(), 2);
+        CurMaxValue* mp[2] = {player->getMpPair(), partner->getMpPair()};
+        ASSERT_TRUE(mp[0] && mp[1] && mp[0]->maximum > 1 && mp[1]->maximum > 1);
+        player->getHp()->set(player->getHp()->maximum);
+        partner->getHp()->set(c.halfHp ? partner->getHp()->maximum / 2 : partner->getHp()->maximum);
+        mp[0]->set(mp[0]->maximum);
+        mp[1]->set(c.halfMp ? mp[1]->maximum / 2 : mp[1]->maximum);
+        player->currentAction.init();
+        player->currentAction.command = btl::BattleAction::kCommandPairMagic;
+        player->currentAction.partner = partner;
+        player->currentAction.setTarget(0, run.monsters.getSlot(0)->getId());
+        partner->actions[0].partner = player;
+        EXPECT_TRUE(run.behaviors->pairMagic(0, player));
+        EXPECT_EQ(player->currentAction.ability, static_cast<u32>(kSpells[c.level]));
+        run.end();
+    }
 }
 
 }  // namespace
