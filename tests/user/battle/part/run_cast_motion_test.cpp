@@ -46,7 +46,10 @@ public:
         }
         put("battle_parameter.chain.lz", orvtool::WriteBattleParamFile(d));
         std::vector<std::pair<s32, stagetool::FigurePose>> motions;
-        for (s32 id : {2001, 2002, 2003, 2004, 1115, 107, 99, 98, 100, 79, 1132, 2005, 2006, 62, 4004, 4005, 4006, 122}) {
+        // The sample's common member motions, then the cast motions.
+        const s32 ids[] = {2001, 2002, 2003, 2004, 1115, 107, 99, 98, 100, 79, 1132, 2005, 2006, 62,
+                           kBlackKindMotion, kWhiteKindMotion, kOwnKindMotion, kOtherCharacterMotion};
+        for (s32 id : ids) {
             motions.emplace_back(id, stagetool::FigurePose::Still);
         }
         put("b_p_common.ncap.lz", orvtool::LzCompress(stagetool::FigureMotions(motions, kMotionFrames)));
