@@ -13,6 +13,8 @@ namespace btl {
 class BattleRun;
 class PlayerForms;
 
+// The three-part boss's parts rules (all parts down, the standing parts' look) are the
+// subclass's, which the running battle uses.
 class RunFighterForms : public FighterForms {
 public:
     // The model state a fighter is shown with, and the one condition 24 hides it with.
@@ -40,8 +42,6 @@ public:
     // The bag items set aside for the member's hands go back.
     void releaseWeapons(BaseBattleCharacter& f) override;
     void noteCancelled(BaseBattleCharacter& f) override;
-    bool allPartsDown(const BaseBattleCharacter&) const override { return true; }
-    void poseForStandingParts(BaseBattleCharacter&) override {}
     // The member's parameters read again from its party record.
     void resyncWithRecord(BaseBattleCharacter& player) override;
     void clearPowerUp(BaseBattleCharacter& player) override;
