@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "system/ds/vram/ds_tex_div_loader.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/orv-mkdata/sample_tree_special.h"
@@ -255,6 +256,45 @@ TEST_F(SpecialRunTest, AnEnemyPlayersFadesTakeItsHandItemAndItsConditionMark)
     EXPECT_GE(person->conditionEffect, 0) << "opaque again: the mark is back";
     EXPECT_TRUE(models.isConditionEffect(*person, kMarks, kPoisonMark));
     EXPECT_TRUE(models.isConditionEffect(*member, kMarks, kPoisonMark));
+    run.end();
+}
+
+// The enemy player turned into a frog asks for its new model the way a member does, loading
+// in the background (it is not built on the spot) and the frog model loads; the pending frog
+// on a frog turns it back, asking for its own model again.
+TEST_F(SpecialRunTest, AnEnemyPlayerTurnedIntoAFrogLoadsItsModelInTheBackground)
+{
+    constexpr int kLoadFrames = 240;
+    btl::BattleOutsideData::instance().encounterId = orvtool::kSampleEnemyPlayerParty;
+    btl::BattleRun run;
+    run.start();
+    auto* person = dynamic_cast<btl::BattleEnemyPlayer*>(run.monsters.getSlot(0));
+    ASSERT_NE(person, nullptr);
+    ASSERT_GE(person->modelIndex, 0);
+    auto applyFrog = [&] {
+        person->actionConditions.clearAll();
+        person->actionConditions.set(btl::cond::kFrog);
+        run.presentation->playback().applyConditionChanges(*person);
+    };
+    auto loaded = [&] {
+        for (int i = 0; i < kLoadFrames; ++i) {
+            if (person->displayState == btl::PlayerModel::kReady && person->modelIndex >= 0) return true;
+            stepFrame(run);
+            TexDivideLoader::instance().tdlFlush();
+        }
+        return false;
+    };
+
+    applyFrog();
+    ASSERT_TRUE(person->hasCondition(btl::cond::kFrog));
+    EXPECT_EQ(person->displayState, btl::PlayerModel::kLoading) << "the frog model is asked for, not built at once";
+    ASSERT_GE(person->modelIndex, 0);
+    EXPECT_TRUE(CCharacterMng::instance().isLoading(person->modelIndex));
+    EXPECT_TRUE(loaded()) << "the frog model loads";
+
+    applyFrog();
+    EXPECT_FALSE(person->hasCondition(btl::cond::kFrog)) << "a pending frog on a frog turns it back";
+    EXPECT_EQ(person->displayState, btl::PlayerModel::kLoading) << "its own model is asked for";
     run.end();
 }
 
