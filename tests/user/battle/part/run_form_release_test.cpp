@@ -7,7 +7,6 @@
 #include <string>
 
 #include "tests/user/battle/part/battle_run_fixture.h"
-#include "tests/user/battle/part/summon_command.h"
 #include "user/battle/part/run_player_actions.h"
 #include "user/battle/part/run_presentation.h"
 #include "user/rules/battle/player/battle_player.h"

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/battle/part/battle_run_fixture.h"
-#include "tests/user/battle/part/summon_command.h"
 #include "user/egs/character_mng.h"
 #include "user/rules/battle/player/battle_player.h"
 

@@ -1,5 +1,5 @@
-// The sample's summon as a player commands it in the running battle: the first present member
-// casts it on a monster as soon as its gauge has filled.
+// The sample's summon as a player commands it in the running battle: a member casts it on a
+// monster as soon as its gauge has filled.
 #pragma once
 
 #include "tools/orv-mkdata/sample_tree_summon.h"
@@ -10,14 +10,6 @@ namespace battletest {
 
 // The command list's summon command.
 inline constexpr u32 kSummonCommand = 13;
-
-inline btl::BattlePlayer* FirstPresentMember(btl::BattleRun& run)
-{
-    for (u32 slot = 0; slot < btl::PlayerPartySide::kSlotCount; ++slot) {
-        if (run.party.getPlayer(slot)->active) return run.party.getPlayer(slot);
-    }
-    return nullptr;
-}
 
 // Commits the summon on the target when the caster awaits its command; true once committed.
 inline bool CommandSummon(btl::BattlePlayer& caster, const btl::BaseBattleCharacter& target)
