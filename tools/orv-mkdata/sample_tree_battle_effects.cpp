@@ -94,6 +94,7 @@ std::vector<BattleEffectPackage> BattleEffectPackages()
         {-1, "e725.efp.lz", Pack({Sparks(646, 20, 16, 10, 4096)})},
         {-1, "e700.efp.lz", Pack({Sparks(661, 24, 31, 30, 4096)})},
         {-1, "e710.efp.lz", Pack({Sparks(662, 18, 12, 6, 4096)})},
+        {-1, "e701.efp.lz", Pack({Sparks(663, 31, 30, 18, 4096)})},
     };
 }
 
@@ -127,6 +128,7 @@ std::vector<BattleEffectId> BattleEffectIds()
         {725, {646, 646}},  // the dust of a monster's approach
         {700, {661, 661}},  // the mist boss's change into mist
         {710, {662, 662}},  // the dust of the many-legged boss's rearranged legs
+        {701, {663, 663}},  // the flash of a member leaving its temporary form
     };
 }
 

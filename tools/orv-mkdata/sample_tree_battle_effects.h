@@ -26,7 +26,7 @@ struct BattleEffectId {
 // 680 the eight infliction marks, 813 a defeat's rising smoke, 300 a potion's rising green
 // sparkle, 301 the sample spell (1 its burst on a target, 2 its area), 265 and 266 the glow
 // about a member casting white and black magic, 277 the steal's glint, 725 the dust of a
-// monster's approach.
+// monster's approach, 701 the flash of a member leaving its temporary form.
 std::vector<BattleEffectPackage> BattleEffectPackages();
 std::vector<BattleEffectId> BattleEffectIds();
 

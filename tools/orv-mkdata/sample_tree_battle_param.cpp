@@ -156,6 +156,7 @@ std::vector<MonsterPartyDesc> SampleMonsterParties()
     AddStingerParties(parties);
     AddFormationParties(parties);
     AddChainParties(parties);
+    AddSummonParties(parties);
     return parties;
 }
 }  // namespace

@@ -11,6 +11,9 @@ constexpr u8 kMagicInBattle = 1u << 4;
 constexpr s32 kMagicDamage = 0;
 constexpr u8 kSchoolSummon = 2;
 constexpr u32 kSummonName = 62150;
+constexpr s32 kUnit = 4096;
+constexpr s16 kSlime = 1;
+constexpr s16 kSeenInBook = 2;
 }  // namespace
 
 AbilityDesc SummonSpellAbility()
@@ -45,6 +48,16 @@ void AddSummonBattleParams(BattleParamDesc& params)
     record.id = kSampleSummonSpell;
     record.rest = {static_cast<u8>(event & 0xFF), static_cast<u8>(static_cast<u16>(event) >> 8)};
     params.summonRecords.push_back(record);
+}
+
+void AddSummonParties(std::vector<MonsterPartyDesc>& parties)
+{
+    MonsterPartyDesc ending;
+    ending.id = kSampleEndingParty;
+    ending.flags = kSeenInBook;
+    ending.slots[0] = {kSlime, 0, -4 * kUnit, 0, -8 * kUnit, 0};
+    ending.slots[1] = {kSlime, 0, 4 * kUnit, 0, -8 * kUnit, 0};
+    parties.push_back(ending);
 }
 
 void AddSummonFiles(SampleTree& tree)

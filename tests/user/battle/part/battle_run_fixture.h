@@ -18,11 +18,21 @@
 #include "user/common/condition/condition_parameter.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/item/data/item_manager.h"
+#include "user/rules/battle/player/battle_player.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/battle/battle_result.h"
 #include "user/state/param/game_parameter.h"
 
 namespace battletest {
+
+// The first member of the party that is present in the battle.
+inline btl::BattlePlayer* FirstPresentMember(btl::BattleRun& run)
+{
+    for (u32 slot = 0; slot < btl::PlayerPartySide::kSlotCount; ++slot) {
+        if (run.party.getPlayer(slot)->active) return run.party.getPlayer(slot);
+    }
+    return nullptr;
+}
 
 class BattleRunTest : public orvtest::ScratchDataTreeTest {
 public:

@@ -8,8 +8,8 @@
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/system/ds_system.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "tests/user/battle/part/summon_command.h"
 #include "tests/user/script/script_rig.h"
-#include "tools/orv-mkdata/sample_tree_summon.h"
 #include "user/battle/battle_cast.h"
 #include "user/rules/battle/param/battle_parameter.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -29,16 +29,12 @@ struct Seen {
 
 TEST_F(BattleRunTest, TheSummonSetsTheBattleAsidePlaysItsSceneAndRebuildsIt)
 {
-    constexpr u32 kSummonCommand = 13;
     evtest::ScriptRig rig;
     btl::BattleCastManager& casts = btl::BattleCastManager::instance();
     casts.reset();
     btl::BattleRun run;
     run.start();
-    btl::BattlePlayer* caster = nullptr;
-    for (u32 slot = 0; slot < btl::PlayerPartySide::kSlotCount && !caster; ++slot) {
-        if (run.party.getPlayer(slot)->active) caster = run.party.getPlayer(slot);
-    }
+    btl::BattlePlayer* caster = battletest::FirstPresentMember(run);
     ASSERT_NE(caster, nullptr);
     btl::BaseBattleCharacter* target = run.characters.monsterSlot(0);
     ASSERT_NE(target, nullptr);
@@ -48,16 +44,7 @@ TEST_F(BattleRunTest, TheSummonSetsTheBattleAsidePlaysItsSceneAndRebuildsIt)
     Seen seen;
     int frame = 0;
     for (; frame < 4000 && seen.fadedIn < 0 && !run.system.isHalted(); ++frame) {
-        if (!commanded && caster->actionState == btl::BaseBattleCharacter::kAwaitingCommand) {
-            btl::BattleAction& a = caster->actions[0];
-            a.init();
-            a.command = kSummonCommand;
-            a.ability = static_cast<u32>(orvtool::kSampleSummonSpell);
-            a.targetSide = btl::BaseBattleCharacter::kSideMonster;
-            a.setTarget(0, target->getId());
-            caster->commitCommand();
-            commanded = true;
-        }
+        if (!commanded) commanded = battletest::CommandSummon(*caster, *target);
         stepFrame(run);
         DGSFadeUpdate();
         const bool black = dgs::FadeRecord(0).isFadedOut() && dgs::FadeRecord(1).isFadedOut();
