@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/nitro/fs/emu_file.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_res.h"
@@ -808,6 +809,7 @@ TEST_F(CutsceneStageManagersTest, AJointAttachmentFollowsItsParentsJointOnTheCha
     // out of a camera at the origin looking down -z.
     const FixedVec3 eye{0, 0, 0}, up{0, static_cast<Fixed32>(kOne), 0}, ahead{0, 0, -static_cast<Fixed32>(kOne)};
     Emu3dGlobalLookAt(&eye, &up, &ahead);
+    Main2dResetBgAffine();  // the whole picture unturned
     const bool draw3d = Get3dDrawEnabled();
     Set3dDrawEnabled(true);
     FixedMatrix43 joint{};
