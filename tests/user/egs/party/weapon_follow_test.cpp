@@ -8,13 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/nitro/gfx2d/gx_state.h"
-#include "platform/nitro/gfx3d/geo3d.h"
-#include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/math/matrix.h"
 #include "platform/nitro/math/angle.h"
 #include "tests/user/character/player/party_fixture.h"
 #include "tests/user/character/player/staged_characters.h"
+#include "tests/user/egs/joint_capture.h"
 #include "tools/lz/lz_writer.h"
 #include "tools/staging/staging_writer.h"
 #include "user/egs/character_mng.h"
@@ -62,9 +60,9 @@ protected:
         PartyTest::TearDown();
     }
 
-    // Equips the item in the hand, captures the owner's joint (out of a camera at the origin
-    // looking down -z) and runs the slots' frame: the weapon's matrix must be the turn about
-    // x, y and z by the angles, moved by the translation, carried by the joint.
+    // Equips the item in the hand, captures the owner's joint and runs the slots' frame: the
+    // weapon's matrix must be the turn about x, y and z by the angles, moved by the
+    // translation, carried by the joint.
     void expectPlacedOnTheJoint(u32 hand, s16 item, const u16 angles[3], const s32 translation[3])
     {
         CCharacterMng& cm = CCharacterMng::instance();
@@ -81,15 +79,8 @@ protected:
         ASSERT_STREQ(slot->getJointName(hand), joint_);
         slot->setVisible(true);
 
-        const FixedVec3 eye{0, 0, 0}, up{0, 4096, 0}, ahead{0, 0, -4096};
-        Emu3dGlobalLookAt(&eye, &up, &ahead);
-        Main2dResetBgAffine();  // the whole picture unturned
-        const bool draw3d = Get3dDrawEnabled();
-        Set3dDrawEnabled(true);
         FixedMatrix43 joint{};
-        const bool captured = cm.getJointMatrix(owner, joint_, &joint, true);
-        Set3dDrawEnabled(draw3d);
-        ASSERT_TRUE(captured);
+        ASSERT_TRUE(staging_fixture::CaptureJoint(owner, joint_, &joint));
 
         p->updateWeaponModels();
         EXPECT_FALSE(slot->isClipped());

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/nitro/fs/emu_file.h"
-#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
 #include "platform/nitro/gfx3d/model_res.h"
@@ -16,6 +15,7 @@
 #include "system/ds/device/file/ds_file.h"
 #include "tests/system/ds/sys3d/camera/motion_fixture.h"
 #include "tests/user/egs/character_fixture.h"
+#include "tests/user/egs/joint_capture.h"
 #include "tests/user/script/script_rig.h"
 #include "tools/cutscene/cutscene_writer.h"
 #include "tools/mass/mass_writer.h"
@@ -805,17 +805,9 @@ TEST_F(CutsceneStageManagersTest, AJointAttachmentFollowsItsParentsJointOnTheCha
     EXPECT_TRUE(cm.isHidden(child));
 
     manager->registerAttachmentJoints();
-    // The model's calculation (no picture is drawn) captures the registered joint, taken
-    // out of a camera at the origin looking down -z.
-    const FixedVec3 eye{0, 0, 0}, up{0, static_cast<Fixed32>(kOne), 0}, ahead{0, 0, -static_cast<Fixed32>(kOne)};
-    Emu3dGlobalLookAt(&eye, &up, &ahead);
-    Main2dResetBgAffine();  // the whole picture unturned
-    const bool draw3d = Get3dDrawEnabled();
-    Set3dDrawEnabled(true);
+    // The model's next calculation captures the registered joint.
     FixedMatrix43 joint{};
-    const bool captured = cm.getJointMatrix(parent, "root", &joint, true);
-    Set3dDrawEnabled(draw3d);
-    ASSERT_TRUE(captured);
+    ASSERT_TRUE(staging_fixture::CaptureJoint(parent, "root", &joint));
     manager->drawAttachments();
     EXPECT_FALSE(cm.isHidden(child));
     // The offset (1, 2, 0.25) turned by the joint's rows, plus the joint's own place.
