@@ -48,7 +48,6 @@ public:
 
     virtual bool onStart(IGL* gl) = 0;
     virtual bool update() = 0;
-    virtual bool step(u32) { return true; }
     virtual void onFinish() = 0;
     virtual void setVisible(bool) {}
     virtual bool isVisible() { return true; }

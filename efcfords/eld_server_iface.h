@@ -26,7 +26,6 @@ public:
     virtual bool registerEfp(void* package, u32 size) = 0;
     virtual bool unregisterEfp(void* package) = 0;
     virtual void update() = 0;
-    virtual void hook() {}
     virtual void processCommands() = 0;
 
     virtual IGL* gl() = 0;

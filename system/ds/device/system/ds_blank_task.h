@@ -16,8 +16,6 @@ public:
 
     virtual void onVBlank() = 0;
     virtual void onHBlank(u32 line) = 0;
-    virtual void reserved0() {}
-    virtual void reserved1() {}
 
     // Put this task at the head of its list unless it is listed already.
     void registerVBlank();

@@ -17,7 +17,6 @@ public:
     ShadowGround(const ShadowGround&) = default;
     ShadowGround& operator=(const ShadowGround&) = default;
     virtual ~ShadowGround() = default;
-    virtual void reserved() {}
     virtual void getGroundHeight(s32* height) = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "system/ds/device/file/ds_file.h"
 #include "tests/system/ds/sys3d/camera/motion_fixture.h"
 #include "tests/user/egs/character_fixture.h"
+#include "tests/user/egs/joint_capture.h"
 #include "tests/user/script/script_rig.h"
 #include "tools/cutscene/cutscene_writer.h"
 #include "tools/mass/mass_writer.h"
@@ -295,7 +296,6 @@ TEST_F(CutsceneStageManagersTest, WaitCharacterLoadHoldsTheScriptUntilTheAsynchr
 
 TEST_F(CutsceneStageManagersTest, GlobalLightAndToonTableReachTheThreeDimensionalState)
 {
-    Emu3dGlobalReset();
     Run([](ScriptAssembler& a) {
         a.op(evt::kOpCeSetGlobalLight).u8v(0).u8v(2).u32v(8192).u32v(1024).u32v(static_cast<u32>(-8192));
         a.u8v(31).u8v(0).u8v(5);
@@ -779,6 +779,51 @@ TEST_F(CutsceneStageManagersTest, TheButtonPictureModeSkipsTheRestOfTheScene)
     DGSFadeUpdate();
     manager->frame(idle);
     EXPECT_EQ(manager->skipRun, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A character hung on another's joint: the part's pre-update registers the joint with the
+// character manager, the model's next calculation captures it, and the draw step places the
+// child at the attachment's offset in the joint's frame.
+TEST_F(CutsceneStageManagersTest, AJointAttachmentFollowsItsParentsJointOnTheCharacterManager)
+{
+    const s32 parent = SetUpCharacter(1);
+    const s32 child = SetUpCharacter(2);
+    ASSERT_GE(parent, 0);
+    ASSERT_GE(child, 0);
+    Run([](ScriptAssembler& a) {
+        a.op(evt::kOpCeAttachToJoint).u8v(2).u8v(1).str("root").u32v(kOne).u32v(2 * kOne).u32v(kOne / 4);
+        a.u32v(0).u32v(0).u32v(0);
+        End(a);
+    });
+
+    // Before the joint is registered there is nothing to follow: the child is hidden.
+    manager->drawAttachments();
+    EXPECT_TRUE(cm.isHidden(child));
+
+    manager->registerAttachmentJoints();
+    // The model's next calculation captures the registered joint.
+    FixedMatrix43 joint{};
+    ASSERT_TRUE(staging_fixture::CaptureJoint(parent, "root", &joint));
+    manager->drawAttachments();
+    EXPECT_FALSE(cm.isHidden(child));
+    // The offset (1, 2, 0.25) turned by the joint's rows, plus the joint's own place.
+    const s64 offset[3] = {kOne, 2 * kOne, kOne / 4};
+    Fixed32 expected[3];
+    for (int i = 0; i < 3; ++i) {
+        s64 sum = 0;
+        for (int k = 0; k < 3; ++k) sum += offset[k] * joint.m[k][i];
+        expected[i] = static_cast<Fixed32>((sum >> 12) + joint.m[3][i]);
+    }
+    FixedVec3 p{};
+    cm.getPosition(child, &p);
+    ASSERT_NE(expected[2], 0);  // away from where the child was set up
+    EXPECT_EQ(p.x, expected[0]);
+    EXPECT_EQ(p.y, expected[1]);
+    EXPECT_EQ(p.z, expected[2]);
 }
 
 }  // namespace
