@@ -31,19 +31,19 @@ public:
 class IVramManager {
 public:
     virtual ~IVramManager() = default;
-    virtual void initialize() = 0;
-    virtual void shutdown() = 0;
-    virtual bool registerTexture(const ds::Texture& record) = 0;
-    virtual void releaseTexture(const ds::Texture& record) = 0;
+    virtual void initialize() {}
+    virtual void shutdown() {}
+    virtual bool registerTexture(const ds::Texture& record) { return false; }
+    virtual void releaseTexture(const ds::Texture& record) {}
     // The model file's bytes (a model file with a texture block).
-    virtual ModelTexture* registerModelTexture(u8* file, u32 size) = 0;
-    virtual void releaseModelTexture(ModelTexture* texture) = 0;
+    virtual ModelTexture* registerModelTexture(u8* file, u32 size) { return nullptr; }
+    virtual void releaseModelTexture(ModelTexture* texture) {}
 };
 
 class IGL {
 public:
     virtual ~IGL() = default;
-    virtual bool setupTexture(const ds::Texture& record) = 0;
+    virtual bool setupTexture(const ds::Texture& record) { return false; }
     // The scene object through which effects draw (the server hangs it into its scene).
     virtual ds::sys3d::SceneObject* element() = 0;
 };
