@@ -5,6 +5,8 @@
 // a throwing blade and a rod that casts a spell.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/orv-mkdata/sample_tree_battle_commands.h"
 #include "tools/orv-mkdata/sample_tree_farsight.h"
@@ -78,14 +80,16 @@ protected:
         if (HasFatalFailure()) return;
         // Character 2 joins the new game's leader, so that two members can pair up.
         ASSERT_NE(pl::PlayerParty::instance().join(kSecondCharacter, 1), nullptr);
-        run.start();
-        hero = run.party.findById(0);
+        run.emplace();
+        run->start();
+        hero = run->party.findById(0);
         ASSERT_NE(hero, nullptr);
         ASSERT_NE(hero->partyData, nullptr);
     }
     void TearDown() override
     {
-        run.end();
+        if (run) run->end();
+        run.reset();
         BattleRunTest::TearDown();
     }
 
@@ -98,7 +102,7 @@ protected:
         if (left > 0) e.put(Hands::kLeftHand, static_cast<u16>(left));
     }
 
-    btl::BattleRun run;
+    std::optional<btl::BattleRun> run;
     btl::BattlePlayer* hero = nullptr;
 };
 
@@ -230,11 +234,11 @@ TEST_F(CommandAdaptersTest, ThePairCommandLinksTheTwoWaitingMembers)
     btl::BaseBattleCharacter* waiting[2] = {};
     s32 n = 0;
     for (s32 slot = 0; slot < 5 && n < 2; ++slot) {
-        btl::BaseBattleCharacter* f = run.characters.partySlot(slot);
+        btl::BaseBattleCharacter* f = run->characters.partySlot(slot);
         if (f && f->active) waiting[n++] = f;
     }
     ASSERT_EQ(n, 2);
-    btl::RosterCommandBattle battle(run.characters);
+    btl::RosterCommandBattle battle(run->characters);
     for (btl::BaseBattleCharacter* f : waiting) f->actions[0].partner = nullptr;
     waiting[0]->actionState = btl::BaseBattleCharacter::kPairWait;
     waiting[1]->actionState = btl::BaseBattleCharacter::kReady;
@@ -255,12 +259,12 @@ TEST_F(CommandAdaptersTest, DefaultTargetsComeFromTheTargetRules)
 {
     btl::HudBattleRoster roster(btl::hudRunningGame());
     btl::Battle2DTargetHud hud(roster);
-    btl::SelectorCommandTargets targets(run.characters, hud);
+    btl::SelectorCommandTargets targets(run->characters, hud);
     btl::BattleAction fight;
     fight.init();
     fight.command = 1;
     ASSERT_TRUE(targets.fillDefaultTargets(*hero, fight));
-    const btl::BaseBattleCharacter* target = run.characters.findCharacter(fight.targets[0]);
+    const btl::BaseBattleCharacter* target = run->characters.findCharacter(fight.targets[0]);
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->isMonster());
 }
