@@ -209,6 +209,32 @@ TEST_F(TargetTest, FillTargetsByTypeEdges)
     EXPECT_EQ(targetsOf(action), std::vector<s32>{1});
 }
 
+// When no valid monster stands where the type looks first (type 9: placement not 0; the
+// others: placement not 1), the first valid monster is taken.
+TEST_F(TargetTest, AMonsterDefaultFallsBackToTheFirstValidMonsterWhenNoPlacementFits)
+{
+    const struct {
+        s32 type;
+        s32 placement;  // every monster's
+        bool firstStopped;
+        s32 id;
+    } cases[] = {
+        {0, 1, false, 5},
+        {9, 0, false, 5},
+        {9, 0, true, 6},  // a stopped monster is no valid target
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + (c.firstStopped ? ", first stopped" : ""));
+        for (Fighter& m : monsters) m.placement = c.placement;
+        monsters[0].conditions = {};
+        if (c.firstStopped) monsters[0].conditions.set(kStop);
+        btl::BattleAction action;
+        ASSERT_TRUE(BattleTargetRules::fillTargetsByType(roster, party[0], action, Flags(0x0002), c.type));
+        EXPECT_EQ(targetsOf(action), std::vector<s32>{c.id});
+        EXPECT_EQ(action.targetSide, 1);
+    }
+}
+
 TEST_F(TargetTest, MonsterUserInvalidTypesAreFatal)
 {
     btl::BattleAction action;

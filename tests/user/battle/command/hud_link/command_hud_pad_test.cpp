@@ -168,4 +168,33 @@ TEST_F(CommandHudPadTest, TheRowHighlightLeavesWithTheCommandListAndComesBackWit
     EXPECT_EQ(hud->highlightedRow, 0);
 }
 
+// The fighter under a tap, as the command selection's switch by touch reads it through the
+// link: a party member (kind 0), a monster (kind 1), or none (id 100).
+TEST_F(CommandHudPadTest, ATapPicksTheFighterUnderItThroughTheLink)
+{
+    hudtest::FakeRoster::Fighter member = hudtest::FakeRoster::Player(0);
+    member.screenX = 100;
+    member.screenY = 200;
+    roster.party[0] = member;
+    hudtest::FakeRoster::Fighter monster = hudtest::FakeRoster::Monster(5, 70001);
+    monster.screenX = 300;
+    monster.screenY = 100;
+    monster.sizeClass = 2;
+    roster.monsters[0] = monster;
+    struct Case {
+        s16 x, y;
+        s32 id, kind;
+    };
+    for (const Case& c : {Case{110, 220, 0, 0}, Case{320, 80, 5, 1}, Case{10, 10, 100, -1}}) {
+        Frame(0, true, c.x, c.y);
+        hud->updateTouch();
+        Frame(0, false, c.x, c.y);
+        hud->updateTouch();
+        s32 id = -7, kind = -7;
+        link->pickFighterByTouch(&id, &kind);
+        EXPECT_EQ(id, c.id) << c.x << "," << c.y;
+        EXPECT_EQ(kind, c.kind) << c.x << "," << c.y;
+    }
+}
+
 }  // namespace

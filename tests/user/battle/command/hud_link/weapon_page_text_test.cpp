@@ -108,4 +108,16 @@ TEST_F(WeaponPageTextTest, TheHandBandAndTheCompareLineLandAtTheirPlaces)
     EXPECT_NEAR(markers[1] / 2.0, 200 + 104, 1.0);
 }
 
+// The weapon page tells the HUD it is shown (X is then the page's, not the party switch's):
+// from its opening until the list is set up for a character again.
+TEST_F(WeaponPageTextTest, TheLinkSeesTheWeaponPageFromItsOpeningToTheNextCharacter)
+{
+    drawer->setCharacter(3, &player);
+    EXPECT_FALSE(link->isWeaponPageShown());
+    drawer->openWeaponPage();
+    EXPECT_TRUE(link->isWeaponPageShown());
+    drawer->setCharacter(3, &player);
+    EXPECT_FALSE(link->isWeaponPageShown());
+}
+
 }  // namespace

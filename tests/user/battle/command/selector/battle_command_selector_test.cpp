@@ -412,6 +412,45 @@ TEST_F(SelectorTest, EquippingAnotherWeaponUsesTheTurn)
     EXPECT_TRUE(targets.begun.empty());
 }
 
+// Choosing the weapon the second hand holds uses it as the item; backing out of its target
+// reopens the item list on the weapon page of that hand, not of the attacking hand.
+TEST_F(SelectorTest, BackingOutOfAHeldWeaponsTargetReopensItsHandsWeaponPage)
+{
+    constexpr s32 kFirstHandWeapon = 702, kSecondHandWeapon = 704;
+    data.items[kFirstHandWeapon] = {false, true, true, false, 0};
+    data.items[kSecondHandWeapon] = {false, true, true, false, 0};
+    data.hands[0] = kFirstHandWeapon;
+    data.hands[1] = kSecondHandWeapon;
+    body.hand = 0;  // the first hand attacks
+    startSelection();
+    hud.picked = kItem;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+    frames(2);
+    lists.select = 0;
+    lists.confirm = true;  // the leading entry: the weapon page of the attacking hand
+    selector.update();
+    lists.confirm = false;
+    ASSERT_EQ(selector.itemList().page(), btl::BattleItemDrawer::kWeaponPage);
+    ASSERT_EQ(selector.itemList().listHand(), 0);
+    lists.chosen = btl::BattleItemDrawer::kHandWidget[1];  // the second hand's band
+    selector.update();
+    ASSERT_EQ(selector.itemList().listHand(), 1);
+    selector.update();  // the same hand again: its held weapon is chosen
+    lists.chosen = 0;
+    for (int i = 0; i < 3 && selector.mode() != BattleCommandSelector::kTarget; ++i) selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    ASSERT_FALSE(targets.begun.empty());
+    EXPECT_EQ(targets.begun.back(), static_cast<s32>(btl::command::kItem));
+
+    targets.script = {CommandTargets::kBackedOut};
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+    frames(2);
+    EXPECT_EQ(selector.itemList().page(), btl::BattleItemDrawer::kWeaponPage);
+    EXPECT_EQ(selector.itemList().listHand(), 1);
+}
+
 TEST_F(SelectorTest, AnItemInACommandSlotGoesStraightToTheTarget)
 {
     data.slots = {kPotion, 0, 0, 0, 0, 0, 0};

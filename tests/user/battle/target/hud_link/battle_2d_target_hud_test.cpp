@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/user/battle/hud/core/hud_fixture.h"
+#include "user/battle/hud/touch/battle_touch_gesture.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/rules/battle/param/battle_parameter.h"
 
 namespace {
 
@@ -138,6 +140,51 @@ TEST_F(TargetHudTest, PadKeysAndTheBackKey)
         EXPECT_EQ(target.padTriggered(TargetChoiceHud::kPadRight), r.right) << r.pad;
         EXPECT_EQ(target.buttonTriggered(TargetChoiceHud::kButtonBack), r.back) << r.pad;
     }
+}
+
+// The list counts as idle only while it does not scroll: a drag that moves the cursor below
+// the frame starts a scroll of three frames, after which the list is idle again.
+TEST_F(TargetHudTest, TheListIsIdleOnlyWhileItDoesNotScroll)
+{
+    const s32 monsters[] = {5, 6, 7, 8, 9, 10};
+    const bool allowed[] = {true, true, true, true, true, true};
+    target.showTargetList(2, monsters, allowed, 6, 5);
+    EXPECT_TRUE(target.listIdle());
+    int swipes = 0;
+    while (target.listIdle() && swipes < 6) {
+        hud->gesture.clear();
+        hud->gesture.setFlag(btl::kGesturePulse3, 1);
+        hud->gesture.setFlag(btl::kGestureLatchedDown, 1);
+        ASSERT_TRUE(hud->swipeSelectList()) << "the drag moves the cursor";
+        ++swipes;
+    }
+    ASSERT_FALSE(target.listIdle()) << "the cursor never left the frame";
+    EXPECT_GT(swipes, 1) << "the rows first reached stay inside the frame";
+    hud->gesture.clear();
+    hud->swipeSelectList();
+    EXPECT_FALSE(target.listIdle()) << "second frame of the scroll";
+    hud->swipeSelectList();
+    EXPECT_TRUE(target.listIdle()) << "the scroll's third frame ends it";
+}
+
+// The all marker is asked for on the choice buttons (group 1), where the HUD places none; the
+// battle layout is the battle parameters' party layout.
+TEST_F(TargetHudTest, TheAllMarkerPlacesNoWidgetAndTheLayoutIsTheParties)
+{
+    target.setAllMarker(true);
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(btl::Battle2DTargetHud::kAllMarkerWidget), nullptr);
+    for (const btl::BattleHudButton& b : hud->buttonGroup0) EXPECT_EQ(b.markerWidgetId, 0);
+    for (const btl::BattleHudButton& b : hud->buttonGroup1) EXPECT_EQ(b.markerWidgetId, 0);
+    target.setAllMarker(false);
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(btl::Battle2DTargetHud::kAllMarkerWidget), nullptr);
+
+    btl::BattleParameter& param = btl::BattleParameter::instance();
+    const s16 before = param.partyLayoutId();
+    for (s16 layout : {1, 2, 0}) {
+        param.setPartyLayoutId(layout);
+        EXPECT_EQ(target.battleLayout(), layout);
+    }
+    param.setPartyLayoutId(before);
 }
 
 }  // namespace
