@@ -81,14 +81,14 @@ void btlHideTopWindow();
 class BattleEventOutput {
 public:
     virtual ~BattleEventOutput() = default;
-    virtual void setMap(const char* name) {}
-    virtual void releaseMap() {}
-    virtual void loadSeGroup(u32 group) {}
-    virtual void unloadLastSeGroup() {}
-    virtual void playSe(u32 group, u32 id, u32 volume, s32 pan) {}
-    virtual void stopAllSe(u32 fade) {}
-    virtual void showTopWindow(u32 message) {}
-    virtual void hideTopWindow() {}
+    virtual void setMap(const char* name) = 0;
+    virtual void releaseMap() = 0;
+    virtual void loadSeGroup(u32 group) = 0;
+    virtual void unloadLastSeGroup() = 0;
+    virtual void playSe(u32 group, u32 id, u32 volume, s32 pan) = 0;
+    virtual void stopAllSe(u32 fade) = 0;
+    virtual void showTopWindow(u32 message) = 0;
+    virtual void hideTopWindow() = 0;
 };
 // Installs the output (null: none) and returns the one installed before.
 BattleEventOutput* btlSetEventOutput(BattleEventOutput* output);

@@ -13,7 +13,7 @@
 
 namespace btl {
 
-RunResultText::RunResultText() : MessageResultText(hudMessageText()) { setHud(this); }
+RunResultText::RunResultText() : MessageResultText(hudMessageText()) {}
 
 void RunResultText::setNextMarker(bool shown)
 {

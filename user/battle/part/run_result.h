@@ -39,7 +39,7 @@ LearnSnapshot snapshotLearned(pl::Player& member);
 void collectLearned(const LearnSnapshot& before, u32 oldLevel, u32 newLevel, bool knowsSongs,
                     BattleLevelUpBehavior& display);
 
-class RunResultText : public MessageResultText, private ResultTextHud {
+class RunResultText : public MessageResultText {
 public:
     static constexpr s32 kSystemSeGroup = 0;
 

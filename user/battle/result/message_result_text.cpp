@@ -39,7 +39,7 @@ void placeByOrigin(u32 flags, u32 width, u32 height, s32* x, s32* y)
     }
 }
 
-MessageResultText::MessageResultText(HudText& writer, ResultTextHud* hud) : m_writer(writer), m_hud(hud) {}
+MessageResultText::MessageResultText(HudText& writer) : m_writer(writer) {}
 
 MessageResultText::~MessageResultText() { closeAll(); }
 
@@ -159,16 +159,6 @@ void MessageResultText::closeAll()
 void MessageResultText::clearArea(s32 left, s32 top, s32 right, s32 bottom)
 {
     if (right > left && bottom > top && windowsPossible()) m_writer.clearArea(kResultStyle, left, top, right - left, bottom - top);
-}
-
-void MessageResultText::setNextMarker(bool shown)
-{
-    if (m_hud) m_hud->setNextMarker(shown);
-}
-
-void MessageResultText::playSystemSe(s32 id)
-{
-    if (m_hud) m_hud->playSystemSe(id);
 }
 
 }  // namespace btl

@@ -1,8 +1,8 @@
 // The result text over the message system: word slots of the message texts, typewriter
 // message windows on the sub screen's canvas (canvas 1, font 0) placed from their measured
 // size by the origin flags, and the HUD's writer for the drawn money line and cleared areas.
-// The "next" marker and the system sounds belong to the HUD and the battle sound; they come
-// through a small interface the battle fills (none: nothing happens).
+// The "next" marker, the system sounds and the panel's growth belong to the HUD, the battle
+// sound and the status display: the battle's own result text adds them.
 #pragma once
 
 #include <vector>
@@ -18,13 +18,6 @@ namespace btl {
 
 class HudText;
 
-class ResultTextHud {
-public:
-    virtual ~ResultTextHud() = default;
-    virtual void setNextMarker(bool shown) = 0;
-    virtual void playSystemSe(s32 id) = 0;
-};
-
 class MessageResultText : public ResultText {
 public:
     static constexpr u32 kCanvas = 1;
@@ -39,12 +32,10 @@ public:
     static constexpr u32 kOriginBottom = 0x04;
     static constexpr u32 kOriginMiddle = 0x02;
 
-    explicit MessageResultText(HudText& writer, ResultTextHud* hud = nullptr);
+    explicit MessageResultText(HudText& writer);
     ~MessageResultText() override;
     MessageResultText(const MessageResultText&) = delete;
     MessageResultText& operator=(const MessageResultText&) = delete;
-
-    void setHud(ResultTextHud* hud) { m_hud = hud; }
 
     void setWordText(u32 slot, const char* text) override;
     void setWordMessage(u32 slot, s32 message) override;
@@ -56,8 +47,6 @@ public:
     void startWindow(s32 window, bool all) override;
     void closeWindow(s32 window) override;
     void clearArea(s32 left, s32 top, s32 right, s32 bottom) override;
-    void setNextMarker(bool shown) override;
-    void playSystemSe(s32 id) override;
 
     // Releases every open window (the battle's end).
     void closeAll();
@@ -70,7 +59,6 @@ private:
     static void measure(u32 message, u32* width, u32* height);
 
     HudText& m_writer;
-    ResultTextHud* m_hud = nullptr;
     std::vector<dgs::DGSMessage*> m_windows;
 };
 

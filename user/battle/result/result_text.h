@@ -32,8 +32,8 @@ public:
     virtual void setNextMarker(bool shown) = 0;
     virtual void playSystemSe(s32 id) = 0;
     // The status display's result panel grows by `lines` text lines (16 points each) for a
-    // long page (the battle's; by default nothing).
-    virtual void growPanel(u32 lines) { (void)lines; }
+    // long page.
+    virtual void growPanel(u32 lines) = 0;
 
     // Word slot `slot` := the number in a printf form ("%d", "%2d", ...).
     void setWordNumber(u32 slot, const char* format, s32 value);

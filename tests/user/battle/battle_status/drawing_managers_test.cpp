@@ -75,6 +75,7 @@ TEST_F(PanelTest, ChargingBar)
 
     gauges.updateAtbPanel(2, 0, 0, 10 * kOne);
     EXPECT_EQ(on(2), (std::vector<u32>{0, 0, 0}));
+    EXPECT_TRUE(gauges.isReady()) << "the gauges have nothing to load";
 }
 
 TEST_F(PanelTest, WaitingBar)

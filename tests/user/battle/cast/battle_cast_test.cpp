@@ -347,6 +347,12 @@ TEST_F(BattleCastTest, FaceArchiveOpensFaceDatOrStops)
 
 class CountingOutput : public btl::BattleEventOutput {
 public:
+    void setMap(const char*) override {}
+    void releaseMap() override {}
+    void loadSeGroup(u32) override {}
+    void unloadLastSeGroup() override {}
+    void showTopWindow(u32) override {}
+    void hideTopWindow() override {}
     void playSe(u32 group, u32 id, u32 volume, s32 pan) override
     {
         played = group * 1000 + id;

@@ -22,6 +22,15 @@ constexpr u32 kItemMessage = 902;    // "Got %SCC1%!"
 constexpr u32 kItemName = 903;       // "Ether"
 constexpr u32 kNumberMessage = 904;  // "%SCC0%"
 
+// The message text alone: the marker, the sounds and the panel are the battle's.
+class TextOnly : public MessageResultText {
+public:
+    using MessageResultText::MessageResultText;
+    void setNextMarker(bool) override {}
+    void playSystemSe(s32) override {}
+    void growPanel(u32) override {}
+};
+
 class MessageResultTextTest : public wintest::WindowTest {
 protected:
     void SetUp() override
@@ -81,7 +90,7 @@ TEST(ResultTextPlacement, OriginFlagsMoveTheWindowByItsSize)
 
 TEST_F(MessageResultTextTest, WindowsTypeThreeCharactersAFrameOrShowAllAtOnce)
 {
-    MessageResultText text(btl::hudMessageText());
+    TextOnly text(btl::hudMessageText());
     // "Won 305 G": 9 characters, 3 frames.
     const s32 typed = text.openWindow(kWonMessage, 136, 16, 0, true);
     ASSERT_GE(typed, 0);
@@ -122,7 +131,7 @@ TEST_F(MessageResultTextTest, WindowsTypeThreeCharactersAFrameOrShowAllAtOnce)
 
 TEST_F(MessageResultTextTest, WordsTakeNumbersAndMessageTexts)
 {
-    MessageResultText text(btl::hudMessageText());
+    TextOnly text(btl::hudMessageText());
     text.setWordNumber(0, "%d", 47);
     text.setWordMessage(1, kItemName);
     EXPECT_EQ(std::u16string(DGSGetWord(0)), u"47");
@@ -141,7 +150,7 @@ TEST_F(MessageResultTextTest, VictoryWindowMatchesTheGlyphsDrawnOnTheCanvas)
     const std::vector<u8> blank = picture();
     std::vector<u8> drawn;
     {
-        MessageResultText text(btl::hudMessageText());
+        TextOnly text(btl::hudMessageText());
         btl::ResultWindows windows;
         windows.reset(0, false);
         text.setWordNumber(0, "%d", 47);
@@ -187,7 +196,7 @@ TEST_F(MessageResultTextTest, ADrawnTotalReplacesTheWindowsTextOnItsSpot)
     const std::vector<u8> blank = picture();
     std::vector<u8> drawn;
     {
-        MessageResultText text(btl::hudMessageText());
+        TextOnly text(btl::hudMessageText());
         text.setWordNumber(0, "%d", 1111);
         const s32 w = text.openWindow(kNumberMessage, kX, kY, btl::ResultWindows::kOriginFlags, true);
         ASSERT_GE(w, 0);
@@ -252,7 +261,7 @@ TEST_F(MessageResultTextTest, ClearingAnAreaRemovesTheGlyphsBetweenItsEdges)
         {kMidX, kTop, true},   {kMidX, kTop - 1, false},  {kMidX, kBottom - 1, true}, {kMidX, kBottom, false},
     };
 
-    MessageResultText text(btl::hudMessageText());
+    TextOnly text(btl::hudMessageText());
     Emu2dFreeAllTextItems();
     for (const Marker& m : markers) plant(m.x, m.y);
     text.clearArea(kLeft, kTop, kLeft, kBottom);

@@ -88,7 +88,6 @@ public:
     const AttackBlock* getBaseAttackBlock() const override { return record ? &baseAttackBlock : nullptr; }
     const DefenceBlock* getBaseDefenceBlock() const override { return record ? &baseDefenceBlock : nullptr; }
     const MagicBlock* getBaseMagicBlock() const override { return record ? &baseMagicBlock : nullptr; }
-    void refreshRecord() override {}
     bool canAct() const override;
     u16 getHomeRotation() const override { return homeAngle; }
     u16 getRaceBits() const override;

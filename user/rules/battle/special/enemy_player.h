@@ -89,7 +89,6 @@ public:
     // ---- base slots of its own
     bool isBerserkFixed() const override { return false; }
     s32 getActorTag() const override { return 0; }
-    void refreshRecord() override {}
     s32 hook52(const MagicRecord*) const override { return 0; }
     bool hasSetAbility(u32) const override { return false; }
     s32 getRow() const override { return row; }

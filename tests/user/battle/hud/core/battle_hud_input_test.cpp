@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tests/user/battle/hud/core/hud_fixture.h"
+#include "user/battle/hud/core/hud_game.h"
+#include "user/state/battle/battle_debug_switches.h"
 
 namespace {
 
@@ -236,6 +238,20 @@ TEST_F(BattleHudInputTest, StatusRowsAndTheirHighlight)
         EXPECT_EQ(Battle2D::placeCursorAlt(&out, 0x00C80019, sides), &out) << "the second entry is the same";
         EXPECT_EQ(out, 0x00C80019);
     }
+}
+
+// The running battle's HUD shows the fighters' touch rectangles while battle debug switch 19 is
+// on, whatever the other switches say.
+TEST(RunningHudGameTest, TouchAreasFollowDebugSwitch19)
+{
+    btl::FlagBits32& switches = btl::FlagBits32::instance();
+    const u32 before = switches.word;
+    const btl::HudGame& game = btl::hudRunningGame();
+    switches.word = 1u << btl::FlagBits32::kDrawCharTouchRect;
+    EXPECT_TRUE(game.showTouchAreas());
+    switches.word = ~(1u << btl::FlagBits32::kDrawCharTouchRect);
+    EXPECT_FALSE(game.showTouchAreas());
+    switches.word = before;
 }
 
 }  // namespace

@@ -146,4 +146,20 @@ TEST(HudGaugesTest, PackedPointsAreSignedHalves)
     EXPECT_EQ(packPoint(1, 2), 0x20001);
 }
 
+// The fixed markers start hidden and are shown and hidden by their own switch.
+TEST(HudGaugesTest, FixedMarkersStartHiddenAndFollowTheirSwitch)
+{
+    const sys2d::Sprite3d popUpTemplate;
+    MainSpriteBase markers[2];
+    for (u32 i = 0; i < 2; ++i) {
+        markers[i].initialize(popUpTemplate, i);
+        EXPECT_FALSE(hudIsShown(markers[i].sprite)) << i;
+    }
+    markers[1].setShown(true);
+    EXPECT_TRUE(hudIsShown(markers[1].sprite));
+    EXPECT_FALSE(hudIsShown(markers[0].sprite));
+    markers[1].setShown(false);
+    EXPECT_FALSE(hudIsShown(markers[1].sprite));
+}
+
 }  // namespace
