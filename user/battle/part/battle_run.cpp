@@ -41,8 +41,8 @@ BattleRun::BattleRun()
     s.targets = &targets;
     s.script = &script;
     s.thinker = &thinker;
-    // No revival or monster director: the behaviour manager goes on as when either has nothing
-    // to play.
+    s.playerDirector = &playerDirector;
+    s.monsterDirector = &monsterDirector;
     s.equipment = &presentation->equipmentChange();
     s.members = &flow;
     s.flow = &flow;

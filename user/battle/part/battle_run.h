@@ -11,6 +11,7 @@
 #include "platform/base/types.h"
 #include "user/battle/part/battle_run_adapters.h"
 #include "user/battle/part/part_steps.h"
+#include "user/battle/part/presentation_standins.h"
 #include "user/battle/part/run_result.h"
 #include "user/battle/part/run_script.h"
 #include "user/battle/part/run_commands.h"
@@ -63,6 +64,8 @@ public:
     std::unique_ptr<RunPresentation> presentation;
     BattleTargetSelection targets{characters};
     RunScript script{*this};
+    StandinPlayerDirector playerDirector;
+    StandinMonsterDirector monsterDirector;
     RunFlow flow{*this};
     MonsterActionThinker thinker{characters, targets, flow};
     std::unique_ptr<BattleBehaviorManager> behaviors;
