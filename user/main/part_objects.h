@@ -22,10 +22,6 @@ public:
     void doUninitialize() override {}
     void draw() override {}
     void update() override {}
-    u32 word() const { return m_word; }
-
-private:
-    u32 m_word = 0;
 };
 
 // The registration functions, one per part.

@@ -20,9 +20,9 @@ class WayfowlMenuHost;
 class WayfowlMenuSubState {
 public:
     virtual ~WayfowlMenuSubState() = default;
-    virtual void enter() {}
+    virtual void enter() = 0;
     virtual void leave() {}
-    virtual void update() {}           // per frame while current
+    virtual void update() = 0;         // per frame while current
     virtual void attach() {}           // once, when the host takes the page
     virtual void releaseResources() {}
     virtual void tick() {}             // per frame on the page, current or not

@@ -1,14 +1,16 @@
 // The logo sequence's timing and hand-over (with a recording movie player), and the movie
-// part's fade and sound rebuild.
+// part's fade and sound rebuild, its codec hooks and its skip by button or touch.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/frame/input.h"
+#include "platform/nitro/os/touch.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/heap/ds_heap.h"
+#include "system/ds/movie/ds_vx_heap.h"
 #include "system/ds/sound/ds_sound.h"
 #include "tests/user/framework/part/test_part.h"
 #include "user/part/main/company_logo_part.h"
@@ -138,6 +140,101 @@ TEST_F(FrontPartTest, MoviePartFadesToWhiteRebuildsTheSoundHeapsAndMovesOnTwice)
         gmRegisterPart(3, parts_[1].get());
         DGSFadeReset();
     }
+}
+
+// Part 2 made current with its next part set to 3, its console lines kept off the output.
+void StartMoviePart()
+{
+    gmRegisterPart(2, &movie::MoviePart::instance());
+    ds::snd::SoundConfig start = {nullptr, nullptr, 0, 0, nullptr, nullptr};
+    ds::snd::dssndInit(&start);
+    movie::MoviePart::instance().setNextPart(3);
+    testing::internal::CaptureStdout();
+    sys::MorvoPartSystem::instance().start(2);
+    testing::internal::GetCapturedStdout();
+}
+
+// While the movie part runs, the codec's sound and video hooks allocate blocks of the
+// application heap and give them back; once the part has moved on they are cleared and the codec's sound
+// allocation stops the program.
+TEST_F(FrontPartTest, MovieCodecHooksUseTheApplicationHeapOnlyWhileThePartRuns)
+{
+    StartMoviePart();
+    const s32 appBlocks = ds::CHeap::get_block_count_app();
+    void* sound = ds::vx::soundAlloc(1024);
+    void* video = g_pVideoAllocFunc(2048);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), appBlocks + 2);
+    ds::vx::soundFree(sound);
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), appBlocks + 1);
+    g_pVideoFreeFunc(video);
+    EXPECT_EQ(ds::CHeap::get_block_count_app(), appBlocks);
+
+    testing::internal::CaptureStdout();
+    for (int frames = 0; gmGetCurrentPartId() == 2 && frames < 100; ++frames) system().update(23);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(gmGetCurrentPartId(), 3);
+    EXPECT_EQ(g_pVideoAllocFunc, nullptr);
+    EXPECT_EQ(g_pVideoFreeFunc, nullptr);
+    EXPECT_EQ(g_pSoundFreeFunc, nullptr);
+    EXPECT_EXIT(ds::vx::soundAlloc(16), ::testing::ExitedWithCode(1), "Pointer must not be NULL \\(g_pSoundAllocFunc\\)");
+}
+
+// The handheld player's per-frame call steps both fades and stops the movie on a new press of
+// START, SELECT, A, B, X, Y, L or R or on a new touch; a button held from the frame before,
+// the direction pad and a touch held on do not stop it.
+TEST_F(FrontPartTest, MovieNotifyStepsTheFadesAndStopsOnANewSkipPressOrTouch)
+{
+    StartMoviePart();
+    movie::MoviePart& moviePart = movie::MoviePart::instance();
+    ds::vx::MovieContext* player = moviePart.player();
+    ASSERT_NE(player, nullptr);
+
+    DGSFadeOut(true, true, true);
+    moviePart.notify();
+    moviePart.notify();
+    EXPECT_EQ(dgs::FadeRecord(0).frameCounter, 2u);
+    EXPECT_EQ(dgs::FadeRecord(1).frameCounter, 2u);
+
+    struct Row {
+        const char* what;
+        u32 padBefore, padNow;
+        bool touchBefore, touchNow;
+        bool stops;
+    };
+    const Row rows[] = {
+        {"START", 0, ds::kPadStart, false, false, true},
+        {"SELECT", 0, ds::kPadSelect, false, false, true},
+        {"A", 0, ds::kPadA, false, false, true},
+        {"B", 0, ds::kPadB, false, false, true},
+        {"X", 0, ds::kPadX, false, false, true},
+        {"Y", 0, ds::kPadY, false, false, true},
+        {"L", 0, ds::kPadL, false, false, true},
+        {"R", 0, ds::kPadR, false, false, true},
+        {"new touch", 0, 0, false, true, true},
+        {"START held", ds::kPadStart, ds::kPadStart, false, false, false},
+        {"touch held", 0, 0, true, true, false},
+        {"direction pad", 0, ds::kPadUp | ds::kPadDown | ds::kPadLeft | ds::kPadRight, false, false, false},
+        {"nothing", 0, 0, false, false, false},
+    };
+    auto presentInput = [](u32 pad, bool touch) {
+        frame::OS_SetPresentedPadWord(pad);
+        TouchPointer().firstX = 40;
+        TouchPointer().firstY = 60;
+        TouchPointer().contacts = TouchPointer().latchedContacts = touch ? 1 : 0;
+        TouchUpdateFromPointer(1);
+    };
+    for (const Row& row : rows) {
+        presentInput(row.padBefore, row.touchBefore);
+        moviePart.notify();
+        player->playing = true;
+        presentInput(row.padNow, row.touchNow);
+        moviePart.notify();
+        EXPECT_EQ(player->playing, !row.stops) << row.what;
+    }
+    presentInput(0, false);
+    TouchReset();
 }
 
 }  // namespace

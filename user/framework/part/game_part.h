@@ -41,8 +41,8 @@ public:
     virtual void doUninitialize() = 0;
     virtual void doSuspend() {}
     virtual void doResume() {}
-    virtual void beginFrame() {}
-    virtual void endFrame() {}
+    virtual void beginFrame() = 0;
+    virtual void endFrame() = 0;
     virtual void processFrame() = 0;
     // Part messages; the answer of a part that knows none is 0.
     virtual u32 receiveMessage(u32 message, uintptr_t p1, uintptr_t p2) { return 0; }

@@ -33,10 +33,7 @@ void MorvoPartSystem::onTransition(bool reset)
 
 void MorvoPartSystem::reset()
 {
-    static_cast<GamePartSystem&>(*this) = GamePartSystem();
-    m_checker = SoftResetChecker();
-    m_monitor = nullptr;
-    m_frameService = nullptr;
+    *this = MorvoPartSystem();
 }
 
 }  // namespace sys

@@ -20,9 +20,9 @@ public:
     GamePartSystem() = default;
     virtual ~GamePartSystem() = default;
 
-    virtual void preFrame() {}
-    virtual void onTransition(bool reset) {}
-    virtual bool isResetRequested() { return false; }
+    virtual void preFrame() = 0;
+    virtual void onTransition(bool reset) = 0;
+    virtual bool isResetRequested() = 0;
 
     // One frame: the current part's frame slots, or leaving it and making the next part
     // current. A switch takes a frame of its own in which no part's frame slots run.

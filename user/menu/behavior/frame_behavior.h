@@ -31,13 +31,13 @@ public:
     FrameBehavior(const FrameBehavior&) = delete;
     FrameBehavior& operator=(const FrameBehavior&) = delete;
 
-    virtual FrameBehavior* cast(const ds::ClassTypeId&) { return nullptr; }
+    virtual FrameBehavior* cast(const ds::ClassTypeId&) = 0;
     virtual void attach(Frame* frame, const AttachContext* context) = 0;
     virtual void start(Frame*) {}
     virtual void update(Frame* frame) = 0;
     virtual void detach(Frame* frame) = 0;
-    virtual void suspend() {}
-    virtual void resume() {}
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
     virtual bool onDecide(Frame*) { return false; }
     virtual bool onCancel(Frame*) { return false; }
     virtual bool onKey(Frame*, u32) { return false; }
@@ -46,7 +46,7 @@ public:
     virtual void deactivate() { active = 0; }
     virtual void activate() { active = 1; }
     virtual bool isActive() const { return active != 0; }
-    virtual void onMove(s16, s16) {}
+    virtual void onMove(s16, s16) = 0;
 
     Frame* frame = nullptr;  // set by Frame::init
     u16 flags = 0;

@@ -44,6 +44,8 @@ public:
     // The sound set-up of the last rebuild (tests check its layout).
     const ds::snd::SoundConfig& lastSoundConfig() const { return m_soundConfig; }
     const void* soundBuffer() const { return m_soundBuffer; }
+    // The handheld player's context while the part runs (tests stand in for the player).
+    ds::vx::MovieContext* player() { return m_player; }
     // The registration clears one word of the part.
     void clearWord() { m_word = 0; }
 

@@ -11,9 +11,9 @@ class ViewerWidget;
 class ViewerDirector {
 public:
     virtual ~ViewerDirector() = default;
-    virtual void initialize() {}
-    virtual void finalize() {}
-    virtual void update() {}
+    virtual void initialize() = 0;
+    virtual void finalize() = 0;
+    virtual void update() = 0;
     virtual void draw() {}
     virtual void onWidgetChanged(ViewerWidget* widget) = 0;
 

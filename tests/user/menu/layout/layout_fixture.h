@@ -39,6 +39,7 @@ inline std::vector<s32>& Updates()
 class Probe : public layout::FrameBehavior {
 public:
     static inline bool answer = false;
+    layout::FrameBehavior* cast(const ds::ClassTypeId&) override { return nullptr; }
     void attach(layout::Frame* f, const layout::AttachContext* c) override
     {
         Log().push_back("attach:" + std::to_string(f->id) + ":" + std::to_string(c->display));

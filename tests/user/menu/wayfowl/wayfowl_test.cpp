@@ -92,10 +92,13 @@ std::vector<s32>& Resumed()
 }
 class Resumer : public layout::FrameBehavior {
 public:
+    layout::FrameBehavior* cast(const ds::ClassTypeId&) override { return nullptr; }
     void attach(layout::Frame*, const layout::AttachContext*) override {}
     void update(layout::Frame*) override {}
     void detach(layout::Frame*) override {}
+    void suspend() override {}
     void resume() override { Resumed().push_back(frame->id); }
+    void onMove(s16, s16) override {}
 };
 class ResumerFactory : public layout::FrameBehaviorFactory {
 public:

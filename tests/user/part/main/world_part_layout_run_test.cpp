@@ -28,9 +28,13 @@ Counts& counts()
 
 class CountingBehavior : public layout::FrameBehavior {
 public:
+    layout::FrameBehavior* cast(const ds::ClassTypeId&) override { return nullptr; }
     void attach(layout::Frame*, const layout::AttachContext*) override {}
     void update(layout::Frame*) override { ++counts().updates; }
     void detach(layout::Frame*) override {}
+    void suspend() override {}
+    void resume() override {}
+    void onMove(s16, s16) override {}
     bool onDecide(layout::Frame*) override
     {
         ++counts().decides;

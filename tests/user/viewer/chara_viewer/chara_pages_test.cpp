@@ -14,6 +14,9 @@ using debug::IDGPad;
 
 class RecordingDirector : public kgs::vs::ViewerDirector {
 public:
+    void initialize() override {}
+    void finalize() override {}
+    void update() override {}
     void onWidgetChanged(kgs::vs::ViewerWidget* widget) override { changed.push_back(widget); }
     std::vector<kgs::vs::ViewerWidget*> changed;
 };

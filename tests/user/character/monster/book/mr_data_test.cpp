@@ -91,7 +91,8 @@ TEST_F(MonsterReferenceTest, EmptyListIsZeroPercent)
 
 TEST_F(MonsterReferenceTest, BadFilesAndIdsAreFatal)
 {
-    EXPECT_EXIT(list.load(), ::testing::ExitedWithCode(1), "not load file \\[ monster_refer.bbd.lz \\]");
+    EXPECT_EXIT(list.load(), ::testing::ExitedWithCode(1),
+                "mr_data, line: 81: not load file \\[ monster_refer.bbd.lz \\]");
     tree.put("monster_refer.bbd.lz", {0x10, 0x40, 0, 0, 0xFF});  // claims 64 bytes, holds none
     EXPECT_EXIT(list.load(), ::testing::ExitedWithCode(1), "not load file");
     tree.putCompressed("monster_refer.bbd.lz", entries({256}));
