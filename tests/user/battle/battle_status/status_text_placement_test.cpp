@@ -55,15 +55,15 @@ std::string TextNear(int y)
     return s;
 }
 
-// The left edge of the texts on canvas 1 whose glyph centres lie on line y (within 2 points),
-// shadows left out; 480 when there are none.
-int LeftNear(int y)
+// The left edge of the texts on canvas 1 from x fromX on whose glyph centres lie on line y
+// (within 2 points), shadows left out; 480 when there are none.
+int LeftNear(int y, int fromX = 0)
 {
     int left = 480;
     for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
         if (it->engine != 1 || it->colour == Emu2dTextColour(kHudTextShadowColour)) continue;
         const int cy = it->y + it->height / 2;
-        if (cy >= y - 2 && cy <= y + 2) left = std::min(left, static_cast<int>(it->x));
+        if (cy >= y - 2 && cy <= y + 2 && it->x >= fromX) left = std::min(left, static_cast<int>(it->x));
     }
     return left;
 }
@@ -191,6 +191,29 @@ TEST_F(StatusTextPlacementTest, RowPlacesOfNamesHpAndMp)
     fonts.drawMp(2, 99, 1, true, false, 0);
     fonts.drawHp(2, 1000, 5678, 1, true);
     EXPECT_EQ(TextNear(y), "1000/567899");
+}
+
+// The result labels, each from its x and centred on its y: message 106 at (56, 16), 107 at
+// (56, 32), 111 at (56, 56) only with the extra line, 108 at (248, 16).
+TEST_F(StatusTextPlacementTest, ResultLabelsStandAtTheirPlaces)
+{
+    const std::vector<u8> texts =
+        msdtool::WriteMsd({{106, {u"Gil"}}, {107, {u"Exp"}}, {111, {u"Items"}}, {108, {u"Ability"}}});
+    DGSMsdLoadFromMemory(texts.data(), static_cast<u32>(texts.size()), "result.msd");
+    Emu2dFreeAllTextItems();
+    fonts.drawResultLabels(true);
+    EXPECT_EQ(TextNear(16), "GilAbility");
+    EXPECT_EQ(LeftNear(16), 56);
+    EXPECT_EQ(LeftNear(16, 100), 248);
+    EXPECT_EQ(TextNear(32), "Exp");
+    EXPECT_EQ(LeftNear(32), 56);
+    EXPECT_EQ(TextNear(56), "Items");
+    EXPECT_EQ(LeftNear(56), 56);
+
+    Emu2dFreeAllTextItems();
+    fonts.drawResultLabels(false);
+    EXPECT_EQ(TextNear(16) + TextNear(32), "GilAbilityExp");
+    EXPECT_EQ(TextNear(56), "");
 }
 
 // A battle's lower screen through the display: party rows, a target choice on a monster
@@ -328,7 +351,8 @@ protected:
     BattleStatus2DMng& start()
     {
         const std::vector<u8> texts = msdtool::WriteMsd(
-            {{600, {u"Blaze"}}, {500, {u"Burns"}}, {501, {u"Once"}}, {7001, {u"Dagger"}}, {7002, {u"Sword"}}});
+            {{600, {u"Blaze"}}, {500, {u"Burns"}}, {501, {u"Once"}}, {7001, {u"Dagger"}}, {7002, {u"Sword"}},
+                               {70308, {u"Poison"}}});
         DGSMsdLoadFromMemory(texts.data(), static_cast<u32>(texts.size()), "status.msd");
         hud = &makeHud();
         member.hp = {80, 120};
@@ -432,9 +456,11 @@ TEST_F(StatusHelpTextTest, AnIdWithoutARecordIsNamedByItsMessage)
 }
 
 // A party member as the single target is named by its name string on grid row 1 (y 240)
-// from column 1 (x 160).
-TEST_F(StatusHelpTextTest, APartyMemberTargetIsNamedAtColumnOne)
+// from column 1 (x 160); its condition's name stands on the target's condition line, from
+// x 174 centred on y 272.
+TEST_F(StatusHelpTextTest, APartyMemberTargetShowsItsNameAndCondition)
 {
+    member.conditions.set(cond::kPoison);
     BattleStatus2DMng& status = start();
     selector.currentMode = StatusSelector::kModeTarget;
     selector.action.clearTargets();
@@ -442,6 +468,8 @@ TEST_F(StatusHelpTextTest, APartyMemberTargetIsNamedAtColumnOne)
     status.update();
     EXPECT_EQ(TextNear(240), "Ann");
     EXPECT_EQ(LeftNear(240), 160);
+    EXPECT_EQ(TextNear(272), "Poison");
+    EXPECT_EQ(LeftNear(272), 174);
 }
 
 }  // namespace
