@@ -472,4 +472,14 @@ TEST_F(StatusHelpTextTest, APartyMemberTargetShowsItsNameAndCondition)
     EXPECT_EQ(LeftNear(272), 174);
 }
 
+// A win clears the whole lower screen before the result labels: no party row stays.
+TEST_F(StatusHelpTextTest, AWinClearsThePartyRowsFirst)
+{
+    BattleStatus2DMng& status = start();
+    status.update();
+    ASSERT_EQ(TextNear(235), "Ann80/12014");
+    status.endBattle(false);
+    EXPECT_EQ(TextNear(235), "");
+}
+
 }  // namespace
