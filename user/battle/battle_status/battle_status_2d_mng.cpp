@@ -137,7 +137,9 @@ void BattleStatus2DMng::setLayout(s32 mode, bool a, s32 b, s32 inset)
         return;
     }
     if (layoutMode >= 0 && layoutMode <= 5) {
-        m_fonts.clearGridArea(m_wideHelp, inset);
+        // From the wide grid's left edge: the help draws its name and lines there, left of
+        // the party rows, and nothing else on this canvas lies between.
+        m_fonts.clearGridArea(true, inset);
         freeHelpIcons();
     }
     if (mode == kLayoutClosed) {

@@ -1,5 +1,6 @@
 // A status display over recording doubles: the HUD's text writer, frame and panels, the
-// command selector, the fighters' names and ability names, and the ability help rows.
+// command selector (status_doubles.h), the fighters' names and ability names, and the ability
+// help rows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/scratch_data_tree_test.h"
+#include "tests/user/battle/battle_status/status_doubles.h"
 #include "tests/user/battle/hud/window/recording_text.h"
 #include "tests/user/battle/target/target_fixture.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
@@ -48,25 +50,6 @@ public:
     std::vector<std::string> log;
 };
 
-class FakeSelector : public btl::StatusSelector {
-public:
-    s32 mode() const override { return currentMode; }
-    s32 chosenAbility() const override { return chosen; }
-    s32 cursorAbility() const override { return cursor; }
-    btl::BaseBattleCharacter* actor() const override { return acting; }
-    const btl::BattleAction* currentAction() const override { return &action; }
-    s32 pendingSpellMpCost() const override { return pendingMp; }
-    s32 targetMode() const override { return choosingTargets; }
-
-    s32 currentMode = 0;
-    s32 chosen = 0;
-    s32 cursor = 0;
-    btl::BaseBattleCharacter* acting = nullptr;
-    btl::BattleAction action;
-    s32 pendingMp = 0;
-    s32 choosingTargets = -1;
-};
-
 class FakeNames : public btl::HudRoster {
 public:
     Fighter partySlot(u32) const override { return {}; }
@@ -101,16 +84,6 @@ public:
 
     std::map<s32, std::string> names;
     std::map<s32, u32> abilityNames;
-};
-
-class FakeRows : public btl::StatusAbilityRows {
-public:
-    btl::AbilityHelp help(s32 id) const override
-    {
-        const auto it = rows.find(id);
-        return it == rows.end() ? btl::AbilityHelp{} : it->second;
-    }
-    std::map<s32, btl::AbilityHelp> rows;
 };
 
 class StatusTest : public orvtest::ScratchDataTreeTest {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/user/battle/battle_status/status_doubles.h"
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "tests/user/battle/target/target_doubles.h"
 #include "tools/msd/msd_writer.h"
@@ -52,6 +53,19 @@ std::string TextNear(int y)
     std::string s;
     for (const auto& g : glyphs) s += g.second;
     return s;
+}
+
+// The left edge of the texts on canvas 1 from x fromX on whose glyph centres lie on line y
+// (within 2 points), shadows left out; 480 when there are none.
+int LeftNear(int y, int fromX = 0)
+{
+    int left = 480;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine != 1 || it->colour == Emu2dTextColour(kHudTextShadowColour)) continue;
+        const int cy = it->y + it->height / 2;
+        if (cy >= y - 2 && cy <= y + 2 && it->x >= fromX) left = std::min(left, static_cast<int>(it->x));
+    }
+    return left;
 }
 
 class StatusTextPlacementTest : public hudtest::HudTest {
@@ -179,6 +193,29 @@ TEST_F(StatusTextPlacementTest, RowPlacesOfNamesHpAndMp)
     EXPECT_EQ(TextNear(y), "1000/567899");
 }
 
+// The result labels, each from its x and centred on its y: message 106 at (56, 16), 107 at
+// (56, 32), 111 at (56, 56) only with the extra line, 108 at (248, 16).
+TEST_F(StatusTextPlacementTest, ResultLabelsStandAtTheirPlaces)
+{
+    const std::vector<u8> texts =
+        msdtool::WriteMsd({{106, {u"Gil"}}, {107, {u"Exp"}}, {111, {u"Items"}}, {108, {u"Ability"}}});
+    DGSMsdLoadFromMemory(texts.data(), static_cast<u32>(texts.size()), "result.msd");
+    Emu2dFreeAllTextItems();
+    fonts.drawResultLabels(true);
+    EXPECT_EQ(TextNear(16), "GilAbility");
+    EXPECT_EQ(LeftNear(16), 56);
+    EXPECT_EQ(LeftNear(16, 100), 248);
+    EXPECT_EQ(TextNear(32), "Exp");
+    EXPECT_EQ(LeftNear(32), 56);
+    EXPECT_EQ(TextNear(56), "Items");
+    EXPECT_EQ(LeftNear(56), 56);
+
+    Emu2dFreeAllTextItems();
+    fonts.drawResultLabels(false);
+    EXPECT_EQ(TextNear(16) + TextNear(32), "GilAbilityExp");
+    EXPECT_EQ(TextNear(56), "");
+}
+
 // A battle's lower screen through the display: party rows, a target choice on a monster
 // without elements (the two element lines show "None"), a hit on the member, back to the
 // party rows. No text of the target view stays, and the member's HP and MP are both shown.
@@ -283,16 +320,13 @@ TEST_F(StatusTextPlacementTest, TargetViewNamesItsTarget)
     status.start();
     status.update();
 
-    int nameX = 480, nameSize = 0;
+    int nameSize = 0;
     for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
-        if (it->engine != 1 || it->colour == Emu2dTextColour(kHudTextShadowColour)) continue;
         const int cy = it->y + it->height / 2;
-        if (cy < 238 || cy > 242) continue;
-        nameX = std::min(nameX, static_cast<int>(it->x));
-        nameSize = it->height;
+        if (it->engine == 1 && cy >= 238 && cy <= 242) nameSize = it->height;
     }
     EXPECT_EQ(TextNear(240), "Slime");
-    EXPECT_EQ(nameX, 160);
+    EXPECT_EQ(LeftNear(240), 160);
     EXPECT_EQ(nameSize, static_cast<int>(msgSetup().fonts[2]->font.size)) << "the 8-point font";
     EXPECT_EQ(TextNear(256), "HP");
     EXPECT_EQ(TextNear(288), "None") << "no weak elements";
@@ -304,6 +338,148 @@ TEST_F(StatusTextPlacementTest, TargetViewNamesItsTarget)
     EXPECT_EQ(TextNear(240), "Nobody") << "two targets: the notice";
     EXPECT_EQ(TextNear(256), "");
     EXPECT_EQ(TextNear(288) + TextNear(304), "") << "the element sets show nobody, and no \"None\"";
+}
+
+// The ability help over the real HUD: one party member, Ann (HP 80/120, MP 14/30), acting;
+// abilities named "Blaze" (message 600) whose help lines read "Burns" and "Once"; messages 7001
+// ("Dagger") and 7002 ("Sword") for ids without an ability record.
+class StatusHelpTextTest : public StatusTextPlacementTest {
+protected:
+    static constexpr s32 kAbility = 200;
+    static constexpr s32 kNoRecord = 7001;
+
+    BattleStatus2DMng& start()
+    {
+        const std::vector<u8> texts = msdtool::WriteMsd(
+            {{600, {u"Blaze"}}, {500, {u"Burns"}}, {501, {u"Once"}}, {7001, {u"Dagger"}}, {7002, {u"Sword"}},
+                               {70308, {u"Poison"}}});
+        DGSMsdLoadFromMemory(texts.data(), static_cast<u32>(texts.size()), "status.msd");
+        hud = &makeHud();
+        member.hp = {80, 120};
+        member.mp = &member.mpValue;
+        member.mpValue = {14, 30};
+        fighters.party[0] = &member;
+        roster.names = {{0, "Ann"}};
+        selector.acting = &member;
+        selector.chosen = kAbility;
+        StatusDisplayServices s;
+        s.text = &hudMessageText();
+        s.hud = &statusHud;
+        s.roster = &roster;
+        s.fighters = &fighters;
+        s.rows = &rows;
+        BattleStatus2DMng::create(s);
+        BattleStatus2DMng& status = *BattleStatus2DMng::instance();
+        status.initialize();
+        status.setSelector(&selector);
+        status.start();
+        return status;
+    }
+    // Ability id gets the name "Blaze" and the two help lines.
+    void name(s32 id)
+    {
+        roster.abilities[id].exists = true;
+        roster.abilities[id].nameMessage = 600;
+        rows.rows[id].exists = true;
+        rows.rows[id].lines[0] = {true, 500, {-1, -1, -1, -1}};
+        rows.rows[id].lines[1] = {true, 501, {-1, -1, -1, -1}};
+    }
+
+    Battle2D* hud = nullptr;
+    targettest::Fighter member{0, 0};
+    targettest::Roster fighters;
+    statustest::FakeRows rows;
+    Battle2DStatusHud statusHud;
+    statustest::FakeSelector selector;
+};
+
+// Leaving the help for the party rows takes the help's texts away: its name from column 0 of
+// the wide grid (x 16, row 0 at y 236) and its lines from x 24 (rows 5 and 6 at y 274 and
+// 290), left of where the party rows begin (x 152).
+TEST_F(StatusHelpTextTest, PartyRowsAfterTheHelpKeepNoHelpText)
+{
+    name(kAbility);
+    BattleStatus2DMng& status = start();
+    status.update();
+    ASSERT_EQ(TextNear(235), "Ann80/12014");
+
+    selector.currentMode = StatusSelector::kModeChosenHelp;
+    status.update();
+    ASSERT_EQ(TextNear(236), "Blaze");
+    ASSERT_EQ(TextNear(274), "Burns");
+    ASSERT_EQ(TextNear(290), "Once");
+
+    selector.currentMode = 0;
+    status.update();
+    EXPECT_EQ(TextNear(235), "Ann80/12014");
+    EXPECT_EQ(TextNear(274) + TextNear(290), "");
+}
+
+// Spells of 1500-1531, 4000-4039, 4500-4539 and 4900-4915 also show the actor's MP in the
+// wide form on row 0 (value ending at 336, "/" and the maximum): the MP less the cost of a
+// pending first spell (4 here), then the maximum. Others show only their name.
+TEST_F(StatusHelpTextTest, SpellRangesShowTheMpLeftAfterThePendingSpell)
+{
+    const struct {
+        s32 id;
+        bool mp;
+    } cases[] = {{1499, false}, {1500, true},  {1531, true},  {1532, false}, {3999, false}, {4000, true},
+                 {4039, true},  {4040, false}, {4499, false}, {4500, true},  {4539, true},  {4540, false},
+                 {4899, false}, {4900, true},  {4915, true},  {4916, false}};
+    for (const auto& c : cases) name(c.id);
+    BattleStatus2DMng& status = start();
+    selector.pendingMp = 4;
+    selector.currentMode = StatusSelector::kModeChosenHelp;
+    for (const auto& c : cases) {
+        selector.chosen = c.id;
+        status.update();
+        EXPECT_EQ(TextNear(236), c.mp ? "Blaze10/30" : "Blaze") << c.id;
+    }
+}
+
+// An id without an ability record is named by its own message: on row 0, or on row 7 (y 274)
+// in the wide layout of the weapon page, whose help lines use rows 8 and 9.
+TEST_F(StatusHelpTextTest, AnIdWithoutARecordIsNamedByItsMessage)
+{
+    BattleStatus2DMng& status = start();
+    selector.currentMode = StatusSelector::kModeCursorHelp;
+    selector.cursor = kNoRecord;
+    status.update();
+    EXPECT_EQ(TextNear(236), "Dagger");
+    EXPECT_EQ(TextNear(274), "");
+
+    hud->weaponPageShown = 1;
+    selector.cursor = kNoRecord + 1;
+    status.update();
+    EXPECT_EQ(TextNear(274), "Sword");
+    EXPECT_EQ(TextNear(236).find("Sword"), std::string::npos);
+}
+
+// A party member as the single target is named by its name string on grid row 1 (y 240)
+// from column 1 (x 160); its condition's name stands on the target's condition line, from
+// x 174 centred on y 272.
+TEST_F(StatusHelpTextTest, APartyMemberTargetShowsItsNameAndCondition)
+{
+    member.conditions.set(cond::kPoison);
+    BattleStatus2DMng& status = start();
+    selector.currentMode = StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 0;
+    status.update();
+    EXPECT_EQ(TextNear(240), "Ann");
+    EXPECT_EQ(LeftNear(240), 160);
+    EXPECT_EQ(TextNear(272), "Poison");
+    EXPECT_EQ(LeftNear(272), 174);
+}
+
+// A win clears the whole lower screen before the result labels: no party row stays.
+TEST_F(StatusHelpTextTest, AWinClearsThePartyRowsFirst)
+{
+    BattleStatus2DMng& status = start();
+    status.update();
+    ASSERT_EQ(TextNear(235), "Ann80/12014");
+    status.endBattle(false);
+    EXPECT_EQ(TextNear(235), "");
 }
 
 }  // namespace
