@@ -89,7 +89,7 @@ public:
     Fixed32 talkTop = 0;
 
 protected:
-    // Made only as the base of the player, the people and the vehicles.
+    // Made only as a base: the player, the people, the vehicles.
     CharacterObject(const char* name, s32 id);
     // The chip space of a field stage: both points into it, the result back out.
     static bool toChipSpace(FixedVec3* a, FixedVec3* b);
