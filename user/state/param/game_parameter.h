@@ -68,8 +68,6 @@ public:
     // leaves it as the field stored it.
     s32 getSaveLocationText() const { return m_image.partyInfo.locationText; }
     void setSaveLocationText(s32 text) { m_image.partyInfo.locationText = text; }
-    u8 getBirdFlags() const { return m_image.birdFlags; }
-    void setBirdFlags(u8 flags) { m_image.birdFlags = flags; }
 
     // World fields, written by the field when it stores its state.
     u8 getVehicleContextByteA() const { return m_image.vehicleContextA; }

@@ -52,11 +52,10 @@ inline constexpr u32 kMotionRun = 1002;
 inline constexpr u32 kMotionTurn = 1005;
 
 class CharacterObject : public MapObject, public dgs::CRestricted {
-    ORV_MAP_OBJECT_TYPE(CharacterObject, MapObject)
+    ORV_MAP_OBJECT_KIND(CharacterObject, MapObject)
 public:
     static constexpr u32 kWallProbes = 5;
 
-    CharacterObject(const char* name, s32 id);
     ~CharacterObject() override;
 
     void moUpdate() override;
@@ -90,6 +89,8 @@ public:
     Fixed32 talkTop = 0;
 
 protected:
+    // Made only as a base: the player, the people, the vehicles.
+    CharacterObject(const char* name, s32 id);
     // The chip space of a field stage: both points into it, the result back out.
     static bool toChipSpace(FixedVec3* a, FixedVec3* b);
     static void fromChipSpace(FixedVec3* p);

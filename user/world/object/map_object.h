@@ -52,13 +52,19 @@ private:
     u8 m_active = 0;
 };
 
-// Implements the type operations of a concrete class Self derived from Base.
-#define ORV_MAP_OBJECT_TYPE(Self, Base)                                                          \
+// The type operations of a class Self derived from Base that is made only as a base: its
+// number, which the kind test of its descendants accepts. The exact type comes from the
+// concrete class.
+#define ORV_MAP_OBJECT_KIND(Self, Base)                                                          \
 public:                                                                                          \
     static s32 classTypeId() { return ::object::moClassTypeId<Self>(); }                         \
-    s32 moTypeId() const override { return classTypeId(); }                                      \
-    bool moIsType(s32 type) const override { return type == classTypeId(); }                     \
     bool moIsKindOf(s32 type) const override { return type == classTypeId() || Base::moIsKindOf(type); }
+
+// Implements the type operations of a concrete class Self derived from Base.
+#define ORV_MAP_OBJECT_TYPE(Self, Base)                                                          \
+    ORV_MAP_OBJECT_KIND(Self, Base)                                                              \
+    s32 moTypeId() const override { return classTypeId(); }                                      \
+    bool moIsType(s32 type) const override { return type == classTypeId(); }
 
 // Newest first, each taken after the call on the one before has returned. Deleting an
 // object of the list from inside a pass is a fatal check.

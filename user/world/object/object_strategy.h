@@ -36,7 +36,7 @@ public:
     virtual void osUpdate() = 0;
     virtual void osPause() {}
     virtual void osResume() {}
-    virtual u32 osKind() const { return kOSNone; }
+    virtual u32 osKind() const = 0;
 
     static void* operator new(std::size_t size);
     static void operator delete(void* unit);

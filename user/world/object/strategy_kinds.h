@@ -56,7 +56,6 @@ public:
         s32 frames = 0;
     };
     void osUpdate() override;
-    u32 osKind() const override { return kOSTransparencyFader; }
 
 protected:
     OSTransparencyFader(CharacterObject* target, const Parameter& p);

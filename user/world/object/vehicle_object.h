@@ -26,7 +26,7 @@ enum VehicleType : s32 {
 };
 
 class VehicleObject : public PCObject {
-    ORV_MAP_OBJECT_TYPE(VehicleObject, PCObject)
+    ORV_MAP_OBJECT_KIND(VehicleObject, PCObject)
 public:
     static constexpr Fixed32 kBoardingReach = 40960;  // 10.0
     static constexpr Fixed32 kShadowLift = 6144;      // 1.5

@@ -283,6 +283,7 @@ TEST(CameraTasks, PolarPanGoesTheNumericWay)
         target.moSetPosition(V(100, 0, 0));
         auto* pan = new world::WTCameraPolarPan(&cam, &target, V(0, 2, 0), F(10), 0xF000, 0, 0x1000, 0, 2);
         EXPECT_STREQ(pan->wtGetName(), "noname task");
+        EXPECT_EQ(pan->wtInitializeTask(nullptr), 1u);
         pan->wtUpdateTask();
         // Yaw 0xF000 − 0x7000 = 0x8000: the eye on the far side (through 0 it would be at +z).
         EXPECT_NEAR(cam.position.x, F(100), 4);
@@ -313,6 +314,8 @@ TEST(CameraTasks, OffsetMovesStepAndRefuseZeroFrames)
     world::WorldCamera wc;
     auto* move = new world::WTWCameraLinearMoveByFrame(&wc, V(0, 0, 0), {0, 9, 0}, 4, "cam move", 0);
     auto* trg = new world::WTrgOffsetLiearMoveByFrame(&wc, {0, 0, 0}, {-10, 0, 0}, 3, "trg move", 0);
+    for (world::WorldTask* task : {static_cast<world::WorldTask*>(move), static_cast<world::WorldTask*>(trg)})
+        EXPECT_EQ(task->wtInitializeTask(nullptr), 1u) << task->wtGetName();
     const s32 ys[] = {2, 4, 6, 9};
     const s32 xs[] = {-3, -6, -10, -10};
     for (int i = 0; i < 4; ++i) {

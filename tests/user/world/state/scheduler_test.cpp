@@ -115,6 +115,22 @@ TEST_F(SchedulerTest, StateFinishedFromOutsideIsNotProcessedAgain)
     EXPECT_EQ(take(), (std::vector<std::string>{"fin world move", "init world menu"}));
 }
 
+// A state with no frame work of its own asks the host part to end at its first frame,
+// without being finalized or handing over.
+TEST_F(SchedulerTest, StateWithoutFrameWorkEndsTheHostPartAtItsFirstFrame)
+{
+    static WorldState plain;
+    scheduler_.wssRegisterState("plain", &plain);
+    scheduler_.wssAddSchedule("plain");
+    scheduler_.wssAddSchedule("world move");
+    EXPECT_EQ(scheduler_.wssUpdate(), 0u);
+    EXPECT_EQ(scheduler_.wssGetCurrentState(), &plain);
+    EXPECT_EQ(scheduler_.wssUpdate(), 1u);
+    EXPECT_EQ(scheduler_.wssGetCurrentState(), &plain);
+    EXPECT_EQ(scheduler_.scheduledCount(), 1u);
+    EXPECT_TRUE(take().empty());
+}
+
 TEST_F(SchedulerTest, FinishInsideInitializeIsDroppedAndNestedSchedulesQueueBehind)
 {
     scheduler_.wssAddSchedule("world move");

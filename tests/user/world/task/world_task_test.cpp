@@ -91,6 +91,19 @@ TEST_F(WorldTaskTest, PausedTasksKeepTheirPlaceAndFindReturnsTheNewer)
     EXPECT_EXIT(new LogTask("sixteen chars ok"), ::testing::ExitedWithCode(1), "name too long");
 }
 
+// A task with no work of its own initializes to 0 and stays in the list, unfinished,
+// frame after frame.
+TEST_F(WorldTaskTest, TaskWithoutWorkOfItsOwnStaysUnfinished)
+{
+    auto* plain = new WorldTask("plain");
+    EXPECT_EQ(plain->wtInitializeTask(nullptr), 0u);
+    for (int frame = 0; frame < 3; ++frame) world::updateAllWorldTasks();
+    EXPECT_EQ(WorldTask::wtFindTask("plain"), plain);
+    EXPECT_FALSE(plain->wtIsFinished());
+    EXPECT_TRUE(plain->wtIsActive());
+    EXPECT_EQ(world::countWorldTasks(), 1u);
+}
+
 TEST_F(WorldTaskTest, PoolHoldsThirtyTwoAndTheBigTaskIsExempt)
 {
     new BigTask;

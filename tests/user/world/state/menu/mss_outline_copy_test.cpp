@@ -20,7 +20,7 @@ namespace {
 // A character the party rides.
 class Ship : public object::CharacterObject {
 public:
-    using CharacterObject::CharacterObject;
+    Ship(const char* name, s32 id) : CharacterObject(name, id) {}
     void onRestrict(dgs::CRestrictor*) override {}
 };
 

@@ -88,9 +88,9 @@ public:
     INaviMapIcon() { dgsllLink(); }
     ~INaviMapIcon() override = default;
 
-    virtual void updatePosition() {}
-    virtual void updateVisibility() {}
-    virtual void setHidden(bool) {}
+    virtual void updatePosition() = 0;
+    virtual void updateVisibility() = 0;
+    virtual void setHidden(bool) = 0;
     virtual void setShown(bool) {}
     virtual void onFlagSet(u32, s32) {}
     virtual void setBoarding(bool, s32) {}

@@ -188,6 +188,8 @@ public:
         ++*m_calls;
         delete this;
     }
+    void updateVisibility() override {}
+    void setHidden(bool) override {}
 
 private:
     int* m_calls;
@@ -211,6 +213,31 @@ TEST_F(IconTest, AnIconDeletingItselfDoesNotStopTheWalk)
     EXPECT_EQ(hidden->shown, 0);
     map2d::updateAllIconVisibility();
     EXPECT_TRUE(hidden->cell.hidden());
+}
+
+// Hiding and showing all icons reaches a hidden item like any other, while its own cell
+// stays hidden whatever it holds.
+TEST_F(IconTest, HiddenItemFollowsHideAllButNeverDraws)
+{
+    auto* item = new map2d::NMIHiddenItem({0, 0, 0}, 1, 7);
+    EXPECT_EQ(item->shown, 0);
+    struct Step {
+        void (*apply)();
+        u8 shown;
+    };
+    const Step steps[] = {
+        {[] { map2d::setAllIconsHidden(false); }, 1},
+        {[] { map2d::setAllIconsHidden(true); }, 0},
+        {[] { map2d::setAllIconsShown(true); }, 1},
+        {[] { map2d::setAllIconsShown(false); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(item->shown, step.shown);
+        map2d::updateAllIconVisibility();
+        EXPECT_TRUE(item->cell.hidden());
+    }
+    EXPECT_EQ(item->found, 0);
 }
 
 TEST_F(IconTest, PlacementFilesCreateTheirIcons)

@@ -302,6 +302,7 @@ TEST_F(NaviFixture, OnlyCellsOfValueOneAreMarkedAndFarPositionsStayInTheGrid)
     d.maps["field_00_00"].cells = orvtool::WriteNaviCellTable(cells);
     open(d);
     map2d::NaviMap* map = prepare("field_00");
+    EXPECT_EQ(map->wtInitializeTask(nullptr), 1u);
     map->visit(10, 10);
     EXPECT_EQ(map->visited[10][10], 0);
     EXPECT_EQ(map->visited[10][11], 0);
