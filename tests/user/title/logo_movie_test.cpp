@@ -142,7 +142,7 @@ TEST_F(FrontPartTest, MoviePartFadesToWhiteRebuildsTheSoundHeapsAndMovesOnTwice)
     }
 }
 
-// Part 2 made current with its next part set to 3, its console lines kept off the output.
+// The movie part (game part 2) made current with its next part set to 3, its console lines kept off the output.
 void StartMoviePart()
 {
     gmRegisterPart(2, &movie::MoviePart::instance());
