@@ -3,6 +3,7 @@
 // drawing itself is the HUD's benchmark).
 #include <benchmark/benchmark.h>
 
+#include "tests/user/battle/battle_status/status_doubles.h"
 #include "tests/user/battle/target/target_doubles.h"
 #include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/hud/list/hud_roster.h"
@@ -82,11 +83,7 @@ void RunFrames(benchmark::State& state, s32 mode)
     s.hud = &hud;
     s.roster = &names;
     s.fighters = &roster;
-    BattleStatus2DMng::create(s);
-    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
-    status.setSelector(&selector);
-    status.initialize();
-    status.start();
+    BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
     s32 frame = 0;
     for (auto _ : state) {
         ++frame;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/user/battle/battle_status/status_doubles.h"
 #include "tests/user/battle/hud/core/hud_fixture.h"
 #include "tools/msd/msd_writer.h"
 #include "tests/user/battle/target/target_doubles.h"
@@ -210,11 +211,7 @@ TEST_F(PartyRowsPictureTest, HelpLineElementIcons)
     s.roster = &roster;
     s.fighters = &fighters;
     s.rows = &rows;
-    BattleStatus2DMng::create(s);
-    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
-    status.initialize();
-    status.setSelector(&selector);
-    status.start();
+    BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
     status.update();
     hud.update();
     const std::vector<u8> drawn = picture();
@@ -267,11 +264,7 @@ TEST_F(PartyRowsPictureTest, TargetElementSetsAndTheWirelessMarker)
     s.roster = &roster;
     s.fighters = &fighters;
     s.wireless = true;
-    BattleStatus2DMng::create(s);
-    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
-    status.initialize();
-    status.setSelector(&selector);
-    status.start();
+    BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
     status.update();
     hud.update();
     const std::vector<u8> drawn = picture();

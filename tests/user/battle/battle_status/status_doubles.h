@@ -1,9 +1,10 @@
 // Doubles of the status display's command selector and ability help rows, shared by the tests
-// over recording doubles and those over the real text layer.
+// over recording doubles and those over the real text layer, and the display's start-up.
 #pragma once
 
 #include <map>
 
+#include "user/battle/battle_status/battle_status_2d_mng.h"
 #include "user/battle/battle_status/status_services.h"
 #include "user/rules/battle/action/battle_action.h"
 
@@ -37,5 +38,18 @@ public:
     }
     std::map<s32, btl::AbilityHelp> rows;
 };
+
+// Creates the status display over the services, gives it the selector and starts it, as the
+// battle does when its party comes in.
+inline btl::BattleStatus2DMng& startStatusDisplay(const btl::StatusDisplayServices& services,
+                                                  btl::StatusSelector* selector)
+{
+    btl::BattleStatus2DMng::create(services);
+    btl::BattleStatus2DMng& status = *btl::BattleStatus2DMng::instance();
+    status.setSelector(selector);
+    status.initialize();
+    status.start();
+    return status;
+}
 
 }  // namespace statustest

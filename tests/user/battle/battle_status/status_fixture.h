@@ -99,11 +99,7 @@ protected:
         s.roster = &names;
         s.fighters = &roster;
         s.rows = &rows;
-        btl::BattleStatus2DMng::create(s);
-        status = btl::BattleStatus2DMng::instance();
-        status->setSelector(&selector);
-        status->initialize();
-        status->start();
+        status = &startStatusDisplay(s, &selector);
     }
     void TearDown() override
     {

@@ -254,11 +254,7 @@ TEST_F(StatusTextPlacementTest, TargetViewLeavesNoTextOverThePartyRows)
     s.hud = &statusHud;
     s.roster = &roster;
     s.fighters = &fighters;
-    BattleStatus2DMng::create(s);
-    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
-    status.initialize();
-    status.setSelector(&selector);
-    status.start();
+    BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
     status.update();
     EXPECT_EQ(TextNear(235), "Ann80/12014");
 
@@ -313,11 +309,7 @@ TEST_F(StatusTextPlacementTest, TargetViewNamesItsTarget)
     s.hud = &statusHud;
     s.roster = &roster;
     s.fighters = &fighters;
-    BattleStatus2DMng::create(s);
-    BattleStatus2DMng& status = *BattleStatus2DMng::instance();
-    status.initialize();
-    status.setSelector(&selector);
-    status.start();
+    BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
     status.update();
 
     int nameSize = 0;
@@ -368,11 +360,7 @@ protected:
         s.roster = &roster;
         s.fighters = &fighters;
         s.rows = &rows;
-        BattleStatus2DMng::create(s);
-        BattleStatus2DMng& status = *BattleStatus2DMng::instance();
-        status.initialize();
-        status.setSelector(&selector);
-        status.start();
+        BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
         return status;
     }
     // Ability id gets the name "Blaze" and the two help lines.

@@ -28,11 +28,7 @@ protected:
         s.roster = &names;
         s.fighters = &fighters;
         s.rows = &rows;
-        btl::BattleStatus2DMng::create(s);
-        status = btl::BattleStatus2DMng::instance();
-        status->setSelector(&selector);
-        status->initialize();
-        status->start();
+        status = &statustest::startStatusDisplay(s, &selector);
     }
     void TearDown() override
     {
