@@ -180,6 +180,55 @@ TEST_F(ContainWindowTest, SetSizeClampsAndTheMinimum)
     EXPECT_EQ(locked.priority, menu::kBwBuildPriority);
 }
 
+// Eight points is the smallest side on either axis: a size with a side of 8 is stored and
+// framed, one with a side of 7 (width or height) clears the open bit and stores nothing.
+TEST_F(ContainWindowTest, EightPointsIsTheSmallestSideOnEitherAxis)
+{
+    const struct {
+        s16 w, h;
+        bool kept;
+    } cases[] = {{8, 8, true}, {8, 30, true}, {30, 8, true}, {7, 30, false}, {30, 7, false}, {7, 7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        BasicWindow b;
+        b.build(0, {200, 100}, {60, 40}, 0);
+        b.setSize(sys2d::PackXY(c.w, c.h), 0);
+        EXPECT_EQ(b.state & 1, c.kept ? 1 : 0);
+        EXPECT_EQ(b.size.w, c.kept ? c.w : 60);
+        EXPECT_EQ(b.size.h, c.kept ? c.h : 40);
+        b.setPriority(7);  // a rebuild
+        const Emu2dDrawCallback* d = b.drawItem();
+        if (c.kept) {
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ((Rect{d->x, d->y, d->width, d->height}), (Rect{200 - c.w / 2, 100 - c.h / 2, c.w, c.h}));
+        } else {
+            EXPECT_EQ(d, nullptr);
+        }
+    }
+}
+
+// A closing step below 8 points drops the frame at once instead of leaving the last larger
+// one on screen: 30 x 30 over 5 steps shrinks by 6, and the fourth step's 6 x 6 has none.
+TEST_F(ContainWindowTest, AClosingStepBelowTheMinimumDropsTheFrame)
+{
+    Recorder w;
+    w.reset();
+    const sys2d::Point16 centre{100, 100};
+    const sys2d::Size16 size{30, 30};
+    w.open(&centre, &size, 0, menu::kBwcCentre);
+    w.close(5);
+    const Rect steps[3] = {{88, 88, 24, 24}, {91, 91, 18, 18}, {94, 94, 12, 12}};
+    for (const Rect& r : steps) {
+        w.update();
+        EXPECT_EQ(w.item(), r);
+    }
+    w.update();
+    EXPECT_EQ(w.state(), menu::kBwcClosing);
+    EXPECT_FALSE(w.drawn()) << "a frame left at " << w.item();
+    w.update();
+    EXPECT_EQ(w.state(), menu::kBwcClosed);
+}
+
 TEST(WindowAlpha, LevelsScaleTo255)
 {
     struct Case {

@@ -101,6 +101,16 @@ protected:
         return gl_.Read();
     }
 
+    // The picture with one style painted over another rectangle.
+    std::vector<u8> paintAt(s32 x, s32 y, s32 w, s32 h, s32 style)
+    {
+        Emu2dAddDrawCallback(x, y, w, h, 0, 0, static_cast<std::uintptr_t>(style), bwPaintFrameItem);
+        gl_.BeginFrame();
+        sys2d::Manager::instance().draw(0);
+        Emu2dRemoveDrawCallbacks(false);
+        return gl_.Read();
+    }
+
     static Rgba Cell(u32 set, u32 cell, u32 colour = 1) { return menutool::CellColour(set, colour, cell); }
 
     void expectSamples(const std::vector<u8>& img, const std::vector<Sample>& samples, const std::string& what)
@@ -311,6 +321,52 @@ TEST_F(FramePainterTest, WindowAlphaAppliesToAllButTheShade)
     bwSetWindowAlpha(0);
     expectSamples(paint({9}), {{kX + 50, kY + 60, kBlack}}, "style 9 alone");
     bwSetWindowAlpha(31);
+}
+
+// A highlight border thinner than 8 points on either axis has no corners: its sides start at
+// the rectangle's own edge (cells 9 and 13 at y, 11 and 15 at x) and are scaled by the whole
+// height and width. Cells are drawn in the order 9, 13, 11, 15.
+TEST_F(FramePainterTest, AThinHighlightBorderDrawsItsSidesWithoutCorners)
+{
+    using menutool::kSetWindow;
+    // 6 high: the bottom side (15, rows y - 2 .. y + 5) over the top side (11, rows y .. y + 7),
+    // both from x itself.
+    expectSamples(paintAt(kX, kY, kW, 6, 5),
+                  {{kX + 2, kY + 3, Cell(kSetWindow, 15)},
+                   {kX + 2, kY + 7, Cell(kSetWindow, 11)},
+                   {kX + 100, kY - 1, Cell(kSetWindow, 15)},
+                   {kX + 100, kY + 7, Cell(kSetWindow, 11)},
+                   {kX + 100, kY + 9, kBlack}},
+                  "6 high");
+    // 6 wide: the left side (9, columns x .. x + 7) under the right side (13, columns x - 2 .. x + 5)
+    // over the whole height; the top and bottom sides 6 wide at y + 4 and b - 4.
+    expectSamples(paintAt(kX, kY, 6, kH, 5),
+                  {{kX + 7, kY + 60, Cell(kSetWindow, 9)},
+                   {kX + 3, kY + 60, Cell(kSetWindow, 13)},
+                   {kX + 3, kY + 5, Cell(kSetWindow, 11)},
+                   {kX + 3, kB - 3, Cell(kSetWindow, 15)},
+                   {kX + 7, kB - 2, Cell(kSetWindow, 9)},
+                   {kX + 9, kY + 60, kBlack}},
+                  "6 wide");
+}
+
+// The marker of style 19 is drawn opaque at any window alpha.
+TEST_F(FramePainterTest, TheMarkerIgnoresTheWindowAlpha)
+{
+    bwSetWindowAlpha(15);
+    const std::vector<u8> img = paint({19});
+    bwSetWindowAlpha(31);
+    expectSamples(img, {{kX + 24, kY + kH / 2, Cell(menutool::kSetMarker, 0, 0)}}, "style 19 at window alpha 123");
+}
+
+// Starting the window system again draws windows opaque, whatever translucency the last scene
+// left.
+TEST_F(FramePainterTest, StartingTheWindowSystemAgainDrawsOpaque)
+{
+    bwSetWindowAlpha(15);
+    bwSystemTerminate();
+    bwSystemInitialize(0, 1, &mass_);
+    expectSamples(paint({10}), {{kX + 50, kY + 60, Band(kY + 60, kY + 8, kB, kSet1[0], kSet1[1])}}, "style 10 after a restart");
 }
 
 TEST_F(FramePainterTest, ColourSetsSixAndSevenUseTheFirstSet)

@@ -1,6 +1,9 @@
 // The message, name and reward windows driven frame by frame from the pad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/user/menu/window_fixture.h"
 #include "user/menu/map_name_window.h"
 #include "user/menu/message_window.h"
@@ -12,6 +15,31 @@ namespace {
 using wintest::Sounds;
 
 constexpr u16 kDecide = 0x0002;
+
+// The glyphs on the text layer drawn in one colour, in drawing order, and the box they cover.
+struct Drawn {
+    std::string text;
+    s32 left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Drawn DrawnIn(u32 colour)
+{
+    Drawn d;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->colour != Emu2dTextColour(colour)) continue;
+        const s32 r = it->x + static_cast<s32>(it->width), b = it->y + it->height;
+        if (d.text.empty()) {
+            d = {"", it->x, it->y, r, b};
+        } else {
+            d.left = std::min(d.left, static_cast<s32>(it->x));
+            d.top = std::min(d.top, static_cast<s32>(it->y));
+            d.right = std::max(d.right, r);
+            d.bottom = std::max(d.bottom, b);
+        }
+        d.text += it->text;
+    }
+    return d;
+}
 
 class MessageWindowTest : public wintest::WindowTest {
 protected:
@@ -372,6 +400,202 @@ TEST_F(MessageWindowTest, MessageAndRewardWindowsOpenOnTheirPlacesAndSizes)
         ExpectFrameAt(4, 4, 472, 24);
         r.release();
     }
+}
+
+// The message is typed from the default text place (12, 252) in colour 1, its shadow one point
+// right and down in colour 2. A place and colour set before a start serve that start only,
+// even one whose message could not be made.
+TEST_F(MessageWindowTest, TextPlaceColourAndShadowServeOneMessage)
+{
+    setSpeed(0);
+    menu::MessageWindow w;
+    openWindow(w);
+    auto typed = [&](u32 id) {
+        w.startMessage(id, -1);
+        framesToComplete(w);
+    };
+    typed(101);
+    EXPECT_EQ(DrawnIn(1).text, "Lina");
+    EXPECT_EQ(DrawnIn(1).left, 12);
+    EXPECT_EQ(DrawnIn(1).top, 252);
+    EXPECT_EQ(DrawnIn(2).text, "Lina");
+    EXPECT_EQ(DrawnIn(2).left, 13);
+    EXPECT_EQ(DrawnIn(2).top, 253);
+
+    w.releaseText();
+    w.textX = 40;
+    w.textY = 100;
+    w.colour = 3;
+    w.shadow = 0;
+    typed(101);
+    EXPECT_EQ(DrawnIn(1).text, "");
+    EXPECT_EQ(DrawnIn(2).text, "") << "no shadow";
+    EXPECT_EQ(DrawnIn(3).text, "Lina");
+    EXPECT_EQ(DrawnIn(3).left, 40);
+    EXPECT_EQ(DrawnIn(3).top, 100);
+
+    // A start whose message is not made (no such font) still uses up the place and colour.
+    w.releaseText();
+    w.textX = 40;
+    w.textY = 100;
+    w.colour = 3;
+    w.fontIndex = 9;
+    w.startMessage(101, -1);
+    ASSERT_EQ(w.text(), nullptr);
+    w.fontIndex = 1;
+    typed(101);
+    EXPECT_EQ(DrawnIn(1).text, "Lina");
+    EXPECT_EQ(DrawnIn(1).left, 12);
+    EXPECT_EQ(DrawnIn(1).top, 252);
+    EXPECT_EQ(DrawnIn(2).text, "") << "the shadow setting stays";
+    w.terminate();
+}
+
+// Without the show-marker switch the page marker stays hidden on every complete page.
+TEST_F(MessageWindowTest, ThePageMarkerNeedsItsSwitch)
+{
+    setSpeed(0);
+    menu::MessageWindow w;
+    openWindow(w);
+    w.showMarker = 0;
+    w.startMessage(100, -1);
+    for (int page = 0; page < 3; ++page) {
+        framesToComplete(w);
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+            w.update();
+            EXPECT_FALSE(w.markerVisible()) << "page " << page;
+        }
+        Frame(kDecide);
+        w.update();
+    }
+    EXPECT_EQ(w.text(), nullptr);
+    w.terminate();
+}
+
+// The name at (12, 224) in colour 1 over its shadow at (13, 225) in colour 2; hiding clears it.
+TEST_F(MessageWindowTest, TheNameStandsAtItsPlaceOverItsShadow)
+{
+    menu::NameWindow n;
+    n.reset();
+    n.show(101);
+    n.update();
+    const Drawn name = DrawnIn(1), shadow = DrawnIn(2);
+    EXPECT_EQ(name.text, "Lina");
+    EXPECT_EQ(name.left, 12);
+    EXPECT_EQ(name.top, 224);
+    EXPECT_EQ(shadow.text, "Lina");
+    EXPECT_EQ(shadow.left, 13);
+    EXPECT_EQ(shadow.top, 225);
+    n.hide();
+    EXPECT_EQ(DrawnIn(1).text, "");
+    EXPECT_EQ(DrawnIn(2).text, "");
+}
+
+// A notice is centred on (240, 16) in colour 8 over its shadow one point right and down in
+// colour 2; its sound plays only when both the archive and the index are given.
+TEST_F(MessageWindowTest, RewardNoticesAreCentredAndSoundOnlyWithBothValues)
+{
+    menu::MapNameWindow banner;
+    banner.setup();
+    menu::RewardWindow r;
+    r.setup(&banner);
+    r.push(103, 0, -1);
+    r.push(103, -1, 7);
+    r.push(103, 0, 9);
+    r.open();
+    for (int i = 0; i < 16; ++i) r.update();
+    ASSERT_EQ(r.state(), menu::kBwcOpen);
+    const Drawn notice = DrawnIn(8), shadow = DrawnIn(2);
+    EXPECT_EQ(notice.text, "A notice");
+    // Centred: the box's middle within half a point of (240, 16).
+    EXPECT_LE(std::abs(notice.left + notice.right - 480), 1) << notice.left << ".." << notice.right;
+    EXPECT_LE(std::abs(notice.top + notice.bottom - 32), 1) << notice.top << ".." << notice.bottom;
+    EXPECT_EQ(shadow.text, "A notice");
+    EXPECT_EQ(shadow.left, notice.left + 1);
+    EXPECT_EQ(shadow.top, notice.top + 1);
+    for (int i = 0; i < 120; ++i) r.update();
+    EXPECT_EQ(Sounds(), (std::vector<std::pair<u32, u32>>{{0, 9}})) << "only the third notice has both";
+    r.release();
+}
+
+// A shorter name shown in place of a longer one leaves nothing of the longer: the whole name
+// row, 240 points from x 4, is cleared before a name is drawn.
+TEST_F(MessageWindowTest, AShorterNameClearsTheWholeNameRow)
+{
+    menu::NameWindow n;
+    n.reset();
+    n.show(102);
+    n.update();
+    ASSERT_EQ(DrawnIn(1).text, "Lina Orrowen");
+    n.show(101);
+    EXPECT_EQ(DrawnIn(1).text, "Lina");
+    EXPECT_EQ(DrawnIn(2).text, "Lina");
+    n.hide();
+}
+
+// A page of two lines: the second line starts 4 points below the first line's height (font 1,
+// 16 points).
+TEST_F(MessageWindowTest, LinesOfAPageAreFourPointsApart)
+{
+    setSpeed(0);
+    const std::vector<u8> file = msdtool::WriteMsd({{210, {u"One\nTwo"}}});
+    DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "two.msd");
+    menu::MessageWindow w;
+    openWindow(w);
+    w.startMessage(210, -1);
+    framesToComplete(w);
+    std::vector<std::pair<std::string, s32>> glyphs;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+        if (it->colour == Emu2dTextColour(1)) glyphs.push_back({it->text, it->y});
+    ASSERT_EQ(glyphs.size(), 6u);
+    EXPECT_EQ(glyphs[0], (std::pair<std::string, s32>{"O", 252}));
+    EXPECT_EQ(glyphs[3], (std::pair<std::string, s32>{"T", 252 + 16 + 4}));
+    w.terminate();
+}
+
+// The page marker is centred on (448, 304): its 16-point cell covers x 440 .. 455.
+TEST_F(MessageWindowTest, ThePageMarkerStandsOnItsPlace)
+{
+    setSpeed(0);
+    menu::MessageWindow w;
+    openWindow(w);
+    w.showMarker = 1;
+    w.startMessage(101, -1);
+    framesToComplete(w);
+    Frame();
+    w.update();
+    ASSERT_TRUE(w.markerVisible());
+    GlTestContext& gl = GlTestContext::Shared();
+    gl.BeginFrame();
+    sys2d::Manager::instance().draw(0);
+    const std::vector<u8> img = gl.Read();
+    const auto marker = menutool::CellColour(menutool::kSetPageMarker, 0, 1);
+    const struct {
+        int x, y;
+        bool on;
+    } samples[] = {{440, 304, true}, {455, 304, true}, {448, 296, true}, {448, 311, true}, {439, 304, false}, {456, 304, false}};
+    for (const auto& s : samples)
+        EXPECT_EQ(RgbDistance(GlTestContext::At(img, 480, s.x, s.y), marker) <= 3, s.on) << s.x << "," << s.y;
+    w.terminate();
+}
+
+// Closing the banner at once clears its notice.
+TEST_F(MessageWindowTest, ClosingTheRewardBannerAtOnceClearsItsNotice)
+{
+    menu::MapNameWindow banner;
+    banner.setup();
+    menu::RewardWindow r;
+    r.setup(&banner);
+    r.push(103, -1, -1);
+    r.open();
+    for (int i = 0; i < 16; ++i) r.update();
+    ASSERT_EQ(DrawnIn(8).text, "A notice");
+    r.close(true);
+    EXPECT_EQ(r.state(), menu::kBwcClosed);
+    EXPECT_EQ(DrawnIn(8).text, "");
+    EXPECT_EQ(DrawnIn(2).text, "");
+    r.release();
 }
 
 }  // namespace

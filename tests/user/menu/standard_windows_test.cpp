@@ -1,6 +1,8 @@
 // The confirmation, money, item list and map-name windows driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tests/user/menu/log_entries.h"
@@ -146,6 +148,149 @@ TEST_F(StandardWindowTest, MapNameBannerDurationAndDisable)
     b.hide(true);
     EXPECT_EQ(b.state(), menu::kBwcClosed);
     EXPECT_EQ(b.window().drawItem(), nullptr);
+}
+
+// The glyphs of one colour on the text layer, in drawing order, and the box they cover.
+struct Drawn {
+    std::string text;
+    s32 left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Drawn DrawnIn(u32 colour)
+{
+    Drawn d;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->colour != Emu2dTextColour(colour)) continue;
+        const s32 r = it->x + static_cast<s32>(it->width), b = it->y + it->height;
+        if (d.text.empty()) {
+            d = {"", it->x, it->y, r, b};
+        } else {
+            d.left = std::min(d.left, static_cast<s32>(it->x));
+            d.top = std::min(d.top, static_cast<s32>(it->y));
+            d.right = std::max(d.right, r);
+            d.bottom = std::max(d.bottom, b);
+        }
+        d.text += it->text;
+    }
+    return d;
+}
+
+// Input is ignored for five frames from the one in which the window opens (that update
+// already counts the delay down): a decide on the fifth does nothing, a cancel on the sixth
+// answers.
+TEST_F(StandardWindowTest, ConfirmAnswersFromTheSixthFrameOfBeingOpen)
+{
+    menu::ConfirmWindow c;
+    c.setup(&mass_);
+    c.open();
+    for (int i = 0; i < 4; ++i) step(c);
+    ASSERT_EQ(c.state(), menu::kBwcOpening);
+    step(c);  // opens: the first frame
+    ASSERT_EQ(c.state(), menu::kBwcOpen);
+    for (int i = 0; i < 3; ++i) step(c);
+    step(c, kDecide);
+    EXPECT_EQ(c.state(), menu::kBwcOpen) << "the fifth frame";
+    EXPECT_TRUE(Sounds().empty());
+    step(c, kCancel);
+    EXPECT_EQ(c.state(), menu::kBwcClosing) << "the sixth frame";
+    EXPECT_EQ(c.getAnswer(), 0);
+    EXPECT_EQ(Sounds(), (SoundList{{0, 2}}));
+    for (int i = 0; i < 5; ++i) step(c);
+    c.release();
+}
+
+// The cursor stands at (388, 182) on yes and (388, 222) on no; the two buttons take touches
+// over (366, 162) .. (473, 201) and (366, 202) .. (473, 241), drawn on plane 1 with the item
+// frame.
+TEST_F(StandardWindowTest, ConfirmCursorAndButtonsStandOnTheirPlaces)
+{
+    menu::ConfirmWindow c;
+    c.setup(&mass_);
+    c.open();
+    for (int i = 0; i < 11; ++i) step(c);
+    ASSERT_EQ(c.state(), menu::kBwcOpen);
+    EXPECT_EQ(c.cursor.position[0], 388 * 4096);
+    EXPECT_EQ(c.cursor.position[1], 182 * 4096);
+    step(c, kDown);
+    EXPECT_EQ(c.getAnswer(), 0);
+    EXPECT_EQ(c.cursor.position[0], 388 * 4096);
+    EXPECT_EQ(c.cursor.position[1], 222 * 4096);
+    step(c);
+
+    CTouchWidgetMng& m = CTouchWidgetMng::instance();
+    const struct {
+        s16 x, y;
+        s32 hit;
+    } touches[] = {{366, 162, kTwYes}, {473, 201, kTwYes}, {366, 202, kTwNo}, {473, 241, kTwNo},
+                   {365, 180, 0},      {474, 180, 0},      {400, 161, 0},     {400, 242, 0}};
+    for (const auto& t : touches) {
+        Frame(0, true, t.x, t.y);
+        EXPECT_EQ(m.touchedId, t.hit) << t.x << "," << t.y;
+        Frame();
+    }
+    // The texts: yes at (390, 174) and no at (390, 214), in colour 1.
+    const auto word = [](const char* first) -> const Emu2dTextItem* {
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+            if (it->text == first && it->colour == Emu2dTextColour(1)) return it;
+        return nullptr;
+    };
+    ASSERT_NE(word("Y"), nullptr);
+    ASSERT_NE(word("N"), nullptr);
+    EXPECT_EQ(word("Y")->x, 390);
+    EXPECT_EQ(word("Y")->y, 174);
+    EXPECT_EQ(word("N")->x, 390);
+    EXPECT_EQ(word("N")->y, 214);
+
+    Emu2dRemoveDrawCallbacks(true);
+    m.draw();
+    std::vector<s32> frames;
+    for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next) {
+        if (!(d->flags & EMU2D_CB_GROUP)) continue;  // the window's own frame
+        EXPECT_EQ(d->priority, 1u) << "plane 1";
+        if (static_cast<s32>(d->user) == 5) frames.push_back(d->y);
+    }
+    std::sort(frames.begin(), frames.end());
+    EXPECT_EQ(frames, (std::vector<s32>{162, 202})) << "an item frame on each button";
+    c.release();
+}
+
+// The amount stands right-aligned on x 92 at y 226 in colour 1, its shadow one point right and
+// down in colour 2.
+TEST_F(StandardWindowTest, MoneyStandsRightAlignedOverItsShadow)
+{
+    gpGetGameParameter()->setMurnel(1234);
+    menu::MurnelWindow m;
+    m.setup();
+    m.open();
+    for (int i = 0; i < 5; ++i) step(m);
+    const Drawn amount = DrawnIn(1), shadow = DrawnIn(2);
+    EXPECT_EQ(amount.text, "1234 G");
+    EXPECT_EQ(amount.right, 92);
+    EXPECT_EQ(amount.top, 226);
+    EXPECT_EQ(shadow.text, "1234 G");
+    EXPECT_EQ(shadow.right, 93);
+    EXPECT_EQ(shadow.top, 227);
+    m.close();
+    for (int i = 0; i < 5; ++i) step(m);
+    m.release();
+}
+
+// The banner's name is centred on (240, 16), its shadow one point right and down in colour 2.
+TEST_F(StandardWindowTest, TheMapNameIsCentredOnTheBanner)
+{
+    menu::MapNameWindow b;
+    b.setup();
+    b.show(104);
+    for (int i = 0; i < 18; ++i) step(b);
+    ASSERT_EQ(b.state(), menu::kBwcOpen);
+    const Drawn name = DrawnIn(1), shadow = DrawnIn(2);
+    EXPECT_EQ(name.text, "Harbour Town");
+    EXPECT_LE(std::abs(name.left + name.right - 480), 1) << name.left << ".." << name.right;
+    EXPECT_LE(std::abs(name.top + name.bottom - 32), 1) << name.top << ".." << name.bottom;
+    EXPECT_EQ(shadow.text, "Harbour Town");
+    EXPECT_EQ(shadow.left, name.left + 1);
+    EXPECT_EQ(shadow.top, name.top + 1);
+    b.hide(true);
 }
 
 class ItemWindowTest : public StandardWindowTest {
@@ -305,6 +450,49 @@ TEST_F(ItemWindowTest, EachWindowOpensOnItsPlaceAndSizeInItsSteps)
         check(b, 16, 4, 4, 472, 24);
         b.release();
     }
+}
+
+// Each row's name starts 30 points into its cell and its count ends 206 points in, both
+// centred on y 114 of the first row and 40 lower for each row after it.
+TEST_F(ItemWindowTest, NamesAndCountsStandInTheirCells)
+{
+    menu::ItemWindow w;
+    w.setup(menu::kItemFilterConsumable);  // 501 (3), 502 (4), 503 (5)
+    w.open();
+    for (int i = 0; i < 5; ++i) step(w);
+    ASSERT_EQ(w.state(), menu::kBwcOpen);
+    auto item = [](const char* text) -> const Emu2dTextItem* {
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next)
+            if (it->text == text) return it;
+        return nullptr;
+    };
+    const Emu2dTextItem* name = item("Potion");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x, 6 + 30);
+    EXPECT_EQ(name->y + name->height / 2, 114);
+    const struct {
+        const char* count;
+        s32 right, middle;
+    } counts[] = {{"3", 6 + 206, 114}, {"4", 230 + 206, 114}, {"5", 6 + 206, 154}};
+    for (const auto& c : counts) {
+        const Emu2dTextItem* it = item(c.count);
+        ASSERT_NE(it, nullptr) << c.count;
+        EXPECT_EQ(it->x + static_cast<s32>(it->width), c.right) << c.count;
+        EXPECT_EQ(it->y + it->height / 2, c.middle) << c.count;
+    }
+    // The scroll bar takes touches over (454, 94) .. (473, 313).
+    CTouchWidgetMng& m = CTouchWidgetMng::instance();
+    const struct {
+        s16 x, y;
+        s32 hit;
+    } touches[] = {{454, 94, 15}, {473, 313, 15}, {453, 200, 0}, {474, 200, 0}, {460, 314, 0}};
+    for (const auto& t : touches) {
+        Frame(0, true, t.x, t.y);
+        EXPECT_EQ(m.touchedId, t.hit) << t.x << "," << t.y;
+        Frame();
+    }
+    w.close(0);
+    w.release();
 }
 
 }  // namespace

@@ -369,6 +369,7 @@ TEST_F(TouchWidgetTest, OverlapsGoToTheLaterBucketAndToTheNewestOfABucket)
         {"a title bar is not touchable", 30, 31, kTwTitle, 30},
         {"a plain area is", 30, 31, kTwPlain, 31},
         {"nor is a widget made untouchable", 30, 31, kTwButton | kTwUntouchable, 30},
+        {"nor a framed window", 30, 31, kTwFrame, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -696,6 +697,186 @@ TEST_F(TouchWidgetTest, TheFocusedListCountIsTheCursorTargetsRange)
     EXPECT_EQ(mng().getFocusedListCount(), 3);
     mng().setCursor(1, kTwList2, 0, kTwDim);
     EXPECT_EQ(mng().getFocusedListCount(), 0) << "a dimmed cursor is not active";
+}
+
+// A pressed list row stays the hit while the finger stays within 4 points of where it went
+// down, below it as above it (the upward side is in the test above).
+TEST_F(TouchWidgetTest, APressedRowStaysTheHitWithinFourPointsDownwards)
+{
+    const struct {
+        s16 dy;
+        s32 hover;
+    } cases[] = {{4, kTwList1 + 1}, {5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dy);
+        mng().clear();
+        makeList(10);
+        touchAt(50, 100);  // row 1, 80 .. 119
+        touchAt(50, static_cast<s16>(100 + c.dy));
+        EXPECT_EQ(mng().hoverId, c.hover);
+        EXPECT_EQ(mng().pressedId, c.hover);
+        release();
+        for (int i = 0; i < 100; ++i) release();
+    }
+}
+
+// A row scrolled above the list's band takes no touch there, even where its rectangle lies.
+TEST_F(TouchWidgetTest, ARowTakesTouchesOnlyInsideTheListBand)
+{
+    makeList(10);  // band y 40 .. 159
+    mng().setListTop(20);  // row 0 now on y 20 .. 59
+    const struct {
+        s16 y;
+        s32 hit;
+    } cases[] = {{39, 0}, {40, kTwList1}, {59, kTwList1}, {60, kTwList1 + 1}};
+    for (const auto& c : cases) {
+        touchAt(100, c.y);
+        EXPECT_EQ(mng().touchedId, c.hit) << c.y;
+        release();
+    }
+}
+
+// The cursor stands at most 24 points into its target, at its vertical middle.
+TEST_F(TouchWidgetTest, ACursorStandsAtMostTwentyFourPointsIntoItsTarget)
+{
+    const struct {
+        s32 width, x;
+    } cases[] = {{16, 100 + 16}, {24, 100 + 24}, {25, 100 + 24}, {200, 100 + 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        mng().createWidget(30, 100, 50, c.width, 30, 0, 0, kTwButton);
+        mng().setCursor(1, 30, 0, 0);
+        const CTouchWidget* cursor = mng().findWidget(1);
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(cursor->x, c.x);
+        EXPECT_EQ(cursor->y, 50 + 15);
+    }
+}
+
+// The highlight is taken from every widget of the range and given to the named one, even
+// one outside the range.
+TEST_F(TouchWidgetTest, TheHighlightGoesToTheNamedWidgetEvenOutsideTheRange)
+{
+    for (s32 id : {30, 31, 40}) mng().createWidget(id, 0, 0, 10, 10, 0, 0, kTwButton);
+    mng().highlightInRange(30, 2, 31);
+    auto lit = [](s32 id) { return (mng().findWidget(id)->flags & kTwHighlighted) != 0; };
+    EXPECT_TRUE(lit(31));
+    mng().highlightInRange(30, 2, 40);
+    EXPECT_FALSE(lit(30));
+    EXPECT_FALSE(lit(31));
+    EXPECT_TRUE(lit(40));
+}
+
+// Touchability changes cover [first, first + count) only.
+TEST_F(TouchWidgetTest, TouchabilityCoversItsRangeOnly)
+{
+    for (s32 i = 0; i < 3; ++i) mng().createWidget(30 + i, 100 * i, 0, 50, 50, 0, 0, kTwButton);
+    mng().setTouchable(30, 2, false);
+    const s32 off[3] = {0, 0, 32};
+    for (s32 i = 0; i < 3; ++i) {
+        touchAt(static_cast<s16>(100 * i + 10), 10);
+        EXPECT_EQ(mng().touchedId, off[i]) << i;
+        release();
+    }
+    mng().setTouchable(30, 2, true);
+    touchAt(10, 10);
+    EXPECT_EQ(mng().touchedId, 30);
+    release();
+}
+
+// The decide button presses the focused widget only while it exists.
+TEST_F(TouchWidgetTest, TheDecideButtonPressesNothingWhenTheFocusedWidgetIsGone)
+{
+    mng().createWidget(30, 0, 0, 50, 50, 0, 0, kTwButton);
+    mng().setCursor(1, 30, 0, 0);
+    mng().deleteWidget(30, 1);
+    ASSERT_EQ(mng().getFocusedId(), 30) << "the cursor still points at it";
+    pad(kDecide);
+    EXPECT_EQ(mng().touchedId, 0);
+    EXPECT_EQ(mng().pressedId, 0);
+    pad(0);
+    EXPECT_EQ(mng().decidedId, 0);
+}
+
+// Clearing the screen gives back the decide button's press and the standard decide and cancel
+// buttons, whatever the last screen set.
+TEST_F(TouchWidgetTest, ClearingTheScreenRestoresTheKeySettings)
+{
+    mng().keyPressEnabled = 0;
+    mng().decideKeyMask = 0x0400;
+    mng().cancelKeyMask = 0x0800;
+    mng().clear();
+    mng().createWidget(30, 0, 0, 50, 50, 0, 0, kTwButton);
+    mng().setCursor(1, 30, 0, 0);
+    pad(kDecide);
+    EXPECT_EQ(mng().touchedId, 30);
+    pad(0);
+    EXPECT_EQ(mng().decidedId, 30);
+    pad(kCancel);
+    EXPECT_EQ(mng().decidedId, kTwCancel);
+    pad(0);
+}
+
+// While a sideways drag moves the page, no widget under the finger holds a press: letting go
+// decides nothing, not even the button the touch began on.
+TEST_F(TouchWidgetTest, ASidewaysDragPressesNothingUnderTheFinger)
+{
+    mng().setPageFlick(0, 320);
+    mng().createWidget(30, 0, 100, 320, 100, 0, 0, kTwButton);
+    touchAt(100, 150);
+    EXPECT_EQ(mng().pressedId, 30);
+    touchAt(110, 150);  // 10 points sideways: a page drag from the next frame
+    touchAt(150, 150);
+    EXPECT_EQ(mng().pressedId, 0);
+    EXPECT_EQ(mng().flickOffset, 50);
+    release();  // 50 points: the page snaps back
+    EXPECT_EQ(mng().decidedId, 0);
+    release();
+    EXPECT_EQ(mng().decidedId, 0);
+    EXPECT_EQ(mng().flickState, 0);
+}
+
+// Without a page band a sideways drag is no page turn: the press stays on the wide button
+// under the finger and letting go decides it.
+TEST_F(TouchWidgetTest, WithoutAPageBandASidewaysDragKeepsItsPress)
+{
+    mng().createWidget(30, 0, 100, 320, 100, 0, 0, kTwButton);
+    touchAt(100, 150);
+    touchAt(110, 150);
+    touchAt(200, 150);
+    EXPECT_EQ(mng().pressedId, 30);
+    EXPECT_EQ(mng().flickState, 0);
+    release();
+    EXPECT_EQ(mng().decidedId, 30);
+}
+
+// Deleting a range takes [id, id + count): the widget at id + count stays.
+TEST_F(TouchWidgetTest, DeletingARangeStopsBeforeItsEnd)
+{
+    for (s32 id : {29, 30, 31, 32}) mng().createWidget(id, 0, 0, 10, 10, 0, 0, kTwButton);
+    mng().deleteWidget(30, 2);
+    EXPECT_NE(mng().findWidget(29), nullptr);
+    EXPECT_EQ(mng().findWidget(30), nullptr);
+    EXPECT_EQ(mng().findWidget(31), nullptr);
+    EXPECT_NE(mng().findWidget(32), nullptr);
+}
+
+// hoverId follows the finger from the second frame of a press: the first frame leaves it where
+// the last press left it.
+TEST_F(TouchWidgetTest, HoverFollowsFromThePressesSecondFrame)
+{
+    mng().createWidget(30, 0, 0, 50, 50, 0, 0, kTwButton);
+    mng().createWidget(31, 100, 0, 50, 50, 0, 0, kTwButton);
+    touchAt(10, 10);
+    touchAt(11, 10);
+    EXPECT_EQ(mng().hoverId, 30);
+    release();
+    touchAt(110, 10);
+    EXPECT_EQ(mng().touchedId, 31);
+    EXPECT_EQ(mng().hoverId, 30) << "not yet in the first frame";
+    touchAt(111, 10);
+    EXPECT_EQ(mng().hoverId, 31);
+    release();
 }
 
 }  // namespace

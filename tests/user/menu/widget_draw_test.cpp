@@ -192,4 +192,24 @@ TEST_F(WidgetDrawTest, LabelsStandCentredOnTheirWidgetsAndMarkedOnesEightPointsR
     }
 }
 
+// Each kind from 7 up draws its own style over its rectangle: panel 9, title bar 11, box 12,
+// bordered box 1; kinds above 10 and plain areas draw nothing.
+TEST_F(WidgetDrawTest, PanelTitleAndBoxKindsDrawTheirStyles)
+{
+    const struct {
+        u32 kind;
+        s32 style;  // -1: nothing
+    } cases[] = {{kTwPanel, 9}, {kTwTitle, 11}, {kTwBox, 12}, {kTwBoxBorder, 1}, {11, -1}, {kTwPlain, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        mng().clear();
+        mng().createWidget(30, 12, 34, 56, 78, 2, 0, c.kind);
+        mng().draw();
+        if (c.style < 0)
+            EXPECT_TRUE(Items().empty());
+        else
+            EXPECT_EQ(Items(), (std::vector<Item>{{12, 34, 56, 78, 2, 2, c.style}}));
+    }
+}
+
 }  // namespace

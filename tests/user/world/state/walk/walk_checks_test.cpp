@@ -2,14 +2,24 @@
 // suspend-save request.
 #include "tests/user/world/state/walk/walk_fixture.h"
 
+#include <cstring>
+
 #include "platform/nitro/gfx3d/global3d.h"
+#include "platform/nitro/math/random.h"
+#include "system/ds/device/pad/ds_clock.h"
+#include "system/ds/utility/ds_random.h"
 #include "user/character/player/player.h"
+#include "user/state/param/game_parameter.h"
+#include "user/menu/map_name_window.h"
+#include "user/menu/reward_window.h"
+#include "user/world/state/user/flow/field_windows.h"
 #include "user/world/state/wsc_menu.h"
 #include "user/world/lower_panel/lower_screen_panel.h"
 #include "user/world/object/tresure/tresure_object.h"
 #include "user/world/object/vehicle_object.h"
 #include "user/world/task/user/chr/env_effect_task.h"
 #include "user/world/task/user/map2d/navi_map.h"
+#include "user/world/task/standard_tasks.h"
 #include "user/world/task/user/map2d/navi_map_icon.h"
 #include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/user/menu/menu_page_table.h"
@@ -261,7 +271,11 @@ TEST_F(WalkCheckTest, FacingAndSideTests)
     };
     const Case cases[] = {{{0, 0, 4096}, true, 2},   {{4096, 0, 4096}, true, 1},  {{-4096, 0, 4096}, true, 0},
                           {{4096, 0, 0}, false, 1},  {{0, 0, -4096}, false, 2}, {{-4096, 0, -4096}, false, 0},
-                          {{2048, 0, 4096}, true, 1}, {{0, 0, 0}, false, -1}};
+                          {{2048, 0, 4096}, true, 1}, {{0, 0, 0}, false, -1},
+                          // About 60° off: these targets give a ratio of exactly 2049 (facing)
+                          // and 2048 (not).
+                          {{7090, 0, 4096}, true, 1},  {{7092, 0, 4096}, false, 1},
+                          {{-7090, 0, 4096}, true, 0}, {{-7092, 0, 4096}, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target.x << "," << c.target.z);
         EXPECT_EQ(world::isFacing({0, 0, 0}, facingZ, c.target), c.facing);
@@ -571,6 +585,271 @@ TEST_F(WalkCheckTest, TheMapPageTakesThePlayerIconsShownFlag)
     }
     map2d::deleteAllIcons();
     map2d::releaseIconPool();
+}
+
+}  // namespace
+
+namespace {
+
+// With a threshold of 0 every moving frame that may meet a battle raises the chance by 5. A
+// turn on either axis leaves the entry place; the no-battle flag (27 of bank 0), a pending map
+// jump or a present member with ability 8 keep the count still.
+TEST_F(WalkCheckTest, WhatKeepsTheEncounterCountStill)
+{
+    encounterRow(0, 0.0f, 0.0f, 0.0f);
+    pl::Player* member = pl::PlayerParty::instance().findMemberById(0);
+    int jump = 0;
+    const struct {
+        const char* what;
+        int kind;
+        bool counts;
+    } cases[] = {{"away from the entry", 0, true},       {"4 units away, turned about x", 1, true},
+                 {"4 units away, same facing", 2, false}, {"flag 27 of bank 0", 3, false},
+                 {"a pending map jump", 4, false},        {"a member with ability 8", 5, false},
+                 {"a member with ability 7", 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        awayFromEntry();
+        root_.direction[0] = root_.direction[1] = root_.direction[2] = 0;
+        player_->rotation[0] = player_->rotation[1] = player_->rotation[2] = 0;
+        if (c.kind == 1 || c.kind == 2) player_->moSetPosition({4 * 4096, 0, 0});
+        if (c.kind == 1) player_->rotation[0] = 0x100;
+        if (c.kind == 3) evt::FlagManager::set(0, 27);
+        if (c.kind == 4) root_.entryArgument = &jump;
+        if (c.kind == 5) member->getAbilityList(2)->assign(0, 8);
+        if (c.kind == 6) member->getAbilityList(2)->assign(0, 7);
+        walk_->stepCounter = 0;
+        walk_->encounterChance = 0;
+        walk_->rollEncounter();
+        EXPECT_EQ(walk_->encounterChance, c.counts ? 5 : 0);
+        evt::FlagManager::clear(0, 27);
+        root_.entryArgument = nullptr;
+        member->getAbilityList(2)->assign(0, 0);
+    }
+}
+
+// Stone (3) and death (9) spare a member both the floor and the poison.
+TEST_F(WalkCheckTest, StoneAndDeathSpareAMemberTheFloorAndThePoison)
+{
+    pl::Player* p = pl::PlayerParty::instance().findMemberById(0);
+    const struct {
+        s32 condition;
+        s32 after;
+    } cases[] = {{-1, 100 - 50 - 1}, {3, 100}, {9, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        p->getHp().maximum = 300;
+        p->getHp().current = 100;
+        p->getConditions().clearAll();
+        p->getConditions().set(8);  // poisoned as well
+        if (c.condition >= 0) p->getConditions().set(c.condition);
+        player_->damageAttribute = 0;
+        walk_->moving = 1;
+        walk_->floorDistance = world::WSMove::kFloorDistance;
+        player_->previousPosition = {0, 0, 0};
+        player_->moSetPosition({15 * 4096, 0, 0});
+        walk_->checkFloorDamage();
+        EXPECT_EQ(p->getHp().current, c.after);
+    }
+}
+
+// Two members, one of them down: nobody to change to.
+TEST_F(WalkCheckTest, ADownMemberCannotTakeTheSymbol)
+{
+    pl::PlayerParty::instance().join(4, 1);
+    pl::Player* second = pl::PlayerParty::instance().findMemberById(4);
+    second->getConditions().set(common::ConditionSet::kDeath);
+    input_.trigger = world::kKeyY;
+    walk_->checkSymbolChange();
+    EXPECT_FALSE(walk_->wsIsFinished());
+    EXPECT_EQ(walk_->symbolStarted, 0);
+    second->getConditions().clearAll();
+    walk_->checkSymbolChange();
+    EXPECT_TRUE(walk_->wsIsFinished());
+}
+
+// The menu's touch button (decided id 23) opens the menu as X does.
+TEST_F(WalkCheckTest, TheMenuButtonActsAsTheXKey)
+{
+    walk_->menuCooldown = 0;
+    input_.hold = 0;
+    const struct {
+        s32 decided;
+        bool accepted;
+    } cases[] = {{23, true}, {24, false}, {0, false}};
+    for (const auto& c : cases) {
+        input_.decidedWidget = c.decided;
+        EXPECT_EQ(walk_->checkMenuKey(), c.accepted) << c.decided;
+    }
+}
+
+// The panel's map opens with its touch button (decided id 24) and closes with the cancel
+// result (21); other ids do neither.
+TEST_F(WalkCheckTest, ThePanelsTouchButtonsOpenAndCloseTheMap)
+{
+    menu::LowerScreenPanel panel;
+    event_.panel = &panel;
+    input_.trigger = 0;
+    input_.decidedWidget = 21;
+    EXPECT_FALSE(walk_->checkMenuAndPanel());
+    EXPECT_FALSE(panel.isMapShown());
+    input_.decidedWidget = 24;
+    EXPECT_TRUE(walk_->checkMenuAndPanel());
+    EXPECT_TRUE(panel.isMapShown());
+    EXPECT_FALSE(walk_->checkMenuAndPanel()) << "24 again does not close it";
+    EXPECT_TRUE(panel.isMapShown());
+    input_.decidedWidget = 21;
+    EXPECT_TRUE(walk_->checkMenuAndPanel());
+    EXPECT_FALSE(panel.isMapShown());
+    EXPECT_EQ(walktest::menuSounds(), (std::vector<u32>{1, 2}));
+    event_.panel = nullptr;
+}
+
+// A partner with side motions plays 1023 with the player on its side 0 and 1024 on side 1,
+// looping with a blend of 5.
+TEST_F(WalkCheckTest, APartnerWithSideMotionsAnswersBySide)
+{
+    auto* npc = new object::NPCObject("n020", 20);
+    npc->setModelIndex(chartest::fakeModels().setCharacterSameName("n020", 0));
+    npc->setTalkFlag(object::kTalkSideMotions, true);
+    const struct {
+        s32 x;
+        s32 motion;
+    } cases[] = {{4096, 1023}, {-4096, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        npc->moSetPosition({c.x, 0, 3 * 4096});  // in front of the player, facing away
+        npc->rotation[1] = 0;
+        event_.eventEntry = 20;
+        event_.partnerId = 20;
+        event_.partner = npc;
+        walk_->wsClearFlags();
+        walk_->talkStarted = 0;
+        input_.trigger = world::kKeyDecide;
+        walk_->checkInteraction();
+        ASSERT_EQ(walk_->talkStarted, 1);
+        EXPECT_EQ(chartest::fakeModels().getLastStartedMotion(npc->getModelIndex()), c.motion);
+        EXPECT_EQ(chartest::fakeModels().getLastBlendFrames(npc->getModelIndex()), 5);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Before the first check the save area is undecided: the first step outside one shuts the
+// save entry, the first step inside opens it.
+TEST_F(WalkCheckTest, TheFirstCheckDecidesTheSaveAreaEitherWay)
+{
+    encounterRow(0, 1.0f, 1.0f, 1.0f);  // area 1 is a save area
+    evt::FlagManager::set(0, 3);        // its first message already seen
+    const struct {
+        s32 area;
+        u8 saveArea;
+        bool disabled;
+        u32 state;
+    } cases[] = {{0, 0, true, 0}, {1, 1, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        walk_->saveAreaState = world::WSMove::kSaveAreaUndecided;
+        menu_.saveArea = static_cast<u8>(1 - c.saveArea);
+        menu_.setSubMenuDisabled(world::WSCMenu::kSaveEntry, !c.disabled);
+        player_->areaAttribute = c.area;
+        walk_->checkSaveArea();
+        EXPECT_EQ(menu_.saveArea, c.saveArea);
+        EXPECT_EQ(menu_.isSubMenuDisabled(world::WSCMenu::kSaveEntry), c.disabled);
+        EXPECT_EQ(walk_->saveAreaState, c.state);
+    }
+}
+
+// While the reward banner is up, Y changes nothing.
+TEST_F(WalkCheckTest, NoSymbolChangeWhileTheRewardBannerIsUp)
+{
+    pl::PlayerParty::instance().join(4, 1);
+    menu::MapNameWindow banner;
+    banner.setup();
+    menu::RewardWindow reward;
+    reward.setup(&banner);
+    reward.open();
+    event_.windows[world::kEventWindowReward] = &reward;
+    input_.trigger = world::kKeyY;
+    walk_->checkSymbolChange();
+    EXPECT_FALSE(walk_->wsIsFinished());
+    reward.close(true);
+    walk_->checkSymbolChange();
+    EXPECT_TRUE(walk_->wsIsFinished());
+    event_.windows[world::kEventWindowReward] = nullptr;
+    reward.release();
+}
+
+}  // namespace
+
+namespace {
+
+// A battle that starts on an "f02" map deletes the collision restrictor task; on other maps it
+// stays.
+TEST_F(WalkCheckTest, ABattleOnTheF02MapsEndsTheRestrictor)
+{
+    const struct {
+        const char* map;
+        bool kept;
+    } cases[] = {{"f02_01", false}, {"f03_01", true}, {"t02_00", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        root_.wscSetMapName(c.map);
+        if (!world::WorldTask::wtFindTask("restrict")) new world::WTRestrict;
+        walk_->wsClearFlags();
+        walk_->encounterPending = 1;
+        walk_->checkEncounter();
+        ASSERT_TRUE(walk_->wsIsFinished());
+        EXPECT_EQ(world::WorldTask::wtFindTask("restrict") != nullptr, c.kept);
+    }
+}
+
+// The marker record: x and z in units (position / 4096), then the money and the play seconds
+// as 32-bit words.
+TEST_F(WalkCheckTest, TheNavigationMarkerGetsUnitsMoneyAndSeconds)
+{
+    new map2d::NaviMap;
+    gpGetGameParameter()->setMurnel(4321);
+    ds::CClock::instance().setPlaySeconds(765);
+    walk_->updateNaviMarkerAt({6 * 4096 + 2048, 0, -3 * 4096});
+    const f32* record = map2d::NaviMap::receivedPlayerPosition();
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record[0], 6.5f);
+    EXPECT_FLOAT_EQ(record[1], -3.0f);
+    u32 money = 0, seconds = 0;
+    std::memcpy(&money, &record[2], sizeof money);
+    std::memcpy(&seconds, &record[3], sizeof seconds);
+    EXPECT_EQ(money, 4321u);
+    EXPECT_EQ(seconds, 765u);
+}
+
+// A battle needs the chance above the draw 0..99: a chance equal to the draw meets none.
+TEST_F(WalkCheckTest, TheChanceMustExceedTheDraw)
+{
+    encounterRow(0, 0.0f, 0.0f, 0.0f);
+    // A seed whose first draw leaves room for a chance 5 below it.
+    u32 seed = 1;
+    u32 draw = 0;
+    for (;; ++seed) {
+        RandomSeed(seed);
+        draw = ds::rand32(100);
+        if (draw >= 5 && draw < 99) break;
+    }
+    const struct {
+        s32 chanceAfter;
+        bool battle;
+    } cases[] = {{static_cast<s32>(draw), false}, {static_cast<s32>(draw) + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chanceAfter);
+        awayFromEntry();
+        walk_->stepCounter = 0;
+        walk_->encounterChance = c.chanceAfter - 5;
+        RandomSeed(seed);
+        EXPECT_EQ(walk_->rollEncounter(), c.battle);
+        EXPECT_EQ(walk_->encounterChance, c.chanceAfter);
+    }
 }
 
 }  // namespace
