@@ -57,6 +57,7 @@ TEST_F(StageTest, TheNameScanChoosesTheKindOfStage)
         {"t02", CStageMng::KIND_NONE, 0, true, 1},
         {"xd03", CStageMng::KIND_NONE, 0, true, 1},
         {"f02", 2, 0, false, 9},
+        {"f02e", 2, 0, false, 9},  // the first kind letter decides: 'f' before 'e'
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +84,11 @@ TEST_F(StageTest, ASingleModelTurnsAboutItsUpAxis)
     put("b012.nmdp.lz", staging_fixture::Model());
     stage->setStage("b012", 0, false);
     stage->setRotationY(0x4000);
-    u16 x, y, z;
+    u16 x = 1, y = 0, z = 1;
     stage->renderObject().getAngles(&x, &y, &z);
+    EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0x4000);
+    EXPECT_EQ(z, 0);
 }
 
 TEST_F(StageTest, ATownComesFromItsArchive)
