@@ -1,4 +1,5 @@
-// The game's text tags, expanded through the text engine as messages see them.
+// The game's text tags, expanded through the text engine as messages see them, and the
+// message set-up's two text canvases.
 #include <gtest/gtest.h>
 
 #include <string>
