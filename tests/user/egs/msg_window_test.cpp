@@ -10,7 +10,10 @@
 #include "system/dgs/message/dgs_message_text.h"
 #include "system/dgs/word/dgs_word.h"
 #include "system/ds/heap/ds_heap.h"
+#include "platform/glyph/glyph_atlas.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tools/gfx2d/gfx2d_writer.h"
 #include "tools/msd/msd_writer.h"
 #include "user/egs/message/msg_setup.h"
 
@@ -87,6 +90,16 @@ TEST_F(MsgWindowTest, AWindowTypesItsGlyphsWithAOnePixelShadowAndNoExtraSpacing)
         EXPECT_EQ(s->x, g->x + 1);
         EXPECT_EQ(s->y, g->y + 1);
     }
+}
+
+TEST_F(MsgWindowTest, TheSymbolSheetServesTheTwelveAndSixteenPointFonts)
+{
+    // A one-glyph sheet: U+E040 then advances by the font size at the sizes that loaded it.
+    orvtest::ScratchDataTree tree("orv-msg-sheet");
+    ASSERT_TRUE(tree.put("MORVO_SYMBOL.NFTR", gfx2dtool::WritePng(24, 24, std::vector<u8>(24 * 24 * 4, 255))));
+    msgLoadFonts();
+    EXPECT_EQ(OS_MeasureText("\xEE\x81\x80", 12), 12);
+    EXPECT_EQ(OS_MeasureText("\xEE\x81\x80", 16), 16);
 }
 
 }  // namespace
