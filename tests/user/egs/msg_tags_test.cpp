@@ -169,6 +169,20 @@ TEST_F(MsgTagsTest, PartyNumbersMapToCharacterIds)
     partytest::UnloadAllTables();
 }
 
+TEST_F(MsgTagsTest, TheCommonMessagesComeFromTheirOwnFile)
+{
+    orvtest::ScratchDataTree tree("orv-msg-common");
+    ASSERT_TRUE(tree.put("morvo_common.msd", msdtool::WriteMsd({{777, {u"Common"}}})));
+    msgSetupClear();
+    msgLoadCommonMessages();
+    ASSERT_NE(msgSetup().common, nullptr);
+    const char16_t* text = DGSGetText(777, 0, msgSetup().common);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), u"Common");
+    DGSMsdRelease(msgSetup().common);
+    msgSetupClear();
+}
+
 TEST_F(MsgTagsTest, TheTwoTextCanvasesCoverSixtyByFortyCellsOfEachScreen)
 {
     msgSetupClear();
