@@ -94,12 +94,17 @@ TEST(EgsLocalizer, AliasesEventPicturePaths)
     // Only letters after the last dot change.
     ref->localizer->aliasing_middle_event_2d_path("/a.b/c.x1y", out, sizeof out);
     EXPECT_STREQ(out, "rom:/a.b/c.X1Y");
+    // Every letter from a to z, and only those.
+    ref->localizer->aliasing_middle_event_2d_path("/m.azAZ_{`", out, sizeof out);
+    EXPECT_STREQ(out, "rom:/m.AZAZ_{`");
     // A long name is cut at the buffer's size.
     char small[10];
     ref->localizer->aliasing_middle_event_2d_path("/2D/MIDDLE_EVENT/ev01.nbfs", small, sizeof small);
     EXPECT_STREQ(small, "rom:/2D/M");
     EXPECT_EQ(ref->localizer->getLanguage(), 0u);
     EXPECT_EQ(ref->localizer->selectRomRoot(), 1u);
+    EXPECT_EQ(ref->localizer->selectPaintFolder(), 1u);
+    EXPECT_EQ(ref->localizer->getFlag(), 0) << "the flag byte starts at 0";
     ref->localizer->setFlag(5);
     EXPECT_EQ(ref->localizer->getFlag(), 5);
     ref->localizer->setFlag(0);

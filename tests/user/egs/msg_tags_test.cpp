@@ -1,4 +1,5 @@
-// The game's text tags, expanded through the text engine as messages see them.
+// The game's text tags, expanded through the text engine as messages see them, and the
+// message set-up's two text canvases.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +92,10 @@ TEST_F(MsgTagsTest, KeyNamesGiveTheKeyPictureTextInQuotes)
     EXPECT_EQ(OS_GetKeyCode(10), -1);
     EXPECT_EQ(Expand(u"%key_pause%"), u"\"NONE\"");
     EXPECT_EQ(Expand(u"<%key_jump%>"), u"<>");
+    // The name must be whole: a longer one is no key.
+    EXPECT_EQ(Expand(u"<%key_cancels%>"), u"<>");
+    // Like every word, "key_" is compared without its last letter; the name follows it.
+    EXPECT_EQ(Expand(u"%keyXcancel%"), u"\"B\"");
 }
 
 TEST_F(MsgTagsTest, CharacterNumbersOfTheTable)
@@ -114,6 +119,8 @@ TEST_F(MsgTagsTest, CharacterNumbersOfTheTable)
     EXPECT_EQ(Expand(u"%chr99%"), u"Fluff");
     // 60 and above: the battle's word (empty while the battle screen is not built).
     EXPECT_EQ(Expand(u"[%chr60%]"), u"[]");
+    // "chr" is compared on all three letters.
+    EXPECT_EQ(Expand(u"[%chX50%]"), u"[]");
     // Numbers without an entry stay unhandled.
     for (const char16_t* t : {u"[%chr0%]", u"[%chr14%]", u"[%chr52%]"}) EXPECT_EQ(Expand(t), u"[]");
 }
@@ -160,6 +167,37 @@ TEST_F(MsgTagsTest, PartyNumbersMapToCharacterIds)
         EXPECT_EQ(Expand(c.tag), expected) << c.id;
     }
     partytest::UnloadAllTables();
+}
+
+TEST_F(MsgTagsTest, TheCommonMessagesComeFromTheirOwnFile)
+{
+    orvtest::ScratchDataTree tree("orv-msg-common");
+    ASSERT_TRUE(tree.put("morvo_common.msd", msdtool::WriteMsd({{777, {u"Common"}}})));
+    msgSetupClear();
+    msgLoadCommonMessages();
+    ASSERT_NE(msgSetup().common, nullptr);
+    const char16_t* text = DGSGetText(777, 0, msgSetup().common);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), u"Common");
+    DGSMsdRelease(msgSetup().common);
+    msgSetupClear();
+}
+
+TEST_F(MsgTagsTest, TheTwoTextCanvasesCoverSixtyByFortyCellsOfEachScreen)
+{
+    msgSetupClear();
+    msgCreateCanvases();
+    for (u32 i = 0; i < kMsgCanvasCount; ++i) {
+        SCOPED_TRACE(i);
+        const DGSCanvas* c = msgSetup().canvases[i];
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->engine, i);
+        EXPECT_EQ(c->canvas.engine, i);
+        EXPECT_EQ(c->canvas.width, 60u);
+        EXPECT_EQ(c->canvas.height, 40u);
+    }
+    msgReleaseCanvases();
+    EXPECT_EQ(msgSetup().canvases[0], nullptr);
 }
 
 TEST_F(MsgTagsTest, ExpansionNeverPassesTheRoom)

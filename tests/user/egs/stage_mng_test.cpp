@@ -31,7 +31,7 @@ TEST_F(StageTest, ToonFadeStepsThroughEachChannel)
 
 TEST_F(StageTest, TheNameScanChoosesTheKindOfStage)
 {
-    for (const char* n : {"e23_00", "b012", "s004", "o007", "e24_00"}) put(std::string(n) + ".nmdp.lz", staging_fixture::Model());
+    for (const char* n : {"e23_00", "e23_001", "b012", "s004", "o007", "e24_00"}) put(std::string(n) + ".nmdp.lz", staging_fixture::Model());
     put("b012.mcl.lz", orvtool::LzCompress(stagetool::FlatFloorCollision(4096)));
     put("STAGEMNG_T.dat", stagetool::WriteTownArchive("t02", stagetool::FlatQuadModel(0x7C00, 8192, 0), {},
                                                       stagetool::FlatFloorCollision(8192)));
@@ -51,12 +51,14 @@ TEST_F(StageTest, TheNameScanChoosesTheKindOfStage)
     } cases[] = {
         {"e23_00", CStageMng::KIND_EVENT, -1, false, 1},
         {"e24_00", CStageMng::KIND_EVENT, 0, false, 1},
+        {"e23_001", CStageMng::KIND_EVENT, 0, false, 1},  // only that exact name is drawn first
         {"./b012", CStageMng::KIND_BATTLE, 0, true, 1},
         {"s004", CStageMng::KIND_BATTLE, 0, false, 1},
         {"o007", CStageMng::KIND_EVENT, 0, false, 1},
         {"t02", CStageMng::KIND_NONE, 0, true, 1},
         {"xd03", CStageMng::KIND_NONE, 0, true, 1},
         {"f02", 2, 0, false, 9},
+        {"f02e", 2, 0, false, 9},  // the first kind letter decides: 'f' before 'e'
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +85,11 @@ TEST_F(StageTest, ASingleModelTurnsAboutItsUpAxis)
     put("b012.nmdp.lz", staging_fixture::Model());
     stage->setStage("b012", 0, false);
     stage->setRotationY(0x4000);
-    u16 x, y, z;
+    u16 x = 1, y = 0, z = 1;
     stage->renderObject().getAngles(&x, &y, &z);
+    EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0x4000);
+    EXPECT_EQ(z, 0);
 }
 
 TEST_F(StageTest, ATownComesFromItsArchive)

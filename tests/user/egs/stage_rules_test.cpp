@@ -8,6 +8,8 @@
 
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/model_res.h"
+#include "system/ds/device/file/ds_mass_file.h"
+#include "tests/system/ds/sys3d/anim/anim_fixture.h"
 #include "tests/user/egs/stage_fixture.h"
 #include "tools/gfx3d/gfx3d_writer.h"
 #include "tools/sys3d/sys3d_writer.h"
@@ -17,8 +19,8 @@ namespace {
 using staging_fixture::FieldTest;
 using staging_fixture::StageTest;
 
-// A flat textured quad whose model set carries its own 8 x 8 texture and palette.
-std::vector<u8> QuadWithItsTexture()
+// A flat textured quad whose model set carries its own 8 x 8 texture and palette (uncompressed).
+std::vector<u8> RawQuadWithItsTexture()
 {
     using namespace gfx3dtool;
     ModelDesc m;
@@ -57,8 +59,10 @@ std::vector<u8> QuadWithItsTexture()
     sys3dtool::NmdpDesc d;
     d.flags = 4;
     d.resourceFile = WriteResFile({m}, &t);
-    return orvtool::LzCompress(sys3dtool::WriteNmdp(d));
+    return sys3dtool::WriteNmdp(d);
 }
+
+std::vector<u8> QuadWithItsTexture() { return orvtool::LzCompress(RawQuadWithItsTexture()); }
 
 class StageRulesTest : public StageTest {
 protected:
@@ -199,6 +203,132 @@ TEST_F(StageRulesTest, OnlyTexturedBattleBackgroundsAskedToReserveBanksReserveTh
         const std::string part = out.substr(from, to == std::string::npos ? std::string::npos : to - from);
         EXPECT_EQ(part.find("TEXSIZE ") != std::string::npos, c.reserved);
         EXPECT_EQ(part.find("PLTTSIZE ") != std::string::npos, c.reserved);
+    }
+}
+
+TEST_F(StageRulesTest, TheToonFadeHoldsItsTargetOnceItsLastFrameHasPassed)
+{
+    put("e05.nmdp.lz", staging_fixture::Model());
+    ASSERT_EQ(stage->setupSingleModel("e05", false), 0);
+    stage->setHighlightMode(true, false);
+    stage->startToonFade(2, 0x0000);
+    stage->update();
+    stage->update();
+    ASSERT_TRUE(stage->isToonFadeEnd());
+    // Further frames leave the colour and the table on the target.
+    for (int i = 0; i < 3; ++i) {
+        stage->update();
+        EXPECT_EQ(stage->getToonColor(), 0x0000) << "update " << i;
+        EXPECT_TRUE(ToonTableIs(0x0000)) << "update " << i;
+    }
+}
+
+TEST_F(StageRulesTest, SettingTheManagerUpAgainTurnsTheToonFadeOffAndBackToWhite)
+{
+    put("e05.nmdp.lz", staging_fixture::Model());
+    ASSERT_EQ(stage->setupSingleModel("e05", false), 0);
+    stage->setHighlightMode(true, false);
+    stage->startToonFade(0, 0x0000);
+    ASSERT_EQ(stage->getToonColor(), 0x0000);
+    stage->releaseStage();
+    stage->initialize(&scene);
+    EXPECT_EQ(stage->getToonColor(), 0x7FFF);
+    EXPECT_TRUE(ToonTableIs(0x7FFF));
+    // The fade is off again until the highlight is asked for: a fade now changes nothing.
+    stage->startToonFade(0, 0x001F);
+    EXPECT_EQ(stage->getToonColor(), 0x7FFF);
+    EXPECT_TRUE(ToonTableIs(0x7FFF));
+    EXPECT_FALSE(stage->isToonFadeEnd());
+}
+
+// Kind 0 of the fixture's animation set lasts 12 frames, kind 1 4 and kind 2 3.
+TEST_F(StageRulesTest, EveryWayOfSettingAStageUpStartsItsAnimationsAtFrameZeroAndLoopsThem)
+{
+    put("STAGEMNG_T.dat", stagetool::WriteTownArchive("t01", stagetool::FlatQuadModel(0x7C00, 8192, 0),
+                                                      fixture_sys3d::JointNamp(), stagetool::FlatFloorCollision(8192)));
+    put("e05.nmdp.lz", staging_fixture::Model());
+    put("e05.namp.lz", orvtool::LzCompress(fixture_sys3d::JointNamp()));
+    put("BTL.dat", stagetool::WriteTownArchive("b010", stagetool::FlatQuadModel(0x7C00, 8192, 0),
+                                               fixture_sys3d::JointNamp(), stagetool::FlatFloorCollision(8192)));
+    const char* const ways[] = {"town", "event set", "battle archive"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        ds::fs::CMassFileEx battle;
+        if (way == ways[0]) stage->setStage("t01", 0, false);
+        if (way == ways[1]) stage->setStage("e05", 0, false);
+        if (way == ways[2]) {
+            battle.open("BTL.dat");
+            ASSERT_TRUE(battle.isOpen());
+            ASSERT_EQ(stage->setStageFromMass(&battle, "b010"), 0);
+        }
+        ds::sys3d::CAnimSet& anims = stage->animSet();
+        for (u32 kind = 0; kind < 3; ++kind) {
+            ASSERT_TRUE(anims.isLoaded(kind)) << kind;
+            EXPECT_EQ(anims.getFrame(kind), 0) << kind;
+        }
+        // Frames 1 .. 11 of the longest, then back to 0 rather than holding at 11.
+        for (s32 f = 1; f <= 12; ++f) {
+            stage->update();
+            EXPECT_EQ(anims.getFrame(0), f % 12) << "update " << f;
+        }
+        EXPECT_EQ(anims.getFrame(1), 0);  // 4 frames: wrapped three times
+        EXPECT_EQ(anims.getFrame(2), 0);  // 3 frames: wrapped four times
+        stage->releaseStage();
+    }
+}
+
+TEST_F(StageRulesTest, ABattleBackgroundFromAnOpenArchiveIsABattleStageThatReservesItsBanks)
+{
+    put("BTL.dat", stagetool::WriteTownArchive({{"b010", RawQuadWithItsTexture(), {}, {}},
+                                                {"b011", stagetool::FlatQuadModel(0x7C00, 8192, 0), {}, {}}}));
+    ds::fs::CMassFileEx archive;
+    archive.open("BTL.dat");
+    ASSERT_TRUE(archive.isOpen());
+    EXPECT_EQ(stage->setStageFromMass(&archive, "b010"), 0);
+    EXPECT_TRUE(stage->isLoaded());
+    EXPECT_EQ(stage->kind(), CStageMng::KIND_BATTLE);
+    EXPECT_EQ(scene.getLayerSize(0), 1u);
+    EXPECT_NE(stage->renderObject().model.file, nullptr);
+    stage->releaseStage();
+    EXPECT_EQ(scene.getLayerSize(0), 0u);
+    // A background without textures reserves nothing.
+    EXPECT_EQ(stage->setStageFromMass(&archive, "b011"), 0);
+    EXPECT_EQ(stage->kind(), CStageMng::KIND_BATTLE);
+    // The reservation logs the texture and palette sizes (read once: reading ends the capture).
+    const std::string out = console();
+    const size_t textured = out.find("setStageFromMass[ b010 ]");
+    const size_t plain = out.find("setStageFromMass[ b011 ]");
+    ASSERT_NE(textured, std::string::npos);
+    ASSERT_NE(plain, std::string::npos);
+    const std::string first = out.substr(textured, plain - textured);
+    EXPECT_NE(first.find("TEXSIZE "), std::string::npos);
+    EXPECT_NE(first.find("PLTTSIZE "), std::string::npos);
+    EXPECT_EQ(out.find("TEXSIZE ", plain), std::string::npos);
+}
+
+TEST_F(StageRulesTest, EventAndSummonSetsLoadTheirMotionFromLooseFilesAndPlayItAsAsked)
+{
+    // Each motion of the file lasts 10 frames.
+    for (const char* n : {"e05", "s04"}) {
+        SCOPED_TRACE(n);
+        put(std::string(n) + ".nmdp.lz", staging_fixture::Model());
+        put(std::string(n) + ".ncap.lz", staging_fixture::Motion({42, 43}));
+        stage->setStage(n, 0, false);
+        stage->setStageMotion(n);
+        ASSERT_GE(stage->stageMotionIndex(), 0);
+        // Played once: it stops on its last frame.
+        stage->startMotion(43, false, 0);
+        for (int i = 0; i < 12; ++i) stage->update();
+        EXPECT_EQ(stage->motionSet().getCurrentId(), 43);
+        EXPECT_TRUE(stage->motionSet().isEnd());
+        EXPECT_EQ(stage->motionSet().getFrame(), 9);
+        // Looping: ten frames later it is back at its first.
+        stage->startMotion(42, true, 0);
+        for (int i = 0; i < 10; ++i) stage->update();
+        EXPECT_EQ(stage->motionSet().getCurrentId(), 42);
+        EXPECT_FALSE(stage->motionSet().isEnd());
+        EXPECT_EQ(stage->motionSet().getFrame(), 0);
+        stage->releaseStage();
     }
 }
 

@@ -109,6 +109,39 @@ TEST_F(StagingPictureTest, AShadowFollowingAJointStandsAtItsOffset)
     mng->terminate();
 }
 
+TEST_F(StagingPictureTest, ASingleModelStageTakesTheToonColourWhileHighlightedAndCanBeHidden)
+{
+    // An event set: the red 2 x 2 square one unit up. Highlighted, its polygons are drawn in
+    // toon mode from the toon table (here green); off again, in its own colour.
+    put("e31.nmdp.lz", staging_fixture::Model(0x001F));
+    CStageMng stage;
+    stage.initialize(&scene);
+    ASSERT_EQ(stage.setupSingleModel("e31", false), 0);
+    const Px red = Rgb(0x001F);
+    EXPECT_LE(RgbDistance(At(draw(), 0, 0), red), 8);
+
+    stage.setHighlightMode(true, false);
+    // The view set-up resets the 3D engine's state, toon table included: the fade of 0
+    // frames fills the table after it, as a part's frame does.
+    GlTestContext::Shared().BeginFrame();
+    quad_view::LoadFromAbove();
+    stage.startToonFade(0, 0x03E0);
+    scene.draw(false);
+    const std::vector<u8> lit = GlTestContext::Shared().Read();
+    for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, {0.7f, -0.7f}, {-0.7f, 0.7f}})
+        EXPECT_LE(RgbDistance(At(lit, x, z), Px{0, 248, 0, 255}), 8) << x << "," << z;
+    EXPECT_LE(RgbDistance(At(lit, 1.5f, 0), kBlack), 2);
+
+    stage.setHighlightMode(false, false);
+    EXPECT_LE(RgbDistance(At(draw(), 0, 0), red), 8);
+
+    stage.setHidden(true);
+    EXPECT_LE(RgbDistance(At(draw(), 0, 0), kBlack), 2);
+    stage.setHidden(false);
+    EXPECT_LE(RgbDistance(At(draw(), 0, 0), red), 8);
+    stage.releaseStage();
+}
+
 TEST_F(StagingPictureTest, TheFieldWindowShowsNineFlatChips)
 {
     // Chips of 2 units; the grid's cell (2, 2) is centred on the world origin.

@@ -7,6 +7,7 @@
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/system/ds_system.h"
 #include "system/ds/heap/ds_heap.h"
 #include "user/egs/screen/egs_screen_performance.h"
 
@@ -133,6 +134,24 @@ TEST_F(ScreenPerformanceTest, BuffersZeroAndOneComeFromTheSystemHeapAndAllGoBack
     for (u32 i = 0; i < 6; ++i) EXPECT_EQ(roomy.buffer(i), nullptr);
     // The platform's system heap always reports room, so the application-heap branch for
     // buffers 0 and 1 cannot be reached from here.
+}
+
+TEST_F(ScreenPerformanceTest, BlurRotateRestartsTheBlankCountdownWhenItsRampEnds)
+{
+    ds::CSystem& system = ds::CSystem::instance();
+    system.setFrameRate(15);
+    SPBlurRotate sp;
+    sp.setup(false);
+    while (system.getBlankCount() > 0) system.decrementBlankCount();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(sp.step());
+        EXPECT_EQ(system.getBlankCount(), 0) << "ramp frame " << i;
+    }
+    // The fifth ramp frame sets the layer up: 60 / 15 blanks to the next frame.
+    EXPECT_TRUE(sp.step());
+    EXPECT_EQ(sp.phase(), 1u);
+    EXPECT_EQ(system.getBlankCount(), 4);
+    system.reset();
 }
 
 }  // namespace
