@@ -13,54 +13,11 @@
 namespace {
 
 using namespace btl;
+using hudtest::Box;
+using hudtest::Difference;
 using hudtest::FakeRoster;
-
-struct Box {
-    int left = 480, top = 320, right = -1, bottom = -1, count = 0;
-};
-
-Box Difference(const std::vector<u8>& a, const std::vector<u8>& b, int top, int bottom, int left = 0, int right = 480)
-{
-    Box box;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            if (RgbDistance(GlTestContext::At(a, 480, x, y), GlTestContext::At(b, 480, x, y)) > 40) {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-                ++box.count;
-            }
-        }
-    }
-    return box;
-}
-
-// Pixels of the rectangle (shrunk by one point on each side) that are not the colour.
-int WrongPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c)
-{
-    int wrong = 0;
-    for (int py = y + 1; py < y + h - 1; ++py) {
-        for (int px = x + 1; px < x + w - 1; ++px) {
-            const auto p = GlTestContext::At(pic, 480, px, py);
-            if (p[0] != c[0] || p[1] != c[1] || p[2] != c[2]) ++wrong;
-        }
-    }
-    return wrong;
-}
-
-// Pixels of the rectangle (shrunk by one point on each side) farther than `tolerance` from
-// the colour.
-int StrayPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c, int tolerance)
-{
-    int stray = 0;
-    for (int py = y + 1; py < y + h - 1; ++py) {
-        for (int px = x + 1; px < x + w - 1; ++px) {
-            if (RgbDistance(GlTestContext::At(pic, 480, px, py), c) > tolerance) ++stray;
-        }
-    }
-    return stray;
-}
+using hudtest::StrayPixels;
+using hudtest::WrongPixels;
 
 std::string CanvasTexts(u32 engine)
 {
@@ -406,6 +363,8 @@ TEST_F(BattleHudPictureTest, TheHudHidesAndShowsEveryHandCursorButZeroAndTwo)
     EXPECT_EQ(drawn(picture()), "11111");
     hud.hideHud();
     EXPECT_EQ(drawn(picture()), "10100") << "cursors 0 and 2 stay";
+    hud.update();
+    EXPECT_EQ(drawn(picture()), "10100") << "and stay at the HUD's next frame";
     hud.disallowHandCursor(0);
     hud.disallowHandCursor(2);
     hud.showHud();

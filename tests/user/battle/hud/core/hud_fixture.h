@@ -2,6 +2,8 @@
 // tools, the pop-up templates loaded, fake fighters and a fake game view.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -12,6 +14,57 @@
 #include "user/battle/hud/core/battle_2d.h"
 
 namespace hudtest {
+
+// Pictures compared: the box of the points that differ (by more than 40 in a channel) between
+// two pictures within rows [top, bottom) and columns [left, right), and their count.
+struct Box {
+    int left = 480, top = 320, right = -1, bottom = -1, count = 0;
+};
+
+inline Box Difference(const std::vector<u8>& a, const std::vector<u8>& b, int top, int bottom, int left = 0,
+                      int right = 480)
+{
+    Box box;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (RgbDistance(GlTestContext::At(a, 480, x, y), GlTestContext::At(b, 480, x, y)) > 40) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+        }
+    }
+    return box;
+}
+
+// Pixels of the rectangle (shrunk by one point on each side) that are not the colour.
+inline int WrongPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c)
+{
+    int wrong = 0;
+    for (int py = y + 1; py < y + h - 1; ++py) {
+        for (int px = x + 1; px < x + w - 1; ++px) {
+            const auto p = GlTestContext::At(pic, 480, px, py);
+            if (p[0] != c[0] || p[1] != c[1] || p[2] != c[2]) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+// Pixels of the rectangle (shrunk by one point on each side) farther than `tolerance` from
+// the colour.
+inline int StrayPixels(const std::vector<u8>& pic, int x, int y, int w, int h, const std::array<u8, 4>& c,
+                       int tolerance)
+{
+    int stray = 0;
+    for (int py = y + 1; py < y + h - 1; ++py) {
+        for (int px = x + 1; px < x + w - 1; ++px) {
+            if (RgbDistance(GlTestContext::At(pic, 480, px, py), c) > tolerance) ++stray;
+        }
+    }
+    return stray;
+}
 
 class FakeGame : public btl::HudGame {
 public:
