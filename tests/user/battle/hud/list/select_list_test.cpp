@@ -134,6 +134,29 @@ TEST_F(SelectListTest, TheFirstThreeEntriesAreUsableUntilFlagsAreSet)
                              "text C at 67,300 font 2 colour 8", "text D at 67,340 font 2 colour 12"}));
 }
 
+// A disabled command's second line is grey like its name; the "all" entry of a target table is
+// usable whatever the command flags say.
+TEST_F(SelectListTest, DisabledSecondLinesAndTheAlwaysUsableAllEntry)
+{
+    roster.abilities[37] = {true, 500, true};
+    const s32 commands[] = {37};
+    const s32 off[] = {0, 0};
+    lists.setSelectFlags(2, false, off);
+    lists.setSelectEntries(1, 0, commands);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x0", "message 500 at 67,212 font 0 colour 12",
+                             "message 70638 at 67,228 font 2 colour 12"}));
+
+    roster.monsters[0] = hudtest::FakeRoster::Monster(6, 7006);
+    const s32 monsters[] = {6, 100};
+    lists.setSelectEntries(2, 2, monsters);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x40", "message 7006 at 67,220 font 2 colour 8",
+                             "message 125 at 67,260 font 2 colour 8"}));
+}
+
 // The list frame is (0, 196) 152 x 124; the touch tests its edges.
 TEST_F(SelectListTest, TouchInsideTheListFrameAtItsEdges)
 {
