@@ -67,6 +67,112 @@ TEST_F(SelectListTest, CursorMovesWithinTheListAndFollowsWithTheScroll)
     EXPECT_EQ(lists.list.selectedId, 9004);
 }
 
+// A cursor that cannot move still brings its row back into view after the list was dragged away.
+TEST_F(SelectListTest, ACursorAtTheEndScrollsItsRowBackIntoView)
+{
+    showCommands(4);
+    lists.selectListId(9004);
+    mng().setListTop(0);
+    EXPECT_FALSE(lists.list.moveCursor(1));
+    EXPECT_EQ(runScroll(), (std::vector<s32>{13, 26, 40, 40}));
+}
+
+// A redrawn list starts on its first entry; an id not listed puts the cursor there too, and
+// without a redraw the list top stays where it was.
+TEST_F(SelectListTest, RedrawsAndUnknownIdsPutTheCursorOnTheFirstEntry)
+{
+    showCommands(5);
+    lists.refreshSelectList(9004, true);
+    EXPECT_EQ(lists.getSelectIndex(), 3);
+    EXPECT_EQ(mng().listOffset, 120);
+    lists.refreshSelectList(9999, false);
+    EXPECT_EQ(lists.list.cursor, 0);
+    EXPECT_EQ(lists.getSelectIndex(), 0);
+    EXPECT_EQ(cursorTarget(), 0);
+    EXPECT_EQ(mng().listOffset, 120);
+
+    lists.selectListId(9003);
+    lists.drawSelectList(false);
+    EXPECT_EQ(lists.list.cursor, 0);
+    EXPECT_TRUE(lists.list.moveCursor(1));
+    EXPECT_EQ(lists.list.selectedId, 9002);
+}
+
+TEST_F(SelectListTest, ScrollingToTheCursorAtOnceOrInSteps)
+{
+    showCommands(6);
+    lists.selectListId(9004);
+    lists.scrollSelectList(true);
+    EXPECT_EQ(mng().listOffset, 0) << "the steps start on the next frame";
+    EXPECT_EQ(runScroll(), (std::vector<s32>{13, 26, 40, 40}));
+    mng().setListTop(0);
+    lists.list.scrollToCursor();
+    lists.scrollSelectList(false);
+    EXPECT_EQ(mng().listOffset, 120);
+    EXPECT_EQ(lists.list.scroll.on, 0);
+}
+
+// Without flags the first three entries of each table are usable.
+TEST_F(SelectListTest, TheFirstThreeEntriesAreUsableUntilFlagsAreSet)
+{
+    const s32 commands[] = {9001, 9002, 9003, 9004};
+    lists.setSelectEntries(4, 0, commands);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x0", "message 9001 at 67,220 font 0 colour 1",
+                             "message 9002 at 67,260 font 0 colour 1", "message 9003 at 67,300 font 0 colour 1",
+                             "message 9004 at 67,340 font 0 colour 12"}));
+    for (s32 i = 0; i < 4; ++i) {
+        roster.party[i] = hudtest::FakeRoster::Player(i);
+        roster.names[i] = std::string(1, static_cast<char>('A' + i));
+    }
+    const s32 players[] = {0, 1, 2, 3};
+    lists.setSelectEntries(4, 1, players);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x160", "text A at 67,220 font 2 colour 8", "text B at 67,260 font 2 colour 8",
+                             "text C at 67,300 font 2 colour 8", "text D at 67,340 font 2 colour 12"}));
+}
+
+// A disabled command's second line is grey like its name; the "all" entry of a target table is
+// usable whatever the command flags say.
+TEST_F(SelectListTest, DisabledSecondLinesAndTheAlwaysUsableAllEntry)
+{
+    roster.abilities[37] = {true, 500, true};
+    const s32 commands[] = {37};
+    const s32 off[] = {0, 0};
+    lists.setSelectFlags(2, false, off);
+    lists.setSelectEntries(1, 0, commands);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x0", "message 500 at 67,212 font 0 colour 12",
+                             "message 70638 at 67,228 font 2 colour 12"}));
+
+    roster.monsters[0] = hudtest::FakeRoster::Monster(6, 7006);
+    const s32 monsters[] = {6, 100};
+    lists.setSelectEntries(2, 2, monsters);
+    text.log.clear();
+    lists.drawSelectList(false);
+    EXPECT_EQ(text.log, (Log{"clear 0 0,196 134x40", "message 7006 at 67,220 font 2 colour 8",
+                             "message 125 at 67,260 font 2 colour 8"}));
+}
+
+// The list frame is (0, 196) 152 x 124; the touch tests its edges.
+TEST_F(SelectListTest, TouchInsideTheListFrameAtItsEdges)
+{
+    showCommands(3);
+    const struct {
+        s16 x, y;
+        bool inside;
+    } cases[] = {
+        {0, 196, true}, {151, 319, true}, {152, 250, false}, {60, 195, false}, {60, 320, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lists.list.isTouchInside(true, c.x, c.y), c.inside) << c.x << "," << c.y;
+        EXPECT_FALSE(lists.list.isTouchInside(false, c.x, c.y)) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(SelectListTest, RowsAreDrawnByTableWithTheirLooks)
 {
     roster.abilities[37] = {true, 500, true};
@@ -156,6 +262,9 @@ TEST_F(SelectListTest, SubListOpensScrollsAndCloses)
     EXPECT_EQ(mng().listHeight, 120);
     EXPECT_EQ(mng().findWidget(kHudScrollBar)->x, 290);
     EXPECT_TRUE(lists.isTouchInSubList(true, 10, 80));
+    EXPECT_TRUE(lists.isTouchInSubList(true, 309, 203));
+    EXPECT_FALSE(lists.isTouchInSubList(true, 309, 204));
+    EXPECT_FALSE(lists.isTouchInSubList(true, 10, 79));
     EXPECT_FALSE(lists.isTouchInSubList(true, 310, 80));
     EXPECT_FALSE(lists.isTouchInSubList(false, 20, 90));
     lists.scrollSubListTo(6);  // row top 144, visible 120: to 48 in steps of 16

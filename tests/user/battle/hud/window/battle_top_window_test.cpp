@@ -90,6 +90,22 @@ TEST_F(TopWindowTest, ASecondShowBeforeTheDrawKeepsTheFirstText)
     EXPECT_EQ(text.log, (Log{kClear, "text Fire" + kAt}));
 }
 
+// A text given while another waits replaces it and keeps the wait already counted; its marker
+// follows the latest call.
+TEST_F(TopWindowTest, ATextGivenWhilePendingReplacesTheWaitingOne)
+{
+    window.show(501, true);
+    window.update();
+    window.showText(u"Potion", false);
+    EXPECT_EQ(window.state, BattleTopWindow::kPending);
+    EXPECT_FALSE(hudIsShown(window.marker));
+    EXPECT_TRUE(text.log.empty());
+    window.update();
+    EXPECT_EQ(text.log, (Log{kClear, "text Potion" + kAt})) << "drawn on the second frame after the first show";
+    window.showText(u"Ether", true);
+    EXPECT_TRUE(hudIsShown(window.marker));
+}
+
 TEST_F(TopWindowTest, AShownWindowRedrawsInPlaceAndHideForgetsTheText)
 {
     window.show(501, false);

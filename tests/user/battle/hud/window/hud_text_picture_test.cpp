@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/user/menu/window_fixture.h"
+#include "system/ds/sys2d/ds_sys2d_sprite3d.h"
+#include "user/battle/hud/window/battle_top_window.h"
 #include "user/battle/hud/window/hud_text.h"
 
 namespace {
@@ -88,6 +90,27 @@ TEST_F(HudTextPictureTest, ShadowFirstThenTheTextAndTheContextRestored)
         EXPECT_EQ(after.colour, 5u);
         EXPECT_EQ(after.origin, 0x12u);
     }
+}
+
+// The top window draws its text in the strip along the top edge, centred on (240, 8), and a
+// hidden window leaves nothing of it on the canvas.
+TEST_F(HudTextPictureTest, TheTopWindowTextLeavesTheCanvasWhenHidden)
+{
+    sys2d::Sprite3d templateMenu;
+    btl::BattleTopWindow window;
+    window.build(templateMenu, nullptr, btl::hudMessageText());
+    window.show(101, false);  // "Lina"
+    window.update();
+    EXPECT_TRUE(Glyphs().empty());
+    window.update();
+    const std::vector<Glyph> shown = Glyphs();
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(Text(shown, 4, 4), "Lina");
+    for (const Glyph& g : shown) EXPECT_LT(g.y, 16) << g.text;
+
+    window.hide();
+    EXPECT_TRUE(Glyphs().empty());
+    window.release();
 }
 
 }  // namespace
