@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nitro/math/angle.h"
 #include "user/battle/motion_action/motion_action.h"
 #include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/player/battle_player.h"
@@ -39,8 +40,10 @@ public:
     s32 getMotionId(s32) const override { return current; }
     Fixed32 getMotionFrame(s32) const override { return frame << 12; }
     void setMotionSpeed(s32, Fixed32 s) override { speed = s; }
+    void setAlpha(s32, s32 percent) override { alpha = percent; }
 
     s32 rotationY = 0;
+    s32 alpha = -1;
     s32 current = -1;
     s32 frame = 0;
     bool ended = false;
@@ -67,13 +70,19 @@ public:
         return true;
     }
     void playSE(s32 group, s32 number) override { sounds.push_back(group * 1000 + number); }
-    void createEffectAt(s16 package, s16 number, const FixedVec3&) override { effects.push_back(package * 10 + number); }
+    void createEffectAt(s16 package, s16 number, const FixedVec3& at) override
+    {
+        effects.push_back(package * 10 + number);
+        effectAt = at;
+    }
     void setWeaponShown(btl::BattlePlayer&, s32 hand, bool shown) override { weapons.push_back(hand * 10 + shown); }
-    void setWeaponAlpha(btl::BattlePlayer&, s32) override {}
+    void setWeaponAlpha(btl::BattlePlayer&, s32 percent) override { weaponAlpha = percent; }
     s32 weaponHands(const btl::BattlePlayer&) const override { return hands; }
 
     std::map<s32, std::array<s16, 5>> attack;
     std::vector<s32> sounds, effects, weapons;
+    FixedVec3 effectAt{-1, -1, -1};
+    s32 weaponAlpha = -1;
     s32 hands = 0;
     s32 type = 0;  // the spell type of every spell
 };
@@ -641,7 +650,8 @@ TEST_F(MotionActionTest, WinAndLevelUpPoseThenLoop)
     }
 }
 
-// A member entering the battle turns away (rotation + 0x8000, wrapped below a full turn),
+// A member entering the battle turns away (rotation + 0x8000, wrapped below a full turn, so
+// 0x8000 turns to 0),
 // starts 1115 looped, stands 25.0 behind home along its old facing and walks 5.0 a step back
 // to it; its model state 1 is requested.
 TEST_F(MotionActionTest, AppearWalksTwentyFiveUnitsHomeInFiveSteps)
@@ -650,7 +660,7 @@ TEST_F(MotionActionTest, AppearWalksTwentyFiveUnitsHomeInFiveSteps)
     const struct {
         s32 rotation, turned;
         Fixed32 dirX, dirZ;
-    } cases[] = {{0x4000, 0xC000, 1, 0}, {0xC000, 0x4000, -1, 0}, {0, 0x8000, 0, 1}};
+    } cases[] = {{0x4000, 0xC000, 1, 0}, {0xC000, 0x4000, -1, 0}, {0, 0x8000, 0, 1}, {0x8000, 0, 0, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rotation);
         models.rotationY = c.rotation;
@@ -832,6 +842,91 @@ TEST_F(MotionActionTest, MagicLoopKeepsARunningCastLoopAndEndsAtEase)
         EXPECT_EQ(steps, 25);
         EXPECT_EQ(member.waitBase, 0);
         set.step(member);
+    }
+}
+
+// The walks forward take the model's facing (here 45 degrees): each step on frames 2 and 3
+// goes 4.0 along it in x and z, and the end point lies 8.0 (16.0 for the knock-over) along
+// the facing in x, with z behind home for MoveFront and KnockOverMoveFront and ahead of it for
+// AttackMoveFront.
+TEST_F(MotionActionTest, WalksForwardAlongTheModelsFacing)
+{
+    constexpr Fixed32 kOne = 4096;
+    constexpr Fixed32 kSin45 = 2896;  // the sine table's value at 0x2000
+    const struct {
+        s32 state;
+        Fixed32 reach;
+        s32 zSign;
+    } cases[] = {
+        {MotionActionSet::kMoveFront, 8, -1},
+        {MotionActionSet::kAttackMoveFront, 8, +1},
+        {MotionActionSet::kKnockOverMoveFront, 16, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        models.rotationY = 0x2000;
+        member.position = member.home;
+        member.moveStep = 4 * kOne;
+        member.setMotionRequest(c.state);
+        set.step(member);
+        EXPECT_EQ(member.getAngle(), 0x2000u);
+        models.frame = 2;
+        set.step(member);
+        EXPECT_EQ(member.position.x, member.home.x + 4 * kSin45);
+        EXPECT_EQ(member.position.z, member.home.z + 4 * kSin45);
+        models.ended = true;
+        set.step(member);
+        EXPECT_EQ(member.motionDone, 1);
+        EXPECT_EQ(member.position.x, member.home.x + c.reach * kSin45);
+        EXPECT_EQ(member.position.z, member.home.z + c.zSign * c.reach * kSin45);
+        EXPECT_EQ(member.position.y, 0);
+        set.step(member);
+        models.ended = false;
+        models.frame = 0;
+    }
+}
+
+// JumpStart's effect stands under the member's hit point, on the ground.
+TEST_F(MotionActionTest, JumpStartsEffectStandsOnTheGroundUnderTheHitPoint)
+{
+    constexpr Fixed32 kOne = 4096;
+    member.position = {10 * kOne, 7 * kOne, 20 * kOne};
+    member.setMotionRequest(MotionActionSet::kJumpStart);
+    set.step(member);
+    models.frame = 4;
+    set.step(member);
+    ASSERT_EQ(services.effects, std::vector<s32>{2621});
+    EXPECT_EQ(services.effectAt.x, 10 * kOne);
+    EXPECT_EQ(services.effectAt.y, 0);
+    EXPECT_EQ(services.effectAt.z, 20 * kOne);
+}
+
+// JumpEnd shows the model and both weapons fully (100 %) again, and on frames 3 to 10 each
+// step rises by 5 x the sine of the hop counter, which starts at 0 and grows by 0x1744.
+TEST_F(MotionActionTest, JumpEndComesBackOpaqueAndHopsAlongASine)
+{
+    constexpr Fixed32 kOne = 4096;
+    models.rotationY = 0;
+    member.position = {0, 100 * kOne, 0};
+    member.jumpReach = 8 * kOne;
+    member.setMotionRequest(MotionActionSet::kJumpEnd);
+    set.step(member);
+    EXPECT_EQ(models.alpha, 100);
+    EXPECT_EQ(services.weaponAlpha, 100);
+    for (s32 f = 0; f <= 2; ++f) {
+        models.frame = f;
+        set.step(member);
+    }
+    ASSERT_EQ(member.position.y, 25 * kOne);
+    Fixed32 expected = 25 * kOne;
+    u16 hop = 0;
+    for (s32 f = 3; f <= 10; ++f) {
+        SCOPED_TRACE(f);
+        models.frame = f;
+        set.step(member);
+        expected += 5 * AngleSin(hop);
+        hop = static_cast<u16>(hop + 0x1744);
+        EXPECT_EQ(member.position.y, expected);
     }
 }
 
