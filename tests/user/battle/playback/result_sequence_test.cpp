@@ -172,6 +172,24 @@ TEST_F(ResultSequenceTest, AnAreaEffectIsSpreadOverTheTargetsAndPlacedByItsPosit
     EXPECT_EQ(backend.positions[handle].x, 1 * 4096);
     EXPECT_EQ(backend.positions[handle].z, 3 * 4096);
     EXPECT_EQ(backend.rotations[handle].m[2][0], 4096);  // sin of a quarter turn
+    EXPECT_EQ(log.count("se 120 3 0"), 1u) << "the area's sound does not stop its like";
+}
+
+// The reflect effect is attached as the reflect record says (kind 1: on the ground under the
+// reflector's hit point), not as the spell's own record (kind 0: at the hit point, 5.0 up).
+TEST_F(ResultSequenceTest, TheReflectEffectTakesTheReflectRecordsAttachKind)
+{
+    records.looks[btl::PresentationRecords::kReflectRecord].attachKind = 1;
+    target({3});
+    player(3).setBattleFlag(kFlagReflects);
+    startAction(&actor(), 10);
+    playback->addFlags(kEffectPhase);
+    tick();
+    ASSERT_EQ(backend.made.size(), 1u);
+    const auto& [handle, ids] = *backend.made.begin();
+    EXPECT_EQ(ids, (std::pair<s16, s16>{11, 1}));
+    EXPECT_EQ(player(3).reservations[0], handle);
+    EXPECT_EQ(backend.positions[handle].y, 0);
 }
 
 TEST_F(ResultSequenceTest, BitsComeInOrderStartedThenEffectsOverThenShownThenOver)
@@ -252,6 +270,45 @@ TEST_F(ResultSequenceTest, MissesAndLabelsPerTarget)
     EXPECT_TRUE(log.has("number 7 12 0"));
     EXPECT_FALSE(log.has("number 8 13 0"));
     EXPECT_TRUE(monster(0).isBattleFlag(kFlagResultShown));
+}
+
+// The label helpers the behaviours call: labels 1, 3 and 4 only for a fighter that was not
+// missed (battle flag 8), label 6 only under battle flag 60 (missed or not), label 5 only for a
+// fighter not missed whose pending changes hold condition 9; each reports whether it showed.
+TEST_F(ResultSequenceTest, LabelHelpersShowOnlyForTheFightersTheyAreFor)
+{
+    using Pop = bool (btl::BattleBehavior::*)(btl::BaseBattleCharacter&);
+    const struct {
+        const char* name;
+        Pop pop;
+        s32 kind;
+        bool missed, flag60, falls, shown;
+    } cases[] = {
+        {"one", &btl::BattleBehavior::popLabelOne, 1, false, false, false, true},
+        {"one missed", &btl::BattleBehavior::popLabelOne, 1, true, false, false, false},
+        {"three", &btl::BattleBehavior::popLabelThree, 3, false, false, false, true},
+        {"three missed", &btl::BattleBehavior::popLabelThree, 3, true, false, false, false},
+        {"four", &btl::BattleBehavior::popLabelFour, 4, false, false, false, true},
+        {"four missed", &btl::BattleBehavior::popLabelFour, 4, true, false, false, false},
+        {"six", &btl::BattleBehavior::popLabelSix, 6, true, true, false, true},
+        {"six without flag 60", &btl::BattleBehavior::popLabelSix, 6, false, false, false, false},
+        {"fall", &btl::BattleBehavior::popFallLabel, 5, false, false, true, true},
+        {"fall missed", &btl::BattleBehavior::popFallLabel, 5, true, false, true, false},
+        {"fall without 9", &btl::BattleBehavior::popFallLabel, 5, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        btl::BaseBattleCharacter& f = monster(2);
+        f.clearBattleFlag(kFlagMissed);
+        f.clearBattleFlag(kFlagLabel6);
+        f.actionConditions.clear(btl::cond::kDeath);
+        if (c.missed) f.setBattleFlag(kFlagMissed);
+        if (c.flag60) f.setBattleFlag(kFlagLabel6);
+        if (c.falls) f.actionConditions.set(btl::cond::kDeath);
+        EXPECT_EQ((playback.get()->*c.pop)(f), c.shown);
+        EXPECT_EQ(log.count("label 7 " + std::to_string(c.kind)), c.shown ? 1u : 0u);
+    }
 }
 
 TEST_F(ResultSequenceTest, ExamineMessageByTargetCountThenHiddenAfterSixtyFrames)
