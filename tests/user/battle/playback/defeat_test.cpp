@@ -3,6 +3,8 @@
 // effect ends.
 #include <string>
 
+#include "tests/support/quiet_fighter_models.h"
+
 #include "tests/user/battle/playback/playback_fixture.h"
 
 namespace playbacktest {
@@ -183,6 +185,7 @@ TEST_F(DefeatTest, TheFlashBlinksTwiceInWhiteThreeOnThirteenOff)
 TEST_F(DefeatTest, ProcessingTheFallenByWhatBefellThem)
 {
     down(0, 1);
+    monster(0).home.y = 2 * 4096;  // the effect takes the home's height too
     for (s32 c : {0, 1, 2, 5, 7, 11, 4}) monster(0).conditions.set(c);
     player(1).conditions.set(btl::cond::kDeath);
     player(2).conditions.set(3);
@@ -319,6 +322,65 @@ TEST_F(DefeatTest, TheDefeatEndsOnceItsScreenEffectAndItsSoundsAreOver)
         EXPECT_EQ(effects.liveCount(), 0u);
         EXPECT_EQ(effects.packageCount(), 0u);
     }
+}
+
+// Only a monster with a defeat effect clears the battle's effects and packages and loads
+// package 813 as the defeat begins; a boss or a plain defeat keeps them until the end.
+TEST_F(DefeatTest, OnlyADefeatEffectClearsTheEffectsAndLoadsItsPackageAtTheStart)
+{
+    const struct {
+        u8 style;
+        bool clears;
+    } cases[] = {{1, true}, {2, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        log.lines.clear();
+        monster(0).conditions.clearAll();
+        monster(0).clearBattleFlag(kFlagGone);
+        down(0, c.style);
+        playback->setStateWord(0);
+        effects.load(33, false);
+        effects.create(33, 1);
+        playback->runDefeatSequence();
+        EXPECT_EQ(effects.liveCount(), c.clears ? 0u : 1u);
+        EXPECT_EQ(log.has("loadAsync e813.efp"), c.clears);
+        for (s32 guard = 0; guard < 200 && !playback->runDefeatSequence(); ++guard) {
+        }
+    }
+}
+
+// The playback's flash is drawn and advanced on every frame of the defeat stage once bit
+// 0x200000 is set, even when the behaviour manager set it and no monster falls.
+TEST_F(DefeatTest, TheFlashRunsOnEveryDefeatFrameOnceItsBitIsSet)
+{
+    player(1).conditions.set(btl::cond::kDeath);
+    dgs::ScreenFlash& flash = playback->flash();
+    for (const bool bit : {false, true}) {
+        SCOPED_TRACE(bit);
+        flash.setFlash(dgs::ScreenFlash::kEndless, 3, 0x7FFF);
+        playback->setStateWord(bit ? kDefeatFlashReset : 0);
+        const u32 before = flash.phaseCounter;
+        playback->runDefeatSequence();
+        playback->runDefeatSequence();
+        EXPECT_EQ(flash.phaseCounter, bit ? before + 2 : before);
+    }
+}
+
+// A removed monster loses its shadow (alpha 0) with its model.
+TEST_F(DefeatTest, ARemovedMonsterLosesItsShadow)
+{
+    struct ShadowModels : orvtest::QuietFighterModels {
+        void setShadowAlpha(s32 index, s32 alpha) override { shadows[index] = alpha; }
+        std::map<s32, s32> shadows;
+    } models;
+    btl::fighterServices().models = &models;
+    monster(2).modelIndex = 23;
+    down(2, 0);
+    framesOf("endDefeat");
+    ASSERT_TRUE(monster(2).isBattleFlag(kFlagGone));
+    ASSERT_EQ(models.shadows.count(23), 1u);
+    EXPECT_EQ(models.shadows[23], 0);
+    btl::fighterServices().models = nullptr;
 }
 
 }  // namespace
