@@ -46,6 +46,7 @@ TEST_F(PresentationServicesTest, ReactionsSkipLeaversAndAnswerForFormsAndTheActo
     EXPECT_FALSE(playback->reactAtFrame(3, 4, &monster(1)));
     monster(1).setBattleFlag(kFlagLeaves);
     EXPECT_FALSE(playback->react(&monster(1)));
+    EXPECT_FALSE(playback->reactAtFrame(4, 4, &monster(1))) << "a leaver, even at its frame";
     monster(2).conditions.set(btl::cond::kFrog);
     EXPECT_TRUE(playback->react(&monster(2)));
     EXPECT_TRUE(playback->react(&player(0)));
@@ -181,6 +182,9 @@ TEST_F(PresentationServicesTest, AnEffectSpreadOverTheTargetsStandsOnTheLastServ
         effects.destroyAll();
     }
     EXPECT_EQ(playback->createOnTargets(0, 0, player(0)), -1) << "nothing to create";
+    log.lines.clear();
+    EXPECT_GE(playback->createOnTargets(0, 3, player(0)), 0) << "package 0 with a number is an effect";
+    EXPECT_TRUE(log.has("create 0 3"));
 }
 
 // A party member's hit point stands 5.0 above its feet: attach kind 0 puts the effect there
@@ -373,6 +377,55 @@ TEST_F(FlightTest, TheFlightMovesAlongTheLineFromOriginToDestination)
         ++checked;
     }
     EXPECT_EQ(checked, 7);
+}
+
+// A flight from a party member (hit point 5.0 up) to a monster (hit point on the ground):
+// the launch and the flying effect start at the member's hit point; the arc rises from the
+// start height towards 40.0 until half the way, then from the end height; the impact stands
+// at the monster's hit point.
+TEST_F(FlightTest, TheArcTakesTheEndHeightFromHalfWayAndTheEffectsStandAtTheEnds)
+{
+    constexpr Fixed32 kOne = 4096;
+    player(2).position = {0, 0, 0};
+    monster(1).position = {20 * kOne, 0, 0};
+    playerHolder.frames = 1000;
+    startAction(&player(0), 10);
+    u8 ids[12] = {};
+    ids[6] = 77;
+    ASSERT_TRUE(playback->startFlight(ids, monster(1), player(2)));
+    auto handleOf = [&](s16 number) {
+        for (const auto& [h, made] : backend.made) {
+            if (made == std::pair<s16, s16>{77, number}) return h;
+        }
+        return -1;
+    };
+    const s32 launch = handleOf(3);
+    ASSERT_NE(launch, -1);
+    EXPECT_EQ(backend.positions[launch].x, 0);
+    EXPECT_EQ(backend.positions[launch].y, 5 * kOne);
+    std::vector<std::pair<Fixed32, Fixed32>> arc;  // (progress, height)
+    for (s32 frame = 0; frame < 14 && playback->flight(0); ++frame) {
+        playback->update();
+        const btl::Flight* f = playback->flight(0);
+        if (f && f->phase == 1 && f->progress > 0) arc.push_back({f->progress, f->position.y});
+        if (frame == 5) {
+            const s32 flying = handleOf(4);
+            ASSERT_NE(flying, -1);
+            EXPECT_EQ(backend.positions[flying].x, 0) << "the flying effect starts at the launch";
+            EXPECT_EQ(backend.positions[flying].y, 5 * kOne);
+        }
+    }
+    ASSERT_EQ(arc.size(), 7u);
+    for (const auto& [progress, height] : arc) {
+        SCOPED_TRACE(progress);
+        const double start = progress >= 2048 ? 0.0 : 5.0;
+        const double angle = progress * 8 / 65536.0 * 6.283185307179586;
+        EXPECT_NEAR(height / 4096.0, start + std::sin(angle) * (40.0 - start), 0.02);
+    }
+    const s32 impact = handleOf(5);
+    ASSERT_NE(impact, -1);
+    EXPECT_EQ(backend.positions[impact].x, 20 * kOne);
+    EXPECT_EQ(backend.positions[impact].y, 0);
 }
 
 }  // namespace
