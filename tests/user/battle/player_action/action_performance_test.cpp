@@ -450,5 +450,93 @@ TEST_F(PerformanceTest, APairsCloseUpMarksBothCastersAndRefreshesBothStancesAtIt
     player(1).currentAction.partner = nullptr;
 }
 
+// Pair magic opens with the record's effect on each caster, reserved on it and placed at its
+// anchor (2: the hand joint), and placed there again on every frame while the name shows; the
+// partner takes command 65 and the actor's ability.
+TEST_F(PerformanceTest, PairMagicOpensAnEffectOnEachCasterThatFollowsItsAnchor)
+{
+    btl::CommandPresentation record;
+    record.package = 512;
+    record.effect = 3;
+    record.anchor = 2;
+    world.presentations[6] = record;
+    player(1).currentAction.partner = &player(2);
+    player(1).currentAction.command = 65;
+    player(1).currentAction.ability = 400;
+    player(2).currentAction.command = 5;
+    player(2).currentAction.ability = 7;
+    ASSERT_TRUE(perf.start(*playback, &player(1), false));
+    perf.update();
+    EXPECT_EQ(player(2).currentAction.command, 65u);
+    EXPECT_EQ(player(2).currentAction.ability, 400u);
+    perf.update();
+    ASSERT_GE(perf.effects[0], 0);
+    ASSERT_GE(perf.effects[1], 0);
+    for (s32 slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        const s32 handle = perf.effects[slot];
+        const s32 caster = 1 + slot;
+        EXPECT_EQ(player(caster).reservations[0], handle);
+        EXPECT_EQ(backend.positions[handle].x, caster * 4096);
+        EXPECT_EQ(backend.positions[handle].y, 2 * 4096);
+        backend.positions[handle] = {};
+    }
+    perf.update();
+    for (s32 slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(backend.positions[perf.effects[slot]].x, (1 + slot) * 4096) << "placed again the next frame";
+        EXPECT_EQ(backend.positions[perf.effects[slot]].y, 2 * 4096);
+    }
+    runToEnd(40);
+    player(1).currentAction.partner = nullptr;
+}
+
+// After the close-up the actor goes back home, or to (100.0, 0, 0) while it is absent
+// (condition 25).
+TEST_F(PerformanceTest, AnAbsentActorLeavesTheCloseUpForItsPlaceOffTheField)
+{
+    for (const bool absent : {false, true}) {
+        SCOPED_TRACE(absent);
+        if (absent) player(0).conditions.set(25);
+        ASSERT_TRUE(begin(70, false));
+        perf.update();
+        EXPECT_EQ(player(0).position.x, 0) << "at the origin for the close-up";
+        runToEnd(40);
+        EXPECT_EQ(player(0).position.x, absent ? 100 * 4096 : player(0).home.x);
+        EXPECT_EQ(player(0).position.z, absent ? 0 : player(0).home.z);
+    }
+}
+
+// A monster's command is presented by name only: no close-up, no random path.
+TEST_F(PerformanceTest, AMonsterActorGetsNoCloseUp)
+{
+    monster(0).currentAction.command = 70;
+    ASSERT_TRUE(perf.start(*playback, &monster(0), false));
+    world.cameraMoves = 0;
+    perf.update();
+    perf.update();
+    EXPECT_TRUE(log.has("top 60070"));
+    EXPECT_EQ(perf.path, -1);
+    runToEnd(40);
+    EXPECT_EQ(world.cameraMoves, 0);
+    EXPECT_FALSE(log.has("hideHud"));
+}
+
+// The presentation begins only once no effect package and no motion is loading.
+TEST_F(PerformanceTest, WaitsWhileAPackageOrAMotionLoads)
+{
+    for (bool* loading : {&world.packageLoading, &world.motionLoading}) {
+        ASSERT_TRUE(begin(70, false));
+        *loading = true;
+        perf.update();
+        perf.update();
+        EXPECT_EQ(perf.state, ActionPerformance::kWaiting);
+        *loading = false;
+        perf.update();
+        EXPECT_EQ(perf.state, ActionPerformance::kShowing);
+        runToEnd(40);
+    }
+}
+
 }  // namespace
 }  // namespace pacttest
