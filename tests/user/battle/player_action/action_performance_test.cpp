@@ -538,5 +538,50 @@ TEST_F(PerformanceTest, WaitsWhileAPackageOrAMotionLoads)
     }
 }
 
+// Only a close-up marks the actor with battle flag 49 and removes its standing effect on the
+// first showing frame; a quick action or one under flag 22 does neither.
+TEST_F(PerformanceTest, OnlyACloseUpRemovesTheStandingEffect)
+{
+    const struct {
+        bool quick;
+        s32 flag;
+        bool closeUp;
+    } cases[] = {{false, -1, true}, {true, -1, false}, {false, 22, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quick * 100 + c.flag);
+        log.lines.clear();
+        player(0).clearAllBattleFlags();
+        if (c.flag >= 0) player(0).setBattleFlag(c.flag);
+        ASSERT_TRUE(begin(70, c.quick));
+        perf.update();
+        perf.update();
+        EXPECT_EQ(player(0).isBattleFlag(49), c.closeUp);
+        EXPECT_EQ(log.has("removeStand 0"), c.closeUp);
+        runToEnd(40);
+    }
+}
+
+// Pair magic: once the actor's preparation motion has ended both casters start the follow-up
+// motion, looped with 3 blend frames.
+TEST_F(PerformanceTest, PairMagicStartsTheFollowUpOnBothCasters)
+{
+    btl::CommandPresentation record;
+    record.preparation[1] = 3100;
+    record.followUp = 3101;
+    world.presentations[6] = record;
+    player(1).currentAction.partner = &player(2);
+    player(1).currentAction.command = 65;
+    ASSERT_TRUE(perf.start(*playback, &player(1), false));
+    perf.update();
+    perf.update();
+    EXPECT_FALSE(log.has("motion 1 3101 1 3"));
+    models.at(1, 3100, 20, true);
+    perf.update();
+    EXPECT_TRUE(log.has("motion 1 3101 1 3"));
+    EXPECT_TRUE(log.has("motion 2 3101 1 3"));
+    runToEnd(40);
+    player(1).currentAction.partner = nullptr;
+}
+
 }  // namespace
 }  // namespace pacttest

@@ -174,5 +174,27 @@ TEST_F(FixedPresentationTest, NameThroughWordSlotWhenAsked)
     EXPECT_TRUE(log.has("top 60070"));
 }
 
+// At the close the visitor stands at its fixed target's home, turned to the target's default
+// angle (here a monster facing a quarter turn).
+TEST_F(FixedPresentationTest, TheVisitorEndsTurnedToItsTargetsDefaultAngle)
+{
+    struct TurnedMonster : playbacktest::TestMonster {
+        using TestMonster::TestMonster;
+        u16 getHomeRotation() const override { return 0x4000; }
+    } target{10, log};
+    target.home = {-20 * 4096, 0, 30 * 4096};
+    ASSERT_TRUE(perf.startFixed(*playback, &visitor, 1, 0, &target));
+    for (s32 n = 0; n < 40 && !perf.updateFixed(); ++n) {
+    }
+    ASSERT_TRUE(perf.finished);
+    const FixedVec3& home = target.home;
+    const size_t placed = indexOf("vplace " + std::to_string(home.x) + " " + std::to_string(home.y) + " " +
+                                  std::to_string(home.z));
+    ASSERT_LT(placed, log.lines.size());
+    const size_t turned = indexOf("vrotate 0 16384 0");
+    ASSERT_LT(turned, log.lines.size());
+    EXPECT_GT(turned, placed);
+}
+
 }  // namespace
 }  // namespace pacttest
