@@ -519,6 +519,22 @@ TEST_F(MonsterSequenceTest, TargetsStartHalfItsLengthApartAndAReflectorPlaysBoth
     EXPECT_EQ(log.count("se 130 2 0"), 3u);
 }
 
+// A monster's hit effect is attached as its effects info says (kind 1: on the ground under
+// the target's hit point rather than at it, 5.0 up for a party member).
+TEST_F(MonsterSequenceTest, TheHitEffectTakesTheEffectsInfosAttachKind)
+{
+    records.monsterLooks[kSkill].attachKind = 1;
+    aim({1});
+    startAction(&caster(), 10);
+    playback->addFlags(kEffectPhase);
+    tickMonster();
+    ASSERT_EQ(backend.made.size(), 1u);
+    const auto& [handle, ids] = *backend.made.begin();
+    EXPECT_EQ(ids, (std::pair<s16, s16>{44, 3}));
+    EXPECT_EQ(player(1).reservations[0], handle);
+    EXPECT_EQ(backend.positions[handle].y, 0);
+}
+
 // A monster's area effect starts at once when the monster has no model to wait on; the
 // conditions apply on the call whose count reaches half the length (call 6 for length 10).
 // The sounds stop what plays the same; skills 6618 and 6652 first stop every sound.
