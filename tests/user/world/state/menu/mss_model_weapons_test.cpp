@@ -75,7 +75,7 @@ TEST_F(MenuModelWeaponsTest, TheWeaponJobWaitsUntilBothHandsHaveLoaded)
 
 
 // Hiding a member's weapons hides both hands' models, except for a frog (condition 4), whose
-// weapons never take the hidden flag.
+// weapons never take the hidden flag; a rebuild's first step shows them again.
 TEST_F(MenuModelWeaponsTest, HidingTheWeaponsLeavesAFrogsShown)
 {
     pl::Player* p = party().getMember(1);
@@ -100,6 +100,13 @@ TEST_F(MenuModelWeaponsTest, HidingTheWeaponsLeavesAFrogsShown)
     world::mssShowWeaponModels(true, 1);
     EXPECT_FALSE(CCharacterMng::instance().isHidden(model)) << "a frog's weapons stay shown";
     p->getConditions().clear(4);
+    // A rebuild's first step shows the weapons again.
+    world::mssShowWeaponModels(true, 1);
+    ASSERT_TRUE(CCharacterMng::instance().isHidden(model));
+    world::mssArmModelRecord(records, 1, 4, world::kModelJobRebuild, nullptr);
+    world::mssStepModelRecord(&records[1]);
+    EXPECT_EQ(records[1].state, 2);
+    EXPECT_FALSE(CCharacterMng::instance().isHidden(model));
 }
 
 }  // namespace

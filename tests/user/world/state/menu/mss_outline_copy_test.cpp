@@ -326,6 +326,31 @@ TEST_F(OutlineCopyTest, AStoneMembersCopyHoldsItsMotion)
     }
 }
 
+// The copy is built only while no character is loading: its first step waits for another
+// character's load to end.
+TEST_F(OutlineCopyTest, TheCopyWaitsWhileACharacterLoads)
+{
+    const s32 other = characters().setCharacterAsyncSameName("p001", 0);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(characters().isAnyLoading());
+    world::MenuOutlineCopy& copy = records_[0].copy;
+    copy.order = 0;
+    copy.kind = 4;
+    copy.state = 1;
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 1);
+    EXPECT_EQ(copy.model, -1);
+    for (int round = 0; round < 3 && characters().isAnyLoading(); ++round) {
+        finishLoads();
+        characters().update();
+    }
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 2);
+    EXPECT_GE(copy.model, 0);
+    world::mssReleaseModelRecords(records_, world::kModelJobOutline);
+    characters().deleteCharacter(other);
+}
+
 TEST_F(OutlineCopyTest, TheRiddenVehiclesMotionIsKeptAndStartedAgain)
 {
     put("e01.ncap.lz", staging_fixture::Motion({1003, 1004}));
