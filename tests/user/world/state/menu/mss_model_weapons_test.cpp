@@ -73,4 +73,40 @@ TEST_F(MenuModelWeaponsTest, TheWeaponJobWaitsUntilBothHandsHaveLoaded)
     EXPECT_TRUE(world::mssAreModelRecordsIdle(records));
 }
 
+
+// Hiding a member's weapons hides both hands' models, except for a frog (condition 4), whose
+// weapons never take the hidden flag; a rebuild's first step shows them again.
+TEST_F(MenuModelWeaponsTest, HidingTheWeaponsLeavesAFrogsShown)
+{
+    pl::Player* p = party().getMember(1);
+    ASSERT_NE(p, nullptr);
+    p->getEquipment().put(0, kWhip);
+    world::MenuModelRecord records[5];
+    for (auto& r : records) r.init();
+    world::mssArmModelRecord(records, 1, 4, world::kModelJobWeapons, nullptr);
+    for (int i = 0; i < 50 && records[1].state != world::kModelStateDone; ++i) {
+        world::mssStepModelRecord(&records[1]);
+        StagedCharacters::finishLoads();
+        p->updateWeaponModels();
+    }
+    ASSERT_EQ(records[1].state, world::kModelStateDone);
+    const s32 model = p->getWeaponModelSlot(0)->modelId();
+    ASSERT_GE(model, 0);
+    world::mssShowWeaponModels(true, 1);
+    EXPECT_TRUE(CCharacterMng::instance().isHidden(model));
+    world::mssShowWeaponModels(false, 1);
+    EXPECT_FALSE(CCharacterMng::instance().isHidden(model));
+    p->getConditions().set(4);
+    world::mssShowWeaponModels(true, 1);
+    EXPECT_FALSE(CCharacterMng::instance().isHidden(model)) << "a frog's weapons stay shown";
+    p->getConditions().clear(4);
+    // A rebuild's first step shows the weapons again.
+    world::mssShowWeaponModels(true, 1);
+    ASSERT_TRUE(CCharacterMng::instance().isHidden(model));
+    world::mssArmModelRecord(records, 1, 4, world::kModelJobRebuild, nullptr);
+    world::mssStepModelRecord(&records[1]);
+    EXPECT_EQ(records[1].state, 2);
+    EXPECT_FALSE(CCharacterMng::instance().isHidden(model));
+}
+
 }  // namespace

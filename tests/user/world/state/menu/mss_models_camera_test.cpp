@@ -84,11 +84,13 @@ TEST(MenuModels, FormChangesSetTheAnimationFlags)
         world::mssSetAnimFlags(&pair, c.before, c.after);
         EXPECT_EQ(pair.flags, c.flags) << c.before << " " << c.after;
     }
-    // Growing after shrinking clears the shrink.
+    // Growing after shrinking clears the shrink, and shrinking again clears the growth.
     world::MenuAnimPair pair;
     world::mssSetAnimFlags(&pair, 0, bit(6));
     world::mssSetAnimFlags(&pair, bit(6), 0);
     EXPECT_EQ(pair.flags, world::kAnimGrowing);
+    world::mssSetAnimFlags(&pair, 0, bit(6));
+    EXPECT_EQ(pair.flags, world::kAnimShrinking);
 }
 
 TEST(MenuModels, OutlineColoursAndScales)

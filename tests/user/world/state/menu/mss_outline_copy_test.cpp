@@ -1,7 +1,10 @@
 // The outline copy over real characters: how the copy and the member's model are drawn, the
-// copy turning with the member (683 more around y, every pass), and the leader's new model.
+// copy turning with the member (683 more around y, every pass), the copy of a small or stone
+// member, the shrinking, growing and floating of a changed member, its rebuilt model and the
+// leader's new model.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
@@ -82,6 +85,7 @@ TEST_F(OutlineCopyTest, TheCopyIsToonShadedAndFollowsTheMembersTurnPlus683)
     EXPECT_TRUE(characters().isHidden(copy.model));
     EXPECT_EQ(characters().record(copy.model)->renderObj.polygonMode, 2u);
     EXPECT_EQ(characters().record(copy.model)->renderObj.alpha, 31);
+    EXPECT_FALSE(characters().isLightEnabled(copy.model)) << "the copy takes no light";
     EXPECT_EQ(characters().record(model_)->renderObj.polygonMode, 0u);
 
     // Built: from now on each pass turns the copy with the member.
@@ -148,6 +152,203 @@ TEST_F(OutlineCopyTest, AFloatingMemberBobsBy614BetweenTheGroundAnd8192UntilTheC
     EXPECT_EQ(pair.flags, 0) << "the bob ends at the bottom without the condition";
     EXPECT_EQ(heights(2), (std::vector<s32>{0, 0}));
     characters().deleteCharacter(menuModel);
+}
+
+// A member made small (condition 6) shrinks with its menu model by 102 on every axis a frame
+// until the y scale is at most 2048, when all axes become 2048 and the shrinking stops; made
+// whole again, both grow by 102 until 4096. A step that lands exactly on the limit stops there.
+TEST_F(OutlineCopyTest, ShrinkingAndGrowingStepBothModelsBy102ToTheirLimits)
+{
+    const s32 menuModel = characters().setCharacter("p001", "p001", "", 0, 2);
+    ASSERT_GE(menuModel, 0);
+    world::MenuAnimPair pair;
+    pair.model = model_;
+    pair.menuModel = menuModel;
+    pair.order = 0;
+    const auto place = [&](Fixed32 y) {
+        for (s32 m : {model_, menuModel}) {
+            const FixedVec3 s = {4096, y, 4096};
+            characters().setScale(m, &s);
+        }
+    };
+    // One frame; the y scales of both models (equal) and the x of the member's model.
+    const auto step = [&]() {
+        world::mssAnimatePair(&pair);
+        FixedVec3 a, b;
+        characters().getScale(model_, &a);
+        characters().getScale(menuModel, &b);
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.z, b.z);
+        return std::vector<s32>{a.x, a.y};
+    };
+    place(4096);
+    pair.flags = world::kAnimShrinking;
+    for (s32 k = 1; k <= 20; ++k) EXPECT_EQ(step(), (std::vector<s32>{4096 - 102 * k, 4096 - 102 * k})) << k;
+    EXPECT_EQ(pair.flags, world::kAnimShrinking) << "2056 is still above 2048";
+    EXPECT_EQ(step(), (std::vector<s32>{2048, 2048}));
+    EXPECT_EQ(pair.flags, 0);
+
+    pair.flags = world::kAnimGrowing;
+    for (s32 k = 1; k <= 20; ++k) EXPECT_EQ(step(), (std::vector<s32>{2048 + 102 * k, 2048 + 102 * k})) << k;
+    EXPECT_EQ(pair.flags, world::kAnimGrowing);
+    EXPECT_EQ(step(), (std::vector<s32>{4096, 4096}));
+    EXPECT_EQ(pair.flags, 0);
+
+    const struct {
+        Fixed32 from;
+        u16 flag;
+        Fixed32 limit;
+    } exact[] = {{2048 + 102, world::kAnimShrinking, 2048}, {4096 - 102, world::kAnimGrowing, 4096}};
+    for (const auto& e : exact) {
+        SCOPED_TRACE(e.from);
+        place(e.from);
+        pair.flags = e.flag;
+        const std::vector<s32> s = step();
+        EXPECT_EQ(s[1], e.limit);
+        EXPECT_EQ(pair.flags, 0) << "the step onto the limit ends it";
+    }
+    characters().deleteCharacter(menuModel);
+}
+
+// A rising member that reaches exactly 8192 turns there: 8192 is not below the top.
+TEST_F(OutlineCopyTest, AFloatingMemberTurnsOnReachingExactly8192)
+{
+    const FixedVec3 start = {0, 8192 - 614, 0};
+    characters().setPosition(model_, &start);
+    member_->getConditions().set(15);
+    world::MenuAnimPair pair;
+    pair.model = model_;
+    pair.order = 0;
+    pair.flags = world::kAnimRising;
+    FixedVec3 p;
+    world::mssAnimatePair(&pair);
+    characters().getPosition(model_, &p);
+    EXPECT_EQ(p.y, 8192);
+    world::mssAnimatePair(&pair);
+    characters().getPosition(model_, &p);
+    EXPECT_EQ(p.y, 8192);
+    EXPECT_EQ(pair.flags, world::kAnimSinking);
+    member_->getConditions().clear(15);
+}
+
+// The outline copy's last build step for a small member (condition 6): the copy's scale is
+// half the member's outline scale (character 1: 4096, 4506, 3932), each axis halved.
+TEST_F(OutlineCopyTest, ASmallMembersCopyTakesHalfItsOutlineScale)
+{
+    world::MenuOutlineCopy& copy = records_[0].copy;
+    copy.order = 0;
+    copy.kind = 4;
+    copy.state = 1;
+    world::mssStepOutlineCopy(&records_[0]);
+    ASSERT_GE(copy.model, 0);
+    const FixedVec3 whole = {4096, 4096, 4096};
+    characters().setScale(copy.model, &whole);
+    member_->getConditions().set(6);
+    copy.state = 5;
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 0);
+    FixedVec3 s;
+    characters().getScale(copy.model, &s);
+    EXPECT_EQ(s.x, 2048);
+    EXPECT_EQ(s.y, 2253);
+    EXPECT_EQ(s.z, 1966);
+    member_->getConditions().clear(6);
+    world::mssReleaseModelRecords(records_, world::kModelJobOutline);
+}
+
+// Rebuilding a changed member's model: a frog (condition 4) becomes model "p25_00" with the
+// texture set of character id + 25, a pig (condition 12) "p41_00" with that of id + 41
+// (member 1: "p26_00" and "p42_00"); the record waits in its fifth step while the new model
+// loads and moves on once it is there.
+TEST_F(OutlineCopyTest, AChangedMembersModelIsRebuiltInItsFormAndWaitedFor)
+{
+    const struct {
+        s32 condition;
+        const char* model;
+        const char* texture;
+    } cases[] = {{4, "p25_00", "p26_00"}, {12, "p41_00", "p42_00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        put((std::string(c.model) + ".nmdp.lz").c_str(), staging_fixture::Model());
+        put((std::string(c.texture) + ".ntxp.lz").c_str(), staging_fixture::Texture());
+        member_->getConditions().set(c.condition);
+        world::mssArmModelRecord(records_, 0, 4, world::kModelJobRebuild, nullptr);
+        for (int i = 0; i < 4; ++i) world::mssStepModelRecord(&records_[0]);
+        ASSERT_EQ(records_[0].state, 5);
+        const s32 model = member_->getModelId();
+        ASSERT_GE(model, 0);
+        ASSERT_TRUE(characters().isAnyLoading());
+        world::mssStepModelRecord(&records_[0]);
+        EXPECT_EQ(records_[0].state, 5) << "waits while the model loads";
+        for (int round = 0; round < 3 && characters().isAnyLoading(); ++round) {
+            finishLoads();
+            characters().update();
+        }
+        EXPECT_TRUE(characters().isModelReady(model));
+        EXPECT_TRUE(characters().isTextureReady(model));
+        world::mssStepModelRecord(&records_[0]);
+        EXPECT_EQ(records_[0].state, 8);
+        member_->getConditions().clear(c.condition);
+        records_[0].init();
+    }
+}
+
+// The copy of a stone member (condition 3) holds its motion still once it is built; the copy
+// of any other member plays on.
+TEST_F(OutlineCopyTest, AStoneMembersCopyHoldsItsMotion)
+{
+    put("m77.ncap.lz", staging_fixture::Motion({77}));
+    for (bool stone : {false, true}) {
+        SCOPED_TRACE(stone);
+        world::MenuOutlineCopy& copy = records_[0].copy;
+        copy.order = 0;
+        copy.kind = 4;
+        copy.state = 1;
+        world::mssStepOutlineCopy(&records_[0]);
+        ASSERT_GE(copy.model, 0);
+        characters().addMotionAsync(copy.model, "m77");
+        staging_fixture::StagingTest::finishLoads();
+        characters().update();
+        ASSERT_TRUE(characters().isMotionRegistered(copy.model, 77));
+        characters().startMotion(copy.model, 77, true, 0);
+        characters().update();
+        if (stone) member_->getConditions().set(3);
+        copy.state = 5;
+        world::mssStepOutlineCopy(&records_[0]);
+        ASSERT_EQ(copy.state, 0);
+        const s32 before = characters().getMotionFrame(copy.model);
+        characters().update();
+        characters().update();
+        EXPECT_EQ(characters().getMotionFrame(copy.model) == before, stone) << before;
+        member_->getConditions().clear(3);
+        world::mssReleaseModelRecords(records_, world::kModelJobOutline);
+    }
+}
+
+// The copy is built only while no character is loading: its first step waits for another
+// character's load to end.
+TEST_F(OutlineCopyTest, TheCopyWaitsWhileACharacterLoads)
+{
+    const s32 other = characters().setCharacterAsyncSameName("p001", 0);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(characters().isAnyLoading());
+    world::MenuOutlineCopy& copy = records_[0].copy;
+    copy.order = 0;
+    copy.kind = 4;
+    copy.state = 1;
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 1);
+    EXPECT_EQ(copy.model, -1);
+    for (int round = 0; round < 3 && characters().isAnyLoading(); ++round) {
+        finishLoads();
+        characters().update();
+    }
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 2);
+    EXPECT_GE(copy.model, 0);
+    world::mssReleaseModelRecords(records_, world::kModelJobOutline);
+    characters().deleteCharacter(other);
 }
 
 TEST_F(OutlineCopyTest, TheRiddenVehiclesMotionIsKeptAndStartedAgain)

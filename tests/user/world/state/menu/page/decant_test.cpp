@@ -2,7 +2,10 @@
 // before an offer, the presenter's texture name, its sinking and fading, and the sequencer.
 #include <gtest/gtest.h>
 
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "tests/user/egs/staging_fixture.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
+#include "user/egs/character_mng.h"
 #include "user/world/state/user/menu/page/decant/decant_learning.h"
 #include "user/world/state/user/menu/page/decant/decant_presentation.h"
 
@@ -60,6 +63,24 @@ TEST_F(DecantTest, OffersNeedAPresentMemberTheSchoolAbilityAndAnUnknownAbility)
     p->getAbilityFlags().learnForced(kDecantAbility);
     EXPECT_TRUE(world::mssDecantAlreadyLearned(p, kDecant));
     EXPECT_DEATH(world::mssDecantAlreadyLearned(p, kPotion), "Invalid Data");
+}
+
+// Items 9100 to 9103, and no others, ask the learner to know ability 13 first.
+TEST_F(DecantTest, OnlyItems9100To9103NeedAbility13)
+{
+    pl::Player* p = pl::PlayerParty::instance().join(2, 0);
+    const struct {
+        u16 item;
+        bool needs13;
+    } cases[] = {{kDecant, false}, {9099, false}, {kSchoolDecant, true}, {9102, true}, {kLastSchoolDecant, true},
+                 {kDecantAfterSchools, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        p->getAbilityFlags().forget(13);
+        EXPECT_EQ(world::mssDecantCanLearn(p, c.item), !c.needs13);
+        p->getAbilityFlags().learnForced(13);
+        EXPECT_TRUE(world::mssDecantCanLearn(p, c.item));
+    }
 }
 
 TEST(DecantPresenter, TextureNamesArePaddedWithBlanks)
@@ -146,6 +167,95 @@ TEST(DecantPresenter, TheBaseActorsStartAndBeginOnlySetRunning)
     static_cast<world::IDecantActor&>(b).begin();
     EXPECT_EQ(b.flags, world::IDecantActor::kRunning);
     EXPECT_EQ(b.step, world::IDecantActor::kStepIdle);
+}
+
+
+// The presenter over a real character: the decant's efficacy names texture 7, so the model
+// "o500" comes with the texture set "o  7".
+class DecantPresenterModelTest : public ItemTablesTest {
+protected:
+    void SetUp() override
+    {
+        ItemTablesTest::SetUp();
+        ds::g_FileDivideLoader.destroy();
+        ds::g_FileDivideLoader.initialize();
+        TexDivideLoader::instance().tdlCancelAll();
+        for (const char* shadow : {"shadow01.nmdp", "shadow02.nmdp", "shadow03.nmdp"})
+            put(shadow, stagetool::FlatQuadModel(0x7FFF, 4096, 0));
+        put("o500.nmdp.lz", staging_fixture::Model());
+        put("o  7.ntxp.lz", staging_fixture::Texture());
+        characters().initialize(&scene_, nullptr, 4);
+    }
+    void TearDown() override
+    {
+        characters().terminate();
+        ds::g_FileDivideLoader.destroy();
+        TexDivideLoader::instance().tdlCancelAll();
+        ItemTablesTest::TearDown();
+    }
+    static CCharacterMng& characters() { return CCharacterMng::instance(); }
+    // Runs the loaders and the character manager until nothing is loading.
+    static void finishLoads()
+    {
+        for (int round = 0; round < 3 && characters().isAnyLoading(); ++round) {
+            for (int i = 0; i < 1000 && !ds::g_FileDivideLoader.isIdle(); ++i) ds::g_FileDivideLoader.update();
+            TexDivideLoader::instance().tdlFlush();
+            characters().update();
+        }
+    }
+    static void expectPlaced(s32 model, Fixed32 y, Fixed32 z, s32 alpha)
+    {
+        FixedVec3 p{};
+        characters().getPosition(model, &p);
+        EXPECT_EQ(p.x, 0);
+        EXPECT_EQ(p.y, y);
+        EXPECT_EQ(p.z, z);
+        EXPECT_EQ(characters().getAlphaRaw(model), alpha);
+    }
+    ds::sys3d::Scene scene_;
+};
+
+// Preparing loads the presenter hidden and waits for the load; started, it stands shown and
+// opaque at (0, 14.4, 27.0) with its shadow off, sinks 5.4 and comes 27.0 nearer while it fades
+// over twenty frames, and is hidden on the frame after; the reset deletes it.
+TEST_F(DecantPresenterModelTest, ThePresenterLoadsHiddenThenSinksAndFadesInViewForTwentyFrames)
+{
+    world::DecantPresentation show;
+    world::DAPresenter& presenter = show.presenter();
+    show.prepareAll({0, 0, kDecant});
+    const s32 model = presenter.model();
+    ASSERT_GE(model, 0);
+    EXPECT_TRUE(characters().isHidden(model));
+    ASSERT_TRUE(characters().isAnyLoading());
+    show.update();
+    EXPECT_FALSE(presenter.isReady()) << "still loading";
+    EXPECT_EQ(show.state(), world::DecantPresentation::kPreparing);
+    finishLoads();
+    ASSERT_FALSE(characters().isAnyLoading());
+    show.update();
+    ASSERT_TRUE(show.allReady());
+    EXPECT_TRUE(characters().isModelReady(model)) << "model o500";
+    EXPECT_TRUE(characters().isTextureReady(model)) << "texture o  7";
+    EXPECT_TRUE(characters().isHidden(model)) << "not shown before it starts";
+
+    show.startAll({0, 0, kDecant});
+    EXPECT_FALSE(characters().isHidden(model));
+    EXPECT_EQ(characters().record(model)->shadow.mode, ds::sys3d::CShadowObject::MODE_OFF) << "no shadow";
+    expectPlaced(model, 58982, 110592, 31);
+    for (u32 c = 0; c < 20; ++c) {
+        SCOPED_TRACE(c);
+        show.update();
+        expectPlaced(model, 58982 - static_cast<Fixed32>(c) * 22118 / 20, 110592 - static_cast<Fixed32>(c) * 110592 / 20,
+                     31 - static_cast<s32>(c) * 31 / 20);
+        EXPECT_FALSE(characters().isHidden(model));
+    }
+    show.update();
+    EXPECT_TRUE(presenter.isDone());
+    EXPECT_TRUE(characters().isHidden(model));
+    expectPlaced(model, 58982 - 22118, 0, 0);
+    show.resetAll();
+    EXPECT_EQ(presenter.model(), -1);
+    EXPECT_EQ(characters().getName(model), nullptr) << "the model is deleted";
 }
 
 }  // namespace

@@ -526,6 +526,129 @@ TEST_F(ConfigTest, EachRowsValueButtonsAndHelpStandAtTheirPlaces)
     }
 }
 
+// A touch on (x, y) held for one frame and let go on the next, when the widget under it is
+// confirmed; then one plain frame.
+void tapConfig(world::MenuSubState& page, s16 x, s16 y)
+{
+    menutest::touchInput(true, x, y);
+    page.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    page.mssUpdate();
+    menutest::resetTouchInput();
+    SndBridgeUpdate();
+}
+
+// A volume row's value button sets that row's own sound player (row 0 player 0, row 1 player
+// 1, row 2 player 2) at once; the buttons take touches up to their edges: row 0's second
+// from x 230, row 1's fourth to x 441, row 2's third down to y 185 (58 + 2 x 44 + 4 + 35).
+TEST_F(ConfigTest, EachVolumeRowSetsItsOwnSoundPlayerAtOnce)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    for (u32 b = 2; b <= 4; ++b) gp.setSetting(b, 0);
+    open();
+    for (u32 player = 0; player < 3; ++player) EmuSndPlayerSetPlayerVolume(player, 0);
+    const struct {
+        s16 x, y;
+        u32 row;
+        u8 stored;
+    } taps[] = {{230, 58 + 4, 0, 42}, {441, 58 + 44 + 4 + 18, 1, 127}, {154 + 2 * 76, 58 + 88 + 4 + 35, 2, 84}};
+    u32 expected[3] = {0, 0, 0};
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.row);
+        tapConfig(config_, t.x, t.y);
+        ASSERT_EQ(config_.setting(2 + t.row), t.stored);
+        expected[t.row] = t.stored;
+        for (u32 player = 0; player < 3; ++player) EXPECT_EQ(SndBridgeGetPlayerVolume(player), expected[player]) << player;
+    }
+}
+
+// The page makes the first member the host's selected one on entry.
+TEST_F(ConfigTest, EnteringSelectsTheFirstMember)
+{
+    host_.member = 3;
+    open();
+    EXPECT_EQ(host_.member, 0u);
+}
+
+// The help row's button (x 2 to 457 on the row, 44 high) opens the topic list with the confirm
+// sound; a topic opens its text with the confirm sound; cancel goes back a step at a time with
+// the back sound each. The title shows 50006 on the rows, 50733 over the topics and the
+// topic's title over its text, whose frame is 260 high from y 24.
+TEST_F(ConfigTest, TheHelpRowsButtonOpensTheTopicsUpToItsEdgeAndEachStepBackSounds)
+{
+    open();
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_NE(w.findWidget(world::kConfigWidgetTitle), nullptr);
+    EXPECT_EQ(w.findWidget(world::kConfigWidgetTitle)->labelMsg, 50006);
+    press(config_, ds::kPadUp);  // row 0 up wraps to the help row
+    frame(config_);
+    ASSERT_EQ(config_.focusedRow(), world::kConfigHelpRow);
+    const s32 top = w.listOffset;
+    ASSERT_EQ(top, 8 * 44 - 224);
+    g_sounds.clear();
+    tapConfig(config_, 457, static_cast<s16>(58 + 7 * 44 + 22 - top));
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    EXPECT_EQ(w.findWidget(world::kConfigWidgetTitle)->labelMsg, 50733);
+    tapConfig(config_, 100, 26 + 3 * 40 + 20);  // topic 3: hovered, then chosen
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    EXPECT_EQ(config_.topic(), 3u);
+    EXPECT_EQ(w.findWidget(world::kConfigWidgetTitle)->labelMsg, 50906);
+    const CTouchWidget* frameWidget = w.findWidget(world::kConfigWidgetHelp);
+    ASSERT_NE(frameWidget, nullptr);
+    EXPECT_EQ(frameWidget->y, 24);
+    EXPECT_EQ(frameWidget->height, 260);
+    press(config_, ds::kPadA);  // cancel
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    press(config_, ds::kPadA);
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kRows);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 1}, {0, 1}, {0, 2}, {0, 2}}));
+}
+
+// Each list keeps its scroll while the page steps in and out: the topic list comes back from a
+// topic's text where it was scrolled to, with the cursor and the light on that topic, and the
+// rows come back from the topics where they were (the help row last shown). A touch held on a
+// topic moves the cursor and the light there before it is let go.
+TEST_F(ConfigTest, TheListsKeepTheirScrollAndTheHeldTopicTakesTheCursor)
+{
+    open();
+    press(config_, ds::kPadUp);
+    frame(config_);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const s32 rowsTop = w.listOffset;
+    ASSERT_EQ(rowsTop, 8 * 44 - 224);
+    press(config_, ds::kPadB);  // decide on the help row
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    // The topic list scrolled by a touch on its scroll bar ((458, 26), 20 x 256).
+    menutest::touchInput(true, 468, 26 + 250);
+    config_.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    config_.mssUpdate();
+    menutest::resetTouchInput();
+    const s32 topicsTop = w.listOffset;
+    ASSERT_GT(topicsTop, 40) << "scrolled";
+    const s16 y8 = static_cast<s16>(26 + 8 * 40 + 20 - topicsTop);
+    menutest::touchInput(true, 100, y8);
+    config_.mssUpdate();
+    EXPECT_EQ(w.cursorTarget[0], world::kConfigWidgetValue + 8) << "the held topic takes the cursor";
+    ASSERT_NE(w.findWidget(world::kConfigWidgetValue + 8), nullptr);
+    EXPECT_NE(w.findWidget(world::kConfigWidgetValue + 8)->flags & kTwHighlighted, 0u);
+    EXPECT_EQ(w.findWidget(world::kConfigWidgetValue + 0)->flags & kTwHighlighted, 0u);
+    menutest::touchInput(false, 0, 0);
+    config_.mssUpdate();
+    menutest::resetTouchInput();
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    ASSERT_EQ(config_.topic(), 8u);
+    press(config_, ds::kPadA);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    EXPECT_EQ(w.listOffset, topicsTop);
+    EXPECT_EQ(w.cursorTarget[0], world::kConfigWidgetValue + 8);
+    EXPECT_NE(w.findWidget(world::kConfigWidgetValue + 8)->flags & kTwHighlighted, 0u);
+    press(config_, ds::kPadA);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kRows);
+    EXPECT_EQ(w.listOffset, rowsTop);
+    EXPECT_EQ(w.cursorTarget[0], world::kConfigWidgetHelpButton);
+}
+
 // ---- formation
 
 class FormationTest : public PageTest {

@@ -902,6 +902,159 @@ TEST_F(LoadPageTest, TheFourthRowLeavesLikeCancel)
     EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
 }
 
+// A touch on (x, y): held for one frame and let go on the next, when the widget under it is
+// confirmed.
+void tap(world::MenuSubState& page, s16 x, s16 y)
+{
+    menutest::touchInput(true, x, y);
+    page.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    page.mssUpdate();
+}
+// Pad keys held for one frame and let go on the next.
+void press(world::MenuSubState& page, u32 keys)
+{
+    menutest::touchInput(false, 0, 0, keys);
+    page.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    page.mssUpdate();
+}
+u32 decideKey() { return CTouchWidgetMng::instance().decideKeyMask; }
+u32 cancelKey() { return CTouchWidgetMng::instance().cancelKeyMask; }
+
+// The load page's slot rows (x 290 to 477, 40 high from y 2) with the real touch layer: a
+// touch one point inside a row's edge picks that row, one point outside picks nothing; the
+// pad moves the cursor with the page's own cursor sound only (the load list has none of its
+// own), once per move.
+TEST_F(LoadPageTest, TouchPicksARowUpToItsEdgesAndThePadMovesWithOneCursorSound)
+{
+    load_.loadMode = MSSLoad::kModeChoose;
+    load_.mssInitialize();
+    frame(load_);
+    ASSERT_EQ(load_.selectedRow(), 0u);
+    const struct {
+        s16 x, y;
+        u32 selected;
+    } touches[] = {{290, 42, 1}, {477, 81, 1}, {290, 82, 2}, {477, 121, 2}, {289, 42, 2}, {478, 50, 2}, {300, 41, 0}};
+    for (const auto& t : touches) {
+        tap(load_, t.x, t.y);
+        EXPECT_EQ(load_.selectedRow(), t.selected) << t.x << "," << t.y;
+        EXPECT_EQ(load_.phase(), MSSLoad::kChoose);
+        const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+        EXPECT_EQ(w.cursorTarget[0], kRow0 + static_cast<s32>(t.selected));
+        EXPECT_EQ(w.findWidget(world::kSlotWidgetCursor)->flags & 0x400u, 0u) << "the cursor in its plain form";
+    }
+    ASSERT_EQ(load_.selectedRow(), 0u);
+    g_sounds.clear();
+    for (u32 row : {1u, 2u, 3u}) {
+        press(load_, ds::kPadDown);
+        EXPECT_EQ(load_.selectedRow(), row);
+    }
+    EXPECT_EQ(g_sounds, (std::vector<Sound>(3, Sound(0, 3))));
+    menutest::resetTouchInput();
+}
+
+// With no valid slot and no current slot the first row is selected; otherwise the newest
+// one. The list is built touchable with cursor 1 on the selected row in its plain form.
+TEST_F(LoadPageTest, TheListOpensTouchableWithThePlainCursorOnTheSelectedRow)
+{
+    const struct {
+        bool withSave;
+        u32 selected;
+    } cases[] = {{false, 0}, {true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withSave);
+        if (c.withSave) writeImage(imageWithSlot(2, 0, 77));
+        gpSetCurrentSlot(kSuspendSlotByte);
+        load_.loadMode = MSSLoad::kModeChoose;
+        load_.mssInitialize();
+        frame(load_);
+        EXPECT_EQ(load_.selectedRow(), c.selected);
+        const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+        EXPECT_EQ(w.cursorTarget[0], kRow0 + static_cast<s32>(c.selected));
+        const CTouchWidget* cursor = w.findWidget(world::kSlotWidgetCursor);
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(cursor->flags & 0x400u, 0u) << "not the marking form";
+        for (s32 k = 0; k < 4; ++k) {
+            const CTouchWidget* row = w.findWidget(kRow0 + k);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->flags & 0x1000u, 0u) << "row " << k << " takes touches";
+        }
+        load_.mssTerminate();
+    }
+}
+
+// The load page's question and answer on the real text layer; confirming a party slot greys
+// the list, names the slot in word 30 and asks with the confirm sound; No and
+// cancel each bring the touchable list back with the back sound; Yes loads and the answer
+// stands without buttons, centred lower.
+class LoadTextTest : public LoadPageTest {
+protected:
+    void SetUp() override
+    {
+        LoadPageTest::SetUp();
+        texts_.emplace(std::vector<msdtool::Message>{{world::kMsgLoadHere, {u"Load this?"}},
+                                                     {world::kMsgLoaded, {u"Loaded."}},
+                                                     {50800, {u"First"}},
+                                                     {50801, {u"Second"}},
+                                                     {50802, {u"Third"}}});
+    }
+    void TearDown() override
+    {
+        LoadPageTest::TearDown();
+        texts_.reset();
+    }
+    std::optional<menutest::MenuTextLayer> texts_;
+};
+
+TEST_F(LoadTextTest, ConfirmingAPartySlotAsksOverTheGreyedListAndNoOrCancelBringTheListBack)
+{
+    writeImage(imageWithSlot(1, 0, 99));
+    gpSetCurrentSlot(kSuspendSlotByte);
+    load_.loadMode = MSSLoad::kModeChoose;
+    load_.mssInitialize();
+    frame(load_);
+    ASSERT_EQ(load_.selectedRow(), 1u);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (u32 back : {decideKey(), cancelKey()}) {
+        SCOPED_TRACE(back);
+        g_sounds.clear();
+        tap(load_, 300, 50);  // row 1, already selected: the question
+        ASSERT_EQ(load_.phase(), MSSLoad::kAsk);
+        EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 1}}));
+        const auto ask = menutest::findTextRun("Load this?");
+        ASSERT_TRUE(ask);
+        EXPECT_EQ(ask->engine, 1);
+        EXPECT_LE(std::abs(ask->x + ask->width / 2 - 240), 1);
+        EXPECT_EQ(ask->y + ask->height / 2, 128);
+        const char16_t* word = DGSGetWord(30);
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(std::u16string(word), u"Second");
+        for (s32 k = 0; k < 4; ++k) EXPECT_NE(w.findWidget(kRow0 + k)->flags & 0x1000u, 0u) << "row " << k << " greyed";
+        EXPECT_EQ(w.getFocusedId(), world::kSlotWidgetNo) << "the question's cursor starts on No";
+
+        g_sounds.clear();
+        press(load_, back);  // No (decided) or cancel
+        EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 2}}));
+        frame(load_);
+        EXPECT_EQ(load_.phase(), MSSLoad::kChoose);
+        EXPECT_FALSE(menutest::findTextRun("Load this?"));
+        for (s32 k = 0; k < 4; ++k) EXPECT_EQ(w.findWidget(kRow0 + k)->flags & 0x1000u, 0u);
+        EXPECT_EQ(w.findWidget(world::kSlotWidgetCursor)->flags & 0x400u, 0u);
+    }
+    tap(load_, 300, 50);
+    tap(load_, 160, 194);  // Yes
+    runWhile(load_, MSSLoad::kLoading);
+    ASSERT_EQ(load_.phase(), MSSLoad::kReport);
+    const auto loaded = menutest::findTextRun("Loaded.");
+    ASSERT_TRUE(loaded);
+    EXPECT_LE(std::abs(loaded->x + loaded->width / 2 - 240), 1);
+    EXPECT_EQ(loaded->y + loaded->height / 2, 160);
+    EXPECT_EQ(w.findWidget(world::kSlotWidgetYes), nullptr);
+    EXPECT_EQ(w.findWidget(world::kSlotWidgetNo), nullptr);
+    menutest::resetTouchInput();
+}
+
 // ---- suspend
 
 class SuspendPageTest : public SlotPageTest {
@@ -984,6 +1137,79 @@ TEST_F(SuspendPageTest, AFailedSuspendIsReportedAndLeavesNoSuspendSave)
     EXPECT_EQ(suspend_.lastJingle(), -1);
     OS_SetAtomicWriteFault(nullptr);
     EXPECT_FALSE(cuCheckSuspendData());
+}
+
+
+// The suspend question and its answer stand in the box on the upper screen's text plane:
+// the question centred on (240, 128) above Yes and No, the answer on (240, 160).
+TEST_F(SuspendPageTest, TheQuestionAndTheAnswerStandInTheUpperScreensBox)
+{
+    const menutest::MenuTextLayer texts({{world::kMsgSuspendAsk, {u"Suspend?"}}, {world::kMsgSuspended, {u"Suspended."}}});
+    frame(suspend_);
+    const auto ask = menutest::findTextRun("Suspend?");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->engine, 0);
+    EXPECT_LE(std::abs(ask->x + ask->width / 2 - 240), 1);
+    EXPECT_EQ(ask->y + ask->height / 2, 128);
+    EXPECT_FALSE(menutest::findTextRun("Suspended."));
+    tap(suspend_, 100, 176);  // Yes, at its top-left corner
+    runWhile(suspend_, MSSSuspend::kSaving);
+    ASSERT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+    const auto done = menutest::findTextRun("Suspended.");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->engine, 0);
+    EXPECT_LE(std::abs(done->x + done->width / 2 - 240), 1);
+    EXPECT_EQ(done->y + done->height / 2, 160);
+    EXPECT_FALSE(menutest::findTextRun("Suspend?"));
+    menutest::resetTouchInput();
+}
+
+TEST_F(SuspendPageTest, CancelGoesBackToTheRootPageLikeNo)
+{
+    frame(suspend_);
+    menutest::touchInput(false, 0, 0, cancelKey());
+    suspend_.mssUpdate();
+    EXPECT_EQ(host_.current, &host_.pages[0]);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 2}}));
+    menutest::resetTouchInput();
+}
+
+// After the save the decide key leads on as a tap does: the back sound, the box's text and
+// every widget gone, the black fade; once both screens are dark the field's schedule loses
+// "world move" and gets "goto_title".
+TEST_F(SuspendPageTest, TheDecideKeyLeadsOnAndTheFieldEndsThroughGotoTitle)
+{
+    world::WorldStateScheduler scheduler;
+    world::WorldState walking, title;
+    scheduler.wssRegisterState("world move", &walking);
+    scheduler.wssRegisterState("goto_title", &title);
+    scheduler.wssAddSchedule("world move");
+    host_.root.scheduler = &scheduler;
+    const menutest::MenuTextLayer texts({{world::kMsgSuspended, {u"Suspended."}}});
+    frame(suspend_);
+    frame(suspend_, world::kSlotWidgetYes);
+    runWhile(suspend_, MSSSuspend::kSaving);
+    ASSERT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+    ASSERT_TRUE(menutest::findTextRun("Suspended."));
+    g_sounds.clear();
+    menutest::touchInput(false, 0, 0, decideKey());
+    suspend_.mssUpdate();
+    EXPECT_EQ(suspend_.phase(), MSSSuspend::kLeave);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 2}}));
+    EXPECT_FALSE(menutest::findTextRun("Suspended."));
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kSlotWidgetBox), nullptr);
+    EXPECT_EQ(CTouchWidgetMng::instance().findWidget(world::kSlotWidgetBlocker), nullptr);
+    EXPECT_EQ(dgs::FadeRecord(0).white, 0u);
+    menutest::touchInput(false, 0, 0);
+    suspend_.mssUpdate();
+    ASSERT_EQ(scheduler.scheduledCount(), 1u) << "nothing changes before the screens are dark";
+    EXPECT_EQ(scheduler.scheduledAt(0), &walking);
+    fadedOut();
+    suspend_.mssUpdate();
+    ASSERT_EQ(scheduler.scheduledCount(), 1u);
+    EXPECT_EQ(scheduler.scheduledAt(0), &title);
+    host_.root.scheduler = nullptr;
+    menutest::resetTouchInput();
 }
 
 }  // namespace
