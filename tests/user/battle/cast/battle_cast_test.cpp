@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "platform/frame/input.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/pad/ds_pad.h"
 #include "system/ds/device/pad/ds_touch_panel.h"
 #include "tests/user/script/script_rig.h"
 #include "tests/user/support/data_tree.h"
@@ -201,6 +203,79 @@ TEST_F(BattleCastTest, TouchSkipFadesInFifteenFramesThenRunsToTheEndInOneFrame)
     EXPECT_EQ(scene.state(), btl::BattleCast::kRunning);
     // This script has no end: the skip-run would loop for ever, so it stops with its message.
     EXPECT_DEATH(scene.run(), "battle cast skip did not reach the end of the scene\\.");
+}
+
+// The pad's skip button is 0x0002 alone, and only the frame it goes down: another button, or
+// a touch that was already down, leaves the scene running. The press fades both screens out
+// over 15 frames.
+TEST_F(BattleCastTest, PadButtonTwoOrANewTouchSkipsAndFadesBothScreens)
+{
+    btl::BattleCastManager& manager = btl::BattleCastManager::instance();
+    putScene([](ScriptAssembler& a) {
+        a.op(kOpBtlSetSkipState).u8v(1);
+        const u32 loop = a.here();
+        evtest::Mark(a, 5);
+        a.op(evt::kOpWaitFrame).u16v(1);
+        a.op(evt::kOpJump).u32v(loop);
+    });
+    btl::BattleCast scene;
+    scene.setup(3, 7);
+    scene.run();
+    scene.run();
+    ASSERT_EQ(manager.skipState, 1);
+    ds::CPad::instance().initialize();
+    const auto press = [&scene](u16 pad, u8 touch) {
+        frame::OS_SetPresentedPadWord(pad);
+        ds::CPad::instance().update();
+        ds::CTouchPanel::instance().m_flags = static_cast<u8>(ds::CTouchPanel::FLAG_ENABLED | touch);
+        scene.run();
+        frame::OS_SetPresentedPadWord(0);
+        ds::CPad::instance().update();
+        ds::CTouchPanel::instance().m_flags = ds::CTouchPanel::FLAG_ENABLED;
+    };
+    press(0x0001, 0);
+    press(0x0004, 0);
+    press(0, ds::CTouchPanel::FLAG_TOUCHING | ds::CTouchPanel::FLAG_TOUCHING_BEFORE);
+    EXPECT_EQ(manager.skipState, 1);
+    EXPECT_FALSE(dgs::FadeRecord(0).active);
+    EXPECT_FALSE(dgs::FadeRecord(1).active);
+    EXPECT_EQ(btl::btlEventCalls().seStops, 0);
+
+    press(0x0002, 0);
+    EXPECT_EQ(manager.skipState, 3);
+    EXPECT_EQ(btl::btlEventCalls().seStops, 1);
+    for (int f = 1; f < 15; ++f) {
+        dgs::FadeRecord(0).step();
+        dgs::FadeRecord(1).step();
+        EXPECT_FALSE(dgs::FadeRecord(1).isFadedOut()) << f;
+    }
+    dgs::FadeRecord(0).step();
+    dgs::FadeRecord(1).step();
+    EXPECT_TRUE(dgs::FadeRecord(0).isFadedOut());
+    EXPECT_TRUE(dgs::FadeRecord(1).isFadedOut()) << "the sub screen fades with the main one";
+}
+
+// A skip confirmed in one scene does not carry into the next: staging a scene clears both
+// the skip state and the skip-run, so the new scene plays frame by frame.
+TEST_F(BattleCastTest, StagingANewSceneClearsALeftoverSkip)
+{
+    putScene(MarkTwiceThenEnd);
+    orvtool::MassWriter faces;
+    faces.add("f000.ntft", {1});
+    tree.put("FACE.dat", faces.build());
+    btl::BattleCastManager& manager = btl::BattleCastManager::instance();
+    manager.skipState = 3;
+    manager.skipRun = 1;
+    btl::BattleCastStaging staging;
+    staging.start(3, 7);
+    EXPECT_EQ(manager.skipState, 0);
+    EXPECT_EQ(manager.skipRun, 0);
+    staging.step();  // start
+    staging.step();  // mark 1 only
+    EXPECT_EQ(evtest::probeLog().marks, std::vector<int>({1}));
+    int frames = 2;
+    while (!staging.step() && frames < 20) ++frames;
+    EXPECT_EQ(frames, 3);
 }
 
 // Skip state 2 offers the skip as 1 does.

@@ -640,6 +640,63 @@ TEST_F(BattleRunVictoryTest, TheLevelUpListsTheNewSpellsAndThePartyStandsInTheVi
     run.end();
 }
 
+
+// Members whose five stats differ at every level (strength 4 + L, vitality 40 + L, agility
+// 80 + L, intellect 120 + L, spirit 160 + L).
+class BattleRunStatsTest : public BattleRunVictoryTest {
+protected:
+    void writeData() override
+    {
+        BattleRunVictoryTest::writeData();
+        orvtool::PlayerChainDesc chain = orvtool::StandardPlayerChain();
+        for (auto& table : chain.levels) {
+            for (size_t l = 0; l < table.size(); ++l) {
+                const u8 level = static_cast<u8>(l + 1);
+                table[l].str = static_cast<u8>(4 + level);
+                table[l].vit = static_cast<u8>(40 + level);
+                table[l].agi = static_cast<u8>(80 + level);
+                table[l].intel = static_cast<u8>(120 + level);
+                table[l].mnd = static_cast<u8>(160 + level);
+            }
+        }
+        put("player.chaindata.lz", orvtool::WritePlayerChainData(chain));
+    }
+};
+
+// The level-up page shows the five stats in the order of the member's stat bytes 0, 2, 1, 3
+// and 4, before and after the experience is added.
+TEST_F(BattleRunStatsTest, TheLevelUpShowsTheStatsInTheirDisplayOrder)
+{
+    btl::BattleRun run;
+    run.start();
+    u8 memberOrder = 0;
+    while (memberOrder < 5 && pl::PlayerParty::instance().getMember(memberOrder)->getLevel() == 0) ++memberOrder;
+    ASSERT_LT(memberOrder, 5) << "a member in the party";
+    pl::Player* first = pl::PlayerParty::instance().getMember(memberOrder);
+    const auto bytesOf = [first](u32* out) {
+        for (u32 i = 0; i < 5; ++i) out[i] = first->getStat(i);
+    };
+    u32 old[5];
+    bytesOf(old);
+    ASSERT_NE(old[1], old[2]) << "stat bytes 1 and 2 must differ for the order to show";
+    first->getExp() = pl::PlayerParty::instance().getExpTable()[first->getLevel()] - 1;
+
+    btl::RunEnding ending(run);
+    btl::BattleLevelUpBehavior display;
+    display.clearLearned();
+    btl::LevelUpValues before, after;
+    s32 character = -1;
+    ASSERT_TRUE(ending.addExperience(memberOrder, 1, &before, &after, &character, display));
+    u32 now[5];
+    bytesOf(now);
+    const u32 order[5] = {0, 2, 1, 3, 4};
+    for (u32 i = 0; i < 5; ++i) {
+        EXPECT_EQ(before.stats[i], old[order[i]]) << i;
+        EXPECT_EQ(after.stats[i], now[order[i]]) << i;
+    }
+    run.end();
+}
+
 }  // namespace
 
 // The weapon page's data for the new game's member: the sword goes only in the first hand

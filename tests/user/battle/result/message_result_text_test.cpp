@@ -10,6 +10,7 @@
 
 #include "tests/user/menu/window_fixture.h"
 #include "user/battle/hud/window/hud_text.h"
+#include "user/battle/result/level_up_display.h"
 #include "user/battle/result/result_windows.h"
 
 namespace {
@@ -274,5 +275,208 @@ TEST_F(MessageResultTextTest, ClearingAnAreaRemovesTheGlyphsBetweenItsEdges)
     DGSSetTextContext(nullptr);
 }
 
-}  // namespace
+// The level-up display over the message system: every text a one-letter message, so that the
+// page drawn by the display can be compared with the same letters drawn by hand where the
+// table puts them.
+class LevelUpTextTest : public wintest::WindowTest {
+protected:
+    static constexpr s32 kFirstAbility = 5001;
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        std::vector<msdtool::Message> messages;
+        const auto letter = [](char16_t c) { return std::u16string(1, c); };
+        messages.push_back({109, {u"T"}});
+        messages.push_back({208, {u">"}});
+        for (u32 r = 0; r < 8; ++r) {
+            messages.push_back({200 + r, {letter(static_cast<char16_t>(u'a' + r))}});
+            messages.push_back({210 + r, {letter(static_cast<char16_t>(u'i' + r))}});
+            messages.push_back({220 + r, {letter(static_cast<char16_t>(u'q' + r))}});
+        }
+        for (u32 i = 0; i < 3; ++i) messages.push_back({70502 + i, {letter(static_cast<char16_t>(u'P' + i))}});
+        for (u32 k = 0; k < 3; ++k) messages.push_back({kFirstAbility + k, {letter(static_cast<char16_t>(u'A' + k))}});
+        const std::vector<u8> file = msdtool::WriteMsd(messages);
+        levelUp_ = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "levelup.msd");
+    }
+    static std::vector<u8> picture()
+    {
+        GlTestContext& gl = GlTestContext::Shared();
+        gl.BeginFrame();
+        sys2d::Manager::instance().draw(0);
+        return gl.Read();
+    }
+    // One letter where a window of it stands: at (x, y) moved by the origin flags (centre: half
+    // the width left, right: the whole width left; every cell is middle: half the height up),
+    // shadow one point right and down in colour 2, then the letter in colour 1.
+    static void letterAt(char16_t c, s32 x, s32 y, u32 flags)
+    {
+        const Emu2dCharCanvas* canvas = &msgSetup().canvases[1]->canvas;
+        const Emu2dFont* font = &msgSetup().fonts[0]->font;
+        const char16_t text[2] = {c, 0};
+        const s32 width = Emu2dFontGetTextWidth(font, 0, text, 0);
+        if (flags & 0x20) {
+            x -= width;
+        } else if (flags & 0x10) {
+            x -= width / 2;
+        }
+        y -= Emu2dFontGetLineHeight(font) / 2;
+        Emu2dCharCanvasDrawChar(canvas, font, x + 1, y + 1, 2, 0, c);
+        Emu2dCharCanvasDrawChar(canvas, font, x, y, 1, 0, c);
+    }
+    static int differing(const std::vector<u8>& a, const std::vector<u8>& b)
+    {
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    }
+    static btl::LevelUpValues values() { return {5, 100, 20, {1, 2, 3, 4, 5}}; }
+    // A touch shows the whole page; a few frames type and draw it.
+    static void showPage(btl::BattleLevelUpBehavior& display, MessageResultText& text)
+    {
+        display.step(true, text);
+        for (int f = 0; f < 3; ++f) Frame();
+    }
+    DGSMsd* levelUp_ = nullptr;
+};
 
+// The stats page: the title centred at (240, 16); rows 0-2 at x 96 and y 40, 56, 72, rows 3-7
+// at x 248 and y 40 to 104; columns at 0/72/80/88 (left rows) and 0/88/96/104 (right rows),
+// the label left, the old value right-aligned, the arrow centred, the new value left.
+TEST_F(LevelUpTextTest, StatsPageStandsWhereTheTablePutsIt)
+{
+    const std::vector<u8> blank = picture();
+    std::vector<u8> drawn;
+    {
+        TextOnly text(btl::hudMessageText());
+        btl::BattleLevelUpBehavior display;
+        display.clearLearned();
+        display.start(text, -1, values(), values(), 0);
+        showPage(display, text);
+        drawn = picture();
+        display.close(text);
+        text.closeAll();
+    }
+    Emu2dFreeAllTextItems();
+    ASSERT_EQ(picture(), blank);
+
+    letterAt(u'T', 240, 16, 0x12);
+    struct Row {
+        s32 x, y;
+        s32 columns[4];
+    };
+    const Row rows[8] = {
+        {96, 40, {0, 72, 80, 88}},   {96, 56, {0, 72, 80, 88}},   {96, 72, {0, 72, 80, 88}},
+        {248, 40, {0, 88, 96, 104}}, {248, 56, {0, 88, 96, 104}}, {248, 72, {0, 88, 96, 104}},
+        {248, 88, {0, 88, 96, 104}}, {248, 104, {0, 88, 96, 104}},
+    };
+    const u32 flags[4] = {0x0A, 0x22, 0x12, 0x0A};
+    for (u32 r = 0; r < 8; ++r) {
+        const char16_t letters[4] = {static_cast<char16_t>(u'a' + r), static_cast<char16_t>(u'i' + r), u'>',
+                                     static_cast<char16_t>(u'q' + r)};
+        for (u32 c = 0; c < 4; ++c) letterAt(letters[c], rows[r].x + rows[r].columns[c], rows[r].y, flags[c]);
+    }
+    const std::vector<u8> expected = picture();
+    ASSERT_NE(expected, blank);
+    EXPECT_EQ(differing(drawn, expected), 0);
+}
+
+// An ability page: the title stays, the table goes; the page's title is centred at (240, 48)
+// and the abilities stand centred one under the other from (240, 88), 16 apart.
+TEST_F(LevelUpTextTest, AbilityPageStandsUnderTheTitle)
+{
+    const std::vector<u8> blank = picture();
+    std::vector<u8> drawn;
+    {
+        TextOnly text(btl::hudMessageText());
+        btl::BattleLevelUpBehavior display;
+        display.clearLearned();
+        for (u32 k = 0; k < 3; ++k) display.addLearned(6, kFirstAbility + static_cast<s32>(k), false);
+        display.start(text, -1, values(), values(), 0);
+        showPage(display, text);
+        display.step(true, text);  // the page of list 2
+        ASSERT_EQ(display.mode, btl::BattleLevelUpBehavior::kAbilityPage);
+        showPage(display, text);
+        drawn = picture();
+        display.close(text);
+        text.closeAll();
+    }
+    Emu2dFreeAllTextItems();
+    ASSERT_EQ(picture(), blank);
+
+    letterAt(u'T', 240, 16, 0x12);
+    letterAt(u'R', 240, 48, 0x12);
+    for (s32 k = 0; k < 3; ++k) letterAt(static_cast<char16_t>(u'A' + k), 240, 88 + 16 * k, 0x12);
+    const std::vector<u8> expected = picture();
+    EXPECT_EQ(differing(drawn, expected), 0);
+}
+
+// Turning to an ability page clears (0, y + 32) to (480, y + 288) of the result area, and
+// closing the display clears the name place (16, y + 16) to (80, y + 32), y being the result
+// origin's (0, -32 while the HUD is raised, and any other): shown by one-letter markers planted
+// with their centres on and beside the edges.
+TEST_F(LevelUpTextTest, PagesAndTheCloseClearFromTheResultOrigin)
+{
+    DGSTextContext ctx = DGSCurrentTextContext();
+    ctx.canvas = msgSetup().canvases[MessageResultText::kCanvas];
+    ctx.font = msgSetup().fonts[MessageResultText::kFont];
+    ctx.colour = 1;
+    ctx.origin = 0;
+    DGSSetTextContext(&ctx);
+    DGSTextDrawString(0, 0, u"x");
+    ASSERT_NE(Emu2dFirstTextItem(), nullptr);
+    const int glyphW = static_cast<int>(Emu2dFirstTextItem()->width), glyphH = Emu2dFirstTextItem()->height;
+    Emu2dFreeAllTextItems();
+    const auto plant = [&](int cx, int cy) { DGSTextDrawString(cx - glyphW / 2, cy - glyphH / 2, u"x"); };
+    const auto present = [](int cx, int cy) {
+        for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+            if (it->engine == 1 && it->x + static_cast<int>(it->width) / 2 == cx && it->y + it->height / 2 == cy) return true;
+        }
+        return false;
+    };
+    struct Marker {
+        int x, y;
+        bool cleared;
+    };
+    for (const s32 originY : {0, -32, 32}) {
+        const Marker page[] = {
+            {240, originY + 31, false}, {240, originY + 32, true}, {240, originY + 287, true},
+            {240, originY + 288, false}, {0, originY + 100, true},  {479, originY + 100, true},
+        };
+        const Marker close[] = {
+            {48, 20, originY == 0}, {48, originY + 15, false}, {16, originY + 24, true}, {15, originY + 24, false},
+            {79, originY + 24, true}, {80, originY + 24, false},
+            // the bottom edge (the layer moves an area above the canvas down to its top)
+            {48, originY == 0 ? 32 : -1, false},
+        };
+        TextOnly text(btl::hudMessageText());
+        btl::BattleLevelUpBehavior display;
+        display.clearLearned();
+        display.addLearned(0, kFirstAbility, false);
+        display.start(text, -1, values(), values(), originY);
+        showPage(display, text);
+        // Markers within the canvas's height only.
+        const auto onCanvas = [](const Marker& m) { return m.y >= 0 && m.y < 300; };
+        for (const Marker& m : page) {
+            if (onCanvas(m)) plant(m.x, m.y);
+        }
+        display.step(true, text);
+        ASSERT_EQ(display.mode, btl::BattleLevelUpBehavior::kAbilityPage);
+        for (const Marker& m : page) {
+            if (onCanvas(m)) EXPECT_EQ(present(m.x, m.y), !m.cleared) << "page, origin " << originY << ": (" << m.x << ", " << m.y << ")";
+        }
+        Emu2dFreeAllTextItems();
+        for (const Marker& m : close) {
+            if (onCanvas(m)) plant(m.x, m.y);
+        }
+        display.close(text);
+        for (const Marker& m : close) {
+            if (onCanvas(m)) EXPECT_EQ(present(m.x, m.y), !m.cleared) << "close, origin " << originY << ": (" << m.x << ", " << m.y << ")";
+        }
+        text.closeAll();
+        Emu2dFreeAllTextItems();
+    }
+    DGSSetTextContext(nullptr);
+}
+
+}  // namespace

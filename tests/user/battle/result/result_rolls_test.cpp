@@ -46,6 +46,19 @@ TEST(MoneyRollTest, TouchShowsTheFinalAmountAtOnceAndTheLimitHolds)
     EXPECT_EQ(text.drawn.back(), "113 9999999 @0,0");
 }
 
+// The count stops the frame the money reaches 9,999,999 exactly, whatever is left to add.
+TEST(MoneyRollTest, CountingStopsOnTheFrameTheLimitIsReached)
+{
+    RecordingText text;
+    btl::MoneyRoll roll;
+    roll.setup(9999998, 5, 0, 0);
+    EXPECT_FALSE(roll.step(false, text));
+    EXPECT_TRUE(roll.step(false, text));
+    EXPECT_EQ(text.drawn, (std::vector<std::string>{"113 9999998 @0,0", "113 9999999 @0,0"}));
+    EXPECT_EQ(roll.money, 9999999u);
+    EXPECT_EQ(roll.amount, 0u);
+}
+
 TEST(RewardTest, BonusIsComputedInSinglePrecision)
 {
     struct Row {

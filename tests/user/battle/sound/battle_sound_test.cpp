@@ -1,6 +1,7 @@
 // The battle's sound effects and music over the engine sound layer and a silent bridge.
 #include <gtest/gtest.h>
 
+#include "sound/bridge/snd_bridge_state.h"
 #include "tests/sound/bridge/bridge_test_support.h"
 #include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
@@ -217,6 +218,122 @@ TEST_F(BattleSoundTest, FreeingTheMusicKeepsTheLevelsFoundAtTheStart)
     ASSERT_GT(startLevel, 1);
     bgm.free();
     EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
+}
+
+// The two pair sounds are different effects of the pair group: the first is effect 10, the
+// second effect 9, each played alone; played again, each restarts instead of layering.
+TEST_F(BattleSoundTest, PairSoundsPlayTheirOwnEffects)
+{
+    sound.start();
+    sound.playPairSE(0);
+    Frame();
+    sound.playPairSE(0);
+    Frame();
+    EXPECT_TRUE(sound.isSEPlaying(101, 10));
+    EXPECT_FALSE(sound.isSEPlaying(101, 9));
+    EXPECT_EQ(PlayingSlots(), 1u);
+    sound.stopAllSE(0);
+    Frame();
+    sound.playPairSE(1);
+    Frame();
+    sound.playPairSE(1);
+    Frame();
+    EXPECT_TRUE(sound.isSEPlaying(101, 9));
+    EXPECT_FALSE(sound.isSEPlaying(101, 10));
+    EXPECT_EQ(PlayingSlots(), 1u);
+}
+
+// Stopping every effect with a fade lowers each one over the fade's frames: still sounding on
+// the frame before the last, gone on the last.
+TEST_F(BattleSoundTest, StoppingAllEffectsFadesThemOverTheGivenFrames)
+{
+    sound.start();
+    sound.playSE(5, 1, false, 127, 0);
+    Frame();
+    sound.playSE(5, 2, false, 100, 0);
+    Frame();
+    ASSERT_EQ(PlayingSlots(), 2u);
+    const SndBridgeSlot* slots[2] = {sndbridge::OwnedSlot(&sound.slot(0).handle.handle),
+                                     sndbridge::OwnedSlot(&sound.slot(1).handle.handle)};
+    ASSERT_NE(slots[0], nullptr);
+    ASSERT_NE(slots[1], nullptr);
+    sound.stopAllSE(30);
+    for (const SndBridgeSlot* b : slots) EXPECT_EQ(b->fadeFrames, 30u);
+    for (int f = 1; f < 30; ++f) {
+        Frame();
+        for (const SndBridgeSlot* b : slots) ASSERT_TRUE(b->flags & SND_SLOT_PLAYING) << "frame " << f;
+    }
+    Frame();
+    for (const SndBridgeSlot* b : slots) EXPECT_FALSE(b->flags & SND_SLOT_PLAYING);
+}
+
+// While the sound loader still reads, a group cannot be released.
+TEST_F(BattleSoundTest, ReleasingWhileTheLoaderReadsIsFatal)
+{
+    sound.start();
+    sound.loadSEGroup(7);
+    SoundDivideLoader::addRequest(SoundRequest{});
+    ASSERT_TRUE(sound.isSELoading());
+    EXPECT_DEATH(sound.releaseLastSEGroup(), "se is loading\\.");
+    SoundDivideLoader::clear();
+    EXPECT_FALSE(sound.isSELoading());
+    EXPECT_TRUE(sound.releaseLastSEGroup());
+    EXPECT_EQ(sound.groupCount(), 0u);
+}
+
+// Music 0 is a piece of the encounter's own like any other; only -1 keeps the field's music.
+TEST_F(BattleSoundTest, EncounterMusicZeroIsTheBattlesOwn)
+{
+    bridgetest::WriteFile(root / "files" / "SOUND" / "BGM" / "BGM00.akb", soundtest::PcmImage(320000));
+    BgmHandle field;
+    BattleBGM bgm(&field);
+    bgm.initialize();
+    MonsterPartyRecord own{};
+    own.music = 0;
+    bgm.startEncounterMusic(&own);
+    Frame();
+    EXPECT_TRUE(btl::BattleParameter::instance().isStateFlag(btl::BattleParameter::kOwnMusic));
+    EXPECT_EQ(bgm.current(), 0);
+    EXPECT_EQ(dssndGetSeqNoBgm(&field), 0);
+    bgm.free();
+}
+
+// Stopping the music forgets it at once (the battle's and the handle's music number) and fades
+// it out over the given frames.
+TEST_F(BattleSoundTest, StoppingTheMusicFadesItOverTheGivenFrames)
+{
+    BgmHandle field;
+    BattleBGM bgm(&field);
+    bgm.initialize();
+    bgm.play(2);
+    Frame();
+    ASSERT_FALSE(bgm.isStopped());
+    const SndBridgeSlot* slot = sndbridge::OwnedSlot(&field.handle);
+    ASSERT_NE(slot, nullptr);
+    bgm.stop(15);
+    EXPECT_EQ(bgm.current(), BattleBGM::kNone);
+    EXPECT_EQ(field.seqNo, -1);
+    EXPECT_EQ(slot->fadeFrames, 15u);
+    for (int f = 1; f < 15; ++f) {
+        Frame();
+        ASSERT_TRUE(slot->flags & SND_SLOT_PLAYING) << "frame " << f;
+    }
+    Frame();
+    EXPECT_FALSE(slot->flags & SND_SLOT_PLAYING);
+    EXPECT_TRUE(bgm.isStopped());
+    bgm.free();
+}
+
+// After a battle that kept the field's music, the music heap goes back to the field's level 1.
+TEST_F(BattleSoundTest, FieldMusicHeapIsLevelOne)
+{
+    dssndBgmHeap().pushState();
+    dssndBgmHeap().pushState();
+    dssndBgmHeap().pushState();
+    ASSERT_GT(dssndGetHeapLevelBgm(), 1);
+    BattleBGM bgm(nullptr);
+    bgm.restoreFieldMusicHeap();
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 1);
 }
 
 }  // namespace

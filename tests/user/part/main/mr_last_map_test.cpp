@@ -162,6 +162,64 @@ TEST_F(LastBattleMapTest, TurningSlowsToAStopAndReversesInTwelveFrames)
     btl::lbmRelease(&map);
 }
 
+// Starting the map again keeps the layers it has and turns them forward from angle 0 at their
+// full speeds, whichever way they turned before; the divided start does the same as each
+// layer's step comes.
+TEST_F(LastBattleMapTest, StartingAgainTurnsTheLayersForwardFromZero)
+{
+    for (const bool divided : {false, true}) {
+        LastBattleMap map;
+        btl::lbmCreate(&map);
+        btl::lbmStart(&map, false);
+        ASSERT_EQ(characterCount(), 4);
+        map.direction = 0;
+        for (int i = 0; i < 9; ++i) btl::lbmStep(&map);
+        ASSERT_LT(map.speed[0], 0);
+        ASSERT_NE(map.angle[0], 0);
+        s32 layers[LastBattleMap::kLayers];
+        for (u32 i = 0; i < LastBattleMap::kLayers; ++i) layers[i] = map.character[i];
+        btl::lbmStart(&map, divided);
+        for (int f = 0; f < 10 && !map.ready; ++f) {
+            btl::lbmStep(&map);
+            frame();
+        }
+        ASSERT_EQ(map.ready, 1) << divided;
+        EXPECT_EQ(map.direction, 1u) << divided;
+        EXPECT_EQ(characterCount(), 4) << divided;
+        for (u32 i = 0; i < LastBattleMap::kLayers; ++i) {
+            EXPECT_EQ(map.character[i], layers[i]) << divided << " layer " << i;
+            EXPECT_EQ(map.angle[i], 0) << divided << " layer " << i;
+            EXPECT_EQ(map.speed[i], kLastBattleMapSpeeds[i]) << divided << " layer " << i;
+        }
+        btl::lbmRelease(&map);
+    }
+}
+
+// The layers' full speeds, in 20.12 angle steps per frame (about 0.6, 1.2, 2.4 and 7.4 degrees),
+// and the ramp of a sixth of each: one step of turning back from full speed.
+TEST_F(LastBattleMapTest, LayersTurnAtTheirOwnSpeeds)
+{
+    constexpr Fixed32 kSpeeds[LastBattleMap::kLayers] = {447392, 894784, 1789569, 5368709};
+    constexpr Fixed32 kRamps[LastBattleMap::kLayers] = {74565, 149130, 298261, 894784};
+    LastBattleMap map;
+    btl::lbmCreate(&map);
+    btl::lbmStart(&map, false);
+    ASSERT_EQ(map.ready, 1);
+    for (u32 i = 0; i < LastBattleMap::kLayers; ++i) EXPECT_EQ(map.speed[i], kSpeeds[i]) << i;
+    btl::lbmStep(&map);
+    for (u32 i = 0; i < LastBattleMap::kLayers; ++i) {
+        EXPECT_EQ(map.angle[i], kSpeeds[i]) << i;
+        EXPECT_EQ(map.speed[i], kSpeeds[i]) << "held at full speed " << i;
+    }
+    map.direction = 0;
+    btl::lbmStep(&map);
+    for (u32 i = 0; i < LastBattleMap::kLayers; ++i) {
+        EXPECT_EQ(map.angle[i], 2 * kSpeeds[i]) << i;
+        EXPECT_EQ(map.speed[i], kSpeeds[i] - kRamps[i]) << i;
+    }
+    btl::lbmRelease(&map);
+}
+
 // The angles stay within one turn however long the battle lasts: the fastest layer passes
 // the largest 32-bit angle at its 401st step and the slowest turns backwards past 0, and the
 // drawn index is the unbroken sum of the speeds in 16 bits.
