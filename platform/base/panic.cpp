@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Defined only when the program is built for source-based coverage (clang's profile runtime).
+extern "C" int __llvm_profile_write_file(void) __attribute__((weak));
+
 namespace {
 FatalDialogHook g_dialogHook = nullptr;
 
@@ -24,6 +27,9 @@ constexpr const char* kDialogText =
         std::snprintf(text, sizeof text, "%s\n\n%s", kDialogText, reason);
         hook(kDialogTitle, text);
     }
+    // Leaving through _Exit skips the exit handlers, among them the one that writes a coverage
+    // build's counters: write them here, so the code that led to a fatal stop counts as run.
+    if (__llvm_profile_write_file) __llvm_profile_write_file();
     std::_Exit(1);
 }
 }  // namespace
