@@ -35,7 +35,10 @@ public:
     bool isAnyLoading() const override { return loading; }
     bool isAnyMotionLoading() const override { return motionLoading; }
     void addMotionAsync(s32, const char* m) override { motions.push_back(m); }
-    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void finishSetup(s32, u16 emission, s32 shadowType, Fixed32 shadowHeight, s32 shadowAlpha) override
+    {
+        finished.push_back({emission, shadowType, shadowHeight, shadowAlpha});
+    }
     void setHidden(s32, bool h) override { hidden = h; }
     void place(s32, const FixedVec3& p, u16, const FixedVec3& s, const FixedVec3& sh) override
     {
@@ -56,6 +59,14 @@ public:
     void setMotionFrame(s32, s32 f) override { frame = f; }
     void setMotionPause(s32, bool p) override { paused = p; }
 
+    struct Finish {
+        u16 emission;
+        s32 shadowType;
+        Fixed32 shadowHeight;
+        s32 shadowAlpha;
+        bool operator==(const Finish&) const = default;
+    };
+    std::vector<Finish> finished;
     std::vector<std::string> created, motions, joints;
     int released = 0;
     bool hidden = false, paused = false;
@@ -385,6 +396,59 @@ TEST_F(MonsterAppearanceTest, IdleAndActionMotions)
     ops.registered = false;
     monster.mbPlayIdleMotion(5);
     EXPECT_EQ(ops.starts.size(), 2u) << "the model lacks the motion";
+}
+
+// Made at once or loaded over the frames, the model ends white (emission 0x7FFF) with a
+// shadow of type 1 at height 0.5 and alpha 31.
+TEST_F(MonsterAppearanceTest, BothPathsEndWhiteWithAHalfHighShadow)
+{
+    const RecordingOps::Finish want{0x7FFF, 1, 2048, 31};
+    ASSERT_TRUE(monster.mbCreateModel());
+    EXPECT_EQ(ops.finished, std::vector<RecordingOps::Finish>({want}));
+    monster.mbReleaseModel();
+    ops.finished.clear();
+    ASSERT_TRUE(monster.mbRequestModel());
+    for (int f = 0; f < 4; ++f) monster.mbUpdateModel();
+    ASSERT_EQ(monster.displayState, btl::BaseBattleCharacter::kModelReady);
+    EXPECT_EQ(ops.finished, std::vector<RecordingOps::Finish>({want}));
+}
+
+// The pig is drawn at 0.8 like the frog, whatever the display record's scale.
+TEST_F(MonsterAppearanceTest, PigFormIsDrawnAtFourFifths)
+{
+    monster.mbCreateModel();
+    ASSERT_TRUE(monster.toPig(1));
+    for (int i = 0; i < 4; ++i) monster.mbUpdateModel();
+    ASSERT_EQ(monster.displayState, btl::BaseBattleCharacter::kModelReady);
+    EXPECT_EQ(ops.created.back(), "n100_00/n100_00");
+    for (const Fixed32 v : {ops.scale.x, ops.scale.y, ops.scale.z, ops.shadow.x, ops.shadow.y, ops.shadow.z}) {
+        EXPECT_EQ(v, 3277);
+    }
+}
+
+// An action that cures the frog and the pig together ends both forms: the frog's cure does
+// not stop the pig's.
+TEST_F(MonsterAppearanceTest, FrogAndPigCuredTogetherBothEnd)
+{
+    monster.mbCreateModel();
+    monster.conditions.set(btl::cond::kFrog);
+    monster.conditions.set(btl::cond::kPig);
+    monster.actionConditions.set(btl::cond::kFrog);
+    monster.actionConditions.set(btl::cond::kPig);
+    monster.applyPendingCures();
+    EXPECT_FALSE(monster.conditions.test(btl::cond::kFrog));
+    EXPECT_FALSE(monster.conditions.test(btl::cond::kPig));
+    EXPECT_FALSE(monster.actionConditions.test(btl::cond::kFrog));
+    EXPECT_FALSE(monster.actionConditions.test(btl::cond::kPig));
+    EXPECT_EQ(monster.displayState, BattleMonster::kRequested);
+}
+
+// Every condition of the second colour: 0, 1, 2, 5, 7, 8, 11, 13, 16, 17 and 29; their
+// neighbours keep colour 0.
+TEST_F(MonsterAppearanceTest, ElevenConditionsShareColourTwo)
+{
+    for (const s32 c : {0, 1, 2, 5, 7, 8, 11, 13, 16, 17, 29}) EXPECT_EQ(monster.getConditionColourIndex(c), 2) << c;
+    for (const s32 c : {3, 4, 6, 9, 10, 12, 15, 19, 23, 28, 30}) EXPECT_EQ(monster.getConditionColourIndex(c), 0) << c;
 }
 
 }  // namespace

@@ -214,6 +214,67 @@ TEST_F(MonsterTest, ReviveRestoresHpMpAndClearsConditions)
     EXPECT_EQ(m->displayState, BattleMonster::kRequested);
 }
 
+// A revived monster starts its turn from an empty gauge and stands at its home again.
+TEST_F(MonsterTest, ReviveEmptiesTheGaugeAndReturnsTheMonsterHome)
+{
+    loadMonsters({Monster(9, 250)});
+    auto m = SetUpMonster(record(9));
+    m->homePosition = {3 * 4096, 0, -7 * 4096};
+    m->position = {9 * 4096, 2 * 4096, 1 * 4096};
+    m->gauge = 60 * 4096;
+    m->waitProgress = 123;
+    m->actionState = BaseBattleCharacter::kReady;
+    m->hp.current = 0;
+    ASSERT_TRUE(m->mbRevive());
+    EXPECT_EQ(m->gauge, 0);
+    EXPECT_EQ(m->waitProgress, 0);
+    EXPECT_EQ(m->actionState, BaseBattleCharacter::kGaugeFilling);
+    EXPECT_EQ(m->position.x, 3 * 4096);
+    EXPECT_EQ(m->position.y, 0);
+    EXPECT_EQ(m->position.z, -7 * 4096);
+}
+
+// A monster object used again for the next battle starts it without the last one's state.
+TEST_F(MonsterTest, InitializeStartsTheNextBattleAfresh)
+{
+    loadMonsters({Monster(9)});
+    auto m = SetUpMonster(record(9));
+    m->conditions.set(8);
+    m->conditions.set(17);
+    m->turnIndex = 3;
+    m->lastTurnCondition = 5;
+    m->ownMp = {12, 40};
+    m->gauge = 70 * 4096;
+    m->actionState = BaseBattleCharacter::kReady;
+    m->setBattleFlag(30);
+    m->id = 6;
+    m->mbInitialize();
+    EXPECT_FALSE(m->conditions.any());
+    EXPECT_EQ(m->turnIndex, 0);
+    EXPECT_EQ(m->lastTurnCondition, -1);
+    EXPECT_EQ(m->record, nullptr);
+    EXPECT_EQ(m->ownMp.current, 0);
+    EXPECT_EQ(m->ownMp.maximum, 0);
+    EXPECT_EQ(m->gauge, 0);
+    EXPECT_EQ(m->actionState, BaseBattleCharacter::kGaugeFilling);
+    EXPECT_EQ(m->active, 0);
+    EXPECT_FALSE(m->isBattleFlag(30));
+    EXPECT_EQ(m->id, btl::kNoFighter);
+}
+
+// Only a monster that has entered the battle and is not down can act.
+TEST_F(MonsterTest, CanActNeedsAnEnteredMonsterThatIsNotDown)
+{
+    loadMonsters({Monster(9)});
+    auto m = SetUpMonster(record(9));
+    EXPECT_TRUE(m->canAct());
+    m->active = 0;
+    EXPECT_FALSE(m->canAct());
+    m->active = 1;
+    m->conditions.set(9);  // death
+    EXPECT_FALSE(m->canAct());
+}
+
 // The monster's MP is its own pair: filled from the record when it takes one, and what a
 // transfer or a re-form writes through getMpPair is what its MP answers afterwards.
 TEST_F(MonsterTest, MpIsTheMonstersOwnPairFilledFromItsRecord)

@@ -2,12 +2,19 @@
 // model operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/user/rules/battle/monster/monster_fixture.h"
 #include "tools/lz/lz_writer.h"
+#include "platform/nitro/math/random.h"
+#include "system/ds/utility/ds_random.h"
 #include "user/rules/battle/monster/monster_model_ops.h"
+#include "user/rules/battle/special/arm_parts.h"
 #include "user/rules/battle/special/many_legs.h"
 #include "user/rules/battle/special/mist_form.h"
 #include "user/rules/battle/special/small_overrides.h"
@@ -25,16 +32,27 @@ public:
     bool isAnyLoading() const override { return loading; }
     bool isAnyMotionLoading() const override { return motionLoading; }
     void addMotionAsync(s32, const char*) override {}
-    void finishSetup(s32, u16, s32, Fixed32, s32) override {}
+    void finishSetup(s32 model, u16 emission, s32 shadowType, Fixed32 shadowHeight, s32 shadowAlpha) override
+    {
+        finished.push_back(std::to_string(model) + " emission " + std::to_string(emission) + " shadow " +
+                           std::to_string(shadowType) + " " + std::to_string(shadowHeight) + " " +
+                           std::to_string(shadowAlpha));
+    }
     void setHidden(s32 model, bool hidden) override { hiddenLog.push_back(model * 10 + (hidden ? 1 : 0)); }
-    void place(s32, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override {}
+    void place(s32 model, const FixedVec3&, u16, const FixedVec3&, const FixedVec3&) override { placedModels.push_back(model); }
     bool isMotionRegistered(s32, u32) const override { return true; }
-    s32 getMotionId(s32) const override { return motion; }
+    s32 getMotionId(s32 model) const override
+    {
+        return perModelMotion ? (motionOf.count(model) ? motionOf.at(model) : -1) : motion;
+    }
     bool isMotionEnd(s32) const override { return ended; }
     void setMotionPause(s32, bool) override {}
-    void startMotion(s32, u32 m, bool loop, s32 blend) override
+    s32 getMotionLastFrame(s32) const override { return lastFrame; }
+    void setMotionFrame(s32 model, s32 frame) override { motionFrames[model] = frame; }
+    void startMotion(s32 model, u32 m, bool loop, s32 blend) override
     {
         motion = static_cast<s32>(m);
+        motionOf[model] = motion;
         started.push_back(std::to_string(m) + (loop ? " loop " : " once ") + std::to_string(blend));
     }
 
@@ -59,9 +77,10 @@ public:
     {
         lit.push_back(std::to_string(model) + (on ? " lights on" : " lights off"));
     }
-    void place(s32 model, const FixedVec3&, const FixedVec3& rotation, const FixedVec3&) override
+    void place(s32 model, const FixedVec3& position, const FixedVec3& rotation, const FixedVec3& scale) override
     {
         turns.push_back(model * 100000 + rotation.y);
+        placements[model] = {position, rotation, scale};
     }
     void setShadowHeight(s32, Fixed32) override {}
     void setShadowType(s32 model, s32 type) override { shadowTypes.push_back(model * 10 + type); }
@@ -89,6 +108,17 @@ public:
     std::vector<s32> frames;
     std::vector<s32> turns;
     std::vector<std::string> lit;
+    std::vector<std::string> finished;
+    std::vector<s32> placedModels;
+    s32 lastFrame = 0;
+    // Each model plays its own motion (else one motion answers for every model).
+    bool perModelMotion = false;
+    std::map<s32, s32> motionOf;
+    std::map<s32, s32> motionFrames;
+    struct Placement {
+        FixedVec3 position, rotation, scale;
+    };
+    std::map<s32, Placement> placements;
 };
 
 class SmallOverridesTest : public monstertest::MonsterTest {
@@ -447,6 +477,322 @@ TEST_F(SmallOverridesTest, DuskwhorlStartsWithItsEyeAnimationPaused)
     EXPECT_EQ(m.getCharacterVariable(0), 0);
     m.mbUpdateModel();
     EXPECT_EQ(ops.frames.size(), 1u) << "only on the step that makes it ready";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace btl;
+
+// The display record of a monster: the model scale and the shadow's x and z scale.
+orvtool::Bytes DisplayRecord(s16 id, s32 scale)
+{
+    orvtool::Bytes b(84, 0);
+    auto put32 = [&](u32 at, s32 v) {
+        for (u32 k = 0; k < 4; ++k) b[at + k] = static_cast<u8>(static_cast<u32>(v) >> (8 * k));
+    };
+    b[0] = static_cast<u8>(id & 0xFF);
+    b[1] = static_cast<u8>(id >> 8);
+    put32(68, scale);
+    put32(72, 4096);
+    put32(76, 4096);
+    return b;
+}
+
+class ArmLookTest : public SmallOverridesTest {
+protected:
+    void SetUp() override
+    {
+        SmallOverridesTest::SetUp();
+        orvtool::MonsterDesc d = monstertest::Monster(40);
+        d.modelNumber = 77;
+        loadMonsters({d, monstertest::Monster(166)});
+        for (BattleMonster* m : std::initializer_list<BattleMonster*>{&body, &arm1, &arm2}) {
+            m->mbInitialize();
+            m->mbSetup(MonsterManager::instance().findMonster(m == &arm1 ? 166 : 40));
+            m->active = 1;
+        }
+        BattleMonster* formation[] = {&arm2, &body, &arm1};
+        linkArmParts(formation, 3);
+    }
+    BattleMotherHalbrick body;
+    BattleMotherHalbrickArm arm1, arm2;
+};
+
+// The main body's model starts with texture animation 3 held at frame 0, made at once or
+// loaded over the frames; each fall then holds the frame of the parts that still stand.
+TEST_F(ArmLookTest, TheLookIsAHeldFrameOfTextureAnimationThree)
+{
+    ASSERT_TRUE(body.mbCreateModel());
+    EXPECT_EQ(ops.frames, std::vector<s32>({1000 + 300 + 0}));
+    ops.frames.clear();
+    arm2.conditions.set(9);
+    EXPECT_FALSE(armPartsOnFall(arm2));
+    body.conditions.set(9);
+    EXPECT_FALSE(armPartsOnFall(body));
+    EXPECT_EQ(ops.frames, std::vector<s32>({1000 + 300 + 1, 1000 + 300 + 5}));
+
+    BattleMotherHalbrick loaded;
+    loaded.mbInitialize();
+    loaded.mbSetup(MonsterManager::instance().findMonster(40));
+    loaded.active = 1;
+    ops.frames.clear();
+    ASSERT_TRUE(loaded.mbRequestModel());
+    for (int f = 0; f < 3; ++f) loaded.mbUpdateModel();
+    EXPECT_TRUE(ops.frames.empty()) << "nothing before the model is ready";
+    loaded.mbUpdateModel();
+    ASSERT_EQ(loaded.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(ops.frames, std::vector<s32>({1000 + 300 + 0}));
+}
+
+// The main body acts with motion 203 and is done when 203 has ended; an arm's standing loop
+// is the main body's, with the arm's blend.
+TEST_F(ArmLookTest, MainBodyActsWithMotionTwoHundredThreeAndArmsStandThroughIt)
+{
+    body.modelIndex = 6;
+    body.displayState = BattleMonster::kModelReady;
+    body.mbPlayActionMotion();
+    EXPECT_EQ(ops.started, std::vector<std::string>({"203 once 0"}));
+    ops.ended = false;
+    EXPECT_FALSE(body.mbIsActionMotionEnd());
+    ops.ended = true;
+    EXPECT_TRUE(body.mbIsActionMotionEnd());
+    ops.motion = 201;
+    EXPECT_FALSE(body.mbIsActionMotionEnd()) << "another motion has ended, not the action";
+
+    ops.started.clear();
+    ops.motion = 203;
+    arm2.mbPlayIdleMotion(4);
+    EXPECT_EQ(ops.started, std::vector<std::string>({"101 loop 4"}));
+    body.modelIndex = -1;
+}
+
+// A revived arm starts its turn from an empty gauge.
+TEST_F(ArmLookTest, RevivedArmStartsFromAnEmptyGauge)
+{
+    arm2.hp = {0, 50};
+    arm2.conditions.set(9);
+    arm2.gauge = 80 * 4096;
+    arm2.actionState = BaseBattleCharacter::kReady;
+    ASSERT_TRUE(arm2.mbRevive());
+    EXPECT_EQ(arm2.gauge, 0);
+    EXPECT_EQ(arm2.actionState, BaseBattleCharacter::kGaugeFilling);
+}
+
+// Placement records of eight legs: each leg stands at the body's home plus its offset, turned
+// by its record's x, y and z degrees (to the nearest step) and drawn at the display scale.
+TEST_F(SmallOverridesTest, LegsStandAtTheirOffsetsTurnedAndScaledLikeTheBody)
+{
+    orvtool::MonsterDesc d = monstertest::Monster(40);
+    d.modelNumber = 77;
+    orvtool::MonsterChainDesc chain;
+    chain.monsters = {d};
+    chain.raw[4] = DisplayRecord(40, 3 * 4096 / 2);
+    auto put32 = [](orvtool::Bytes& r, u32 at, s32 v) {
+        for (int b = 0; b < 4; ++b) r[at + b] = static_cast<u8>(static_cast<u32>(v) >> (8 * b));
+    };
+    for (u8 slot = 0; slot < 8; ++slot) {
+        orvtool::Bytes r(28, 0);
+        r[0] = 8;
+        r[1] = slot;
+        put32(r, 4, (slot + 1) * 4096);
+        put32(r, 8, 2 * 4096 + slot);
+        put32(r, 12, -3 * 4096 - slot);
+        put32(r, 16, (10 + slot) * 4096);
+        put32(r, 20, 90 * 4096);
+        put32(r, 24, (20 + slot) * 4096);
+        chain.raw[6].insert(chain.raw[6].end(), r.begin(), r.end());
+    }
+    load(chain);
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.homePosition = {5 * 4096, 4096, -4 * 4096};
+    boss.mbCreateModel();
+    ASSERT_EQ(boss.countLegs(), 8u);
+    auto steps = [](s32 degrees) { return static_cast<s32>(std::lround(degrees * 65536.0 / 360.0)); };
+    for (s32 slot = 0; slot < 8; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(ops.placements.count(boss.legModels[slot]), 1u);
+        const RecordingOps::Placement& p = ops.placements[boss.legModels[slot]];
+        EXPECT_EQ(p.position.x, 5 * 4096 + (slot + 1) * 4096);
+        EXPECT_EQ(p.position.y, 4096 + 2 * 4096 + slot);
+        EXPECT_EQ(p.position.z, -4 * 4096 - 3 * 4096 - slot);
+        EXPECT_EQ(p.rotation.x, steps(10 + slot));
+        EXPECT_EQ(p.rotation.y, 16384);
+        EXPECT_EQ(p.rotation.z, steps(20 + slot));
+        EXPECT_EQ(p.scale.x, 3 * 4096 / 2);
+        EXPECT_EQ(p.scale.y, 3 * 4096 / 2);
+        EXPECT_EQ(p.scale.z, 3 * 4096 / 2);
+    }
+}
+
+// Made at once, the legs cast no shadow (type 2) and start their loop at a random frame below
+// the loop's last; once placed, the body casts none either, and a release deletes every leg
+// with the body.
+TEST_F(SmallOverridesTest, LegsCastNoShadowStartOutOfStepAndGoWithTheBody)
+{
+    ops.lastFrame = 40;
+    ops.perModelMotion = true;
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    RandomSeed(77);
+    std::vector<s32> frames;
+    for (int i = 0; i < 8; ++i) frames.push_back(ds::getRand16(40));
+    RandomSeed(77);
+    boss.mbCreateModel();
+    ASSERT_EQ(boss.countLegs(), 8u);
+    std::vector<s32> shadows, started;
+    for (s32 leg : boss.legModels) {
+        shadows.push_back(leg * 10 + 2);
+        started.push_back(ops.motionFrames.count(leg) ? ops.motionFrames[leg] : -1);
+    }
+    shadows.push_back(boss.modelIndex * 10 + 2);
+    EXPECT_EQ(ops.shadowTypes, shadows);
+    EXPECT_EQ(started, frames);
+
+    std::vector<s32> all = {boss.modelIndex};
+    for (s32 leg : boss.legModels) all.push_back(leg);
+    boss.mbReleaseModel();
+    std::sort(all.begin(), all.end());
+    std::vector<s32> released = ops.released;
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(released, all);
+    EXPECT_EQ(boss.countLegs(), 0u);
+}
+
+// In the frog form the body alone moves: it acts with 201 and stands with loop 2004 at the
+// blend asked for; the legs keep their loop.
+TEST_F(SmallOverridesTest, FrogLegsStandStillWhileTheBodyMoves)
+{
+    orvtool::MonsterDesc d = monstertest::Monster(40);
+    d.modelNumber = 77;
+    orvtool::MonsterChainDesc chain;
+    chain.monsters = {d};
+    for (u8 slot = 0; slot < 8; ++slot) {
+        orvtool::Bytes r(28, 0);
+        r[0] = 8;
+        r[1] = slot;
+        r[2] = slot == 5 ? 1 : 0;  // only leg 5 joins the action
+        chain.raw[6].insert(chain.raw[6].end(), r.begin(), r.end());
+    }
+    load(chain);
+    BattleBrumhold boss;
+    enter(boss);
+    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = 20 + i;
+    ops.started.clear();
+    boss.mbPlayActionMotion();
+    EXPECT_EQ(ops.started, std::vector<std::string>({"201 once 0", "201 once 0"})) << "the body and leg 5";
+    boss.conditions.set(4);
+    ops.started.clear();
+    boss.mbPlayActionMotion();
+    boss.mbPlayIdleMotion(6);
+    EXPECT_EQ(ops.started, std::vector<std::string>({"201 once 0", "2004 loop 6"}));
+    for (s32& leg : boss.legModels) leg = -1;
+}
+
+// A leg texture variant is put on every leg, the body keeps its own without a file of its
+// own; loaded over the frames, the body is white (emission 0x7FFF) once the models are in.
+TEST_F(SmallOverridesTest, LegVariantDressesEveryLegAndTheLoadedBodyIsWhite)
+{
+    put("m077b_00_02.ntxp.lz", orvtool::LzCompress({1, 2, 3}));
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.mbCreateModel();
+    std::vector<std::string> want;
+    for (s32 leg : boss.legModels) want.push_back(std::to_string(leg) + " m077b_00_02");
+    EXPECT_EQ(ops.subTextures, want);
+
+    boss.mbReleaseModel();
+    ops.lit.clear();
+    ASSERT_TRUE(boss.mbRequestModel());
+    boss.mbUpdateModel();
+    EXPECT_TRUE(ops.lit.empty());
+    boss.mbUpdateModel();
+    ASSERT_EQ(boss.displayState, BattleMonster::kModelLoaded);
+    EXPECT_EQ(ops.lit, std::vector<std::string>({std::to_string(boss.modelIndex) + " polygon 0",
+                                                 std::to_string(boss.modelIndex) + " emission 32767"}));
+}
+
+// Made at once, the mist model is hidden and casts no shadow; each form takes the texture of
+// its own file, and only when that file is there.
+TEST_F(SmallOverridesTest, MistIsMadeHiddenWithoutAShadowAndEachFormTakesItsOwnTexture)
+{
+    put("m077_01.ntxp.lz", orvtool::LzCompress({1, 2, 3}));
+    BattleVellicor boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    ASSERT_TRUE(boss.mbCreateModel());
+    const s32 mist = boss.mistModel, body = boss.modelIndex;
+    ASSERT_NE(mist, body);
+    EXPECT_NE(std::find(ops.hiddenLog.begin(), ops.hiddenLog.end(), mist * 10 + 1), ops.hiddenLog.end());
+    EXPECT_EQ(ops.shadowTypes, std::vector<s32>({mist * 10 + 2}));
+    EXPECT_EQ(ops.subTextures, std::vector<std::string>({std::to_string(mist) + " m077_01"}));
+
+    boss.mbReleaseModel();
+    put("m077_00.ntxp.lz", orvtool::LzCompress({4, 5, 6}));
+    ops.subTextures.clear();
+    ASSERT_TRUE(boss.mbCreateModel());
+    EXPECT_EQ(ops.subTextures, std::vector<std::string>({std::to_string(boss.modelIndex) + " m077_00",
+                                                         std::to_string(boss.mistModel) + " m077_01"}));
+}
+
+// Loaded over the frames, each form takes its own motion file and the mist casts no shadow.
+TEST_F(SmallOverridesTest, LoadedMistTakesItsOwnMotionFileAndNoShadow)
+{
+    BattleVellicor boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.displayState = BattleMonster::kNoModel;
+    ASSERT_TRUE(boss.mbRequestModel());
+    for (int f = 0; f < 3; ++f) boss.mbUpdateModel();
+    ASSERT_EQ(boss.displayState, BattleMonster::kLoadingMotion);
+    EXPECT_EQ(ops.shadowTypes, std::vector<s32>({boss.mistModel * 10 + 2}));
+    EXPECT_EQ(ops.motions, std::vector<std::string>({std::to_string(boss.modelIndex) + " async b_m077_00",
+                                                     std::to_string(boss.mistModel) + " async b_m077_01"}));
+}
+
+// The guard loop (101, no blending) starts once the current motion has ended.
+TEST_F(SmallOverridesTest, GuardLoopStartsOnceTheMotionHasEnded)
+{
+    BattleMonster m;
+    enter(m);
+    ops.ended = true;
+    EXPECT_TRUE(monsterLoopGuardMotion(m));
+    EXPECT_EQ(ops.started, std::vector<std::string>({"101 loop 0"}));
+}
+
+// Without a texture variant the player-character monster wears the plain "p16_00".
+TEST_F(SmallOverridesTest, WayfowlWithoutAVariantWearsThePlainTexture)
+{
+    orvtool::MonsterDesc d = monstertest::Monster(41);
+    d.modelNumber = 77;
+    loadMonsters({d});
+    BattleWayfowl w;
+    w.mbInitialize();
+    w.mbSetup(MonsterManager::instance().findMonster(41));
+    char texture[32];
+    w.mbGetTextureName(texture, sizeof texture);
+    EXPECT_STREQ(texture, "p16_00");
+}
+
+// The defence posture's model casts a shadow of type 1 at height 0.5 with alpha 31 and is put
+// at the fighter's home.
+TEST_F(SmallOverridesTest, DefencePostureCastsAHalfHighShadowAndStandsAtHome)
+{
+    BattleMonster m;
+    enter(m);
+    monsterToDefencePosture(m);
+    ASSERT_EQ(ops.finished.size(), 1u);
+    const std::string tail = " shadow 1 2048 31";
+    const std::string& got = ops.finished[0];
+    EXPECT_EQ(got.substr(0, got.find(' ')), std::to_string(m.modelIndex));
+    ASSERT_GE(got.size(), tail.size());
+    EXPECT_EQ(got.substr(got.size() - tail.size()), tail);
+    EXPECT_EQ(ops.placedModels, std::vector<s32>({m.modelIndex}));
 }
 
 }  // namespace

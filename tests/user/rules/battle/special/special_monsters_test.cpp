@@ -338,6 +338,21 @@ TEST_F(SpecialTest, EveryLegCountHasItsOwnSpeedAndAttack)
     }
 }
 
+// The gauge fills at the boss's own rate, the rate of its leg count, not its record's.
+TEST_F(SpecialTest, GaugeFillsAtTheRateOfTheLegCount)
+{
+    BattleBrumhold boss;
+    enter(boss, 168);  // the record's rate is 1.0
+    boss.mbCreateModel();
+    for (const u32 legs : {8u, 3u}) {
+        boss.eraseLegsFrom(legs);
+        boss.gauge = 0;
+        boss.actionState = BaseBattleCharacter::kGaugeFilling;
+        EXPECT_FALSE(boss.updateGauge(4096));
+        EXPECT_EQ(boss.gauge, static_cast<Fixed32>(legs * 4096)) << legs << " legs";
+    }
+}
+
 TEST_F(SpecialTest, MistRaisesTheTargetPointToTwentySix)
 {
     BattleVellicor boss;
