@@ -1012,3 +1012,33 @@ TEST_F(PlayerModelTest, PigModelAndNoOwnModelForAnAnimal)
 }
 
 }  // namespace
+
+namespace {
+
+// In the alternate form a member poses and moves with the companion's rows (character 4): the
+// poise of its weapon row of kind 0, and its motion set.
+TEST_F(PlayerModelTest, AlternateFormPosesWithTheCompanionsRows)
+{
+    orvtool::BattleParamDesc d = Params();
+    orvtool::Bytes companion(24, 0);
+    companion[13] = 0x10;  // model size 1.0
+    companion[16] = 57;    // motion set
+    d.characterRows.push_back(companion);
+    d.weapons[4][0].word = 77;
+    pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+    player.setBattleFlag(PlayerModel::kFlagAlternate);
+    model->buildModelNow(player, false);
+    const std::vector<std::string>& motions = port.models[0].motions;
+    ASSERT_GE(motions.size(), 5u);
+    EXPECT_EQ(motions[1], "b_pc_form_02");
+    EXPECT_EQ(motions[3], "b_poise077");
+    EXPECT_EQ(motions[4], "b_p0057");
+
+    player.pairAbility = 1;
+    player.actions[0].command = 2;
+    model->playStandbyMotion(player, 0);
+    EXPECT_EQ(port.models[0].motion, 77);
+}
+
+}  // namespace
