@@ -900,3 +900,25 @@ TEST_F(PlayerTest, PartyAbilityHeldInTheLastSlot)
 }
 
 }  // namespace
+
+namespace {
+
+// A spell is usable now only when the member has learned it, has its MP and may cast under its
+// conditions.
+TEST_F(PlayerTest, SpellUsableNowWhenLearnedAffordableAndAllowed)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getMp() = {6, 50};
+    EXPECT_FALSE(p.canUseItemNow(kSpell)) << "not learned";
+    a->getAbilityFlags().learnForced(kSpell);
+    EXPECT_TRUE(p.canUseItemNow(kSpell)) << "learned, 6 MP of 6";
+    a->getMp() = {5, 50};
+    EXPECT_FALSE(p.canUseItemNow(kSpell)) << "5 MP of 6";
+    a->getMp() = {6, 50};
+    a->getConditions().set(5);
+    EXPECT_FALSE(p.canUseItemNow(kSpell)) << "silenced";
+}
+
+}  // namespace

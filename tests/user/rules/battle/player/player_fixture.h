@@ -55,6 +55,8 @@ enum : s16 {
 
 // A reaction ability that cannot be used under silence.
 inline constexpr u32 kSilentReaction = 503;
+// A spell usable in battle for 6 MP.
+inline constexpr s16 kSpell = 4001;
 
 class PlayerTest : public orvtest::ScratchDataTreeTest {
 protected:
@@ -81,9 +83,12 @@ protected:
         ability(502, 1, all);                   // a command with a wait
         abilities.back().actionWait = 10;
         ability(kSilentReaction, 1 | (1u << 10), ~(1ull << 5));
+        ability(kSpell, 1, ~(1ull << 5));     // the spell: not under silence
         put("ability.bbd", orvtool::WriteAbilityTable(abilities));
         orvtool::MagicDesc spell;
-        spell.id = 4001;
+        spell.id = kSpell;
+        spell.flags = 1u << 4;  // usable in battle
+        spell.mpCost = 6;
         put("magic_parameter.bbd", orvtool::WriteMagicTable({spell}));
         put("condition_parameter.bbd", orvtool::WriteFullConditionTable(&Flags));
         std::vector<orvtool::ItemDesc> items[4];
