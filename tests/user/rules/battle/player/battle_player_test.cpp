@@ -922,3 +922,24 @@ TEST_F(PlayerTest, SpellUsableNowWhenLearnedAffordableAndAllowed)
 }
 
 }  // namespace
+
+namespace {
+
+// The airtime rises while it is below 120.0: at 120.0 exactly it stays.
+TEST_F(PlayerTest, AirtimeStopsRisingAt120)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.setBattleFlag(21);
+    const struct {
+        Fixed32 before, after;
+    } rows[] = {{0x78000 - 1, 0x78000 - 1 + 4096}, {0x78000, 0x78000}};
+    for (const auto& r : rows) {
+        p.jumpTimer = r.before;
+        p.addJumpTime(4096);
+        EXPECT_EQ(p.jumpTimer, r.after) << r.before;
+    }
+}
+
+}  // namespace
