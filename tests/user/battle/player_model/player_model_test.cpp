@@ -769,8 +769,8 @@ public:
     void setAlpha(s32, u32, s32) override {}
     void followMotion(s32 member, u32 hand, s32 motion, bool loop, s32 blend) override
     {
-        log.push_back("follow " + std::to_string(member) + " " + std::to_string(hand) + " " + std::to_string(motion) + " " +
-                      std::to_string(loop) + " " + std::to_string(blend));
+        log.push_back("follow " + std::to_string(member) + " " + std::to_string(hand) + " " + std::to_string(motion) +
+                      " " + std::to_string(loop) + " " + std::to_string(blend));
     }
     void stopIdleMotion(s32 member, u32 hand) override
     {

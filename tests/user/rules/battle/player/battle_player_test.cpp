@@ -684,7 +684,10 @@ namespace {
 // Model calls a member's rules make: polygon modes and turns, one line each.
 class PolygonModels : public orvtest::QuietFighterModels {
 public:
-    void setPolygonMode(s32 m, u32 mode) override { calls.push_back("polygon " + std::to_string(m) + " " + std::to_string(mode)); }
+    void setPolygonMode(s32 m, u32 mode) override
+    {
+        calls.push_back("polygon " + std::to_string(m) + " " + std::to_string(mode));
+    }
     std::vector<std::string> calls;
 };
 
@@ -772,7 +775,8 @@ TEST_F(PlayerTest, FullGaugeHighlightsOnlyALoadedModel)
         p.actionState = BaseBattleCharacter::kGaugeFilling;
         p.gauge = kFull - 1;
         ASSERT_TRUE(p.updateGauge(4096)) << r.state;
-        EXPECT_EQ(models.calls, r.lit ? std::vector<std::string>{"polygon 2 2"} : std::vector<std::string>{}) << r.state;
+        const std::vector<std::string> lit = {"polygon 2 2"};
+        EXPECT_EQ(models.calls, r.lit ? lit : std::vector<std::string>{}) << r.state;
     }
 }
 
