@@ -70,6 +70,10 @@ Fixed32 PlayerModel::modelSize(const BattlePlayer& p) const
 
 s32 PlayerModel::poiseMotionNumber(const BattlePlayer& p) const
 {
+    // The alternate form poses with the companion's weapon row of kind 0, whoever summoned it.
+    if (p.isBattleFlag(kFlagAlternate)) {
+        return BattleParameter::instance().getWeaponRowWord(kAlternateWeaponCharacter, 0);
+    }
     return BattleParameter::instance().getWeaponRowWord(p.characterId, static_cast<u32>(p.getWeaponKind()));
 }
 
@@ -197,7 +201,10 @@ void PlayerModel::addCommonMotions(BattlePlayer& p, bool async)
 {
     const u8* row = BattleParameter::instance().getCharacterRow(p.characterId);
     const s32 extra = row ? ReadS16(row + kRowExtra) : 0;
-    const s32 set = row ? ReadS16(row + kRowMotionSet) : 0;
+    // The alternate form's motion set is the companion's.
+    const u8* setRow =
+        p.isBattleFlag(kFlagAlternate) ? BattleParameter::instance().getCharacterRow(kAlternateWeaponCharacter) : row;
+    const s32 set = setRow ? ReadS16(setRow + kRowMotionSet) : 0;
     const s32 poise = poiseMotionNumber(p);
     if (poise < 0) ORV_PANIC(kSrc, "invalid poise motion.");
     const CommonMotionNames names = PlayerCommonMotions(p.characterId, p.isBattleFlag(kFlagAlternate), extra, poise, set);

@@ -23,7 +23,7 @@ namespace {
 
 using namespace btl;
 
-constexpr s32 kFrog = 4, kMini = 6, kPig = 12, kBlocksFrog = 20;
+constexpr s32 kFrog = 4, kMini = 6, kPig = 12, kBlocksFrog = 20, kBlocksMini = 21;
 constexpr s32 kCharacter = 3;
 constexpr Fixed32 kSize = 3 * 4096 + 6;
 
@@ -94,12 +94,13 @@ protected:
     void SetUp() override
     {
         orvtest::ScratchDataTreeTest::SetUp();
-        // Condition 20 blocks the frog; nothing blocks the others.
+        // Condition 20 blocks the frog, condition 21 the mini form; nothing blocks the pig.
         std::vector<orvtool::ConditionDesc> conditions;
         for (s16 n = 0; n <= 38; ++n) {
             orvtool::ConditionDesc c;
             c.number = n;
             if (n == kFrog) c.blocking = 1ull << kBlocksFrog;
+            if (n == kMini) c.blocking = 1ull << kBlocksMini;
             conditions.push_back(c);
         }
         put("condition_parameter.bbd", orvtool::WriteConditionTable(conditions));
@@ -283,6 +284,47 @@ TEST_F(PlayerFormsTest, FailedFormModelIsFatal)
     port.failCreate = true;
     EXPECT_DEATH(forms->toFrog(player, false), "frog model create failed\\.");
     EXPECT_DEATH(forms->toPig(player, false), "pig model create failed\\.");
+}
+
+}  // namespace
+
+namespace {
+
+// A form change waits for a settled model: refused while loading states 1 to 3 run, made with
+// no model (0) or a ready one (4).
+TEST_F(PlayerFormsTest, FormChangeOnlyWithASettledModel)
+{
+    const bool made[] = {true, false, false, false, true};
+    for (s32 state = 0; state < 5; ++state) {
+        record.getConditions().clearAll();
+        player.modelIndex = 0;
+        player.displayState = state;
+        EXPECT_EQ(forms->toPig(player, true), made[state]) << state;
+        EXPECT_EQ(has(kPig), made[state]) << state;
+    }
+}
+
+// A member back from the frog form asks to be shown once its own model has loaded.
+TEST_F(PlayerFormsTest, MemberBackFromTheFrogAsksToBeShown)
+{
+    ASSERT_TRUE(forms->toFrog(player, false));
+    player.displayState = PlayerModel::kReady;
+    player.pendingModelState = 0;
+    forms->returnToHuman(player);
+    EXPECT_EQ(player.displayState, PlayerModel::kLoading);
+    EXPECT_EQ(player.pendingModelState, 1);
+}
+
+// The mini form is refused by the condition table unless forced.
+TEST_F(PlayerFormsTest, MiniIsRefusedByTheConditionTableUnlessForced)
+{
+    record.getConditions().set(kBlocksMini);
+    forms->toMini(player, false);
+    EXPECT_FALSE(has(kMini));
+    EXPECT_EQ(port.models[0].scale.x, 0);
+    forms->toMini(player, true);
+    EXPECT_TRUE(has(kMini));
+    EXPECT_EQ(port.models[0].scale.x, kSize / 2);
 }
 
 }  // namespace

@@ -364,7 +364,9 @@ bool NoFlags(s32, s32) { return false; }
 class PlayerModelTest : public ::testing::Test {
 protected:
     static constexpr s32 kCharacter = 3;
-    void SetUp() override
+    // Character rows 0-3 (model size 3.0 + character, motion set 56, extra 1234) and weapon rows
+    // (poise 10 + kind, weapon motion 40 + kind).
+    static orvtool::BattleParamDesc Params()
     {
         orvtool::BattleParamDesc d;
         for (s32 i = 0; i <= kCharacter; ++i) {
@@ -385,7 +387,11 @@ protected:
                 table.push_back(w);
             }
         }
-        pack = orvtool::WriteBattleParamPack(d);
+        return d;
+    }
+    void SetUp() override
+    {
+        pack = orvtool::WriteBattleParamPack(Params());
         ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
         services.conditionFlag = &NoFlags;
         services.port = &port;
@@ -738,6 +744,301 @@ TEST_F(PlayerModelTest, MiniFormHalvesTheModelAndSetsTheCondition)
     EXPECT_EQ(port.models[0].shadow.z, 4 * s / 6);
     EXPECT_TRUE(record.getConditions().test(cond::kMini));
     EXPECT_FALSE(player.actionConditions.test(cond::kMini));
+}
+
+}  // namespace
+
+namespace {
+
+// Flag 2 (may run away) on every condition but 8; flag 5 (weak pose) on condition 7 alone.
+bool TableFlags(s32 n, s32 k)
+{
+    if (k == 2) return n != 8;
+    if (k == 5) return n == 7;
+    return false;
+}
+
+// Every hand-model call as one line: "follow member hand motion loop blend", "stop member hand".
+class RecordingHands : public PlayerHandModels {
+public:
+    void load(s32, u32, s32, s32, bool) override {}
+    void empty(s32, u32) override {}
+    bool hasModel(s32, u32) const override { return true; }
+    bool isLoadPending(s32, u32) const override { return false; }
+    void setShown(s32, u32, bool) override {}
+    void setAlpha(s32, u32, s32) override {}
+    void followMotion(s32 member, u32 hand, s32 motion, bool loop, s32 blend) override
+    {
+        log.push_back("follow " + std::to_string(member) + " " + std::to_string(hand) + " " + std::to_string(motion) +
+                      " " + std::to_string(loop) + " " + std::to_string(blend));
+    }
+    void stopIdleMotion(s32 member, u32 hand) override
+    {
+        log.push_back("stop " + std::to_string(member) + " " + std::to_string(hand));
+    }
+    void update(s32, u32) override {}
+    void moveTo(s32, u32, const FixedVec3&) override {}
+    std::vector<std::string> log;
+};
+
+// The standby motion reads the condition table: running away needs flag 2 on every condition
+// the member has, the weak pose flag 5 on any one of them.
+TEST_F(PlayerModelTest, StandbyReadsTheConditionTableFlags)
+{
+    services.conditionFlag = &TableFlags;
+    model = std::make_unique<PlayerModel>(services);
+    model->buildModelNow(player, false);
+    player.setBattleFlag(PlayerModel::kFlagRunningAway);
+    setCondition(1);
+    model->playStandbyMotion(player, 0);
+    EXPECT_EQ(port.models[0].motion, 1115) << "every condition may run away";
+    setCondition(8);
+    model->playStandbyMotion(player, 0);
+    EXPECT_EQ(port.models[0].motion, 2004) << "condition 8 may not";
+
+    player.clearBattleFlag(PlayerModel::kFlagRunningAway);
+    record.getConditions().clearAll();
+    setCondition(1);
+    setCondition(7);
+    model->playStandbyMotion(player, 0);
+    EXPECT_EQ(port.models[0].motion, 2001) << "condition 7 carries the weak flag";
+}
+
+// Condition 16 holds the body still (the motion is paused, nothing new starts); without the
+// model's motions in place the standby motion is not touched at all.
+TEST_F(PlayerModelTest, StandbyPausesUnderCondition16AndWaitsForTheMotions)
+{
+    model->buildModelNow(player, false);
+    setCondition(cond::kNearDeath);
+    setCondition(cond::kLongTimer);
+    EXPECT_TRUE(model->playStandbyMotion(player, 0));
+    EXPECT_EQ(port.models[0].motion, 2004);
+    EXPECT_TRUE(port.models[0].paused);
+
+    record.getConditions().clear(cond::kLongTimer);
+    player.clearBattleFlag(PlayerModel::kFlagMotionsSet);
+    EXPECT_TRUE(model->playStandbyMotion(player, 0));
+    EXPECT_EQ(port.models[0].motion, 2004) << "motions not in place: no weak pose yet";
+    EXPECT_TRUE(port.models[0].paused);
+    player.setBattleFlag(PlayerModel::kFlagMotionsSet);
+    model->playStandbyMotion(player, 0);
+    EXPECT_EQ(port.models[0].motion, 2001);
+    EXPECT_FALSE(port.models[0].paused);
+}
+
+// A blow landing on a member who defends with either flag (1 or 2) asks for the guard state.
+TEST_F(PlayerModelTest, HitOnADefendingMemberAsksForTheGuardState)
+{
+    model->buildModelNow(player, false);
+    player.hp = {80, 100};
+    player.results[0].amount = 60;
+    for (const s32 flag : {1, 2}) {
+        player.clearAllBattleFlags();
+        player.setBattleFlag(flag);
+        model->hitReaction(player);
+        EXPECT_EQ(player.requestedMotionState, 13) << flag;
+    }
+}
+
+// A fallen member shows no condition mark: the running one goes and no other comes.
+TEST_F(PlayerModelTest, FallenMemberShowsNoConditionMark)
+{
+    model->buildModelNow(player, false);
+    setCondition(7);
+    model->refreshConditionMarks(player);
+    ASSERT_EQ(player.conditionEffect, 100);
+    setCondition(cond::kDeath);
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(player.conditionEffect, -1);
+    EXPECT_EQ(marks.destroyed, std::vector<s32>{100});
+    EXPECT_EQ(marks.created.size(), 1u);
+}
+
+// Condition 11's mark appears above the head (60.0 up) and follows the chest from the next frame.
+TEST_F(PlayerModelTest, Condition11MarkMovesFromAboveTheHeadToTheChest)
+{
+    model->buildModelNow(player, false);
+    player.position = {7 * 4096, 0, 3 * 4096};
+    port.joints["mune"] = {2 * 4096, 12 * 4096, -5 * 4096};
+    setCondition(11);
+    model->refreshConditionMarks(player);
+    ASSERT_EQ(player.conditionEffect, 100);
+    EXPECT_EQ(marks.placed[100].x, 7 * 4096);
+    EXPECT_EQ(marks.placed[100].y, 60 * 4096);
+    EXPECT_EQ(marks.placed[100].z, 3 * 4096);
+    model->followConditionMark(player);
+    EXPECT_EQ(marks.placed[100].x, 2 * 4096);
+    EXPECT_EQ(marks.placed[100].y, 0);
+    EXPECT_EQ(marks.placed[100].z, -5 * 4096);
+}
+
+// The five attach points of a mark, for a member of full size, a small one, and one whose
+// joints are not registered.
+TEST_F(PlayerModelTest, ConditionMarkAttachPoints)
+{
+    model->buildModelNow(player, false);
+    constexpr s32 u = 4096;
+    player.position = {7 * u, 1 * u, 3 * u};
+    struct Row {
+        const char* name;
+        s32 condition;  // -1 none
+        bool joints;
+        u8 point;
+        FixedVec3 at;
+    };
+    const Row rows[] = {
+        {"chest x and z", -1, true, 0, {2 * u, 1 * u, -5 * u}},
+        {"36.0 up", -1, true, 1, {7 * u, 37 * u, 3 * u}},
+        {"head, then z + 1.0", -1, true, 2, {4 * u, 30 * u, 7 * u}},
+        {"60.0 up", -1, true, 3, {7 * u, 61 * u, 3 * u}},
+        {"32.0 over the head", -1, true, 4, {4 * u, 62 * u, 6 * u}},
+        {"other: the position", -1, true, 5, {7 * u, 1 * u, 3 * u}},
+        {"mini: 18.0 up", cond::kMini, true, 1, {7 * u, 19 * u, 3 * u}},
+        {"mini: 30.0 up", cond::kMini, true, 3, {7 * u, 31 * u, 3 * u}},
+        {"frog: 18.0 up", cond::kFrog, true, 1, {7 * u, 19 * u, 3 * u}},
+        {"pig: full size", cond::kPig, true, 3, {7 * u, 61 * u, 3 * u}},
+        {"no chest: the position", -1, false, 0, {7 * u, 1 * u, 3 * u}},
+        {"no head: 60.0 up", -1, false, 4, {7 * u, 61 * u, 3 * u}},
+    };
+    s16 sub = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        record.getConditions().clearAll();
+        if (r.condition >= 0) setCondition(r.condition);
+        port.joints.clear();
+        if (r.joints) {
+            port.joints["mune"] = {2 * u, 12 * u, -5 * u};
+            port.joints["atama"] = {4 * u, 30 * u, 6 * u};
+        }
+        const s32 handle = model->setConditionEffect(player, 670, ++sub, r.point);
+        ASSERT_GE(handle, 100);
+        EXPECT_EQ(marks.placed[handle].x, r.at.x);
+        EXPECT_EQ(marks.placed[handle].y, r.at.y);
+        EXPECT_EQ(marks.placed[handle].z, r.at.z);
+    }
+}
+
+// The hand items follow every body motion with its loop and blend, except the down motion,
+// for which they only stop their own idle motion.
+TEST_F(PlayerModelTest, HandItemsFollowTheBodyExceptWhenDown)
+{
+    RecordingHands hands;
+    services.hands = &hands;
+    model = std::make_unique<PlayerModel>(services);
+    model->buildModelNow(player, false);
+    hands.log.clear();
+    model->startMotion(player, 2004, true, 5);
+    model->startMotion(player, 2003, false, 4);
+    model->startMotion(player, 2001, false, 0);
+    EXPECT_EQ(hands.log, (std::vector<std::string>{"follow 1 0 2004 1 5", "follow 1 1 2004 1 5", "stop 1 0", "stop 1 1",
+                                                   "follow 1 0 2001 0 0", "follow 1 1 2001 0 0"}));
+}
+
+// A fallen member is not turned to stone on the model.
+TEST_F(PlayerModelTest, FallenMemberKeepsItsPaletteUnderStone)
+{
+    model->buildModelNow(player, false);
+    setCondition(cond::kStone);
+    setCondition(cond::kDeath);
+    model->updateStoneLook(player);
+    EXPECT_EQ(player.stoneShown, 0);
+    EXPECT_EQ(port.models[0].palette, "");
+    EXPECT_FALSE(port.models[0].paused);
+}
+
+// A held motion (in the battle's list) stays when the member turns to stone or is held by
+// condition 16: the body freezes in it at its frame; another motion gives way to standing.
+TEST_F(PlayerModelTest, HeldMotionFreezesInPlace)
+{
+    orvtool::BattleParamDesc d = Params();
+    d.ids = {2001};
+    pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+    model->buildModelNow(player, false);
+
+    port.models[0].motion = 2001;
+    port.models[0].frame = 12;
+    setCondition(cond::kStone);
+    model->updateStoneLook(player);
+    EXPECT_EQ(port.models[0].motion, 2001);
+    EXPECT_EQ(port.models[0].frame, 12);
+    EXPECT_EQ(player.savedMotionId, 2001);
+    EXPECT_EQ(player.savedMotionFrame, 12);
+    EXPECT_EQ(port.models[0].palette, "p03_00_stone");
+
+    record.getConditions().clearAll();
+    model->updateStoneLook(player);
+    player.savedMotionId = -1;
+    player.savedMotionFrame = -1;
+    port.models[0].motion = 2001;
+    port.models[0].frame = 9;
+    port.models[0].paused = false;
+    setCondition(cond::kLongTimer);
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(port.models[0].motion, 2001);
+    EXPECT_TRUE(port.models[0].paused);
+    EXPECT_EQ(player.savedMotionId, 2001);
+    EXPECT_EQ(player.savedMotionFrame, 9);
+
+    player.savedMotionId = -1;
+    player.savedMotionFrame = -1;
+    port.models[0].motion = 2002;
+    port.models[0].frame = 9;
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(port.models[0].motion, 2004) << "not held: standing";
+    EXPECT_EQ(player.savedMotionId, 2004);
+    EXPECT_EQ(player.savedMotionFrame, 0);
+}
+
+// A pig's model sits at its own height offset and scale, and the member's own model is
+// refused while it is a pig or a frog.
+TEST_F(PlayerModelTest, PigModelAndNoOwnModelForAnAnimal)
+{
+    setCondition(cond::kPig);
+    model->buildModelNow(player, false);
+    EXPECT_EQ(port.models[0].name, "p41_00");
+    EXPECT_EQ(port.models[0].offset.y, 2408);
+    EXPECT_EQ(port.models[0].scale.x, static_cast<Fixed32>(((3LL * 4096 + 3) * 3277) >> 12));
+    for (const s32 form : {cond::kPig, cond::kFrog}) {
+        BattlePlayer other;
+        other.partyData = &record;
+        other.characterId = kCharacter;
+        record.getConditions().clearAll();
+        setCondition(form);
+        EXPECT_FALSE(model->createOwnModelAsync(other, false)) << form;
+        EXPECT_EQ(other.displayState, PlayerModel::kNoModel) << form;
+    }
+    EXPECT_EQ(port.models.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// In the alternate form a member poses and moves with the companion's rows (character 4): the
+// poise of its weapon row of kind 0, and its motion set.
+TEST_F(PlayerModelTest, AlternateFormPosesWithTheCompanionsRows)
+{
+    orvtool::BattleParamDesc d = Params();
+    orvtool::Bytes companion(24, 0);
+    companion[13] = 0x10;  // model size 1.0
+    companion[16] = 57;    // motion set
+    d.characterRows.push_back(companion);
+    d.weapons[4][0].word = 77;
+    pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+    player.setBattleFlag(PlayerModel::kFlagAlternate);
+    model->buildModelNow(player, false);
+    const std::vector<std::string>& motions = port.models[0].motions;
+    ASSERT_GE(motions.size(), 5u);
+    EXPECT_EQ(motions[1], "b_pc_form_02");
+    EXPECT_EQ(motions[3], "b_poise077");
+    EXPECT_EQ(motions[4], "b_p0057");
+
+    player.pairAbility = 1;
+    player.actions[0].command = 2;
+    model->playStandbyMotion(player, 0);
+    EXPECT_EQ(port.models[0].motion, 77);
 }
 
 }  // namespace

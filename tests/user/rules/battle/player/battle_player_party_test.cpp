@@ -268,3 +268,41 @@ TEST_F(PartyTest, SomeoneCanMoveOnlyWhenFreeOnEveryCount)
 }
 
 }  // namespace
+
+namespace {
+
+// A new battle counts its first cover again.
+TEST_F(PartyTest, CoverIsCountedAgainInTheNextBattle)
+{
+    at(1).partyData->getAbilityList(2)->assign(0, 10);
+    at(0).partyData->getConditions().set(10);
+    EXPECT_EQ(party.chooseCover(&at(0)), &at(1));
+    EXPECT_EQ(g_coverCounts, 1);
+    party.reset();
+    EXPECT_EQ(party.coverCounted(), 0);
+    setup();
+    EXPECT_EQ(party.chooseCover(&at(0)), &at(1));
+    EXPECT_EQ(g_coverCounts, 2);
+}
+
+// A member near death who could cover others does not cover itself.
+TEST_F(PartyTest, NoMemberCoversItself)
+{
+    at(0).partyData->getAbilityList(2)->assign(0, 10);
+    at(0).partyData->getConditions().set(10);
+    EXPECT_EQ(party.chooseCover(&at(0)), nullptr);
+    EXPECT_EQ(g_coverCounts, 0);
+}
+
+// The party's frame drops a held condition first when nobody holds its ability any more.
+TEST_F(PartyTest, FrameDropsTheHeldConditionsOfAnAbilityNobodyHolds)
+{
+    at(0).partyData->getConditions().set(26);
+    at(3).partyData->getConditions().set(27);
+    at(2).holding = 4805;
+    party.update();
+    EXPECT_FALSE(at(0).hasCondition(26));
+    EXPECT_TRUE(at(3).hasCondition(27));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/quiet_fighter_models.h"
 #include "tests/user/rules/battle/player/player_fixture.h"
 #include "tools/battle/battle_param_writer.h"
 #include "user/state/flags/flag_manager.h"
@@ -390,6 +391,104 @@ TEST_F(PresentationTest, AJoiningMemberAsksForItsOwnModel)
     ASSERT_NE(party.addPlayer(*manager, *newcomer), nullptr);
     EXPECT_EQ(models.log, (std::vector<std::string>{"own 0 0", "marks 0"}));
     EXPECT_EQ(party.getPlayer(0)->displayState, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Turns of the members' models, one line each.
+class TurnModels : public orvtest::QuietFighterModels {
+public:
+    void setRotation(s32 m, s32 x, s32 y, s32 z) override
+    {
+        calls.push_back("rotation " + std::to_string(m) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                        std::to_string(z));
+    }
+    std::vector<std::string> calls;
+};
+
+std::size_t StandbyCalls(const std::vector<std::string>& log)
+{
+    std::size_t n = 0;
+    for (const std::string& line : log) n += line.rfind("standby", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+// A pair wait that runs out takes the member back to its standby pose over 3 frames, unless
+// the action playback holds the member (battle flag 32).
+TEST_F(PresentationTest, RunOutPairWaitReturnsToStandbyOverThreeFrames)
+{
+    join(3, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by the playback" : "free");
+        models.log.clear();
+        p.clearBattleFlag(32);
+        if (held) p.setBattleFlag(32);
+        p.actionState = BaseBattleCharacter::kPairWait;
+        p.pairWaitTime = 1;
+        p.updateGauge(4096);
+        EXPECT_EQ(p.actionState, BaseBattleCharacter::kGaugeFilling);
+        EXPECT_EQ(StandbyCalls(models.log), held ? 0u : 1u);
+        EXPECT_EQ(models.has("standby 0 3"), !held);
+    }
+}
+
+// The escape pose waits while another motion state plays, and a fallen member never takes it.
+TEST_F(PresentationTest, EscapePoseWaitsForTheMotionStateAndSkipsTheFallen)
+{
+    join(3, 0);
+    join(4, 1);
+    setup();
+    BattlePlayer& busy = *party.getPlayer(0);
+    BattlePlayer& fallen = *party.getPlayer(1);
+    fallen.partyData->getConditions().set(btl::cond::kDeath);
+    busy.currentMotionState = 5;
+    busy.startEscape();
+    fallen.startEscape();
+    EXPECT_TRUE(busy.isBattleFlag(btl::flag::kRunningAway));
+    EXPECT_TRUE(fallen.isBattleFlag(btl::flag::kRunningAway));
+    fallen.cancelEscape();
+    EXPECT_EQ(StandbyCalls(models.log), 0u);
+}
+
+// Placing the party turns every present member to its home angle (90 degrees here).
+TEST_F(PresentationTest, PlacementTurnsEveryMemberToItsHomeAngle)
+{
+    join(3, 0);
+    join(4, 2);
+    setup();
+    party.getPlayer(0)->modelIndex = 5;
+    party.getPlayer(2)->modelIndex = 7;
+    TurnModels turns;
+    btl::fighterServices().models = &turns;
+    party.placeAll();
+    EXPECT_EQ(turns.calls, (std::vector<std::string>{"rotation 5 0 16384 0", "rotation 7 0 16384 0"}));
+}
+
+// Placement shrinks a mini member again only while the condition table allows the mini form.
+TEST_F(PresentationTest, PlacementShrinksAMiniMemberOnlyWhenTheTableAllowsIt)
+{
+    std::vector<orvtool::ConditionDesc> conditions;
+    for (s16 n = 0; n <= 38; ++n) {
+        orvtool::ConditionDesc c;
+        c.number = n;
+        c.flags = Flags(n);
+        if (n == btl::cond::kMini) c.blocking = 1ull << 22;  // condition 22 forbids the mini form
+        conditions.push_back(c);
+    }
+    put("condition_parameter.bbd", orvtool::WriteConditionTable(conditions));
+    common::ConditionParameter::instance().load();
+    join(3, 0);
+    join(4, 1);
+    setup();
+    for (u32 slot : {0u, 1u}) party.getPlayer(slot)->partyData->getConditions().set(btl::cond::kMini);
+    party.getPlayer(1)->partyData->getConditions().set(22);
+    party.placeAll();
+    EXPECT_TRUE(models.has("mini 0"));
+    EXPECT_FALSE(models.has("mini 1"));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "tests/support/quiet_fighter_models.h"
 #include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "tests/user/rules/battle/player/player_fixture.h"
 #include "user/item/data/item_bag.h"
+#include "user/rules/battle/fighter/battle_flags.h"
 #include "user/state/battle/battle_outside_data.h"
 
 namespace {
@@ -670,6 +675,275 @@ TEST_F(PlayerTest, WaitingMemberIsReadyWhenTheWaitIsReached)
     EXPECT_EQ(p.actionState, BaseBattleCharacter::kWaiting);
     p.updateGauge(1);
     EXPECT_EQ(p.actionState, BaseBattleCharacter::kReady);
+}
+
+}  // namespace
+
+namespace {
+
+// Model calls a member's rules make: polygon modes and turns, one line each.
+class PolygonModels : public orvtest::QuietFighterModels {
+public:
+    void setPolygonMode(s32 m, u32 mode) override
+    {
+        calls.push_back("polygon " + std::to_string(m) + " " + std::to_string(mode));
+    }
+    std::vector<std::string> calls;
+};
+
+// With protection in both hands the right hand is the shield hand.
+TEST_F(PlayerTest, ShieldHandIsTheRightOneWhenBothHoldProtection)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    Hold(a, kShield, kMagnetShield);
+    EXPECT_EQ(p.getShieldHand(), 0);
+    Hold(a, kSwordKind0, kMagnetShield);
+    EXPECT_EQ(p.getShieldHand(), 1);
+}
+
+// A sure hit comes from set ability 170 and from no ability beside it; a member's race bits are 1.
+TEST_F(PlayerTest, SureHitFromSetAbility170)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    const BaseBattleCharacter& p = *party.getPlayer(0);
+    EXPECT_EQ(p.getRaceBits(), 1);
+    for (const u32 ability : {169u, 171u}) {
+        a->getAbilityList(2)->assign(0, ability);
+        EXPECT_FALSE(p.hasSureHit()) << ability;
+    }
+    a->getAbilityList(2)->assign(0, 170);
+    EXPECT_TRUE(p.hasSureHit());
+}
+
+// A model load is under way in loading states 1 to 3, not at 0 (no model) nor at 4 (ready).
+TEST_F(PlayerTest, ModelIsLoadingInStatesOneToThree)
+{
+    BattlePlayer& p = *party.getPlayer(0);
+    const bool loading[] = {false, true, true, true, false};
+    for (s32 state = 0; state < 5; ++state) {
+        p.displayState = state;
+        EXPECT_EQ(p.isModelLoading(), loading[state]) << state;
+    }
+}
+
+// A new battle forgets the ability a member was holding and its pair value.
+TEST_F(PlayerTest, NewBattleForgetsTheHeldAbility)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.holding = 4804;
+    p.pairAbility = 1;
+    party.reset();
+    EXPECT_EQ(p.holding, 0);
+    EXPECT_EQ(p.pairAbility, 0u);
+}
+
+// A frog holds no weapon record in either hand; the same member in its own form does.
+TEST_F(PlayerTest, FrogHoldsNoWeaponRecord)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    Hold(a, kAxeKind5, kSwordKind0);
+    EXPECT_NE(p.getHandWeaponRecord(0), nullptr);
+    EXPECT_NE(p.getHandWeaponRecord(1), nullptr);
+    a->getConditions().set(4);
+    EXPECT_EQ(p.getHandWeaponRecord(0), nullptr);
+    EXPECT_EQ(p.getHandWeaponRecord(1), nullptr);
+}
+
+// The gauge that fills lights a ready model up (polygon mode 2); a model still loading is left.
+TEST_F(PlayerTest, FullGaugeHighlightsOnlyALoadedModel)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    PolygonModels models;
+    btl::fighterServices().models = &models;
+    p.modelIndex = 2;
+    const struct {
+        s32 state;
+        bool lit;
+    } rows[] = {{4, true}, {3, false}, {2, false}, {1, false}};
+    for (const auto& r : rows) {
+        models.calls.clear();
+        p.displayState = r.state;
+        p.actionState = BaseBattleCharacter::kGaugeFilling;
+        p.gauge = kFull - 1;
+        ASSERT_TRUE(p.updateGauge(4096)) << r.state;
+        const std::vector<std::string> lit = {"polygon 2 2"};
+        EXPECT_EQ(models.calls, r.lit ? lit : std::vector<std::string>{}) << r.state;
+    }
+}
+
+// Berserk from the axe needs the battle's leave: a member guarded against berserk keeps its
+// action and does not turn berserk, though the axe still counts as fixing it.
+TEST_F(PlayerTest, BerserkAxeLeavesAMemberGuardedAgainstBerserk)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    Hold(a, kBerserkAxe, kBerserkWard);
+    a->updateDefence();
+    p.actions[0].command = 7;
+    p.actionState = BaseBattleCharacter::kAwaitingCommand;
+    p.gauge = kFull;
+    EXPECT_TRUE(p.isBerserkFixed());
+    EXPECT_FALSE(a->getConditions().test(14));
+    EXPECT_FALSE(p.isBattleFlag(34));
+    EXPECT_EQ(p.actions[0].command, 7u);
+    EXPECT_EQ(p.gauge, kFull);
+}
+
+// A reaction ability the member cannot use under its conditions gives way to the basic ability.
+TEST_F(PlayerTest, AutomaticReactionUnusableUnderSilenceGivesTheBasicAbility)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getAbilityList(2)->assign(0, kSilentReaction);
+    a->getAbilityList(2)->assign(1, 15);
+    EXPECT_EQ(p.getAutoAbility(), kSilentReaction);
+    a->getConditions().set(5);
+    EXPECT_EQ(p.getAutoAbility(), 1);
+}
+
+// An action that is reset gives the items reserved for its hands back to the bag.
+TEST_F(PlayerTest, ResetActionGivesReservedHandItemsBack)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    Hold(a, kSwordKind0, -99);
+    ItemBag* bag = gpGetGameParameter()->getItemBag();
+    bag->add(kAxeKind5, 1);
+    bag->add(kClubKind3, 1);
+    p.reserveHandItem(0, kAxeKind5);
+    p.reserveHandItem(1, kClubKind3);
+    ASSERT_EQ(bag->find(kAxeKind5)->count, 0);
+    ASSERT_EQ(bag->find(kClubKind3)->count, 0);
+    p.resetAction();
+    EXPECT_EQ(bag->find(kAxeKind5)->count, 1);
+    EXPECT_EQ(bag->find(kClubKind3)->count, 1);
+    for (const auto& r : p.handReservations) {
+        EXPECT_EQ(r.reserved, 0);
+        EXPECT_EQ(r.itemId, -1);
+    }
+}
+
+// A fighter on the monster side has a set-ability list only in the alternate form.
+TEST_F(PlayerTest, MonsterSideHasSetAbilitiesOnlyInTheAlternateForm)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.side = BaseBattleCharacter::kSideMonster;
+    EXPECT_EQ(p.getSetAbilityList(), nullptr);
+    p.setBattleFlag(BattlePlayer::kFlagAlternateForm);
+    EXPECT_EQ(p.getSetAbilityList(), &pl::PlayerParty::instance().creatureAbilities());
+}
+
+// Only HP 0 marks a member as set up fallen; HP 1 does not.
+TEST_F(PlayerTest, FallenMarkOnlyAtHpZero)
+{
+    join(3, 0, 1, 100);
+    join(4, 1, 0, 100);
+    setup();
+    EXPECT_FALSE(party.getPlayer(0)->isBattleFlag(BattlePlayer::kFlagHpZero));
+    EXPECT_TRUE(party.getPlayer(1)->isBattleFlag(BattlePlayer::kFlagHpZero));
+}
+
+// A member who joins during the battle takes the row of its own party position, not of the
+// slot it lands in, shows no model yet, and starts with an empty gauge.
+TEST_F(PlayerTest, JoiningMemberTakesTheRowOfItsPartyPosition)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& slot1 = *party.getPlayer(1);
+    slot1.pendingModelState = 1;
+    slot1.gauge = 1000;
+    slot1.actionState = BaseBattleCharacter::kReady;
+    pl::Player* joining = join(1, 2);
+    ASSERT_NE(pl::plGetFormationRow(2), pl::plGetFormationRow(1));
+    ASSERT_EQ(party.addPlayer(*manager, *joining), &slot1);
+    EXPECT_EQ(slot1.row, static_cast<s32>(pl::plGetFormationRow(2)));
+    EXPECT_EQ(slot1.pendingModelState, 0);
+    EXPECT_TRUE(slot1.isBattleFlag(btl::flag::kModelStatePending));
+    EXPECT_EQ(slot1.gauge, 0);
+    EXPECT_EQ(slot1.actionState, BaseBattleCharacter::kGaugeFilling);
+    // The member placed at position 2 leaves the party to the next test as it found it.
+    for (s32 order = 0; order < 5; ++order) pl::PlayerParty::instance().placeAt(static_cast<u32>(-1), order);
+}
+
+// Every slot, the last one too, takes the formation's row of its index, in either formation.
+TEST_F(PlayerTest, RowsFollowTheFormationInAllFiveSlots)
+{
+    for (s32 turn = 0; turn < 2; ++turn) {
+        for (u32 slot = 0; slot < 5; ++slot) party.getPlayer(slot)->row = 7;
+        party.setRows();
+        for (u8 slot = 0; slot < 5; ++slot) {
+            EXPECT_EQ(party.getPlayer(slot)->row, static_cast<s32>(pl::plGetFormationRow(slot))) << int{slot};
+        }
+        pl::plToggleFormation();
+    }
+}
+
+// An ability held by the member in the last slot counts for the party.
+TEST_F(PlayerTest, PartyAbilityHeldInTheLastSlot)
+{
+    join(0, 0);
+    pl::Player* last = join(4, 4);
+    setup();
+    EXPECT_FALSE(party.anyHasAbility(173));
+    last->getAbilityList(2)->assign(0, 173);
+    EXPECT_TRUE(party.anyHasAbility(173));
+}
+
+}  // namespace
+
+namespace {
+
+// A spell is usable now only when the member has learned it, has its MP and may cast under its
+// conditions.
+TEST_F(PlayerTest, SpellUsableNowWhenLearnedAffordableAndAllowed)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getMp() = {6, 50};
+    EXPECT_FALSE(p.canUseItemNow(kSpell)) << "not learned";
+    a->getAbilityFlags().learnForced(kSpell);
+    EXPECT_TRUE(p.canUseItemNow(kSpell)) << "learned, 6 MP of 6";
+    a->getMp() = {5, 50};
+    EXPECT_FALSE(p.canUseItemNow(kSpell)) << "5 MP of 6";
+    a->getMp() = {6, 50};
+    a->getConditions().set(5);
+    EXPECT_FALSE(p.canUseItemNow(kSpell)) << "silenced";
+}
+
+}  // namespace
+
+namespace {
+
+// The airtime rises while it is below 120.0: at 120.0 exactly it stays.
+TEST_F(PlayerTest, AirtimeStopsRisingAt120)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.setBattleFlag(21);
+    const struct {
+        Fixed32 before, after;
+    } rows[] = {{0x78000 - 1, 0x78000 - 1 + 4096}, {0x78000, 0x78000}};
+    for (const auto& r : rows) {
+        p.jumpTimer = r.before;
+        p.addJumpTime(4096);
+        EXPECT_EQ(p.jumpTimer, r.after) << r.before;
+    }
 }
 
 }  // namespace

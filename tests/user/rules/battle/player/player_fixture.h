@@ -50,7 +50,13 @@ enum : s16 {
     kMagnetShield = 3002,  // its wearer gets condition 33 where the battle asks for it
     kWardShield = 3003,    // the same flag, and it guards against condition 33
     kNoReactionSword = 6902,
+    kBerserkWard = 3004,   // guards against berserk
 };
+
+// A reaction ability that cannot be used under silence.
+inline constexpr u32 kSilentReaction = 503;
+// A spell usable in battle for 6 MP.
+inline constexpr s16 kSpell = 4001;
 
 class PlayerTest : public orvtest::ScratchDataTreeTest {
 protected:
@@ -76,9 +82,13 @@ protected:
         ability(501, 1, all);                   // no reaction bit
         ability(502, 1, all);                   // a command with a wait
         abilities.back().actionWait = 10;
+        ability(kSilentReaction, 1 | (1u << 10), ~(1ull << 5));
+        ability(kSpell, 1, ~(1ull << 5));     // the spell: not under silence
         put("ability.bbd", orvtool::WriteAbilityTable(abilities));
         orvtool::MagicDesc spell;
-        spell.id = 4001;
+        spell.id = kSpell;
+        spell.flags = 1u << 4;  // usable in battle
+        spell.mpCost = 6;
         put("magic_parameter.bbd", orvtool::WriteMagicTable({spell}));
         put("condition_parameter.bbd", orvtool::WriteFullConditionTable(&Flags));
         std::vector<orvtool::ItemDesc> items[4];
@@ -105,6 +115,7 @@ protected:
         item(2, 23, kShield, 0);
         item(2, 23, kMagnetShield, 0, 1);
         item(2, 23, kWardShield, 0, 1, 1ull << 33);
+        item(2, 23, kBerserkWard, 0, 0, 1ull << 14);
         put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
         put("player.chaindata.lz", orvtool::WritePlayerChainData(orvtool::StandardPlayerChain()));
         common::AbilityData::instance().load();
