@@ -92,4 +92,14 @@ TEST(BattleActionTest, ResultScaleIsAnUnsigned32BitProduct)
     EXPECT_EQ(r.amount | r.isRecovery | r.isMp, 0);
 }
 
+// Fighter 0 is a target like any other: an action aimed only at it has a target.
+TEST(BattleActionTest, FighterZeroCountsAsATarget)
+{
+    BattleAction a;
+    a.setTarget(6, 0);
+    EXPECT_FALSE(a.hasNoTarget());
+    EXPECT_EQ(a.countTargets(), 1);
+    EXPECT_TRUE(a.hasTarget(0));
+}
+
 }  // namespace

@@ -402,5 +402,100 @@ TEST_F(FighterTest, WithoutAModelTheHitPointStartsAtHome)
     EXPECT_EQ(p.z, 4 * 4096);  // -5 + 9 toward the camera
 }
 
+// A floating fighter's model stands between 0.5 and 1.5 above the ground: its height is
+// (sine of the float phase + 2.0) / 2, the phase moving by 0x1111 a frame before the model is
+// placed; a jump (flag 21) or a suspended bob (flag 40) keeps the fighter's own height.
+TEST_F(FighterTest, FloatBobFollowsThePhase)
+{
+    struct Row {
+        s32 flag;
+        bool floating;
+        u16 phase;  // before the frame
+        s32 y;
+    };
+    const Row rows[] = {
+        {-1, true, 0x4000 - 0x1111, 6144},          // sine 1.0: 1.5 above the ground
+        {-1, true, 0xC000 - 0x1111, 2048},          // sine -1.0: 0.5
+        {-1, true, 0xEEEF, 4096},                   // the phase wraps to 0: 1.0
+        {21, true, 0x4000 - 0x1111, 20000},
+        {40, true, 0x4000 - 0x1111, 20000},
+        {-1, false, 0x4000 - 0x1111, 20000},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.flag * 100000 + r.phase);
+        models.calls.clear();
+        TestFighter f(0, 0);
+        if (r.flag >= 0) f.setBattleFlag(r.flag);
+        if (r.floating) f.conditions.set(15);
+        f.floatPhase = r.phase;
+        f.position = {100, 20000, 300};
+        f.updateVisuals();
+        EXPECT_EQ(f.floatPhase, static_cast<u16>(r.phase + 0x1111));
+        EXPECT_EQ(models.calls, std::vector<std::string>{"position 7 100 " + std::to_string(r.y) + " 300"});
+    }
+}
+
+// The short highlight stays lit through three frames and goes off in the fourth.
+TEST_F(FighterTest, BlinkLastsThreeFrames)
+{
+    TestFighter f(0, 0);
+    f.startBlink();
+    ASSERT_TRUE(f.isBattleFlag(42));
+    EXPECT_EQ(models.calls, (std::vector<std::string>{"polygon 7 2", "lights 7 15", "emission 7 32767"}));
+    for (int frame = 1; frame <= 3; ++frame) {
+        f.updateVisuals();
+        EXPECT_TRUE(f.isBattleFlag(42)) << frame;
+    }
+    models.calls.clear();
+    f.updateVisuals();
+    EXPECT_FALSE(f.isBattleFlag(42));
+    EXPECT_EQ(models.calls, (std::vector<std::string>{"polygon 7 0", "lights 7 0", "position 7 0 0 0"}));
+}
+
+// The stone display (flag 41) refuses the blink, the hit flash and the condition colour; a
+// running hit flash (flag 43) refuses the blink and the colour; a hit flash stops a blink.
+TEST_F(FighterTest, StoneAndHitFlashHoldOffTheOtherHighlights)
+{
+    TestFighter stone(0, 0);
+    stone.setBattleFlag(41);
+    stone.startBlink();
+    stone.startHitFlash();
+    stone.refreshConditionColour();
+    EXPECT_FALSE(stone.isBattleFlag(42));
+    EXPECT_FALSE(stone.isBattleFlag(43));
+    EXPECT_TRUE(models.calls.empty());
+
+    TestFighter flashing(1, 0);
+    flashing.startHitFlash();
+    models.calls.clear();
+    flashing.startBlink();
+    flashing.refreshConditionColour();
+    EXPECT_FALSE(flashing.isBattleFlag(42));
+    EXPECT_TRUE(models.calls.empty());
+
+    TestFighter blinking(2, 0);
+    blinking.startBlink();
+    blinking.startHitFlash();
+    EXPECT_FALSE(blinking.isBattleFlag(42));
+    EXPECT_TRUE(blinking.isBattleFlag(43));
+}
+
+// Each condition colour index gives its emission; index 5 alone draws in polygon mode 2.
+TEST_F(FighterTest, ConditionColourTable)
+{
+    const u16 colours[] = {0x7FFF, 0x3DFF, 0x3DEF, 0x3EBF, 0x3FEF, 0x7FFF, 0x7DEF};
+    for (s32 i = 0; i <= 6; ++i) {
+        models.calls.clear();
+        TestFighter f(0, 0);
+        f.shownCondition = 9;
+        f.colourIndex = i;
+        f.refreshConditionColour();
+        EXPECT_EQ(models.calls, (std::vector<std::string>{"lights 7 1", "material 7 0 0",
+                                                          "polygon 7 " + std::to_string(i == 5 ? 2 : 0),
+                                                          "emission 7 " + std::to_string(colours[i])}))
+            << i;
+    }
+}
+
 }  // namespace
 }  // namespace fightertest

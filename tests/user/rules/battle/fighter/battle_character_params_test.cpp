@@ -317,5 +317,14 @@ TEST_F(FighterTest, FallenTargetRulesForItems)
     common::EfficacyData::instance().unload();
 }
 
+// A frog's attack power is 1, like a mini fighter's.
+TEST_F(FighterTest, FrogAttacksWithPower1)
+{
+    TestFighter f(0, 0);
+    f.baseAttack.attack = 300;
+    f.conditions.set(4);
+    EXPECT_EQ(f.getAttackBlock()->attack, 1);
+}
+
 }  // namespace
 }  // namespace fightertest

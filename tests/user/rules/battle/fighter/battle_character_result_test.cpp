@@ -545,5 +545,34 @@ TEST_F(FighterTest, ModelCallsAndHighlights)
     EXPECT_EQ(models.calls.back(), "emission 7 16063");  // 0x3EBF
 }
 
+// A fighter already at 0 HP takes no self-damage and, under condition 38, gains nothing from
+// it either: it only dies.
+TEST_F(FighterTest, SelfDamageOnAFallenFighterOnlyKills)
+{
+    TestFighter f(0, 0);
+    f.setHpAll(40);
+    f.hp.current = 0;
+    f.conditions.set(38);
+    f.selfDamage = 30;
+    f.applySelfDamage();
+    EXPECT_EQ(f.hp.current, 0);
+    EXPECT_EQ(f.deaths, 1);
+}
+
+// Damage resets a queued or acting fighter only while it holds an ability.
+TEST_F(FighterTest, DamageWithoutAHoldLeavesTheActionAlone)
+{
+    TestFighter f(0, 0);
+    f.setHpAll(100);
+    f.actionState = BaseBattleCharacter::kActing;
+    f.gauge = 409600;
+    Damage(f.results[0], 10);
+    f.applyActionResult();
+    EXPECT_EQ(f.hp.current, 90);
+    EXPECT_EQ(f.actionState, BaseBattleCharacter::kActing);
+    EXPECT_EQ(f.gauge, 409600);
+    EXPECT_TRUE(rules.removed.empty());
+}
+
 }  // namespace
 }  // namespace fightertest

@@ -537,5 +537,143 @@ TEST_F(FighterTest, DebugModelChangeCycles)
     EXPECT_FALSE(waiting.conditions.test(4));
 }
 
+// Every condition timer from 0 to 38 runs down by the step, except gradual stone's, which
+// counts up, and the held ability's.
+TEST_F(FighterTest, EveryTimedConditionRunsDownButTwo)
+{
+    TestFighter f(0, 0);
+    for (s32 c = 0; c <= 38; ++c) f.conditionTimers[c] = 10000 + c;
+    f.updateTimers(4096);
+    for (s32 c = 0; c <= 38; ++c) {
+        const bool kept = c == 11 || c == 26;
+        EXPECT_EQ(f.conditionTimers[c], (kept ? 10000 : 5904) + c) << c;
+    }
+}
+
+// Turning to stone drops what the fighter was about to do: its pair ability goes, its gauge
+// and wait start again from empty and the manager is asked to take it out of the queue.
+TEST_F(FighterTest, TurningToStoneDropsTheAction)
+{
+    TestFighter f(3, 0);
+    f.conditions.set(11);
+    f.conditionTimers[11] = 300 * 4096;
+    f.pairAbility = 7;
+    f.gauge = 409600;
+    f.waitProgress = 500;
+    f.actionState = BaseBattleCharacter::kReady;
+    f.updateConditions();
+    EXPECT_TRUE(f.conditions.test(3));
+    EXPECT_EQ(f.pairAbility, 0u);
+    EXPECT_EQ(f.actionState, BaseBattleCharacter::kGaugeFilling);
+    EXPECT_EQ(f.gauge, 0);
+    EXPECT_EQ(f.waitProgress, 0);
+    EXPECT_EQ(rules.removed, std::vector<s16>{3});
+}
+
+// The drain and the countdown run only for an active fighter; the countdown refreshes the
+// HUD's numbers only for a party member, the drain for anyone.
+TEST_F(FighterTest, DrainAndCountdownNeedAnActiveFighter)
+{
+    TestFighter f(5, 1);
+    f.setHpAll(50);
+    f.conditions.set(32);
+    f.conditions.set(37);
+    f.countdown = 100;
+    f.active = 0;
+    f.tickDrain(8192);
+    f.tickCountdown(1500);
+    EXPECT_EQ(f.hp.current, 50);
+    EXPECT_EQ(f.drainAccumulator, 0);
+    EXPECT_EQ(f.countdown, 100);
+    EXPECT_EQ(f.deaths, 0);
+    f.active = 1;
+    f.tickDrain(8192);  // half of 8192: one whole unit
+    EXPECT_EQ(f.hp.current, 49);
+    f.tickCountdown(1500);  // 1500 / 15 = 100: the count reaches 0
+    EXPECT_EQ(f.countdown, 0);
+    EXPECT_EQ(f.deaths, 1);
+    EXPECT_EQ(hud.refreshed, std::vector<s16>{5});  // the drain's; the countdown's is a party member's
+}
+
+// A jumping or stopped fighter's poison, gradual stone and held-ability timers stand still.
+TEST_F(FighterTest, FrozenFightersTimersStandStill)
+{
+    enum Freeze { kNone, kJump, kStop };
+    for (Freeze freeze : {kNone, kJump, kStop}) {
+        SCOPED_TRACE(freeze);
+        TestFighter f(0, 0);
+        if (freeze == kJump) f.setBattleFlag(21);
+        if (freeze == kStop) f.conditions.set(25);
+        f.conditions.set(8);
+        f.conditions.set(11);
+        f.holding = 4804;
+        f.poisonTimer = 245759;
+        f.conditionTimers[26] = 61439;
+        f.conditionTimers[11] = 1000;
+        const bool runs = freeze == kNone;
+        EXPECT_EQ(f.tickPoison(1), runs);
+        EXPECT_EQ(f.tickSpecialTimer(1), runs);
+        f.tickPetrify(1);
+        EXPECT_EQ(f.poisonTimer, runs ? 0 : 245759);
+        EXPECT_EQ(f.conditionTimers[26], runs ? 0 : 61439);
+        EXPECT_EQ(f.conditionTimers[11], runs ? 1001 : 1000);
+    }
+}
+
+// Commands 5, 6, 9, 13, 18 and 83 wait for the ability they name (ability 11: 4 units), halved
+// for a party member with set ability 53.
+TEST_F(FighterTest, AbilityCommandsWaitForTheAbilityTheyName)
+{
+    for (u32 c : {5u, 6u, 9u, 13u, 18u, 83u}) {
+        TestFighter f(0, 0);
+        f.actions[0].command = c;
+        f.actions[0].ability = 11;
+        EXPECT_EQ(f.calcActionWait(), 4 * 4096) << c;
+        f.setAbilities.insert(53);
+        EXPECT_EQ(f.calcActionWait(), 2 * 4096) << c;
+    }
+}
+
+// Joining a pair spell starts the wait again from 0; without a wait the fighter goes straight
+// to state 4 (queued), not to state 3.
+TEST_F(FighterTest, JoiningAPairSpellRestartsTheWait)
+{
+    TestFighter a(0, 0), b(1, 0), c(2, 0);
+    for (TestFighter* f : {&a, &c}) {
+        f->actions[0].command = 65;
+        f->commitCommand();
+        f->waitProgress = 999;
+    }
+    a.joinPairPartner(&b);
+    EXPECT_EQ(a.actionState, BaseBattleCharacter::kWaiting);
+    EXPECT_EQ(a.waitProgress, 0);
+    FlagBits32::instance().set(FlagBits32::kQuickWait);
+    c.joinPairPartner(&b);
+    EXPECT_EQ(c.actionState, BaseBattleCharacter::kActing);
+    EXPECT_EQ(c.waitProgress, 0);
+}
+
+// The debug model change takes only a party member whose model is loaded; it drops the pair
+// ability, and its sound needs its own switch.
+TEST_F(FighterTest, DebugModelChangeTakesOnlyAPartyMemberWithAModel)
+{
+    FlagBits32::instance().set(FlagBits32::kModelChangeCheck);
+    TestFighter member(0, 0), monster(5, 1), unloaded(1, 0);
+    unloaded.modelIndex = -1;
+    for (TestFighter* f : {&member, &monster, &unloaded}) {
+        f->gauge = 409600;
+        f->pairAbility = 4;
+        f->updateConditions();
+    }
+    EXPECT_TRUE(member.conditions.test(4));
+    EXPECT_EQ(member.pairAbility, 0u);
+    for (TestFighter* f : {&monster, &unloaded}) {
+        EXPECT_FALSE(f->conditions.test(4)) << f->getId();
+        EXPECT_EQ(f->gauge, 409600) << f->getId();
+        EXPECT_EQ(f->pairAbility, 4u) << f->getId();
+    }
+    EXPECT_TRUE(sounds.played.empty());
+}
+
 }  // namespace
 }  // namespace fightertest

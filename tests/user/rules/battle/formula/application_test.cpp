@@ -315,5 +315,130 @@ TEST_F(SpellDamageTest, ConditionOnlySpells)
     EXPECT_TRUE(target.actionConditions.test(9));
 }
 
+// A party member's item command with set ability 30 doubles a damage spell; a monster with
+// the set ability, another command or no set ability leave it as it is (200).
+TEST_F(SpellDamageTest, ItemBoostNeedsAPartyMembersItemCommand)
+{
+    struct Row {
+        s32 side;
+        u32 command;
+        bool setAbility;
+        s32 expected;
+    };
+    const Row rows[] = {{0, 4, true, 400}, {1, 4, true, 200}, {0, 5, true, 200}, {0, 4, false, 200}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.side * 100 + static_cast<s32>(r.command) * 10 + r.setAbility);
+        TestFighter c(r.side == 0 ? 1 : 6, r.side), t(7, 1);
+        c.baseStats.spirit = 100;
+        c.baseStats.intellect = 100;
+        c.currentAction.command = r.command;
+        if (r.setAbility) c.setAbilities.insert(30);
+        btl::applySpellDamage(c, t, Spell(4221, 9, 0), 1);
+        EXPECT_EQ(t.results[0].amount, r.expected);
+    }
+}
+
+class NumberedMonster : public TestFighter {
+public:
+    NumberedMonster(s32 fighterId, s32 monster) : TestFighter(fighterId, 1), monsterId(monster) {}
+    s32 getMonsterId() const override { return monsterId; }
+    s32 monsterId;
+};
+
+class FallenFighter : public TestFighter {
+public:
+    using TestFighter::TestFighter;
+    bool canAct() const override { return false; }
+};
+
+// Monster 211 takes spell 4523 as a recovery; another monster or another spell does not.
+TEST_F(SpellDamageTest, Monster211DrinksSpell4523)
+{
+    struct Row {
+        s32 monster;
+        s16 spell;
+        u8 recovery;
+    };
+    const Row rows[] = {{211, 4523, 1}, {212, 4523, 0}, {211, 4524, 0}};
+    for (const Row& r : rows) {
+        NumberedMonster t(5, r.monster);
+        t.setHpAll(5000);
+        btl::applySpellDamage(caster, t, Spell(r.spell, 9, 0), 1);
+        EXPECT_EQ(t.results[0].isRecovery, r.recovery) << r.monster << " " << r.spell;
+    }
+}
+
+// A death spell heals an undead monster only while it can act; a monster with the immune flag
+// takes nothing on either result.
+TEST_F(SpellDamageTest, DeathSpellNeedsAnUndeadThatCanActAndImmuneMonstersTakeNothing)
+{
+    const MonsterParameter undeadRecord = RecordWithFlags(0x100);
+    FallenFighter fallen(5, 1);
+    fallen.record = &undeadRecord;
+    btl::applySpellDamage(caster, fallen, fixed(0, 1ull << 9), 1);
+    EXPECT_EQ(fallen.results[0].amount, 200);
+    EXPECT_EQ(fallen.results[0].isRecovery, 0);
+
+    const MonsterParameter immuneRecord = RecordWithFlags(1u << 5);
+    TestFighter immune(6, 1);
+    immune.record = &immuneRecord;
+    immune.results[1].amount = 77;
+    btl::applySpellDamage(caster, immune, fixed(), 1);
+    EXPECT_EQ(immune.results[0].amount, 0);
+    EXPECT_EQ(immune.results[1].amount, 0);
+}
+
+// A conditions-only spell that lands condition 29 marks the target with flag 47.
+TEST_F(SpellDamageTest, ArmourBreakingSpellSetsFlag47)
+{
+    orvtool::MagicDesc brk;
+    brk.id = 24;
+    brk.conditions = 1ull << 29;
+    put("magic_parameter.bbd", orvtool::WriteMagicTable({brk}));
+    common::AbilityData::instance().unload();
+    common::AbilityData::instance().load();
+    btl::applySpellDamage(caster, target, *common::AbilityData::instance().findMagic(24), 1);
+    ASSERT_TRUE(target.actionConditions.test(29));
+    EXPECT_TRUE(target.isBattleFlag(47));
+    EXPECT_TRUE(target.isBattleFlag(13));
+    EXPECT_FALSE(target.isBattleFlag(8));
+}
+
+// A recovery spell whose mask holds death heals nothing by the formula: with an id outside the
+// revive table the target only shows no number.
+TEST_F(SpellDamageTest, RecoverySpellWithDeathInItsMaskDoesNotHeal)
+{
+    caster.baseStats.spirit = 40;
+    target.setHpAll(3000);
+    target.hp.current = 1000;
+    RandomSeed(Rand32Seed(10, 0));
+    btl::applySpellRecovery(caster, target, Spell(31, 5, 0, 1ull << 9), 1);
+    EXPECT_EQ(target.results[0].amount, 0);
+    EXPECT_TRUE(target.isBattleFlag(13));
+}
+
+// The heal is held to the caster's damage limit: spell 30 (power 20) gives
+// (255 / 8 + 255 / 2) x 20 = 3160 a hit, and four hits are past 9999.
+TEST_F(SpellDamageTest, RecoveryIsHeldToTheCastersLimit)
+{
+    caster.baseStats.spirit = 255;
+    caster.currentAction.setTarget(0, 5);
+    target.baseStats.vitality = 255;
+    target.setHpAll(50000);
+    RandomSeed(Rand32Seed(10, 0));
+    btl::applySpellRecovery(caster, target, Spell(30, 20, 0, 1ull << 2), 4);
+    EXPECT_EQ(target.results[0].amount, 9999);
+    EXPECT_EQ(target.results[0].isRecovery, 1);
+}
+
+// A fang item's damage is held to the user's limit: half of 30,000 HP is far past 9999.
+TEST_F(ApplicationTest, FangDamageIsHeldToTheUsersLimit)
+{
+    TestFighter u(9, 1), t(5, 1);
+    u.setHpAll(30000);
+    btl::applyItemToTarget(u, t, kFang, false);
+    EXPECT_EQ(t.results[0].amount, 9999);
+}
+
 }  // namespace
 }  // namespace fightertest

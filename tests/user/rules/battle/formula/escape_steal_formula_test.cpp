@@ -124,5 +124,50 @@ TEST_F(EscapeStealTest, StealOddsBelowTheAgility)
     }
 }
 
+// A steal takes an item named by any of the three entries, each band following the one before:
+// entries {10 %, 20 %, 30 %} give the first for draws 0-9, the second for 10-29, the third for
+// 30-59 and nothing from 60 on. An item id of 0 is an item.
+TEST_F(EscapeStealTest, StealBandsOfAllThreeEntries)
+{
+    orvtool::MonsterChainDesc d;
+    orvtool::MonsterDesc three, zero;
+    three.id = 1;
+    const s16 threeEntries[3][2] = {{601, 10}, {602, 20}, {603, 30}};
+    for (int i = 0; i < 3; ++i) {
+        three.pairs[i][0] = threeEntries[i][0];
+        three.pairs[i][1] = threeEntries[i][1];
+    }
+    zero.id = 2;
+    zero.pairs[0][0] = 0;
+    zero.pairs[0][1] = 100;
+    zero.pairs[1][0] = zero.pairs[2][0] = -1;
+    d.monsters = {three, zero};
+    MonsterManager::instance().unload();
+    const orvtool::Bytes pack = orvtool::WriteMonsterPack(d);
+    ASSERT_TRUE(MonsterManager::instance().parse(ByteSpan(pack.data(), pack.size())));
+
+    TestFighter thief(0, 0), monster(5, 1), zeroMonster(6, 1);
+    thief.baseStats.agility = 100;
+    monster.record = MonsterManager::instance().findMonster(1);
+    zeroMonster.record = MonsterManager::instance().findMonster(2);
+    const std::pair<u32, s32> rows[] = {{0, 601}, {9, 601}, {10, 602}, {29, 602}, {30, 603}, {59, 603}, {60, -1}, {99, -1}};
+    for (auto [band, item] : rows) {
+        // The first draw (the odds) is 0 and passes; the second picks the band.
+        RandomSeed(SeedFor([] { return ds::rand16(100) * 100u + ds::rand16(100); }, band));
+        EXPECT_EQ(btl::StealFormula::calcSteal(thief, monster), item) << band;
+    }
+    RandomSeed(SeedFor([] { return ds::rand16(100) * 100u + ds::rand16(100); }, 50));
+    EXPECT_EQ(btl::StealFormula::calcSteal(thief, zeroMonster), 0);
+}
+
+// The monster average is the sum of the listed monsters' levels divided by their count,
+// rounded down: levels 20 and 9 average 14, so a party of level 14 is not below it.
+TEST_F(EscapeStealTest, MonsterAverageLevelRoundsDown)
+{
+    party.slots[3].monsterId = 3;
+    EXPECT_EQ(escapesPer100(13), 89);
+    EXPECT_EQ(escapesPer100(14), 49);
+}
+
 }  // namespace
 }  // namespace fightertest

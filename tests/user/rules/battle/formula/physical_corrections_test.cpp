@@ -132,5 +132,30 @@ TEST_F(CorrectionTest, DarknessNeedsTwoHp)
     }
 }
 
+// Mist form (flag 30) and images (condition 24) each mark the target missed (flag 8) on their
+// own; mist leaves the amount to the later steps, images use one image up.
+TEST_F(CorrectionTest, MistAndImagesEachMarkAMiss)
+{
+    struct Row {
+        bool mist, images;
+        bool missed;
+        s32 imagesLeft;
+    };
+    const Row rows[] = {{true, false, true, 2}, {false, true, true, 1}, {false, false, false, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mist * 10 + r.images);
+        TestFighter a(0, 0), t(5, 1);
+        a.setHpAll(100);
+        if (r.mist) t.setBattleFlag(30);
+        if (r.images) t.conditions.set(24);
+        t.imageCount = 2;
+        t.results[0].amount = 40;
+        btl::applyPhysicalCorrections(a, t);
+        EXPECT_EQ(t.isBattleFlag(8), r.missed);
+        EXPECT_EQ(t.results[0].amount, 40);
+        EXPECT_EQ(t.imageCount, r.imagesLeft);
+    }
+}
+
 }  // namespace
 }  // namespace fightertest
