@@ -228,4 +228,33 @@ TEST_F(ItemPagePadTest, TheHandsInTheBandAnswerTapsUpToTheirEdges)
     }
 }
 
+// Back from the hands into the list (A released), the list cursor starts again on the first
+// weapon, whose compare line is set up, wherever it was before.
+TEST_F(ItemPagePadTest, BackFromTheHandsTheCursorStartsOnTheFirstWeapon)
+{
+    const u16 decide = static_cast<u16>(widgets().decideKeyMask);
+    const u16 cancel = static_cast<u16>(widgets().cancelKeyMask);
+    data.items[700] = {false, true, true, false, 0};
+    data.items[701] = {false, true, true, false, 0};
+    data.items[702] = {false, true, false, false, 0};
+    data.bag = {{700, 1}, {701, 2}};
+    data.hands[0] = 702;
+    drawer->buildItemList(false);
+    step();
+    press(decide);  // the leading entry
+    ASSERT_EQ(drawer->page(), btl::BattleItemDrawer::kWeaponPage);
+    press(ds::kPadRight);
+    ASSERT_EQ(index(), 1);
+    ASSERT_EQ(drawer->comparedEntry(), 1);
+    step(cancel);
+    step();
+    ASSERT_TRUE(drawer->isHandMode());
+    step(decide);
+    step();
+    ASSERT_FALSE(drawer->isHandMode());
+    EXPECT_EQ(index(), 0);
+    EXPECT_EQ(widgets().cursorTarget[0], kEntryWidget);
+    EXPECT_EQ(drawer->comparedEntry(), 0);
+}
+
 }  // namespace
