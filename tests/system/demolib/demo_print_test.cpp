@@ -7,6 +7,7 @@
 
 #include "platform/frame/view.h"
 #include "platform/glyph/glyph_atlas.h"
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "system/demolib/demo_print.h"
 #include "tests/support/gl_test_context.h"
 
@@ -60,4 +61,29 @@ TEST(DemoPrintTest, ClearAndFloorGridStartValues)
     EXPECT_EQ(grid.materialColours[1], 0x001F);
     EXPECT_EQ(grid.scale, 0x3000);
     EXPECT_EQ(grid.translation.z, 3);  // left to the caller
+}
+
+// The floor grid: eight strips of eight cells (two triangles a cell) from +0x7FFF to -0x7FF9 on
+// both axes at y 0, drawn inside a pushed matrix; a grid that is not enabled draws nothing.
+TEST(DemoPrintDrawTest, FloorGridDrawsEightStripsOfEightCells)
+{
+    ASSERT_TRUE(GlTestContext::Shared().ok()) << "no GL context (run under xvfb-run)";
+    OS_SetSkipDraw(0);
+    GlTestContext::Shared().BeginFrame();
+    Geo3dResetState();
+    Set3dDrawEnabled(true);
+    FloorGrid grid;
+    demoInitFloorGrid(&grid, 0x1000);
+    grid.enabled = 0;
+    demoDrawFloorGrid(&grid);
+    EXPECT_EQ(Geo3dGetState().emittedTriangles, 0u);
+    grid.enabled = 1;
+    demoDrawFloorGrid(&grid);
+    const Geo3dState& state = Geo3dGetState();
+    EXPECT_EQ(state.emittedTriangles, 128u);
+    EXPECT_EQ(state.lastVertex[0], -0x7FF9);
+    EXPECT_EQ(state.lastVertex[1], 0);
+    EXPECT_EQ(state.lastVertex[2], -0x7FF9);
+    EXPECT_EQ(state.stackDepth, 0u);
+    Geo3dResetState();
 }

@@ -323,6 +323,34 @@ TEST_F(MapViewerRunTest, FieldThroughTheLobbyAndAMissingMapBack)
     for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) texts += it->text;
     EXPECT_NE(texts.find("Arven"), std::string::npos) << texts;
     EXPECT_NE(texts.find("9999"), std::string::npos) << texts;
+    // Each of the five rows (y 9, 25, 41, 57, 73): the name from x 12, "9999" from x 80 and
+    // "999" from x 132, as texts whose glyphs follow each other.
+    struct Glyph {
+        int x, width;
+        std::string text;
+        bool operator<(const Glyph& o) const { return x < o.x; }
+    };
+    std::vector<std::vector<Glyph>> rows(5);
+    const int rowY[5] = {9, 25, 41, 57, 73};
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        for (int r = 0; r < 5; ++r) {
+            if (it->y == rowY[r]) rows[static_cast<std::size_t>(r)].push_back({it->x, static_cast<int>(it->width), it->text});
+        }
+    }
+    const char* const names[5] = {"Arven", "Brisa", "Cormac", "Delph", "Ember"};
+    for (int r = 0; r < 5; ++r) {
+        auto& glyphs = rows[static_cast<std::size_t>(r)];
+        std::sort(glyphs.begin(), glyphs.end());
+        std::vector<std::pair<int, std::string>> runs;
+        int end = -100;
+        for (const Glyph& g : glyphs) {
+            if (runs.empty() || g.x > end + 2) runs.push_back({g.x, ""});
+            runs.back().second += g.text;
+            end = g.x + g.width;
+        }
+        EXPECT_EQ(runs, (std::vector<std::pair<int, std::string>>{{12, names[r]}, {80, "9999"}, {132, "999"}}))
+            << "row at y " << rowY[r];
+    }
     tap(0x0001);
     ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 5));
 

@@ -161,6 +161,47 @@ TEST_F(MessageBrowserTest, KeysOfOneFrameInTheirOrder)
     EXPECT_EQ(browser_.weight(), 1000000u);
 }
 
+// The digit weight climbs with LEFT from the last digit back to the first (10,000,000) and
+// no further.
+TEST_F(MessageBrowserTest, LeftClimbsTheWeightUpToTheFirstDigit)
+{
+    step(0, kA);
+    for (int i = 0; i < 7; ++i) step(kRight);
+    ASSERT_EQ(browser_.weight(), 1u);
+    u32 want = 1;
+    for (int i = 0; i < 7; ++i) {
+        step(kLeft);
+        want *= 10;
+        EXPECT_EQ(browser_.weight(), want);
+    }
+    EXPECT_EQ(browser_.weight(), 10000000u);
+    EXPECT_EQ(browser_.idRow(), "> ID   :>00000010");
+    step(kLeft);
+    EXPECT_EQ(browser_.weight(), 10000000u);
+}
+
+// A step right from the last message that runs over trailing files without messages is
+// undone as a whole: the last file's last message stays shown.
+TEST(MessageBrowserEnds, AStepOverTrailingEmptyFilesIsUndone)
+{
+    std::map<std::string, std::vector<u32>> ids{{"one.msd", {10, 11}}, {"last.msd", {40}}};
+    MessageBrowser browser({{MessageFileRef::kLoose, "one.msd"},
+                            {MessageFileRef::kLoose, "last.msd"},
+                            {MessageFileRef::kLoose, "empty.msd"},
+                            {MessageFileRef::kLoose, "blank.msd"}},
+                           [&ids](const MessageFileRef& f) { return ids[f.name]; });
+    browser.start();
+    browser.update(0, kRight);
+    browser.update(0, kRight);
+    ASSERT_EQ(browser.currentId(), 40u);
+    browser.update(0, kRight);
+    EXPECT_EQ(browser.fileIndex(), 1);
+    EXPECT_EQ(browser.messageIndex(), 0);
+    EXPECT_EQ(browser.currentId(), 40u);
+    EXPECT_EQ(browser.fileRow(), "  FILE :last.msd");
+    EXPECT_EQ(browser.idRow(), "> ID   :00000040");
+}
+
 TEST(MessageFileTable, LooseFilesThenSpeculationThenEvents)
 {
     const std::vector<MessageFileRef> table = debug::buildMessageFileTable({"spec_a.msd"}, {"ev_a.msd.lz", "ev_b.msd"});

@@ -203,4 +203,58 @@ TEST_F(ItemPagePadTest, WeaponPageListAndHandsByThePad)
                                                btl::CommandSounds::kConfirm}));
 }
 
+// The band's hands are touch widgets 44 at (2, 62) and 45 at (231, 62), each 229 x 36: a tap
+// on either up to its edges shows that hand's list; a tap beside or above or below them shows
+// no other list.
+TEST_F(ItemPagePadTest, TheHandsInTheBandAnswerTapsUpToTheirEdges)
+{
+    const u16 decide = static_cast<u16>(widgets().decideKeyMask);
+    data.items[700] = {false, true, true, false, 0};
+    data.bag = {{700, 1}};
+    drawer->buildItemList(false);
+    step();
+    press(decide);  // the leading entry
+    ASSERT_EQ(drawer->page(), btl::BattleItemDrawer::kWeaponPage);
+    ASSERT_EQ(drawer->listHand(), 0);
+    const struct {
+        s16 x, y;
+        s32 hand;
+    } taps[] = {
+        {231, 62, 1}, {230, 62, 0}, {459, 97, 1}, {1, 80, 1}, {2, 97, 0}, {460, 80, 0}, {300, 98, 0}, {300, 61, 0},
+    };
+    for (const auto& t : taps) {
+        tap(t.x, t.y);
+        EXPECT_EQ(drawer->listHand(), t.hand) << "tap at " << t.x << "," << t.y;
+    }
+}
+
+// Back from the hands into the list (A released), the list cursor starts again on the first
+// weapon, whose compare line is set up, wherever it was before.
+TEST_F(ItemPagePadTest, BackFromTheHandsTheCursorStartsOnTheFirstWeapon)
+{
+    const u16 decide = static_cast<u16>(widgets().decideKeyMask);
+    const u16 cancel = static_cast<u16>(widgets().cancelKeyMask);
+    data.items[700] = {false, true, true, false, 0};
+    data.items[701] = {false, true, true, false, 0};
+    data.items[702] = {false, true, false, false, 0};
+    data.bag = {{700, 1}, {701, 2}};
+    data.hands[0] = 702;
+    drawer->buildItemList(false);
+    step();
+    press(decide);  // the leading entry
+    ASSERT_EQ(drawer->page(), btl::BattleItemDrawer::kWeaponPage);
+    press(ds::kPadRight);
+    ASSERT_EQ(index(), 1);
+    ASSERT_EQ(drawer->comparedEntry(), 1);
+    step(cancel);
+    step();
+    ASSERT_TRUE(drawer->isHandMode());
+    step(decide);
+    step();
+    ASSERT_FALSE(drawer->isHandMode());
+    EXPECT_EQ(index(), 0);
+    EXPECT_EQ(widgets().cursorTarget[0], kEntryWidget);
+    EXPECT_EQ(drawer->comparedEntry(), 0);
+}
+
 }  // namespace

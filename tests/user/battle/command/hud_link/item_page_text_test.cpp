@@ -1,7 +1,7 @@
 // The battle item page as the real text layer shows it through the battle HUD: the leading
 // entry's message centred on (231, 82), and for the n-th listed item, with x = 2 + 229 (n mod 2)
 // and y = 102 + 40 (n / 2), its name from x + 24 and its bag count ending at x + 205, both
-// centred on y + 20. The places are the page's numbers, not the drawing code's.
+// centred on y + 20, all in colour 1. The places are the page's numbers, not the drawing code's.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -62,6 +62,7 @@ TEST_F(ItemPageTextTest, NamesAndCountsLandAtTheirRowsPlaces)
     ASSERT_NE(leading, nullptr);
     EXPECT_NEAR((leading->left + leading->right) / 2.0, 231, 1.0);
     EXPECT_NEAR(leading->centreY, 82, 1);
+    EXPECT_EQ(leading->colour, Emu2dTextColour(1));
 
     struct Row {
         const char* name;
@@ -76,10 +77,12 @@ TEST_F(ItemPageTextTest, NamesAndCountsLandAtTheirRowsPlaces)
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->left, x + 24);
         EXPECT_NEAR(name->centreY, y + 20, 1);
+        EXPECT_EQ(name->colour, Emu2dTextColour(1));
         const Line* count = Find(lines, r.count);
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->right, x + 205);
         EXPECT_NEAR(count->centreY, y + 20, 1);
+        EXPECT_EQ(count->colour, Emu2dTextColour(1));
     }
 }
 

@@ -114,5 +114,22 @@ TEST_F(SubListTextTest, SongsLandAtTheirPlacesAndForbiddenOnesAreGrey)
     EXPECT_EQ(lines.size(), 3u) << "no counts";
 }
 
-}  // namespace
+// Only the list of kind 3 greys items by the party's size: in the list of kind 2 an item with
+// fewer pieces than party members is drawn in colour 1, name and count.
+TEST_F(SubListTextTest, KindTwoItemsStayNormalWhateverTheirCount)
+{
+    for (s32 id : {5001, 5003}) data.items[id] = {true, false, true, false, 0x42};
+    data.bag = {{5001, 1}, {5003, 2}};
+    Emu2dFreeAllTextItems();
+    list->collect(BattleSubListDrawer::kKind2);
+    list->buildList(BattleSubListDrawer::kKind2, false);
+    ASSERT_EQ(list->count(), 2);
+    const std::vector<Line> lines = Lines();
+    for (const char* text : {"Dust", "1", "Ashes", "2"}) {
+        const Line* l = Find(lines, text);
+        ASSERT_NE(l, nullptr) << text;
+        EXPECT_EQ(l->colour, Emu2dTextColour(1)) << text;
+    }
+}
 
+}  // namespace

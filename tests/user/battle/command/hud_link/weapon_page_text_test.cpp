@@ -120,4 +120,27 @@ TEST_F(WeaponPageTextTest, TheLinkSeesTheWeaponPageFromItsOpeningToTheNextCharac
     EXPECT_FALSE(link->isWeaponPageShown());
 }
 
+// A value that would fall below zero shows its size: the new value is drawn without its sign
+// ("%3d" of its absolute value), in the lower colour; a value that stays shows no marker.
+TEST_F(WeaponPageTextTest, APreviewBelowZeroShowsItsSizeInTheLowerColour)
+{
+    data.previews[700] = {140, -7};
+    drawer->setCharacter(3, &player);
+    Emu2dFreeAllTextItems();
+    drawer->openWeaponPage();
+    const std::vector<Line> lines = Lines();
+    const Line* guardThen = nullptr;
+    int markers = 0;
+    for (const Line& l : lines) {
+        markers += l.text == ">";
+        if (l.colour == Emu2dTextColour(3)) guardThen = &l;
+    }
+    ASSERT_NE(guardThen, nullptr);
+    EXPECT_EQ(guardThen->text.find('-'), std::string::npos) << guardThen->text;
+    EXPECT_NE(guardThen->text.find('7'), std::string::npos) << guardThen->text;
+    EXPECT_NEAR(guardThen->centreY, 236, 1);
+    EXPECT_GE(guardThen->left, 200 + 112);
+    EXPECT_EQ(markers, 1);
+}
+
 }  // namespace

@@ -536,4 +536,217 @@ TEST(SubListDrawer, FirstEntrySelectedRowsRoundedUpAndAKeptEntryScrolledToItsRow
     EXPECT_EQ(list.getSelectedId(), 401);
     EXPECT_EQ(lists.opened[4], 80) << "three songs take two rows";
 }
+
+// Reopening the item page on a kept item scrolls that item's row to the top: the leading
+// entry has row 0 to itself, so entry i (i >= 1) sits on row (i - 1) / 2 + 1; kept on the
+// leading entry, the list does not scroll.
+TEST_F(ItemDrawerTest, AKeptItemScrollsItsRowUnderTheLeadingEntryToTheTop)
+{
+    data.bag.clear();
+    for (s32 id = 5101; id <= 5105; ++id) {
+        data.items[id] = {};
+        data.bag.push_back({id, 1});
+    }
+    drawer.setCharacter(3, &player);
+    const struct {
+        s32 index, top;
+    } rows[] = {{0, -1}, {1, 40}, {2, 40}, {3, 80}, {4, 80}, {5, 120}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        drawer.buildItemList(false);
+        drawer.selectAt(row.index);
+        lists.top = -1;
+        drawer.buildItemList(true);
+        EXPECT_EQ(lists.select, row.index);
+        EXPECT_EQ(lists.top, row.top);
+    }
+}
+
+// The leading entry opens the weapon page on the attacking hand's list, the hand cursor on
+// that hand; a fighter without an attacking hand (-1) gets the first hand's.
+TEST_F(ItemDrawerTest, TheLeadingEntryOpensTheAttackingHandsList)
+{
+    const struct {
+        s32 attackHand, listHand;
+        std::vector<s32> cursor;
+    } cases[] = {{-1, 0, {26, 74}}, {0, 0, {26, 74}}, {1, 1, {255, 74}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attackHand);
+        body.hand = c.attackHand;
+        drawer.setCharacter(3, &player);
+        drawer.buildItemList(false);
+        lists.select = 0;
+        lists.confirm = true;
+        frame();
+        ASSERT_EQ(drawer.page(), BattleItemDrawer::kWeaponPage);
+        EXPECT_EQ(drawer.listHand(), c.listHand);
+        EXPECT_EQ(drawer.bandHand(), c.listHand);
+        EXPECT_EQ(lists.hand, c.cursor);
+        drawer.close();
+    }
+}
+
+// A hand's weapon list: the bag's weapons in bag order that the hand can take, leaving out
+// those with no piece left and the one the hand holds, then an empty entry when the hand holds
+// something; two a row from y 102, in a band at (0, 100) 480 x 124 without the list cursor,
+// as many rows as half the entries rounded up.
+TEST_F(ItemDrawerTest, AHandsWeaponListLeavesOutSpentAndHeldWeapons)
+{
+    data.items[703] = {false, true, true, false, 0};
+    data.bag = {{700, 0}, {702, 1}, {701, 2}, {5001, 3}, {703, 1}};
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    ASSERT_EQ(drawer.listHand(), 0);
+    ASSERT_EQ(drawer.weaponCount(), 3);
+    EXPECT_EQ(drawer.weaponAt(0), 701);
+    EXPECT_EQ(drawer.weaponAt(1), 703);
+    EXPECT_EQ(drawer.weaponAt(2), -1);
+    EXPECT_EQ(lists.opened, (std::vector<s32>{0, 100, 480, 124, 80, 0}));
+    EXPECT_EQ(lists.layout, (std::vector<s32>{3, 2, 40}));
+    EXPECT_EQ(lists.widgets[0x10001], (std::vector<s32>{231, 102, 229, 40}));
+    EXPECT_EQ(lists.widgets[0x10002], (std::vector<s32>{2, 142, 229, 40}));
+
+    lists.chosen = 45;  // the empty second hand: 702 is listed for it, and there is no empty entry
+    frame();
+    ASSERT_EQ(drawer.listHand(), 1);
+    ASSERT_EQ(drawer.weaponCount(), 3);
+    EXPECT_EQ(drawer.weaponAt(0), 702);
+    EXPECT_EQ(drawer.weaponAt(2), 703);
+    EXPECT_EQ(lists.opened, (std::vector<s32>{0, 100, 480, 124, 80, 0}));
+
+    data.bag = {{701, 2}};
+    lists.chosen = 44;
+    frame();
+    lists.chosen = 45;  // one weapon for the empty hand still takes a whole row
+    frame();
+    ASSERT_EQ(drawer.weaponCount(), 1);
+    EXPECT_EQ(lists.opened[4], 40);
+}
+
+// Using the held weapon of the second hand as an item: the confirm sound, the hand remembered
+// for reopening; back from the page plays the back sound.
+TEST_F(ItemDrawerTest, UsingTheSecondHandsWeaponRemembersThatHand)
+{
+    data.hands[1] = 700;
+    body.hand = 1;
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    ASSERT_EQ(drawer.listHand(), 1);
+    lists.sounds.clear();
+    lists.chosen = 45;
+    frame();
+    EXPECT_TRUE(drawer.isEquippedWeaponChosen());
+    EXPECT_TRUE(drawer.isEntryChosen());
+    EXPECT_EQ(drawer.chosenHand(), 1);
+    EXPECT_EQ(lists.sounds, (std::vector<s32>{btl::CommandSounds::kConfirm}));
+    lists.sounds.clear();
+    lists.back = true;
+    frame();
+    EXPECT_TRUE(drawer.isBackRequested());
+    EXPECT_EQ(lists.sounds, (std::vector<s32>{btl::CommandSounds::kBack}));
+}
+
+// The empty entry empties the hand (-1) and reports a weapon equipped; a weapon whose last
+// piece went after the list was built is not equipped.
+TEST_F(ItemDrawerTest, TheEmptyEntryEmptiesTheHandAndASpentWeaponIsNotEquipped)
+{
+    drawer.setCharacter(3, &player);
+    drawer.buildItemList(false);
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    ASSERT_EQ(drawer.weaponCount(), 3);  // 700, 701 and the empty entry
+    ASSERT_EQ(drawer.weaponAt(0), 700);
+    for (auto& entry : data.bag) {
+        if (entry.first == 700) entry.second = 0;
+    }
+    lists.select = 0;
+    lists.confirm = true;
+    frame();
+    EXPECT_FALSE(drawer.isWeaponEquipped());
+    EXPECT_TRUE(body.weaponChanges.empty());
+    lists.select = 2;
+    lists.confirm = true;
+    frame();
+    EXPECT_TRUE(drawer.isWeaponEquipped());
+    EXPECT_EQ(body.weaponChanges, (std::vector<std::pair<s32, s32>>{{0, -1}}));
+}
+
+// List types 0-3 show books 1, 0, 2 and 6; each entry's widget takes its column's width
+// (153, 152, 153).
+TEST_F(MagicDrawerTest, EachListTypeShowsItsBookInColumnsOfTheirOwnWidths)
+{
+    data.books = {{1, {101, 102, 103}}, {0, {301, 302}}, {2, {201}}, {6, {601, 602}}};
+    data.spells = {{101, 0}, {102, 0}, {103, 0}, {301, 0}, {302, 0}, {201, 0}, {601, 0}, {602, 0}};
+    const struct {
+        s32 listType, firstSpell, count;
+    } cases[] = {{0, 101, 3}, {1, 301, 2}, {2, 201, 1}, {3, 601, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listType);
+        drawer.open(c.listType, 0, true, false);
+        EXPECT_EQ(drawer.count(), c.count);
+        EXPECT_EQ(drawer.getCursorSpell(), c.firstSpell);
+        EXPECT_EQ(drawer.selectAt(0), c.firstSpell);
+    }
+    drawer.open(0, 0, true, false);
+    EXPECT_EQ(lists.widgets[0x10000], (std::vector<s32>{2, 62, 153, 40}));
+    EXPECT_EQ(lists.widgets[0x10001], (std::vector<s32>{155, 62, 152, 40}));
+    EXPECT_EQ(lists.widgets[0x10002], (std::vector<s32>{307, 62, 153, 40}));
+}
+
+// A spell is usable only when the fighter may use it now as well as cast it: one the fighter
+// may not use now is grey and refused under the cursor.
+TEST(MagicDrawerUse, ASpellTheFighterMayNotUseNowIsGrey)
+{
+    struct Data : cmdtest::FakeData {
+        bool canUseItem(const btl::BattlePlayer&, s32 id) const override { return id != 302; }
+    } data;
+    cmdtest::FakeListHud lists;
+    btl::CommandServices s;
+    s.lists = &lists;
+    s.data = &data;
+    TestPlayer player(0, 0);
+    btl::BattleMagicDrawer drawer(s);
+    drawer.setPlayer(&player);
+    data.spells = {{301, 0}, {302, 0}};
+    data.books[2] = {301, 302};
+    drawer.open(2, 0, true, false);
+    ASSERT_EQ(lists.texts.size(), 2u);
+    EXPECT_EQ(lists.texts[0].colour, 1);
+    EXPECT_EQ(lists.texts[1].colour, 12);
+    drawer.selectAt(1);
+    EXPECT_FALSE(drawer.isCursorSpellUsable());
+    drawer.selectAt(0);
+    EXPECT_TRUE(drawer.isCursorSpellUsable());
+}
+
+// The throwing list takes only weapons with the throwing mark: a consumable marked for
+// throwing is not listed.
+TEST(SubListDrawer, OnlyWeaponsAreThrown)
+{
+    cmdtest::FakeListHud lists;
+    cmdtest::FakeData data;
+    btl::CommandServices s;
+    s.lists = &lists;
+    s.data = &data;
+    TestPlayer player(0, 0);
+    data.items[5001] = {true, false, true, true, 2};
+    data.items[700] = {false, true, true, true, 0};
+    data.items[701] = {false, true, true, false, 0};
+    data.bag = {{5001, 1}, {701, 1}, {700, 2}};
+    btl::BattleSubListDrawer list(s);
+    list.init(&player);
+    list.collect(btl::BattleSubListDrawer::kThrow);
+    list.buildList(btl::BattleSubListDrawer::kThrow, false);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.selectAt(0), 700);
+    EXPECT_EQ(lists.layout, (std::vector<s32>{1, 2, 40}));
+}
+
 }  // namespace
