@@ -243,8 +243,8 @@ TEST_F(SummonTest, ABlockedSummonShowsItsMessageTwentyFramesWithoutFading)
     }
 }
 
-// Rebuilt after the cut-scene, the caster waits from 0 again; the auto-mode icon comes back
-// only while no event is running.
+// Rebuilt after the cut-scene, the caster waits from 0 again and the status display is back;
+// the auto-mode icon comes back only while no event is running.
 TEST_F(SummonTest, TheRebuiltBattleRestartsTheCastersWaitAndHoldsTheIconDuringAnEvent)
 {
     stage.castAvailable = false;
@@ -260,6 +260,7 @@ TEST_F(SummonTest, TheRebuiltBattleRestartsTheCastersWaitAndHoldsTheIconDuringAn
     EXPECT_EQ(player(0).waitBase, 0);
     EXPECT_TRUE(log.has("showHud"));
     EXPECT_FALSE(log.has("autoIcon 1"));
+    EXPECT_TRUE(log.has("status 1")) << "the status display is switched on again";
 }
 
 // A label still on screen holds the fade to black just as a number does.
