@@ -565,5 +565,24 @@ TEST_F(MonsterHolderTest, AnAttackWhoseTargetIsGoneStillEnds)
     EXPECT_EQ(updatesUntilFinished(60), 4);
 }
 
+// While the spell's name stands nothing else happens, even with the results already over:
+// the name leaves on the 24th frame of casting and the spell ends on the frame after.
+TEST_F(MonsterHolderTest, ASpellCannotEndWhileItsNameStands)
+{
+    keep(1, 1);
+    records.spells[4000] = {.type = 0};
+    act(0, BattleMonsterBehavior::kSpell, 5, {0}, 4000);
+    playback->update();
+    ASSERT_EQ(playback->playbackState(), BattleMonsterBehavior::kCasting);
+    playback->setStateWord(playback->stateWord() | btl::play::kResultsOver);
+    for (s32 n = 1; n <= 24; ++n) {
+        playback->update();
+        ASSERT_FALSE(playback->isFinished()) << n;
+        EXPECT_EQ(log.has("hidetop"), n == 24) << n;
+    }
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+}
+
 }  // namespace
 }  // namespace macttest

@@ -196,6 +196,8 @@ TEST_F(ConditionChangesTest, InflictionEffectsPickTheFirstPendingPresentConditio
 {
     const std::tuple<std::vector<s32>, s32> cases[] = {
         {{7, 8}, 1}, {{7}, 2}, {{5, 13}, 3}, {{11}, 4}, {{2, 1}, 6}, {{0}, 7}, {{2}, 5}, {{13}, 8}, {{20}, -1},
+        // each condition before the next in the order 8, 7, 5, 11, 1, 0, 2, 13
+        {{5, 11}, 3}, {{11, 1}, 4}, {{1, 0}, 6}, {{2, 0}, 7}, {{13, 2}, 5},
     };
     for (const auto& [conditions, number] : cases) {
         TestMonster& m = monster(0);
@@ -334,6 +336,30 @@ TEST_F(ConditionChangesTest, OnlyAPartyMemberGetsAFloatHeight)
     EXPECT_TRUE(log.has("float 1 49152"));
     EXPECT_FALSE(log.has("float 6 49152"));
     EXPECT_TRUE(monster(1).hasCondition(15));
+}
+
+// Condition 24 gained puts the fighter's body in state 2; lost, a party member's model is
+// placed again (a monster's is not).
+TEST_F(ConditionChangesTest, Condition24SetsBodyStateTwoAndItsLossReplacesAMembersModel)
+{
+    player(1).actionConditions.set(24);
+    monster(0).actionConditions.set(24);
+    playback->applyConditionChanges(player(1));
+    playback->applyConditionChanges(monster(0));
+    EXPECT_TRUE(player(1).hasCondition(24));
+    EXPECT_TRUE(monster(0).hasCondition(24));
+    EXPECT_TRUE(log.has("body 1 2"));
+    EXPECT_TRUE(log.has("body 5 2"));
+    EXPECT_FALSE(player(1).isBattleFlag(kFlagInterrupted)) << "24 does not carry the interrupting flag here";
+
+    log.lines.clear();
+    playback->applyConditionChanges(player(1));
+    playback->applyConditionChanges(monster(0));
+    EXPECT_FALSE(player(1).hasCondition(24));
+    EXPECT_FALSE(monster(0).hasCondition(24));
+    EXPECT_TRUE(log.has("replace 1"));
+    EXPECT_FALSE(log.has("replace 5"));
+    EXPECT_FALSE(log.has("body 1 2"));
 }
 
 }  // namespace

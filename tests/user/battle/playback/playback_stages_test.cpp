@@ -249,5 +249,143 @@ TEST_F(PlaybackStagesTest, LightModeFollowsTheFlickerBits)
     }
 }
 
+// The start wipes every fighter's hit and result marks (flags 9 and 16) left by the last
+// action; the end drops every fighter's pending condition changes and settles every fighter
+// present on its idle motion in mode 3.
+TEST_F(PlaybackStagesTest, StartWipesHitMarksAndEndDropsPendingChangesAndSettlesEveryone)
+{
+    for (s32 i = 0; i < 2; ++i) {
+        player(i).setBattleFlag(btl::play::kFlagHitStarted);
+        player(i).setBattleFlag(btl::play::kFlagResultShown);
+        monster(i).setBattleFlag(btl::play::kFlagResultShown);
+    }
+    startAction(&player(0), 10);
+    for (s32 i = 0; i < 2; ++i) {
+        EXPECT_FALSE(player(i).isBattleFlag(btl::play::kFlagHitStarted)) << i;
+        EXPECT_FALSE(player(i).isBattleFlag(btl::play::kFlagResultShown)) << i;
+        EXPECT_FALSE(monster(i).isBattleFlag(btl::play::kFlagResultShown)) << i;
+    }
+    playback->update();
+    ASSERT_TRUE(playback->isFinished());
+    player(3).actionConditions.set(btl::cond::kPoison);
+    monster(4).actionConditions.set(btl::cond::kFrog);
+    log.lines.clear();
+    playback->end();
+    EXPECT_FALSE(player(3).actionConditions.test(btl::cond::kPoison));
+    EXPECT_FALSE(monster(4).actionConditions.test(btl::cond::kFrog));
+    for (s32 id = 0; id < 11; ++id) {
+        EXPECT_EQ(log.count("idle " + std::to_string(id) + " 3"), 1u) << id;
+        EXPECT_EQ(log.count("idle " + std::to_string(id) + " 2"), 0u) << id;
+    }
+}
+
+// Entering the form release settles every fighter present on its idle motion (mode 3) in the
+// same frame, before the release itself has run a frame.
+TEST_F(PlaybackStagesTest, EnteringTheFormReleaseSettlesEveryFighter)
+{
+    ExpiringForms formsRelease(log);
+    services.formRelease = &formsRelease;
+    playback = std::make_unique<btl::BattleBehavior>(services);
+    formsRelease.expiring = true;
+    startAction(&player(0), 10);
+    log.lines.clear();
+    playback->update();
+    ASSERT_EQ(playback->stage(), btl::BattleBehavior::kFormRelease);
+    EXPECT_FALSE(log.has("forms update"));
+    for (s32 id = 0; id < 11; ++id) EXPECT_TRUE(log.has("idle " + std::to_string(id) + " 3")) << id;
+}
+
+// An actor no longer among the fighters still poses to idle with a wait base of 0 at the end;
+// one in a continuing stance keeps its pose, its wait base and its weapons put away, while the
+// partner of its pair command always shows its weapons again.
+TEST_F(PlaybackStagesTest, EndPosesTheActorUnlessItHoldsAStance)
+{
+    startAction(&player(0), 10);
+    playback->update();
+    player(0).active = 0;  // gone from the battle's fighters during the action
+    player(0).waitBase = 77;
+    playback->end();
+    EXPECT_EQ(player(0).requestedMotionState, 7);
+    EXPECT_EQ(player(0).waitBase, 0);
+
+    player(0).active = 1;
+    player(0).requestedMotionState = -1;
+    player(1).waitBase = 55;
+    player(0).currentAction.partner = &player(1);
+    battle.weaponBits[65] = 0;
+    battle.stances.insert(0);
+    startAction(&player(0), 10, 65);
+    playback->update();
+    player(0).waitBase = 66;
+    log.lines.clear();
+    playback->end();
+    EXPECT_EQ(player(0).requestedMotionState, -1);
+    EXPECT_EQ(player(0).waitBase, 66);
+    EXPECT_EQ(player(1).waitBase, 55) << "the partner's wait base follows the actor's stance";
+    EXPECT_FALSE(log.has("weapon 0 0 1"));
+    EXPECT_FALSE(log.has("weapon 0 1 1"));
+    EXPECT_TRUE(log.has("weapon 1 0 1"));
+    EXPECT_TRUE(log.has("weapon 1 1 1"));
+
+    battle.stances.clear();
+    startAction(&player(0), 10, 65);
+    playback->update();
+    player(0).currentAction.partner = &player(1);
+    playback->end();
+    EXPECT_EQ(player(1).waitBase, 0) << "without a stance the pair command's partner waits from 0";
+}
+
+// A fighter that is down pays no HP cost, so its pending cost holds nothing back: the action
+// finishes in the frame its performer ends.
+TEST_F(PlaybackStagesTest, ACostOnADownFighterDoesNotOpenTheCostStage)
+{
+    player(2).selfDamage = 40;
+    player(2).conditions.set(btl::cond::kDeath);
+    hud.numbersShowing = true;
+    startAction(&player(0), 10);
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kPerform);
+}
+
+// An end of battle asked for by one action is not carried into the next.
+TEST_F(PlaybackStagesTest, EachStartWithdrawsTheLastActionsEndOfBattle)
+{
+    startAction(&player(0), 10);
+    playback->requestBattleEnd();
+    ASSERT_TRUE(playback->battleEndRequested());
+    playback->update();
+    playback->end();
+    startAction(&player(1), 10);
+    EXPECT_FALSE(playback->battleEndRequested());
+}
+
+// Only standing members walk to a changed row: a fallen member whose row no longer matches
+// keeps its row, gets no walk and no busy mark.
+TEST_F(PlaybackStagesTest, AFallenMemberDoesNotWalkToItsNewRow)
+{
+    battle.rows[1] = 1;
+    battle.rows[3] = 1;
+    player(3).conditions.set(btl::cond::kDeath);
+    startAction(&player(0), 10);
+    playback->update();
+    ASSERT_EQ(playback->stage(), btl::BattleBehavior::kRowChange);
+    EXPECT_EQ(player(1).row, 1);
+    EXPECT_EQ(player(3).row, 0);
+    EXPECT_EQ(player(3).requestedMotionState, -1);
+    EXPECT_FALSE(player(3).isBattleFlag(btl::play::kFlagBusy));
+}
+
+// A sub-state of 0 is stored like any other; a negative one leaves the current sub-state.
+TEST_F(PlaybackStagesTest, ThePlaybackStateTakesZeroAndIgnoresNegatives)
+{
+    playback->setPlaybackState(7);
+    playback->setPlaybackState(0);
+    EXPECT_EQ(playback->playbackState(), 0);
+    playback->setPlaybackState(3);
+    playback->setPlaybackState(-1);
+    EXPECT_EQ(playback->playbackState(), 3);
+}
+
 }  // namespace
 }  // namespace playbacktest

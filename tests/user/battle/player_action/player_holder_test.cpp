@@ -226,6 +226,8 @@ TEST_F(HolderTest, FormationWaitsForTheWalkersOnTheFieldOnly)
     player(3).conditions.set(btl::cond::kDeath);
     play(0, BattlePlayerBehavior::kFormation, 26);
     EXPECT_TRUE(log.has("toggleFormation"));
+    EXPECT_TRUE(log.has("loadSE 101"));
+    EXPECT_TRUE(log.has("se 101 4 1"));
     EXPECT_TRUE(player(1).isBattleFlag(32));
     EXPECT_EQ(player(1).requestedMotionState, 10);
     EXPECT_FALSE(player(2).isBattleFlag(32));
@@ -533,6 +535,66 @@ TEST_F(HolderTest, AnItemPlaysItsAbilitysRecordOnlyWhenItHasOne)
         EXPECT_TRUE(log.has(c.load));
         EXPECT_FALSE(log.has(c.notLoaded));
     }
+}
+
+// An actor that cannot act: a magic (5) or a summon (6) clears its wait base, and those, items
+// (7) and throws (22) put its weapons away; any other action touches neither.
+TEST_F(HolderTest, AnActorThatCannotActPutsAwayWhatItsActionWouldHaveUsed)
+{
+    struct Case {
+        s32 actionId;
+        bool waitCleared;
+        bool weaponsAway;
+    };
+    const Case cases[] = {{5, true, true}, {6, true, true}, {7, false, true}, {22, false, true}, {4, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actionId);
+        log.lines.clear();
+        player(0).conditions.clearAll();
+        player(0).conditions.set(btl::cond::kStone);
+        player(0).waitBase = 33;
+        play(0, c.actionId, 20, {5});
+        EXPECT_EQ(player(0).waitBase, c.waitCleared ? 0 : 33);
+        EXPECT_EQ(log.has("weapon 0 0 0"), c.weaponsAway);
+        EXPECT_EQ(log.has("weapon 0 1 0"), c.weaponsAway);
+    }
+}
+
+// A throw whose first target dodges sounds the miss (group 101 number 10) at frame 13 of
+// motion 84, never the hit, and puts no effect on that target.
+TEST_F(HolderTest, AThrowAtADodgingTargetSoundsTheMiss)
+{
+    monster(0).setBattleFlag(btl::play::kFlagMissed);
+    play(0, BattlePlayerBehavior::kThrow, 22, {5});
+    EXPECT_TRUE(log.has("startSE 101"));
+    playback->update();
+    playback->update();
+    models.at(0, 84, 13);
+    playback->update();
+    EXPECT_TRUE(log.has("se 101 10 1"));
+    EXPECT_FALSE(log.has("se 158 1 1"));
+    EXPECT_FALSE(log.has("create 223 1"));
+}
+
+// The landing's impact effect stands on the ground under its target (attach kind 1), not at
+// the target's hit point up on its body.
+TEST_F(HolderTest, TheLandingsImpactStandsOnTheGroundUnderTheTarget)
+{
+    player(1).position = {player(0).home.x + 40 * 4096, 0, player(0).home.z};
+    play(0, BattlePlayerBehavior::kLanding, 17, {1});
+    for (s32 n = 0; n < 4; ++n) playback->update();
+    ASSERT_EQ(player(0).requestedMotionState, 28);
+    player(0).currentMotionState = 28;
+    models.at(0, 6000, 2);
+    backend.made.clear();
+    playback->update();
+    ASSERT_EQ(backend.made.size(), 1u);
+    const auto& [handle, effect] = *backend.made.begin();
+    EXPECT_EQ(effect, (std::pair<s16, s16>{263, 1}));
+    ASSERT_EQ(backend.positions.count(handle), 1u);
+    EXPECT_EQ(backend.positions[handle].y, 0);
+    EXPECT_EQ(backend.positions[handle].x, player(1).position.x);
+    EXPECT_EQ(backend.positions[handle].z, player(1).position.z);
 }
 
 }  // namespace

@@ -243,5 +243,40 @@ TEST_F(SummonTest, ABlockedSummonShowsItsMessageTwentyFramesWithoutFading)
     }
 }
 
+// Rebuilt after the cut-scene, the caster waits from 0 again and the status display is back;
+// the auto-mode icon comes back only while no event is running.
+TEST_F(SummonTest, TheRebuiltBattleRestartsTheCastersWaitAndHoldsTheIconDuringAnEvent)
+{
+    stage.castAvailable = false;
+    stage.fadedOut = true;
+    stage.eventRunning = true;
+    summon(1510);
+    playback->update();
+    playback->update();
+    EXPECT_TRUE(log.has("autoIcon 0"));
+    player(0).waitBase = 90;
+    playback->update();
+    ASSERT_EQ(playback->playbackState(), 45);
+    EXPECT_EQ(player(0).waitBase, 0);
+    EXPECT_TRUE(log.has("showHud"));
+    EXPECT_FALSE(log.has("autoIcon 1"));
+    EXPECT_TRUE(log.has("status 1")) << "the status display is switched on again";
+}
+
+// A label still on screen holds the fade to black just as a number does.
+TEST_F(SummonTest, TheFadeWaitsForTheLastLabelToo)
+{
+    summon(1510);
+    hud.labelsShowing = true;
+    playback->update();
+    playback->update();
+    EXPECT_FALSE(log.has("fadeOut"));
+    EXPECT_EQ(playback->playbackState(), 1);
+    hud.labelsShowing = false;
+    playback->update();
+    EXPECT_TRUE(log.has("fadeOut"));
+    EXPECT_EQ(playback->playbackState(), 44);
+}
+
 }  // namespace
 }  // namespace pacttest
