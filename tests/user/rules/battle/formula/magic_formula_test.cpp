@@ -420,5 +420,48 @@ TEST_F(OwnSpellsTest, Monster211SwapsOnlySpell4523)
     }
 }
 
+// Abilities 128, 4022 and 4904 teleport their target (flag 25) without a roll; their
+// neighbours do not.
+TEST_F(MagicTest, TeleportAbilities)
+{
+    for (s32 ability : {128, 4022, 4904}) {
+        TestFighter c(0, 0), t(5, 1);
+        EXPECT_TRUE(btl::applyAbilityConditions(ability, c, t, 1)) << ability;
+        EXPECT_TRUE(t.isBattleFlag(25)) << ability;
+    }
+    for (s32 ability : {127, 129, 4021, 4903, 4905}) {
+        TestFighter c(0, 0), t(5, 1);
+        EXPECT_FALSE(btl::applyAbilityConditions(ability, c, t, 1)) << ability;
+        EXPECT_FALSE(t.isBattleFlag(25)) << ability;
+    }
+}
+
+// A target in mist (battle flag 30) or a monster whose record has flag 5 takes no condition
+// from a spell, and is not marked refused either.
+TEST_F(MagicTest, MistAndImmuneMonstersTakeNoSpellConditions)
+{
+    MagicRecord m{};
+    m.id = 500;
+    m.conditionLo = 1u << 2;  // no roll
+    MonsterParameter immune{};
+    immune.flags = 1u << 5;
+    MonsterParameter other{};
+    other.flags = 1u << 4;
+    struct Row {
+        bool mist;
+        const MonsterParameter* record;
+        bool added;
+    };
+    const Row rows[] = {{false, nullptr, true}, {true, nullptr, false}, {false, &immune, false}, {false, &other, true}};
+    for (const Row& r : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        if (r.mist) t.setBattleFlag(30);
+        t.record = r.record;
+        EXPECT_EQ(btl::inflictAbilityConditions(&m, c, t, 1), r.added) << r.mist;
+        EXPECT_EQ(t.actionConditions.test(2), r.added) << r.mist;
+        EXPECT_FALSE(t.isBattleFlag(60)) << r.mist;
+    }
+}
+
 }  // namespace
 }  // namespace fightertest
