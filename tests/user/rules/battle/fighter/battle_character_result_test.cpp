@@ -574,5 +574,28 @@ TEST_F(FighterTest, DamageWithoutAHoldLeavesTheActionAlone)
     EXPECT_TRUE(rules.removed.empty());
 }
 
+// A frog's point starts on the ground even with jitter, and a frog monster takes a party
+// member's 9 toward the camera and 5.0 up instead of its display record's.
+TEST_F(FighterTest, AFrogsJitteredHitPointStartsOnTheGround)
+{
+    TestFighter f(5, 1);  // a monster without a display record
+    f.conditions.set(4);
+    f.position = {4096, 3 * 4096, 2 * 4096};
+    view.camera = {-30 * 4096, 10 * 4096, 60 * 4096};
+    RandomSeed(4242);
+    const s32 rx = RandomDraw15(), ry = RandomDraw15(), rz = RandomDraw15();
+    FixedVec3 jittered{4096 + (rx * 8 / 32768 - 4) * 4096, ry * 4 / 32768 * 4096,
+                       2 * 4096 + (rz * 8 / 32768 - 4) * 4096};
+    FixedVec3 toCamera{view.camera.x - jittered.x, view.camera.y - jittered.y, view.camera.z - jittered.z};
+    FixedVec3 unit{};
+    VectorNormalize(&toCamera, &unit);
+    RandomSeed(4242);
+    FixedVec3 p{};
+    f.getHitPoint(&p, true);
+    EXPECT_EQ(p.x, jittered.x + 9 * unit.x);
+    EXPECT_EQ(p.y, jittered.y + 9 * unit.y + 5 * 4096);
+    EXPECT_EQ(p.z, jittered.z + 9 * unit.z);
+}
+
 }  // namespace
 }  // namespace fightertest

@@ -440,5 +440,27 @@ TEST_F(ApplicationTest, FangDamageIsHeldToTheUsersLimit)
     EXPECT_EQ(t.results[0].amount, 9999);
 }
 
+// A fang deals half of its user's current HP, not of the maximum, and an element word with
+// 0x0020 takes the tornado boost under battle state flag 15.
+TEST_F(ApplicationTest, FangHalvesTheCurrentHpAndTakesTheTornado)
+{
+    std::vector<orvtool::ItemDesc> items[4];
+    orvtool::ItemDesc wind;
+    wind.id = kFang;
+    wind.consumableFlags = 0x0020;
+    items[0] = {wind};
+    ItemManager::instance().unload();
+    put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+    ItemManager::instance().load();
+    TestFighter u(0, 0), t(5, 1);
+    u.setHpAll(2000);
+    u.hp.current = 801;  // half: 400
+    EXPECT_EQ(btl::calcFangDamage(kFang, u, t), 480);  // x 12/10
+    EXPECT_FALSE(t.isBattleFlag(28));
+    BattleParameter::instance().setStateFlag(15);
+    EXPECT_EQ(btl::calcFangDamage(kFang, u, t), 720);  // and x 1.5
+    BattleParameter::instance().clearStateFlag(15);
+}
+
 }  // namespace
 }  // namespace fightertest

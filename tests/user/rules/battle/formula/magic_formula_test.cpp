@@ -224,5 +224,244 @@ TEST_F(MagicTest, DarknessCostAtATenthOfTheMaximum)
     }
 }
 
+// The random multiplier of a spell, 1.0 + r x 4096 / 1000 (rounded down), on a base of 30,000
+// (divisor 1); the debug switch MAGIC_RANDOM_MAX gives 5324 whatever the draw.
+TEST_F(MagicTest, MagicRandomMultiplierSteps)
+{
+    const std::pair<u32, s32> rows[] = {{0, 30000}, {150, 34497}, {299, 38964}, {300, 38994}};
+    for (auto [r, expected] : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        reference(c, t);
+        t.baseMagic.magicDefence = -49;  // -49 + 20 + 30 = 1
+        RandomSeed(Rand32Seed(301, r));
+        EXPECT_EQ(btl::calcMagicBase(kFire, c, t, true), expected) << r;
+    }
+    TestFighter c(0, 0), t(5, 1);
+    reference(c, t);
+    t.baseMagic.magicDefence = -49;
+    btl::FlagBits32::instance().set(btl::FlagBits32::kMagicRandomMax);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcMagicBase(kFire, c, t, true), 38994);
+}
+
+// The split table of the status rate for every target count: 1.0, 1.0, 0.8, 0.7, 0.6, 0.5,
+// then 0.4 up to eleven targets (odds of 100).
+TEST_F(MagicTest, StatusRateSplitTable)
+{
+    const s32 expected[] = {100, 100, 80, 69, 60, 50, 39, 39, 39, 39, 39, 39};
+    TestFighter c(0, 0), t(5, 1);
+    for (s32 n = 0; n <= 11; ++n) {
+        EXPECT_EQ(btl::calcStatusRate(100, c, t, n, true), expected[n]) << n;
+        EXPECT_EQ(btl::calcStatusRate(100, c, t, n, false), 100) << n;
+    }
+}
+
+// A target already under frog (4), mini (6), pig (12) or float (15) takes that condition again
+// past its immunity; any other condition it has and is immune to is refused with flag 60.
+TEST_F(MagicTest, PresentFormsAndFloatPassTheRefusal)
+{
+    const std::pair<s32, bool> rows[] = {{4, true}, {6, true}, {12, true}, {15, true}, {5, false}, {16, false}};
+    for (auto [c, added] : rows) {
+        MagicRecord m{};
+        m.id = 500;
+        m.conditionLo = 1u << c;
+        TestFighter caster(1, 0), t(0, 0);  // same side: the forms do not roll
+        t.conditions.set(c);
+        t.baseDefence.immunities = 1ull << c;
+        RandomSeed(Rand32Seed(100, 99));
+        EXPECT_EQ(btl::inflictAbilityConditions(&m, caster, t, 1), added) << c;
+        EXPECT_EQ(t.actionConditions.test(c), added) << c;
+        EXPECT_EQ(t.isBattleFlag(60), !added) << c;
+    }
+}
+
+// No draw of the recovery roll goes below 91 %: 230 becomes 209 at the least (r = 9).
+TEST_F(MagicTest, RecoveryRollStaysWithinNinetyOnePercent)
+{
+    TestFighter c(0, 0), t(1, 0);
+    c.baseStats.spirit = 40;
+    t.baseStats.vitality = 24;
+    bool lowest = false;
+    for (u32 seed = 1; seed <= 400; ++seed) {
+        RandomSeed(seed);
+        const s32 amount = btl::calcRecovery(kToad, c, t, 1, 1);
+        EXPECT_GE(amount, 209) << seed;
+        EXPECT_LE(amount, 230) << seed;
+        lowest = lowest || amount == 209;
+    }
+    EXPECT_TRUE(lowest);
+}
+
+// Ability 4004 raises the amount to the target's maximum HP only on a single target.
+TEST_F(MagicTest, FullRecoveryFloorOnlyOnOneTarget)
+{
+    TestFighter c(0, 0), t(1, 0);
+    t.setHpAll(5000);
+    for (s32 n = 2; n <= 4; ++n) {
+        RandomSeed(Rand32Seed(10, 0));
+        EXPECT_LT(btl::calcRecovery(4004, c, t, n, 1), 5000) << n;
+    }
+    RandomSeed(Rand32Seed(10, 0));
+    EXPECT_EQ(btl::calcRecovery(4004, c, t, 1, 1), 5000);
+}
+
+// Spells of this test's own, all of power 20 and using intellect: 40 a physical ability (ability
+// record byte 37 bit 0), 41 a spell with the tornado element 0x0020, 42 and 4523 fire spells.
+class OwnSpellsTest : public MagicTest {
+protected:
+    void SetUp() override
+    {
+        MagicTest::SetUp();
+        orvtool::AbilityDesc physical;
+        physical.id = 40;
+        physical.flags = 0x0100;
+        orvtool::AbilityDesc other;
+        other.id = 41;
+        put("ability.bbd", orvtool::WriteAbilityTable({physical, other}));
+        orvtool::MagicDesc a;
+        a.id = 40;
+        a.power = 20;
+        a.school = 1;
+        orvtool::MagicDesc b = a;
+        b.id = 41;
+        b.fieldBits = 0x0020;
+        orvtool::MagicDesc fire = a;
+        fire.id = 42;
+        fire.fieldBits = 0x0010;
+        orvtool::MagicDesc special = fire;
+        special.id = 4523;
+        put("magic_parameter.bbd", orvtool::WriteMagicTable({a, b, fire, special}));
+        common::AbilityData::instance().load();
+    }
+    void TearDown() override
+    {
+        btl::BattleParameter::instance().clear();
+        MagicTest::TearDown();
+    }
+};
+
+// Condition 31 brings a physical ability's damage to 0 and leaves other spells alone.
+TEST_F(OwnSpellsTest, Condition31NullifiesPhysicalAbilitiesOnly)
+{
+    struct Row {
+        s32 ability, condition, expected;  // 500 x 12/10 when it lands
+    };
+    const Row rows[] = {{40, 31, 0}, {41, 31, 600}, {40, 30, 600}, {40, -1, 600}};
+    for (const Row& r : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        reference(c, t);
+        if (r.condition >= 0) t.conditions.set(r.condition);
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(r.ability, c, t, 1, 1), r.expected) << r.ability << " " << r.condition;
+    }
+}
+
+// The tornado boost (x 1.5) needs the element 0x0020 and battle state flag 15; reversal (x 2.0)
+// needs set ability 167 and HP at most a quarter of the maximum.
+TEST_F(OwnSpellsTest, TornadoAndReversalOnSpells)
+{
+    struct Row {
+        s32 ability;
+        bool tornado, reversal;
+        s32 hp, expected;  // HP of 100; base 500, x 12/10 at the end
+    };
+    const Row rows[] = {
+        {41, true, false, 100, 900}, {41, false, false, 100, 600}, {40, true, false, 100, 600},
+        {40, false, true, 25, 1200}, {40, false, true, 26, 600},   {41, true, true, 1, 1800},
+    };
+    for (const Row& r : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        reference(c, t);
+        c.setHpAll(100);
+        c.hp.current = r.hp;
+        if (r.reversal) c.setAbilities.insert(167);
+        if (r.tornado) btl::BattleParameter::instance().setStateFlag(15);
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(r.ability, c, t, 1, 1), r.expected) << r.ability << " " << r.hp;
+        btl::BattleParameter::instance().clearStateFlag(15);
+    }
+}
+
+// Battle state flag 2 makes the magic base 99,999 for either side's caster.
+TEST_F(OwnSpellsTest, ForcedMaximumMagicBase)
+{
+    btl::BattleParameter::instance().setStateFlag(2);
+    TestFighter c(0, 0), t(5, 1), m(6, 1), p(1, 0);
+    reference(c, t);
+    reference(m, p);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcMagicBase(40, c, t, true), 99999);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcMagicBase(40, m, p, true), 99999);
+}
+
+class IdMonster : public TestFighter {
+public:
+    IdMonster(s32 fighterId, s32 monster) : TestFighter(fighterId, 1), monsterId(monster) {}
+    s32 getMonsterId() const override { return monsterId; }
+    s32 monsterId;
+};
+
+// Monster 211 swaps the weakness of spell 4523 into 1.5 x 0.5, and of no other spell; no other
+// monster swaps it.
+TEST_F(OwnSpellsTest, Monster211SwapsOnlySpell4523)
+{
+    struct Row {
+        s32 monster, ability, expected;  // base 500, x 12/10
+    };
+    const Row rows[] = {{211, 4523, 450}, {211, 42, 900}, {212, 4523, 900}, {210, 4523, 900}};
+    for (const Row& r : rows) {
+        TestFighter c(0, 0);
+        IdMonster t(5, r.monster);
+        reference(c, t);
+        t.baseMagic.weakElements = 0x0010;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(r.ability, c, t, 1, 1), r.expected) << r.monster << " " << r.ability;
+    }
+}
+
+// Abilities 128, 4022 and 4904 teleport their target (flag 25) without a roll; their
+// neighbours do not.
+TEST_F(MagicTest, TeleportAbilities)
+{
+    for (s32 ability : {128, 4022, 4904}) {
+        TestFighter c(0, 0), t(5, 1);
+        EXPECT_TRUE(btl::applyAbilityConditions(ability, c, t, 1)) << ability;
+        EXPECT_TRUE(t.isBattleFlag(25)) << ability;
+    }
+    for (s32 ability : {127, 129, 4021, 4903, 4905}) {
+        TestFighter c(0, 0), t(5, 1);
+        EXPECT_FALSE(btl::applyAbilityConditions(ability, c, t, 1)) << ability;
+        EXPECT_FALSE(t.isBattleFlag(25)) << ability;
+    }
+}
+
+// A target in mist (battle flag 30) or a monster whose record has flag 5 takes no condition
+// from a spell, and is not marked refused either.
+TEST_F(MagicTest, MistAndImmuneMonstersTakeNoSpellConditions)
+{
+    MagicRecord m{};
+    m.id = 500;
+    m.conditionLo = 1u << 2;  // no roll
+    MonsterParameter immune{};
+    immune.flags = 1u << 5;
+    MonsterParameter other{};
+    other.flags = 1u << 4;
+    struct Row {
+        bool mist;
+        const MonsterParameter* record;
+        bool added;
+    };
+    const Row rows[] = {{false, nullptr, true}, {true, nullptr, false}, {false, &immune, false}, {false, &other, true}};
+    for (const Row& r : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        if (r.mist) t.setBattleFlag(30);
+        t.record = r.record;
+        EXPECT_EQ(btl::inflictAbilityConditions(&m, c, t, 1), r.added) << r.mist;
+        EXPECT_EQ(t.actionConditions.test(2), r.added) << r.mist;
+        EXPECT_FALSE(t.isBattleFlag(60)) << r.mist;
+    }
+}
+
 }  // namespace
 }  // namespace fightertest

@@ -267,5 +267,183 @@ TEST_F(FormulaTest, ConditionInfliction)
     EXPECT_FALSE(btl::inflictConditionMask(t, 1ull << 40));  // past the timed conditions
 }
 
+// A monster of a given id, race bits and record.
+class RacedMonster : public TestFighter {
+public:
+    RacedMonster(s32 fighterId, s32 monster, u16 raceBits)
+        : TestFighter(fighterId, 1), monsterId(monster), races(raceBits)
+    {
+    }
+    s32 getMonsterId() const override { return monsterId; }
+    u16 getRaceBits() const override { return races; }
+    s32 monsterId;
+    u16 races;
+};
+
+// A monster whose record has flag 4 dodges every physical attack, even one that always hits;
+// the piercing command 31 skips the hit test against monsters 176 and 226 only, and so gets
+// through their dodge and a chance of 0 alike.
+TEST_F(FormulaTest, DodgingMonstersAndThePiercingCommand)
+{
+    struct Row {
+        s32 monster;
+        u32 command;
+        bool dodges;  // record flag 4
+        bool hits;
+    };
+    const Row rows[] = {
+        {100, 25, true, false}, {100, 25, false, true}, {176, 31, false, true}, {226, 31, false, true},
+        {226, 31, true, true},  {175, 31, false, false}, {177, 31, false, false}, {225, 31, false, false},
+        {227, 31, false, false}, {176, 30, false, false},
+    };
+    MonsterParameter dodging{};
+    dodging.flags = 1u << 4;
+    for (const Row& r : rows) {
+        TestFighter a(0, 0);
+        RacedMonster t(5, r.monster, 0);
+        reference(a, t);
+        t.baseStats.agility = 200;  // a hit chance of 0
+        if (r.dodges) t.record = &dodging;
+        a.currentAction.command = r.command;
+        RandomSeed(Rand32Seed(301, 0));
+        const s32 d = btl::calcPhysicalDamage(a, t);
+        EXPECT_EQ(d != 0, r.hits) << r.monster << " " << r.command;
+        EXPECT_EQ(t.isBattleFlag(8), !r.hits) << r.monster << " " << r.command;
+    }
+}
+
+// The random multiplier 1.0 + r x 4096 / 1000 (rounded down) over the whole range of r, on a
+// base large enough to show each step (50 x 60 x 100 / 1, hard difficulty).
+TEST_F(FormulaTest, RandomMultiplierSteps)
+{
+    gpGetGameParameter()->setSetting(1, 0x38);
+    const std::pair<u32, s32> rows[] = {
+        {0, 300000}, {1, 300292}, {150, 344970}, {299, 389648}, {300, 389941},
+    };  // {r, 300,000 x (4096 + r x 4096 / 1000) / 4096}
+    for (auto [r, expected] : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        t.level = 0;
+        t.baseStats.vitality = 0;
+        t.baseDefence.defence = 1;
+        RandomSeed(Rand32Seed(301, r));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), expected) << r;
+    }
+}
+
+// The race multiplier: 1.5 on a race the target has, 0.5 on one it guards against, both 0.75;
+// the target's race 0x100 with the attack's element 0x0004 swaps the element weakness into
+// 1.5 x 0.5 as well. Hard difficulty, base 2000.
+TEST_F(FormulaTest, RaceMultiplierAndTheSwap)
+{
+    gpGetGameParameter()->setSetting(1, 0x38);
+    struct Row {
+        u16 attackRaces, targetRaces, guard, elements, weak;
+        s32 expected;
+    };
+    const Row rows[] = {
+        {0x0002, 0x0002, 0, 0, 0, 3000},           {0x0002, 0, 0x0002, 0, 0, 1000},
+        {0x0002, 0x0002, 0x0002, 0, 0, 1500},      {0x0002, 0x0004, 0x0008, 0, 0, 2000},
+        {0, 0x0100, 0, 0x0014, 0x0010, 1500},      {0, 0x0100, 0, 0x0010, 0x0010, 3000},
+        {0, 0x0080, 0, 0x0014, 0x0010, 3000},
+    };
+    for (const Row& r : rows) {
+        TestFighter a(0, 0);
+        RacedMonster t(5, 100, r.targetRaces);
+        reference(a, t);
+        a.baseAttack.races = r.attackRaces;
+        a.baseAttack.elements = r.elements;
+        t.baseDefence.raceGuard = r.guard;
+        t.baseMagic.weakElements = r.weak;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), r.expected)
+            << r.attackRaces << " " << r.targetRaces << " " << r.elements;
+    }
+}
+
+// The tornado boost (x 1.5) needs both the element 0x0020 and battle state flag 15; reversal
+// (x 2.0) needs set ability 167 and HP at most a quarter of the maximum. Hard difficulty.
+TEST_F(FormulaTest, TornadoAndReversalMultipliers)
+{
+    gpGetGameParameter()->setSetting(1, 0x38);
+    struct Row {
+        u16 elements;
+        bool tornado, reversal;
+        s32 hp;  // of 100
+        s32 expected;
+    };
+    const Row rows[] = {
+        {0x0020, true, false, 100, 3000}, {0x0020, false, false, 100, 2000}, {0x0040, true, false, 100, 2000},
+        {0, false, true, 25, 4000},       {0, false, true, 26, 2000},        {0, false, false, 25, 2000},
+        {0x0020, true, true, 1, 6000},
+    };
+    for (const Row& r : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.baseAttack.elements = r.elements;
+        a.setHpAll(100);
+        a.hp.current = r.hp;
+        if (r.reversal) a.setAbilities.insert(167);
+        if (r.tornado) btl::BattleParameter::instance().setStateFlag(15);
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), r.expected) << r.elements << " " << r.hp;
+        btl::BattleParameter::instance().clearStateFlag(15);
+    }
+}
+
+// The row multiplier: the attacker's back-row factor when it stands in the back row, times its
+// target-back-row factor when the target does; a jumping attacker (flag 21) ignores rows.
+TEST_F(FormulaTest, RowMultiplier)
+{
+    gpGetGameParameter()->setSetting(1, 0x38);
+    struct Row {
+        s32 attackerRow, targetRow;
+        bool jumping;
+        s32 expected;
+    };
+    const Row rows[] = {
+        {0, 0, false, 2000}, {1, 0, false, 1000}, {0, 1, false, 1500}, {1, 1, false, 750}, {1, 1, true, 2000},
+    };
+    for (const Row& r : rows) {
+        TestFighter a(0, 0), t(5, 1);
+        reference(a, t);
+        a.baseAttack.backRowFactor = 2048;
+        a.baseAttack.targetBackRowFactor = 3072;
+        a.row = r.attackerRow;
+        t.row = r.targetRow;
+        if (r.jumping) a.setBattleFlag(21);
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), r.expected) << r.attackerRow << r.targetRow << r.jumping;
+    }
+}
+
+// Battle state flag 2 forces 99,999 after the difficulty step, for both sides.
+TEST_F(FormulaTest, ForcedMaximumDamage)
+{
+    btl::BattleParameter::instance().setStateFlag(2);
+    TestFighter a(0, 0), t(5, 1), m(6, 1), p(1, 0);
+    reference(a, t);
+    reference(m, p);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 99999);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(m, p), 99999);
+    btl::BattleParameter::instance().clearStateFlag(2);
+}
+
+// The debug switch SURELY_CONDITION adds a weapon's conditions whatever the draw.
+TEST_F(FormulaTest, SurelyConditionSwitchAddsTheWeaponsConditions)
+{
+    TestFighter a(0, 0), t(5, 1);
+    a.baseAttack.addedEffects[0] = {1ull << 5, 0};
+    RandomSeed(Rand32Seed(100, 99));
+    EXPECT_FALSE(btl::rollAddedEffects(a, t));
+    EXPECT_FALSE(t.actionConditions.test(5));
+    FlagBits32::instance().set(FlagBits32::kSurelyCondition);
+    RandomSeed(Rand32Seed(100, 99));
+    EXPECT_TRUE(btl::rollAddedEffects(a, t));
+    EXPECT_TRUE(t.actionConditions.test(5));
+}
+
 }  // namespace
 }  // namespace fightertest

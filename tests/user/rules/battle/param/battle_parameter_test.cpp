@@ -309,4 +309,20 @@ TEST_F(BattleParameterTest, MissingFileAndNegativeLayoutStop)
     EXPECT_EXIT(params().getHome(0, 5, &home), testing::ExitedWithCode(1), "index over\\.");
 }
 
+// A weapon table longer than its 23 kinds still answers nothing for kind 23, and a stored id
+// of -1 is not found among the HUD values.
+TEST_F(BattleParameterTest, KindsPastTheWeaponRowsAndNegativeHudIds)
+{
+    orvtool::BattleParamDesc d = SamplePack();
+    d.weapons[3].push_back({3, 323, {}});
+    d.hudValues.push_back({-1, 5});
+    load(d);
+    EXPECT_EQ(params().count(8 + 3), 24);
+    EXPECT_EQ(params().getWeaponRow(3, 23), nullptr);
+    EXPECT_EQ(params().getWeaponRowWord(3, 23), 0);
+    EXPECT_EQ(params().getWeaponRowWord(3, 22), 322);
+    EXPECT_EQ(params().findHudValue(-1), nullptr);
+    EXPECT_NE(params().findHudValue(3), nullptr);
+}
+
 }  // namespace
