@@ -1,14 +1,17 @@
 // The player actions' music hooks on the running battle's own music, on the real music heap
 // (at level 1 when the battle starts, as the game starts it): the hidden member's appearance
 // stops the battle's piece, frees the music heap down to level 1 and plays piece 29; the
-// playback's music stop (a defeat effect's) ends the piece.
+// playback's music stop (a defeat effect's) ends the piece. A battle left for the title takes
+// the sound-effect heap back to level 2 and the music heap to level 1.
 #include <gtest/gtest.h>
 
 #include "system/ds/sound/ds_sound.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
+#include "user/battle/part/part_steps.h"
 #include "user/battle/part/run_player_actions.h"
 #include "user/battle/part/run_present_adapters.h"
 #include "user/battle/sound/battle_bgm.h"
+#include "user/battle/sound/battle_sound.h"
 
 namespace {
 
@@ -81,6 +84,20 @@ TEST_F(RunMusicHooksTest, ThePlaybacksMusicStopEndsThePiece)
     battle.stopMusic(kShowFade);
     EXPECT_EQ(bgm.current(), btl::BattleBGM::kNone);
     EXPECT_TRUE(bgm.isStopped());
+    run.end();
+}
+
+TEST_F(RunMusicHooksTest, LeavingForTheTitleTakesTheSoundHeapsBackToLevels2And1)
+{
+    constexpr s32 kGroups[] = {105, 153, 155};
+    btl::BattleRun run;
+    run.start();
+    playBattleMusic();
+    for (const s32 group : kGroups) btl::BattleSound::instance().loadSEGroup(group);
+    ASSERT_GT(ds::snd::dssndGetHeapLevelSe(), 2);
+    btl::restoreSoundHeapsForTitle();
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelSe(), 2);
+    EXPECT_EQ(ds::snd::dssndGetHeapLevelBgm(), 1);
     run.end();
 }
 
