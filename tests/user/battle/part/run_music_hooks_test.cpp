@@ -1,7 +1,8 @@
 // The player actions' music hooks on the running battle's own music, on the real music heap
 // (at level 1 when the battle starts, as the game starts it): the hidden member's appearance
 // stops the battle's piece, frees the music heap down to level 1 and plays piece 29; the
-// playback's music stop (a defeat effect's) ends the piece. A battle left for the title takes
+// playback's music stop (a defeat effect's) ends the piece. A motion's sound effect plays on the
+// battle's sound; the playback's stop ends every effect. A battle left for the title takes
 // the sound-effect heap back to level 2 and the music heap to level 1.
 #include <gtest/gtest.h>
 
@@ -84,6 +85,37 @@ TEST_F(RunMusicHooksTest, ThePlaybacksMusicStopEndsThePiece)
     battle.stopMusic(kShowFade);
     EXPECT_EQ(bgm.current(), btl::BattleBGM::kNone);
     EXPECT_TRUE(bgm.isStopped());
+    run.end();
+}
+
+u32 playingSlots(s32 group, s32 id)
+{
+    const btl::BattleSound& sound = btl::BattleSound::instance();
+    u32 n = 0;
+    for (u32 i = 0; i < btl::BattleSound::kSlotCount; ++i) {
+        const btl::BattleSound::Slot& s = sound.slot(i);
+        if ((group < 0 || (s.group == group && s.id == id)) && ds::snd::dssndIsPlayingSe(&s.handle)) ++n;
+    }
+    return n;
+}
+
+TEST_F(RunMusicHooksTest, AMotionsSoundPlaysOnTheBattleSoundAndThePlaybackStopsEveryOne)
+{
+    constexpr s32 kGroup = 105, kHit = 3;
+    constexpr s32 kSystemGroup = 0, kDecide = 1;
+    btl::BattleRun run;
+    run.start();
+    btl::BattleSound& sound = btl::BattleSound::instance();
+    sound.stopAllSE(0);
+    btl::RunMotionServices motion;
+    btl::RunPlaybackBattle battle(run);
+    motion.playSE(kGroup, kHit);
+    EXPECT_EQ(playingSlots(kGroup, kHit), 1u);
+    battle.playSE(kSystemGroup, kDecide, false);
+    battle.playSE(kSystemGroup, kDecide, false);
+    EXPECT_EQ(playingSlots(kSystemGroup, kDecide), 2u);
+    battle.stopAllSE();
+    EXPECT_EQ(playingSlots(-1, -1), 0u);
     run.end();
 }
 
