@@ -2,7 +2,8 @@
 // a weapon used as an item must be in one of the actor's hands (else battle flag 59, its
 // targets cleared), and the shared save block's cover count rises by one in a battle however
 // many covers happen, never above 99; pair magic takes its spell from the record of the two
-// members' characters.
+// members' characters; a member with the automatic-item ability who takes HP damage from a
+// monster reserves a tonic on itself when it may use one now.
 #include <gtest/gtest.h>
 
 #include "tests/user/battle/part/battle_run_fixture.h"
@@ -13,7 +14,9 @@
 #include "user/character/player/player.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
 #include "user/rules/battle/behavior/behavior_flags.h"
+#include "user/rules/battle/fighter/fighter_services.h"
 #include "user/rules/battle/player/battle_player.h"
+#include "user/state/param/character_record.h"
 
 namespace {
 
@@ -179,6 +182,59 @@ TEST_F(PairMagicRunTest, PairMagicTakesTheSpellOfTheTwoCharactersRecordForTheSyn
         partner->actions[0].partner = player;
         EXPECT_TRUE(run.behaviors->pairMagic(0, player));
         EXPECT_EQ(player->currentAction.ability, static_cast<u32>(kSpells[c.level]));
+        run.end();
+    }
+}
+
+// A monster's blow of 30 HP on a member with the automatic-item ability: with tonics in the bag
+// the member's first reaction becomes the tonic on itself and one tonic is reserved; without
+// one, or when the member is knocked out, nothing is reserved.
+TEST_F(BattleRunTest, AMemberHitWithTheAutomaticItemAbilityReservesATonicWhenItMayUseOne)
+{
+    constexpr u32 kAutoItemAbility = 166;
+    constexpr u32 kAutoItemCommand = 166;
+    struct Case {
+        const char* name;
+        u8 tonics;
+        bool knockedOut;
+        bool reserved;
+    };
+    const Case cases[] = {
+        {"tonics in the bag", 3, false, true},
+        {"no tonic", 0, false, false},
+        {"knocked out", 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pl::PlayerParty::instance().setupNewGame(false);
+        if (c.tonics > 0) pl::addItem(orvtool::kSampleTonic, c.tonics);
+        btl::BattleRun run;
+        run.start();
+        btl::BattlePlayer* member = firstMember(run);
+        ASSERT_NE(member, nullptr);
+        ASSERT_NE(member->partyData, nullptr);
+        member->partyData->getRecord()->currentAbilities[0] = kAutoItemAbility;
+        if (c.knockedOut) member->die();
+        btl::BaseBattleCharacter* monster = run.monsters.getSlot(0);
+        ASSERT_NE(monster, nullptr);
+        monster->currentAction.init();
+        monster->currentAction.setTarget(0, member->getId());
+        member->results[0] = btl::ActionResult{};
+        member->results[0].amount = 30;
+        member->reserveActions[0].init();
+        run.behaviors->request().actor = monster;
+        run.behaviors->setupAutoItem(0);
+        const btl::BattleAction& reserve = member->reserveActions[0];
+        if (c.reserved) {
+            EXPECT_EQ(reserve.command, kAutoItemCommand);
+            EXPECT_EQ(reserve.item, static_cast<u32>(orvtool::kSampleTonic));
+            EXPECT_EQ(reserve.targets[0], member->getId());
+            const ItemBagEntry* entry = btl::fighterServices().bag->find(orvtool::kSampleTonic);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->reserved, 1u);
+        } else {
+            EXPECT_EQ(reserve.command, 0u);
+        }
         run.end();
     }
 }

@@ -1,7 +1,8 @@
 // The sample tree's boss of three parts (monster party 30) fought through the running battle:
-// the bosses' model work, the performers, the event output and the members' forms installed
-// for the battle and taken out at its end; the shared model's look follows the parts as they
-// fall, and the battle is won once all three are down.
+// the bosses' model work, the performers, the event output, the skipped scenes' texture
+// transfers and the members' forms installed for the battle and taken out at its end; the
+// shared model's look follows the parts as they fall, and the battle is won once all three are
+// down.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,8 +99,18 @@ TEST_F(SpecialRunTest, TheSpecialInstallsLastForTheBattle)
         drawn = drawn || scene->getRenderObject(btl::RunSpecial::kPerformerLayer, i) == &btl::BattlePerformer::instance();
     }
     EXPECT_TRUE(drawn);
+    // A skipped scene's frames complete the texture transfers queued between them.
+    const btl::BattleCastSkipFrameHook skipFrame = btl::btlSetCastSkipFrameHook(nullptr);
+    btl::btlSetCastSkipFrameHook(skipFrame);
+    ASSERT_NE(skipFrame, nullptr);
+    static const u8 texels[64] = {};
+    TexDivideLoader::instance().tdlLoadTexRequest(texels, 0, sizeof texels, nullptr);
+    ASSERT_FALSE(TexDivideLoader::instance().tdlIsEmpty());
+    skipFrame();
+    EXPECT_TRUE(TexDivideLoader::instance().tdlIsEmpty());
 
     run.end();
+    EXPECT_EQ(btl::btlSetCastSkipFrameHook(nullptr), nullptr);
     EXPECT_FALSE(special.started());
     EXPECT_EQ(btl::specialModelOps(), nullptr);
     EXPECT_EQ(btl::fighterServices().formChanges, nullptr);

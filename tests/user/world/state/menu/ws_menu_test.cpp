@@ -18,6 +18,7 @@
 #include "system/ds/sys2d/ds_sys2d_manager.h"
 #include "user/world/state/user/menu/menu_page_services.h"
 #include "user/world/state/user/menu/menu_page_table.h"
+#include "user/world/state/user/menu/mss_chara_model.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
 #include "user/world/state/user/menu/ws_menu.h"
 #include "user/world/task/world_task.h"
@@ -474,6 +475,21 @@ TEST_F(WSMenuTest, WallpaperScrollsAndWrapsAt128)
     }
     // A step of -2 from 0 lands on 126.
     EXPECT_TRUE(sawMinusTwo);
+}
+
+// The pages that wait for the party's menu models ask the menu about its own five records:
+// one record still at work holds them back; done or idle records let them go.
+TEST_F(WSMenuTest, TheMenuModelsAreIdleOnlyWhenEveryRecordIsIdleOrDone)
+{
+    openToPages(host_);
+    world::MenuModelRecord* records = host_->menuModels();
+    for (u32 i = 0; i < 5; ++i) records[i].state = world::kModelStateIdle;
+    EXPECT_TRUE(host_->areMenuModelsIdle());
+    records[4].state = 1;
+    EXPECT_FALSE(host_->areMenuModelsIdle());
+    records[4].state = world::kModelStateDone;
+    EXPECT_TRUE(host_->areMenuModelsIdle());
+    host_->wsFinalize(&root_);
 }
 
 TEST_F(WSMenuTest, MenuAfterRestoresTheFieldLayersInOneFrame)
