@@ -213,6 +213,7 @@ void WSMenu::wsInitialize(WorldStateContext* context)
         }
     }
     GX_SetSubVisibleWindows(GX_WNDMASK_W0);
+    m_partyRefresh = 0;
     if (menu->mode == 3 || menu->mode == 4) menu->setSubMenuDisabled(5, true);
 }
 

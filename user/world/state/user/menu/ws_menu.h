@@ -61,6 +61,12 @@ private:
     void placeCamera(WSMenu* menu, WorldStateContext* context);
 };
 
+class WSMEBlank : public WSMenuEnclosure {
+public:
+    void wsmeEnter(WSMenu*, WorldStateContext*) override {}
+    bool wsmeProcess(WSMenu*, WorldStateContext*) override { return false; }
+};
+
 class WSMEDirectSubMenu : public WSMenuEnclosure {
 public:
     void wsmeEnter(WSMenu* menu, WorldStateContext* context) override;
@@ -143,6 +149,7 @@ public:
     // The message system's text canvas wiped (closing, hiding the field, the direct load).
     void clearMessageCanvas();
     void showField();
+    void setPartyRefresh(bool on) { m_partyRefresh = on; }
     bool arePartyModelsReady() const;
     // A present member's weapon model still loading holds the pages back.
     virtual bool isAnyWeaponLoading();
@@ -214,6 +221,7 @@ private:
     u8 m_savedHidden[kCharacterSlots] = {};
     WSMenuEnclosure* m_enclosure = nullptr;
     WSMEStandard m_standardEnclosure;
+    WSMEBlank m_blankEnclosure;
     WSMEDirectSubMenu m_directSubMenuEnclosure;
     WSMEDirectLoadMenu m_directLoadEnclosure;
     ds::fs::CMassFile m_menuData;
@@ -257,6 +265,7 @@ private:
     u8 m_restrictPaused = 0;
     MSSCurtain m_curtain;
     MenuModelRecord m_partyModels[kPartySlots];
+    u8 m_partyRefresh = 0;
     u8 m_modelWait = 0;
     u8 m_transitionFinished = 0;
     s32 m_recordedVehicleMotion = -1;
