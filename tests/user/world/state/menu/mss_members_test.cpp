@@ -41,4 +41,25 @@ TEST_F(MenuMembersTest, MagicNeedsOneOfTheMagicAbilitiesAndNoSilencingCondition)
     abilities.forget(13);
 }
 
+// The experience still wanted for the next level: the experience table's entry for the
+// member's level less the experience held, and none at level 99.
+TEST_F(MenuMembersTest, ExperienceToTheNextLevelIsTheTablesEntryLessTheExperienceAndNoneAt99)
+{
+    pl::Player* p = party().join(2, 3);
+    ASSERT_NE(p, nullptr);
+    const s32* table = party().getExpTable();
+    ASSERT_NE(table, nullptr);
+    u8& level = p->getRecord()->level;
+    const u8 wasLevel = level;
+    const s32 wasExp = p->getExp();
+    p->getExp() = 10;
+    level = 98;
+    EXPECT_EQ(world::mssGetExpToNext(*p), table[98] - 10);
+    EXPECT_NE(table[98], 10);
+    level = 99;
+    EXPECT_EQ(world::mssGetExpToNext(*p), 0);
+    level = wasLevel;
+    p->getExp() = wasExp;
+}
+
 }  // namespace

@@ -977,4 +977,156 @@ TEST(WorldAreaNames, AreaCodesGiveTheRegionTexts)
     EXPECT_EQ(world::mssFindAreaCode('2', "33"), 15u);
 }
 
+// Every text of the page stands over its shadow: the shadow, in colour 2, is drawn first, one
+// point right and one point down of the text.
+TEST_F(RootTextTest, EachTextIsDrawnAfterItsShadowOnePointRightAndDown)
+{
+    host_.mapName = 57003;
+    gpGetGameParameter()->setMurnel(12345);
+    ASSERT_EQ(build(), 4);
+    std::vector<const Emu2dTextItem*> all;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) all.push_back(it);
+    u32 drawn = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Emu2dTextItem* text = all[i];
+        if (text->colour == Emu2dTextColour(2)) continue;
+        ++drawn;
+        bool shadowed = false;
+        for (size_t j = 0; j < i; ++j) {
+            const Emu2dTextItem* s = all[j];
+            shadowed |=
+                s->colour == Emu2dTextColour(2) && s->text == text->text && s->x == text->x + 1 && s->y == text->y + 1;
+        }
+        EXPECT_TRUE(shadowed) << text->text << "@" << text->x << "," << text->y;
+    }
+    EXPECT_GE(drawn, 14u) << "nine commands, the place, the money and its label";
+    gpGetGameParameter()->setMurnel(0);
+}
+
+// A touch held on a command moves the cursor there at once, the ninth command (save, in view
+// once the list has scrolled) too; nothing is chosen until the touch is let go.
+TEST_F(RootTouchTest, AHeldTouchMovesTheCursorOntoTheLastCommand)
+{
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadUp);  // save, the list three rows down
+    press(ds::kPadUp);  // suspend
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 7);
+    ASSERT_EQ(CTouchWidgetMng::instance().listOffset, 120);
+    // Save's row stands from y 2 + 8 x 40 - 120 = 202.
+    for (int i = 0; i < 2; ++i) {
+        menutest::touchInput(true, 374, 222);
+        root_.mssUpdate();
+    }
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 8);
+    EXPECT_EQ(root_.phase(), MSSRoot::kInput);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(host_.current, nullptr);
+}
+
+// A member row begins 9 points above its top line (11 + 56 i): the second place's row takes
+// touches from y 58, the first place's up to y 57.
+TEST_F(RootTouchTest, AMemberRowTakesTouchesFromNinePointsAboveItsTopLine)
+{
+    pl::PlayerParty::instance().join(3, 1);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    tap(374, 182);  // status: the member rows
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    g_rootSounds.clear();
+    tap(100, 57);  // the first place: nobody there
+    EXPECT_EQ(g_rootSounds, (std::vector<u32>{0}));
+    EXPECT_EQ(root_.phase(), MSSRoot::kInput);
+    g_rootSounds.clear();
+    tap(100, 58);
+    EXPECT_EQ(g_rootSounds, (std::vector<u32>{1}));
+    EXPECT_EQ(root_.phase(), MSSRoot::kCurtain);
+    EXPECT_EQ(host_.member, 0x20001u);
+}
+
+// Once the curtain covers the screen, the frame after the field is hidden shows BG0 of the
+// lower screen again, ready for the page that follows. Items chosen by the pad.
+TEST_F(RootTouchTest, TheLowerScreensBg0ComesBackTheFrameBeforeThePageIsEntered)
+{
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    GX_SetSubVisiblePlanes(GX_GetSubVisiblePlanes() & ~static_cast<u32>(GX_PLANEMASK_BG0));
+    press(ds::kPadB);
+    ASSERT_EQ(root_.phase(), MSSRoot::kCurtain);
+    for (int i = 0; i < 20 && root_.phase() == MSSRoot::kCurtain; ++i) root_.mssUpdate();
+    ASSERT_EQ(root_.phase(), MSSRoot::kPlanes);
+    EXPECT_EQ(GX_GetSubVisiblePlanes() & GX_PLANEMASK_BG0, 0u);
+    root_.mssUpdate();
+    EXPECT_EQ(root_.phase(), MSSRoot::kDispatch);
+    EXPECT_NE(GX_GetSubVisiblePlanes() & GX_PLANEMASK_BG0, 0u);
+}
+
+// Starting the page sets the menu's sprite pool up again: every one of its 15 sprites hidden,
+// waiting at (320, 240) with sprite priority 32 and listed with the sprite manager, whatever a
+// page before left in it.
+TEST_F(RootTest, StartingThePageParksEveryPoolSpriteAt320By240WithPriority32)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    for (sys2d::Sprite3d& sprite : pool) {
+        sprite.priority = 5;
+        sprite.position[0] = 40 << 12;
+        sprite.position[1] = 60 << 12;
+        sprite.flags &= ~sys2d::SPRITE_HIDDEN;
+    }
+    root_.mssInitialize();
+    for (u32 i = 0; i < world::kMssPoolSprites; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pool[i].priority, 32);
+        EXPECT_EQ(pool[i].position[0], 320 << 12);
+        EXPECT_EQ(pool[i].position[1], 240 << 12);
+        EXPECT_NE(pool[i].flags & sys2d::SPRITE_HIDDEN, 0u);
+        EXPECT_GE(sys2d::Manager::instance().indexOfSprite(&pool[i]), 0);
+    }
+    root_.mssTerminate();
+    world::mssForgetSpritePool(pool);
+}
+
+// Only the HP takes its state's colour in a row drawn in colour 1: an MP of 0 stays in colour
+// 1 (a whole HP in colour 1 too). Status rows opened by the pad.
+TEST_F(RootTextTest, AnEmptyMpKeepsTheRowsColour)
+{
+    pl::Player* p = pl::PlayerParty::instance().join(2, 0);
+    const CurMaxValue hp = p->getHp(), mp = p->getMp();
+    p->getHp().current = 300;
+    p->getHp().maximum = 300;
+    p->getMp().current = 0;
+    p->getMp().maximum = 44;
+    ASSERT_EQ(build(), 4);
+    for (int i = 0; i < 4; ++i) {
+        menutest::touchInput(false, 0, 0, ds::kPadDown);
+        root_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        root_.mssUpdate();
+    }
+    for (u32 pad : {u32{ds::kPadB}, 0u}) {
+        menutest::touchInput(false, 0, 0, pad);
+        root_.mssUpdate();
+    }
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    const struct {
+        const char* text;
+        s32 edge;
+        bool right;
+        s32 top;
+    } cases[] = {{"300", 226, true, 11}, {"0", 226, true, 27}, {"44", 238, false, 27}};
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const menutest::TextRun& run : menutest::findTextRuns(c.text)) {
+            if ((c.right ? run.x + run.width : run.x) != c.edge || run.y != c.top) continue;
+            found = true;
+            EXPECT_EQ(run.colour, Emu2dTextColour(1)) << c.text;
+        }
+        EXPECT_TRUE(found) << c.text;
+    }
+    menutest::resetTouchInput();
+    p->getHp() = hp;
+    p->getMp() = mp;
+}
+
 }  // namespace

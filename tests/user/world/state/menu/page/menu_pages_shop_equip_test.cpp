@@ -12,6 +12,8 @@
 #include "platform/frame/input.h"
 #include "platform/nitro/gfx2d/draw_callbacks.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
+#include "platform/nitro/os/language.h"
+#include "platform/port/language.h"
 #include "sound/bridge/snd_bridge.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/debug/dg_pad.h"
@@ -582,6 +584,82 @@ TEST_F(ShopPadTest, SellingTheLastRowMovesTheCursorUpAndTheMoneyStopsAtTheLimit)
     achDestroyManager();
 }
 
+// The tabs by touch: the sell tab takes touches from x 120 (the buy tab ends at 119), and
+// the active tab is drawn in its marked form (flags 0x2900), the other plainly (0x100).
+TEST_F(ShopPadTest, TheSellTabTakesTouchesFromX120AndOnlyTheActiveTabIsMarked)
+{
+    bag().add(kTent, 2);
+    start(shopPage_);
+    frame();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const auto marked = [&w](s32 id) {
+        const CTouchWidget* tab = w.findWidget(id);
+        EXPECT_NE(tab, nullptr) << id;
+        return tab && (tab->flags & 0x2900u) == 0x2900u;
+    };
+    const auto tap = [this](s16 x, s16 y) {
+        menutest::touchInput(true, x, y);
+        shopPage_.mssUpdate();
+        frame();
+    };
+    EXPECT_TRUE(marked(world::kShopWidgetTabBuy));
+    EXPECT_FALSE(marked(world::kShopWidgetTabSell));
+    tap(119, 300);
+    settle(MSSShop::kList);
+    EXPECT_EQ(shopPage_.tab(), MSSShop::kBuy) << "the buy tab, already active";
+    g_sounds.clear();
+    tap(120, 300);
+    settle(MSSShop::kList);
+    EXPECT_EQ(shopPage_.tab(), MSSShop::kSell);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    EXPECT_FALSE(marked(world::kShopWidgetTabBuy));
+    EXPECT_TRUE(marked(world::kShopWidgetTabSell));
+    menutest::resetTouchInput();
+}
+
+// In the quantity window the plus button takes touches from (392, 96) and the minus button
+// from (392, 152), each 64 x 40: one point left of either does nothing.
+TEST_F(ShopPadTest, ThePlusAndMinusButtonsTakeTouchesFromTheirCorners)
+{
+    gpGetGameParameter()->setMurnel(100000);
+    start(shopPage_);
+    frame();
+    press(CTouchWidgetMng::instance().decideKeyMask);
+    settle(MSSShop::kQuantity);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    const auto tap = [this](s16 x, s16 y) {
+        menutest::touchInput(true, x, y);
+        shopPage_.mssUpdate();
+        frame();
+    };
+    const struct {
+        s16 x, y;
+        s32 quantity;
+    } taps[] = {{391, 96, 1}, {392, 96, 2}, {455, 135, 3}, {391, 152, 3}, {392, 152, 2}, {455, 191, 1}};
+    for (const auto& t : taps) {
+        tap(t.x, t.y);
+        EXPECT_EQ(shopPage_.quantity(), t.quantity) << t.x << "," << t.y;
+    }
+    menutest::resetTouchInput();
+}
+
+// Cancel on the list goes to the tabs with the cancel sound (2); decide on the active tab
+// goes back to the list with the cursor sound (3), not the confirm sound.
+TEST_F(ShopPadTest, CancelOnTheListSoundsTwoAndDecideOnTheActiveTabSoundsThree)
+{
+    start(shopPage_);
+    frame();
+    g_sounds.clear();
+    press(CTouchWidgetMng::instance().cancelKeyMask);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kTabs);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2}));
+    g_sounds.clear();
+    press(CTouchWidgetMng::instance().decideKeyMask);
+    settle(MSSShop::kList);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kList);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+}
+
 using world::MSSEquipment;
 
 // The developer page "EQUIPMENT", reached under the field menu's debug category: one line
@@ -856,6 +934,63 @@ TEST_F(MenuPageTextTest, ShopTextsStandAtTheirPlacesAndThePreviewIsColouredByIts
     ASSERT_EQ(shopPage_.quantity(), 10);
     EXPECT_TRUE(menutest::findTextRunAt("4600", 352, 176, true)) << "ten swords at 92 %";
     leave();
+    DGSMsdRelease(labels);
+}
+
+// The shop in language 10 on the real text layer: the money ends at x 72 and the quantity
+// window's total at x 308 (480 - 172). The help line starts at (24, 34); the labels of the
+// count held and of the pieces worn start at (176, 54) and (340, 54). In the quantity window
+// the item's name (the message of its id) starts at (176, 144), the quantity's label at
+// (336, 144) and the quantity ends at 376. Driven by the pad.
+TEST_F(MenuPageTextTest, ShopInLanguageTenAndItsLabelsAndQuantityWindowStandAtTheirPlaces)
+{
+    struct LanguageTen {
+        LanguageTen()
+        {
+            OS_SetConfiguredLanguage(6);
+            OS_InitLanguage();
+        }
+        ~LanguageTen()
+        {
+            OS_SetConfiguredLanguage(0);
+            OS_InitLanguage();
+        }
+    } language;
+    ASSERT_EQ(OS_GetLanguage(), 10u);
+    menutool::ShopDesc smithy;
+    smithy.label = "smithy";
+    smithy.goods = {kSword};
+    put("morvo_shop.bbd", menutool::WriteShopTable({smithy}));
+    host_.menuNode.value = 0;
+    const std::vector<u8> file = msdtool::WriteMsd({{world::kShopMsgHeld, {u"Held"}},
+                                                    {world::kShopMsgWorn, {u"Worn"}},
+                                                    {world::kShopMsgQuantity, {u"Qty"}},
+                                                    {static_cast<u32>(kSword), {u"Blade"}}});
+    DGSMsd* labels = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "shop.msd");
+    ASSERT_NE(labels, nullptr);
+    wear(member(0, 0), Equipment::kRightHand, kSword);
+    gpGetGameParameter()->setMurnel(12345);
+    start(shopPage_);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        shopPage_.mssUpdate();
+    };
+    frame(0);
+    ASSERT_EQ(shopPage_.currentItem(), kSword);
+    EXPECT_TRUE(menutest::findTextRunAt("12345", 72, 54, true));
+    EXPECT_TRUE(menutest::findTextRunAt("A sword", 24, 34));
+    EXPECT_TRUE(menutest::findTextRunAt("Held", 176, 54));
+    EXPECT_TRUE(menutest::findTextRunAt("Worn", 340, 54));
+    frame(ds::kPadB);
+    frame(0);
+    for (int i = 0; i < 2 && shopPage_.phase() != MSSShop::kQuantity; ++i) frame(0);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    EXPECT_TRUE(menutest::findTextRunAt("Blade", 176, 144));
+    EXPECT_TRUE(menutest::findTextRunAt("Qty", 336, 144));
+    EXPECT_TRUE(menutest::findTextRunAt("1", 376, 144, true));
+    EXPECT_TRUE(menutest::findTextRunAt("500", 308, 176, true));
+    leave();
+    menutest::resetTouchInput();
     DGSMsdRelease(labels);
 }
 

@@ -1212,4 +1212,89 @@ TEST_F(SuspendPageTest, TheDecideKeyLeadsOnAndTheFieldEndsThroughGotoTitle)
     menutest::resetTouchInput();
 }
 
+// Confirming a slot row greys the whole list and puts the cursor on the row in its marking
+// form, two points right and two down. On the first question Yes (from (100, 176), 120 x 36)
+// asks whether to overwrite a slot holding a party, with the confirm sound; the cancel key
+// there brings the touchable list back with the back sound. The fourth row's question is
+// left the same way; its Yes (touched at its lower right corner, (219, 211)) fades out with
+// the confirm sound. Driven by touch and the pad.
+TEST_F(SavePageTest, AConfirmedRowGreysTheListAndEachQuestionTakesYesAndTheCancelKey)
+{
+    writeImage(imageWithSlot(1, 2, 55));
+    open();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const auto rowsGreyed = [&w](bool greyed) {
+        for (s32 k = 0; k < 4; ++k) {
+            const CTouchWidget* row = w.findWidget(kRow0 + k);
+            ASSERT_NE(row, nullptr) << k;
+            EXPECT_EQ((row->flags & 0x1000u) != 0, greyed) << "row " << k;
+        }
+    };
+    tap(save_, 300, 60);
+    ASSERT_EQ(save_.selectedRow(), 1u);
+    const CTouchWidget* cursor = w.findWidget(world::kSlotWidgetCursor);
+    ASSERT_NE(cursor, nullptr);
+    const s32 plainX = cursor->x, plainY = cursor->y;
+    g_sounds.clear();
+    tap(save_, 300, 60);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 1)}));
+    rowsGreyed(true);
+    cursor = w.findWidget(world::kSlotWidgetCursor);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->x, plainX + 2);
+    EXPECT_EQ(cursor->y, plainY + 2);
+    EXPECT_NE(cursor->flags & 0x400u, 0u) << "the marking form";
+
+    g_sounds.clear();
+    tap(save_, 100, 176);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskOverwrite);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 1)}));
+    g_sounds.clear();
+    press(save_, cancelKey());
+    EXPECT_EQ(save_.phase(), MSSSave::kChoose) << "the list again";
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 2)}));
+    rowsGreyed(false);
+
+    tap(save_, 300, 140);
+    tap(save_, 300, 140);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskReturn);
+    g_sounds.clear();
+    press(save_, cancelKey());
+    EXPECT_EQ(save_.phase(), MSSSave::kChoose);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 2)}));
+    tap(save_, 300, 140);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskReturn);
+    g_sounds.clear();
+    tap(save_, 219, 211);
+    EXPECT_EQ(save_.phase(), MSSSave::kLeaveToTitle);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 1)}));
+    menutest::resetTouchInput();
+}
+
+// The fourth row's preview: its message centred on the middle of the preview, (144, 142); a
+// slot never written (no valid header) shows its message at the same point. Rows chosen by
+// touch.
+TEST_F(SlotPreviewTextTest, TheFourthRowsAndAnEmptySlotsMessagesStandCentredInThePreview)
+{
+    const std::vector<u8> file =
+        msdtool::WriteMsd({{world::kMsgReturnPreview, {u"To the title"}}, {world::kMsgSlotBroken, {u"Damaged"}}});
+    DGSMsd* notes = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "notes.msd");
+    ASSERT_NE(notes, nullptr);
+    open();
+    const struct {
+        s16 y;
+        const char* shown;
+    } rows[] = {{140, "To the title"}, {60, "Damaged"}};
+    for (const auto& r : rows) {
+        tap(save_, 300, r.y);
+        const auto run = menutest::findTextRun(r.shown);
+        ASSERT_TRUE(run) << r.shown;
+        EXPECT_LE(std::abs(run->x + run->width / 2 - 144), 1) << r.shown;
+        EXPECT_EQ(run->y + run->height / 2, 142) << r.shown;
+    }
+    menutest::resetTouchInput();
+    DGSMsdRelease(notes);
+}
+
 }  // namespace
