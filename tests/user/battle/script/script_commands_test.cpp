@@ -270,6 +270,7 @@ TEST_F(ScriptTest, BranchTestsOnFighters)
          Took::kElse},
         {"IsCounter 1", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 1; }, Took::kThen},
         {"IsCounter 1", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 0; }, Took::kNone},
+        {"IsCounter 1", [](T& t, Fighter&, Fighter&, Fighter&) { t.behavior.currentMode = 2; }, Took::kNone},
     };
     for (const Case& c : cases) {
         fighters.clear();
@@ -500,6 +501,25 @@ TEST_F(ScriptTest, DecideTurnAndCounterActionCopyCommandAndTargetsToTheSubject)
     EXPECT_EQ(subject.getAction(0)->targets[4], -1);
     EXPECT_EQ(subject.reserveActions[0].command, 45u);
     EXPECT_EQ(subject.reserveActions[0].targets[0], 1);
+}
+
+// Only the command word goes over: the subject keeps its own spell id; every target the script
+// chose goes over, fighter id 0 included.
+TEST_F(ScriptTest, DecideTurnAndCounterActionKeepTheSubjectsSpellAndTakeTargetZero)
+{
+    Fighter& subject = monster(0, 5, 40);
+    player(0, 0, 7);
+    subject.getAction(0)->ability = 4;
+    subject.reserveActions[0].ability = 6;
+    load("event 1\nStart\nSetTarget 0 7\nSetAction 44\nDecideTurnAction\nDecideCounterAction\nEnd\n");
+    engine->scriptAction().ability = 98;
+    ASSERT_TRUE(engine->runEvent(1, &subject));
+    EXPECT_EQ(subject.getAction(0)->command, 44u);
+    EXPECT_EQ(subject.getAction(0)->ability, 4u);
+    EXPECT_EQ(subject.getAction(0)->targets[0], 0);
+    EXPECT_EQ(subject.reserveActions[0].command, 44u);
+    EXPECT_EQ(subject.reserveActions[0].ability, 6u);
+    EXPECT_EQ(subject.reserveActions[0].targets[0], 0);
 }
 
 TEST_F(ScriptTest, BrumholdLegTest)

@@ -443,6 +443,20 @@ TEST_F(ScriptTest, BattleTimeAndFrameCounter)
     EXPECT_EQ(var(1), 0);
 }
 
+// A reset at the next battle start leaves the battle time counting on: it starts at 0 only
+// with the engine.
+TEST_F(ScriptTest, ResetKeepsTheBattleTime)
+{
+    orvtool::BattleAiFile file;
+    std::string error;
+    ASSERT_TRUE(orvtool::AssembleBattleAi("event 1\nStart\nGetBattleTime var0\nEnd\n", &file, &error)) << error;
+    put(BattleScriptFile::kFileName, orvtool::WriteBattleAi(file));
+    for (int i = 0; i < 3; ++i) engine->countBattleTime();
+    engine->reset();
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(var(0), 3);
+}
+
 // The subject of a run stays through a wait and is dropped when the event ends.
 TEST_F(ScriptTest, SubjectLastsThroughAWaitAndIsDroppedAtTheEnd)
 {

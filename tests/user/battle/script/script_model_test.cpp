@@ -107,6 +107,26 @@ TEST_F(ScriptTest, AlphaFadesStepOncePerFrame)
     }
 }
 
+// Once the event has ended a step changes nothing: a fade the script left running holds.
+TEST_F(ScriptTest, StepsAfterTheEndLeaveTheModelsFadeWhereItIs)
+{
+    load("event 1\nStart\nCreateModel \"m\" \"\" var0\nSetAlpha 0 0 10\nWait 2\nEnd\n");
+    models.currentAlpha = 31;
+    EXPECT_TRUE(runToEnd(5));
+    EXPECT_EQ(models.alphas, (std::vector<s32>{27, 24}));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(engine->step());
+    EXPECT_EQ(models.alphas, (std::vector<s32>{27, 24}));
+}
+
+// A fade of 0 frames is no fade: the command itself sets the alpha, before any frame passes.
+TEST_F(ScriptTest, AlphaWithoutFramesIsSetByTheCommandItself)
+{
+    load("event 1\nStart\nCreateModel \"m\" \"\" var0\nSetAlpha 0 5 0\nSetShadowAlpha 0 7 0\nEnd\n");
+    ASSERT_TRUE(engine->runEvent(1, nullptr));
+    EXPECT_EQ(models.alphas, (std::vector<s32>{5}));
+    EXPECT_EQ(models.shadows, (std::vector<s32>{7}));
+}
+
 TEST_F(ScriptTest, ModelAlphaHoldsWhileTheModelLoadsShadowDoesNot)
 {
     load("event 1\nStart\nCreateModel \"m\" \"\" var0\nSetAlpha 0 0 2\nSetShadowAlpha 0 0 2\nWait 6\nEnd\n");

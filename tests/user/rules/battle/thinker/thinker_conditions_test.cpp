@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "tests/user/rules/battle/fighter/fighter_fixture.h"
 #include "tests/user/rules/battle/thinker/thinker_fixture.h"
 #include "user/rules/battle/monster/monster_factory.h"
 #include "user/rules/battle/special/many_legs.h"
@@ -125,6 +128,7 @@ TEST_F(KindTest, EveryConditionKind)
         {15, "attack on M", [](KindTest& t) { t.acts(1); }, true},
         {15, "attack elsewhere", [](KindTest& t) { t.acts(1, 0, false); }, false},
         {18, "command 13", [](KindTest& t) { t.acts(13); }, true},
+        {18, "command 14", [](KindTest& t) { t.acts(14); }, false},
         {28, "command 31", [](KindTest& t) { t.acts(31); }, true},
         {48, "command 7", [](KindTest& t) { t.acts(7); }, true},
         {53, "command 3034", [](KindTest& t) { t.acts(3034); }, true},
@@ -196,6 +200,108 @@ TEST_F(ThinkerTest, LegEraseConditionComparesTheLegsLeftWithTheHp)
     legs(imitation, 8);
     imitation.hp = {100, 1000};
     EXPECT_FALSE(thinker->checkKind(30, imitation));
+}
+
+// The party-wide kinds over two monsters 10 and a monster 165: only fighters that take part,
+// stand and have HP left count as the others.
+TEST_F(ThinkerTest, MonsterPartyKindsCountOnlyTheStandingAndThoseTakingPart)
+{
+    battle({Monster(10), Monster(165)}, {10, 10, 165});
+    BattleMonster& m = at(0);
+    BattleMonster& twin = at(1);
+    BattleMonster& other = at(2);
+    // 37: no monster 165 that takes part and stands.
+    EXPECT_FALSE(thinker->checkKind(37, m));
+    other.conditions.set(9);
+    EXPECT_TRUE(thinker->checkKind(37, m));
+    other.conditions.clear(9);
+    other.active = 0;
+    EXPECT_TRUE(thinker->checkKind(37, m));
+    other.active = 1;
+    // 49: no other monster 10 with HP above 0.
+    EXPECT_FALSE(thinker->checkKind(49, m));
+    twin.hp.current = 1;
+    EXPECT_FALSE(thinker->checkKind(49, m));
+    twin.hp.current = 0;
+    EXPECT_TRUE(thinker->checkKind(49, m));
+    // 61: a monster that takes part has condition 3.
+    other.conditions.set(3);
+    EXPECT_TRUE(thinker->checkKind(61, m));
+    other.active = 0;
+    EXPECT_FALSE(thinker->checkKind(61, m));
+}
+
+// Two test players in the party slots that can be laid low, for the kinds that look at the
+// players.
+class PlayerKindTest : public ThinkerTest {
+protected:
+    class Player : public fightertest::TestFighter {
+    public:
+        using TestFighter::TestFighter;
+        bool canAct() const override { return standing; }
+        bool standing = true;
+    };
+    class Party : public btl::PlayerPartySide {
+    public:
+        btl::BaseBattleCharacter* member(u32 slot) const override { return slot < 5 ? members[slot] : nullptr; }
+        void resetMembers() override {}
+        void fill(btl::BattleCharacterManager&) override {}
+        void buildAllModelsNow() override {}
+        void placeAll() override {}
+        void update() override {}
+        void releaseModels() override {}
+        void reinitializeMembers() override {}
+        bool canTakeExperience(const btl::BaseBattleCharacter&) const override { return true; }
+        void removeStoneDisplay(btl::BaseBattleCharacter&) override {}
+        btl::BaseBattleCharacter* members[5] = {};
+    };
+    void SetUp() override
+    {
+        ThinkerTest::SetUp();
+        thinker.reset();
+        manager.reset();
+        for (s32 i = 0; i < 2; ++i) {
+            partyFighters.push_back(std::make_unique<Player>(i, 0));
+            partyFighters.back()->hp = {50, 100};
+            partyFighters.back()->baseMaxHp = 100;
+            party.members[i] = partyFighters.back().get();
+        }
+        manager = std::make_unique<btl::BattleCharacterManager>(party, monsters);
+        thinker = std::make_unique<btl::MonsterActionThinker>(*manager, targets, running);
+        battle({Monster(10)}, {10});
+    }
+    void TearDown() override
+    {
+        thinker.reset();
+        monsters.clear();
+        manager.reset();
+        ThinkerTest::TearDown();
+    }
+    Party party;
+    std::vector<std::unique_ptr<Player>> partyFighters;
+};
+
+// 43: some player taking part has HP below 1 (HP 1 is not down); 50: every standing player
+// has condition 37, the fallen ones are not asked.
+TEST_F(PlayerKindTest, PlayerKinds)
+{
+    Player& first = *partyFighters[0];
+    Player& second = *partyFighters[1];
+    BattleMonster& m = at(0);
+    first.hp.current = 1;
+    EXPECT_FALSE(thinker->checkKind(43, m));
+    first.hp.current = 0;
+    EXPECT_TRUE(thinker->checkKind(43, m));
+    first.active = 0;
+    EXPECT_FALSE(thinker->checkKind(43, m));
+    first.active = 1;
+    first.conditions.set(37);
+    EXPECT_FALSE(thinker->checkKind(50, m));
+    second.standing = false;
+    EXPECT_TRUE(thinker->checkKind(50, m));
+    second.standing = true;
+    second.conditions.set(37);
+    EXPECT_TRUE(thinker->checkKind(50, m));
 }
 
 }  // namespace
