@@ -19,6 +19,7 @@
 #include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/battle_run_adapters.h"
+#include "user/battle/sound/battle_sound.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/rules/battle/formula/physical_formula.h"
 #include "user/state/battle/battle_debug_switches.h"
@@ -625,6 +626,13 @@ TEST_F(BattleRunVictoryTest, TheLevelUpListsTheNewSpellsAndThePartyStandsInTheVi
                     EXPECT_EQ(p->requestedMotionState, btl::RunEnding::kLevelUpMotion) << "slot " << slot;
                 }
             }
+            // And the level-up sound plays: effect 0 of group 101.
+            const btl::BattleSound& sound = btl::BattleSound::instance();
+            bool levelUpSound = false;
+            for (u32 k = 0; k < btl::BattleSound::kSlotCount; ++k) {
+                levelUpSound = levelUpSound || (sound.slot(k).group == 101 && sound.slot(k).id == 0);
+            }
+            EXPECT_TRUE(levelUpSound);
             const btl::BattleLevelUpBehavior& d = win.levelUp;
             // White and black magic, then songs (the leader does not know the songs command),
             // then ninjutsu; the known spell, the one further up and the summon are left out.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "user/framework/part/part_api.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/state/battle/battle_outside_data.h"
 #include "user/state/flags/flag_manager.h"
 
@@ -57,6 +59,35 @@ TEST(NextPartTest, InvalidBattleMapBecomesOneAndTheSeenFlagIsSet)
     entry.battleMap = 4;
     btl::validateBattleMap(entry);
     EXPECT_TRUE(evt::FlagManager::isOn(1, 616));
+}
+
+// Outside the debug lobby, a lost battle reads the entry record's RESTART bit (not its music
+// bits) and the debug switches' RESTART (bit 4, not its neighbours).
+TEST(NextPartTest, ALossReadsTheRecordsRestartBitAndTheDebugRestartSwitch)
+{
+    btl::BattleOutsideData& entry = btl::BattleOutsideData::instance();
+    btl::FlagBits32& switches = btl::FlagBits32::instance();
+    ASSERT_NE(gmGetPreviousPartId(), 0);
+    struct Row {
+        u32 flags;
+        u32 switchWord;
+        s32 next;
+    };
+    const Row rows[] = {
+        {1u << 2, 0, 7},                // RESTART: the return part
+        {1u << 0 | 1u << 1, 0, 3},      // CHANGE_FANFARE and STOP_BGM alone: the title
+        {0, 1u << 4, 7},                // the debug RESTART: the return part
+        {0, 1u << 3 | 1u << 5, 3},      // its neighbours: the title
+    };
+    for (const Row& r : rows) {
+        entry.flags = r.flags;
+        entry.returnPart = 7;
+        switches.word = r.switchWord;
+        EXPECT_EQ(btl::chooseNextPartNow(1), r.next) << r.flags << " " << r.switchWord;
+        EXPECT_EQ(btl::chooseNextPartNow(0), 7) << r.flags << " " << r.switchWord;
+    }
+    switches.word = 0;
+    btl::BattleOutsideData::reset();
 }
 
 }  // namespace

@@ -762,4 +762,23 @@ TEST_F(BattleRunTest, AJumpsEndShowsTheMemberAndBothHandItemsFully)
     }
 }
 
+// The opening's sequence begins a frame after the opening (here a back attack's): in that frame
+// both screens start to come in from black over 5 frames.
+TEST_F(BattleRunTest, TheOpeningsScreensComeInFromBlackOverFiveFrames)
+{
+    DGSFadeReset();
+    btl::BattleOutsideData::instance().openingKind = btl::BattleOutsideData::kOpeningBackAttack;
+    btl::BattleRun run;
+    run.start();
+    run.step();  // the opening begins; its sequence follows a frame later
+    EXPECT_EQ(dgs::FadeRecord(0).active, 0u);
+    run.step();
+    for (u32 screen = 0; screen < 2; ++screen) {
+        const dgs::BrightnessFade& fade = dgs::FadeRecord(screen);
+        EXPECT_EQ(fade.active, 1u) << screen;
+        EXPECT_EQ(fade.mode, 1u) << screen;  // in
+        EXPECT_EQ(fade.frameCount, 5u) << screen;
+    }
+}
+
 }  // namespace

@@ -147,6 +147,7 @@ TEST_F(EndingTest, VictoryRunsItsStepsAndPaysMoneyItemAndExperience)
     const auto has = [&](const std::string& s) { return std::find(stage.log.begin(), stage.log.end(), s) != stage.log.end(); };
     EXPECT_TRUE(has("victory item"));
     EXPECT_TRUE(has("fanfare"));
+    EXPECT_TRUE(has("fade in 6"));  // the poses come in over 6 frames
     EXPECT_TRUE(has("item 7"));
     EXPECT_TRUE(has("exp 0 40"));
     EXPECT_TRUE(has("exp 1 40"));

@@ -228,4 +228,36 @@ TEST_F(BattleMainTest, DefeatIsDecidedOnlyWhileTheBehaviourManagerRests)
     EXPECT_EQ(world.log.back(), "end displays");
 }
 
+// While a monster's action plays the manager is idle but not at rest: battle time flows (gauges,
+// the queue and the periodic effects go on) but countdowns, drains, conditions and the revival
+// check wait until the manager rests again.
+TEST_F(BattleMainTest, CountdownsAndTheRevivalCheckWaitWhileAMonstersActionPlays)
+{
+    frame();
+    world.atRest = false;
+    world.log.clear();
+    world.steps.clear();
+    frame();
+    EXPECT_EQ(world.log, (std::vector<std::string>{"behaviors", "ready frames", "selection", "queue", "periodic"}));
+    EXPECT_EQ(world.steps.size(), 1u);
+    EXPECT_EQ(system.timeStopped, 0u);
+    world.atRest = true;
+    world.log.clear();
+    frame();
+    EXPECT_EQ(world.log, (std::vector<std::string>{"behaviors", "ready frames", "selection", "queue", "tick", "revive",
+                                                   "periodic"}));
+}
+
+// Letting go of the escape input drops the manager's pending system request; holding it does not.
+TEST_F(BattleMainTest, LettingGoOfTheEscapeInputDropsThePendingSystemRequest)
+{
+    world.held = true;
+    frame();
+    frame();
+    EXPECT_EQ(world.clears, 0);
+    world.held = false;
+    frame();
+    EXPECT_EQ(world.clears, 1);
+}
+
 }  // namespace
