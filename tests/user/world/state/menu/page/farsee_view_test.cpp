@@ -379,4 +379,20 @@ TEST_F(FarseeDungeonTest, TouchesChooseTheEntryUnderThemFromY2InStepsOf40)
     menutest::resetTouchInput();
 }
 
+// The list scrolls over 40 points a listed place from y 2, 280 of them in view, beside its
+// scroll bar at (458, 2), 20 x 280.
+TEST_F(FarseeDungeonTest, TheListsContentIsFortyPointsAPlace)
+{
+    start();
+    ASSERT_EQ(page_.places().listed.size(), 2u);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    EXPECT_EQ(w.listContentHeight, 80);
+    const auto* bar = w.findWidget(MSSFarsee::kWidgetScroll);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x, 458);
+    EXPECT_EQ(bar->y, 2);
+    EXPECT_EQ(bar->width, 20);
+    EXPECT_EQ(bar->height, 280);
+}
+
 }  // namespace
