@@ -943,4 +943,23 @@ TEST_F(MagicPageTextTest, ACastRecountsEveryPresentMembersParameters)
     EXPECT_EQ(other->getStat(pl::kStatStr), after);
 }
 
+// On the spell list a touch on the tab of the book already shown changes nothing: the chosen
+// spell stays chosen and no sound plays.
+TEST_F(MagicPageTextTest, TouchingTheShownBooksTabOnTheSpellListChangesNothing)
+{
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.selected(), 2);
+    g_sounds.clear();
+    menutest::touchInput(true, 40, 300);  // tab 0: (2, 286), 84 x 32
+    page_.mssUpdate();
+    frame();
+    EXPECT_EQ(page_.selected(), 2);
+    EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{}));
+    EXPECT_TRUE(menutest::findTextRun("Heals all")) << "the chosen spell's help stays";
+}
+
 }  // namespace
