@@ -1123,4 +1123,15 @@ TEST_F(ItemPageTextTest, ADecantTheMenuForbidsIsNotOffered)
     EXPECT_EQ(soundCount(kConfirm), 1u);
 }
 
+// The list scrolls over 40 points a started row of two: three entries make 80.
+TEST_F(ItemPageTextTest, TheListsContentIsFortyPointsAStartedRowOfTwo)
+{
+    bag().add(kPotion, 1);
+    bag().add(kEther, 1);
+    bag().add(kRemedy, 1);
+    start();
+    frame();
+    EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, 80);
+}
+
 }  // namespace
