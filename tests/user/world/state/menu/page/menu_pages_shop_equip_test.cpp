@@ -1677,4 +1677,32 @@ TEST_F(AbilityPageTest, TouchesChooseTheCommandSlotUnderThemFromY142InStepsOf28)
     menutest::resetTouchInput();
 }
 
+// A touch held on command slot 1 for 30 frames starts a drag (29 do not); moved onto slot 0
+// and let go, the two commands change places with the confirm sound.
+TEST_F(AbilityPageTest, ATouchHeldThirtyFramesDragsACommandSlotOntoAnother)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto frame = [&](bool touch, s16 y) {
+        menutest::touchInput(touch, 300, y);
+        page.mssUpdate();
+    };
+    frame(false, 0);
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    for (int f = 1; f < 30; ++f) frame(true, 180);  // slot 1: (240, 170), 238 x 28
+    EXPECT_EQ(page.dragFrom(), -1) << "held one frame too few";
+    frame(true, 180);
+    EXPECT_EQ(page.dragFrom(), 1);
+    g_sounds.clear();
+    frame(true, 150);  // slot 0
+    EXPECT_EQ(page.slotIndex(), 0) << "the cursor follows the touch";
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityFixed) << "nothing moves while held";
+    frame(false, 0);
+    EXPECT_EQ(page.dragFrom(), -1);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityPlain);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(1), kAbilityFixed);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    menutest::resetTouchInput();
+}
+
 }  // namespace
