@@ -379,4 +379,58 @@ TEST_F(FarseeDungeonTest, TouchesChooseTheEntryUnderThemFromY2InStepsOf40)
     menutest::resetTouchInput();
 }
 
+// The list scrolls over 40 points a listed place from y 2, 280 of them in view, beside its
+// scroll bar at (458, 2), 20 x 280.
+TEST_F(FarseeDungeonTest, TheListsContentIsFortyPointsAPlace)
+{
+    start();
+    ASSERT_EQ(page_.places().listed.size(), 2u);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    EXPECT_EQ(w.listContentHeight, 80);
+    const auto* bar = w.findWidget(MSSFarsee::kWidgetScroll);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x, 458);
+    EXPECT_EQ(bar->y, 2);
+    EXPECT_EQ(bar->width, 20);
+    EXPECT_EQ(bar->height, 280);
+}
+
+// Cancel plays the cancel sound and waits for the screens to go dark.
+TEST_F(FarseeDungeonTest, CancelPlaysTheCancelSoundAndWaitsForTheDark)
+{
+    menuSetSoundHook(&recordFarseeSound);
+    g_farseeSounds.clear();
+    start();
+    for (int i = 0; i < 20 && page_.phase() != MSSFarsee::kInput; ++i) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.phase(), MSSFarsee::kInput);
+    menutest::touchInput(false, 0, 0, ds::kPadA);
+    page_.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSFarsee::kWaitFadeOut);
+    EXPECT_EQ(g_farseeSounds, (std::vector<u32>{2u}));
+    menutest::resetTouchInput();
+}
+
+// The place list's frame stands at (260, 0), 220 x 284; the map's at (0, 44), 260 x 196.
+TEST_F(FarseeDungeonTest, TheListAndMapFramesStandAtTheirPlaces)
+{
+    start();
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const struct {
+        s32 id, x, y, width, height;
+    } frames[] = {{MSSFarsee::kWidgetList, 260, 0, 220, 284}, {MSSFarsee::kWidgetMap, 0, 44, 260, 196}};
+    for (const auto& f : frames) {
+        const auto* widget = w.findWidget(f.id);
+        ASSERT_NE(widget, nullptr) << f.id;
+        EXPECT_EQ(widget->x, f.x) << f.id;
+        EXPECT_EQ(widget->y, f.y) << f.id;
+        EXPECT_EQ(widget->width, f.width) << f.id;
+        EXPECT_EQ(widget->height, f.height) << f.id;
+    }
+}
+
 }  // namespace

@@ -1754,4 +1754,90 @@ TEST_F(AbilityPageTextTest, TheListsStandInTheirColumnsTheHelpFollowsAndLAndRCha
     }
 }
 
+// The candidate list scrolls over 32 points a candidate from y 122, 160 of them in view,
+// beside its scroll bar at (458, 122), 20 x 160.
+TEST_F(MenuPageTest, EquipmentCandidatesScrollOverThirtyTwoPointsEach)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    bag().add(kDagger, 1);
+    MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    frame(0);
+    ASSERT_EQ(page.phase(), MSSEquipment::kSlots);
+    ASSERT_EQ(page.candidates().count, 2u);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    EXPECT_EQ(w.listContentHeight, 64);
+    const auto* bar = w.findWidget(world::kEquipWidgetScroll);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x, 458);
+    EXPECT_EQ(bar->y, 122);
+    EXPECT_EQ(bar->width, 20);
+    EXPECT_EQ(bar->height, 160);
+    menutest::resetTouchInput();
+}
+
+// The slot screen takes touches: the command slots are 28 high from y 142 (a touch on the
+// last line of slot 1, y 197, chooses slot 1; one on the last line of slot 0, y 169, slot 0)
+// and the automatic row stands at (240, 106), 238 x 32.
+TEST_F(AbilityPageTest, TouchesChooseTheCommandSlotUnderThemFromY142InStepsOf28)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto tap = [&](s16 y) {
+        menutest::touchInput(true, 300, y);
+        page.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        page.mssUpdate();
+    };
+    menutest::touchInput(false, 0, 0);
+    page.mssUpdate();
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    ASSERT_EQ(page.slotIndex(), 0);
+    g_sounds.clear();
+    tap(197);
+    EXPECT_EQ(page.slotIndex(), 1);
+    EXPECT_FALSE(page.onAuto());
+    tap(169);
+    EXPECT_EQ(page.slotIndex(), 0);
+    EXPECT_FALSE(page.onAuto());
+    tap(137);
+    EXPECT_TRUE(page.onAuto());
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor, kCursor, kCursor}));
+    menutest::resetTouchInput();
+}
+
+// A touch held on command slot 1 for 30 frames starts a drag (29 do not); moved onto slot 0
+// and let go, the two commands change places with the confirm sound.
+TEST_F(AbilityPageTest, ATouchHeldThirtyFramesDragsACommandSlotOntoAnother)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto frame = [&](bool touch, s16 y) {
+        menutest::touchInput(touch, 300, y);
+        page.mssUpdate();
+    };
+    frame(false, 0);
+    ASSERT_EQ(page.phase(), MSSAbility::kSlots);
+    for (int f = 1; f < 30; ++f) frame(true, 180);  // slot 1: (240, 170), 238 x 28
+    EXPECT_EQ(page.dragFrom(), -1) << "held one frame too few";
+    frame(true, 180);
+    EXPECT_EQ(page.dragFrom(), 1);
+    g_sounds.clear();
+    frame(true, 150);  // slot 0
+    EXPECT_EQ(page.slotIndex(), 0) << "the cursor follows the touch";
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityFixed) << "nothing moves while held";
+    frame(false, 0);
+    EXPECT_EQ(page.dragFrom(), -1);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityPlain);
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(1), kAbilityFixed);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    menutest::resetTouchInput();
+}
+
 }  // namespace

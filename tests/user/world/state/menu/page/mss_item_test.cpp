@@ -1046,4 +1046,92 @@ TEST_F(ItemPageTest, TheTargetScreenPlacesEachMembersPictureBesideItsRow)
     world::mssForgetSpritePool(pool);
 }
 
+// A whole-party item walks every present member in party order, the last order (4) included,
+// and wraps from it back to the first present one.
+TEST_F(ItemPageTextTest, AWholePartyItemWalksUpToTheLastOrderAndWraps)
+{
+    member(0, 1, 10, 100);
+    member(2, 4, 10, 100);
+    bag().add(kRemedy, 1);
+    start();
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    ASSERT_TRUE(page_.allTargets());
+    std::vector<s32> walked;
+    for (int f = 0; f < 4; ++f) {
+        frame();
+        walked.push_back(page_.chosenMember());
+    }
+    EXPECT_EQ(walked, (std::vector<s32>{1, 4, 1, 4}));
+}
+
+// The map-view item darkens both screens over 30 frames: neither is black after 29.
+TEST_F(ItemPageTextTest, TheMapViewItemFadesBothScreensOverThirtyFrames)
+{
+    member(0, 0, 10, 100);
+    bag().add(5023, 1);
+    start();
+    press(ds::kPadB);
+    ASSERT_EQ(page_.phase(), MSSItem::kMapView);
+    for (int f = 0; f < 29; ++f) DGSFadeUpdate();
+    EXPECT_FALSE(dgs::FadeRecord(0).isFadedOut()) << "upper screen after 29 frames";
+    EXPECT_FALSE(dgs::FadeRecord(1).isFadedOut()) << "lower screen after 29 frames";
+    DGSFadeUpdate();
+    EXPECT_TRUE(dgs::FadeRecord(0).isFadedOut());
+    EXPECT_TRUE(dgs::FadeRecord(1).isFadedOut());
+    DGSFadeReset();
+}
+
+// A used item plays its own use sound (archive 7, sequence 2 for the potion) at volume 100.
+TEST_F(ItemPageTextTest, AUsedItemPlaysItsUseSoundAtVolume100)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    bag().add(kPotion, 2);
+    start();
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    EXPECT_EQ(menutest::soundEffectVolume(7, 2), -1);
+    press(ds::kPadB);
+    ASSERT_EQ(a->getHp().current, 10 + kPotionHp);
+    EXPECT_EQ(menutest::soundEffectVolume(7, 2), 100);
+}
+
+// A decant that this place's menu forbids is not offered: two decides on it in the key list
+// leave the list as it was, with no confirm sound. Allowed again, the same presses go on to
+// the member choice.
+TEST_F(ItemPageTextTest, ADecantTheMenuForbidsIsNotOffered)
+{
+    member(2, 0, 10, 100);
+    bag().addImportant(kDecant, 1);
+    host_.menuNode.setItemPermission(kDecant, world::WSCMenu::kForbid);
+    start();
+    press(ds::kPadY);
+    ASSERT_EQ(page_.phase(), MSSItem::kImportantList);
+    frame();
+    g_sounds.clear();
+    press(ds::kPadB);
+    press(ds::kPadB);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(page_.phase(), MSSItem::kImportantList);
+    EXPECT_EQ(soundCount(kConfirm), 0u);
+    host_.menuNode.setItemPermission(kDecant, world::WSCMenu::kAllow);
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    EXPECT_EQ(page_.phase(), MSSItem::kTargets);
+    EXPECT_EQ(soundCount(kConfirm), 1u);
+}
+
+// The list scrolls over 40 points a started row of two: three entries make 80.
+TEST_F(ItemPageTextTest, TheListsContentIsFortyPointsAStartedRowOfTwo)
+{
+    bag().add(kPotion, 1);
+    bag().add(kEther, 1);
+    bag().add(kRemedy, 1);
+    start();
+    frame();
+    EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, 80);
+}
+
 }  // namespace

@@ -890,4 +890,76 @@ TEST_F(MagicPageTextTest, TargetRowsShowTheNameBlockAndTheHpLineAtTheirColumns)
     EXPECT_EQ(menutest::findTextRuns("HP").size(), 2u) << "no row for the empty orders";
 }
 
+// On the tabs, L held past the pad's repeat delay changes the caster again: back and forth
+// between the two members who know magic.
+TEST_F(MagicPageTextTest, HeldLOnTheTabsChangesTheCasterWithThePadsRepeat)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    frame();
+    g_sounds.clear();
+    const u32 held = ds::CPad::instance().getRepeatDelay() + 1;
+    for (u32 f = 0; f < held; ++f) frame(ds::kPadL);
+    frame();
+    EXPECT_EQ(page_.caster(), 0) << "two changes: to order 2 and back";
+    u32 cursorSounds = 0;
+    for (u32 s : g_sounds) cursorSounds += s == kCursor ? 1 : 0;
+    EXPECT_EQ(cursorSounds, 2u);
+}
+
+// A cast that took recounts the parameters of every present member, not only the target's:
+// a member at order 3 whose strength was left stale gets it recounted from its record.
+TEST_F(MagicPageTextTest, ACastRecountsEveryPresentMembersParameters)
+{
+    caster_->getRecord()->hpLevel = 1;
+    caster_->getRecord()->baseHp = 100;
+    caster_->getHp() = {10, 100};
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;
+    caster_->updateStats();
+    caster_->getMp() = {30, 40};
+    pl::Player* other = pl::PlayerParty::instance().join(3, 3);
+    other->getRecord()->level = 1;
+    for (u8& stat : other->getRecord()->baseStats) stat = 20;
+    other->updateParameters();
+    const auto stale = other->getStat(pl::kStatStr);
+    for (u8& stat : other->getRecord()->baseStats) stat = 60;  // not yet counted
+    start();
+    frame();
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    frame();
+    pressPad(ds::kPadB);  // the cast on the first member
+    ASSERT_GT(caster_->getHp().current, 10) << "the cast took";
+    const auto after = other->getStat(pl::kStatStr);
+    EXPECT_NE(after, stale) << "recounted from the new stats";
+    other->updateParameters();
+    EXPECT_EQ(other->getStat(pl::kStatStr), after);
+}
+
+// On the spell list a touch on the tab of the book already shown changes nothing: the chosen
+// spell stays chosen and no sound plays.
+TEST_F(MagicPageTextTest, TouchingTheShownBooksTabOnTheSpellListChangesNothing)
+{
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.selected(), 2);
+    g_sounds.clear();
+    menutest::touchInput(true, 40, 300);  // tab 0: (2, 286), 84 x 32
+    page_.mssUpdate();
+    frame();
+    EXPECT_EQ(page_.selected(), 2);
+    EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{}));
+    EXPECT_TRUE(menutest::findTextRun("Heals all")) << "the chosen spell's help stays";
+}
+
 }  // namespace

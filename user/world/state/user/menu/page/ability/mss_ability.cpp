@@ -24,6 +24,8 @@ namespace {
 constexpr u32 kSeRefuse = 0, kSeConfirm = 1, kSeCancel = 2, kSeCursor = 3;
 constexpr u32 kPlaneTop = 0, kPlaneBottom = 1;
 constexpr u32 kFlagsFrame = 3, kFlagsEntry = 0x300, kFlagsScroll = 2, kFlagsMarker = 0x400;
+// The slot screen's rows stand still: outside any scrolling list, so a touch reaches them.
+constexpr u32 kFlagsSlot = kFlagsEntry & ~static_cast<u32>(kTwListMember);
 constexpr u32 kOriginLeft = 0x02, kOriginList = 0x6002;
 constexpr u32 kWordName = 10, kWordLevel = 11, kWordCharacter = 12;
 constexpr u32 kMsgCharacterFirst = 51000;
@@ -191,7 +193,7 @@ void MSSAbility::drawCommands()
     mssClearTextArea(0, 140, 480, 144);
     mssDrawShadowMessage(24, 212, kAbilityMsgCommands, 0, nullptr);
     for (s32 i = 0; i < kCommandSlots; ++i) {
-        widgets().createWidget(kAbilityWidgetCommand + i, 240, 142 + 28 * i, 238, 28, 0, 0, kFlagsEntry);
+        widgets().createWidget(kAbilityWidgetCommand + i, 240, 142 + 28 * i, 238, 28, 0, 0, kFlagsSlot);
         const u32 id = p ? p->getPlayerAbility().current().getId(i) : 0;
         if (id) mssDrawShadowMessage(264, 156 + 28 * i, nameOf(id), 0, nullptr);
     }
@@ -204,7 +206,7 @@ void MSSAbility::buildSlots()
     pl::Player* p = memberPlayer();
     mssSelectTextPlane(kPlaneTop, kTextColourNormal, kOriginLeft);
     mssDrawShadowMessage(24, 122, kAbilityMsgAuto, 0, nullptr);
-    w.createWidget(kAbilityWidgetEntry, 240, 106, 238, 32, 0, 0, kFlagsEntry);
+    w.createWidget(kAbilityWidgetEntry, 240, 106, 238, 32, 0, 0, kFlagsSlot);
     if (const u32 a = p ? p->getPlayerAbility().automatic().getId(0) : 0) mssDrawShadowMessage(264, 122, nameOf(a), 0, nullptr);
     drawCommands();
     const s32 focus = m_onAuto ? kAbilityWidgetEntry : kAbilityWidgetCommand + m_slotIndex;
