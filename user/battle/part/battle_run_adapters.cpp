@@ -314,8 +314,22 @@ bool RunOpening::isAble(u32 slot) const
     return p && p->canAct();
 }
 
-void RunOpening::walkIn(u32 slot, bool) { member(m_run, slot)->requestModelState(1); }
-bool RunOpening::hasArrived(u32 slot) const { return member(m_run, slot)->isModelSettled(); }
+// An able member walks in from behind its home (the entrance motion state); every present
+// member asks for its model to be shown.
+void RunOpening::walkIn(u32 slot, bool able)
+{
+    BattlePlayer* p = member(m_run, slot);
+    if (able) p->setMotionRequest(MotionActionSet::kAppear);
+    p->requestModelState(1);
+}
+
+// A member has arrived once its model is in place and its entrance walk has ended (the request
+// cleared the motion-done byte; the walk's end sets it again).
+bool RunOpening::hasArrived(u32 slot) const
+{
+    const BattlePlayer* p = member(m_run, slot);
+    return p->isModelSettled() && p->motionDone != 0;
+}
 
 void RunOpening::settle(u32 slot)
 {

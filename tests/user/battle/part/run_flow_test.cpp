@@ -2,6 +2,7 @@
 // side view over 55 frames) and the opening's marks over the fighters, on the sample tree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "system/dgs/fade/dgs_fade.h"
@@ -781,4 +782,41 @@ TEST_F(BattleRunTest, TheOpeningsScreensComeInFromBlackOverFiveFrames)
     }
 }
 
+
+// A normal opening: every able member walks in with its walking motion from 25 units behind
+// its home, 5 units a frame, and the battle goes on only once it stands at home, turned to the
+// monsters.
+TEST_F(BattleRunTest, TheMembersWalkInToTheirHomesBeforeTheBattleGoesOn)
+{
+    constexpr s32 kWalkMotion = 1115;
+    btl::BattleOutsideData::instance().openingKind = btl::BattleOutsideData::kOpeningNormal;
+    btl::BattleRun run;
+    run.start();
+    btl::BattlePlayer* p = firstMember(run);
+    ASSERT_NE(p, nullptr);
+    const FixedVec3 home = *p->getHomePosition();
+    std::vector<double> behind;  // the distance from home on each frame of the walk
+    int mainFrame = -1, lastWalkFrame = -1;
+    for (int i = 1; i <= 600 && mainFrame < 0; ++i) {
+        run.step();
+        DGSFadeUpdate();
+        if (run.system.currentPhase() == btl::BattleSystem::kMain) mainFrame = i;
+        if (p->getMotionId() != kWalkMotion || mainFrame > 0) continue;
+        FixedVec3 at{};
+        ASSERT_TRUE(p->getPosition(&at));
+        const double dx = (at.x - home.x) / 4096.0, dz = (at.z - home.z) / 4096.0;
+        behind.push_back(std::sqrt(dx * dx + dz * dz));
+        lastWalkFrame = i;
+    }
+    ASSERT_EQ(behind.size(), 6u) << "the walk: entered, then five steps";
+    for (std::size_t k = 0; k < behind.size(); ++k) EXPECT_NEAR(behind[k], 25.0 - 5.0 * k, 0.01) << k;
+    ASSERT_GT(mainFrame, lastWalkFrame) << "the battle waits for the walk";
+    FixedVec3 at{};
+    ASSERT_TRUE(p->getPosition(&at));
+    EXPECT_EQ(at.x, home.x);
+    EXPECT_EQ(at.z, home.z);
+    s32 rx = 0, ry = 0, rz = 0;
+    p->getRotation(&rx, &ry, &rz);
+    EXPECT_EQ(ry, p->getHomeRotation()) << "turned to the monsters on arrival";
+}
 }  // namespace
