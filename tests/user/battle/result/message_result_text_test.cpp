@@ -463,7 +463,9 @@ TEST_F(LevelUpTextTest, PagesAndTheCloseClearFromTheResultOrigin)
         display.step(true, text);
         ASSERT_EQ(display.mode, btl::BattleLevelUpBehavior::kAbilityPage);
         for (const Marker& m : page) {
-            if (onCanvas(m)) EXPECT_EQ(present(m.x, m.y), !m.cleared) << "page, origin " << originY << ": (" << m.x << ", " << m.y << ")";
+            if (onCanvas(m)) {
+                EXPECT_EQ(present(m.x, m.y), !m.cleared) << "page, origin " << originY << ": (" << m.x << ", " << m.y << ")";
+            }
         }
         Emu2dFreeAllTextItems();
         for (const Marker& m : close) {
@@ -471,7 +473,9 @@ TEST_F(LevelUpTextTest, PagesAndTheCloseClearFromTheResultOrigin)
         }
         display.close(text);
         for (const Marker& m : close) {
-            if (onCanvas(m)) EXPECT_EQ(present(m.x, m.y), !m.cleared) << "close, origin " << originY << ": (" << m.x << ", " << m.y << ")";
+            if (onCanvas(m)) {
+                EXPECT_EQ(present(m.x, m.y), !m.cleared) << "close, origin " << originY << ": (" << m.x << ", " << m.y << ")";
+            }
         }
         text.closeAll();
         Emu2dFreeAllTextItems();
