@@ -7,6 +7,8 @@
 #   build/coverage/coverage/unrun.txt      every function under user/, system/ and efcfords/
 #                                          that no test executes, with its file and line
 #   build/coverage/coverage/html/          llvm-cov's browsable report
+# Code reached only on the way to a fatal stop counts too: the fatal stop writes the counters
+# before it leaves (death tests run it in a child process).
 # Not part of CI: it takes as long as a cold build and a full test run. Extra arguments go to
 # ctest (for example -R Battle to look at one area).
 # ORV_COVERAGE_REPORT_ONLY=1 builds and runs nothing: it reports on the programs already in the
