@@ -1287,4 +1287,52 @@ TEST_F(StatusTest, TheSheetsFramesStandAtTheirPlacesAndSizes)
            {world::kStatusWidgetPage, 8, 284, 120, 36, 0, 50005, 1}});
 }
 
+// The abilities page's boxes and rows: the three boxes on plane 2, the heading and entry rows
+// 204 wide and 20 high under the left headings (the command rows stepping 20 from 158), the
+// right heading's row, and the list's scroll bar at (434, 102), 20 x 160.
+TEST_F(StatusTest, TheAbilitiesPagesBoxesRowsAndScrollBarStandAtTheirPlaces)
+{
+    frame(status_, 0, world::kStatusWidgetPage);
+    ASSERT_EQ(status_.sheetPage(), world::MSSStatus::kPageAbilities);
+    struct Box {
+        s32 id, x, y, width, height, plane;
+    };
+    std::vector<Box> boxes = {{10, 24, 80, 208, 44, 2},      {11, 24, 136, 208, 124, 2},   {12, 248, 80, 208, 184, 2},
+                              {0x10000, 26, 82, 204, 20, 0}, {0x10001, 26, 102, 204, 20, 0}, {0x20000, 250, 82, 204, 20, 0},
+                              {15, 434, 102, 20, 160, 0}};
+    for (s32 k = 0; k < 5; ++k) boxes.push_back({0x10003 + k, 26, 158 + 20 * k, 204, 20, 0});
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.id);
+        const CTouchWidget* w = CTouchWidgetMng::instance().findWidget(b.id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->x, b.x);
+        EXPECT_EQ(w->y, b.y);
+        EXPECT_EQ(w->width, b.width);
+        EXPECT_EQ(w->height, b.height);
+        EXPECT_EQ(w->bgPriority, b.plane);
+    }
+    const CTouchWidget* support = CTouchWidgetMng::instance().findWidget(0x10002);
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(support->x, 26);
+    EXPECT_EQ(support->y, 138);
+}
+
+// The member's portrait on the sheet stands at (24, 34), shown and flipped upside down; the
+// same portrait stays flipped when the sheet turns to its other page.
+TEST_F(StatusTest, TheMembersPortraitStandsAt24_34FlippedVertically)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        frame(status_, 0, world::kStatusWidgetPage);  // the sheet drawn again over the pool
+        const sys2d::Sprite3d& portrait = pool[2];     // the member at order 2
+        EXPECT_EQ(portrait.position[0], 24 << 12);
+        EXPECT_EQ(portrait.position[1], 34 << 12);
+        EXPECT_EQ(portrait.flipV, 1);
+        EXPECT_EQ(portrait.flags & sys2d::SPRITE_HIDDEN, 0u);
+    }
+    world::mssForgetSpritePool(pool);
+}
+
 }  // namespace
