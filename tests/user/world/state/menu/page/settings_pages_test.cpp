@@ -809,6 +809,8 @@ TEST_F(FormationTest, ARoundOfChoicesWithItsCursorMarkerLightAndSounds)
     EXPECT_EQ(marker->x, cursorX + 2);
     EXPECT_EQ(marker->y, cursorY + 2);
     EXPECT_NE(marker->flags & kTwDim, 0u);
+    EXPECT_EQ(marker->flags & ~static_cast<u32>(kTwListMember), static_cast<u32>(kTwCursor | kTwDim))
+        << "a dimmed cursor and nothing more";
 
     // The second choice: the touched row takes the cursor and the light, the marker stays.
     touchDown(100, rowY(4));
