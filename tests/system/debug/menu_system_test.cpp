@@ -301,6 +301,31 @@ TEST_F(MenuSystemTest, AHiddenCursorStaysAndShowsNoMarker)
     EXPECT_EQ(textAt(1, 2 + 2), ">");
 }
 
+// UP and DOWN held down keep moving the cursor on each repeat pulse, with no fresh press.
+TEST_F(MenuSystemTest, HeldUpAndDownMoveTheCursorOnTheirRepeatPulses)
+{
+    LogPage page("HELD", 4, &log);
+    menu.setTopMenu(0, &page);
+    frame({kDecide});
+    ASSERT_EQ(menu.current(), &page);
+    const auto pulse = [&](u32 button) {
+        pad.release();
+        pad.repeat(button);
+        menu.updateInput();
+        menu.draw();
+        pad.release();
+    };
+    pulse(kDown);
+    pulse(kDown);
+    EXPECT_EQ(menu.cursor(), 2);
+    EXPECT_EQ(textAt(1, 2 + 2), ">");
+    pulse(kUp);
+    EXPECT_EQ(menu.cursor(), 1);
+    pulse(kUp);
+    pulse(kUp);
+    EXPECT_EQ(menu.cursor(), 3) << "wrapped from the first line to the last";
+}
+
 // Opening an open menu and closing a closed one tell the shown page nothing; the menu reopens
 // on the page it showed when it closed.
 TEST_F(MenuSystemTest, OpenAndCloseTellTheShownPageOnceEach)
