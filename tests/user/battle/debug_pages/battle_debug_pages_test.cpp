@@ -318,6 +318,22 @@ TEST_F(BattleDebugPagesTest, CoverNumberVolumeAndShading)
     EXPECT_EQ(page.shading, 0);
 }
 
+// RIGHT and LEFT held down still choose the shading on their repeat pulses, with no fresh press.
+TEST_F(BattleDebugPagesTest, ShadingFollowsTheRepeatPulsesOfHeldRightAndLeft)
+{
+    btl::BattleDebugMenu page(&battle);
+    dgtest::ScriptPad pad;
+    pad.repeat(IDGPad::kButtonRight);
+    page.input(3, &pad);
+    EXPECT_EQ(page.shading, 1);
+    EXPECT_EQ(dgtest::drawPageLines(page)[3], "printLine 3 2 SHADING.../HIGHLIGHT");
+    pad.release();
+    pad.repeat(IDGPad::kButtonLeft);
+    page.input(3, &pad);
+    EXPECT_EQ(page.shading, 0);
+    EXPECT_EQ(dgtest::drawPageLines(page)[3], "printLine 3 2 SHADING.../TOON");
+}
+
 // The music volume line reaches 127 and 0 in single steps and goes no further; only a change
 // is passed on.
 TEST_F(BattleDebugPagesTest, BgmVolumeReachesItsEndsOneStepAtATime)
