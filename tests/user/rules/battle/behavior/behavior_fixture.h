@@ -45,7 +45,9 @@ public:
     s32 getAutoAbility() const override { return autoAbility; }
     s32 getActorTag() const override { return isMonster() ? 1 : 0; }
     s32 hook52(const MagicRecord*) const override { return spellCost; }
+    s32 getMonsterId() const override { return monsterId; }
     s32 autoAbility = 0;
+    s32 monsterId = -1;
     s32 spellCost = 0;
 };
 
