@@ -465,5 +465,50 @@ TEST_F(BehaviorTest, Command54UsesAReservedUnitAndTakesTheItemsElements)
     EXPECT_EQ(entry->reserved, 0);
 }
 
+// A monster's fight at a guarded member strikes its guard instead: the guard covers, the guarded
+// member is handed to the behaviour and the cover bit is set. A member's fight is never covered.
+TEST_F(BehaviorTest, AMonstersFightAtAGuardedMemberStrikesTheGuard)
+{
+    members.coverGuard = &member(2);
+    members.coveredId = 1;
+    Fighter& m = member(5);
+    chooseFight(m, 1, 0);
+    behaviors->setExecutingAction(m.actions[0], &m);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kFight, &m));
+    EXPECT_EQ(m.currentAction.targets[0], 2);
+    EXPECT_TRUE(member(2).isBattleFlag(0));
+    EXPECT_EQ(behaviors->request().coveredPlayer, &member(1));
+    EXPECT_TRUE(player.word & BehaviorPlayer::kCover);
+    EXPECT_GT(member(2).results[0].amount, 0);
+    EXPECT_EQ(member(1).results[0].amount, 0);
+
+    // The fighter it guards is not the target: nothing changes.
+    member(2).clearBattleFlag(0);
+    chooseFight(m, 0, 0);
+    behaviors->setExecutingAction(m.actions[0], &m);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kFight, &m));
+    EXPECT_EQ(m.currentAction.targets[0], 0);
+    EXPECT_FALSE(player.word & BehaviorPlayer::kCover);
+    EXPECT_FALSE(member(2).isBattleFlag(0));
+}
+
+// A target that cannot be touched keeps its results empty and is not marked as struck; the
+// other targets are hit.
+TEST_F(BehaviorTest, AnUntouchableTargetIsPassedOver)
+{
+    Fighter& a = member(0);
+    chooseFight(a, 5, 1);
+    a.actions[0].setTarget(1, 6);
+    behaviors->setExecutingAction(a.actions[0], &a);
+    member(5).setBattleFlag(26);
+    member(5).setBattleFlag(8);
+    behaviors->applyPhysical(a);
+    EXPECT_EQ(member(5).results[0].amount, 0);
+    EXPECT_FALSE(member(5).isBattleFlag(53));
+    EXPECT_FALSE(member(5).isBattleFlag(8));
+    EXPECT_GT(member(6).results[0].amount, 0);
+    EXPECT_TRUE(member(6).isBattleFlag(53));
+}
+
 }  // namespace
 }  // namespace behaviortest
