@@ -4,6 +4,8 @@
 
 #include "tests/user/rules/battle/behavior/behavior_fixture.h"
 #include "user/rules/battle/behavior/behavior_kinds.h"
+#include "user/item/data/item_bag.h"
+#include "user/item/data/item_manager.h"
 #include "user/rules/battle/param/battle_parameter.h"
 
 namespace behaviortest {
@@ -278,6 +280,234 @@ TEST_F(BehaviorTest, ChargeLevelStopsAtThree)
         levels.push_back(a.chargeLevel);
     }
     EXPECT_EQ(levels, (std::vector<s32>{1, 2, 3, 3}));
+}
+
+// The rule steps that only mark: command 28 marks each fighter it names, 69 starts the party's
+// MP effect, a boost already held is refused, the defend clears flag 55, and 46, 163 and 164
+// play without effect.
+TEST_F(BehaviorTest, MarkingRuleStepsSetTheirFlagsAndTheNoEffectBit)
+{
+    Fighter& a = member(0);
+    BattleAction mark;
+    mark.command = 28;
+    mark.setTarget(1, 1);
+    mark.setTarget(5, 5);
+    behaviors->setExecutingAction(mark, &a);
+    ASSERT_TRUE(behaviors->execute(14, &a));
+    for (s32 id : {0, 1, 2, 5, 6}) EXPECT_EQ(member(id).isBattleFlag(13), id == 1 || id == 5) << id;
+
+    BattleAction partyMp;
+    partyMp.command = 69;
+    behaviors->setExecutingAction(partyMp, &a);
+    EXPECT_FALSE(a.isBattleFlag(18));
+    ASSERT_TRUE(behaviors->execute(72, &a));
+    EXPECT_TRUE(a.isBattleFlag(18));
+    EXPECT_FALSE(member(1).isBattleFlag(18));
+
+    BattleAction boost;
+    boost.command = 67;
+    a.intellectBoost = 0;
+    behaviors->setExecutingAction(boost, &a);
+    ASSERT_TRUE(behaviors->execute(39, &a));
+    EXPECT_EQ(a.intellectBoost, 1);
+    EXPECT_FALSE(a.isBattleFlag(60));
+    behaviors->setExecutingAction(boost, &a);
+    ASSERT_TRUE(behaviors->execute(39, &a));
+    EXPECT_EQ(a.intellectBoost, 1);
+    EXPECT_TRUE(a.isBattleFlag(60));
+
+    BattleAction defend;
+    defend.command = 7;
+    a.setBattleFlag(55);
+    member(1).setBattleFlag(55);
+    behaviors->setExecutingAction(defend, &a);
+    ASSERT_TRUE(behaviors->execute(8, &a));
+    EXPECT_FALSE(a.isBattleFlag(55));
+    EXPECT_TRUE(member(1).isBattleFlag(55));
+
+    const struct {
+        u32 command;
+        s32 kind;
+        bool noEffect;
+    } cases[] = {{46, 26, true}, {163, 75, true}, {164, 76, true}, {37, 21, false}};
+    for (const auto& c : cases) {
+        BattleAction act;
+        act.command = c.command;
+        player.word = 0;
+        behaviors->setExecutingAction(act, &a);
+        ASSERT_TRUE(behaviors->execute(c.kind, &a)) << c.command;
+        EXPECT_EQ((player.word & BehaviorPlayer::kNoEffect) != 0, c.noEffect) << c.command;
+    }
+}
+
+// At the start of every action with an actor, each fighter's stances are marked as used (3
+// gives 1, 4 gives 2) and its reflection is forgotten.
+TEST_F(BehaviorTest, AnActionMarksEveryFightersStancesAndForgetsReflections)
+{
+    member(5).setBattleFlag(3);
+    member(1).setBattleFlag(4);
+    member(6).reflectedTo = 2;
+    member(2).reflectedTo = 5;
+    BattleAction defend;
+    defend.command = 7;
+    behaviors->setExecutingAction(defend, &member(0));
+    ASSERT_TRUE(behaviors->execute(8, &member(0)));
+    EXPECT_TRUE(member(5).isBattleFlag(1));
+    EXPECT_FALSE(member(5).isBattleFlag(2));
+    EXPECT_TRUE(member(1).isBattleFlag(2));
+    EXPECT_FALSE(member(1).isBattleFlag(1));
+    for (s32 id : {0, 2, 6}) {
+        EXPECT_FALSE(member(id).isBattleFlag(1)) << id;
+        EXPECT_FALSE(member(id).isBattleFlag(2)) << id;
+    }
+    EXPECT_EQ(member(6).reflectedTo, -1);
+    EXPECT_EQ(member(2).reflectedTo, -1);
+}
+
+// Command 3004 runs only while a monster with monster id 162 is on the field.
+TEST_F(BehaviorTest, TheCommandThatNeedsMonster162FailsWithoutIt)
+{
+    Fighter& m = member(5);
+    Fighter& other = member(6);
+    BattleAction act;
+    act.command = 3004;
+    const struct {
+        s32 monsterId;
+        bool present;
+        bool runs;
+    } cases[] = {{161, true, false}, {163, true, false}, {162, false, false}, {162, true, true}};
+    for (const auto& c : cases) {
+        other.monsterId = c.monsterId;
+        other.active = c.present;
+        behaviors->setExecutingAction(act, &m);
+        EXPECT_EQ(behaviors->execute(44, &m), c.runs) << c.monsterId << " " << c.present;
+    }
+    other.active = true;
+}
+
+// A special command with ability 125 raises battle state flag 15; another ability does not.
+TEST_F(BehaviorTest, TheSpecialAbility125RaisesBattleStateFlag15)
+{
+    btl::BattleParameter& p = btl::BattleParameter::instance();
+    for (u32 ability : {124u, 126u, 125u}) {
+        p.clearStateFlag(15);
+        BattleAction act;
+        act.command = 9;
+        act.ability = ability;
+        act.targetSide = 1;
+        act.setTarget(0, 5);
+        behaviors->setExecutingAction(act, &member(0));
+        ASSERT_TRUE(behaviors->execute(4, &member(0)));
+        EXPECT_EQ(p.isStateFlag(15), ability == 125) << ability;
+    }
+    p.clearStateFlag(15);
+}
+
+// The poison tick hurts its own fighter and names it as the action's only target; command 32
+// starts the actor's timer of condition 23.
+TEST_F(BehaviorTest, ThePoisonTickTargetsItsFighterAndCommand32StartsTheTimerOf23)
+{
+    Fighter& a = member(1);
+    a.conditions.set(8);
+    BattleAction tick;
+    behaviors->setExecutingAction(tick, &a);
+    ASSERT_TRUE(behaviors->execute(32, &a));
+    EXPECT_EQ(a.currentAction.targets[0], 1);
+    EXPECT_EQ(a.currentAction.countTargets(), 1);
+    EXPECT_GT(a.results[0].amount, 0);
+    EXPECT_EQ(a.results[0].isRecovery, 0);
+
+    // Condition 23 lasts 6 time units.
+    orvtool::ConditionDesc c23;
+    c23.number = 23;
+    c23.duration = 6;
+    put("condition_parameter.bbd", orvtool::WriteConditionTable({c23}));
+    common::ConditionParameter::instance().unload();
+    common::ConditionParameter::instance().load();
+    Fighter& b = member(2);
+    b.conditionTimers[23] = 0;
+    BattleAction start;
+    start.command = 32;
+    behaviors->setExecutingAction(start, &b);
+    ASSERT_TRUE(behaviors->execute(18, &b));
+    EXPECT_EQ(b.conditionTimers[23], 6 * 4096);
+    EXPECT_EQ(member(0).conditionTimers[23], 0);
+}
+
+// Command 54 uses one reserved unit of its item and takes the element word of the item's
+// record as the actor's attack element.
+TEST_F(BehaviorTest, Command54UsesAReservedUnitAndTakesTheItemsElements)
+{
+    constexpr s16 kShard = 410;
+    std::vector<orvtool::ItemDesc> items[4];
+    orvtool::ItemDesc shard;
+    shard.id = kShard;
+    shard.spellId = -1;
+    shard.consumableFlags = 0x0124;
+    items[0].push_back(shard);
+    put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
+    ItemManager::instance().load();
+    bag.add(kShard, 2);
+    Fighter& a = member(0);
+    a.reserveItem(kShard, 1);
+    a.attackElementOverride = 0;
+    member(1).attackElementOverride = 7;
+    BattleAction act;
+    act.command = 54;
+    act.item = static_cast<u32>(kShard);
+    behaviors->setExecutingAction(act, &a);
+    ASSERT_TRUE(behaviors->execute(89, &a));
+    EXPECT_EQ(a.attackElementOverride, 0x0124);
+    EXPECT_EQ(member(1).attackElementOverride, 7);
+    const ItemBagEntry* entry = bag.find(kShard);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->count, 1);
+    EXPECT_EQ(entry->reserved, 0);
+}
+
+// A monster's fight at a guarded member strikes its guard instead: the guard covers, the guarded
+// member is handed to the behaviour and the cover bit is set. A member's fight is never covered.
+TEST_F(BehaviorTest, AMonstersFightAtAGuardedMemberStrikesTheGuard)
+{
+    members.coverGuard = &member(2);
+    members.coveredId = 1;
+    Fighter& m = member(5);
+    chooseFight(m, 1, 0);
+    behaviors->setExecutingAction(m.actions[0], &m);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kFight, &m));
+    EXPECT_EQ(m.currentAction.targets[0], 2);
+    EXPECT_TRUE(member(2).isBattleFlag(0));
+    EXPECT_EQ(behaviors->request().coveredPlayer, &member(1));
+    EXPECT_TRUE(player.word & BehaviorPlayer::kCover);
+    EXPECT_GT(member(2).results[0].amount, 0);
+    EXPECT_EQ(member(1).results[0].amount, 0);
+
+    // The fighter it guards is not the target: nothing changes.
+    member(2).clearBattleFlag(0);
+    chooseFight(m, 0, 0);
+    behaviors->setExecutingAction(m.actions[0], &m);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kFight, &m));
+    EXPECT_EQ(m.currentAction.targets[0], 0);
+    EXPECT_FALSE(player.word & BehaviorPlayer::kCover);
+    EXPECT_FALSE(member(2).isBattleFlag(0));
+}
+
+// A target that cannot be touched keeps its results empty and is not marked as struck; the
+// other targets are hit.
+TEST_F(BehaviorTest, AnUntouchableTargetIsPassedOver)
+{
+    Fighter& a = member(0);
+    chooseFight(a, 5, 1);
+    a.actions[0].setTarget(1, 6);
+    behaviors->setExecutingAction(a.actions[0], &a);
+    member(5).setBattleFlag(26);
+    member(5).setBattleFlag(8);
+    behaviors->applyPhysical(a);
+    EXPECT_EQ(member(5).results[0].amount, 0);
+    EXPECT_FALSE(member(5).isBattleFlag(53));
+    EXPECT_FALSE(member(5).isBattleFlag(8));
+    EXPECT_GT(member(6).results[0].amount, 0);
+    EXPECT_TRUE(member(6).isBattleFlag(53));
 }
 
 }  // namespace

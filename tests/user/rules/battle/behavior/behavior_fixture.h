@@ -45,7 +45,9 @@ public:
     s32 getAutoAbility() const override { return autoAbility; }
     s32 getActorTag() const override { return isMonster() ? 1 : 0; }
     s32 hook52(const MagicRecord*) const override { return spellCost; }
+    s32 getMonsterId() const override { return monsterId; }
     s32 autoAbility = 0;
+    s32 monsterId = -1;
     s32 spellCost = 0;
 };
 
@@ -275,7 +277,10 @@ class FakeMembers : public btl::PartyMemberRules {
 public:
     void raiseGuestActionCount(BaseBattleCharacter& m) override { guestCounts[m.getId()]++; }
     s32 characterId(const BaseBattleCharacter& m) const override { return 10 + m.getId(); }
-    BaseBattleCharacter* findCoverGuard(BaseBattleCharacter&, s32) override { return nullptr; }
+    BaseBattleCharacter* findCoverGuard(BaseBattleCharacter&, s32 guardedId) override
+    {
+        return guardedId == coveredId ? coverGuard : nullptr;
+    }
     bool canUseItemNow(const BaseBattleCharacter&, s32) const override { return itemsUsable; }
     bool canRun(const BaseBattleCharacter&) const override { return true; }
     bool holdsInHand(const BaseBattleCharacter&, s32) const override { return true; }
@@ -285,6 +290,8 @@ public:
     }
     std::map<s32, int> guestCounts;
     std::vector<std::string> weapons;
+    BaseBattleCharacter* coverGuard = nullptr;  // guards the member `coveredId`
+    s32 coveredId = -1;
     bool itemsUsable = true;
 };
 

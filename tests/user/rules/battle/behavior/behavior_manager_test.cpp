@@ -639,5 +639,23 @@ TEST(BehaviorRequestTest, OnlyAPartyMemberCanBeCovered)
     EXPECT_DEATH(r.setCoveredPlayer(&monster), "argument\\[ player \\] is not player\\.");
 }
 
+// The post-action event follows a reaction as it follows a turn; a poison tick has none.
+TEST_F(BehaviorTest, ThePostActionEventFollowsAReactionButNotATick)
+{
+    flow.setEvents(-1, -1, 9);
+    thinker.targetId = 0;
+    member(0).autoAbility = kCounterAbility;
+    targets.unusable = {kCounterAbility};  // a plain fight at the attacker
+    behaviors->enqueue(&member(5), false);
+    runToRest();
+    EXPECT_EQ(player.starts, (std::vector<std::string>{"5 1 1", "0 1 1"}));
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"start 9", "start 9"}));
+    member(1).conditions.set(8);
+    behaviors->addPoisonTick(&member(1));
+    runToRest();
+    EXPECT_EQ(player.starts.size(), 3u);
+    EXPECT_EQ(script.calls.size(), 2u);
+}
+
 }  // namespace
 }  // namespace behaviortest

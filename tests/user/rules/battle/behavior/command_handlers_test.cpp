@@ -533,5 +533,52 @@ TEST_F(ReactionTest, ACounterAimedAtTheMonstersPicksOneOfThem)
     EXPECT_TRUE(targets.defaults.empty());
 }
 
+// A silenced caster plays its spell, random spell or pair magic without effect: no target, no
+// MP paid, nothing computed. A pair magic is silenced by either member.
+TEST_F(PairMagicTest, SilenceStopsEverySpellWithoutCost)
+{
+    Fighter& a = member(0);
+    a.spellCost = 10;
+    const struct {
+        s32 silenced;
+        u32 command;
+        s32 kind;
+    } cases[] = {{0, 5, btl::kind::kMagic}, {0, btl::command::kRandomSpell, btl::kind::kRandomSpell},
+                 {0, btl::command::kPairMagic, btl::kind::kPairMagic}, {1, btl::command::kPairMagic, btl::kind::kPairMagic}};
+    for (const auto& c : cases) {
+        member(0).conditions.clearAll();
+        member(1).conditions.clearAll();
+        member(c.silenced).conditions.set(btl::cond::kSilence);
+        BattleAction act;
+        act.command = c.command;
+        act.ability = static_cast<u32>(kFire);
+        act.targetSide = 1;
+        act.setTarget(0, 5);
+        act.partner = &member(1);
+        member(1).actions[0].partner = &a;
+        player.word = 0;
+        behaviors->setExecutingAction(act, &a);
+        RandomSeed(SeedWithFirstDraw(100, 10));
+        ASSERT_TRUE(behaviors->execute(c.kind, &a)) << c.command << " " << c.silenced;
+        EXPECT_TRUE(player.word & BehaviorPlayer::kNoEffect) << c.command << " " << c.silenced;
+        EXPECT_TRUE(a.currentAction.hasNoTarget()) << c.command << " " << c.silenced;
+        EXPECT_EQ(member(0).mpValue.current, 50) << c.command << " " << c.silenced;
+        EXPECT_EQ(member(1).mpValue.current, 50) << c.command << " " << c.silenced;
+        EXPECT_EQ(member(5).results[0].amount, 0) << c.command << " " << c.silenced;
+    }
+    // Unsilenced, the same fire is cast and paid.
+    member(1).conditions.clearAll();
+    BattleAction fire;
+    fire.command = 5;
+    fire.ability = static_cast<u32>(kFire);
+    fire.targetSide = 1;
+    fire.setTarget(0, 5);
+    player.word = 0;
+    behaviors->setExecutingAction(fire, &a);
+    ASSERT_TRUE(behaviors->execute(btl::kind::kMagic, &a));
+    EXPECT_FALSE(player.word & BehaviorPlayer::kNoEffect);
+    EXPECT_EQ(a.mpValue.current, 40);
+}
+
 }  // namespace
 }  // namespace behaviortest

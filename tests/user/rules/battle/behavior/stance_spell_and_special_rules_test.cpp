@@ -191,5 +191,47 @@ TEST_F(SpecialRuleTest, TheMarkingAbilityMarksItsFirstTarget)
     EXPECT_FALSE(member(1).isBattleFlag(flag::kResultShown13));
 }
 
+// Ability 95 heals its first target by the actor's maximum HP / 14, 106 by a third of it; the
+// actor's flag 13 is cleared by both.
+TEST_F(SpecialRuleTest, TheHealingAbilitiesGiveAFourteenthOrAThirdOfTheActorsMaximum)
+{
+    Fighter& a = member(0);
+    a.hp = {900, 1000};
+    a.baseMaxHp = 1000;
+    member(1).hp = {10, 3000};
+    const struct {
+        u32 ability;
+        s32 amount;
+    } cases[] = {{95, 71}, {106, 333}};
+    for (const auto& c : cases) {
+        a.setBattleFlag(flag::kResultShown13);
+        special(a, c.ability, {1, 2});
+        EXPECT_EQ(member(1).results[0].amount, c.amount) << c.ability;
+        EXPECT_EQ(member(1).results[0].isRecovery, 1) << c.ability;
+        EXPECT_EQ(member(1).results[0].isMp, 0) << c.ability;
+        EXPECT_EQ(member(2).results[0].amount, 0) << c.ability;
+        EXPECT_FALSE(a.isBattleFlag(flag::kResultShown13)) << c.ability;
+    }
+}
+
+// A special whose spell is 82 plays without effect; its neighbours do not.
+TEST_F(SpecialRuleTest, Spell82PlaysWithoutEffect)
+{
+    std::vector<orvtool::MagicDesc> spells;
+    for (s16 id : {s16{81}, s16{82}, s16{83}}) {
+        orvtool::MagicDesc d;
+        d.id = id;
+        d.power = 5;
+        spells.push_back(d);
+    }
+    common::AbilityData::instance().unload();
+    put("magic_parameter.bbd", orvtool::WriteMagicTable(spells));
+    common::AbilityData::instance().load();
+    for (u32 ability : {81u, 83u, 82u}) {
+        special(member(0), ability, {5});
+        EXPECT_EQ((player.word & BehaviorPlayer::kNoEffect) != 0, ability == 82) << ability;
+    }
+}
+
 }  // namespace
 }  // namespace behaviortest

@@ -136,6 +136,21 @@ TEST_F(ActionQueueTest, PartnerOfAQueuedPairMagicIsNotQueuedAgain)
     EXPECT_TRUE(q.entryQueue.empty());
 }
 
+// Only a queued pair magic keeps its partner out; a partner named by another command joins.
+TEST_F(ActionQueueTest, APartnerNamedByAnotherCommandIsQueued)
+{
+    for (u32 command : {64u, 66u}) {
+        ActionQueues q;
+        party[0].actions[0].command = command;
+        party[0].actions[0].partner = &party[1];
+        q.enqueue(&party[0], false, true);
+        q.transfer();
+        q.enqueue(&party[1], false, true);
+        q.transfer();
+        EXPECT_EQ(ids(q.actionQueue), (std::vector<s32>{0, 1})) << command;
+    }
+}
+
 TEST_F(ActionQueueTest, RemovalPassTakesRequestedFightersOutOfBothQueuesOnly)
 {
     ActionQueues q;
