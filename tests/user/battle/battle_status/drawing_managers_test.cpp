@@ -78,6 +78,32 @@ TEST_F(PanelTest, ChargingBar)
     EXPECT_TRUE(gauges.isReady()) << "the gauges have nothing to load";
 }
 
+// The charging bar rounds its 56 units at one half upward; only 56 whole units fill bar 1.
+// A gauge of 406077 is 55.49.. units (bar 0 at 98 %), 406078 is 55.5 (full); 201209 is
+// 27.49.. units (48 %), 201210 is 27.5 (28 units, 50 %).
+TEST_F(PanelTest, ChargingBarRoundsAtOneHalf)
+{
+    struct Case {
+        Fixed32 gauge;
+        std::vector<u32> on;
+        s32 bar, percent;
+    };
+    const Case cases[] = {
+        {406077, {1, 0, 0}, 0, 98},
+        {406078, {0, 1, 0}, 1, 100},
+        {201209, {1, 0, 0}, 0, 48},
+        {201210, {1, 0, 0}, 0, 50},
+    };
+    u8 row = 0;  // a fresh panel per case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gauge);
+        gauges.updateAtbPanel(row, c.gauge, 0, 10 * kOne);
+        EXPECT_EQ(on(row), c.on);
+        EXPECT_EQ(percent(row, c.bar), c.percent);
+        ++row;
+    }
+}
+
 TEST_F(PanelTest, WaitingBar)
 {
     gauges.updateAtbPanel(3, 409600, 10 * kOne, 10 * kOne);

@@ -275,6 +275,45 @@ TEST_F(StatusTextPlacementTest, TargetViewLeavesNoTextOverThePartyRows)
     EXPECT_EQ(TextNear(235), "Ann50/12014") << "HP redrawn, MP still shown";
 }
 
+// A member in its automatic form (battle flag 39) shows "???" in place of its MP; once the form
+// ends, its MP number comes back.
+TEST_F(StatusTextPlacementTest, AnAutomaticMembersMpShowsQuestionMarks)
+{
+    struct Selector : StatusSelector {
+        s32 mode() const override { return 0; }
+        s32 chosenAbility() const override { return 0; }
+        s32 cursorAbility() const override { return 0; }
+        BaseBattleCharacter* actor() const override { return nullptr; }
+        const BattleAction* currentAction() const override { return nullptr; }
+        s32 pendingSpellMpCost() const override { return 0; }
+        s32 targetMode() const override { return 0; }
+    };
+    makeHud();
+    targettest::Fighter member{0, 0};
+    member.hp = {80, 120};
+    member.mp = &member.mpValue;
+    member.mpValue = {14, 30};
+    member.setBattleFlag(39);
+    targettest::Roster fighters;
+    fighters.party[0] = &member;
+    roster.names = {{0, "Ann"}};
+    Battle2DStatusHud statusHud;
+    Selector selector;
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
+    status.update();
+    EXPECT_EQ(TextNear(235), "Ann80/120???");
+
+    member.clearBattleFlag(39);
+    status.notifyMpChanged(0);
+    status.update();
+    EXPECT_EQ(TextNear(235), "Ann80/12014");
+}
+
 // The target view names its target on grid row 1 (y 240) from column 1 (x 160) in the
 // 8-point font, with the HP line on row 2 (y 256); without a single target, the notice
 // (message 125) stands there instead.

@@ -23,7 +23,7 @@ public:
     bool tapped() const override { return tap; }
     s32 fighterPick() const override { return fighter; }
     s32 gesture() const override { return swipe; }
-    bool listIdle() const override { return true; }
+    bool listIdle() const override { return idle; }
     void playSound(s32 s) override { sounds.push_back(s); }
     void setHighlight(s32 id, s32 h) override { highlight[id] = h; }
     void hideAllHandCursors() override { ++hides; }
@@ -59,6 +59,7 @@ public:
     s32 fighter = -1;
     s32 swipe = 0;
     s32 layout = 0;
+    bool idle = true;
     std::vector<s32> sounds;
     s32 highlight[11] = {};
     int hides = 0, removals = 0, resets = 0;
@@ -73,6 +74,7 @@ constexpr u32 kAllMonsters = 3;     // type 5, narrowable
 constexpr u32 kHealOne = 7;         // type 3
 constexpr u32 kReviveAny = 63;      // type 3, the command that may reach the fallen
 constexpr u32 kEveryone = 8;        // type 8, every fighter of both sides
+constexpr u32 kAllPartyNarrow = 11; // type 6, narrowable
 constexpr u32 kWhiteMagic = 6;
 constexpr u32 kGuardOthers = 4030;  // type 3 spell whose magic record skips its caster (bit 2)
 constexpr u32 kGuardAnyone = 4031;  // the same spell without that bit
@@ -89,7 +91,7 @@ protected:
         };
         const AbilityRow abilityRows[] = {{kOneMonster, 0x0026, 0},   {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5},
                               {kHealOne, 0x0070, 3},      {kReviveAny, 0x0070, 3},    {kEveryone, 0x0110, 8},
-                              {kGuardOthers, 0x0030, 3},  {kGuardAnyone, 0x0030, 3}};
+                              {kGuardOthers, 0x0030, 3},  {kGuardAnyone, 0x0030, 3}, {kAllPartyNarrow, 0x0070, 6}};
         std::vector<orvtool::AbilityDesc> descs;
         for (const AbilityRow& s : abilityRows) {
             orvtool::AbilityDesc d;
@@ -383,6 +385,93 @@ TEST_F(SelectorTest, AFixedChoiceConfirmsByTapOrPickAndBacksOut)
     EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundBack);
     EXPECT_EQ(hud.hides, hidesBefore + 1);
     EXPECT_EQ(hud.resets, resetsBefore + 1);
+}
+
+// The all choices at their thresholds: two monsters alive may be taken together, and so may two
+// valid party members; a narrowable all-party action starts as all with exactly two members
+// alive and, for a pair's second spell, comes back as all with two alive.
+TEST_F(SelectorTest, TwoOfASideAreEnoughForAnAllChoice)
+{
+    monsters[2].conditions.set(btl::cond::kDeath);
+    ASSERT_TRUE(begin(kMonstersOnly));
+    EXPECT_TRUE(hud.allAllowed);
+    hud.buttons.insert(TargetChoiceHud::kButtonAll);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 3);
+    EXPECT_EQ(targets(), (std::vector<s32>{5, 6}));
+    selector.end();
+
+    roster.party[2] = nullptr;
+    roster.party[3] = nullptr;
+    ASSERT_TRUE(begin(kHealOne));
+    ASSERT_EQ(selector.mode, 0);
+    hud.buttons.insert(TargetChoiceHud::kButtonAll);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 1);
+    EXPECT_EQ(targets(), (std::vector<s32>{0, 1}));
+    selector.end();
+
+    ASSERT_TRUE(begin(kAllPartyNarrow));
+    EXPECT_EQ(selector.mode, 1);
+    EXPECT_EQ(targets(), (std::vector<s32>{0, 1}));
+    EXPECT_TRUE(hud.marker);
+    hud.tap = true;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(selector.settled, 1);
+    selector.end();
+    ASSERT_TRUE(begin(kAllPartyNarrow, false));
+    EXPECT_EQ(selector.mode, 1) << "the last all choice comes back with two alive";
+    EXPECT_EQ(targets(), (std::vector<s32>{0, 1}));
+    selector.end();
+
+    party[1].conditions.set(btl::cond::kDeath);
+    ASSERT_TRUE(begin(kAllPartyNarrow));
+    EXPECT_EQ(selector.mode, 0) << "one alive: a single choice";
+}
+
+// In a single choice a tap on a fighter moves the target with the cursor sound, and a tap on
+// no fighter confirms the current one.
+TEST_F(SelectorTest, ATapMovesOrConfirms)
+{
+    ASSERT_TRUE(begin(kMonstersOnly));
+    hud.fighter = 7;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(targets(), std::vector<s32>{7});
+    EXPECT_EQ(hud.sounds, std::vector<s32>{TargetChoiceHud::kSoundCursor});
+    hud.tap = true;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(selector.settled, 1);
+    EXPECT_EQ(targets(), std::vector<s32>{7});
+    EXPECT_EQ(hud.sounds.back(), TargetChoiceHud::kSoundConfirm);
+}
+
+// The pad and the swipe wait while the target list scrolls; the pad's side switch needs a valid
+// target on the other side.
+TEST_F(SelectorTest, PadAndSwipeWaitForTheScrollingListAndTheSideSwitchNeedsATarget)
+{
+    ASSERT_TRUE(begin(kOneMonster));
+    ASSERT_EQ(selector.mode, 2);
+    ASSERT_TRUE(hud.sideAllowed);
+    ASSERT_TRUE(hud.allAllowed);
+    hud.idle = false;
+    hud.pads.insert(TargetChoiceHud::kPadLeft);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 2) << "no all switch while the list scrolls";
+    hud.swipe = TargetChoiceHud::kGestureToParty;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 2) << "no swipe while the list scrolls";
+    hud.idle = true;
+    hud.pads.insert(TargetChoiceHud::kPadLeft);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 3);
+    selector.end();
+
+    ASSERT_TRUE(begin(kOneMonster));
+    for (s32 i = 1; i < 4; ++i) party[i].setBattleFlag(btl::flag::kJumping);
+    hud.pads.insert(TargetChoiceHud::kPadL);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 2) << "nobody to choose on the party side";
+    EXPECT_EQ(targets(), std::vector<s32>{6});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -367,6 +368,133 @@ TEST(ManagerDeathTest, ASixthQueuedPlayerIsFatal)
     for (s32 i = 0; i < 6; ++i) ps.push_back(std::make_unique<TestPlayer>(i, i % 5));
     for (s32 i = 0; i < 5; ++i) manager.enqueue(*ps[static_cast<size_t>(i)]);
     EXPECT_DEATH(manager.enqueue(*ps[5]), "vector size over\\.");
+}
+
+}  // namespace
+
+namespace {
+
+// A player the battle had excluded gets a fresh chance once its gauge fills again: queuing it
+// lifts the exclusion, so its choice starts.
+TEST_F(ManagerTest, QueuingLiftsTheExclusion)
+{
+    player(2).setBattleFlag(34);
+    makeReady(2);
+    manager.update();
+    EXPECT_FALSE(player(2).isBattleFlag(34));
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{2}));
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kChoosing);
+}
+
+// The chooser stays at the head while it chooses, even when it could no longer choose; only
+// the players behind it are dropped.
+TEST_F(ManagerTest, PruningKeepsTheChooser)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    ASSERT_EQ(queueIds(), (std::vector<s32>{0, 1}));
+    player(0).conditions.set(1);
+    manager.pruneQueue();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0, 1}));
+}
+
+// A previous chooser shown apart from its normal pose keeps its pose; its wait still restarts.
+TEST_F(ManagerTest, SwitchingLeavesAPlayerShownApartInItsPose)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    chooser.ready = true;
+    player(0).setBattleFlag(32);
+    body.waitBase[&player(0)] = 7;
+    hud.calls.clear();
+    EXPECT_TRUE(manager.switchTo(1));
+    EXPECT_EQ(queueIds(), (std::vector<s32>{1, 0}));
+    EXPECT_EQ(body.motions.count(&player(0)), 0u);
+    EXPECT_EQ(body.waitBase[&player(0)], 0);
+    // The command buttons and the sub-list of the previous chooser go away.
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "closeButtons"), 1);
+}
+
+// The sub-list swipe hands the choice over only from the top command list.
+TEST_F(ManagerTest, TheSwipeSwitchesOnlyFromTheTopList)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    chooser.ready = true;
+    hud.subListSwipe = true;
+    chooser.m_mode = 2;
+    const int updates = chooser.updates;
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0, 1}));
+    EXPECT_EQ(chooser.updates, updates + 1);
+    chooser.m_mode = 0;
+    chooser.ready = true;
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{1, 0}));
+}
+
+// Y does nothing in a wireless battle, while an event executes, or while the auto icon does not
+// start to slide; switching on clears the row highlight and closes the buttons.
+TEST_F(ManagerTest, YIsIgnoredWhereAutoBattleCannotChange)
+{
+    hud.triggered.insert(btl::CommandHud::kButtonAuto);
+    battle.wireless = true;
+    manager.checkAutoToggle();
+    EXPECT_FALSE(battle.autoOn);
+    battle.wireless = false;
+    battle.eventExecuting = true;
+    manager.checkAutoToggle();
+    EXPECT_FALSE(battle.autoOn);
+    battle.eventExecuting = false;
+    hud.iconSlides = false;
+    manager.checkAutoToggle();
+    EXPECT_FALSE(battle.autoOn);
+    EXPECT_TRUE(sounds.effects.empty());
+
+    hud.iconSlides = true;
+    hud.calls.clear();
+    manager.checkAutoToggle();
+    EXPECT_TRUE(battle.autoOn);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "clearRows all"), 1);
+    EXPECT_EQ(std::count(hud.calls.begin(), hud.calls.end(), "closeButtons"), 1);
+
+    hud.iconSlides = false;  // the icon is still moving: auto battle stays on, silently
+    manager.checkAutoToggle();
+    EXPECT_TRUE(battle.autoOn);
+    EXPECT_EQ(sounds.effects.size(), 1u);
+}
+
+// The escape keys are polled every frame, in event mode too; the monsters of a wireless battle
+// think only there.
+TEST_F(ManagerTest, EachFramePollsTheEscapeKeysAndWirelessMonstersThinkOnlyInWirelessBattles)
+{
+    manager.update();
+    EXPECT_EQ(hud.escapePolls, 1);
+    EXPECT_EQ(battle.wirelessThinks, 0);
+    battle.wireless = true;
+    manager.update();
+    EXPECT_EQ(hud.escapePolls, 2);
+    EXPECT_EQ(battle.wirelessThinks, 1);
+    battle.eventMode = true;
+    manager.update();
+    EXPECT_EQ(hud.escapePolls, 3);
+    EXPECT_EQ(battle.wirelessThinks, 1);
+}
+
+// After the manager ends, automatic players are left alone.
+TEST_F(ManagerTest, AutomaticPlayersWaitWhileTheManagerIsEnded)
+{
+    manager.end();
+    makeReady(3);
+    player(3).setBattleFlag(39);
+    manager.update();
+    EXPECT_TRUE(chooser.randomActions.empty());
+    manager.start();
+    manager.update();
+    EXPECT_EQ(chooser.randomActions, (std::vector<s32>{3}));
 }
 
 }  // namespace

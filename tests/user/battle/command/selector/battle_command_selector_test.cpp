@@ -270,6 +270,33 @@ TEST_F(SelectorTest, DoubleCastChoosesTwoSpellsUnderThePairRule)
     EXPECT_EQ(player.getAction(1)->targets[0], 8);
 }
 
+// In the spell list a usable spell is taken with the confirm sound, and back leaves the list
+// with the back sound.
+TEST_F(SelectorTest, TheSpellListConfirmsAndBacksOutWithTheirSounds)
+{
+    data.mp = 69;
+    startSelection();
+    hud.picked = kDouble;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kMagicList);
+    frames(1);
+    sounds.system.clear();
+    hud.subPick = 0;  // Fire
+    selector.update();
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kConfirm});
+    frames(2);
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    targets.script = {CommandTargets::kSettled};
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kSecondMagicList);
+    frames(1);
+    sounds.system.clear();
+    hud.triggered.insert(btl::CommandHud::kButtonBack);
+    selector.update();
+    hud.triggered.clear();
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kBack});
+}
+
 // While a target is chosen the status display describes the record's spell for a magic
 // command, and the command itself for any other, double casting (17) included.
 TEST_F(SelectorTest, TheDescribedAbilityWhileATargetIsChosen)
