@@ -1041,4 +1041,47 @@ TEST_F(PlayerModelTest, AlternateFormPosesWithTheCompanionsRows)
     EXPECT_EQ(port.models[0].motion, 77);
 }
 
+
+// The body shows only for a requested state of exactly 1 and never while the model or its
+// motions load; a hand shows for any non-zero request when its flag is set, not while loading
+// and not on a frog.
+TEST_F(PlayerModelTest, BodyAndHandsShowOnlyWhenAskedAndLoaded)
+{
+    class ShownHands : public RecordingHands {
+    public:
+        void setShown(s32, u32 hand, bool shown) override { this->shown[hand] = shown; }
+        bool shown[2] = {true, true};
+    } hands;
+    services.hands = &hands;
+    model = std::make_unique<PlayerModel>(services);
+    model->buildModelNow(player, false);
+    const s32 m = player.modelIndex;
+    ASSERT_GE(m, 0);
+    player.weaponShown[0] = 1;
+    player.weaponShown[1] = 0;
+    struct Row {
+        s32 state;
+        u8 request;
+        bool bodyHidden, hand0;
+    };
+    const Row rows[] = {
+        {PlayerModel::kReady, 1, false, true},          {PlayerModel::kReady, 2, true, true},
+        {PlayerModel::kReady, 0, true, false},          {PlayerModel::kLoading, 1, true, false},
+        {PlayerModel::kMotionsLoading, 1, true, false}, {PlayerModel::kHandsLoading, 1, false, true},
+    };
+    for (const Row& r : rows) {
+        player.displayState = r.state;
+        player.pendingModelState = r.request;
+        model->onModelStateRequest(player);
+        EXPECT_EQ(port.models[m].hidden, r.bodyHidden) << r.state << " " << int(r.request);
+        EXPECT_EQ(hands.shown[0], r.hand0) << r.state << " " << int(r.request);
+        EXPECT_FALSE(hands.shown[1]) << "hand 1 is not to be shown";
+    }
+    player.displayState = PlayerModel::kReady;
+    player.pendingModelState = 1;
+    setCondition(4);  // a frog holds nothing
+    model->onModelStateRequest(player);
+    EXPECT_FALSE(hands.shown[0]);
+}
+
 }  // namespace
