@@ -1084,4 +1084,56 @@ TEST_F(PlayerModelTest, BodyAndHandsShowOnlyWhenAskedAndLoaded)
     EXPECT_FALSE(hands.shown[0]);
 }
 
+
+// A model built or loaded to keep its effects leaves the condition mark (and the stone look)
+// as they are; otherwise the mark is made for the member's condition.
+TEST_F(PlayerModelTest, KeepingEffectsLeavesTheConditionMarkAlone)
+{
+    setCondition(7);
+    model->buildModelNow(player, true);
+    EXPECT_TRUE(marks.created.empty()) << "built keeping its effects";
+    model->releaseModel(player);
+    model->buildModelNow(player, false);
+    EXPECT_EQ(marks.created.size(), 1u);
+    model->releaseModel(player);
+
+    marks.created.clear();
+    setCondition(cond::kStone);
+    ASSERT_TRUE(model->createOwnModelAsync(player, true));
+    while (!model->onModelLoaded(player)) {
+    }
+    EXPECT_TRUE(marks.created.empty()) << "loaded keeping its effects";
+    EXPECT_EQ(player.stoneShown, 0);
+    model->releaseModel(player);
+    ASSERT_TRUE(model->createOwnModelAsync(player, false));
+    while (!model->onModelLoaded(player)) {
+    }
+    EXPECT_EQ(player.stoneShown, 1);
+}
+
+// A release clears both model flags, the load state and the motion states; a fade-in with no
+// model is done at once and touches nothing.
+TEST_F(PlayerModelTest, ReleaseClearsTheModelFlagsAndFadeInWithoutAModelIsDone)
+{
+    model->buildModelNow(player, false);
+    ASSERT_TRUE(player.isBattleFlag(PlayerModel::kFlagModelSet));
+    ASSERT_TRUE(player.isBattleFlag(PlayerModel::kFlagMotionsSet));
+    player.currentMotionState = 5;
+    player.requestedMotionState = 6;
+    model->releaseModel(player);
+    EXPECT_FALSE(player.isBattleFlag(PlayerModel::kFlagModelSet));
+    EXPECT_FALSE(player.isBattleFlag(PlayerModel::kFlagMotionsSet));
+    EXPECT_EQ(player.modelIndex, -1);
+    EXPECT_EQ(player.displayState, PlayerModel::kNoModel);
+    EXPECT_EQ(player.currentMotionState, -1);
+    EXPECT_EQ(player.requestedMotionState, -1);
+
+    // The model slot is still there on the port: its alpha must stay.
+    port.models[0].alpha = 0;
+    player.modelIndex = 0;
+    EXPECT_TRUE(model->fadeInStep(player, 4));
+    EXPECT_EQ(port.models[0].alpha, 0);
+    player.modelIndex = -1;
+}
+
 }  // namespace
