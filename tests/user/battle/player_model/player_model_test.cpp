@@ -1100,14 +1100,16 @@ TEST_F(PlayerModelTest, KeepingEffectsLeavesTheConditionMarkAlone)
     marks.created.clear();
     setCondition(cond::kStone);
     ASSERT_TRUE(model->createOwnModelAsync(player, true));
-    while (!model->onModelLoaded(player)) {
+    for (int frame = 0; frame < 10 && !model->onModelLoaded(player); ++frame) {
     }
+    ASSERT_EQ(player.displayState, PlayerModel::kReady);
     EXPECT_TRUE(marks.created.empty()) << "loaded keeping its effects";
     EXPECT_EQ(player.stoneShown, 0);
     model->releaseModel(player);
     ASSERT_TRUE(model->createOwnModelAsync(player, false));
-    while (!model->onModelLoaded(player)) {
+    for (int frame = 0; frame < 10 && !model->onModelLoaded(player); ++frame) {
     }
+    ASSERT_EQ(player.displayState, PlayerModel::kReady);
     EXPECT_EQ(player.stoneShown, 1);
 }
 
