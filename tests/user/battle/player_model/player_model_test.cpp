@@ -1041,4 +1041,101 @@ TEST_F(PlayerModelTest, AlternateFormPosesWithTheCompanionsRows)
     EXPECT_EQ(port.models[0].motion, 77);
 }
 
+
+// The body shows only for a requested state of exactly 1 and never while the model or its
+// motions load; a hand shows for any non-zero request when its flag is set, not while loading
+// and not on a frog.
+TEST_F(PlayerModelTest, BodyAndHandsShowOnlyWhenAskedAndLoaded)
+{
+    class ShownHands : public RecordingHands {
+    public:
+        void setShown(s32, u32 hand, bool shown) override { this->shown[hand] = shown; }
+        bool shown[2] = {true, true};
+    } hands;
+    services.hands = &hands;
+    model = std::make_unique<PlayerModel>(services);
+    model->buildModelNow(player, false);
+    const s32 m = player.modelIndex;
+    ASSERT_GE(m, 0);
+    player.weaponShown[0] = 1;
+    player.weaponShown[1] = 0;
+    struct Row {
+        s32 state;
+        u8 request;
+        bool bodyHidden, hand0;
+    };
+    const Row rows[] = {
+        {PlayerModel::kReady, 1, false, true},          {PlayerModel::kReady, 2, true, true},
+        {PlayerModel::kReady, 0, true, false},          {PlayerModel::kLoading, 1, true, false},
+        {PlayerModel::kMotionsLoading, 1, true, false}, {PlayerModel::kHandsLoading, 1, false, true},
+    };
+    for (const Row& r : rows) {
+        player.displayState = r.state;
+        player.pendingModelState = r.request;
+        model->onModelStateRequest(player);
+        EXPECT_EQ(port.models[m].hidden, r.bodyHidden) << r.state << " " << int(r.request);
+        EXPECT_EQ(hands.shown[0], r.hand0) << r.state << " " << int(r.request);
+        EXPECT_FALSE(hands.shown[1]) << "hand 1 is not to be shown";
+    }
+    player.displayState = PlayerModel::kReady;
+    player.pendingModelState = 1;
+    setCondition(4);  // a frog holds nothing
+    model->onModelStateRequest(player);
+    EXPECT_FALSE(hands.shown[0]);
+}
+
+
+// A model built or loaded to keep its effects leaves the condition mark (and the stone look)
+// as they are; otherwise the mark is made for the member's condition.
+TEST_F(PlayerModelTest, KeepingEffectsLeavesTheConditionMarkAlone)
+{
+    setCondition(7);
+    model->buildModelNow(player, true);
+    EXPECT_TRUE(marks.created.empty()) << "built keeping its effects";
+    model->releaseModel(player);
+    model->buildModelNow(player, false);
+    EXPECT_EQ(marks.created.size(), 1u);
+    model->releaseModel(player);
+
+    marks.created.clear();
+    setCondition(cond::kStone);
+    ASSERT_TRUE(model->createOwnModelAsync(player, true));
+    for (int frame = 0; frame < 10 && !model->onModelLoaded(player); ++frame) {
+    }
+    ASSERT_EQ(player.displayState, PlayerModel::kReady);
+    EXPECT_TRUE(marks.created.empty()) << "loaded keeping its effects";
+    EXPECT_EQ(player.stoneShown, 0);
+    model->releaseModel(player);
+    ASSERT_TRUE(model->createOwnModelAsync(player, false));
+    for (int frame = 0; frame < 10 && !model->onModelLoaded(player); ++frame) {
+    }
+    ASSERT_EQ(player.displayState, PlayerModel::kReady);
+    EXPECT_EQ(player.stoneShown, 1);
+}
+
+// A release clears both model flags, the load state and the motion states; a fade-in with no
+// model is done at once and touches nothing.
+TEST_F(PlayerModelTest, ReleaseClearsTheModelFlagsAndFadeInWithoutAModelIsDone)
+{
+    model->buildModelNow(player, false);
+    ASSERT_TRUE(player.isBattleFlag(PlayerModel::kFlagModelSet));
+    ASSERT_TRUE(player.isBattleFlag(PlayerModel::kFlagMotionsSet));
+    player.currentMotionState = 5;
+    player.requestedMotionState = 6;
+    model->releaseModel(player);
+    EXPECT_FALSE(player.isBattleFlag(PlayerModel::kFlagModelSet));
+    EXPECT_FALSE(player.isBattleFlag(PlayerModel::kFlagMotionsSet));
+    EXPECT_EQ(player.modelIndex, -1);
+    EXPECT_EQ(player.displayState, PlayerModel::kNoModel);
+    EXPECT_EQ(player.currentMotionState, -1);
+    EXPECT_EQ(player.requestedMotionState, -1);
+
+    // The model slot is still there on the port: its alpha must stay.
+    port.models[0].alpha = 0;
+    player.modelIndex = 0;
+    EXPECT_TRUE(model->fadeInStep(player, 4));
+    EXPECT_EQ(port.models[0].alpha, 0);
+    player.modelIndex = -1;
+}
+
 }  // namespace

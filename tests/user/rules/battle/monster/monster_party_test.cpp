@@ -281,6 +281,19 @@ TEST_F(MonsterPartyTest, LookupsTakeTheFirstInSlotOrder)
     party.clear();
 }
 
+// The first slot counts like any other: a monster there is found before its twin further on.
+TEST_F(MonsterPartyTest, LookupByIdFindsTheMonsterInTheFirstSlot)
+{
+    loadMonsters({Monster(21)});
+    orvtool::MonsterPartyDesc row{.id = 5};
+    row.slots[0] = Entry(21, 0, 0, 0);
+    row.slots[2] = Entry(21, 0, 0, 0);
+    loadParties({row}, 5);
+    party.setupFrom(*MonsterPartyTable::instance().find(5), nullptr);
+    EXPECT_EQ(party.findByMonsterId(21), party.getSlot(0));
+    party.clear();
+}
+
 // Of the fighters whose charge passes in the same frame the last in slot order is picked, and
 // the charge timer of every slot starts again, the empty slots' stand-in included.
 TEST_F(MonsterPartyTest, ChargePicksTheLastDueAndRestartsEverySlot)

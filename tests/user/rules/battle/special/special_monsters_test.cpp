@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "tests/support/quiet_player_presentation.h"
@@ -835,6 +836,176 @@ TEST_F(SpecialTest, FormationWithABossBuildsAndLinksItsParts)
         EXPECT_EQ(static_cast<BattleMotherHalbrickArm*>(party.getSlot(0))->mainBody, body);
     }
     setMonsterClassMaker(before);
+}
+
+}  // namespace
+
+namespace {
+
+// Motion starts of the expression boss, with their loop flag and blend frames.
+struct ExpressionOps : BossOps {
+    void startMotion(s32 model, u32 motion, bool loop, s32 blend) override
+    {
+        BossOps::startMotion(model, motion, loop, blend);
+        loops.push_back(loop);
+        blends.push_back(blend);
+    }
+    std::vector<bool> loops;
+    std::vector<s32> blends;
+};
+
+// Each change plays the face of the expression it leaves (301-303) once over 5 frames; each
+// return plays 401-403 and steps back, 0 wrapping to 2; a value outside 0-2 plays nothing.
+TEST_F(SpecialTest, ExpressionMotionsFollowTheExpressionLeft)
+{
+    ExpressionOps ops;
+    MonsterModelOps* before = setMonsterModelOps(&ops);
+    {
+        BattleQuorvel boss;
+        enter(boss, 168);
+        boss.modelIndex = 2;
+        boss.setCharacterVariable(0, 0);
+        for (int i = 0; i < 3; ++i) boss.changeExpression();
+        EXPECT_EQ(ops.started, std::vector<s32>({2301, 2302, 2303}));
+        EXPECT_EQ(boss.getCharacterVariable(0), 0);
+        EXPECT_EQ(ops.loops, std::vector<bool>({false, false, false}));
+        EXPECT_EQ(ops.blends, std::vector<s32>({5, 5, 5}));
+
+        ops.started.clear();
+        std::vector<s32> left;
+        for (int i = 0; i < 3; ++i) {
+            boss.returnExpression();
+            left.push_back(boss.getCharacterVariable(0));
+        }
+        EXPECT_EQ(ops.started, std::vector<s32>({2401, 2403, 2402}));
+        EXPECT_EQ(left, std::vector<s32>({2, 1, 0}));
+        EXPECT_EQ(ops.blends.back(), 5);
+        EXPECT_FALSE(ops.loops.back());
+
+        ops.started.clear();
+        boss.setCharacterVariable(0, 3);
+        boss.changeExpression();
+        EXPECT_EQ(boss.getCharacterVariable(0), 1);
+        boss.setCharacterVariable(0, 3);
+        boss.returnExpression();
+        EXPECT_EQ(boss.getCharacterVariable(0), 2);
+        EXPECT_TRUE(ops.started.empty());
+        boss.modelIndex = -1;
+    }
+    setMonsterModelOps(before);
+}
+
+// The element changes reach all four shared records, and no other.
+TEST_F(SpecialTest, ElementChangesReachEachOfTheFourSharedRecords)
+{
+    loadMonsters({monstertest::Monster(168), monstertest::Monster(199), monstertest::Monster(223),
+                  monstertest::Monster(225), monstertest::Monster(224)});
+    BattleQuorvel boss;
+    enter(boss, 168);
+    boss.addAbsorbBits(0x0040);
+    boss.addWeakBits(0x0200);
+    auto word = [](s32 id, u32 at) {
+        const u8* r = reinterpret_cast<const u8*>(MonsterManager::instance().findMonster(id));
+        return r[at] | (r[at + 1] << 8);
+    };
+    for (s32 id : {168, 199, 223, 225}) {
+        EXPECT_EQ(word(id, 84), 0x0040) << id;
+        EXPECT_EQ(word(id, 100), 0x0200) << id;
+    }
+    EXPECT_EQ(word(224, 84), 0);
+    EXPECT_EQ(word(224, 100), 0);
+    boss.removeAbsorbBits(0x0040);
+    boss.removeWeakBits(0x0200);
+    for (s32 id : {168, 199, 223, 225}) {
+        EXPECT_EQ(word(id, 84), 0) << id;
+        EXPECT_EQ(word(id, 100), 0) << id;
+    }
+}
+
+// The effect is shown only with a ready model asked to be shown (model state 4, request 1).
+TEST_F(SpecialTest, EffectWaitsForAReadyModel)
+{
+    RecordingAura aura;
+    AuraEffects* before = setAuraEffects(&aura);
+    {
+        BattleQuorvel boss;
+        enter(boss, 168);
+        boss.returnExpression();
+        boss.pendingModelState = 1;
+        for (s32 state : {0, 1, 2, 3}) {
+            boss.displayState = static_cast<decltype(boss.displayState)>(state);
+            boss.onModelStateRequest();
+            EXPECT_EQ(boss.auraEffect, -1) << state;
+        }
+        boss.displayState = BattleMonster::kModelReady;
+        boss.pendingModelState = 2;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, -1) << "request 2";
+        boss.pendingModelState = 1;
+        boss.onModelStateRequest();
+        EXPECT_EQ(boss.auraEffect, 4);
+    }
+    setAuraEffects(before);
+}
+
+// The enemy player's colours of the condition mark, one per condition, 0 for the rest.
+TEST_F(EnemyPlayerTest, ConditionColoursOfTheEnemyPlayer)
+{
+    BattleEnemyPlayer enemy;
+    enter(enemy, 166);
+    BaseBattleCharacter& base = static_cast<BattleMonster&>(enemy);
+    const std::pair<s32, s32> rows[] = {{14, 1}, {17, 2}, {18, 3}, {20, 4}, {21, 5}, {22, 6},
+                                        {13, 0}, {15, 0}, {16, 0}, {19, 0}, {23, 0}, {1, 0}};
+    for (auto [condition, colour] : rows) EXPECT_EQ(base.getConditionColourIndex(condition), colour) << condition;
+}
+
+// The hand items fade with the body; a fade-in that ends shows the condition mark again, and
+// every fade-out step ends the running one. The gauge step also runs the jump time.
+TEST_F(EnemyPlayerTest, HandItemsFadeWithTheBodyAndTheGaugeRunsTheJump)
+{
+    struct Models : EnemyPlayerModels {
+        void buildNow(BattlePlayer&) override {}
+        void createAsync(BattlePlayer&) override {}
+        void release(BattlePlayer&) override {}
+        void setHandsAlpha(BattlePlayer&, s32 alpha) override { hands.push_back(alpha); }
+        void refreshConditionMark(BattlePlayer&) override { ++refreshed; }
+        void endConditionMark(BattlePlayer&) override { ++ended; }
+        std::vector<s32> hands;
+        int refreshed = 0, ended = 0;
+    } models;
+    EnemyPlayerModels* before = setEnemyPlayerModels(&models);
+    {
+        BattleEnemyPlayer enemy;
+        enter(enemy, 166);
+        BaseBattleCharacter& base = static_cast<BattleMonster&>(enemy);
+        monstertest::FighterModelsDouble fighterModels;
+        fighterServices().models = &fighterModels;
+        enemy.modelIndex = 6;
+        enemy.displayState = BattleMonster::kModelReady;
+        base.setAlpha(0);
+        base.setShadowAlpha(0);
+        EXPECT_FALSE(base.fadeInStep(3));
+        EXPECT_FALSE(base.fadeInStep(3));
+        EXPECT_EQ(models.refreshed, 0);
+        EXPECT_FALSE(base.fadeInStep(3));
+        EXPECT_TRUE(base.fadeInStep(3));
+        EXPECT_EQ(models.hands, std::vector<s32>({33, 66, 99, 100}));
+        EXPECT_EQ(models.refreshed, 1);
+        models.hands.clear();
+        EXPECT_FALSE(base.fadeOutStep(2));
+        EXPECT_TRUE(base.fadeOutStep(2));
+        EXPECT_EQ(models.hands, std::vector<s32>({50, 0}));
+        EXPECT_EQ(models.ended, 2);
+
+        enemy.setBattleFlag(flag::kJumping);
+        enemy.jumpTimer = 0;
+        base.updateGauge(1234);
+        EXPECT_EQ(enemy.jumpTimer, 1234);
+        fighterServices().models = nullptr;
+        enemy.modelIndex = -1;
+        enemy.displayState = BattleMonster::kNoModel;
+    }
+    setEnemyPlayerModels(before);
 }
 
 }  // namespace
