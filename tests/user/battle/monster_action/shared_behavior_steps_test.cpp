@@ -145,6 +145,23 @@ TEST_F(SharedBehaviorStepTest, AttackOrderReplacesTheWholeAction)
     EXPECT_EQ(a.targets[4], -1);
 }
 
+// The order reaches monster 162 in the first and in the last of the six slots alike.
+TEST_F(SharedBehaviorStepTest, AttackOrderReachesTheFirstAndLastSlots)
+{
+    replaceMonster(0, 162);
+    replaceMonster(5, 162);
+    startAction(&monster(2), kAttackOrder);
+    EXPECT_EQ(updatesUntilFinished(70), 60);
+    for (s32 slot : {0, 5}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(monster(slot).actionState, 4);
+        EXPECT_EQ(monster(slot).actions[0].command, 5u);
+        EXPECT_TRUE(log.has("resolve " + std::to_string(5 + slot) + " 1"));
+        EXPECT_EQ(log.count("queueFirst " + std::to_string(5 + slot)), 1u);
+    }
+    EXPECT_FALSE(log.has("queueFirst 7"));
+}
+
 // The water form's sound plays only when its body effect was made here, and the behaviour
 // then ends without waiting for a sound that never started.
 TEST_F(SharedBehaviorStepTest, ChargeWaterSoundsOnlyForANewBodyEffect)

@@ -212,6 +212,102 @@ TEST_F(BehaviorTest, AnAbsentKickerRunsFromSixtyBehindItsHome)
     EXPECT_EQ(player(0).position.z, h.z + (k.position.z - h.z) / 5);
 }
 
+// After the kick the kicker shows its own number only when it carries battle flag 26, and only
+// once the kick's effect has ended.
+TEST_F(BehaviorTest, AKickerShowsItsOwnNumberAtTheEndOnlyWithFlag26)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        log.lines.clear();
+        endEffects();
+        player(0).clearBattleFlag(26);
+        if (own) player(0).setBattleFlag(26);
+        player(0).results[0] = {37, 1, 0};
+        play(0, 57, 57, {5});
+        playback->update();  // prepare
+        playback->update();  // state 13
+        for (s32 n = 1; n <= 5; ++n) playback->update();
+        models.at(0, 6109, 30, true);
+        playback->update();  // back into the returning motion: state 10
+        EXPECT_TRUE(log.has("motion 0 2004 1 2"));
+        playback->update();
+        EXPECT_FALSE(log.has("number 0 37 1"));  // the effect still runs
+        endEffects();
+        playback->update();
+        EXPECT_FALSE(performing());
+        EXPECT_EQ(log.count("number 0 37 1"), own ? 1u : 0u);
+    }
+}
+
+// A hit effect from package 202 stands on the ground under the target's hit point; any other
+// package stands at the hit point itself.
+TEST_F(BehaviorTest, FightHitEffect202StandsOnTheGround)
+{
+    for (const s32 kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        log.lines.clear();
+        endEffects();
+        backend.made.clear();
+        backend.positions.clear();
+        world.weapons[0] = {true, 1100, kind, 0};
+        player(1).home = {10 * 4096, 0, 20 * 4096};
+        player(1).position = player(1).home;
+        FixedVec3 hitPoint{};
+        player(1).getHitPoint(&hitPoint, false);
+        ASSERT_NE(hitPoint.y, 0);
+        play(0, 1, 1, {1});
+        playback->update();  // prepare
+        playback->update();  // motion 2 asked for
+        for (s32 f = 0; f <= 4; ++f) frame(f);
+        s32 handle = -1;
+        for (const auto& [h, made] : backend.made) {
+            if (made.first == 200 + kind) handle = h;
+        }
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(backend.positions[handle].x, hitPoint.x);
+        EXPECT_EQ(backend.positions[handle].y, kind == 2 ? 0 : hitPoint.y);
+        EXPECT_EQ(backend.positions[handle].z, hitPoint.z);
+        player(0).motionDone = 1;
+        frame(9, true);
+        endEffects();
+        runUntilPerformed(10);
+    }
+}
+
+// A monster's mental wave: (-25.0, 0, 0) facing 0xC000 in layout 0, (-15.0, 0, -5.0) facing
+// 0x9555 in any other.
+TEST_F(BehaviorTest, AMonstersMentalWaveStandsOnTheMonstersSide)
+{
+    const struct {
+        s32 layout;
+        FixedVec3 at;
+        AngleIndex facing;
+    } cases[] = {{0, {-25 * 4096, 0, 0}, 0xC000}, {3, {-15 * 4096, 0, -5 * 4096}, 0x9555}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        endEffects();
+        backend.made.clear();
+        backend.rotations.clear();
+        backend.positions.clear();
+        battle.battleLayout = c.layout;
+        startAction(&monster(0), 72, 72);
+        btl::PABMentalWave wave{world};
+        wave.babStart(*playback);
+        EXPECT_FALSE(wave.babUpdate(*playback));
+        s32 handle = -1;
+        for (const auto& [h, made] : backend.made) {
+            if (made == std::make_pair(s16{279}, s16{1})) handle = h;
+        }
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(backend.positions[handle].x, c.at.x);
+        EXPECT_EQ(backend.positions[handle].y, c.at.y);
+        EXPECT_EQ(backend.positions[handle].z, c.at.z);
+        ASSERT_EQ(backend.rotations.count(handle), 1u);
+        EXPECT_EQ(backend.rotations[handle].m[2][0], AngleSin(c.facing));
+        EXPECT_EQ(backend.rotations[handle].m[0][0], AngleCos(c.facing));
+    }
+}
+
 TEST_F(BehaviorTest, AFailedPrayerShowsItsMessageFortyFramesAndNoNumber)
 {
     player(0).setBattleFlag(8);
@@ -359,6 +455,17 @@ TEST_F(BehaviorTest, FightHitSoundsByFlagsThenTheBellAndChimeByAttribute)
         world.forced = c.forced;
         EXPECT_EQ(attack.hitSound(player(0), 0), c.sound);
     }
+}
+
+// A weapon of kind index 7 sounds as a bare hand unless the equipment holds a kind-8 weapon;
+// the table here answers (102, 30 + kind).
+TEST_F(BehaviorTest, FightHitSoundOfKindSevenIsTheBareHandsWithoutAKind8Weapon)
+{
+    btl::PABNormalAttack attack{world};
+    world.weapons[0] = {true, 1100, 7, 0};
+    EXPECT_EQ(attack.hitSound(player(0), 0), (btl::SoundId{102, 30}));
+    world.weapons[0] = {true, 1100, 6, 0};
+    EXPECT_EQ(attack.hitSound(player(0), 0), (btl::SoundId{102, 36}));
 }
 
 // The fight's hit effect of a hand comes from the battle's table for the weapon's kind; a frog

@@ -122,6 +122,27 @@ TEST_F(SpecialBehaviorTest, PrayerPopsTheFirstResultsThenAppliesAndPopsTheSecond
     EXPECT_FALSE(log.has("hidetop"));
 }
 
+// The second number of a prayer takes the second result's own kind bytes: HP given shows in
+// colour 1, MP given in colour 2, anything taken in colour 0.
+TEST_F(SpecialBehaviorTest, PrayersSecondNumberTakesTheSecondResultsKinds)
+{
+    CurMaxValue mp1{40, 90};
+    player(1).mp = &mp1;
+    player(1).results[0] = {11, 0, 1};
+    player(1).results[1] = {12, 1, 0};  // HP given
+    player(2).results[0] = {21, 1, 0};
+    player(2).results[1] = {22, 0, 1};  // MP taken
+    player(3).results[0] = {31, 0, 0};
+    player(3).results[1] = {32, 1, 1};  // MP given
+    play(0, kActionPrayer, kActionPrayer, {1, 2, 3});
+    playback->update();  // prepare
+    playback->update();  // the first numbers
+    playback->update();  // the second numbers
+    EXPECT_FALSE(performing());
+    EXPECT_EQ(linesStarting("number"), (std::vector<std::string>{"number 1 11 0", "number 2 21 1", "number 3 31 0",
+                                                                  "number 1 12 1", "number 2 22 0", "number 3 32 2"}));
+}
+
 TEST_F(SpecialBehaviorTest, MentalWaveRecoveryWaitsForTheHudThenAppliesAndShowsTheFirstResult)
 {
     monster(0).hp.current = 300;
