@@ -10,6 +10,7 @@
 #include "tests/system/debug/dg_test_doubles.h"
 #include "tests/user/character/player/party_fixture.h"
 #include "tests/user/character/player/staged_characters.h"
+#include "tests/user/world/debug/page_driver.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/menu/menu_sound.h"
 #include "user/world/debug/party/party_pages.h"
@@ -509,6 +510,182 @@ TEST_F(PartyPagesTest, NearDeathHoldsToAMaximumOfZero)
     input(conditions, 9, {IDGPad::kButtonB});
     EXPECT_TRUE(p->getConditions().test(10));
     EXPECT_EQ(p->getHp().current, 0);
+}
+
+// ---- driven through a menu with the pad
+
+using dgtest::PageDriver;
+using Sounds = std::vector<std::pair<u32, u32>>;
+
+// Lines 1-5 of the item page on the bag, each decide with one decide sound: the count line adds
+// the count, the delete line takes the delete count away, "ITEM ALL ON" fills every item to 99,
+// and the two clear lines empty the normal and the important list only.
+class ItemPageTest : public PartyPagesTest {
+protected:
+    static constexpr u16 kTonic = 5100;
+    void customise() override
+    {
+        ItemDesc tonic = Item(0, kTonic);
+        tonic.efficacyId = 10;
+        tonic.flags = 2;
+        tonic.consumableFlags = 1;
+        items[0].push_back(tonic);
+    }
+};
+
+TEST_F(ItemPageTest, ItemLinesAddRemoveFillAndClearTheBag)
+{
+    world::WDMItem page;
+    PageDriver menu(page);
+    menu.frame({IDGPad::kButtonRight}, {IDGPad::kButtonY});  // 5001 + 100
+    menu.frame({IDGPad::kButtonLeft});
+    ASSERT_EQ(page.itemId(), static_cast<s32>(kTonic));
+    ASSERT_TRUE(menu.toLine(1));
+    for (int i = 0; i < 3; ++i) menu.frame({IDGPad::kButtonRight});
+    EXPECT_TRUE(g_sounds.empty());
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_EQ(countOf(kTonic), 3);
+    EXPECT_EQ(g_sounds, (Sounds{{0, 1}}));
+
+    ASSERT_TRUE(menu.toLine(2));
+    for (int i = 0; i < 2; ++i) menu.frame({IDGPad::kButtonRight});
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_EQ(countOf(kTonic), 1);
+    EXPECT_EQ(g_sounds, (Sounds{{0, 1}, {0, 1}}));
+
+    g_sounds.clear();
+    ASSERT_TRUE(menu.toLine(3));
+    EXPECT_EQ(countOf(kTonic), 1);  // passing over a line does nothing
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_EQ(countOf(kTonic), 99);
+    ASSERT_NE(bag()->findImportant(kKey), nullptr);
+    EXPECT_EQ(bag()->findImportant(kKey)->count, 99);
+    EXPECT_EQ(countOf(kPotion), 0);  // below the filled ranges
+    EXPECT_EQ(g_sounds, (Sounds{{0, 1}}));
+
+    ASSERT_TRUE(menu.toLine(4));  // "ITEM Normal Clear ON"
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_EQ(countOf(kTonic), 0);
+    EXPECT_NE(bag()->findImportant(kKey), nullptr);
+    pl::addItem(kTonic, 5);
+    ASSERT_TRUE(menu.toLine(5));  // "ITEM Imporatnt Clear ON"
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_EQ(bag()->findImportant(kKey), nullptr);
+    EXPECT_EQ(countOf(kTonic), 5);
+    EXPECT_EQ(g_sounds, (Sounds{{0, 1}, {0, 1}, {0, 1}}));
+}
+
+// The condition lines act on decide only: walking the cursor over them, or RIGHT and LEFT on
+// them, changes nothing.
+TEST_F(PartyPagesTest, ConditionLinesActOnDecideOnly)
+{
+    pl::Player* p = party().join(2, 0);
+    ASSERT_NE(p, nullptr);
+    p->getHp() = {30, 40};
+    world::WDMCondition page;
+    PageDriver menu(page);
+    ASSERT_TRUE(menu.toLine(10));
+    menu.frame({IDGPad::kButtonRight});
+    menu.frame({IDGPad::kButtonLeft});
+    for (s32 c : world::WDMCondition::kLineConditions) EXPECT_FALSE(p->getConditions().test(c)) << c;
+    EXPECT_EQ(p->getHp().current, 30);
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_TRUE(p->getConditions().test(9));
+    EXPECT_EQ(p->getHp().current, 0);
+}
+
+// The ability page's type line flips the mode on RIGHT as well as on LEFT.
+TEST_F(PartyPagesTest, AbilityTypeFlipsOnRightAndOnLeft)
+{
+    ASSERT_NE(party().join(2, 0), nullptr);
+    world::WDMAbility page;
+    PageDriver menu(page);
+    ASSERT_TRUE(menu.toLine(1));
+    menu.frame();
+    EXPECT_EQ(page.mode(), world::WDMAbility::kLearn);
+    menu.frame({IDGPad::kButtonRight});
+    EXPECT_EQ(page.mode(), world::WDMAbility::kForget);
+    menu.frame({IDGPad::kButtonRight});
+    EXPECT_EQ(page.mode(), world::WDMAbility::kLearn);
+    menu.frame({IDGPad::kButtonLeft});
+    EXPECT_EQ(page.mode(), world::WDMAbility::kForget);
+}
+
+// Experience that raises the level brings an HP of 0 back to 1.
+TEST_F(PartyPagesTest, ExperienceThatChangesTheLevelRevivesAnEmptyHp)
+{
+    pl::Player* p = party().join(3, 1);
+    ASSERT_NE(p, nullptr);
+    p->getHp().current = 0;
+    world::WDMLevel page;
+    PageDriver menu(page);
+    ASSERT_TRUE(menu.toLine(2));
+    menu.frame({IDGPad::kButtonRight});  // one point: the level stays
+    ASSERT_EQ(p->getLevel(), 1);
+    EXPECT_EQ(p->getHp().current, 0);
+    menu.frame({IDGPad::kButtonRight}, {IDGPad::kButtonX, IDGPad::kButtonY});
+    ASSERT_GT(p->getLevel(), 1);
+    ASSERT_GE(p->getHp().maximum, 1);
+    EXPECT_EQ(p->getHp().current, 1);
+    EXPECT_EQ(page.level(), p->getLevel());
+}
+
+// The model page's big step needs X pressed in that frame: X merely held keeps the 0.1 step.
+TEST_F(PartyPagesTest, ModelBigStepOnlyInTheFrameXIsPressed)
+{
+    StagedCharacters staged([&](const std::string& n, const std::vector<u8>& b) { put(n, b); });
+    CCharacterMng& mng = CCharacterMng::instance();
+    const s32 model = mng.setCharacterSameName("p00_00", 0);
+    ASSERT_GE(model, 0);
+    pl::Player* p = party().join(14, 0);
+    ASSERT_NE(p, nullptr);
+    p->setModelIdForTests(model);
+    const FixedVec3 origin{0, 0, 0};
+    mng.setPosition(model, &origin);
+    world::WDMPartyCharacter page;
+    PageDriver menu(page);
+    ASSERT_TRUE(menu.toLine(1));
+    FixedVec3 got{};
+    menu.frame({IDGPad::kButtonRight}, {IDGPad::kButtonX});
+    mng.getPosition(model, &got);
+    EXPECT_EQ(got.x, 410);
+    menu.frame({IDGPad::kButtonRight, IDGPad::kButtonX});
+    mng.getPosition(model, &got);
+    EXPECT_EQ(got.x, 410 + 40960);
+    p->setModelIdForTests(-1);
+}
+
+// Decide on the single-item lines learns (line 1) and forgets (line 2) with the decide sound;
+// "Use All Decant Item" learns and "Reset All Decant Item" forgets every decant, silently.
+TEST_F(DecantPagesTest, DecantLinesLearnAndForgetOnDecide)
+{
+    pl::Player* three = player(3);
+    world::WDMDecant page;
+    PageDriver menu(page);
+    menu.frame({IDGPad::kButtonRight});  // 1 to 2
+    menu.frame({IDGPad::kButtonRight});
+    ASSERT_EQ(page.character(), 3);
+    ASSERT_TRUE(menu.toLine(1));
+    EXPECT_FALSE(three->getAbilityFlags().test(kTaught));
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_TRUE(three->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(g_sounds, (Sounds{{0, 1}}));
+    ASSERT_TRUE(menu.toLine(2));
+    EXPECT_TRUE(three->getAbilityFlags().test(kTaught));
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_FALSE(three->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(g_sounds, (Sounds{{0, 1}, {0, 1}}));
+
+    g_sounds.clear();
+    ASSERT_TRUE(menu.toLine(3));
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_TRUE(three->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(three->getRecordByte1(), 1);
+    ASSERT_TRUE(menu.toLine(4));
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_FALSE(three->getAbilityFlags().test(kTaught));
+    EXPECT_EQ(three->getRecordByte1(), 0);
+    EXPECT_TRUE(g_sounds.empty());
 }
 
 }  // namespace
