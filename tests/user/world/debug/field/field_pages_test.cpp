@@ -10,6 +10,7 @@
 #include "system/dgs/restrictor/dgs_restrictor.h"
 #include "system/ds/heap/ds_heap.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "tests/user/world/debug/page_driver.h"
 #include "user/framework/part/game_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/state/flags/flag_manager.h"
@@ -889,6 +890,98 @@ TEST_F(MiscPageTest, ColourCyclesAndForceSaveFlips)
     EXPECT_EQ(debugNode.forceEnableSave, 0);
     root.wscRemoveNode("debug");
     EXPECT_DEATH(input(page, 0, {}), "Pointer must not be NULL \\(wsc_debug\\)");
+}
+
+// ---- driven through a menu with the pad
+
+using dgtest::PageDriver;
+
+// The attack type is written to the "debug" node every frame the cursor stands on its line,
+// keys or none; decide there leaves the encounter setting alone.
+TEST_F(FieldPagesTest, EncounterAttackTypeIsWrittenEveryFrameOnItsLine)
+{
+    debugNode.encounterMode = 1;
+    debugNode.forcedBattleKind = 2;
+    world::WDMEncount page;
+    PageDriver menu(page);
+    ASSERT_TRUE(menu.toLine(2));
+    debugNode.forcedBattleKind = 4;  // the field changes it behind the page
+    menu.frame();
+    EXPECT_EQ(debugNode.forcedBattleKind, 2);
+    menu.frame({IDGPad::kButtonRight});
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_EQ(debugNode.forcedBattleKind, 3);
+    EXPECT_EQ(debugNode.encounterMode, 1);
+    ASSERT_TRUE(menu.toLine(1));
+    debugNode.forcedBattleKind = 0;
+    menu.frame();
+    EXPECT_EQ(debugNode.forcedBattleKind, 0);  // off its line the page writes nothing
+}
+
+// Decide on the camera page prints the four vectors, framed by dashes.
+TEST_F(FieldPagesTest, CameraDecidePrintsTheFourVectors)
+{
+    root.camera.setPosition({4096, -8192, 2048});
+    root.camera.setTarget({0, 1024, -4096});
+    root.camera.setCameraOffset({40960, 0, 6144});
+    root.camera.setTargetOffset({-2048, 512, 0});
+    PageDriver menu(cameraPage_);
+    ASSERT_TRUE(menu.toLine(3));
+    ::testing::internal::CaptureStdout();
+    menu.frame();
+    menu.frame({IDGPad::kButtonDecide});
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "--------------------\n"
+                       "CAMERA POS\n  x = 1.000000\n  y = -2.000000\n  z = 0.500000\n"
+                       "CAMERA TRG\n  x = 0.000000\n  y = 0.250000\n  z = -1.000000\n"
+                       "CAMERA OFFSET\n  x = 10.000000\n  y = 0.000000\n  z = 1.500000\n"
+                       "TRG OFFSET\n  x = -0.500000\n  y = 0.125000\n  z = 0.000000\n"
+                       "--------------------\n");
+}
+
+// Every held direction of the event camera, a whole unit a frame, in both moving modes; X
+// changes the mode only in the frame it goes down.
+TEST_F(FieldPagesTest, EventCameraHeldDirections)
+{
+    world::WDMEvent page;
+    ds::sys3d::CCamera& camera = eventNode.eventCamera;
+    camera.setPosition({0, 0, 0});
+    camera.setTarget({0, 0, 0});
+    PageDriver menu(page);
+    menu.frame({IDGPad::kButtonX});
+    ASSERT_EQ(page.mode(), world::WDMEvent::kModePos);
+    menu.frame({}, {IDGPad::kButtonX});  // still held: no further change
+    EXPECT_EQ(page.mode(), world::WDMEvent::kModePos);
+    struct Case {
+        std::initializer_list<u32> held;
+        FixedVec3 position, target;
+    };
+    const Case pos[] = {
+        {{IDGPad::kButtonDown}, {0, 0, -4096}, {0, 0, 0}},
+        {{IDGPad::kButtonDown, IDGPad::kButtonR}, {0, 4096, -4096}, {0, 0, 0}},
+        {{IDGPad::kButtonUp}, {0, 4096, 0}, {0, 0, 0}},
+        {{IDGPad::kButtonLeft, IDGPad::kButtonDown, IDGPad::kButtonR}, {-4096, 8192, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : pos) {
+        menu.frame({}, c.held);
+        EXPECT_EQ(camera.position.x, c.position.x);
+        EXPECT_EQ(camera.position.y, c.position.y);
+        EXPECT_EQ(camera.position.z, c.position.z);
+    }
+    menu.frame({IDGPad::kButtonX});
+    ASSERT_EQ(page.mode(), world::WDMEvent::kModeTrg);
+    const Case trg[] = {
+        {{IDGPad::kButtonDown, IDGPad::kButtonR}, {-4096, 8192, 0}, {0, -4096, 0}},
+        {{IDGPad::kButtonDown}, {-4096, 8192, 0}, {0, -4096, -4096}},
+        {{IDGPad::kButtonUp, IDGPad::kButtonR, IDGPad::kButtonRight}, {-4096, 8192, 0}, {4096, 0, -4096}},
+    };
+    for (const Case& c : trg) {
+        menu.frame({}, c.held);
+        EXPECT_EQ(camera.position.y, c.position.y);
+        EXPECT_EQ(camera.getTarget().x, c.target.x);
+        EXPECT_EQ(camera.getTarget().y, c.target.y);
+        EXPECT_EQ(camera.getTarget().z, c.target.z);
+    }
 }
 
 }  // namespace
