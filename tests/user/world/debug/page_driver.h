@@ -66,6 +66,7 @@ public:
         return menu_.getCursorLine() == line;
     }
     debug::DGMenuSystem& menu() { return menu_; }
+    const debug::DGMenuSystem& menu() const { return menu_; }
 
 private:
     debug::DGMenuSystem menu_;
