@@ -984,4 +984,23 @@ TEST_F(FieldPagesTest, EventCameraHeldDirections)
     }
 }
 
+// The misc page's colour and monitor lines act on decide only: the cursor passing over them,
+// or RIGHT and LEFT on them, changes nothing.
+TEST_F(MiscPageTest, ColourAndMonitorLinesActOnDecideOnly)
+{
+    world::WDMMisc page;
+    PageDriver menu(page);
+    const u32 colour = world::wtmGetColor();
+    for (s32 line = 1; line <= 4; ++line) {
+        ASSERT_TRUE(menu.toLine(line));
+        menu.frame({IDGPad::kButtonRight});
+        menu.frame({IDGPad::kButtonLeft});
+    }
+    EXPECT_EQ(world::wtmGetColor(), colour);
+    EXPECT_EQ(world::WTMonitorBase::liveCount(), 0u);
+    menu.frame({IDGPad::kButtonDecide});
+    EXPECT_NE(page.monitor(world::WDMMisc::kVehicleAttr), nullptr);
+    EXPECT_EQ(world::WTMonitorBase::liveCount(), 1u);
+}
+
 }  // namespace
