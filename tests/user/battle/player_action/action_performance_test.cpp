@@ -723,5 +723,18 @@ TEST_F(PerformanceTest, TheEffectFollowsThroughTheCloseAndAMonsterHasNoHandJoint
     EXPECT_EQ(backend.positions.count(perf.effects[0]), 0u);
 }
 
+// A record without an effect package loads none and opens no effect.
+TEST_F(PerformanceTest, NoPackageNoEffect)
+{
+    world.presentations[70] = btl::CommandPresentation{};
+    ASSERT_TRUE(begin(70, false));
+    EXPECT_NE(runToEnd(40), -1);
+    for (const std::string& line : log.lines) {
+        EXPECT_NE(line.rfind("package ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("create ", 0), 0u) << line;
+    }
+    EXPECT_EQ(perf.effects[0], -1);
+}
+
 }  // namespace
 }  // namespace pacttest

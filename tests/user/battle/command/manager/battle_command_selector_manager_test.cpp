@@ -620,4 +620,67 @@ TEST_F(ManagerTest, YIsIgnoredDuringASummonCast)
     EXPECT_EQ(sounds.effects, (std::vector<s32>{17}));
 }
 
+// The start builds the item lists' cursor sprites; the end closes the selector, forgets the
+// queue and removes the sprites.
+TEST_F(ManagerTest, StartBuildsAndEndRemovesTheCursorSprites)
+{
+    EXPECT_EQ(chooser.prepares, 1);
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    ASSERT_EQ(chooser.currentPlayer(), &player(0));
+    manager.end();
+    EXPECT_EQ(chooser.releases, 1);
+    EXPECT_EQ(chooser.currentPlayer(), nullptr);
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+}
+
+// Switching auto battle on in the middle of a choice closes the open selector.
+TEST_F(ManagerTest, AutoBattleOnClosesTheOpenSelector)
+{
+    makeReady(0);
+    manager.update();
+    ASSERT_EQ(chooser.currentPlayer(), &player(0));
+    const int closes = chooser.closes;
+    hud.triggered.insert(btl::CommandHud::kButtonAuto);
+    manager.checkAutoToggle();
+    ASSERT_TRUE(battle.autoOn);
+    EXPECT_EQ(chooser.closes, closes + 1);
+    EXPECT_EQ(chooser.currentPlayer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A switch whose new chooser cannot be started is fatal.
+TEST(ManagerDeathTest, ASwitchThatCannotStartTheNewChooserIsFatal)
+{
+    cmdtest::FakeBattle battle;
+    cmdtest::FakeHud hud;
+    cmdtest::FakeStatus status;
+    cmdtest::FakeSounds sounds;
+    cmdtest::FakeBody body;
+    FakeChooser chooser;
+    btl::CommandServices s;
+    s.battle = &battle;
+    s.hud = &hud;
+    s.status = &status;
+    s.sounds = &sounds;
+    s.body = &body;
+    BattleCommandSelectorManager manager(chooser, s);
+    std::vector<std::unique_ptr<TestPlayer>> ps;
+    for (s32 i = 0; i < 2; ++i) {
+        ps.push_back(std::make_unique<TestPlayer>(i, i));
+        battle.add(*ps.back());
+        ps.back()->actionState = BaseBattleCharacter::kAwaitingCommand;
+    }
+    manager.start();
+    manager.update();
+    ASSERT_EQ(manager.queue().count(), 2u);
+    chooser.refuse = true;
+    EXPECT_DEATH(manager.switchTo(1), "startup command select failed\\.");
+}
+
 }  // namespace
