@@ -423,13 +423,15 @@ TEST_F(PlaybackStagesTest, EachStartResetsThePlaybackState)
 }
 
 // Weapons follow the ability only for a party member acting with a command: a monster's
-// command and a party member's action without a command leave every weapon as it is.
+// command, a party member's action without a command and a command without an ability record
+// leave every weapon as it is.
 TEST_F(PlaybackStagesTest, OnlyAPartyMembersCommandShowsOrHidesWeapons)
 {
     battle.weaponBits[0] = 0;
     battle.weaponBits[65] = 0;
     startAction(&monster(1), 60, 65);
     startAction(&player(2), 10, 0);
+    startAction(&player(3), 10, 70);  // no ability record for command 70
     for (const std::string& line : log.lines) EXPECT_NE(line.rfind("weapon ", 0), 0u) << line;
 }
 

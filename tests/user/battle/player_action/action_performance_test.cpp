@@ -634,9 +634,9 @@ TEST_F(PerformanceTest, TheActorTurnsBackToItsDefaultAngle)
     EXPECT_EQ(models.models[3].rotation[1], 0x4000);
 }
 
-// Pair magic: the partner takes the casting pose with the actor, loses its standing effect
-// with it in the first shown frame, and goes back home with it afterwards; both are named by
-// the spell.
+// Pair magic: only the two casters stay in view; the partner takes the casting pose with the
+// actor, loses its standing effect with it in the first shown frame, and goes back home with
+// it afterwards; both are named by the spell.
 TEST_F(PerformanceTest, PairMagicCastsNamesAndReturnsBothCasters)
 {
     player(1).currentAction.partner = &player(2);
@@ -645,6 +645,10 @@ TEST_F(PerformanceTest, PairMagicCastsNamesAndReturnsBothCasters)
     player(2).requestedMotionState = -1;
     ASSERT_TRUE(perf.start(*playback, &player(1), false));
     perf.update();
+    EXPECT_EQ(player(1).pendingModelState, 1);
+    EXPECT_EQ(player(2).pendingModelState, 1);
+    EXPECT_EQ(player(0).pendingModelState, 0);
+    EXPECT_EQ(monster(0).pendingModelState, 0);
     EXPECT_EQ(player(1).requestedMotionState, 14);
     EXPECT_EQ(player(2).requestedMotionState, 14);
     perf.update();

@@ -636,6 +636,19 @@ TEST_F(ManagerTest, StartBuildsAndEndRemovesTheCursorSprites)
     EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
 }
 
+// Event mode empties the queue but leaves the open selector as it is.
+TEST_F(ManagerTest, EventModeLeavesTheOpenSelectorAlone)
+{
+    makeReady(0);
+    manager.update();
+    const int closes = chooser.closes;
+    battle.eventMode = true;
+    manager.update();
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_EQ(chooser.closes, closes);
+    EXPECT_EQ(chooser.currentPlayer(), &player(0));
+}
+
 // Switching auto battle on in the middle of a choice closes the open selector.
 TEST_F(ManagerTest, AutoBattleOnClosesTheOpenSelector)
 {
