@@ -146,6 +146,22 @@ TEST_F(DefeatTest, TheFallenAreProcessedOnTheTenthFrameAfterTheBlink)
     EXPECT_EQ(processed - blinkOver, 9);
 }
 
+// The flash's 10-frame wait starts again with every action: a defeat in a later action blinks
+// as late as the first one did.
+TEST_F(DefeatTest, EveryActionsDefeatWaitsTheFullTenFramesBeforeItsBlink)
+{
+    down(0, 1);
+    startAction(&player(0), 10);
+    ASSERT_EQ(framesOf("se 101 7 1").front(), 11);
+    playback->end();
+    down(1, 1);
+    startAction(&player(0), 10);
+    log.lines.clear();
+    const std::vector<s32> blinks = framesOf("se 101 7 1");
+    ASSERT_FALSE(blinks.empty());
+    EXPECT_EQ(blinks[0], 11);
+}
+
 // A fallen member already taken off the field (flag 48) leaves nothing pending.
 TEST_F(DefeatTest, AFallenMemberAlreadyGoneIsNoDefeatPending)
 {

@@ -1,6 +1,8 @@
 // The playback's stages: the performer chosen by the action id and the actor's kind, the
 // end-of-action stages entered only when needed and in order (HP cost after the pop-ups,
 // form release, row change, loader wait), and what `end` clears.
+#include <algorithm>
+
 #include "tests/user/battle/playback/playback_fixture.h"
 
 namespace playbacktest {
@@ -385,6 +387,135 @@ TEST_F(PlaybackStagesTest, ThePlaybackStateTakesZeroAndIgnoresNegatives)
     playback->setPlaybackState(3);
     playback->setPlaybackState(-1);
     EXPECT_EQ(playback->playbackState(), 3);
+}
+
+// Each start readies both holders for a fresh action before the performer starts; a table
+// behaviour is started in that same frame, before its first update.
+TEST_F(PlaybackStagesTest, StartReadiesBothHoldersAndStartsTheTableBehaviour)
+{
+    startAction(&monster(0), 60);
+    ASSERT_TRUE(log.has("monster start"));
+    const auto at = [&](const std::string& line) {
+        return std::find(log.lines.begin(), log.lines.end(), line) - log.lines.begin();
+    };
+    EXPECT_LT(at("player reset"), at("monster start"));
+    EXPECT_LT(at("monster reset"), at("monster start"));
+
+    RecordingBehavior shared(log);
+    playback->setBehavior(44, &shared);
+    log.lines.clear();
+    startAction(&player(1), 44);
+    EXPECT_EQ(log.lines.back(), "bab start");
+    EXPECT_TRUE(log.has("player reset"));
+    EXPECT_TRUE(log.has("monster reset"));
+    EXPECT_FALSE(log.has("bab update"));
+}
+
+// The side holder's sub-state starts again from 0 with every action.
+TEST_F(PlaybackStagesTest, EachStartResetsThePlaybackState)
+{
+    startAction(&player(0), 10);
+    playback->setPlaybackState(6);
+    playback->update();
+    playback->end();
+    startAction(&player(1), 10);
+    EXPECT_EQ(playback->playbackState(), 0);
+}
+
+// Weapons follow the ability only for a party member acting with a command: a monster's
+// command, a party member's action without a command and a command without an ability record
+// leave every weapon as it is.
+TEST_F(PlaybackStagesTest, OnlyAPartyMembersCommandShowsOrHidesWeapons)
+{
+    battle.weaponBits[0] = 0;
+    battle.weaponBits[65] = 0;
+    startAction(&monster(1), 60, 65);
+    startAction(&player(2), 10, 0);
+    startAction(&player(3), 10, 70);  // no ability record for command 70
+    for (const std::string& line : log.lines) EXPECT_NE(line.rfind("weapon ", 0), 0u) << line;
+}
+
+// With the walk over and nothing loading the action finishes in the frame the last walker
+// arrives; with only loads pending it waits for them, without a row change.
+TEST_F(PlaybackStagesTest, TheRowWalkFinishesAtOnceAndLoadsAloneHoldTheEnd)
+{
+    battle.rows[1] = 1;
+    startAction(&player(0), 10);
+    playback->update();
+    ASSERT_EQ(playback->stage(), btl::BattleBehavior::kRowChange);
+    player(1).motionDone = 1;
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kRowChange);
+    playback->end();
+
+    battle.loaderBusy = true;
+    playerHolder.updates = 0;
+    startAction(&player(0), 10);
+    playback->update();
+    EXPECT_FALSE(playback->isFinished());
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kLoaderWait);
+    playback->update();
+    EXPECT_FALSE(playback->isFinished());
+    battle.loaderBusy = false;
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+}
+
+// After the HP costs are paid, members whose row changed still walk to it.
+TEST_F(PlaybackStagesTest, TheRowChangeFollowsTheHpCosts)
+{
+    player(0).selfDamage = 5;
+    battle.rows[3] = 1;
+    startAction(&player(0), 10);
+    playback->update();
+    ASSERT_EQ(playback->stage(), btl::BattleBehavior::kHpCost);
+    playback->update();
+    EXPECT_FALSE(playback->isFinished());
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kRowChange);
+    EXPECT_EQ(player(3).row, 1);
+    EXPECT_EQ(player(3).requestedMotionState, 11);
+}
+
+// A row mismatch on a fallen member alone holds nothing back.
+TEST_F(PlaybackStagesTest, AFallenMembersRowAloneDoesNotOpenTheRowChange)
+{
+    battle.rows[2] = 1;
+    player(2).conditions.set(btl::cond::kDeath);
+    startAction(&player(0), 10);
+    playback->update();
+    EXPECT_TRUE(playback->isFinished());
+    EXPECT_EQ(playback->stage(), btl::BattleBehavior::kPerform);
+}
+
+// The end destroys every effect still alive and unloads every package; it wipes the hit marks
+// (flag 9) but leaves the result marks (flag 16) to the next start; the partner of an action
+// other than the pair appearance keeps its motion; an actor gone from the fighters keeps its
+// busy mark.
+TEST_F(PlaybackStagesTest, TheEndClearsEffectsAndHitMarksOnly)
+{
+    player(0).currentAction.partner = &player(1);
+    startAction(&player(0), 12);
+    ASSERT_NE(effects.load(512, false), nullptr);
+    ASSERT_GE(effects.create(512, 3), 0);
+    monster(2).setBattleFlag(btl::play::kFlagHitStarted);
+    monster(2).setBattleFlag(btl::play::kFlagResultShown);
+    player(4).setBattleFlag(btl::play::kFlagHitStarted);
+    playback->update();
+    playback->end();
+    EXPECT_EQ(effects.liveCount(), 0u);
+    EXPECT_EQ(effects.packageCount(), 0u);
+    EXPECT_FALSE(monster(2).isBattleFlag(btl::play::kFlagHitStarted));
+    EXPECT_FALSE(player(4).isBattleFlag(btl::play::kFlagHitStarted));
+    EXPECT_TRUE(monster(2).isBattleFlag(btl::play::kFlagResultShown));
+    EXPECT_EQ(player(0).requestedMotionState, 7);
+    EXPECT_EQ(player(1).requestedMotionState, -1);
+
+    startAction(&player(2), 10);
+    playback->update();
+    player(2).active = 0;  // gone from the battle's fighters during the action
+    playback->end();
+    EXPECT_TRUE(player(2).isBattleFlag(btl::play::kFlagBusy));
 }
 
 }  // namespace

@@ -98,6 +98,26 @@ TEST_F(ResultSequenceTest, TargetsStartHalfALengthApartAndApplyConditionsHalfALe
     EXPECT_EQ(log.count("se 120 3 0"), 3u);
 }
 
+// A new action's first hit effect starts in its first frame, however long the area effect of
+// the action before it ran.
+TEST_F(ResultSequenceTest, ANewActionsFirstHitStartsAtOnceAfterALongAreaEffect)
+{
+    records.looks[kGroupSpell] = records.looks[kSpell];
+    actor().currentAction.ability = kGroupSpell;
+    target({5, 6});
+    startAction(&actor(), 10);
+    playback->addFlags(kEffectPhase);
+    for (s32 frame = 0; frame < 12; ++frame) tick();
+    ASSERT_TRUE(playback->stateWord() & kAreaStarted);
+    playback->end();
+    actor().currentAction = {};
+    actor().currentAction.ability = kSpell;
+    target({5});
+    startAction(&actor(), 10);
+    playback->addFlags(kEffectPhase);
+    EXPECT_EQ(startFrames(3), (std::map<s32, s32>{{5, 0}}));
+}
+
 TEST_F(ResultSequenceTest, LengthOneStartsEveryTargetInTheSameFrame)
 {
     records.looks[kSpell].length = 1;

@@ -583,5 +583,162 @@ TEST_F(PerformanceTest, PairMagicStartsTheFollowUpOnBothCasters)
     player(1).currentAction.partner = nullptr;
 }
 
+// A record without a sound plays none; a follow-up of 9999 returns the actor to its own idle
+// motion once the preparation motion has ended.
+TEST_F(PerformanceTest, NoSoundWithoutOneAndTheOwnIdleAsFollowUp)
+{
+    btl::CommandPresentation record;
+    record.preparation[0] = 3100;
+    record.followUp = 9999;
+    world.presentations[70] = record;
+    ASSERT_TRUE(begin(70, false));
+    perf.update();
+    ASSERT_EQ(perf.state, ActionPerformance::kShowing);
+    for (const std::string& line : log.lines) EXPECT_NE(line.rfind("se ", 0), 0u) << line;
+    models.at(0, 3100, 20, true);
+    perf.update();
+    EXPECT_TRUE(log.has("idleMotion 0"));
+    EXPECT_FALSE(log.has("motion 0 9999 1 3"));
+}
+
+// In the frame the presentation begins, the camera already stands at the start of its path.
+TEST_F(PerformanceTest, TheCameraStartsOnItsPathInTheFirstFrame)
+{
+    u32 seed = 1;
+    for (;; ++seed) {
+        RandomSeed(seed);
+        if (ds::rand16(3) == 1) break;
+    }
+    RandomSeed(seed);
+    ASSERT_TRUE(begin(70, false));
+    perf.update();
+    ASSERT_EQ(perf.path, 1);
+    EXPECT_EQ(world.cameraPosition.x, 84060);
+    EXPECT_EQ(world.cameraPosition.y, 122880);
+    EXPECT_EQ(world.cameraPosition.z, 230940);
+    EXPECT_EQ(world.cameraTarget.y, 9 * 4096);
+}
+
+// After the close-up the actor is turned back to its default angle.
+TEST_F(PerformanceTest, TheActorTurnsBackToItsDefaultAngle)
+{
+    struct TurnedPlayer : playbacktest::TestPlayer {
+        using TestPlayer::TestPlayer;
+        u16 getHomeRotation() const override { return 0x4000; }
+    } turned{3, log};
+    turned.currentAction.command = 70;
+    ASSERT_TRUE(perf.start(*playback, &turned, false));
+    perf.update();
+    EXPECT_EQ(models.models[3].rotation[1], 0) << "faces angle 0 in the close-up";
+    EXPECT_NE(runToEnd(40), -1);
+    EXPECT_EQ(models.models[3].rotation[1], 0x4000);
+}
+
+// Pair magic: only the two casters stay in view; the partner takes the casting pose with the
+// actor, loses its standing effect with it in the first shown frame, and goes back home with
+// it afterwards; both are named by the spell.
+TEST_F(PerformanceTest, PairMagicCastsNamesAndReturnsBothCasters)
+{
+    player(1).currentAction.partner = &player(2);
+    player(1).currentAction.command = 65;
+    player(1).currentAction.ability = 400;
+    player(2).requestedMotionState = -1;
+    ASSERT_TRUE(perf.start(*playback, &player(1), false));
+    perf.update();
+    EXPECT_EQ(player(1).pendingModelState, 1);
+    EXPECT_EQ(player(2).pendingModelState, 1);
+    EXPECT_EQ(player(0).pendingModelState, 0);
+    EXPECT_EQ(monster(0).pendingModelState, 0);
+    EXPECT_EQ(player(1).requestedMotionState, 14);
+    EXPECT_EQ(player(2).requestedMotionState, 14);
+    perf.update();
+    EXPECT_TRUE(log.has("removeStand 1"));
+    EXPECT_TRUE(log.has("removeStand 2"));
+    EXPECT_TRUE(log.has("top 60400"));
+    EXPECT_NE(runToEnd(40), -1);
+    for (const s32 p : {1, 2}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(player(p).position.x, player(p).home.x);
+        EXPECT_EQ(player(p).position.z, player(p).home.z);
+    }
+    player(1).currentAction.partner = nullptr;
+}
+
+// Magic of a spell of kind 0 takes command 6's record and is named by the spell.
+TEST_F(PerformanceTest, MagicOfKindZeroIsNamedByTheSpell)
+{
+    player(0).currentAction.ability = 400;
+    ASSERT_TRUE(begin(17, false));
+    perf.update();
+    perf.update();
+    EXPECT_TRUE(log.has("top 60400"));
+}
+
+// An item that is equipment whose spell is of kind 7 is named by its ability.
+TEST_F(PerformanceTest, AKindSevenEquipmentIsNamedByItsAbility)
+{
+    struct Kind7World : RecordingWorld {
+        using RecordingWorld::RecordingWorld;
+        bool itemIsKind7Equipment(s32) const override { return true; }
+    } kind7{log};
+    kind7.itemAbilities[5002] = 430;
+    ActionPerformance named{kind7};
+    player(0).currentAction.command = 4;
+    player(0).currentAction.item = 5002;
+    ASSERT_TRUE(named.start(*playback, &player(0), false));
+    EXPECT_EQ(named.nameMessage(), 60430u);
+}
+
+// Command 166 shows the count of item 5001 in its message whether quick or not.
+TEST_F(PerformanceTest, TheElixirCountShowsInANormalTurnToo)
+{
+    world.elixirs = 4;
+    ASSERT_TRUE(begin(166, false));
+    perf.update();
+    perf.update();
+    EXPECT_TRUE(log.has("topNumber 70501 4"));
+    EXPECT_FALSE(log.has("top 70501"));
+}
+
+// The opening effect keeps following its fighter through the closing frame; an effect meant
+// for the hand joint of a monster stays where it was made.
+TEST_F(PerformanceTest, TheEffectFollowsThroughTheCloseAndAMonsterHasNoHandJoint)
+{
+    btl::CommandPresentation record;
+    record.package = 512;
+    record.effect = 3;
+    record.anchor = 1;
+    world.presentations[70] = record;
+    ASSERT_TRUE(begin(70, false));
+    while (!log.has("hidetop")) ASSERT_FALSE(perf.update());
+    ASSERT_GE(perf.effects[0], 0);
+    backend.positions.clear();
+    EXPECT_TRUE(perf.update());
+    EXPECT_EQ(backend.positions[perf.effects[0]].y, 1 * 4096) << "placed again in the closing frame";
+
+    record.anchor = 2;
+    world.presentations[70] = record;
+    monster(0).currentAction.command = 70;
+    backend.positions.clear();
+    ASSERT_TRUE(perf.start(*playback, &monster(0), false));
+    perf.update();
+    perf.update();
+    ASSERT_GE(perf.effects[0], 0);
+    EXPECT_EQ(backend.positions.count(perf.effects[0]), 0u);
+}
+
+// A record without an effect package loads none and opens no effect.
+TEST_F(PerformanceTest, NoPackageNoEffect)
+{
+    world.presentations[70] = btl::CommandPresentation{};
+    ASSERT_TRUE(begin(70, false));
+    EXPECT_NE(runToEnd(40), -1);
+    for (const std::string& line : log.lines) {
+        EXPECT_NE(line.rfind("package ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("create ", 0), 0u) << line;
+    }
+    EXPECT_EQ(perf.effects[0], -1);
+}
+
 }  // namespace
 }  // namespace pacttest

@@ -497,4 +497,203 @@ TEST_F(ManagerTest, AutomaticPlayersWaitWhileTheManagerIsEnded)
     EXPECT_EQ(chooser.randomActions, (std::vector<s32>{3}));
 }
 
+// The selector runs in the very frame its choice begins, so its warm-up counts from there.
+TEST_F(ManagerTest, TheSelectorRunsInTheFrameItsChoiceBegins)
+{
+    makeReady(0);
+    manager.update();
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{0}));
+    EXPECT_EQ(chooser.updates, 1);
+}
+
+// In auto battle an automatic player still gets its random command and no automatic action;
+// a fallen player whose gauge had filled gets neither.
+TEST_F(ManagerTest, AutoBattleLeavesAutomaticAndFallenPlayersAlone)
+{
+    battle.autoOn = true;
+    makeReady(1);
+    player(1).setBattleFlag(39);
+    player(1).readyFrames = 15;
+    makeReady(2);
+    player(2).readyFrames = 15;
+    battle.dead.insert(&player(2));
+    makeReady(3);
+    player(3).setBattleFlag(39);
+    battle.dead.insert(&player(3));
+    manager.update();
+    EXPECT_EQ(chooser.randomActions, (std::vector<s32>{1}));
+    EXPECT_TRUE(chooser.autoActions.empty());
+    EXPECT_TRUE(chooser.committed.empty());
+}
+
+// After the manager ends, a ready player is not queued and no choice begins.
+TEST_F(ManagerTest, AnEndedManagerQueuesNobody)
+{
+    manager.end();
+    makeReady(0);
+    manager.update();
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_TRUE(chooser.begun.empty());
+    manager.start();
+    manager.update();
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{0}));
+}
+
+// A summon cast closes the open selector; time runs on, even though the closed selector still
+// holds the target choice it was in.
+TEST_F(ManagerTest, ASummonCastClosesTheSelectorAndTimeRunsOn)
+{
+    makeReady(0);
+    manager.update();
+    chooser.m_mode = 3;
+    ASSERT_TRUE(manager.isHaltingTime());
+    const int closes = chooser.closes;
+    battle.summonCasting = true;
+    manager.update();
+    EXPECT_EQ(chooser.closes, closes + 1);
+    EXPECT_EQ(chooser.currentPlayer(), nullptr);
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+    EXPECT_FALSE(manager.isHaltingTime());
+}
+
+// Taking out a player who only waits leaves the running choice alone.
+TEST_F(ManagerTest, RemovingAWaitingPlayerLeavesTheChoiceRunning)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    player(1).getAction(0)->command = 5;
+    const int closes = chooser.closes;
+    status.calls.clear();
+    EXPECT_TRUE(manager.removePlayer(&player(1)));
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0}));
+    EXPECT_EQ(chooser.closes, closes);
+    EXPECT_EQ(chooser.currentPlayer(), &player(0));
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{0}));
+    EXPECT_TRUE(status.calls.empty());
+    EXPECT_EQ(player(1).getAction(0)->command, 5u);
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kChoosing);
+}
+
+// A waiting player the battle excludes from selection leaves the queue in the next frame.
+TEST_F(ManagerTest, AnExcludedWaitingPlayerLeavesTheQueue)
+{
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    player(1).setBattleFlag(34);
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0}));
+}
+
+// A tap on a waiting player switches only once the selector has warmed up and only from the
+// top command list.
+TEST_F(ManagerTest, ATapSwitchesOnlyAfterTheWarmUpAndFromTheTopList)
+{
+    makeReady(0);
+    makeReady(1);
+    hud.touchedId = 1;
+    hud.touchedKind = 0;
+    manager.update();  // 0 begins: not warmed up yet
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0, 1}));
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{0}));
+    chooser.m_mode = 2;  // a sub-list is open
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{0, 1}));
+    chooser.m_mode = 0;
+    manager.update();
+    EXPECT_EQ(queueIds(), (std::vector<s32>{1, 0}));
+    EXPECT_EQ(chooser.begun, (std::vector<s32>{0, 1}));
+}
+
+// Y does nothing while a summon is being cast.
+TEST_F(ManagerTest, YIsIgnoredDuringASummonCast)
+{
+    hud.triggered.insert(btl::CommandHud::kButtonAuto);
+    battle.summonCasting = true;
+    manager.update();
+    EXPECT_FALSE(battle.autoOn);
+    EXPECT_TRUE(sounds.effects.empty());
+    battle.summonCasting = false;
+    manager.update();
+    EXPECT_TRUE(battle.autoOn);
+    EXPECT_EQ(sounds.effects, (std::vector<s32>{17}));
+}
+
+// The start builds the item lists' cursor sprites; the end closes the selector, forgets the
+// queue and removes the sprites.
+TEST_F(ManagerTest, StartBuildsAndEndRemovesTheCursorSprites)
+{
+    EXPECT_EQ(chooser.prepares, 1);
+    makeReady(0);
+    makeReady(1);
+    manager.update();
+    ASSERT_EQ(chooser.currentPlayer(), &player(0));
+    manager.end();
+    EXPECT_EQ(chooser.releases, 1);
+    EXPECT_EQ(chooser.currentPlayer(), nullptr);
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_EQ(manager.state(), BattleCommandSelectorManager::kIdle);
+}
+
+// Event mode empties the queue but leaves the open selector as it is.
+TEST_F(ManagerTest, EventModeLeavesTheOpenSelectorAlone)
+{
+    makeReady(0);
+    manager.update();
+    const int closes = chooser.closes;
+    battle.eventMode = true;
+    manager.update();
+    EXPECT_TRUE(manager.queue().empty());
+    EXPECT_EQ(chooser.closes, closes);
+    EXPECT_EQ(chooser.currentPlayer(), &player(0));
+}
+
+// Switching auto battle on in the middle of a choice closes the open selector.
+TEST_F(ManagerTest, AutoBattleOnClosesTheOpenSelector)
+{
+    makeReady(0);
+    manager.update();
+    ASSERT_EQ(chooser.currentPlayer(), &player(0));
+    const int closes = chooser.closes;
+    hud.triggered.insert(btl::CommandHud::kButtonAuto);
+    manager.checkAutoToggle();
+    ASSERT_TRUE(battle.autoOn);
+    EXPECT_EQ(chooser.closes, closes + 1);
+    EXPECT_EQ(chooser.currentPlayer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A switch whose new chooser cannot be started is fatal.
+TEST(ManagerDeathTest, ASwitchThatCannotStartTheNewChooserIsFatal)
+{
+    cmdtest::FakeBattle battle;
+    cmdtest::FakeHud hud;
+    cmdtest::FakeStatus status;
+    cmdtest::FakeSounds sounds;
+    cmdtest::FakeBody body;
+    FakeChooser chooser;
+    btl::CommandServices s;
+    s.battle = &battle;
+    s.hud = &hud;
+    s.status = &status;
+    s.sounds = &sounds;
+    s.body = &body;
+    BattleCommandSelectorManager manager(chooser, s);
+    std::vector<std::unique_ptr<TestPlayer>> ps;
+    for (s32 i = 0; i < 2; ++i) {
+        ps.push_back(std::make_unique<TestPlayer>(i, i));
+        battle.add(*ps.back());
+        ps.back()->actionState = BaseBattleCharacter::kAwaitingCommand;
+    }
+    manager.start();
+    manager.update();
+    ASSERT_EQ(manager.queue().count(), 2u);
+    chooser.refuse = true;
+    EXPECT_DEATH(manager.switchTo(1), "startup command select failed\\.");
+}
+
 }  // namespace
