@@ -752,6 +752,36 @@ TEST_F(ConfigTest, LeftOrRightWithUpOrDownStepsTheValueAndKeepsTheRow)
     }
 }
 
+// UP and DOWN over the setting rows store the focused row's current value as a touch on its
+// button would: each move sounds (0, 3), and moving onto a volume row sets that row's sound
+// player to the row's volume at once.
+TEST_F(ConfigTest, EachMoveOverTheRowsSoundsAndAVolumeRowSetsItsPlayerWhenReached)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setSetting(2, 42);
+    gp.setSetting(3, 84);
+    gp.setSetting(4, 127);
+    open();
+    for (u32 player = 0; player < 3; ++player) EmuSndPlayerSetPlayerVolume(player, 0);
+    const struct {
+        u32 pad, row;
+        u32 volumes[3];
+    } steps[] = {{ds::kPadDown, 1, {0, 84, 0}}, {ds::kPadDown, 2, {0, 84, 127}}, {ds::kPadDown, 3, {0, 84, 127}},
+                 {ds::kPadUp, 2, {0, 84, 127}}, {ds::kPadUp, 1, {0, 84, 127}}, {ds::kPadUp, 0, {42, 84, 127}}};
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.row);
+        g_sounds.clear();
+        press(config_, st.pad);
+        frame(config_);
+        ASSERT_EQ(config_.focusedRow(), st.row);
+        EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 3}}));
+        for (u32 player = 0; player < 3; ++player) EXPECT_EQ(SndBridgeGetPlayerVolume(player), st.volumes[player]) << player;
+    }
+    EXPECT_EQ(config_.setting(2), 42);
+    EXPECT_EQ(config_.setting(3), 84);
+    EXPECT_EQ(config_.setting(4), 127);
+}
+
 // Row 4's arrows beside its values: the left one (cell 50709) at (144, row top + 4), the right
 // one (cell 50707) at (394, row top + 4), both 58 x 36.
 TEST_F(ConfigTest, RowFoursArrowsShowTheirCellsAtTheirPlaces)
