@@ -183,14 +183,17 @@ TEST_F(ConfigTest, LeftAndRightWrapOverTheRowsValues)
 
 // The pad steps a volume from ((byte + 1) x 3) / 127, which differs from the level shown
 // ((byte + 42) x 3 / 127) for a byte the page did not write: 41 shows level 1 but steps from 0
-// (RIGHT stores 42, LEFT wraps to 127); 125 shows 3 but steps from 2 (RIGHT stores 127).
+// (RIGHT stores 42, LEFT wraps to 127); 125 shows 3 but steps from 2 (RIGHT stores 127). The
+// steps' own thresholds: 42 and 83 step from 1, 84 and 125 from 2, 126 from 3.
 TEST_F(ConfigTest, ThePadStepsAVolumeFromItsOwnLevelNotTheShownOne)
 {
     const struct {
         u8 byte;
         u32 pad;
         u8 stored;
-    } cases[] = {{41, ds::kPadRight, 42}, {41, ds::kPadLeft, 127}, {125, ds::kPadRight, 127}};
+    } cases[] = {{41, ds::kPadRight, 42}, {41, ds::kPadLeft, 127}, {125, ds::kPadRight, 127},
+                 {42, ds::kPadRight, 84},  {83, ds::kPadLeft, 0},   {84, ds::kPadLeft, 42},
+                 {126, ds::kPadLeft, 84}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.byte) << " pad " << c.pad);
         gpGetGameParameter()->setSetting(2, c.byte);
@@ -780,6 +783,49 @@ TEST_F(ConfigTest, EachMoveOverTheRowsSoundsAndAVolumeRowSetsItsPlayerWhenReache
     EXPECT_EQ(config_.setting(2), 42);
     EXPECT_EQ(config_.setting(3), 84);
     EXPECT_EQ(config_.setting(4), 127);
+}
+
+// A volume row marks the button of the level ((byte + 42) x 3) / 127, at each threshold: 0
+// shows level 0 and 1 level 1; 42 level 1 and 43 level 2; 84 level 2 and 85 level 3.
+TEST_F(ConfigTest, AVolumeRowMarksItsShownLevelAtEachThreshold)
+{
+    const struct {
+        u8 bytes[3];
+        u32 levels[3];
+    } cases[] = {{{0, 1, 42}, {0, 1, 1}}, {{43, 84, 85}, {2, 2, 3}}};
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (const auto& c : cases) {
+        for (u32 row = 0; row < 3; ++row) gpGetGameParameter()->setSetting(2 + row, c.bytes[row]);
+        open();
+        for (u32 row = 0; row < 3; ++row) {
+            SCOPED_TRACE(testing::Message() << "byte " << int(c.bytes[row]));
+            for (u32 v = 0; v < 4; ++v) {
+                const CTouchWidget* b = w.findWidget(world::mssConfigButton(row, v));
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ((b->flags & 0x2800) == 0x2800, v == c.levels[row]) << "level " << v;
+            }
+        }
+        config_.mssTerminate();
+    }
+}
+
+// A topic's text scrolls as far as its end: held DOWN stops with the list at its total (the
+// text's height + 48) less the 256 shown; held UP stops at the top.
+TEST_F(ConfigTextTest, ATopicsTextScrollsToItsEndAndBackToItsTop)
+{
+    open();
+    press(config_, ds::kPadUp);
+    frame(config_);
+    press(config_, ds::kPadB);
+    press(config_, ds::kPadB);  // topic 0, thirty lines
+    frame(config_);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_GT(w.listContentHeight, 256);
+    for (int i = 0; i < 60; ++i) frame(config_, ds::kPadDown);
+    EXPECT_EQ(w.listOffset, w.listContentHeight - 256);
+    for (int i = 0; i < 60; ++i) frame(config_, ds::kPadUp);
+    EXPECT_EQ(w.listOffset, 0);
 }
 
 // Row 4's arrows beside its values: the left one (cell 50709) at (144, row top + 4), the right
