@@ -1200,6 +1200,7 @@ TEST_F(LoadTextTest, ConfirmingAPartySlotAsksOverTheGreyedListAndNoOrCancelBring
     ASSERT_EQ(load_.phase(), MSSLoad::kReport);
     const auto loaded = menutest::findTextRun("Loaded.");
     ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->engine, 1) << "on the lower screen, where the question was";
     EXPECT_LE(std::abs(loaded->x + loaded->width / 2 - 240), 1);
     EXPECT_EQ(loaded->y + loaded->height / 2, 160);
     EXPECT_EQ(w.findWidget(world::kSlotWidgetYes), nullptr);
