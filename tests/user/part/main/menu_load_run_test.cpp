@@ -488,9 +488,10 @@ TEST(LoadDisplayMessages, OnlyModesOneToThreeAreTaken)
 }
 
 // Suspend from the menu by the pad: the menu key, down to the eighth command, Yes; the suspend
-// slot is written and the page waits for a confirm key, which starts the fade to black. Decide
-// pressed all through that fade changes nothing: the field goes on until both screens are
-// black, and only then ends for the title.
+// slot is written with the field's place (the town's location in its summary) and the page
+// waits for a confirm key, which starts the fade to black. Decide pressed all through that fade
+// changes nothing: the field goes on until both screens are black, and only then ends for the
+// title.
 TEST_F(MenuLoadRunTest, SuspendLeavesForTheTitleOnlyWhenItsFadeIsOver)
 {
     enterTown();
@@ -506,11 +507,19 @@ TEST_F(MenuLoadRunTest, SuspendLeavesForTheTitleOnlyWhenItsFadeIsOver)
     for (int i = 0; i < 10 && !(menu->currentPage() == suspend && suspend->phase() == world::MSSSuspend::kChoose); ++i) step();
     ASSERT_EQ(menu->currentPage(), suspend);
     ASSERT_EQ(suspend->phase(), world::MSSSuspend::kChoose);
+    gpGetGameParameter()->setSaveLocationText(0);  // the save itself stores the field's place
     press(kLeft);  // from No to Yes
     press(kDecide);
     for (int i = 0; i < 10 && suspend->phase() != world::MSSSuspend::kWaitTap; ++i) step();
     ASSERT_EQ(suspend->phase(), world::MSSSuspend::kWaitTap);
     ASSERT_TRUE(cuCheckSuspendData());
+    {
+        // The suspend slot's summary names the town's save point location.
+        std::ifstream in(treeRoot() + "/SAVE.BIN", std::ios::binary);
+        const std::vector<u8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(image.size(), 65536u);
+        EXPECT_EQ(gameparamtool::GetU32(gameparamtool::SlotBlock(image, 3), 144), 53000u);
+    }
 
     press(kDecide);
     ASSERT_EQ(suspend->phase(), world::MSSSuspend::kLeave);

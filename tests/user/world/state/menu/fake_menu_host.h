@@ -78,7 +78,7 @@ public:
     void restoreFieldAfterPage() override { calls.push_back("show field"); }
     void restoreFieldCamera() override { calls.push_back("camera"); }
     ds::sys3d::CCamera* fieldCamera() override { return &root.camera; }
-    void setPageBgVisible(bool) override {}
+    void setPageBgVisible(bool on) override { pageBgVisible = on; }
     void resumeIndicator(bool) override { calls.push_back("resume indicator"); }
     void pauseIndicator() override { calls.push_back("pause indicator"); }
     s32 getMapNameMessage() const override { return mapName; }
@@ -107,6 +107,7 @@ public:
     const sys2d::Sprite3d* iconTemplate = nullptr;
     bool transitionFinished = false;
     bool waitModels = false;
+    bool pageBgVisible = false;  // the page background the host shows behind a page
     s32 vehicleMotion = -2;
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/nitro/gfx2d/draw2d.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 
 namespace menutest {
@@ -64,6 +65,26 @@ inline std::optional<TextRun> findTextRunAt(const std::string& text, s32 x, s32 
     for (const TextRun& r : findTextRuns(text))
         if ((right ? r.x + r.width : r.x) == x && r.y + r.height / 2 == centreY) return r;
     return std::nullopt;
+}
+
+// Where a run is seen on its screen as the layer draws it now: a text tied to the list band
+// moves up by the list's scroll and one tied to the page band moves right by the page's slide,
+// each seen only inside its band; a text tied to neither stays where it was written. Nothing
+// when its band hides it.
+inline std::optional<std::pair<s32, s32>> seenAt(const TextRun& r)
+{
+    s32 x = r.x, y = r.y;
+    if (r.flags & EMU2D_TEXT_CLIP_BAND_V) {
+        const Emu2dBand& band = Emu2dGetClipBandV();
+        y -= band.scroll;
+        if (y + r.height <= band.start || y >= band.start + band.size) return std::nullopt;
+    }
+    if (r.flags & EMU2D_TEXT_CLIP_BAND_H) {
+        const Emu2dBand& band = Emu2dGetClipBandH();
+        x += band.scroll;
+        if (x + r.width <= band.start || x >= band.start + band.size) return std::nullopt;
+    }
+    return std::make_pair(x, y);
 }
 
 }  // namespace menutest

@@ -183,14 +183,17 @@ TEST_F(ConfigTest, LeftAndRightWrapOverTheRowsValues)
 
 // The pad steps a volume from ((byte + 1) x 3) / 127, which differs from the level shown
 // ((byte + 42) x 3 / 127) for a byte the page did not write: 41 shows level 1 but steps from 0
-// (RIGHT stores 42, LEFT wraps to 127); 125 shows 3 but steps from 2 (RIGHT stores 127).
+// (RIGHT stores 42, LEFT wraps to 127); 125 shows 3 but steps from 2 (RIGHT stores 127). The
+// steps' own thresholds: 42 and 83 step from 1, 84 and 125 from 2, 126 from 3.
 TEST_F(ConfigTest, ThePadStepsAVolumeFromItsOwnLevelNotTheShownOne)
 {
     const struct {
         u8 byte;
         u32 pad;
         u8 stored;
-    } cases[] = {{41, ds::kPadRight, 42}, {41, ds::kPadLeft, 127}, {125, ds::kPadRight, 127}};
+    } cases[] = {{41, ds::kPadRight, 42}, {41, ds::kPadLeft, 127}, {125, ds::kPadRight, 127},
+                 {42, ds::kPadRight, 84},  {83, ds::kPadLeft, 0},   {84, ds::kPadLeft, 42},
+                 {126, ds::kPadLeft, 84}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.byte) << " pad " << c.pad);
         gpGetGameParameter()->setSetting(2, c.byte);
@@ -403,7 +406,7 @@ TEST_F(ConfigTextTest, TheTopicTitlesAndATopicsTextStandAtTheirPlaces)
 }
 
 // A help topic's text scrolls 20 points a frame while DOWN is held and back 20 while UP is
-// held. The topics are reached by the pad: UP from row 0 wraps to the help row, decide opens
+// held (both held: the two steps cancel). The topics are reached by the pad: UP from row 0 wraps to the help row, decide opens
 // the list, decide shows topic 0.
 TEST_F(ConfigTextTest, AHelpTopicsTextScrolls20PointsAFrameWhileUpOrDownIsHeld)
 {
@@ -424,7 +427,8 @@ TEST_F(ConfigTextTest, AHelpTopicsTextScrolls20PointsAFrameWhileUpOrDownIsHeld)
     const struct {
         u32 pad;
         s32 offset;
-    } steps[] = {{ds::kPadDown, 20}, {ds::kPadDown, 40}, {ds::kPadDown, 60}, {ds::kPadUp, 40}, {0, 40}};
+    } steps[] = {{ds::kPadDown, 20}, {ds::kPadDown, 40}, {ds::kPadDown, 60}, {ds::kPadUp, 40},
+                 {ds::kPadDown | ds::kPadUp, 40}, {0, 40}};
     for (const auto& s : steps) {
         frame(config_, s.pad);
         EXPECT_EQ(w.listOffset, s.offset) << "pad " << s.pad;
@@ -442,6 +446,7 @@ TEST_F(ConfigTextTest, TheRowsHelpIsCentredOnLine40AndTouchFindsTheValueButtonsA
     EXPECT_EQ(help->engine, 0);
     EXPECT_EQ(help->x, 24);
     EXPECT_EQ(help->y + help->height / 2, 40);
+    EXPECT_EQ(menutest::seenAt(*help), std::make_pair(help->x, help->y)) << "the help moves with no band";
     for (int i = 0; i < 6; ++i) {
         press(config_, ds::kPadDown);
         frame(config_);
@@ -647,6 +652,202 @@ TEST_F(ConfigTest, TheListsKeepTheirScrollAndTheHeldTopicTakesTheCursor)
     ASSERT_EQ(config_.phase(), world::MSSConfig::kRows);
     EXPECT_EQ(w.listOffset, rowsTop);
     EXPECT_EQ(w.cursorTarget[0], world::kConfigWidgetHelpButton);
+}
+
+// The help list's titles and a topic's text move with their lists. The topic list, 400 high
+// (ten rows of 40), scrolled to its end by a touch at the foot of its bar, stands at 400 - 256:
+// topic 6's title, centred on 26 + 40 x 6 + 20, is seen 144 higher and topic 0's is out of
+// sight. A topic's text scrolled 20 by DOWN shows its first line at 28 instead of 48.
+TEST_F(ConfigTextTest, TheTopicTitlesAndATopicsTextAreSeenWhereTheirListsScrolledThem)
+{
+    open();
+    press(config_, ds::kPadUp);
+    frame(config_);
+    press(config_, ds::kPadB);  // the help row
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const auto title0 = menutest::findTextRun("Long topic");
+    ASSERT_TRUE(title0);
+    EXPECT_EQ(menutest::seenAt(*title0), std::make_pair(26, title0->y));
+    tapConfig(config_, 468, 26 + 250);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    EXPECT_EQ(w.listOffset, 400 - 256);
+    const auto title6 = menutest::findTextRun("Topic");
+    ASSERT_TRUE(title6);
+    const auto seen6 = menutest::seenAt(*title6);
+    ASSERT_TRUE(seen6) << "topic 6 is in sight";
+    EXPECT_EQ(seen6->first, 26);
+    EXPECT_EQ(seen6->second + title6->height / 2, 26 + 40 * 6 + 20 - 144);
+    const auto gone = menutest::findTextRun("Long topic");
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(menutest::seenAt(*gone)) << "topic 0 is scrolled out of sight";
+
+    press(config_, ds::kPadA);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kRows);
+    press(config_, ds::kPadB);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    tapConfig(config_, 100, 26 + 20);  // topic 0
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    ASSERT_EQ(config_.topic(), 0u);
+    const auto firstLine = [] {
+        const std::vector<menutest::TextRun> lines = menutest::findTextRuns("Line");
+        return lines.empty() ? std::optional<menutest::TextRun>() : lines.front();
+    };
+    ASSERT_TRUE(firstLine());
+    EXPECT_EQ(menutest::seenAt(*firstLine()), std::make_pair(12, 48));
+    frame(config_);  // the text's pad hook is in place from the next frame
+    frame(config_, ds::kPadDown);
+    ASSERT_EQ(w.listOffset, 20);
+    EXPECT_EQ(menutest::seenAt(*firstLine()), std::make_pair(12, 28));
+}
+
+// Opening the help list from the rows starts again at topic 0 with the list at its top, even
+// after a topic further down was read from a scrolled list.
+TEST_F(ConfigTextTest, TheHelpListOpensOnTopicZeroAtItsTopEachTime)
+{
+    open();
+    press(config_, ds::kPadUp);
+    frame(config_);
+    press(config_, ds::kPadB);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    tapConfig(config_, 468, 26 + 250);
+    ASSERT_EQ(w.listOffset, 144);
+    tapConfig(config_, 100, static_cast<s16>(26 + 8 * 40 + 20 - 144));  // topic 8
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    ASSERT_EQ(config_.topic(), 8u);
+    press(config_, ds::kPadA);
+    press(config_, ds::kPadA);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kRows);
+    press(config_, ds::kPadB);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopics);
+    EXPECT_EQ(config_.topic(), 0u);
+    EXPECT_EQ(w.listOffset, 0);
+    EXPECT_EQ(w.cursorTarget[0], world::kConfigWidgetValue + 0);
+    ASSERT_NE(w.findWidget(world::kConfigWidgetValue + 0), nullptr);
+    EXPECT_NE(w.findWidget(world::kConfigWidgetValue + 0)->flags & kTwHighlighted, 0u);
+    EXPECT_EQ(w.findWidget(world::kConfigWidgetValue + 8)->flags & kTwHighlighted, 0u);
+    const auto title0 = menutest::findTextRun("Long topic");
+    ASSERT_TRUE(title0);
+    const auto seen = menutest::seenAt(*title0);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->second + title0->height / 2, 46);
+    press(config_, ds::kPadB);  // decide: the topic under the cursor
+    EXPECT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    EXPECT_EQ(config_.topic(), 0u);
+}
+
+// LEFT and RIGHT are read before UP and DOWN: pressed in the same frame as one of them, the
+// value steps and the focus stays on its row.
+TEST_F(ConfigTest, LeftOrRightWithUpOrDownStepsTheValueAndKeepsTheRow)
+{
+    gpGetGameParameter()->setSetting(2, 0);
+    open();
+    const struct {
+        u32 pad;
+        u8 stored;
+    } steps[] = {{ds::kPadLeft | ds::kPadDown, 127}, {ds::kPadRight | ds::kPadUp, 0}, {ds::kPadRight | ds::kPadDown, 42}};
+    for (const auto& st : steps) {
+        press(config_, st.pad);
+        frame(config_);
+        EXPECT_EQ(config_.focusedRow(), 0u) << st.pad;
+        EXPECT_EQ(config_.setting(2), st.stored) << st.pad;
+    }
+}
+
+// UP and DOWN over the setting rows store the focused row's current value as a touch on its
+// button would: each move sounds (0, 3), and moving onto a volume row sets that row's sound
+// player to the row's volume at once.
+TEST_F(ConfigTest, EachMoveOverTheRowsSoundsAndAVolumeRowSetsItsPlayerWhenReached)
+{
+    GameParameter& gp = *gpGetGameParameter();
+    gp.setSetting(2, 42);
+    gp.setSetting(3, 84);
+    gp.setSetting(4, 127);
+    open();
+    for (u32 player = 0; player < 3; ++player) EmuSndPlayerSetPlayerVolume(player, 0);
+    const struct {
+        u32 pad, row;
+        u32 volumes[3];
+    } steps[] = {{ds::kPadDown, 1, {0, 84, 0}}, {ds::kPadDown, 2, {0, 84, 127}}, {ds::kPadDown, 3, {0, 84, 127}},
+                 {ds::kPadUp, 2, {0, 84, 127}}, {ds::kPadUp, 1, {0, 84, 127}}, {ds::kPadUp, 0, {42, 84, 127}}};
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.row);
+        g_sounds.clear();
+        press(config_, st.pad);
+        frame(config_);
+        ASSERT_EQ(config_.focusedRow(), st.row);
+        EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 3}}));
+        for (u32 player = 0; player < 3; ++player) EXPECT_EQ(SndBridgeGetPlayerVolume(player), st.volumes[player]) << player;
+    }
+    EXPECT_EQ(config_.setting(2), 42);
+    EXPECT_EQ(config_.setting(3), 84);
+    EXPECT_EQ(config_.setting(4), 127);
+}
+
+// A volume row marks the button of the level ((byte + 42) x 3) / 127, at each threshold: 0
+// shows level 0 and 1 level 1; 42 level 1 and 43 level 2; 84 level 2 and 85 level 3.
+TEST_F(ConfigTest, AVolumeRowMarksItsShownLevelAtEachThreshold)
+{
+    const struct {
+        u8 bytes[3];
+        u32 levels[3];
+    } cases[] = {{{0, 1, 42}, {0, 1, 1}}, {{43, 84, 85}, {2, 2, 3}}};
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (const auto& c : cases) {
+        for (u32 row = 0; row < 3; ++row) gpGetGameParameter()->setSetting(2 + row, c.bytes[row]);
+        open();
+        for (u32 row = 0; row < 3; ++row) {
+            SCOPED_TRACE(testing::Message() << "byte " << int(c.bytes[row]));
+            for (u32 v = 0; v < 4; ++v) {
+                const CTouchWidget* b = w.findWidget(world::mssConfigButton(row, v));
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ((b->flags & 0x2800) == 0x2800, v == c.levels[row]) << "level " << v;
+            }
+        }
+        config_.mssTerminate();
+    }
+}
+
+// A topic's text scrolls as far as its end: held DOWN stops with the list at its total (the
+// text's height + 48) less the 256 shown; held UP stops at the top.
+TEST_F(ConfigTextTest, ATopicsTextScrollsToItsEndAndBackToItsTop)
+{
+    open();
+    press(config_, ds::kPadUp);
+    frame(config_);
+    press(config_, ds::kPadB);
+    press(config_, ds::kPadB);  // topic 0, thirty lines
+    frame(config_);
+    ASSERT_EQ(config_.phase(), world::MSSConfig::kTopicText);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_GT(w.listContentHeight, 256);
+    for (int i = 0; i < 60; ++i) frame(config_, ds::kPadDown);
+    EXPECT_EQ(w.listOffset, w.listContentHeight - 256);
+    for (int i = 0; i < 60; ++i) frame(config_, ds::kPadUp);
+    EXPECT_EQ(w.listOffset, 0);
+}
+
+// Row 4's arrows beside its values: the left one (cell 50709) at (144, row top + 4), the right
+// one (cell 50707) at (394, row top + 4), both 58 x 36.
+TEST_F(ConfigTest, RowFoursArrowsShowTheirCellsAtTheirPlaces)
+{
+    open();
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const struct {
+        u32 slot;
+        s32 cell, x;
+    } arrows[] = {{6, 50709, 144}, {7, 50707, 394}};
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.slot);
+        const CTouchWidget* arrow = w.findWidget(world::mssConfigButton(4, a.slot));
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->labelMsg, a.cell);
+        EXPECT_EQ(arrow->x, a.x);
+        EXPECT_EQ(arrow->y, 58 + 4 * 44 + 4);
+        EXPECT_EQ(arrow->width, 58);
+        EXPECT_EQ(arrow->height, 36);
+    }
 }
 
 // ---- formation
@@ -999,7 +1200,8 @@ TEST_F(FormationTest, TheMembersSpritesAlternateByFormationAndRow)
 }
 
 // Each present member's row on the real text layer: the name and level block from
-// (58, 11 + 56 x order), its level label 16 lower, and the HP label from (162, that line).
+// (58, 11 + 56 x order), its level label 16 lower, and the HP label from (162, that line);
+// seen there, tied to no band (the page has no sliding pages).
 TEST_F(FormationTest, EachRowsLevelAndHpStandAtTheirPlaces)
 {
     const menutest::MenuTextLayer text({{50401, {u"Lv"}}, {50410, {u"HP"}}});
@@ -1009,8 +1211,10 @@ TEST_F(FormationTest, EachRowsLevelAndHpStandAtTheirPlaces)
         SCOPED_TRACE(order);
         const s32 y = 11 + 56 * static_cast<s32>(order);
         bool hpThere = false, levelThere = false;
-        for (const menutest::TextRun& r : menutest::findTextRuns("HP")) hpThere |= r.x == 162 && r.y == y;
-        for (const menutest::TextRun& r : menutest::findTextRuns("Lv")) levelThere |= r.x == 58 && r.y == y + 16;
+        for (const menutest::TextRun& r : menutest::findTextRuns("HP"))
+            hpThere |= r.x == 162 && r.y == y && menutest::seenAt(r) == std::make_pair(162, y);
+        for (const menutest::TextRun& r : menutest::findTextRuns("Lv"))
+            levelThere |= r.x == 58 && r.y == y + 16 && menutest::seenAt(r) == std::make_pair(58, y + 16);
         EXPECT_TRUE(hpThere);
         EXPECT_TRUE(levelThere);
     }

@@ -43,6 +43,8 @@
 #include "user/world/state/user/menu/page/slot/slot_summary.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
 #include "user/world/state/user/menu/page/suspend/mss_suspend.h"
+#include "user/world/map_jump/map_jump_history.h"
+#include "user/world/object/map_object.h"
 #include "user/world/state/world_state_scheduler.h"
 
 namespace {
@@ -954,6 +956,156 @@ TEST_F(LoadPageTest, TouchPicksARowUpToItsEdgesAndThePadMovesWithOneCursorSound)
     menutest::resetTouchInput();
 }
 
+// The loaded game is handed over only once both screens are faded out; either one alone is not
+// enough. The resumed game starts with no map jump to go back to.
+TEST_F(LoadPageTest, TheLoadedGameWaitsForBothScreensAndStartsWithNoMapJumps)
+{
+    world::MapJumpHistory& history = world::MapJumpHistory::instance();
+    history.reset();
+    const s32 direction[3] = {0, 0, 0};
+    history.push(world::MapJumpRecord("d01_02", FixedVec3{}, direction, 0, -1, nullptr, -1, -1));
+    history.push(world::MapJumpRecord("d01_03", FixedVec3{}, direction, 0, -1, nullptr, -1, -1));
+    ASSERT_EQ(history.count(), 2u);
+    writeImage(imageWithSlot(3, 2, 4321));
+    load_.loadMode = MSSLoad::kModeResume;
+    load_.mssInitialize();
+    runWhile(load_, MSSLoad::kLoading);
+    ASSERT_EQ(load_.phase(), MSSLoad::kFadeOut);
+    EXPECT_EQ(history.count(), 0u);
+    for (u32 screen : {0u, 1u}) {
+        SCOPED_TRACE(screen);
+        screensLit();
+        dgs::FadeRecord(screen).current = 16;
+        frame(load_);
+        frame(load_);
+        EXPECT_EQ(load_.result, MSSLoad::kResultNone);
+        EXPECT_EQ(handed_, 0);
+    }
+    fadedOut();
+    frame(load_);
+    EXPECT_EQ(load_.result, MSSLoad::kResultLoaded);
+    EXPECT_EQ(handed_, 1);
+}
+
+// A slot row is loadable only when its image has a party and a sound header: a slot written
+// without a party and a slot whose checksum no longer matches are both refused with sound
+// (0, 0) and the list stays; neither counts when the page looks for the newest slot, and the
+// page says so on standard output. Rows chosen by touch.
+TEST_F(LoadPageTest, ASlotWithoutAPartyOrWithADamagedImageIsRefusedAndNeverTheNewest)
+{
+    std::vector<u8> image = savetool::EmptyImage();
+    ASSERT_TRUE(gameparamtool::PutSlot(image, 1, gameparamtool::NewGameBlock(), userId()));  // no party
+    image = imageWithSlot(2, 0, 99, image);
+    image[2 * 15808 + 36 + 50] ^= 0xFF;  // the checksum no longer matches
+    writeImage(image);
+    gpSetCurrentSlot(kSuspendSlotByte);
+    load_.loadMode = MSSLoad::kModeChoose;
+    testing::internal::CaptureStdout();
+    load_.mssInitialize();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n有効データなし\n");
+    EXPECT_EQ(load_.selectedRow(), 0u);
+    frame(load_);
+    for (u32 row : {1u, 2u}) {
+        SCOPED_TRACE(row);
+        const s16 y = static_cast<s16>(2 + 40 * row + 20);
+        tap(load_, 300, y);
+        ASSERT_EQ(load_.selectedRow(), row);
+        g_sounds.clear();
+        tap(load_, 300, y);
+        EXPECT_EQ(g_sounds, (std::vector<Sound>{{0, 0}}));
+        EXPECT_EQ(load_.phase(), MSSLoad::kChoose);
+    }
+    menutest::resetTouchInput();
+}
+
+// With no current slot the page writes the newest valid slot found to standard output; with a
+// current slot it takes that one and writes nothing.
+TEST_F(LoadPageTest, TheNewestSlotIsReportedOnlyWhenNoCurrentSlotIsSet)
+{
+    writeImage(imageWithSlot(2, 0, 77));
+    const struct {
+        u8 current;
+        u32 selected;
+        const char* report;
+    } cases[] = {{kSuspendSlotByte, 2, "\n有効データ:2\n"}, {2, 2, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.current));
+        gpSetCurrentSlot(c.current);
+        load_.loadMode = MSSLoad::kModeChoose;
+        testing::internal::CaptureStdout();
+        load_.mssInitialize();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report);
+        EXPECT_EQ(load_.selectedRow(), c.selected);
+        load_.mssTerminate();
+    }
+}
+
+// A mode other than 1 and 2 offers the slots as mode 1 does, but once loaded it fades to white
+// at once without the loaded message or its jingle. Choosing a slot shows the page's background
+// until the page ends; resuming shows none.
+TEST_F(LoadPageTest, AnyOtherModeChoosesLikeModeOneAndFadesWhiteOnceLoaded)
+{
+    const menutest::MenuTextLayer texts({{world::kMsgLoaded, {u"Loaded."}}});
+    writeImage(imageWithSlot(1, 0, 99));
+    gpSetCurrentSlot(kSuspendSlotByte);
+    load_.loadMode = 3;
+    load_.mssInitialize();
+    EXPECT_TRUE(host_.pageBgVisible);
+    EXPECT_EQ(load_.selectedRow(), 1u);
+    frame(load_);
+    ASSERT_EQ(load_.phase(), MSSLoad::kChoose);
+    tap(load_, 300, 62);  // row 1, selected: the question
+    ASSERT_EQ(load_.phase(), MSSLoad::kAsk);
+    g_sounds.clear();
+    tap(load_, 160, 194);  // Yes
+    runWhile(load_, MSSLoad::kLoading);
+    EXPECT_EQ(load_.phase(), MSSLoad::kFadeOut);
+    EXPECT_NE(dgs::FadeRecord(0).white, 0u);
+    EXPECT_FALSE(menutest::findTextRun("Loaded."));
+    EXPECT_TRUE(g_sounds.empty());
+    EXPECT_EQ(gp().getMurnel(), 99u);
+    load_.mssTerminate();
+    EXPECT_FALSE(host_.pageBgVisible);
+    load_.loadMode = MSSLoad::kModeResume;
+    load_.mssInitialize();
+    EXPECT_FALSE(host_.pageBgVisible);
+    menutest::resetTouchInput();
+}
+
+// The load page's preview follows the slot's scan status: status 1 shows the damaged-slot
+// message and status 2 the empty-slot one though the image holds a party; the fourth row shows
+// its own message.
+TEST_F(LoadPageTest, ThePreviewFollowsTheScanStatusAndTheFourthRowHasItsOwnMessage)
+{
+    const menutest::MenuTextLayer texts({{world::kMsgSlotBroken, {u"Damaged"}},
+                                         {world::kMsgSlotEmpty, {u"Empty"}},
+                                         {world::kMsgReturnPreview, {u"To the title"}},
+                                         {kLevelLabel, {u"Lv"}}});
+    writeImage(imageWithSlot(0, 2, 10));
+    gpSetCurrentSlot(kSuspendSlotByte);
+    const struct {
+        u8 status;
+        const char* shown;
+    } cases[] = {{SLOT_INVALID_HEADER, "Damaged"}, {SLOT_NO_DATA, "Empty"}, {SLOT_VALID, "Lv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.status));
+        cuSetSlotStatus(0, c.status);
+        load_.loadMode = MSSLoad::kModeChoose;
+        load_.mssInitialize();
+        frame(load_);
+        ASSERT_EQ(load_.selectedRow(), 0u);
+        for (const char* text : {"Damaged", "Empty", "Lv"})
+            EXPECT_EQ(menutest::findTextRun(text).has_value(), std::string(text) == c.shown) << text;
+        tap(load_, 300, 142);  // the fourth row
+        ASSERT_EQ(load_.selectedRow(), 3u);
+        EXPECT_TRUE(menutest::findTextRun("To the title"));
+        EXPECT_FALSE(menutest::findTextRun(c.shown));
+        load_.mssTerminate();
+    }
+    cuSetSlotStatus(0, SLOT_VALID);
+    menutest::resetTouchInput();
+}
+
 // With no valid slot and no current slot the first row is selected; otherwise the newest
 // one. The list is built touchable with cursor 1 on the selected row in its plain form.
 TEST_F(LoadPageTest, TheListOpensTouchableWithThePlainCursorOnTheSelectedRow)
@@ -1048,6 +1200,7 @@ TEST_F(LoadTextTest, ConfirmingAPartySlotAsksOverTheGreyedListAndNoOrCancelBring
     ASSERT_EQ(load_.phase(), MSSLoad::kReport);
     const auto loaded = menutest::findTextRun("Loaded.");
     ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->engine, 1) << "on the lower screen, where the question was";
     EXPECT_LE(std::abs(loaded->x + loaded->width / 2 - 240), 1);
     EXPECT_EQ(loaded->y + loaded->height / 2, 160);
     EXPECT_EQ(w.findWidget(world::kSlotWidgetYes), nullptr);
@@ -1210,6 +1363,103 @@ TEST_F(SuspendPageTest, TheDecideKeyLeadsOnAndTheFieldEndsThroughGotoTitle)
     EXPECT_EQ(scheduler.scheduledAt(0), &title);
     host_.root.scheduler = nullptr;
     menutest::resetTouchInput();
+}
+
+// After the suspend save, a touch or the decide key already held when the answer appeared does
+// not lead on: only a new touch or a new press does.
+TEST_F(SuspendPageTest, OnlyANewTouchOrPressLeadsOnFromTheAnswer)
+{
+    const struct {
+        bool touch;
+        u32 key;
+    } inputs[] = {{true, 0}, {false, decideKey()}};
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.touch ? "touch" : "key");
+        frame(suspend_);
+        frame(suspend_, world::kSlotWidgetYes);
+        ASSERT_EQ(suspend_.phase(), MSSSuspend::kSaving);
+        for (int i = 0; i < 50 && suspend_.phase() == MSSSuspend::kSaving; ++i) {
+            menutest::touchInput(in.touch, 200, 150, in.key);  // held through the save
+            suspend_.mssUpdate();
+        }
+        ASSERT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+        for (int i = 0; i < 3; ++i) {
+            menutest::touchInput(in.touch, 200, 150, in.key);
+            suspend_.mssUpdate();
+        }
+        EXPECT_EQ(suspend_.phase(), MSSSuspend::kWaitTap) << "still held";
+        menutest::touchInput(false, 0, 0);
+        suspend_.mssUpdate();
+        EXPECT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+        menutest::touchInput(in.touch, 200, 150, in.key);
+        suspend_.mssUpdate();
+        EXPECT_EQ(suspend_.phase(), MSSSuspend::kLeave) << "a new one";
+        menutest::touchInput(false, 0, 0);
+        menutest::resetTouchInput();
+        suspend_.mssTerminate();
+        screensLit();
+        suspend_.mssInitialize();
+    }
+}
+
+// Leaving for the title waits for both screens: with either one alone faded out the field goes
+// on and the host state is not finished.
+TEST_F(SuspendPageTest, TheFieldEndsOnlyOnceBothScreensAreDark)
+{
+    world::WorldStateScheduler scheduler;
+    world::WorldState walking, title;
+    scheduler.wssRegisterState("world move", &walking);
+    scheduler.wssRegisterState("goto_title", &title);
+    scheduler.wssAddSchedule("world move");
+    host_.root.scheduler = &scheduler;
+    frame(suspend_);
+    frame(suspend_, world::kSlotWidgetYes);
+    runWhile(suspend_, MSSSuspend::kSaving);
+    ASSERT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+    menutest::touchInput(false, 0, 0, decideKey());
+    suspend_.mssUpdate();
+    menutest::touchInput(false, 0, 0);
+    menutest::resetTouchInput();
+    ASSERT_EQ(suspend_.phase(), MSSSuspend::kLeave);
+    for (u32 screen : {0u, 1u}) {
+        SCOPED_TRACE(screen);
+        screensLit();
+        dgs::FadeRecord(screen).current = 16;
+        frame(suspend_);
+        EXPECT_TRUE(host_.calls.empty() || menutest::LastOf(host_.calls) != "finish");
+        ASSERT_EQ(scheduler.scheduledCount(), 1u);
+        EXPECT_EQ(scheduler.scheduledAt(0), &walking);
+    }
+    fadedOut();
+    frame(suspend_);
+    EXPECT_EQ(menutest::LastOf(host_.calls), "finish");
+    EXPECT_EQ(scheduler.scheduledAt(0), &title);
+    host_.root.scheduler = nullptr;
+}
+
+// The field's objects go on moving behind the suspend box: every frame of the page updates
+// each map object once, in every phase.
+TEST_F(SuspendPageTest, EveryFrameUpdatesTheFieldsObjects)
+{
+    struct Walker : object::MapObject {
+        Walker() : object::MapObject("walker", 7) {}
+        void moUpdate() override { ++updates; }
+        int updates = 0;
+    };
+    auto* walker = new Walker;
+    int frames = 0;
+    const auto step = [&](s32 confirmed = 0) {
+        frame(suspend_, confirmed);
+        ++frames;
+        EXPECT_EQ(walker->updates, frames) << "phase " << suspend_.phase();
+    };
+    step();                          // the question
+    step();                          // choosing
+    step(world::kSlotWidgetYes);     // Yes
+    while (suspend_.phase() == MSSSuspend::kSaving && frames < 50) step();
+    ASSERT_EQ(suspend_.phase(), MSSSuspend::kWaitTap);
+    step();
+    object::deleteAllMapObjects();
 }
 
 // Confirming a slot row greys the whole list and puts the cursor on the row in its marking
