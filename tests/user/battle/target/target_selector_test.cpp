@@ -472,16 +472,20 @@ TEST_F(SelectorTest, TheSideButtonTakesBackARememberedTargetOnlyWhileItIsValid)
     EXPECT_EQ(targets(), std::vector<s32>{1}) << "the remembered member jumps: the side's first valid one";
 }
 
-// Where the side switch is not allowed the side button and the L pad do nothing: an action on
-// monsters only, and one whose party choice is the user alone (the cursor hint) even with
-// monsters to reach.
+// Where the side switch is not allowed the side button, the L pad and a swipe toward the other
+// side do nothing: an action on monsters only, and one whose party choice is the user alone
+// (the cursor hint) even with monsters to reach.
 TEST_F(SelectorTest, TheSideSwitchIsRefusedWhereItIsNotAllowed)
 {
     struct Case {
         u32 command;
         s32 mode;
         s32 target;
-    } cases[] = {{kMonstersOnly, 2, 6}, {kSelfOrFoe, 0, 0}};
+        s32 swipe;  // toward the other side
+    } cases[] = {
+        {kMonstersOnly, 2, 6, TargetChoiceHud::kGestureToParty},
+        {kSelfOrFoe, 0, 0, TargetChoiceHud::kGestureToMonsters},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         hud.sounds.clear();
@@ -492,6 +496,8 @@ TEST_F(SelectorTest, TheSideSwitchIsRefusedWhereItIsNotAllowed)
         hud.buttons.insert(TargetChoiceHud::kButtonSide);
         EXPECT_FALSE(frame());
         hud.pads.insert(TargetChoiceHud::kPadL);
+        EXPECT_FALSE(frame());
+        hud.swipe = c.swipe;
         EXPECT_FALSE(frame());
         EXPECT_EQ(selector.mode, c.mode);
         EXPECT_EQ(targets(), std::vector<s32>{c.target});
