@@ -93,6 +93,7 @@ TEST_F(BossFormTest, MistChangesBehindAFadeAndWaitsForItsSound)
         boss.fadedOut = true;
         EXPECT_EQ(updatesUntil(c.change, 2), 1);
         EXPECT_TRUE(log.has("fadeIn 10"));
+        EXPECT_EQ(updatesUntilFinished(4), 0);  // the sound is over, the screen not yet back
         boss.fadedIn = true;
         boss.playing = {120000 + c.sound};
         EXPECT_EQ(updatesUntilFinished(4), 0);

@@ -23,8 +23,12 @@ TEST_F(BossFormTest, DockingRebuildsFormation932AndEmptiesMonster184sGauge)
             docked.gauge = 40 * 4096;
             docked.waitProgress = 4096;
         };
+        battle.resourceLoading = true;
         bossActs(0, 183, 79);
         EXPECT_TRUE(log.has("startSE 120"));
+        EXPECT_EQ(updatesUntil("fadeOut 5", 3), 0);  // its sounds still load
+        EXPECT_FALSE(log.has("wse 120 8 1"));
+        battle.resourceLoading = false;
         EXPECT_EQ(updatesUntil("fadeOut 5", 2), 1);
         EXPECT_TRUE(log.has("wse 120 8 1"));
         if (c.whiteAtOnce) {

@@ -158,6 +158,41 @@ TEST_F(BossFormTest, FadeChangesStartAfterTheirOwnWait)
     }
 }
 
+// The wind starts loading sound group 124 and changes the first pair it finds: monster 175
+// (dressed) or 176 (lost) before monster 200 or 226, which change only without the first.
+TEST_F(BossFormTest, WindChangesTheFirstPairPresent)
+{
+    struct Case {
+        const char* name;
+        s32 action;
+        s32 slot2, slot3;  // monster ids of slots 2 and 3
+        const char* record;
+        const char* sound;
+    } cases[] = {
+        {"dressed, both pairs", 61, 175, 200, "record 7 176", "wse 124 1 1"},
+        {"dressed, second pair", 61, 301, 200, "record 8 226", "wse 124 1 1"},
+        {"lost, both pairs", 62, 176, 226, "record 7 175", "wse 124 3 1"},
+        {"lost, second pair", 62, 302, 226, "record 8 200", "wse 124 3 1"},
+    };
+    boss.fadedOut = boss.fadedIn = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        for (s32 slot = 1; slot < 6; ++slot) replaceMonster(slot, 100 + slot);
+        replaceMonster(2, c.slot2);
+        replaceMonster(3, c.slot3);
+        bossActs(0, 300, c.action);
+        EXPECT_TRUE(log.has("startSE 124"));
+        EXPECT_FALSE(log.has("loadSE 124"));
+        ASSERT_GT(updatesUntilFinished(20), 0);
+        EXPECT_TRUE(log.has(c.sound));
+        EXPECT_EQ(log.count(c.record), 1u);
+        size_t records = 0;
+        for (const auto& line : log.lines) records += line.rfind("record", 0) == 0;
+        EXPECT_EQ(records, 1u);  // one monster only
+    }
+}
+
 // The door lets in monster 120 when the draw of two gives 0, else monster 118: half each.
 TEST_F(BossFormTest, DoorLetsInMonster120Or118WithEvenChance)
 {

@@ -130,6 +130,18 @@ TEST_F(SummonTest, NobodyJoinsWithoutCandidatePlaceOrSlot)
     }
 }
 
+// Without an effect the summon still waits for the screen to come back before it ends.
+TEST_F(SummonTest, SummonEndsOnlyOnceFadedIn)
+{
+    boss.summons[kSummoner].package = -1;
+    boss.fadedOut = true;
+    bossActs(0, kSummoner, 71, 111);
+    EXPECT_GT(updatesUntil("fadeIn 10", 60), 0);
+    EXPECT_EQ(updatesUntilFinished(4), 0);
+    boss.fadedIn = true;
+    EXPECT_EQ(updatesUntilFinished(2), 1);
+}
+
 TEST_F(SummonTest, SummonerCountsItsCallsExceptMonster180)
 {
     boss.summons[180] = Record({12}, 0);

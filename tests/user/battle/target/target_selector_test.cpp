@@ -78,6 +78,10 @@ constexpr u32 kAllPartyNarrow = 11; // type 6, narrowable
 constexpr u32 kWhiteMagic = 6;
 constexpr u32 kGuardOthers = 4030;  // type 3 spell whose magic record skips its caster (bit 2)
 constexpr u32 kGuardAnyone = 4031;  // the same spell without that bit
+constexpr u32 kSoften = 4032;       // type 3 recovery spell that cures conditions 3 and 9
+constexpr u32 kRaise = 4033;        // type 3 recovery spell that cures condition 9 only
+constexpr u32 kAllMonstersFixed = 12;  // type 5, not narrowable
+constexpr u32 kSelfOrFoe = 14;         // type 2: the user itself or one monster
 
 class SelectorTest : public orvtest::ScratchDataTreeTest {
 protected:
@@ -91,7 +95,9 @@ protected:
         };
         const AbilityRow abilityRows[] = {{kOneMonster, 0x0026, 0},   {kMonstersOnly, 0x0006, 0}, {kAllMonsters, 0x0006, 5},
                               {kHealOne, 0x0070, 3},      {kReviveAny, 0x0070, 3},    {kEveryone, 0x0110, 8},
-                              {kGuardOthers, 0x0030, 3},  {kGuardAnyone, 0x0030, 3}, {kAllPartyNarrow, 0x0070, 6}};
+                              {kGuardOthers, 0x0030, 3},  {kGuardAnyone, 0x0030, 3}, {kAllPartyNarrow, 0x0070, 6},
+                              {kSoften, 0x0070, 3},       {kRaise, 0x0070, 3},       {kAllMonstersFixed, 0x0004, 5},
+                              {kSelfOrFoe, 0x0012, 2}};
         std::vector<orvtool::AbilityDesc> descs;
         for (const AbilityRow& s : abilityRows) {
             orvtool::AbilityDesc d;
@@ -105,12 +111,18 @@ protected:
             table[44 * i + 40] = abilityRows[i].type;
         }
         put("ability.bbd", table);
-        orvtool::MagicDesc unused, guardOthers, guardAnyone;
+        orvtool::MagicDesc unused, guardOthers, guardAnyone, soften, raise;
         unused.id = 4999;
         guardOthers.id = kGuardOthers;
         guardOthers.flags = 0x04;
         guardAnyone.id = kGuardAnyone;
-        put("magic_parameter.bbd", orvtool::WriteMagicTable({unused, guardOthers, guardAnyone}));
+        soften.id = kSoften;
+        soften.kind = 1;
+        soften.conditions = (1ull << btl::cond::kStone) | (1ull << btl::cond::kDeath);
+        raise.id = kRaise;
+        raise.kind = 1;
+        raise.conditions = 1ull << btl::cond::kDeath;
+        put("magic_parameter.bbd", orvtool::WriteMagicTable({unused, guardOthers, guardAnyone, soften, raise}));
         common::AbilityData::instance().load();
         for (s32 i = 0; i < 4; ++i) roster.party[i] = &party[i];
         for (s32 i = 0; i < 3; ++i) roster.monsters[i] = &monsters[i];
@@ -325,6 +337,8 @@ TEST_F(SelectorTest, AMissingPartyTargetStepsOffTheCasterForASpellThatSkipsIt)
         {"a jumping member is passed over", kGuardOthers, 0, false, {1}, 2, true},
         {"after slot 4 comes slot 0", kGuardOthers, 1, true, {}, 1, true},
         {"nobody else valid: the caster, silently", kGuardOthers, 0, false, {1, 2, 3}, 0, false},
+        {"layout 1 starts on the last member, not the caster: no step", kGuardOthers, 1, false, {}, 3, false},
+        {"another layout chooses nobody before the step: the first alive", kGuardOthers, 2, false, {}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,6 +362,177 @@ TEST_F(SelectorTest, AMissingPartyTargetStepsOffTheCasterForASpellThatSkipsIt)
         EXPECT_EQ(hud.sounds, c.cursorSound ? std::vector<s32>{TargetChoiceHud::kSoundCursor} : std::vector<s32>{});
         selector.end();
     }
+}
+
+// A party choice without a current target, for an action that may reach the fallen: the first
+// member (slot order, not the layout's) under condition 3 when the action may reach it, even
+// with a member under condition 9 before it; else the first under condition 9; members that
+// jump (battle flag 21) or stand under condition 25 are passed over; with nobody fallen, the
+// first alive member from slot 0.
+TEST_F(SelectorTest, AMissingPartyTargetPrefersTheStonedToTheFallen)
+{
+    struct Member {
+        s32 id;
+        std::vector<s32> conditions;
+        bool jumping;
+    };
+    struct Case {
+        const char* what;
+        u32 spell;
+        std::vector<Member> members;
+        s32 target;
+    };
+    const Case cases[] = {
+        {"stone before death", kSoften, {{1, {btl::cond::kDeath}, false}, {2, {btl::cond::kStone}, false}}, 2},
+        {"death only", kRaise, {{1, {btl::cond::kDeath}, false}, {2, {btl::cond::kStone}, false}}, 1},
+        {"jumping or stopped members are passed over", kSoften,
+         {{1, {btl::cond::kStone}, true},
+          {2, {btl::cond::kStone, btl::cond::kStop}, false},
+          {3, {btl::cond::kStone}, false}},
+         3},
+        {"the stone set alone: a fallen member is not taken", kSoften, {{1, {btl::cond::kDeath}, false}}, 0},
+        {"nobody fallen: the first alive from slot 0", kRaise, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Fighter& f : party) {
+            f.conditions.clearAll();
+            f.clearBattleFlag(btl::flag::kJumping);
+        }
+        for (const Member& m : c.members) {
+            for (s32 n : m.conditions) party[m.id].conditions.set(n);
+            if (m.jumping) party[m.id].setBattleFlag(btl::flag::kJumping);
+        }
+        ASSERT_TRUE(beginSpell(c.spell));
+        ASSERT_EQ(selector.mode, 0);
+        action.clearTargets();
+        hud.layout = 1;
+        EXPECT_FALSE(frame());
+        EXPECT_EQ(targets(), std::vector<s32>{c.target});
+        selector.end();
+    }
+}
+
+// An all choice confirms by its all entry or by a tap with no entry picked; a picked fighter
+// narrows the choice to it, even with a tap in the same frame, and only when the action may
+// be narrowed.
+TEST_F(SelectorTest, AnAllChoiceConfirmsByItsEntryOrATapAndNarrowsOnlyWhenItMay)
+{
+    ASSERT_TRUE(begin(kAllMonsters));
+    ASSERT_EQ(selector.mode, 3);
+    hud.pick = 6;
+    hud.tap = true;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 2);
+    EXPECT_EQ(targets(), std::vector<s32>{6});
+    EXPECT_EQ(hud.sounds, std::vector<s32>{TargetChoiceHud::kSoundCursor});
+    EXPECT_FALSE(hud.marker);
+    selector.end();
+
+    ASSERT_TRUE(begin(kAllMonsters));
+    hud.pick = TargetChoiceHud::kAllEntry;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(selector.settled, 1);
+    EXPECT_EQ(targets(), (std::vector<s32>{5, 6, 7}));
+    selector.end();
+
+    hud.sounds.clear();
+    ASSERT_TRUE(begin(kAllMonstersFixed));
+    ASSERT_EQ(selector.mode, 3);
+    hud.pick = 6;
+    hud.tap = true;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 3);
+    EXPECT_EQ(targets(), (std::vector<s32>{5, 6, 7}));
+    EXPECT_TRUE(hud.sounds.empty());
+    hud.tap = true;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(selector.settled, 1);
+    EXPECT_EQ(targets(), (std::vector<s32>{5, 6, 7}));
+}
+
+// The side button brings back the target remembered for the other side while it may still be
+// targeted, else that side's first valid fighter.
+TEST_F(SelectorTest, TheSideButtonTakesBackARememberedTargetOnlyWhileItIsValid)
+{
+    ASSERT_TRUE(begin(kOneMonster));
+    ASSERT_EQ(targets(), std::vector<s32>{6});
+    hud.buttons.insert(TargetChoiceHud::kButtonSide);
+    EXPECT_FALSE(frame());
+    ASSERT_EQ(selector.mode, 0);
+    ASSERT_EQ(targets(), std::vector<s32>{1});
+    hud.pick = 2;
+    EXPECT_FALSE(frame());
+    ASSERT_EQ(targets(), std::vector<s32>{2});
+    hud.buttons.insert(TargetChoiceHud::kButtonSide);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(targets(), std::vector<s32>{6});
+    party[2].setBattleFlag(btl::flag::kJumping);
+    hud.buttons.insert(TargetChoiceHud::kButtonSide);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 0);
+    EXPECT_EQ(targets(), std::vector<s32>{1}) << "the remembered member jumps: the side's first valid one";
+}
+
+// Where the side switch is not allowed the side button, the L pad and a swipe toward the other
+// side do nothing: an action on monsters only, and one whose party choice is the user alone
+// (the cursor hint) even with monsters to reach.
+TEST_F(SelectorTest, TheSideSwitchIsRefusedWhereItIsNotAllowed)
+{
+    struct Case {
+        u32 command;
+        s32 mode;
+        s32 target;
+        s32 swipe;  // toward the other side
+    } cases[] = {
+        {kMonstersOnly, 2, 6, TargetChoiceHud::kGestureToParty},
+        {kSelfOrFoe, 0, 0, TargetChoiceHud::kGestureToMonsters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        hud.sounds.clear();
+        ASSERT_TRUE(begin(c.command));
+        ASSERT_EQ(selector.mode, c.mode);
+        ASSERT_EQ(targets(), std::vector<s32>{c.target});
+        EXPECT_FALSE(hud.sideAllowed);
+        hud.buttons.insert(TargetChoiceHud::kButtonSide);
+        EXPECT_FALSE(frame());
+        hud.pads.insert(TargetChoiceHud::kPadL);
+        EXPECT_FALSE(frame());
+        hud.swipe = c.swipe;
+        EXPECT_FALSE(frame());
+        EXPECT_EQ(selector.mode, c.mode);
+        EXPECT_EQ(targets(), std::vector<s32>{c.target});
+        EXPECT_TRUE(hud.sounds.empty());
+        selector.end();
+    }
+}
+
+// A swipe toward the other side switches to it: to the party's first valid member (the party
+// may not be taken together here), and back to every monster (all may be chosen together); a
+// swipe toward the side already shown does nothing.
+TEST_F(SelectorTest, ASwipeTowardTheOtherSideTakesItsDefaultOrTheWholeSide)
+{
+    ASSERT_TRUE(begin(kOneMonster));
+    ASSERT_EQ(selector.mode, 2);
+    hud.swipe = TargetChoiceHud::kGestureToMonsters;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 2);
+    EXPECT_EQ(targets(), std::vector<s32>{6});
+    EXPECT_TRUE(hud.sounds.empty());
+    hud.swipe = TargetChoiceHud::kGestureToParty;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 0);
+    EXPECT_EQ(targets(), std::vector<s32>{1});
+    EXPECT_EQ(hud.sounds, std::vector<s32>{TargetChoiceHud::kSoundCursor});
+    hud.swipe = TargetChoiceHud::kGestureToParty;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 0);
+    hud.swipe = TargetChoiceHud::kGestureToMonsters;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(selector.mode, 3);
+    EXPECT_EQ(targets(), (std::vector<s32>{5, 6, 7}));
+    EXPECT_TRUE(hud.marker);
 }
 
 // Every fighter of both sides (type 8) is a fixed choice: nothing moves it, a tap or a list

@@ -297,6 +297,71 @@ TEST_F(SelectorTest, TheSpellListConfirmsAndBacksOutWithTheirSounds)
     EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kBack});
 }
 
+// On the item list an entry taken for its target gives the confirm sound; one whose target the
+// selector refuses gives the refusal sound and the list stays; back leaves the list with the
+// back sound and forgets the item.
+TEST_F(SelectorTest, TheItemListConfirmsRefusesAndBacksOutWithTheirSounds)
+{
+    startSelection();
+    hud.picked = kItem;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+    frames(2);
+    targets.refused = {kItem};
+    sounds.system.clear();
+    lists.select = 1;  // the potion: entry 0 is the weapon page
+    lists.confirm = true;
+    selector.update();
+    lists.confirm = false;
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kRefuse});
+    frames(2);
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+
+    sounds.system.clear();
+    lists.back = true;
+    selector.update();
+    lists.back = false;
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kBack});
+    EXPECT_EQ(selector.getRecord(0).item, 0u);
+    frames(2);
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kCommandList);
+
+    frames(2);  // the warm-up again
+    targets.refused.clear();
+    hud.picked = kItem;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kItemList);
+    frames(2);
+    sounds.system.clear();
+    lists.select = 1;
+    lists.confirm = true;
+    selector.update();
+    lists.confirm = false;
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kConfirm});
+    frames(2);
+    EXPECT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+}
+
+// Backing out of a sub-list (here the kind 2 items) gives the back sound; the record returns to
+// command 1 without an item.
+TEST_F(SelectorTest, TheSubListBacksOutWithTheBackSound)
+{
+    data.items[kEther].consumableFlags = 0x42;  // a kind 2 item
+    startSelection();
+    hud.picked = 54;
+    selector.update();
+    ASSERT_EQ(selector.mode(), BattleCommandSelector::kSubList);
+    frames(1);
+    selector.getRecord(0).item = kEther;
+    sounds.system.clear();
+    hud.triggered.insert(btl::CommandHud::kButtonBack);
+    selector.update();
+    hud.triggered.clear();
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kBack});
+    EXPECT_EQ(selector.getRecord(0).command, static_cast<u32>(kFight));
+    EXPECT_EQ(selector.getRecord(0).item, 0u);
+}
+
 // While a target is chosen the status display describes the record's spell for a magic
 // command, and the command itself for any other, double casting (17) included.
 TEST_F(SelectorTest, TheDescribedAbilityWhileATargetIsChosen)
@@ -429,9 +494,11 @@ TEST_F(SelectorTest, EquippingAnotherWeaponUsesTheTurn)
     ASSERT_EQ(selector.itemList().page(), btl::BattleItemDrawer::kWeaponPage);
     lists.select = 0;
     lists.confirm = true;  // equip 700 in the first hand
+    sounds.system.clear();
     selector.update();
     lists.confirm = false;
     EXPECT_EQ(body.weaponChanges, (std::vector<std::pair<s32, s32>>{{0, 700}}));
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kConfirm});
     EXPECT_FALSE(selector.isFinished());
     frames(2);  // the player's record is refreshed, the list closes and the turn is used
     EXPECT_TRUE(selector.isFinished());
@@ -463,10 +530,12 @@ TEST_F(SelectorTest, BackingOutOfAHeldWeaponsTargetReopensItsHandsWeaponPage)
     lists.chosen = btl::BattleItemDrawer::kHandWidget[1];  // the second hand's band
     selector.update();
     ASSERT_EQ(selector.itemList().listHand(), 1);
+    sounds.system.clear();
     selector.update();  // the same hand again: its held weapon is chosen
     lists.chosen = 0;
     for (int i = 0; i < 3 && selector.mode() != BattleCommandSelector::kTarget; ++i) selector.update();
     ASSERT_EQ(selector.mode(), BattleCommandSelector::kTarget);
+    EXPECT_EQ(sounds.system, std::vector<s32>{btl::CommandSounds::kConfirm});
     ASSERT_FALSE(targets.begun.empty());
     EXPECT_EQ(targets.begun.back(), static_cast<s32>(btl::command::kItem));
 
