@@ -990,6 +990,94 @@ TEST_F(PlayerModelTest, HeldMotionFreezesInPlace)
     EXPECT_EQ(player.savedMotionFrame, 0);
 }
 
+// Under condition 16 the motion and the frame the body froze in are taken once: later refreshes
+// keep them, whatever the model shows by then.
+TEST_F(PlayerModelTest, Condition16KeepsTheMotionAndFrameItFirstFrozeIn)
+{
+    orvtool::BattleParamDesc d = Params();
+    d.ids = {2001};
+    pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+    model->buildModelNow(player, false);
+    player.savedMotionId = -1;
+    player.savedMotionFrame = -1;
+    port.models[0].motion = 2001;
+    port.models[0].frame = 9;
+    setCondition(cond::kLongTimer);
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(player.savedMotionId, 2001);
+    EXPECT_EQ(player.savedMotionFrame, 9);
+
+    port.models[0].frame = 15;
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(player.savedMotionFrame, 9);
+
+    port.models[0].motion = 2002;  // not held: the body stands, without blend
+    port.log.clear();
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(port.log, std::vector<std::string>{"start 2004/0"});
+    EXPECT_EQ(player.savedMotionId, 2001);
+    EXPECT_EQ(player.savedMotionFrame, 9);
+}
+
+// Turning to stone takes away the condition mark the member showed.
+TEST_F(PlayerModelTest, TurningToStoneTakesAwayTheConditionMark)
+{
+    model->buildModelNow(player, false);
+    setCondition(cond::kPoison);
+    model->refreshConditionMarks(player);
+    ASSERT_TRUE(model->isConditionEffect(player, 670, 1));
+    const s32 handle = player.conditionEffect;
+    setCondition(cond::kStone);
+    model->updateStoneLook(player);
+    EXPECT_FALSE(model->isConditionEffect(player, 670, 1));
+    EXPECT_EQ(player.conditionEffect, -1);
+    EXPECT_EQ(marks.destroyed, std::vector<s32>{handle});
+}
+
+// A member already shown in stone is left as it is by a further look at its stone: the body is
+// not started again and keeps the frame it froze at.
+TEST_F(PlayerModelTest, StoneLookIsTakenOnlyOnce)
+{
+    model->buildModelNow(player, false);
+    port.models[0].motion = 2001;
+    setCondition(cond::kStone);
+    model->updateStoneLook(player);
+    ASSERT_EQ(player.stoneShown, 1);
+    port.models[0].frame = 7;
+    port.log.clear();
+    model->updateStoneLook(player);
+    EXPECT_TRUE(port.log.empty());
+    EXPECT_EQ(port.models[0].frame, 7);
+    EXPECT_EQ(player.savedMotionFrame, 0);
+}
+
+// While the motion lock (battle flag 50) is on, starting a motion leaves the body alone.
+TEST_F(PlayerModelTest, LockedMotionIsNotStarted)
+{
+    model->buildModelNow(player, false);
+    port.log.clear();
+    player.setBattleFlag(50);
+    model->startMotion(player, 2001, true, 0);
+    EXPECT_TRUE(port.log.empty());
+    EXPECT_EQ(port.models[0].motion, 2004);
+    player.clearBattleFlag(50);
+    model->startMotion(player, 2001, true, 0);
+    EXPECT_EQ(port.log, std::vector<std::string>{"start 2001/0"});
+}
+
+// Every body motion started is reported on the console with the member, the motion, its loop
+// and its blend frames.
+TEST_F(PlayerModelTest, StartedMotionIsReportedOnTheConsole)
+{
+    model->buildModelNow(player, false);
+    testing::internal::CaptureStdout();
+    model->startMotion(player, 2001, false, 4);
+    model->startMotion(player, 2004, true, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nstartMotion: playerID:3    2001 false 4\n\nstartMotion: playerID:3    2004 true 0\n");
+}
+
 // A pig's model sits at its own height offset and scale, and the member's own model is
 // refused while it is a pig or a frog.
 TEST_F(PlayerModelTest, PigModelAndNoOwnModelForAnAnimal)
