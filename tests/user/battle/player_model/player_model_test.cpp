@@ -1066,6 +1066,63 @@ TEST_F(PlayerModelTest, LockedMotionIsNotStarted)
     EXPECT_EQ(port.log, std::vector<std::string>{"start 2001/0"});
 }
 
+// Either stance (battle flag 3, defend, or 4, endure) stands the member on guard.
+TEST_F(PlayerModelTest, EitherStanceStandsOnGuard)
+{
+    for (s32 stance : {3, 4}) {
+        SCOPED_TRACE(stance);
+        BattlePlayer member;
+        member.partyData = &record;
+        member.characterId = kCharacter;
+        member.partyPosition = 2;
+        model->buildModelNow(member, false);
+        const s32 m = member.modelIndex;
+        member.setBattleFlag(stance);
+        model->playStandbyMotion(member, 5);
+        EXPECT_EQ(port.models[static_cast<size_t>(m)].motion, 2002);
+        EXPECT_EQ(port.log.back(), "start 2002/0");
+    }
+}
+
+// A member charged up shows mark (670, 10) a little above it, one whose intellect is doubled
+// mark (670, 9) higher up; the charge comes first.
+TEST_F(PlayerModelTest, ChargeAndDoubledIntellectMarks)
+{
+    model->buildModelNow(player, false);
+    player.intellectBoost = 1;
+    model->refreshConditionMarks(player);
+    EXPECT_TRUE(model->isConditionEffect(player, 670, 9));
+    EXPECT_EQ(marks.placed[player.conditionEffect].y, 60 * 4096);
+    player.chargeLevel = 1;
+    model->refreshConditionMarks(player);
+    EXPECT_TRUE(model->isConditionEffect(player, 670, 10));
+    EXPECT_EQ(marks.placed[player.conditionEffect].y, 36 * 4096);
+}
+
+// A monster shaped like a member and numbered 215 does not kneel near death: it stands.
+TEST_F(PlayerModelTest, Monster215StandsNearDeath)
+{
+    class Shaped : public BattlePlayer {
+    public:
+        s32 getMonsterId() const override { return id; }
+        s32 id = 215;
+    };
+    for (s32 id : {215, 214}) {
+        SCOPED_TRACE(id);
+        Shaped m;
+        m.id = id;
+        m.side = BattlePlayer::kSideMonster;
+        m.partyData = &record;
+        m.characterId = kCharacter;
+        model->buildModelNow(m, false);
+        setCondition(cond::kNearDeath);
+        model->playStandbyMotion(m, 0);
+        EXPECT_EQ(port.models[static_cast<size_t>(m.modelIndex)].motion, id == 215 ? 2004 : 2001);
+        record.getConditions().clearAll();
+        model->releaseModel(m);
+    }
+}
+
 // Every body motion started is reported on the console with the member, the motion, its loop
 // and its blend frames.
 TEST_F(PlayerModelTest, StartedMotionIsReportedOnTheConsole)
