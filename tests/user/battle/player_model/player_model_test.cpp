@@ -990,6 +990,151 @@ TEST_F(PlayerModelTest, HeldMotionFreezesInPlace)
     EXPECT_EQ(player.savedMotionFrame, 0);
 }
 
+// Under condition 16 the motion and the frame the body froze in are taken once: later refreshes
+// keep them, whatever the model shows by then.
+TEST_F(PlayerModelTest, Condition16KeepsTheMotionAndFrameItFirstFrozeIn)
+{
+    orvtool::BattleParamDesc d = Params();
+    d.ids = {2001};
+    pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+    model->buildModelNow(player, false);
+    player.savedMotionId = -1;
+    player.savedMotionFrame = -1;
+    port.models[0].motion = 2001;
+    port.models[0].frame = 9;
+    setCondition(cond::kLongTimer);
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(player.savedMotionId, 2001);
+    EXPECT_EQ(player.savedMotionFrame, 9);
+
+    port.models[0].frame = 15;
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(player.savedMotionFrame, 9);
+
+    port.models[0].motion = 2002;  // not held: the body stands, without blend
+    port.log.clear();
+    model->refreshConditionMarks(player);
+    EXPECT_EQ(port.log, std::vector<std::string>{"start 2004/0"});
+    EXPECT_EQ(player.savedMotionId, 2001);
+    EXPECT_EQ(player.savedMotionFrame, 9);
+}
+
+// Turning to stone takes away the condition mark the member showed.
+TEST_F(PlayerModelTest, TurningToStoneTakesAwayTheConditionMark)
+{
+    model->buildModelNow(player, false);
+    setCondition(cond::kPoison);
+    model->refreshConditionMarks(player);
+    ASSERT_TRUE(model->isConditionEffect(player, 670, 1));
+    const s32 handle = player.conditionEffect;
+    setCondition(cond::kStone);
+    model->updateStoneLook(player);
+    EXPECT_FALSE(model->isConditionEffect(player, 670, 1));
+    EXPECT_EQ(player.conditionEffect, -1);
+    EXPECT_EQ(marks.destroyed, std::vector<s32>{handle});
+}
+
+// A member already shown in stone is left as it is by a further look at its stone: the body is
+// not started again and keeps the frame it froze at.
+TEST_F(PlayerModelTest, StoneLookIsTakenOnlyOnce)
+{
+    model->buildModelNow(player, false);
+    port.models[0].motion = 2001;
+    setCondition(cond::kStone);
+    model->updateStoneLook(player);
+    ASSERT_EQ(player.stoneShown, 1);
+    port.models[0].frame = 7;
+    port.log.clear();
+    model->updateStoneLook(player);
+    EXPECT_TRUE(port.log.empty());
+    EXPECT_EQ(port.models[0].frame, 7);
+    EXPECT_EQ(player.savedMotionFrame, 0);
+}
+
+// While the motion lock (battle flag 50) is on, starting a motion leaves the body alone.
+TEST_F(PlayerModelTest, LockedMotionIsNotStarted)
+{
+    model->buildModelNow(player, false);
+    port.log.clear();
+    player.setBattleFlag(50);
+    model->startMotion(player, 2001, true, 0);
+    EXPECT_TRUE(port.log.empty());
+    EXPECT_EQ(port.models[0].motion, 2004);
+    player.clearBattleFlag(50);
+    model->startMotion(player, 2001, true, 0);
+    EXPECT_EQ(port.log, std::vector<std::string>{"start 2001/0"});
+}
+
+// Either stance (battle flag 3, defend, or 4, endure) stands the member on guard.
+TEST_F(PlayerModelTest, EitherStanceStandsOnGuard)
+{
+    for (s32 stance : {3, 4}) {
+        SCOPED_TRACE(stance);
+        BattlePlayer member;
+        member.partyData = &record;
+        member.characterId = kCharacter;
+        member.partyPosition = 2;
+        model->buildModelNow(member, false);
+        const s32 m = member.modelIndex;
+        member.setBattleFlag(stance);
+        model->playStandbyMotion(member, 5);
+        EXPECT_EQ(port.models[static_cast<size_t>(m)].motion, 2002);
+        EXPECT_EQ(port.log.back(), "start 2002/0");
+    }
+}
+
+// A member charged up shows mark (670, 10) a little above it, one whose intellect is doubled
+// mark (670, 9) higher up; the charge comes first.
+TEST_F(PlayerModelTest, ChargeAndDoubledIntellectMarks)
+{
+    model->buildModelNow(player, false);
+    player.intellectBoost = 1;
+    model->refreshConditionMarks(player);
+    EXPECT_TRUE(model->isConditionEffect(player, 670, 9));
+    EXPECT_EQ(marks.placed[player.conditionEffect].y, 60 * 4096);
+    player.chargeLevel = 1;
+    model->refreshConditionMarks(player);
+    EXPECT_TRUE(model->isConditionEffect(player, 670, 10));
+    EXPECT_EQ(marks.placed[player.conditionEffect].y, 36 * 4096);
+}
+
+// A monster shaped like a member and numbered 215 does not kneel near death: it stands.
+TEST_F(PlayerModelTest, Monster215StandsNearDeath)
+{
+    class Shaped : public BattlePlayer {
+    public:
+        s32 getMonsterId() const override { return id; }
+        s32 id = 215;
+    };
+    for (s32 id : {215, 214}) {
+        SCOPED_TRACE(id);
+        Shaped m;
+        m.id = id;
+        m.side = BattlePlayer::kSideMonster;
+        m.partyData = &record;
+        m.characterId = kCharacter;
+        model->buildModelNow(m, false);
+        setCondition(cond::kNearDeath);
+        model->playStandbyMotion(m, 0);
+        EXPECT_EQ(port.models[static_cast<size_t>(m.modelIndex)].motion, id == 215 ? 2004 : 2001);
+        record.getConditions().clearAll();
+        model->releaseModel(m);
+    }
+}
+
+// Every body motion started is reported on the console with the member, the motion, its loop
+// and its blend frames.
+TEST_F(PlayerModelTest, StartedMotionIsReportedOnTheConsole)
+{
+    model->buildModelNow(player, false);
+    testing::internal::CaptureStdout();
+    model->startMotion(player, 2001, false, 4);
+    model->startMotion(player, 2004, true, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nstartMotion: playerID:3    2001 false 4\n\nstartMotion: playerID:3    2004 true 0\n");
+}
+
 // A pig's model sits at its own height offset and scale, and the member's own model is
 // refused while it is a pig or a frog.
 TEST_F(PlayerModelTest, PigModelAndNoOwnModelForAnAnimal)

@@ -338,6 +338,31 @@ TEST_F(FighterTest, FlashPhasesWaitTheOnFrames)
                                                       "polygon 2 0", "lights 2 0"}));
 }
 
+// Stopping a running hit flash or blink turns the highlight off at once; stopping one that does
+// not run leaves the model alone.
+TEST_F(FighterTest, StoppingAHighlightTurnsItOff)
+{
+    TestFighter f(0, 0);
+    f.modelIndex = 2;
+    f.startHitFlash();
+    models.calls.clear();
+    f.stopHitFlash();
+    EXPECT_FALSE(f.isBattleFlag(43));
+    EXPECT_EQ(models.calls, (std::vector<std::string>{"polygon 2 0", "lights 2 0"}));
+    models.calls.clear();
+    f.stopHitFlash();
+    EXPECT_TRUE(models.calls.empty());
+
+    f.startBlink();
+    models.calls.clear();
+    f.stopBlink();
+    EXPECT_FALSE(f.isBattleFlag(42));
+    EXPECT_EQ(models.calls, (std::vector<std::string>{"polygon 2 0", "lights 2 0"}));
+    models.calls.clear();
+    f.stopBlink();
+    EXPECT_TRUE(models.calls.empty());
+}
+
 // The highlight reaches only a model that exists and is not loading.
 TEST_F(FighterTest, HighlightNeedsALoadedModel)
 {

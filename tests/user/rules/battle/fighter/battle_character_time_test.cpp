@@ -675,5 +675,79 @@ TEST_F(FighterTest, DebugModelChangeTakesOnlyAPartyMemberWithAModel)
     EXPECT_TRUE(sounds.played.empty());
 }
 
+
+// At the fastest speed but one (step 5120) a countdown under conditions 27, 17 and 18 falls by
+// 341 + 1706 = 2047, halved to 1023 by slow before haste adds half of that again: 1534. Taking
+// haste first would give 1535.
+TEST_F(FighterTest, CountdownSlowsBeforeHasteSpeedsUp)
+{
+    struct Case {
+        std::vector<s32> conditions;
+        Fixed32 fall;
+    };
+    const Case cases[] = {{{}, 341}, {{27}, 2047}, {{27, 17}, 1023}, {{27, 18}, 3070}, {{27, 17, 18}, 1534}};
+    for (const Case& c : cases) {
+        TestFighter f(0, 0);
+        f.setHpAll(100);
+        f.conditions.set(37);
+        for (s32 n : c.conditions) f.conditions.set(n);
+        f.countdown = 100000;
+        f.tickCountdown(5120);
+        EXPECT_EQ(f.countdown, 100000 - c.fall) << c.conditions.size();
+    }
+}
+
+// A hold that runs out while the action's playback is on screen ends all the same, but the
+// member is left in the motion it plays.
+TEST_F(FighterTest, HoldRunningOutDuringThePlaybackLeavesTheMotion)
+{
+    TestFighter f(0, 0);
+    f.holding = 4805;
+    f.holdTimer = 0;
+    f.pairAbility = 1;
+    f.setBattleFlag(32);
+    f.updateConditions();
+    EXPECT_EQ(f.holding, 0);
+    EXPECT_EQ(f.pairAbility, 0u);
+    EXPECT_TRUE(f.standby.empty());
+}
+
+// An item whose ability link is 0 waits as long as the ability with the item's own id.
+TEST_F(FighterTest, ItemWithAbilityLink0WaitsByItsOwnId)
+{
+    orvtool::AbilityDesc own;  // the bomb's own id
+    own.id = kBomb;
+    own.actionWait = 12;
+    put("ability.bbd", orvtool::WriteAbilityTable({own}));
+    common::AbilityData::instance().unload();
+    common::AbilityData::instance().load();
+    TestFighter f(0, 0);
+    f.actions[0].command = 4;
+    f.actions[0].item = kBomb;
+    EXPECT_EQ(f.calcActionWait(), 12 * 4096);
+}
+
+// A scripted fill that starts from a full gauge does nothing: it never reports itself done.
+TEST_F(FighterTest, ScriptedGaugeFillFromAFullGaugeDoesNothing)
+{
+    TestFighter f(0, 0);
+    f.gauge = 409600;
+    f.startGaugeFill(2);
+    EXPECT_FALSE(f.stepGaugeFill());
+    EXPECT_FALSE(f.stepGaugeFill());
+    EXPECT_FALSE(f.stepGaugeFill());
+    EXPECT_EQ(f.gauge, 409600);
+}
+
+// A scripted fill over 0 frames divides by 1: the first step fills the gauge the whole way.
+TEST_F(FighterTest, ScriptedGaugeFillOverNoFramesFillsAtOnce)
+{
+    TestFighter f(0, 0);
+    f.gauge = 0;
+    f.startGaugeFill(0);
+    EXPECT_FALSE(f.stepGaugeFill());
+    EXPECT_EQ(f.gauge, 409600);
+}
+
 }  // namespace
 }  // namespace fightertest

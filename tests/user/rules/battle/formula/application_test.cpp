@@ -188,6 +188,24 @@ TEST_F(ApplicationTest, ItemRulesOnOneTarget)
     EXPECT_EQ(marked.results[0].isRecovery, 0);  // nothing else
 }
 
+// Item 5045 costs its user the HP it holds even when the target takes nothing: an immune
+// monster and a target in mist form (flag 30) both take 0.
+TEST_F(ApplicationTest, HpGivingItemSparesImmuneAndMistTargets)
+{
+    const MonsterParameter immune = RecordWithFlags(1u << 5);
+    for (bool mist : {false, true}) {
+        SCOPED_TRACE(mist);
+        TestFighter u(0, 0), t(5, 1);
+        u.setHpAll(500);
+        u.hp.current = 321;
+        if (mist) t.setBattleFlag(30);
+        else t.record = &immune;
+        btl::applyItemToTarget(u, t, 5045, false);
+        EXPECT_EQ(u.selfDamage, 321);
+        EXPECT_EQ(t.results[0].amount, 0);
+    }
+}
+
 class SpellDamageTest : public ApplicationTest {
 protected:
     // Ability 4221: ((spirit + intellect) / 4) x 16 / 4, no draw and no multiplier.

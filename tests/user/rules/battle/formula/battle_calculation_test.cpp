@@ -2,6 +2,7 @@
 #include <map>
 
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
+#include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "user/common/efficacy/efficacy_data.h"
 #include "user/state/param/game_parameter.h"
 #include "user/rules/battle/formula/battle_calculation.h"
@@ -377,6 +378,30 @@ TEST_F(CalculationTest, RevivalTableById)
     }
 }
 
+// Revivals 57 and 152 make no undead test: a fallen undead monster is revived like anyone,
+// a standing one is missed.
+TEST_F(CalculationTest, Revivals57And152TreatTheUndeadLikeAnyone)
+{
+    const MonsterParameter record = Undead();
+    for (s32 id : {57, 152}) {
+        SCOPED_TRACE(id);
+        TestFighter fallen(5, 1), standing(6, 1);
+        fallen.record = standing.record = &record;
+        fallen.setHpAll(1000);
+        standing.setHpAll(1000);
+        fallen.conditions.set(9);
+        btl::applyRevive(fallen, 0x200, id);
+        EXPECT_EQ(fallen.results[0].amount, 9999);
+        EXPECT_EQ(fallen.results[0].isRecovery, 1);
+        EXPECT_TRUE(fallen.actionConditions.test(9));
+        btl::applyRevive(standing, 0x200, id);
+        EXPECT_EQ(standing.results[0].amount, 0);
+        EXPECT_TRUE(standing.isBattleFlag(8));
+        EXPECT_FALSE(standing.isBattleFlag(13));
+        EXPECT_FALSE(standing.actionConditions.test(9));
+    }
+}
+
 // An absorbing spell always marks its caster with flag 26, even when it takes nothing; a spell
 // without the absorbing element does not.
 TEST_F(CalculationTest, AbsorbingSpellMarksItsCasterEvenEmptyHanded)
@@ -444,21 +469,25 @@ TEST_F(CalculationTest, Spell1512SharesAmongTheLivingOfTheCastersSide)
 
 class ItemCalculationTest : public CalculationTest {
 protected:
-    static constexpr s16 kHealer = 320, kTonic = 321;
+    static constexpr s16 kHealer = 320, kTonic = 321, kDrop = 322, kSip = 323;
     void SetUp() override
     {
         CalculationTest::SetUp();
-        put("efficacy.beld.lz", orvtool::WriteEfficacyFile({{16, {{10, 500, 0, 0}, {11, 0, 40, 0}}}}));
+        put("efficacy.beld.lz", orvtool::WriteEfficacyFile({{16, {{10, 500, 0, 0}, {11, 0, 40, 0}, {12, 1, 0, 0}, {13, 0, 1, 0}}}}));
         common::EfficacyData::instance().enable();
         common::EfficacyData::instance().load();
         std::vector<orvtool::ItemDesc> items[4];
-        orvtool::ItemDesc healer, tonic, bomb;
+        orvtool::ItemDesc healer, tonic, bomb, drop, sip;
         healer.id = kHealer;  // restores 500 HP
         healer.efficacyId = 10;
         tonic.id = kTonic;  // restores 40 MP
         tonic.efficacyId = 11;
         bomb.id = kBomb;  // no ability link (0)
-        items[0] = {healer, tonic, bomb};
+        drop.id = kDrop;  // restores 1 HP
+        drop.efficacyId = 12;
+        sip.id = kSip;  // restores 1 MP
+        sip.efficacyId = 13;
+        items[0] = {healer, tonic, bomb, drop, sip};
         put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
         ItemManager::instance().unload();
         ItemManager::instance().load();
@@ -518,6 +547,135 @@ TEST_F(ItemCalculationTest, HpAndMpItemsAndTheDoubling)
         EXPECT_EQ(t.results[0].isMp, r.mp);
         EXPECT_FALSE(t.isBattleFlag(13));
     }
+}
+
+// An item that restores a single HP or MP still restores it: 1 is enough.
+TEST_F(ItemCalculationTest, ItemsRestoringOnePointStillRestore)
+{
+    struct Row {
+        s16 item;
+        u8 mp;
+    };
+    for (const Row& r : {Row{kDrop, 0}, Row{kSip, 1}}) {
+        SCOPED_TRACE(r.item);
+        Roster local;
+        btl::CalculationContext c{local, local};
+        TestFighter user(0, 0), t(1, 0);
+        local.add(user);
+        local.add(t);
+        user.currentAction.item = static_cast<u32>(r.item);
+        user.currentAction.setTarget(0, 1);
+        btl::applyItem(c, user);
+        EXPECT_EQ(t.results[0].amount, 1);
+        EXPECT_EQ(t.results[0].isRecovery, 1);
+        EXPECT_EQ(t.results[0].isMp, r.mp);
+        EXPECT_FALSE(t.isBattleFlag(13));
+    }
+}
+
+// An item without an ability link passes over the targets that absorb (flag 26) or jump (flag
+// 21): only the third target here is healed.
+TEST_F(ItemCalculationTest, AnItemPassesOverAbsorbingAndJumpingTargets)
+{
+    TestFighter user(0, 0), absorbing(1, 0), jumping(2, 0), plain(3, 0);
+    for (TestFighter* f : {&user, &absorbing, &jumping, &plain}) roster.add(*f);
+    absorbing.setBattleFlag(26);
+    jumping.setBattleFlag(21);
+    user.currentAction.item = static_cast<u32>(kHealer);
+    user.currentAction.setTarget(0, 1);
+    user.currentAction.setTarget(1, 2);
+    user.currentAction.setTarget(2, 3);
+    btl::applyItem(ctx, user);
+    for (TestFighter* f : {&absorbing, &jumping}) {
+        EXPECT_EQ(f->results[0].amount, 0) << f->getId();
+        EXPECT_EQ(f->results[0].isRecovery, 0) << f->getId();
+        EXPECT_FALSE(f->isBattleFlag(13)) << f->getId();
+    }
+    EXPECT_EQ(plain.results[0].amount, 500);
+    EXPECT_EQ(plain.results[0].isRecovery, 1);
+}
+
+// A spell reflected off a monster may land on any of the five party slots, the last one
+// (fighter 4) included.
+TEST_F(CalculationTest, ReflectionReachesTheFifthPartySlot)
+{
+    TestFighter members[5] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    TestFighter monster(5, 1);
+    for (TestFighter& m : members) roster.add(m);
+    roster.add(monster);
+    roster.refused = {0, 1, 2, 3};
+    monster.conditions.set(20);
+    members[0].currentAction.setTarget(0, 5);
+    btl::applySpell(ctx, members[0], Reflectable(1517, 0, 2));
+    EXPECT_TRUE(monster.isBattleFlag(19));
+    EXPECT_EQ(monster.reflectedTo, 4);
+    EXPECT_TRUE(members[4].isBattleFlag(23));
+    EXPECT_TRUE(members[4].isBattleFlag(13));
+}
+
+// The fighter a spell bounces to is candidate number rand32(count): with three candidates and
+// a first raw draw of 21,846 (rand32 gives 2, rand16 would give 0) the third one takes it.
+TEST_F(CalculationTest, BounceTargetIsDrawnWithRand32)
+{
+    TestFighter members[3] = {{0, 0}, {1, 0}, {2, 0}};
+    TestFighter monster(5, 1);
+    for (TestFighter& m : members) roster.add(m);
+    roster.add(monster);
+    monster.conditions.set(20);
+    members[0].currentAction.setTarget(0, 5);
+    const u32 seed = SeedFor([] { return static_cast<u32>(RandomDraw15()); }, 21846);
+    RandomSeed(seed);
+    btl::applySpell(ctx, members[0], Reflectable(1517, 0, 2));
+    EXPECT_EQ(monster.reflectedTo, 2);
+    EXPECT_TRUE(members[2].isBattleFlag(23));
+    EXPECT_FALSE(members[0].isBattleFlag(23));
+}
+
+// Spell 1512 cast by a monster shares among the living of all six monster slots, the last one
+// included.
+TEST_F(CalculationTest, Spell1512FromAMonsterReachesTheSixthSlot)
+{
+    TestFighter member(0, 0);
+    TestFighter monsters[6] = {{5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}};
+    roster.add(member);
+    for (TestFighter& m : monsters) roster.add(m);
+    member.setHpAll(1000);
+    member.results[0].amount = 600;
+    monsters[0].currentAction.setTarget(0, 0);
+    btl::applySpellAbsorb(ctx, monsters[0], Spell(1512, 10, 0x0004, 0));
+    for (TestFighter& m : monsters) {
+        EXPECT_EQ(m.results[0].amount, 100) << m.getId();
+        EXPECT_EQ(m.results[0].isRecovery, 1) << m.getId();
+    }
+}
+
+// A damage spell takes away a mark of an earlier spell that the target shows no number (flag 13).
+TEST_F(CalculationTest, DamageSpellShowsItsNumberAgain)
+{
+    TestFighter caster(0, 0), t(5, 1);
+    roster.add(caster);
+    roster.add(t);
+    t.setHpAll(1000);
+    caster.currentAction.setTarget(0, 5);
+    t.setBattleFlag(13);
+    btl::applySpellDamage(caster, t, *common::AbilityData::instance().findMagic(32), 1);
+    EXPECT_FALSE(t.isBattleFlag(13));
+}
+
+// What an absorbing spell takes is added to what the caster's first result already holds.
+TEST_F(CalculationTest, AbsorbedAmountAddsToTheCastersResult)
+{
+    TestFighter caster(0, 0), living(5, 1);
+    for (TestFighter* f : {&caster, &living}) {
+        f->setHpAll(1000);
+        roster.add(*f);
+    }
+    caster.results[0].amount = 40;
+    living.results[0].amount = 300;
+    caster.currentAction.setTarget(0, 5);
+    btl::applySpellAbsorb(ctx, caster, Spell(33, 10, 0x0004, 0));
+    EXPECT_EQ(caster.results[0].amount, 340);
+    EXPECT_EQ(caster.results[0].isRecovery, 1);
 }
 
 // Items 5030, 5031 and 5061 only mark the target; 5007 restores like 5006.

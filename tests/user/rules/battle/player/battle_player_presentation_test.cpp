@@ -212,6 +212,35 @@ TEST_F(PresentationTest, AnchorPointsOffHomeAndTheCharacterRow)
     EXPECT_EQ(over.z, 30 * kUnit);
 }
 
+// On screen the attach point is the chest (or the member's own point) raised by 8.0 and moved
+// 8 to the left; the low overhead point is 8 below the overhead point.
+TEST_F(PresentationTest, ScreenAnchorsAreShiftedFromTheChestAndTheOverheadPoint)
+{
+    join(3, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.position = {2 * kUnit, 7 * kUnit, 0};
+    FixedVec3 at{};
+    EXPECT_TRUE(p.getAttachPointScreenPos(&at));
+    EXPECT_EQ(at.x, 102 - 8);
+    EXPECT_EQ(at.y, 50 - 15);
+    EXPECT_EQ(at.z, 0);
+
+    models.hasChest = true;
+    models.chest = {3 * kUnit, 9 * kUnit, 4 * kUnit};
+    p.getAttachPointScreenPos(&at);
+    EXPECT_EQ(at.x, 103 - 8);
+    EXPECT_EQ(at.y, 50 - 17);
+
+    s16 x = 0, y = 0;
+    p.getOverheadScreenPoint(&x, &y);
+    EXPECT_EQ(x, 103);
+    EXPECT_EQ(y, 30);
+    p.getOverheadScreenPointLow(&x, &y);
+    EXPECT_EQ(x, 103);
+    EXPECT_EQ(y, 38);
+}
+
 TEST_F(PresentationTest, AlternateFormFightsWithTheCompanionsBlocks)
 {
     join(0, 0);
@@ -270,6 +299,26 @@ TEST_F(PresentationTest, SelectFlashRunsItsCyclesUnlessTheMapIsDark)
     p.startSelectFlash();
     party.endHighlight(p);
     EXPECT_FALSE(p.isBattleFlag(BattlePlayer::kFlagSelectFlash));
+}
+
+// The select flash ends a running blink and hit flash before it starts.
+TEST_F(PresentationTest, SelectFlashEndsTheBlinkAndTheHitFlash)
+{
+    join(3, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.startHitFlash();
+    ASSERT_TRUE(p.isBattleFlag(43));
+    p.startSelectFlash();
+    EXPECT_FALSE(p.isBattleFlag(43));
+    EXPECT_TRUE(p.isBattleFlag(BattlePlayer::kFlagSelectFlash));
+
+    p.clearBattleFlag(BattlePlayer::kFlagSelectFlash);
+    p.startBlink();
+    ASSERT_TRUE(p.isBattleFlag(42));
+    p.startSelectFlash();
+    EXPECT_FALSE(p.isBattleFlag(42));
+    EXPECT_TRUE(p.isBattleFlag(BattlePlayer::kFlagSelectFlash));
 }
 
 TEST_F(PresentationTest, EscapePoseOnlyForAMemberFreeToMove)

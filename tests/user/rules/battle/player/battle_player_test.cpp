@@ -157,6 +157,20 @@ TEST_F(PlayerTest, FullGaugeAsksForACommandOnThatFrame)
     EXPECT_EQ(p.jumpTimer, 0x78000 - 1 + 4096);
 }
 
+// An action's start marks a fallen member as unable to act, and a living one as able.
+TEST_F(PlayerTest, ActionStartMarksAFallenMemberBlocked)
+{
+    pl::Player* a = join(3, 0, 80, 100);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getConditions().set(9);
+    p.resetActionFlags();
+    EXPECT_EQ(p.actionBlocked, 1);
+    a->getConditions().clear(9);
+    p.resetActionFlags();
+    EXPECT_EQ(p.actionBlocked, 0);
+}
+
 TEST_F(PlayerTest, OpeningGaugeByKind)
 {
     join(0, 0);
