@@ -472,17 +472,17 @@ TEST_F(CharaViewerPicture, CameraMotionPagePlaysTheChosenMotionOnceOrLooping)
     part.uninitialize();
 }
 
-// The floor's lines and the lines page. The lattice (grey) crosses x = 4 in the close view
-// from above. Seen from the front at about 4 pixels a unit, the X axis runs in red from the
-// lattice's corner (-32, 0, -32) for 16.0 along +X. The lines page turns each off from the
-// next picture on, without telling the viewer anything.
+// The floor's lines and the lines page. At about 4 pixels a unit the lattice (grey) reaches
+// 32 units (8 cells of 4.0) from the origin, seen from above; seen from the front, the X axis
+// runs in red from the lattice's corner (-32, 0, -32) for 16.0 along +X. The lines page turns
+// each off from the next picture on, without telling the viewer anything.
 TEST_F(CharaViewerPicture, TheLinesPageTurnsTheLatticeAndTheAxesOff)
 {
     part.initialize();
     // From 10 units in front of the origin; 240 pixels over about 60 units across, 160 over
     // 40 up, and 64 units deep each way.
     constexpr double kScale = 102.0 / 4096.0 * 160.0;
-    const auto front = [this] {
+    const auto wide = [this](const FixedVec3& eye, const FixedVec3& up) {
         GlTestContext::Shared().BeginFrame();
         quad_view::LoadProjection();
         FixedMatrix44 p{};
@@ -491,10 +491,22 @@ TEST_F(CharaViewerPicture, TheLinesPageTurnsTheLatticeAndTheAxesOff)
         p.m[2][2] = -64;
         p.m[3][3] = 4096;
         Emu3dGlobalSetProjectionMtx(&p);
-        const FixedVec3 eye{0, 0, 10 * 4096}, up{0, 4096, 0}, target{0, 0, 0};
+        const FixedVec3 target{0, 0, 0};
         Emu3dGlobalLookAt(&eye, &up, &target);
         part.draw();
         return GlTestContext::Shared().Read();
+    };
+    const auto front = [&] { return wide({0, 0, 10 * 4096}, {0, 4096, 0}); };
+    // Grey pixels of the lattice line z = -4 seen from above, between x0 and x1.
+    const auto greyAlong = [&](double x0, double x1) {
+        const std::vector<u8> img = wide({0, 10 * 4096, 0}, {0, 0, -4096});
+        int n = 0;
+        for (int py = static_cast<int>(160 - kScale * 4.6); py <= static_cast<int>(160 - kScale * 3.4); ++py) {
+            for (int px = static_cast<int>(240 + kScale * x0); px <= static_cast<int>(240 + kScale * x1); ++px) {
+                if (RgbDistance(GlTestContext::At(img, 480, px, py), Px{16, 16, 16, 255}) <= 6) ++n;
+            }
+        }
+        return n;
     };
     // Red pixels on the floor's row (y = 0) between x0 and x1.
     const auto redAlong = [](const std::vector<u8>& img, double x0, double x1) {
@@ -508,6 +520,8 @@ TEST_F(CharaViewerPicture, TheLinesPageTurnsTheLatticeAndTheAxesOff)
     };
     const Px grey{16, 16, 16, 255};
     EXPECT_LE(LineDistance(picture(), 4, 2.5, true, grey), 4);
+    EXPECT_GE(greyAlong(20, 30), 20);
+    EXPECT_EQ(greyAlong(34, 44), 0);
 
     auto driver = std::make_unique<viewertest::MenuDriver>();
     viewertest::MenuDriver& menu = *driver;
