@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,17 @@
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "system/debug/dg_menu_system.h"
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/vram/ds_vram.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/quad_view.h"
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/support/text_pixels.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "tests/user/viewer/viewer_menu_driver.h"
+#include "tools/camera/camera_motion_writer.h"
 #include "tools/gfx3d/gfx3d_writer.h"
+#include "tools/keychannel/keychannel_writer.h"
 #include "tools/staging/staging_writer.h"
 #include "tools/sys3d/sys3d_writer.h"
 #include "tools/viewer/viewer_writer.h"
@@ -305,6 +310,328 @@ TEST_F(CharaViewerPicture, TheMaterialAnimationStepsWithEachFrame)
     EXPECT_FALSE(covered()) << "frame 1";
     frameWith(0);
     EXPECT_TRUE(covered()) << "frame 2";
+    part.uninitialize();
+}
+
+// The viewer's pages as a developer reaches them in the debug menu: "Chara Viewer" in the
+// top menu's first slot holds the definition page, "Chara", "Scene" and the lines page;
+// "Chara" the motion page; "Scene" the light colours, the backdrop and the camera motion
+// pages; "Light" the eight colour pages. Leaving the viewer empties the slot again.
+TEST_F(CharaViewerPicture, ItsPagesHangUnderCharaViewerInTheFirstTopSlot)
+{
+    part.initialize();
+    {
+        viewertest::MenuDriver menu;
+        ASSERT_NE(dgGetTopMenu(0), nullptr);
+        EXPECT_STREQ(dgGetTopMenu(0)->name(), "Chara Viewer");
+        ASSERT_TRUE(menu.enter("Chara Viewer"));
+        EXPECT_EQ(menu.entries(), (std::vector<std::string>{"[Load]", "[Chara]", "[Scene]", "[Lines Setting]"}));
+        ASSERT_TRUE(menu.enter("Chara"));
+        EXPECT_EQ(menu.entries(), std::vector<std::string>{"[Chara Motion]"});
+        menu.tap(debug::IDGPad::kButtonA);
+        ASSERT_TRUE(menu.enter("Scene"));
+        EXPECT_EQ(menu.entries(), (std::vector<std::string>{"[Light]", "[BG Color]", "[CameraMotion]"}));
+        ASSERT_TRUE(menu.enter("Light"));
+        EXPECT_EQ(menu.entries(), (std::vector<std::string>{"[Light 0]", "[Light 1]", "[Light 2]", "[Light 3]",
+                                                            "[Ambient]", "[Diffuse]", "[Specular]", "[Emission]"}));
+        // "Light 0" starts at (22, 22, 22), the others black.
+        ASSERT_TRUE(menu.enter("Light 0"));
+        EXPECT_EQ(menu.line(0), "Color R [ 22 ]");
+        EXPECT_EQ(menu.line(2), "Color B [ 22 ]");
+        menu.tap(debug::IDGPad::kButtonA);
+        ASSERT_TRUE(menu.enter("Ambient"));
+        EXPECT_EQ(menu.line(1), "Color G [  0 ]");
+    }
+    part.uninitialize();
+    EXPECT_EQ(dgGetTopMenu(0), nullptr);
+}
+
+// The pad camera of mode 0 starts 523.0 from the origin at angles (3840, 40960, 0). While
+// the debug menu is closed the pad turns it 384 a frame and moves it 4.0 a frame; with the
+// menu open it is locked and keeps still.
+TEST_F(CharaViewerPicture, ThePadCameraMovesOnlyWhileTheMenuIsClosed)
+{
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+    ds::sys3d::PolarCamera& camera = viewer->camera();
+    frameWith(0);
+    EXPECT_EQ(camera.distance, 523 * 4096);
+    EXPECT_EQ(camera.angleX, 3840);
+    EXPECT_EQ(camera.angleY, 40960);
+    EXPECT_EQ(camera.angleZ, 0);
+    EXPECT_EQ(camera.distanceMin, 4096);
+    EXPECT_EQ(camera.distanceMax, 32512 * 4096);
+    frameWith(ds::kPadRight);
+    EXPECT_EQ(camera.angleY, 40960 + 384);
+    frameWith(ds::kPadUp);
+    EXPECT_EQ(camera.angleX, 3840 + 384);
+    frameWith(static_cast<u16>(ds::kPadY | ds::kPadDown));
+    EXPECT_EQ(camera.distance, 527 * 4096);
+    // X with UP lifts the target 4.0 along the camera's own up.
+    frameWith(static_cast<u16>(ds::kPadX | ds::kPadUp));
+    const FixedVec3 t = camera.getTarget();
+    EXPECT_NEAR(std::sqrt(double(t.x) * t.x + double(t.y) * t.y + double(t.z) * t.z), 4.0 * 4096, 4.0);
+    frameWith(0);
+
+    {
+        viewertest::MenuDriver menu;
+        for (int i = 0; i < 3; ++i) frameWith(static_cast<u16>(ds::kPadRight | ds::kPadUp));
+        EXPECT_EQ(camera.angleY, 40960 + 384);
+        EXPECT_EQ(camera.angleX, 3840 + 384);
+    }
+    frameWith(ds::kPadRight);
+    EXPECT_EQ(camera.angleY, 40960 + 2 * 384);
+    part.uninitialize();
+}
+
+// Camera motions chosen on the "CameraMotion" page: the file index runs one past the last
+// name ("---"), the motion number wraps over the set's motions, a motion plays with the
+// page's loop setting, and it drives the camera only while the debug menu is closed.
+TEST_F(CharaViewerPicture, CameraMotionPagePlaysTheChosenMotionOnceOrLooping)
+{
+    constexpr s32 kUnit = 4096;
+    // Motion 0 slides the camera from x = 0 one unit a frame for 8 frames; motion 1 holds it
+    // at x = -20. Both 12 up and 40 in front of the origin.
+    const auto motion = [](s32 id, std::vector<u8> x) {
+        orvtool::CameraMotionDesc m;
+        m.id = id;
+        m.frameCount = 8;
+        m.channels[0] = orvtool::WriteConstantChannel(0);
+        m.channels[1] = orvtool::WriteConstantChannel(0);
+        m.channels[2] = orvtool::WriteConstantChannel(0);
+        m.channels[3] = orvtool::WriteConstantChannel(kUnit);
+        m.channels[4] = std::move(x);
+        m.channels[5] = orvtool::WriteConstantChannel(12 * kUnit);
+        m.channels[6] = orvtool::WriteConstantChannel(40 * kUnit);
+        m.channels[7] = orvtool::WriteConstantChannel(kUnit);
+        return m;
+    };
+    put("camera_motion_viewer.def", orvtool::ViewerNameList({"two.dsc"}));
+    put("two.dsc", orvtool::WriteCameraMotionSet({motion(0, orvtool::WriteDeltaChannel(2, {{8, kUnit}})),
+                                                  motion(1, orvtool::WriteConstantChannel(-20 * kUnit))}));
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+    ds::sys3d::PolarCamera& camera = viewer->camera();
+    frameWith(0);
+
+    auto menu = std::make_unique<viewertest::MenuDriver>();
+    ASSERT_TRUE(menu->enterPath({"Chara Viewer", "Scene", "CameraMotion"}));
+    EXPECT_EQ(menu->line(0), "File     [ two.dsc ]");
+    menu->tap(debug::IDGPad::kButtonRight);
+    EXPECT_EQ(menu->line(0), "File     [ --- ]");
+    menu->tap(debug::IDGPad::kButtonRight);
+    menu->tap(debug::IDGPad::kButtonB);
+    EXPECT_EQ(menu->line(4), "Destroy  [ two.dsc ]");
+    menu->toLine(1);
+    menu->tap(debug::IDGPad::kButtonLeft);
+    EXPECT_EQ(menu->line(1), "MotionNo [ 1 ]");
+    menu->tap(debug::IDGPad::kButtonB);
+    // The menu is open: the motion waits and the camera stays where the pad left it.
+    const FixedVec3 before = camera.position;
+    for (int i = 0; i < 3; ++i) frameWith(0);
+    EXPECT_EQ(camera.position.x, before.x);
+    EXPECT_EQ(camera.position.z, before.z);
+    dgClose();
+    frameWith(0);
+    EXPECT_EQ(camera.position.x, -20 * kUnit);
+    EXPECT_EQ(camera.position.y, 12 * kUnit);
+    EXPECT_EQ(camera.position.z, 40 * kUnit);
+    EXPECT_EQ(camera.locked, 1u);
+
+    // Motion 0 with the loop off ends and holds its last place.
+    dgOpen();
+    menu->tap(debug::IDGPad::kButtonRight);
+    EXPECT_EQ(menu->line(1), "MotionNo [ 0 ]");
+    EXPECT_EQ(menu->line(2), "Loop     [ Off ]");
+    menu->tap(debug::IDGPad::kButtonB);
+    dgClose();
+    std::vector<s32> once;
+    for (int i = 0; i < 12; ++i) {
+        frameWith(0);
+        once.push_back(camera.position.x / kUnit);
+    }
+    // And with the loop on it starts again.
+    dgOpen();
+    menu->toLine(2);
+    menu->tap(debug::IDGPad::kButtonRight);
+    EXPECT_EQ(menu->line(2), "Loop     [ On ]");
+    menu->toLine(1);
+    menu->tap(debug::IDGPad::kButtonB);
+    dgClose();
+    std::vector<s32> looping;
+    for (int i = 0; i < 12; ++i) {
+        frameWith(0);
+        looping.push_back(camera.position.x / kUnit);
+    }
+    menu.reset();
+    // The slide reaches x = 8 and holds there; looping, it starts again from the beginning.
+    EXPECT_EQ(once, (std::vector<s32>{2, 3, 4, 5, 6, 7, 8, 8, 8, 8, 8, 8}));
+    EXPECT_EQ(looping, (std::vector<s32>{2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5}));
+    part.uninitialize();
+}
+
+// The floor's lines and the lines page. At about 4 pixels a unit the lattice (grey) reaches
+// 32 units (8 cells of 4.0) from the origin, seen from above; seen from the front, the X axis
+// runs in red from the lattice's corner (-32, 0, -32) for 16.0 along +X. The lines page turns
+// each off from the next picture on, without telling the viewer anything.
+TEST_F(CharaViewerPicture, TheLinesPageTurnsTheLatticeAndTheAxesOff)
+{
+    part.initialize();
+    // From 10 units in front of the origin; 240 pixels over about 60 units across, 160 over
+    // 40 up, and 64 units deep each way.
+    constexpr double kScale = 102.0 / 4096.0 * 160.0;
+    const auto wide = [this](const FixedVec3& eye, const FixedVec3& up) {
+        GlTestContext::Shared().BeginFrame();
+        quad_view::LoadProjection();
+        FixedMatrix44 p{};
+        p.m[0][0] = 68;
+        p.m[1][1] = 102;
+        p.m[2][2] = -64;
+        p.m[3][3] = 4096;
+        Emu3dGlobalSetProjectionMtx(&p);
+        const FixedVec3 target{0, 0, 0};
+        Emu3dGlobalLookAt(&eye, &up, &target);
+        part.draw();
+        return GlTestContext::Shared().Read();
+    };
+    const auto front = [&] { return wide({0, 0, 10 * 4096}, {0, 4096, 0}); };
+    // Grey pixels of the lattice line z = -4 seen from above, between x0 and x1.
+    const auto greyAlong = [&](double x0, double x1) {
+        const std::vector<u8> img = wide({0, 10 * 4096, 0}, {0, 0, -4096});
+        int n = 0;
+        for (int py = static_cast<int>(160 - kScale * 4.6); py <= static_cast<int>(160 - kScale * 3.4); ++py) {
+            for (int px = static_cast<int>(240 + kScale * x0); px <= static_cast<int>(240 + kScale * x1); ++px) {
+                if (RgbDistance(GlTestContext::At(img, 480, px, py), Px{16, 16, 16, 255}) <= 6) ++n;
+            }
+        }
+        return n;
+    };
+    // Red pixels on the floor's row (y = 0) between x0 and x1.
+    const auto redAlong = [](const std::vector<u8>& img, double x0, double x1) {
+        int n = 0;
+        for (int py = 158; py <= 162; ++py) {
+            for (int px = static_cast<int>(240 + kScale * x0); px <= static_cast<int>(240 + kScale * x1); ++px) {
+                if (RgbDistance(GlTestContext::At(img, 480, px, py), Px{255, 0, 0, 255}) <= 40) ++n;
+            }
+        }
+        return n;
+    };
+    const Px grey{16, 16, 16, 255};
+    EXPECT_LE(LineDistance(picture(), 4, 2.5, true, grey), 4);
+    EXPECT_GE(greyAlong(20, 30), 20);
+    EXPECT_EQ(greyAlong(34, 44), 0);
+
+    auto driver = std::make_unique<viewertest::MenuDriver>();
+    viewertest::MenuDriver& menu = *driver;
+    ASSERT_TRUE(menu.enter("Chara Viewer"));
+    ASSERT_TRUE(menu.enter("Lines Setting"));
+    menu.toLine(1);
+    menu.tap(debug::IDGPad::kButtonRight);
+    EXPECT_EQ(menu.line(1), "Show Lattice [ off ]");
+    EXPECT_GE(LineDistance(picture(), 4, 2.5, true, grey), 12);
+    std::vector<u8> img = front();
+    EXPECT_GE(redAlong(img, -31, -17), 20);
+    EXPECT_EQ(redAlong(img, -15, 31), 0);
+    EXPECT_EQ(redAlong(img, -40, -33), 0);
+    menu.toLine(0);
+    menu.tap(debug::IDGPad::kButtonRight);
+    EXPECT_EQ(menu.line(0), "Show Axis    [ off ]");
+    img = front();
+    EXPECT_EQ(redAlong(img, -40, 31), 0);
+    driver.reset();
+    part.uninitialize();
+}
+
+// Part 41 fades both screens in over 30 frames, from wherever the last part left them.
+TEST_F(CharaViewerPicture, BothScreensFadeInOverThirtyFrames)
+{
+    dgs::FadeRecord(0).current = -16;
+    dgs::FadeRecord(1).current = 16;
+    part.initialize();
+    for (int frame = 1; frame < 30; ++frame) {
+        dgs::FadeRecord(0).step();
+        dgs::FadeRecord(1).step();
+        ASSERT_NE(dgs::FadeRecord(0).current, 0) << frame;
+        ASSERT_NE(dgs::FadeRecord(1).current, 0) << frame;
+    }
+    dgs::FadeRecord(0).step();
+    dgs::FadeRecord(1).step();
+    EXPECT_TRUE(dgs::FadeRecord(0).isFadedIn());
+    EXPECT_TRUE(dgs::FadeRecord(1).isFadedIn());
+    part.uninitialize();
+}
+
+// Y held makes the definition list step ten names at a time.
+TEST_F(CharaViewerPicture, YHeldStepsTheDefinitionListByTen)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) names.push_back("c" + std::to_string(i) + ".def");
+    put("chara_viewer.def", orvtool::ViewerNameList(names));
+    part.initialize();
+    {
+        viewertest::MenuDriver menu;
+        ASSERT_TRUE(menu.enterPath({"Chara Viewer", "Load"}));
+        EXPECT_EQ(menu.line(0), "File [ c0.def ]");
+        menu.frame({debug::IDGPad::kButtonY, debug::IDGPad::kButtonRight});
+        EXPECT_EQ(menu.line(0), "File [ c10.def ]");
+        menu.tap(debug::IDGPad::kButtonRight);
+        EXPECT_EQ(menu.line(0), "File [ c11.def ]");
+    }
+    part.uninitialize();
+}
+
+// A name in the list whose definition file is missing loads nothing and says nothing: the
+// character shown stays.
+TEST_F(CharaViewerPicture, AListedDefinitionThatIsMissingChangesNothing)
+{
+    put("chara_viewer.def", orvtool::ViewerNameList({"square.def", "absent.def"}));
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+    {
+        viewertest::MenuDriver menu;
+        ASSERT_TRUE(menu.enterPath({"Chara Viewer", "Load"}));
+        menu.tap(debug::IDGPad::kButtonB);
+        ASSERT_TRUE(viewer->model().hasModel());
+        menu.tap(debug::IDGPad::kButtonRight);
+        EXPECT_EQ(menu.line(0), "File [ absent.def ]");
+        menu.tap(debug::IDGPad::kButtonB);
+    }
+    EXPECT_TRUE(viewer->model().hasModel());
+    EXPECT_EQ(viewer->motionPage()->count(), 2u);
+    EXPECT_EQ(console().find("キャラ定義ファイルのパージに失敗"), std::string::npos);
+    part.uninitialize();
+}
+
+// Choosing a motion on the motion page also puts the material animation back to frame 0.
+TEST_F(CharaViewerPicture, ChoosingAMotionRestartsTheMaterialAnimation)
+{
+    sys3dtool::NampDesc blink;
+    blink.files[0] = sys3dtool::WriteAnimFile({gfx3dtool::WriteVisAnim({{true}, {false}, {false}})});
+    put("blink.namp", sys3dtool::WriteNamp(blink));
+    put("chara_viewer.def", orvtool::ViewerNameList({"blink.def"}));
+    put("blink.def", orvtool::ViewerCharaDefinition({"square.nmdp", "", "square.ncap", "blink.namp"}));
+    part.initialize();
+    auto* viewer = static_cast<kgs::vs::CharaViewer*>(part.director());
+    ASSERT_NE(viewer, nullptr);
+    const auto covered = [this] {
+        const Px p = At(picture(), 0.5, 0.5);
+        return p[0] + p[1] > 100;
+    };
+    auto driver = std::make_unique<viewertest::MenuDriver>();
+    viewertest::MenuDriver& menu = *driver;
+    ASSERT_TRUE(menu.enterPath({"Chara Viewer", "Load"}));
+    menu.tap(debug::IDGPad::kButtonB);
+    ASSERT_TRUE(viewer->model().hasMaterialAnimation());
+    frameWith(0);
+    EXPECT_FALSE(covered()) << "frame 1";
+    menu.tap(debug::IDGPad::kButtonA);
+    ASSERT_TRUE(menu.enterPath({"Chara", "Chara Motion"}));
+    menu.tap(debug::IDGPad::kButtonB);
+    EXPECT_TRUE(covered()) << "back at frame 0";
+    driver.reset();
     part.uninitialize();
 }
 

@@ -49,6 +49,7 @@ TEST_F(CharaViewer2ModelTest, BReplacesTheCharacterShownDeletingTheOldOneFirst)
     tap(kB);
     ASSERT_TRUE(inUse(0));
     EXPECT_STREQ(record(0).name, "v00_01");
+    EXPECT_EQ(record(0).sceneIndex, 0u);
     EXPECT_FALSE(inUse(1));
     // No shadow (the manager's own default is type 1); light 0 along (-1.0, 0, 0) in white.
     EXPECT_EQ(record(0).shadowType, 2);

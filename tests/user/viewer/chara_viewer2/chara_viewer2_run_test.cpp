@@ -13,6 +13,7 @@
 #include "platform/glyph/glyph_atlas.h"
 #include "platform/nitro/gfx2d/gx_backdrop.h"
 #include "system/debug/dg_menu_system.h"
+#include "system/dgs/fade/dgs_fade.h"
 #include "system/ds/device/system/ds_system.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/main/game_main.h"
@@ -150,6 +151,48 @@ TEST_F(CharaViewer2RunTest, PanelPrintsBeforeItsKeysAndASecondVisitKeepsCursorAn
     EXPECT_TRUE(shows(panel(3, 0, 12, 17, 14)));
     EXPECT_EQ(GxGetBackdropColour(0), 12 | 17 << 5 | 14 << 10);
     step();
+    gmSetStartAtLobby(false);
+}
+
+// Entering the viewer: the main screen fades in from black over 15 frames; the camera's near
+// and far planes are 11.0 and 2048.0; the sub screen's backdrop stays black whatever the
+// panel's colour.
+TEST_F(CharaViewer2RunTest, FadesInOverFifteenFramesWithABlackSubBackdrop)
+{
+    gmSetStartAtLobby(true);
+    // The game runs on from the suite's last test, which may have left the viewer running.
+    if (gmGetCurrentPartId() == CharaViewerPart2::kPartId) {
+        step(kSelect | kStart);
+        step();
+    }
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 600));
+    for (int i = 0; i < 20; ++i) step();
+    tap(kDown);  // VIEWER
+    tap(kB);
+    tap(kDown);  // CHARA VIEWER2
+    step(kB);
+    int frames = 0;
+    while (gmGetCurrentPartId() != CharaViewerPart2::kPartId && frames < 60) {
+        step();
+        ++frames;
+    }
+    ASSERT_EQ(gmGetCurrentPartId(), CharaViewerPart2::kPartId);
+    std::vector<int> brightness;
+    for (int i = 0; i < 20; ++i) {
+        brightness.push_back(dgs::FadeRecord(0).current);
+        step();
+    }
+    EXPECT_EQ(brightness.front(), -16);
+    EXPECT_LT(brightness[14], 0);
+    EXPECT_EQ(brightness[15], 0) << ::testing::PrintToString(brightness);
+    const ds::sys3d::PolarCamera& camera = CharaViewerPart2::instance().camera();
+    EXPECT_EQ(camera.near, 11 * 4096);
+    EXPECT_EQ(camera.far, 2048 * 4096);
+    EXPECT_NE(GxGetBackdropColour(0), 0);
+    EXPECT_EQ(GxGetBackdropColour(1), 0);
+    step(kSelect | kStart);
+    step();
+    ASSERT_TRUE(runUntilPart(DebugMenuPart::kPartId, 60));
     gmSetStartAtLobby(false);
 }
 

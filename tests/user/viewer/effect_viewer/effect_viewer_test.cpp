@@ -15,6 +15,7 @@
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/support/text_pixels.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "tests/user/viewer/viewer_menu_driver.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/viewer/viewer_writer.h"
 #include "user/viewer/effect_viewer/effect_viewer.h"
@@ -229,6 +230,69 @@ TEST_F(EffectViewerPartTest, FrameRateRowShowsTheRateTheFramesRChose)
     EXPECT_TRUE(orvtest::ShowsTextRow(shown, "FPS [ 60 ]", 21));
     EXPECT_FALSE(orvtest::ShowsTextRow(shown, "FPS [ 30 ]", 21));
     frameWith(0);
+}
+
+// The viewer's pages as a developer reaches them in the debug menu: "Effect Viewer" in the
+// top menu's second slot holds "Effect", "Scene" and the lines page, in that order; the
+// player page hangs under "Effect" and the backdrop page under "Scene". Leaving the viewer
+// empties the slot again.
+TEST_F(EffectViewerPartTest, ItsPagesHangUnderEffectViewerInTheSecondTopSlot)
+{
+    {
+        viewertest::MenuDriver menu;
+        ASSERT_NE(dgGetTopMenu(1), nullptr);
+        EXPECT_STREQ(dgGetTopMenu(1)->name(), "Effect Viewer");
+        ASSERT_TRUE(menu.enter("Effect Viewer"));
+        EXPECT_EQ(menu.entries(), (std::vector<std::string>{"[Effect]", "[Scene]", "[Lines Setting]"}));
+        ASSERT_TRUE(menu.enter("Effect"));
+        EXPECT_EQ(menu.entries(), std::vector<std::string>{"[Effect Player]"});
+        menu.tap(IDGPad::kButtonA);
+        ASSERT_TRUE(menu.enter("Scene"));
+        EXPECT_EQ(menu.entries(), std::vector<std::string>{"[BG Color]"});
+    }
+    part.uninitialize();
+    EXPECT_EQ(dgGetTopMenu(1), nullptr);
+    part.initialize();
+    viewer = static_cast<kgs::vs::EffectViewer*>(part.director());
+}
+
+// A package load unregisters the package loaded before it: once the second package is in,
+// the effect that only the first one held plays nothing, while the second one's plays.
+TEST_F(EffectViewerPartTest, ANewPackageTakesTheOldOnesPlace)
+{
+    kgs::vs::EffectPlayerMenu* page = viewer->playerPage();
+    const auto load = [&] {
+        for (int frame = 0; frame < 60 && page->isLoading(); ++frame) frameWith(0);
+        ASSERT_FALSE(page->isLoading());
+    };
+    viewertest::MenuDriver menu;
+    ASSERT_TRUE(menu.enterPath({"Effect Viewer", "Effect", "Effect Player"}));
+    EXPECT_EQ(menu.line(0), "EFP NAME [ first.efp ]");
+    menu.tap(IDGPad::kButtonB);
+    load();
+    menu.tap(IDGPad::kButtonRight);
+    EXPECT_EQ(menu.line(0), "EFP NAME [ second.efp ]");
+    menu.tap(IDGPad::kButtonB);
+    load();
+    menu.toLine(2);
+    menu.tap(IDGPad::kButtonRight);  // effect 1
+    EXPECT_EQ(menu.line(2), "CATEGORY   [ 1 ]");
+    menu.tap(IDGPad::kButtonB);  // variant 0: the first package's record
+    EXPECT_EQ(viewer->server().getObjectCount(), 0u);
+    menu.toLine(3);
+    menu.tap(IDGPad::kButtonRight);
+    menu.tap(IDGPad::kButtonB);  // variant 1: the second package's record
+    EXPECT_EQ(viewer->server().getObjectCount(), 1u);
+}
+
+// Row 22 shows the ticks of the effect update and of the scene draw, five places each (the
+// stop watches of this platform read 0).
+TEST_F(EffectViewerPartTest, TicksRowShowsBothCountsInFivePlaces)
+{
+    frameWith(0);
+    const std::vector<u8> shown = GlTestContext::Shared().Read();
+    EXPECT_TRUE(orvtest::ShowsTextRow(shown, "EDL [     0 ] SCN [     0 ]", 22));
+    EXPECT_FALSE(orvtest::ShowsTextRow(shown, "EDL [    0 ] SCN [    0 ]", 22));
 }
 
 }  // namespace
