@@ -3,9 +3,9 @@
 // marker on its first line and each line a cell further right; the page's keys change what
 // the next frame shows (GAME START's encounter wraps, its restart switch toggles; LOAD
 // DISPLAY's mode steps down on RIGHT and up on LEFT and stops at its ends; EVENT JUMP's
-// number wraps below 0; MAP JUMP's world, map and vehicle wrap, R and L step the map by ten,
-// and a map the archive lacks is refused on the page); A goes back to the list with the
-// cursor on the entry left.
+// number wraps below 0 and its empty entry is refused on the page; MAP JUMP's world, map and
+// vehicle wrap, R and L step the map by ten, and a map the archive lacks is refused on the
+// page); A goes back to the list with the cursor on the entry left.
 #include "tests/support/game_run.h"
 
 #include <string>
@@ -133,6 +133,12 @@ TEST_F(LobbyPagesRunTest, PagesShowTheirLinesAndFollowTheirKeys)
     EXPECT_TRUE(shows(page("EVENT JUMP", 0, {"EVENT JUMP TO [999]", "ENCOUNT : [ OFF ]"}, 2)));
     tap(kRight);
     EXPECT_TRUE(shows(page("EVENT JUMP", 0, {"EVENT JUMP TO [  0]", "ENCOUNT : [ OFF ]"}, 2)));
+    // The sample archive's entry 1 is empty: deciding on it leaves the lobby on the page, which
+    // says so under its two lines.
+    tap(kRight);
+    tap(kB);
+    EXPECT_TRUE(shows(page("EVENT JUMP", 0, {"EVENT JUMP TO [  1]", "ENCOUNT : [ OFF ]", "! EMPTY ENTRY"}, 2)));
+    EXPECT_EQ(gmGetCurrentPartId(), DebugMenuPart::kPartId);
     tap(kA);
     EXPECT_TRUE(shows(list(5)));
 
