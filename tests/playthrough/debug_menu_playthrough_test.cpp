@@ -17,6 +17,7 @@
 #include "user/framework/part/part_api.h"
 #include "user/part/main/world_part.h"
 #include "user/title/title_part.h"
+#include "user/world/debug/world_debug_menus.h"
 #include "user/world/state/world_state_context.h"
 
 namespace {
@@ -189,7 +190,10 @@ TEST(DebugMenuPlaythrough, TheChordOpensTheMenuOverTheTitleAndTheField)
     hold(session, "");
     ASSERT_TRUE(session.step(2));
 
-    // Field: walking in f01, DOWN+SELECT opens the menu and the field keeps running.
+    // Field: walking in f01, DOWN+SELECT opens the menu and the field keeps running. The map
+    // the field builds becomes the map jump's starting choice (world f, map 01, room 00) in
+    // place of the last one.
+    world::wdmMapJumpSelection() = {3, 9, 9};
     static const FixedVec3 start = {0, 0, 0};
     static const s32 facing[3] = {0, 0, 0};
     gmSendPartMessage(WorldPart::kPartId, WorldPart::kMsgMapName, reinterpret_cast<uintptr_t>("f01"), 0);
@@ -202,6 +206,9 @@ TEST(DebugMenuPlaythrough, TheChordOpensTheMenuOverTheTitleAndTheField)
     ASSERT_TRUE(session.stepUntilPart(WorldPart::kPartId, 60));
     for (int i = 0; i < 300 && session.worldStateName() != "world move"; ++i) ASSERT_TRUE(session.step(1));
     ASSERT_EQ(session.worldStateName(), "world move");
+    EXPECT_EQ(world::wdmMapJumpSelection().prefix, 2);
+    EXPECT_EQ(world::wdmMapJumpSelection().map, 1);
+    EXPECT_EQ(world::wdmMapJumpSelection().room, 0);
     ASSERT_TRUE(session.step(10));
 
     const Picture fieldBefore = session.shownFrame();

@@ -173,6 +173,48 @@ TEST_F(MonitorTest, TheMenuPadReadsTheEnginePadOnlyWhileTheMonitorHasTheMenuOpen
     system().setDebugMenuMonitor(nullptr);
 }
 
+// Closing the menu with the chord takes the engine's pad away from it as well: the menu cannot
+// be driven while closed, whatever is held, until the chord opens it again.
+TEST_F(MonitorTest, ClosingByTheChordLeavesTheMenuPadReportingNothing)
+{
+    MorvoDebugMenuOpenMonitor monitor;
+    system().setDebugMenuMonitor(&monitor);
+    system().start(1);
+    debug::MorvoDGPad pad;
+    frame(0);  // the engine's pad lets go of whatever the last case held
+    frame(0);
+    frame(DOWN_SELECT);
+    frame(DOWN_SELECT);
+    ASSERT_TRUE(dgIsOpen());
+    frame(0);
+    frame(DOWN_SELECT);
+    frame(DOWN_SELECT);  // closes
+    ASSERT_FALSE(dgIsOpen());
+    EXPECT_EQ(debug::dgGetMenuPadSource(), nullptr);
+    frame(0);
+    frame(0x0003);  // A and B pressed
+    EXPECT_FALSE(pad.isDecide(debug::IDGPad::kTrigger));
+    EXPECT_FALSE(pad.isButton(debug::IDGPad::kButtonCancel, debug::IDGPad::kTrigger));
+    frame(0x0003);  // and held
+    EXPECT_FALSE(dgIsOpen());
+    EXPECT_FALSE(pad.isButton(debug::IDGPad::kButtonB, debug::IDGPad::kHold));
+    EXPECT_FALSE(pad.isButton(debug::IDGPad::kButtonA, debug::IDGPad::kHold));
+
+    // Opened again, the menu reads the engine's pad once more.
+    frame(0);
+    frame(UP_SELECT);
+    frame(UP_SELECT);
+    ASSERT_TRUE(dgIsOpen());
+    frame(0x0002);
+    frame(0x0002);
+    EXPECT_TRUE(pad.isButton(debug::IDGPad::kButtonB, debug::IDGPad::kHold));
+    frame(0);
+    frame(UP_SELECT);
+    frame(UP_SELECT);
+    EXPECT_FALSE(dgIsOpen());
+    system().setDebugMenuMonitor(nullptr);
+}
+
 TEST(MorvoDGPadTest, ButtonsReadTheirBitsInEachMode)
 {
     ds::CPad& engine = ds::CPad::instance();

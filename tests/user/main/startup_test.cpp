@@ -136,6 +136,9 @@ TEST_F(StartedGameTest, StartUpLeavesDevicesPartsAndDataSetUp)
 
     EXPECT_EQ(achGetManager()->resource().count(), 1u);
     EXPECT_EQ(parts.frameService(), &achUpdateManager);  // the part system steps the manager
+    // The menu's top page: the engine's pages under slot 0, the store's under slot 1.
+    ASSERT_NE(dgGetTopMenu(0), nullptr);
+    EXPECT_STREQ(dgGetTopMenu(0)->name(), "DS Library");
     ASSERT_NE(dgGetTopMenu(1), nullptr);
     EXPECT_STREQ(dgGetTopMenu(1)->name(), "iOS Library");
     EXPECT_EQ(common::AbilityData::instance().abilityCount(), 1u);

@@ -478,14 +478,17 @@ TEST_F(EventJumpTest, EntrySetsTheWholeStartState)
 
 // A damaged archive, an index past its entries and an entry that fails its checks are refused
 // before the party is touched: the page stays (not ready) and says why.
-// Every old member leaves, character 0 too; each listed item comes 50 times; each member's
-// equipment is added to the bag once and then worn from the bag (not from a reservation).
+// Every old member leaves, the first and the last of the fifteen characters too; each listed
+// item comes 50 times; each member's equipment is added to the bag once and then worn from the
+// bag (not from a reservation).
 TEST_F(EventJumpTest, ItemsAndEquipmentGoThroughTheBag)
 {
     using namespace partytest;
     pl::PlayerParty& party = pl::PlayerParty::instance();
     party.join(0, -1);
+    party.join(14, -1);
     ASSERT_TRUE(party.isMember(0));
+    ASSERT_TRUE(party.isMember(14));
     orvtool::EventJumpSpec s;
     s.mapFirst = "t01";
     s.mapSecond = "00";
@@ -504,6 +507,7 @@ TEST_F(EventJumpTest, ItemsAndEquipmentGoThroughTheBag)
     ASSERT_EQ(r.ready, 1);
     EXPECT_FALSE(party.isMember(0));
     EXPECT_FALSE(party.isMember(3));
+    EXPECT_FALSE(party.isMember(14));
     EXPECT_EQ(members(), (std::vector<s32>{2, -1, -1, -1, -1}));
     EXPECT_EQ(count(kPotion), 50);
     EXPECT_EQ(count(kRing), 50);

@@ -3,7 +3,9 @@
 // marker on its first line and each line a cell further right; the page's keys change what
 // the next frame shows (GAME START's encounter wraps, its restart switch toggles; LOAD
 // DISPLAY's mode steps down on RIGHT and up on LEFT and stops at its ends; EVENT JUMP's
-// number wraps below 0); A goes back to the list with the cursor on the entry left.
+// number wraps below 0 and its empty entry is refused on the page; MAP JUMP's world, map and
+// vehicle wrap, R and L step the map by ten, and a map the archive lacks is refused on the
+// page); A goes back to the list with the cursor on the entry left.
 #include "tests/support/game_run.h"
 
 #include <string>
@@ -64,7 +66,7 @@ std::vector<Cell> list(s32 cursor)
 class LobbyPagesRunTest : public orvtest::GameRunTest {
 protected:
     static constexpr u32 kA = 0x0001, kB = 0x0002, kRight = 0x0010, kLeft = 0x0020, kUp = 0x0040, kDown = 0x0080,
-                         kX = 0x0400;
+                         kX = 0x0400, kR = 0x0100, kL = 0x0200;
     static void tap(u32 pad)
     {
         step(pad);
@@ -131,8 +133,53 @@ TEST_F(LobbyPagesRunTest, PagesShowTheirLinesAndFollowTheirKeys)
     EXPECT_TRUE(shows(page("EVENT JUMP", 0, {"EVENT JUMP TO [999]", "ENCOUNT : [ OFF ]"}, 2)));
     tap(kRight);
     EXPECT_TRUE(shows(page("EVENT JUMP", 0, {"EVENT JUMP TO [  0]", "ENCOUNT : [ OFF ]"}, 2)));
+    // The sample archive's entry 1 is empty: deciding on it leaves the lobby on the page, which
+    // says so under its two lines.
+    tap(kRight);
+    tap(kB);
+    EXPECT_TRUE(shows(page("EVENT JUMP", 0, {"EVENT JUMP TO [  1]", "ENCOUNT : [ OFF ]", "! EMPTY ENTRY"}, 2)));
+    EXPECT_EQ(gmGetCurrentPartId(), DebugMenuPart::kPartId);
     tap(kA);
     EXPECT_TRUE(shows(list(5)));
+
+    // MAP JUMP, the seventh entry: six lines at column 2 from the last choice (none yet: the
+    // town t00_00, every flag on, no encounters, no vehicle). WORLD wraps below t to x; MAP
+    // takes R for +10 and L for -10 and lands on 99 below 0; the marker reaches the sixth
+    // line, where LEFT from "-" wraps to the last vehicle.
+    tap(kDown);
+    tap(kB);
+    const auto mapPage = [](s32 cursor, const char* world, const char* map, const char* vehicle,
+                            const char* refusal = nullptr) {
+        std::vector<std::string> lines{std::string("WORLD    [ ") + world + " ]",
+                                       std::string("MAP      [ ") + map + " ]",
+                                       "ROOM     [ 00 ]",
+                                       "FLAG     [ ALL ON ]",
+                                       "ENCOUNT  [ OFF ]",
+                                       std::string("VEHICLE  [ ") + vehicle + " ]"};
+        if (refusal) lines.push_back(refusal);
+        return page("MAP JUMP", cursor, lines, 2);
+    };
+    EXPECT_TRUE(shows(mapPage(0, "t", "00", "-")));
+    tap(kLeft);
+    EXPECT_TRUE(shows(mapPage(0, "x", "00", "-")));
+    tap(kDown);
+    tap(kR);
+    EXPECT_TRUE(shows(mapPage(1, "x", "10", "-")));
+    tap(kL);
+    EXPECT_TRUE(shows(mapPage(1, "x", "00", "-")));
+    tap(kL);
+    EXPECT_TRUE(shows(mapPage(1, "x", "99", "-")));
+    for (int i = 0; i < 4; ++i) tap(kDown);
+    EXPECT_TRUE(shows(mapPage(5, "x", "99", "-")));
+    tap(kLeft);
+    EXPECT_TRUE(shows(mapPage(5, "x", "99", "BLACKWAYFOWL")));
+    // The sample archive has no x99_00: the jump is refused, the lobby stays on the page and
+    // says why under its six lines.
+    tap(kB);
+    EXPECT_TRUE(shows(mapPage(5, "x", "99", "BLACKWAYFOWL", "! NO ENTRY")));
+    EXPECT_EQ(gmGetCurrentPartId(), DebugMenuPart::kPartId);
+    tap(kA);
+    EXPECT_TRUE(shows(list(6)));
     EXPECT_EQ(gmGetCurrentPartId(), DebugMenuPart::kPartId);
     gmSetStartAtLobby(false);
 }
