@@ -660,6 +660,130 @@ TEST_F(ShopPadTest, CancelOnTheListSoundsTwoAndDecideOnTheActiveTabSoundsThree)
     EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
 }
 
+// The quantity window's sounds: opening it plays the confirm sound (1), cancel the back sound
+// (2) and Y, turning to the other list, the cursor sound (3). A touch on plus or minus brings
+// the cursor onto the touched button.
+TEST_F(ShopPadTest, TheQuantityWindowSoundsOpenBackAndTurnAndATouchedButtonTakesTheCursor)
+{
+    gpGetGameParameter()->setMurnel(100000);
+    bag().add(kTent, 1);
+    start(shopPage_);
+    frame();
+    const u32 decide = CTouchWidgetMng::instance().decideKeyMask;
+    g_sounds.clear();
+    press(decide);
+    settle(MSSShop::kQuantity);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    g_sounds.clear();
+    press(CTouchWidgetMng::instance().cancelKeyMask);
+    settle(MSSShop::kList);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kList);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2}));
+
+    press(decide);
+    settle(MSSShop::kQuantity);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    press(ds::kPadUp);
+    ASSERT_EQ(focused(), world::kShopWidgetOk);
+    const auto tap = [this](s16 x, s16 y) {
+        menutest::touchInput(true, x, y);
+        shopPage_.mssUpdate();
+        frame();
+    };
+    tap(400, 100);
+    EXPECT_EQ(shopPage_.quantity(), 2);
+    EXPECT_EQ(focused(), world::kShopWidgetPlus) << "the touched plus button";
+    press(ds::kPadUp);
+    ASSERT_EQ(focused(), world::kShopWidgetOk);
+    tap(400, 160);
+    EXPECT_EQ(shopPage_.quantity(), 1);
+    EXPECT_EQ(focused(), world::kShopWidgetMinus) << "the touched minus button";
+    menutest::resetTouchInput();
+    frame();
+
+    g_sounds.clear();
+    press(ds::kPadY);
+    settle(MSSShop::kList);
+    EXPECT_EQ(shopPage_.tab(), MSSShop::kSell);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+}
+
+// Sixteen goods make a list of 512 points in a window of 216 from y 66: on the last row the
+// list has scrolled by 296. The list keeps its place while the quantity window is open and
+// comes back there after cancel; turning to the sell list from the quantity window starts
+// that list at its top.
+TEST_F(ShopPadTest, TheListKeepsItsScrollOverTheQuantityWindowAndTheOtherListStartsAtItsTop)
+{
+    const s16 goods[] = {kPotion, kTent,   kEther,   kSword,   kAxe,    kDagger, kBow,  kBowB,
+                         kArrows, kArrowsB, kSwordB, kSwordC, kArrowsC, kShield, kHelmet, kHelmetB};
+    menutool::ShopDesc store;
+    store.label = "store";
+    for (s16 id : goods) store.goods.push_back(id);
+    put("morvo_shop.bbd", menutool::WriteShopTable({store}));
+    host_.menuNode.value = 0;
+    for (s16 id : goods) bag().add(id, 1);  // a sell list of 15 (the ether is not bought back)
+    bag().add(kHelmetC, 1);
+    bag().add(kHelmetD, 1);
+    gpGetGameParameter()->setMurnel(100000);
+    start(shopPage_);
+    frame();
+    ASSERT_EQ(shopPage_.rowCount(), 16);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (int i = 0; i < 15; ++i) press(ds::kPadDown);
+    ASSERT_EQ(shopPage_.currentItem(), kHelmetB);
+    EXPECT_EQ(w.listOffset, 512 - 216);
+    const CTouchWidget* bar = w.findWidget(world::kShopWidgetScroll);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x, 458);
+    EXPECT_EQ(bar->y, 66);
+    EXPECT_EQ(bar->width, 20);
+    EXPECT_EQ(bar->height, 216);
+
+    press(w.decideKeyMask);
+    settle(MSSShop::kQuantity);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    press(w.cancelKeyMask);
+    settle(MSSShop::kList);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kList);
+    EXPECT_EQ(shopPage_.currentItem(), kHelmetB);
+    EXPECT_EQ(w.listOffset, 296) << "the list comes back where it was";
+
+    press(w.decideKeyMask);
+    settle(MSSShop::kQuantity);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    press(ds::kPadY);
+    settle(MSSShop::kList);
+    ASSERT_EQ(shopPage_.tab(), MSSShop::kSell);
+    ASSERT_GT(shopPage_.rowCount(), 7) << "a sell list that could scroll";
+    EXPECT_EQ(shopPage_.cursor(), 0);
+    EXPECT_EQ(w.listOffset, 0);
+}
+
+// Cancel on the list takes the tab's marker away and leaves no row highlighted; the cursor
+// stands on the active tab.
+TEST_F(ShopPadTest, CancelOnTheListTakesTheMarkerAndTheHighlightAway)
+{
+    start(shopPage_);
+    frame();
+    press(ds::kPadDown);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_EQ(shopPage_.currentItem(), kSword);
+    const CTouchWidget* row = w.findWidget(world::kShopWidgetRow + 1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->flags & kTwHighlighted, 0u) << "the sword's row";
+    ASSERT_NE(w.findWidget(world::kShopWidgetTabMarker), nullptr);
+    press(w.cancelKeyMask);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kTabs);
+    EXPECT_EQ(w.findWidget(world::kShopWidgetTabMarker), nullptr);
+    for (s32 slot : {0, 1, 2}) {
+        const CTouchWidget* r = w.findWidget(world::kShopWidgetRow + slot);
+        ASSERT_NE(r, nullptr) << slot;
+        EXPECT_EQ(r->flags & kTwHighlighted, 0u) << slot;
+    }
+    EXPECT_EQ(focused(), world::kShopWidgetTabBuy);
+}
+
 using world::MSSEquipment;
 
 // The developer page "EQUIPMENT", reached under the field menu's debug category: one line
