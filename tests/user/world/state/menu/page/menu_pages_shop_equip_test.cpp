@@ -1118,6 +1118,75 @@ TEST_F(MenuPageTextTest, ShopInLanguageTenAndItsLabelsAndQuantityWindowStandAtTh
     DGSMsdRelease(labels);
 }
 
+// The shop's upper screen on the real text layer, driven by the pad. A potion shows the count
+// held but no count worn (it is no equipment); a shield shows each member's two protection
+// lines under their own labels. Cancel on the list clears the help and the counts. Selling ten
+// potions at 50 shows a total of 500 in the quantity window: selling has no bulk price.
+TEST_F(MenuPageTextTest, ShopCountsWornOnlyForEquipmentAndSellingTotalsWithoutDiscount)
+{
+    menutool::ShopDesc store;
+    store.label = "store";
+    store.goods = {kPotion, kShield};
+    put("morvo_shop.bbd", menutool::WriteShopTable({store}));
+    host_.menuNode.value = 0;
+    const std::vector<u8> file = msdtool::WriteMsd({{world::kShopMsgHeld, {u"Held"}},
+                                                    {world::kShopMsgWorn, {u"Worn"}},
+                                                    {world::kShopMsgProtectionA, {u"Def"}},
+                                                    {world::kShopMsgProtectionB, {u"Eva"}},
+                                                    {world::kShopMsgAttack, {u"Atk"}},
+                                                    {world::kShopMsgSecondWeapon, {u"Two"}}});
+    DGSMsd* labels = DGSMsdLoadFromMemory(file.data(), static_cast<u32>(file.size()), "shop.msd");
+    ASSERT_NE(labels, nullptr);
+    member(0, 0);
+    bag().add(kPotion, 10);
+    gpGetGameParameter()->setMurnel(100);
+    start(shopPage_);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        shopPage_.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    frame(0);
+    ASSERT_EQ(shopPage_.currentItem(), kPotion);
+    EXPECT_TRUE(menutest::findTextRunAt("Held", 176, 54));
+    EXPECT_TRUE(menutest::findTextRunAt("10", 292, 54, true));
+    EXPECT_FALSE(menutest::findTextRun("Worn")) << "a potion is worn by nobody";
+    EXPECT_FALSE(menutest::findTextRun("Def"));
+
+    press(ds::kPadDown);
+    ASSERT_EQ(shopPage_.currentItem(), kShield);
+    EXPECT_TRUE(menutest::findTextRunAt("Worn", 340, 54));
+    EXPECT_TRUE(menutest::findTextRunAt("Def", 56, 76));
+    EXPECT_TRUE(menutest::findTextRunAt("Eva", 56, 92));
+    EXPECT_FALSE(menutest::findTextRun("Atk")) << "a shield has no weapon lines";
+
+    press(CTouchWidgetMng::instance().cancelKeyMask);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kTabs);
+    EXPECT_FALSE(menutest::findTextRun("A sword")) << "the help line is cleared";
+    EXPECT_FALSE(menutest::findTextRun("Held"));
+    EXPECT_FALSE(menutest::findTextRun("Worn"));
+
+    press(ds::kPadRight);
+    ASSERT_EQ(shopPage_.tab(), MSSShop::kSell);
+    press(CTouchWidgetMng::instance().decideKeyMask);
+    for (int i = 0; i < 2 && shopPage_.phase() != MSSShop::kList; ++i) frame(0);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kList);
+    ASSERT_EQ(shopPage_.currentItem(), kPotion);
+    press(CTouchWidgetMng::instance().decideKeyMask);
+    for (int i = 0; i < 2 && shopPage_.phase() != MSSShop::kQuantity; ++i) frame(0);
+    ASSERT_EQ(shopPage_.phase(), MSSShop::kQuantity);
+    for (int i = 0; i < 9; ++i) press(CTouchWidgetMng::instance().decideKeyMask);
+    ASSERT_EQ(shopPage_.quantity(), 10);
+    EXPECT_TRUE(menutest::findTextRunAt("500", 352, 176, true)) << "ten at 50, no bulk price";
+    EXPECT_FALSE(menutest::findTextRun("460"));
+    leave();
+    menutest::resetTouchInput();
+    DGSMsdRelease(labels);
+}
+
 // The parameter panel's numbers run to the right edge of the upper screen.
 TEST_F(MenuPageTextTest, LeavingTheEquipmentPageWithAPreviewLeavesNoTextOnEitherScreen)
 {
