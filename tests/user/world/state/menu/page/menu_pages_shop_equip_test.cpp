@@ -275,6 +275,17 @@ TEST_F(MenuPageTest, ShopPreviewComparesTheMembersValues)
     EXPECT_FALSE(lines[0].shown());
 }
 
+// A bow for a member whose right hand holds nothing: the first line compares attacks, and
+// an empty hand has an attack of 0 (the bow's is 25).
+TEST_F(MenuPageTest, ShopBowPreviewForAnEmptyRightHandStartsFromZero)
+{
+    member(0, 0);
+    world::ShopPreviewLine lines[2];
+    ASSERT_TRUE(world::mssShopPreviewValue(0, kBow, lines));
+    EXPECT_EQ(lines[0].current, 0);
+    EXPECT_EQ(lines[0].next, 25);
+}
+
 // With arrows in the left hand a bow compares the first value itself (as any other weapon
 // does), not the weapons' attacks (25 for both bows).
 TEST_F(MenuPageTest, ShopBowPreviewWithArrowsInHandComparesTheFirstValue)

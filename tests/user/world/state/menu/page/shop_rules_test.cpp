@@ -34,6 +34,14 @@ TEST(ShopBulkPrice, DiscountsBySinglePrecisionPercentages)
     for (const auto& r : rows) EXPECT_EQ(world::mssBulkPrice(r.total, r.quantity), r.price) << r.total << " x" << r.quantity;
 }
 
+// The lowest total that is charged at all is 1: an item of price 1 costs 1, alone or three at
+// once.
+TEST(ShopBulkPrice, ATotalOfOneIsCharged)
+{
+    EXPECT_EQ(world::mssBulkPrice(1, 1), 1);
+    EXPECT_EQ(world::mssBulkPrice(3, 3), 3);
+}
+
 TEST(ShopCanBuy, MoneyForTheBulkPriceAndAtMost99InTheBag)
 {
     const struct {
