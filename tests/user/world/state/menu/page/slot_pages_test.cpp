@@ -1522,6 +1522,35 @@ TEST_F(SavePageTest, AConfirmedRowGreysTheListAndEachQuestionTakesYesAndTheCance
     menutest::resetTouchInput();
 }
 
+// Cancel on the list leaves the page with the back sound (0, 2) alone. While a question
+// stands, a touch on the list outside its box does nothing; its No plays the back sound and
+// brings the list back.
+TEST_F(SavePageTest, CancelSoundsBackAndTheQuestionBlocksTouchesOutsideItsBox)
+{
+    open();
+    g_sounds.clear();
+    press(save_, cancelKey());
+    EXPECT_EQ(host_.from, &save_);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 2)}));
+    host_.from = nullptr;
+
+    save_.mssTerminate();
+    open();
+    ASSERT_EQ(save_.selectedRow(), 0u) << "no slot holds a save";
+    tap(save_, 300, 20);
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    g_sounds.clear();
+    tap(save_, 300, 100);  // the third row, outside the box
+    EXPECT_EQ(save_.phase(), MSSSave::kAskSave);
+    EXPECT_EQ(save_.selectedRow(), 0u);
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{}));
+    tap(save_, 300, 190);  // No
+    EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 2)}));
+    frame(save_);
+    EXPECT_EQ(save_.phase(), MSSSave::kChoose);
+    menutest::resetTouchInput();
+}
+
 // The fourth row's preview: its message centred on the middle of the preview, (144, 142); a
 // slot never written (no valid header) shows its message at the same point. Rows chosen by
 // touch.
