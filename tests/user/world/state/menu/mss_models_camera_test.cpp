@@ -112,6 +112,36 @@ TEST(MenuModels, OutlineColoursAndScales)
     }
 }
 
+// Every character's outline scale: x 4096 throughout, y by character, z 4096 except
+// characters 1 (3932) and 6 (4505); a frog or a pig takes (4096, 4711, 4096) whoever it is.
+TEST(MenuModels, EachCharactersOutlineScale)
+{
+    const Fixed32 ys[15] = {4711, 4506, 4670, 4506, 4711, 4793, 4505, 4629, 4629, 4629, 4588, 4711, 4711, 4711, 4711};
+    for (s32 character = 0; character < 15; ++character) {
+        SCOPED_TRACE(character);
+        const FixedVec3 s = world::mssOutlineScale(character, false);
+        EXPECT_EQ(s.x, 4096);
+        EXPECT_EQ(s.y, ys[character]);
+        EXPECT_EQ(s.z, character == 1 ? 3932 : character == 6 ? 4505 : 4096);
+        const FixedVec3 changed = world::mssOutlineScale(character, true);
+        EXPECT_EQ(changed.x, 4096);
+        EXPECT_EQ(changed.y, 4711);
+        EXPECT_EQ(changed.z, 4096);
+    }
+}
+
+// A record with the motion job for an order without a member has no motions to wait for: it
+// is done within the frame.
+TEST(MenuModels, AMotionJobForAnEmptyOrderEndsInOneFrame)
+{
+    world::MenuModelRecord records[5];
+    for (auto& r : records) r.init();
+    for (auto& r : records) world::mssClearModelRecord(&r, nullptr);
+    world::mssArmModelRecord(records, 4, 3, world::kModelJobMotions, nullptr);
+    world::mssUpdateModelRecords(records);
+    EXPECT_EQ(records[4].state, world::kModelStateDone);
+}
+
 // ---- the camera
 
 ds::sys3d::CCamera fieldCamera()

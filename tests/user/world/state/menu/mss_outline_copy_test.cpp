@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nitro/gfx3d/geo3d.h"
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
 #include "user/character/player/player_party.h"
@@ -437,6 +438,102 @@ TEST_F(OutlineCopyTest, TheLeadersRebuiltModelIsTheFieldPlayersToo)
     gpGetGameParameter()->setLeaderId(leader);
     root.player = nullptr;
     player.setModelIndex(-1);
+}
+
+// The animation pairs bound for the party: a present member pairs its own model with its
+// record's outline copy, flags 0 and its order; every empty order gets (-1, -1, 0, 255).
+TEST_F(OutlineCopyTest, BoundPairsHoldEachMembersModelAndCopyAndEmptyOrdersHoldNone)
+{
+    records_[0].copy.model = 7;
+    world::MenuAnimPair* pairs = world::mssAnimPairs();
+    for (u32 i = 0; i < 5; ++i) pairs[i] = {55, 66, world::kAnimRising, 3};
+    world::mssBindAnimPairs(records_);
+    EXPECT_EQ(pairs[0].model, model_);
+    EXPECT_EQ(pairs[0].menuModel, 7);
+    EXPECT_EQ(pairs[0].flags, 0);
+    EXPECT_EQ(pairs[0].order, 0);
+    for (u32 i = 1; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pairs[i].model, -1);
+        EXPECT_EQ(pairs[i].menuModel, -1);
+        EXPECT_EQ(pairs[i].flags, 0);
+        EXPECT_EQ(pairs[i].order, world::kNoOrder);
+    }
+    records_[0].copy.model = -1;
+}
+
+// A member both a pig (condition 12) and a frog (condition 4) is rebuilt as the pig: model
+// "p41_00" with the texture set of character id + 41.
+TEST_F(OutlineCopyTest, APigThatIsAlsoAFrogIsRebuiltAsThePig)
+{
+    put("p41_00.nmdp.lz", staging_fixture::Model());
+    put("p42_00.ntxp.lz", staging_fixture::Texture());
+    member_->getConditions().set(4);
+    member_->getConditions().set(12);
+    world::mssArmModelRecord(records_, 0, 4, world::kModelJobRebuild, nullptr);
+    for (int i = 0; i < 4; ++i) world::mssStepModelRecord(&records_[0]);
+    ASSERT_EQ(records_[0].state, 5);
+    const s32 model = member_->getModelId();
+    ASSERT_GE(model, 0);
+    for (int round = 0; round < 3 && characters().isAnyLoading(); ++round) {
+        finishLoads();
+        characters().update();
+    }
+    EXPECT_TRUE(characters().isModelReady(model)) << "the pig's model, the only one there";
+    EXPECT_TRUE(characters().isTextureReady(model));
+    member_->getConditions().clear(4);
+    member_->getConditions().clear(12);
+    records_[0].init();
+}
+
+// The leader's rebuilt model goes to the field's player character, whatever model that
+// character drew before; another member's leaves it alone.
+TEST_F(OutlineCopyTest, OnlyTheLeadersRebuiltModelReachesThePlayerCharacter)
+{
+    put("p01_00.nmdp.lz", staging_fixture::Model(0x7C00));
+    put("p01_00.ntxp.lz", staging_fixture::Texture());
+    world::WorldStateContext root;
+    Ship player("player", 1);
+    root.player = &player;
+    const u32 leader = gpGetGameParameter()->getLeaderId();
+    for (u32 leaderId : {2u, 1u}) {
+        SCOPED_TRACE(leaderId);
+        gpGetGameParameter()->setLeaderId(leaderId);
+        player.setModelIndex(3);
+        world::mssArmModelRecord(records_, 0, 4, world::kModelJobRebuild, &root);
+        for (int i = 0; i < 4; ++i) world::mssStepModelRecord(&records_[0]);
+        ASSERT_EQ(records_[0].state, 5);
+        const s32 rebuilt = member_->getModelId();
+        ASSERT_GE(rebuilt, 0);
+        ASSERT_NE(rebuilt, 3);
+        EXPECT_EQ(player.getModelIndex(), leaderId == 1 ? rebuilt : 3);
+        staging_fixture::StagingTest::finishLoads();
+        world::mssStepModelRecord(&records_[0]);
+        model_ = rebuilt;
+    }
+    gpGetGameParameter()->setLeaderId(leader);
+    root.player = nullptr;
+    player.setModelIndex(-1);
+}
+
+// The outline's toon colour follows the low three bits of the window-colour setting: a
+// setting byte of 0x0A colours it as setting 2 (14601) in all 32 entries.
+TEST_F(OutlineCopyTest, TheToonTableTakesTheWindowColourFromTheSettingsLowThreeBits)
+{
+    const u8 before = gpGetGameParameter()->getSetting(1);
+    gpGetGameParameter()->setSetting(1, 0x0A);
+    world::MenuOutlineCopy& copy = records_[0].copy;
+    copy.order = 0;
+    copy.kind = 4;
+    copy.state = 1;
+    world::mssStepOutlineCopy(&records_[0]);
+    ASSERT_GE(copy.model, 0);
+    copy.state = 5;
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 0);
+    for (u32 i = 0; i < 32; ++i) EXPECT_EQ(Geo3dGetState().toonTable[i], 14601) << i;
+    gpGetGameParameter()->setSetting(1, before);
+    world::mssReleaseModelRecords(records_, world::kModelJobOutline);
 }
 
 }  // namespace
