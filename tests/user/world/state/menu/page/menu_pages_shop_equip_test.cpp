@@ -798,6 +798,8 @@ protected:
                                                    {1000 + kAbilityFamilyA, {u"Jump"}},
                                                    {1000 + kAbilityFamilyB, {u"Throw"}},
                                                    {1000 + 4001, {u"Cure"}},
+                                                   {2000 + 4001, {u"Mends"}},
+                                                   {2000 + kAbilityPlain, {u"Plainly"}},
                                                    {1000 + 4002, {u"Fire"}},
                                                    {2000 + kAbilityFixed, {u"Fights"}},
                                                    {2000 + kAbilityWhite, {u"Heals"}},
@@ -1752,6 +1754,143 @@ TEST_F(AbilityPageTextTest, TheListsStandInTheirColumnsTheHelpFollowsAndLAndRCha
         padFrame(page);
         EXPECT_EQ(page.member(), s.member) << s.key;
     }
+}
+
+// One school walked on the pad with the sound of every step: decide on the chosen slot opens
+// its list (confirm), cancel there goes back to the slots (cancel); moving in the list sounds
+// the cursor; deciding on a school opens its spells (confirm), and cancel from the spells comes
+// back to the list with the cursor still on that school and its help shown (cancel). The
+// spells open with the first one's help, moving follows with the cursor sound and the help of
+// the spell under it; back in the spells after a cancel the cursor is on the first entry again,
+// and one decide there sets it with the confirm sound.
+TEST_F(AbilityPageTextTest, ASchoolsListStepsSoundAndComeBackWithTheCursorOnTheSchool)
+{
+    for (u32 id : {kAbilityWhite, kAbilityItems}) p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+    pl::EquipMagicBookSet& books = p_->getEquipment().books();
+    books.book(0).clear();
+    books.add(0, 4001);
+    books.add(0, 4002);
+    MSSAbility& page = abilityPage_;
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    start(page);
+    const auto press = [&](u32 pad) {
+        padFrame(page, pad);
+        padFrame(page);
+    };
+    // Two frames at most from a build phase to its input phase.
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 2 && page.phase() != phase; ++i) padFrame(page);
+        return page.phase();
+    };
+    padFrame(page);
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(page.slotIndex(), 2);
+
+    g_sounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "the chosen slot opens its list";
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the list";
+    ASSERT_EQ(settle(MSSAbility::kSlots), MSSAbility::kSlots);
+    EXPECT_EQ(page.slotIndex(), 2);
+
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    ASSERT_EQ(page.choiceAt(1), kAbilityItems);
+    g_sounds.clear();
+    press(ds::kPadRight);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "moving in the list";
+    g_sounds.clear();
+    press(ds::kPadB);  // the item command: its own list
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    ASSERT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren);
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the spells";
+    EXPECT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices) << "back to the list, not to the slots";
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry + 1) << "the cursor on the command that was opened";
+    EXPECT_TRUE(menutest::findTextRunAt("Uses", 24, 88)) << "and its help";
+
+    press(ds::kPadLeft);  // the white school
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren);
+    ASSERT_EQ(page.childCount(), 3);
+    EXPECT_TRUE(menutest::findTextRunAt("Heals", 24, 88)) << "the first entry's help";
+    g_sounds.clear();
+    press(ds::kPadRight);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "moving over the spells";
+    EXPECT_TRUE(menutest::findTextRunAt("Mends", 24, 88)) << "the help of the spell under the cursor";
+    EXPECT_FALSE(menutest::findTextRun("Heals"));
+
+    press(ds::kPadA);
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren);
+    ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry);
+    g_sounds.clear();
+    press(ds::kPadB);  // the entry under the cursor: set at once
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "a spell set";
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(2), kAbilityWhite);
+    EXPECT_EQ(settle(MSSAbility::kSlots), MSSAbility::kSlots);
+}
+
+// An automatic ability with children opens its own list for the automatic slot: the learned
+// ids 4800..4808, and a child chosen there fills the automatic slot.
+TEST_F(AbilityPageTextTest, AnAutomaticAbilityWithChildrenIsSetThroughItsList)
+{
+    for (u32 id : {static_cast<u32>(kAbilityAutoFamily), 4801u, 4805u}) p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto press = [&](u32 pad) {
+        padFrame(page, pad);
+        padFrame(page);
+    };
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 2 && page.phase() != phase; ++i) padFrame(page);
+        return page.phase();
+    };
+    padFrame(page);
+    press(ds::kPadUp);  // the automatic row
+    ASSERT_TRUE(page.onAuto());
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    ASSERT_EQ(page.choiceCount(), 1);
+    ASSERT_EQ(page.choiceAt(0), kAbilityAutoFamily);
+    press(ds::kPadB);
+    EXPECT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren) << "its children, not the family itself";
+    EXPECT_EQ(p_->getPlayerAbility().automatic().getId(0), kAbilityAuto);
+    ASSERT_EQ(page.childCount(), 2);
+    press(ds::kPadRight);
+    press(ds::kPadB);
+    EXPECT_EQ(p_->getPlayerAbility().automatic().getId(0), 4805u);
+    EXPECT_EQ(settle(MSSAbility::kSlots), MSSAbility::kSlots);
+}
+
+// A drag that exchanges two commands shows the help of the command now in the slot it was
+// dropped on.
+TEST_F(AbilityPageTextTest, ADroppedCommandShowsTheHelpOfTheCommandNowUnderTheCursor)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto frame = [&](bool touch, s16 y) {
+        menutest::touchInput(touch, 300, y);
+        page.mssUpdate();
+    };
+    frame(false, 0);
+    ASSERT_EQ(page.slotIndex(), 0);
+    ASSERT_TRUE(menutest::findTextRunAt("Fights", 24, 88));
+    for (int f = 0; f < 30; ++f) frame(true, 180);  // slot 1
+    ASSERT_EQ(page.dragFrom(), 1);
+    frame(true, 150);  // onto slot 0
+    frame(false, 0);
+    ASSERT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityPlain);
+    EXPECT_EQ(page.slotIndex(), 0);
+    EXPECT_TRUE(menutest::findTextRunAt("Plainly", 24, 88));
+    EXPECT_FALSE(menutest::findTextRun("Fights"));
+    menutest::resetTouchInput();
 }
 
 // The candidate list scrolls over 32 points a candidate from y 122, 160 of them in view,
