@@ -788,6 +788,8 @@ protected:
                                                    {kAxe % 1000 + 300, {u"Axe"}},
                                                    {kDagger % 1000 + 300, {u"Dagger"}},
                                                    {kSword % 1000 + 400, {u"A sword"}},
+                                                   {kAxe % 1000 + 400, {u"An axe"}},
+                                                   {kDagger % 1000 + 400, {u"A dagger"}},
                                                    {world::kAbilityMsgAuto, {u"Auto"}},
                                                    {world::kAbilityMsgCommands, {u"Commands"}},
                                                    {1000 + kAbilityFixed, {u"Fight"}},
@@ -1890,6 +1892,183 @@ TEST_F(AbilityPageTextTest, ADroppedCommandShowsTheHelpOfTheCommandNowUnderTheCu
     EXPECT_EQ(page.slotIndex(), 0);
     EXPECT_TRUE(menutest::findTextRunAt("Plainly", 24, 88));
     EXPECT_FALSE(menutest::findTextRun("Fights"));
+    menutest::resetTouchInput();
+}
+
+// The equipment page's steps on the pad, each with its sound and its help line: decide on the
+// chosen slot opens its candidates (confirm) with the first one's help; moving over them sounds
+// the cursor and shows the help of the candidate under it; cancel goes back to the slots and
+// again to the tabs (cancel both times), where the help line is empty; a tab leads to the slots
+// with the cursor sound; L from the candidates changes the member with the cursor sound; a
+// slot with no candidates refuses.
+TEST_F(MenuPageTextTest, EquipmentStepsSoundTheirOwnSoundsAndTheHelpFollowsTheCandidate)
+{
+    pl::Player* p = member(0, 0);
+    member(3, 1);
+    wear(p, Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    bag().add(kDagger, 1);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 3 && page.phase() != phase; ++i) frame(0);
+        return page.phase();
+    };
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    ASSERT_TRUE(menutest::findTextRunAt("A sword", 24, 104));
+
+    g_sounds.clear();
+    press(ds::kPadB);  // slot 0 again
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "the candidates open";
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    EXPECT_TRUE(menutest::findTextRunAt("An axe", 24, 104)) << "the first candidate's help";
+    g_sounds.clear();
+    press(ds::kPadDown);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "moving over the candidates";
+    EXPECT_TRUE(menutest::findTextRunAt("A dagger", 24, 104)) << "the help of the candidate under the cursor";
+    EXPECT_FALSE(menutest::findTextRun("An axe"));
+
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the candidates";
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    EXPECT_TRUE(menutest::findTextRunAt("A sword", 24, 104));
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the slots";
+    ASSERT_EQ(settle(world::MSSEquipment::kTabs), world::MSSEquipment::kTabs);
+    EXPECT_FALSE(menutest::findTextRun("A sword")) << "the tabs show no help";
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kEquipWidgetTabEquip);
+    g_sounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "the equip tab";
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+
+    press(ds::kPadB);
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    g_sounds.clear();
+    press(ds::kPadL);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "L from the candidates";
+    EXPECT_EQ(page.member(), 1);
+    EXPECT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+
+    for (int i = 0; i < 4; ++i) press(ds::kPadDown);  // the last slot: nothing in the bag fits it
+    ASSERT_EQ(page.slot(), 4u);
+    g_sounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse})) << "no candidates";
+    EXPECT_EQ(page.phase(), world::MSSEquipment::kSlots);
+}
+
+// Optimum that finds a better weapon equips it with the page's equip sound, no refusal, and
+// shows the new slot list and the member's new values at once.
+TEST_F(MenuPageTextTest, EquipmentOptimumShowsTheNewSlotAndValuesWithTheEquipSound)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    press(ds::kPadRight);
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kEquipWidgetTabOptimum);
+    // The attack (the sixth value: right column, first row) before.
+    const s32 before = static_cast<s32>(p->getAttack().attack);
+    ASSERT_TRUE(menutest::findTextRunAt(std::to_string(before), 320 + 96, 32, true));
+    g_sounds.clear();
+    press(ds::kPadB);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), kAxe);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{})) << "no refusal";
+    EXPECT_EQ(menutest::soundEffectVolume(1, 0), 100) << "the equip's sound";
+    EXPECT_TRUE(menutest::findTextRunAt("Axe", 82, 138)) << "the slot list shows the axe";
+    EXPECT_FALSE(menutest::findTextRunAt("Sword", 82, 138));
+    const s32 after = static_cast<s32>(p->getAttack().attack);
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(menutest::findTextRunAt(std::to_string(after), 320 + 96, 32, true)) << "the new attack";
+    EXPECT_FALSE(menutest::findTextRunAt(std::to_string(before), 320 + 96, 32, true));
+}
+
+// L and R on the tabs show the other member's slots at once.
+TEST_F(MenuPageTextTest, EquipmentMemberChangeOnTheTabsShowsTheOtherMembersSlots)
+{
+    pl::Player* first = member(0, 0);
+    pl::Player* second = member(3, 1);
+    wear(first, Equipment::kRightHand, kSword);
+    wear(second, Equipment::kRightHand, kDagger);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    ASSERT_TRUE(menutest::findTextRunAt("Sword", 82, 138));
+    press(ds::kPadR);
+    ASSERT_EQ(page.member(), 1);
+    EXPECT_TRUE(menutest::findTextRunAt("Dagger", 82, 138));
+    EXPECT_FALSE(menutest::findTextRunAt("Sword", 82, 138));
+}
+
+// Choosing among candidates always starts from the top of the list: a list scrolled down to
+// its seventh candidate is back at the top when the slot's candidates are opened again.
+TEST_F(MenuPageTest, EquipmentCandidatesOpenAgainFromTheTop)
+{
+    member(0, 0);
+    for (s16 id : {kSword, kAxe, kDagger, kBow, kBowB, kSwordB, kSwordC}) bag().add(id, 1);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 3 && page.phase() != phase; ++i) frame(0);
+        return page.phase();
+    };
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    ASSERT_EQ(page.candidates().count, 7u);
+    press(ds::kPadB);
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (int i = 0; i < 6; ++i) press(ds::kPadDown);
+    ASSERT_EQ(page.candidate(), 6u);
+    ASSERT_GT(w.listOffset, 0) << "scrolled to the seventh candidate";
+    press(ds::kPadA);
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    press(ds::kPadB);
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    EXPECT_EQ(w.listOffset, 0);
+    EXPECT_EQ(w.getFocusedId(), world::kEquipWidgetCandidate);
     menutest::resetTouchInput();
 }
 
