@@ -304,6 +304,38 @@ TEST_F(RootTouchTest, CancelClosesTheMenuWithItsSoundAndForgetsTheCommandTaken)
     EXPECT_EQ(w.listOffset, 0);
 }
 
+// Suspend chosen on the pad (up from the first row wraps to save, once more to suspend) changes
+// to the suspend page with the confirm sound.
+TEST_F(RootTouchTest, SuspendOnThePadChangesPageWithTheConfirmSound)
+{
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadUp);
+    press(ds::kPadUp);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 7);
+    g_rootSounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(host_.current, host_.getPage(world::MenuPageHost::kPageSuspend));
+    EXPECT_EQ(g_rootSounds, (std::vector<u32>{1}));
+}
+
+// Cancelling the member choice on the pad gives the indicator back as the command list returns.
+TEST_F(RootTouchTest, CancellingTheMemberChoiceResumesTheIndicator)
+{
+    pl::PlayerParty::instance().join(0, 0);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 2);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    host_.calls.clear();
+    press(ds::kPadA);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"resume indicator"}));
+}
+
 // Each command by the pad (DOWN to its row, decide, and decide again on the first place for
 // the four that ask for a member): the curtain covers the screen, then its page takes over
 // and the events are paused. The magic page needs a member who knows magic.
