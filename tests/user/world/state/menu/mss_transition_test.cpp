@@ -4,17 +4,22 @@
 
 #include <vector>
 
+#include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "tools/xbn/xbn_writer.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/xbn/xbn.h"
 #include "user/world/state/user/menu/mss_bridge.h"
 #include "user/world/state/user/menu/mss_bridge_to_root.h"
+#include "user/world/state/user/menu/mss_chara_model.h"
 #include "user/world/state/user/menu/mss_curtain.h"
+#include "user/world/state/user/menu/mss_text.h"
 #include "user/world/task/world_task.h"
 
 namespace {
@@ -328,6 +333,88 @@ TEST_F(BridgeToRootTest, LeavingTheMenuSkipsTheRootAndCloses)
     EXPECT_EQ(root_.inits, 0);
     EXPECT_EQ(old_.terminates, 1);
     EXPECT_EQ(menutest::LastOf(host_.calls), "close");
+}
+
+// Asked to wait for the menu models, the way back holds the covered screen until every record
+// is idle or done, then leaves the old page and clears the wait.
+TEST_F(BridgeToRootTest, TheWayBackWaitsForBusyMenuModelsWhenAskedAndThenClearsTheWait)
+{
+    host_.waitModels = true;
+    host_.models[2].state = 5;  // still building
+    page_.mssInitialize();
+    for (int frame = 0; frame < 14; ++frame) page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), world::MSSBridgeToRoot::kFirstWipe);
+    EXPECT_EQ(old_.terminates, 0);
+    host_.models[2].state = world::kModelStateDone;
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), world::MSSBridgeToRoot::kMotions);
+    EXPECT_EQ(old_.terminates, 1);
+    EXPECT_FALSE(host_.waitModels);
+}
+
+// The second wipe starts with the transition-finished flag cleared and BG0, BG3 and the OBJ
+// plane outside the window (0x19); when it is over the main screen shows BG0 and BG3 (9). Each
+// frame puts the platform in control mode 1.
+TEST_F(BridgeToRootTest, TheSecondWipesPlanesAndTheTransitionFlag)
+{
+    host_.transitionFinished = true;
+    OS_SetControlMode(0);
+    page_.mssInitialize();
+    page_.mssUpdate();
+    EXPECT_EQ(OS_GetControlMode(), 1u);
+    while (page_.phase() != world::MSSBridgeToRoot::kSecondWipe) {
+        ASSERT_TRUE(host_.transitionFinished) << "kept until the second wipe starts";
+        page_.mssUpdate();
+    }
+    EXPECT_FALSE(host_.transitionFinished);
+    EXPECT_EQ(GxGetEngineState(0).windowOutsidePlanes, 0x19u);
+    for (int i = 0; i < 20 && host_.current != &root_; ++i) page_.mssUpdate();
+    ASSERT_EQ(host_.current, &root_);
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), 9u);
+}
+
+// Leaving the shop keeps the menu model records as they were; leaving any other page clears
+// them.
+TEST_F(BridgeToRootTest, LeavingTheShopKeepsTheMenuModelRecords)
+{
+    const struct {
+        s32 page;
+        u8 jobs, state;
+    } cases[] = {{world::MenuPageHost::kPageShop, 0x18, world::kModelStateDone}, {world::MenuPageHost::kPageItem, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        world::MSSBridgeToRoot page;
+        page.setMenu(&host_);
+        host_.from = host_.getPage(c.page);
+        host_.models[1].order = 1;
+        host_.models[1].jobs = 0x18;
+        host_.models[1].state = world::kModelStateDone;
+        page.mssInitialize();
+        for (int i = 0; i < 10; ++i) page.mssUpdate();
+        ASSERT_EQ(page.phase(), world::MSSBridgeToRoot::kMotions);
+        EXPECT_EQ(host_.models[1].jobs, c.jobs);
+        EXPECT_EQ(host_.models[1].state, c.state);
+    }
+}
+
+// Leaving the menu clears the lower screen's text from (0, 0) to (255, 191) when the second
+// wipe is over.
+TEST_F(BridgeToRootTest, LeavingTheMenuClearsTheLowerTextArea)
+{
+    ds::CHeap::initialize(0x10000);
+    menutest::MenuTextLayer texts({});
+    const auto shown = [](const char* text) { return menutest::findTextRun(text).has_value(); };
+    world::mssSelectTextPlane(1, 1, 0);
+    world::mssDrawShadowText(20, 20, u"Inside");
+    world::mssDrawShadowText(300, 220, u"Outside");
+    ASSERT_TRUE(shown("Inside"));
+    host_.action = 4;
+    page_.mssInitialize();
+    while (page_.phase() != world::MSSBridgeToRoot::kSecondWipe) page_.mssUpdate();
+    EXPECT_TRUE(shown("Inside")) << "until the second wipe is over";
+    for (int i = 0; i < 20 && host_.current != &root_; ++i) page_.mssUpdate();
+    EXPECT_FALSE(shown("Inside"));
+    EXPECT_TRUE(shown("Outside"));
 }
 
 }  // namespace
