@@ -7,6 +7,8 @@
 #include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
 #include "tests/user/world/state/menu/menu_text_layer.h"
@@ -134,6 +136,65 @@ TEST_F(BridgeTest, TheHandOverWaitsUntilEitherScreenHasFadedIn)
     bridge_.mssUpdate();
     EXPECT_EQ(host.current, &to);
     dgs::FadeRecord(0).current = 0;
+}
+
+// While the bridge runs the lower screen is set for the slide (BG priorities 1, 2, 3, 0, no
+// window, BG1 off, the window's inside 0x1F and outside 0x1D) and the pad and the touch panel
+// take nothing; the hand-over turns both screens' windows off, gives the input back, sets the
+// transition-finished flag and shows BG0 on the main screen.
+TEST_F(BridgeTest, TheBridgeHoldsTheInputAndSetsTheLowerScreenUntilItHandsOver)
+{
+    menutest::FakeMenuHost host;
+    menutest::CountingPage from, to;
+    host.from = &from;
+    host.to = &to;
+    host.current = &from;
+    bridge_.setMenu(&host);
+    GX_SetMainVisibleWindows(3);
+    GX_SetSubVisibleWindows(3);
+    GX_SetSubVisiblePlanes(0x1F);
+    GX_SetMainVisiblePlanes(0x1C);
+    dgs::FadeRecord(0).current = -16;
+    dgs::FadeRecord(1).current = -16;
+    bridge_.mssInitialize();
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(std::vector<s32>(sub.bgPriority, sub.bgPriority + 4), (std::vector<s32>{1, 2, 3, 0}));
+    EXPECT_EQ(GX_GetSubVisibleWindows(), 0u);
+    EXPECT_EQ(GX_GetSubVisiblePlanes(), 0x1Du) << "BG1 off";
+    EXPECT_EQ(sub.window0InsidePlanes, 0x1Fu);
+    EXPECT_EQ(sub.windowOutsidePlanes, 0x1Du);
+    bridge_.mssUpdate();
+    EXPECT_EQ(ds::CPad::instance().m_enabled, 0);
+    EXPECT_FALSE(ds::CTouchPanel::instance().isEnabled());
+    EXPECT_FALSE(host.transitionFinished);
+    dgs::FadeRecord(0).current = 0;
+    dgs::FadeRecord(1).current = 0;
+    bridge_.mssUpdate();
+    ASSERT_EQ(bridge_.phase(), MSSBridge::kHandOver);
+    GX_SetMainVisibleWindows(3);
+    GX_SetSubVisibleWindows(3);
+    bridge_.mssUpdate();
+    ASSERT_EQ(host.current, &to);
+    EXPECT_EQ(GX_GetMainVisibleWindows(), 0u);
+    EXPECT_EQ(GX_GetSubVisibleWindows(), 0u);
+    EXPECT_EQ(ds::CPad::instance().m_enabled, 1);
+    EXPECT_TRUE(ds::CTouchPanel::instance().isEnabled());
+    EXPECT_TRUE(host.transitionFinished);
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), 0x1Du) << "BG0 added";
+}
+
+// A finished slide takes BG1 off the lower screen again.
+TEST_F(BridgeTest, AFinishedSlideTakesTheLowerBg1Off)
+{
+    PerformanceDoc doc({moving("1x1", 0, 0, 8, 8, 1), wait(3)});
+    menutest::FakeMenuHost host;
+    bridge_.setMenu(&host);
+    bridge_.setCursor(doc.first());
+    ASSERT_TRUE(bridge_.runCommand());
+    ASSERT_TRUE(bridge_.stepCommand());
+    GX_SetSubVisiblePlanes(0x1F);
+    ASSERT_TRUE(bridge_.stepCommand());  // the slide ends
+    EXPECT_EQ(GX_GetSubVisiblePlanes(), 0x1Du);
 }
 
 TEST_F(BridgeTest, WaitsCountTheirFramesAndBelowOneWaitFour)
