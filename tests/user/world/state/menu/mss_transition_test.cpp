@@ -324,6 +324,23 @@ TEST(MenuCurtain, ShrinkingWipeMovesTheTopLeftCorner)
     EXPECT_EQ(r.width, 0);  // (479, 320, 479, 320): empty
 }
 
+// Starting a curtain sets window 0 on both screens: its rectangle empty on the lower screen
+// too, and the given planes inside it on each.
+TEST(MenuCurtain, StartingSetsWindowZeroOnBothScreens)
+{
+    GxResetAllState();
+    Sub2dSetWindow0Position(10, 20, 200, 100);
+    MSSCurtain curtain;
+    curtain.start(MSSCurtain::kGrow, 0, GX_PLANEMASK_BG2);
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(sub.window[0].x, 0);
+    EXPECT_EQ(sub.window[0].y, 0);
+    EXPECT_EQ(sub.window[0].width, 0);
+    EXPECT_EQ(sub.window[0].height, 0);
+    EXPECT_EQ(sub.window0InsidePlanes, static_cast<u32>(GX_PLANEMASK_BG2));
+    EXPECT_EQ(GxGetEngineState(0).window0InsidePlanes, static_cast<u32>(GX_PLANEMASK_BG2));
+}
+
 // ---- back to the root page
 
 class BridgeToRootTest : public ::testing::Test {
