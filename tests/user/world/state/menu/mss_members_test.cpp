@@ -2,6 +2,8 @@
 // the conditions that keep it from casting (abilities over the party's real tables).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/user/character/player/party_fixture.h"
 #include "user/state/flags/flag_manager.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
