@@ -2,7 +2,10 @@
 // the conditions that keep it from casting (abilities over the party's real tables).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/user/character/player/party_fixture.h"
+#include "user/state/flags/flag_manager.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 
 namespace {
@@ -60,6 +63,49 @@ TEST_F(MenuMembersTest, ExperienceToTheNextLevelIsTheTablesEntryLessTheExperienc
     EXPECT_EQ(world::mssGetExpToNext(*p), 0);
     level = wasLevel;
     p->getExp() = wasExp;
+}
+
+// The floating condition (33) when the menu opens: with event flag 915 on and flags 134 and
+// 136 off, every member wearing an item that lifts its wearer floats and every other member
+// does not; any other set of flags takes it from everyone.
+class MenuFloatTest : public partytest::PartyTest {
+protected:
+    void customise() override
+    {
+        for (orvtool::ItemDesc& d : items[2])
+            if (d.id == partytest::kShield) d.flags |= 1u;  // lifts its wearer
+    }
+};
+
+TEST_F(MenuFloatTest, MembersWearingALiftingItemFloatOnlyWhileFlag915IsOnAnd134And136AreOff)
+{
+    pl::Player* wearer = party().join(2, 3);
+    pl::Player* other = party().join(7, 1);
+    ASSERT_NE(wearer, nullptr);
+    ASSERT_NE(other, nullptr);
+    wearer->getEquipment().put(1, partytest::kShield);
+    const struct {
+        bool on915, on134, on136, floats;
+    } cases[] = {{true, false, false, true},
+                 {true, true, false, false},
+                 {true, false, true, false},
+                 {false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.on915) + std::to_string(c.on134) + std::to_string(c.on136));
+        const auto flag = [](s32 n, bool on) { on ? evt::FlagManager::set(0, n) : evt::FlagManager::clear(0, n); };
+        flag(915, c.on915);
+        flag(134, c.on134);
+        flag(136, c.on136);
+        if (c.floats)
+            wearer->getConditions().clear(33);  // given when it may float
+        else
+            wearer->getConditions().set(33);  // taken away when it may not
+        other->getConditions().set(33);
+        world::mssUpdateFloatCondition();
+        EXPECT_EQ(wearer->getConditions().test(33), c.floats);
+        EXPECT_FALSE(other->getConditions().test(33)) << "nothing lifts the other member";
+    }
+    for (s32 n : {915, 134, 136}) evt::FlagManager::clear(0, n);
 }
 
 }  // namespace

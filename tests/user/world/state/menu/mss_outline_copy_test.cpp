@@ -16,6 +16,7 @@
 #include "user/world/object/character_object.h"
 #include "user/world/state/user/menu/mss_chara_model.h"
 #include "user/world/state/user/menu/mss_field_motions.h"
+#include "user/world/state/user/menu/mss_party_poses.h"
 #include "user/world/state/world_state_context.h"
 #include "user/world/state/wsc_vehicle.h"
 
@@ -534,6 +535,61 @@ TEST_F(OutlineCopyTest, TheToonTableTakesTheWindowColourFromTheSettingsLowThreeB
     for (u32 i = 0; i < 32; ++i) EXPECT_EQ(Geo3dGetState().toonTable[i], 14601) << i;
     gpGetGameParameter()->setSetting(1, before);
     world::mssReleaseModelRecords(records_, world::kModelJobOutline);
+}
+
+// A member's field pose kept while a page runs and put back after it: standing (motion 1000),
+// place, turn, motion speed and hidden state as they were, the scale 1.0 and the shadow scale (1.3, 0.2, 1.3)
+// (5325, 819, 5325) -- but a small member (condition 6) keeps its scales.
+TEST_F(OutlineCopyTest, TheFieldPoseComesBackWithTheUnitScaleUnlessTheMemberIsSmall)
+{
+    put("e02.ncap.lz", staging_fixture::Motion({1000, 1001}));
+    characters().addMotion(model_, "e02");
+    for (bool small : {false, true}) {
+        SCOPED_TRACE(small);
+        const FixedVec3 place{100, 200, 300};
+        characters().setPosition(model_, &place);
+        characters().setRotation(model_, 11, 22, 33);
+        characters().setMotionSpeed(model_, 2048);
+        characters().setHidden(model_, true);
+        world::mssSavePartyPoses();
+
+        const FixedVec3 elsewhere{1, 2, 3}, tiny{100, 100, 100};
+        characters().setPosition(model_, &elsewhere);
+        characters().setRotation(model_, 0, 0, 0);
+        characters().setMotionSpeed(model_, 4096);
+        characters().setHidden(model_, false);
+        characters().setScale(model_, &tiny);
+        characters().setShadowScale(model_, &tiny);
+        if (small) member_->getConditions().set(6);
+        characters().startMotion(model_, 1001, true, 0);
+        world::mssRestorePartyPoses();
+        characters().update();
+        EXPECT_EQ(characters().getMotionId(model_), 1000) << "standing";
+
+        FixedVec3 v{};
+        characters().getPosition(model_, &v);
+        EXPECT_EQ(v.x, 100);
+        EXPECT_EQ(v.y, 200);
+        EXPECT_EQ(v.z, 300);
+        u16 x = 0, y = 0, z = 0;
+        characters().getRotation(model_, &x, &y, &z);
+        EXPECT_EQ(x, 11);
+        EXPECT_EQ(y, 22);
+        EXPECT_EQ(z, 33);
+        EXPECT_EQ(characters().getMotionSpeed(model_), 2048);
+        EXPECT_TRUE(characters().isHidden(model_));
+        const FixedVec3 scale = small ? tiny : FixedVec3{4096, 4096, 4096};
+        const FixedVec3 shadow = small ? tiny : FixedVec3{5325, 819, 5325};
+        characters().getScale(model_, &v);
+        EXPECT_EQ(v.x, scale.x);
+        EXPECT_EQ(v.y, scale.y);
+        EXPECT_EQ(v.z, scale.z);
+        characters().getShadowScale(model_, &v);
+        EXPECT_EQ(v.x, shadow.x);
+        EXPECT_EQ(v.y, shadow.y);
+        EXPECT_EQ(v.z, shadow.z);
+        member_->getConditions().clear(6);
+    }
 }
 
 }  // namespace

@@ -304,6 +304,38 @@ TEST_F(RootTouchTest, CancelClosesTheMenuWithItsSoundAndForgetsTheCommandTaken)
     EXPECT_EQ(w.listOffset, 0);
 }
 
+// Suspend chosen on the pad (up from the first row wraps to save, once more to suspend) changes
+// to the suspend page with the confirm sound.
+TEST_F(RootTouchTest, SuspendOnThePadChangesPageWithTheConfirmSound)
+{
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadUp);
+    press(ds::kPadUp);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 7);
+    g_rootSounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(host_.current, host_.getPage(world::MenuPageHost::kPageSuspend));
+    EXPECT_EQ(g_rootSounds, (std::vector<u32>{1}));
+}
+
+// Cancelling the member choice on the pad gives the indicator back as the command list returns.
+TEST_F(RootTouchTest, CancellingTheMemberChoiceResumesTheIndicator)
+{
+    pl::PlayerParty::instance().join(0, 0);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow + 2);
+    press(ds::kPadB);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    host_.calls.clear();
+    press(ds::kPadA);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"resume indicator"}));
+}
+
 // Each command by the pad (DOWN to its row, decide, and decide again on the first place for
 // the four that ask for a member): the curtain covers the screen, then its page takes over
 // and the events are paused. The magic page needs a member who knows magic.
@@ -577,6 +609,7 @@ protected:
         texts.push_back({50446, {u"G"}});
         texts.push_back({50836, {u"*"}});
         texts.push_back({50441, {u"/"}});
+        texts.push_back({50401, {u"Lv"}});
         texts.push_back({57003, {u"Dunes"}});
         texts_.emplace(texts);
     }
@@ -1085,6 +1118,73 @@ TEST_F(RootTest, StartingThePageParksEveryPoolSpriteAt320By240WithPriority32)
     }
     root_.mssTerminate();
     world::mssForgetSpritePool(pool);
+}
+
+// The prepared status plane puts each member's picture at its formation entry taken as points
+// (order 1: (16, 7) in formation 0, (1, 8) in formation 1) and its three labels at sprite
+// priority 10.
+TEST_F(RootTest, ThePreparedPlaneShowsEachPictureAtItsFormationPointAndTheLabelsAtPriorityTen)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    pl::PlayerParty::instance().join(3, 1);
+    const struct {
+        u8 formation;
+        s32 x, y;
+    } cases[] = {{0, 16, 7}, {1, 1, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.formation));
+        gpGetGameParameter()->setFormation(c.formation);
+        root_.mssInitialize();
+        EXPECT_EQ(pool[3].position[0], c.x << 12);
+        EXPECT_EQ(pool[3].position[1], c.y << 12);
+        for (u32 k = 0; k < 3; ++k) EXPECT_EQ(world::MSSPartyStatusMainPlane::instance().label(k, 1).priority, 10) << k;
+        root_.mssTerminate();
+    }
+    gpGetGameParameter()->setFormation(0);
+    world::mssForgetSpritePool(pool);
+}
+
+// A member row's level label stands 16 points under the name, with the level 40 points right
+// of it. Status rows opened by the pad.
+TEST_F(RootTextTest, TheLevelStandsUnderTheNameWithItsValueFortyPointsRight)
+{
+    pl::Player* p = pl::PlayerParty::instance().join(2, 0);
+    const u8 level = p->getLevel();
+    ASSERT_EQ(build(), 4);
+    for (int i = 0; i < 4; ++i) {
+        menutest::touchInput(false, 0, 0, ds::kPadDown);
+        root_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        root_.mssUpdate();
+    }
+    for (u32 pad : {u32{ds::kPadB}, 0u}) {
+        menutest::touchInput(false, 0, 0, pad);
+        root_.mssUpdate();
+    }
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    const auto at = [](const std::string& text, s32 x, s32 y) {
+        for (const menutest::TextRun& run : menutest::findTextRuns(text))
+            if (run.x == x && run.y == y) return true;
+        return false;
+    };
+    EXPECT_TRUE(at("Lv", 58, 27));
+    EXPECT_TRUE(at(std::to_string(level), 98, 27));
+    menutest::resetTouchInput();
+}
+
+// HP and MP drawn again at the same place replace both lines: the 128 x 32 area is cleared
+// first, so shorter values leave no digit of the longer ones behind.
+TEST_F(RootTextTest, HpAndMpDrawnAgainReplaceBothLines)
+{
+    world::mssSelectTextPlane(1, 1, 0);
+    world::mssDrawHpMp(100, 100, 150, 200, 55, 77, 1);
+    ASSERT_TRUE(menutest::findTextRun("55"));
+    ASSERT_TRUE(menutest::findTextRun("77"));
+    world::mssDrawHpMp(100, 100, 3, 4, 6, 8, 1);
+    EXPECT_TRUE(menutest::findTextRun("6"));
+    EXPECT_TRUE(menutest::findTextRun("8"));
+    for (const char* gone : {"1", "2", "5", "7"}) EXPECT_FALSE(menutest::findTextRun(gone)) << gone;
 }
 
 // Only the HP takes its state's colour in a row drawn in colour 1: an MP of 0 stays in colour

@@ -4,17 +4,24 @@
 
 #include <vector>
 
+#include "platform/frame/view.h"
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "system/dgs/fade/dgs_fade.h"
+#include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/device/pad/ds_touch_panel.h"
 #include "tests/user/menu/log_entries.h"
 #include "tests/user/world/state/menu/fake_menu_host.h"
+#include "tests/user/world/state/menu/menu_text_layer.h"
+#include "tests/user/world/state/menu/text_items.h"
 #include "tools/xbn/xbn_writer.h"
 #include "user/menu/layout/layout.h"
 #include "user/menu/touch_widget_mng.h"
 #include "user/menu/xbn/xbn.h"
 #include "user/world/state/user/menu/mss_bridge.h"
 #include "user/world/state/user/menu/mss_bridge_to_root.h"
+#include "user/world/state/user/menu/mss_chara_model.h"
 #include "user/world/state/user/menu/mss_curtain.h"
+#include "user/world/state/user/menu/mss_text.h"
 #include "user/world/task/world_task.h"
 
 namespace {
@@ -129,6 +136,65 @@ TEST_F(BridgeTest, TheHandOverWaitsUntilEitherScreenHasFadedIn)
     bridge_.mssUpdate();
     EXPECT_EQ(host.current, &to);
     dgs::FadeRecord(0).current = 0;
+}
+
+// While the bridge runs the lower screen is set for the slide (BG priorities 1, 2, 3, 0, no
+// window, BG1 off, the window's inside 0x1F and outside 0x1D) and the pad and the touch panel
+// take nothing; the hand-over turns both screens' windows off, gives the input back, sets the
+// transition-finished flag and shows BG0 on the main screen.
+TEST_F(BridgeTest, TheBridgeHoldsTheInputAndSetsTheLowerScreenUntilItHandsOver)
+{
+    menutest::FakeMenuHost host;
+    menutest::CountingPage from, to;
+    host.from = &from;
+    host.to = &to;
+    host.current = &from;
+    bridge_.setMenu(&host);
+    GX_SetMainVisibleWindows(3);
+    GX_SetSubVisibleWindows(3);
+    GX_SetSubVisiblePlanes(0x1F);
+    GX_SetMainVisiblePlanes(0x1C);
+    dgs::FadeRecord(0).current = -16;
+    dgs::FadeRecord(1).current = -16;
+    bridge_.mssInitialize();
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(std::vector<s32>(sub.bgPriority, sub.bgPriority + 4), (std::vector<s32>{1, 2, 3, 0}));
+    EXPECT_EQ(GX_GetSubVisibleWindows(), 0u);
+    EXPECT_EQ(GX_GetSubVisiblePlanes(), 0x1Du) << "BG1 off";
+    EXPECT_EQ(sub.window0InsidePlanes, 0x1Fu);
+    EXPECT_EQ(sub.windowOutsidePlanes, 0x1Du);
+    bridge_.mssUpdate();
+    EXPECT_EQ(ds::CPad::instance().m_enabled, 0);
+    EXPECT_FALSE(ds::CTouchPanel::instance().isEnabled());
+    EXPECT_FALSE(host.transitionFinished);
+    dgs::FadeRecord(0).current = 0;
+    dgs::FadeRecord(1).current = 0;
+    bridge_.mssUpdate();
+    ASSERT_EQ(bridge_.phase(), MSSBridge::kHandOver);
+    GX_SetMainVisibleWindows(3);
+    GX_SetSubVisibleWindows(3);
+    bridge_.mssUpdate();
+    ASSERT_EQ(host.current, &to);
+    EXPECT_EQ(GX_GetMainVisibleWindows(), 0u);
+    EXPECT_EQ(GX_GetSubVisibleWindows(), 0u);
+    EXPECT_EQ(ds::CPad::instance().m_enabled, 1);
+    EXPECT_TRUE(ds::CTouchPanel::instance().isEnabled());
+    EXPECT_TRUE(host.transitionFinished);
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), 0x1Du) << "BG0 added";
+}
+
+// A finished slide takes BG1 off the lower screen again.
+TEST_F(BridgeTest, AFinishedSlideTakesTheLowerBg1Off)
+{
+    PerformanceDoc doc({moving("1x1", 0, 0, 8, 8, 1), wait(3)});
+    menutest::FakeMenuHost host;
+    bridge_.setMenu(&host);
+    bridge_.setCursor(doc.first());
+    ASSERT_TRUE(bridge_.runCommand());
+    ASSERT_TRUE(bridge_.stepCommand());
+    GX_SetSubVisiblePlanes(0x1F);
+    ASSERT_TRUE(bridge_.stepCommand());  // the slide ends
+    EXPECT_EQ(GX_GetSubVisiblePlanes(), 0x1Du);
 }
 
 TEST_F(BridgeTest, WaitsCountTheirFramesAndBelowOneWaitFour)
@@ -258,6 +324,23 @@ TEST(MenuCurtain, ShrinkingWipeMovesTheTopLeftCorner)
     EXPECT_EQ(r.width, 0);  // (479, 320, 479, 320): empty
 }
 
+// Starting a curtain sets window 0 on both screens: its rectangle empty on the lower screen
+// too, and the given planes inside it on each.
+TEST(MenuCurtain, StartingSetsWindowZeroOnBothScreens)
+{
+    GxResetAllState();
+    Sub2dSetWindow0Position(10, 20, 200, 100);
+    MSSCurtain curtain;
+    curtain.start(MSSCurtain::kGrow, 0, GX_PLANEMASK_BG2);
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(sub.window[0].x, 0);
+    EXPECT_EQ(sub.window[0].y, 0);
+    EXPECT_EQ(sub.window[0].width, 0);
+    EXPECT_EQ(sub.window[0].height, 0);
+    EXPECT_EQ(sub.window0InsidePlanes, static_cast<u32>(GX_PLANEMASK_BG2));
+    EXPECT_EQ(GxGetEngineState(0).window0InsidePlanes, static_cast<u32>(GX_PLANEMASK_BG2));
+}
+
 // ---- back to the root page
 
 class BridgeToRootTest : public ::testing::Test {
@@ -328,6 +411,88 @@ TEST_F(BridgeToRootTest, LeavingTheMenuSkipsTheRootAndCloses)
     EXPECT_EQ(root_.inits, 0);
     EXPECT_EQ(old_.terminates, 1);
     EXPECT_EQ(menutest::LastOf(host_.calls), "close");
+}
+
+// Asked to wait for the menu models, the way back holds the covered screen until every record
+// is idle or done, then leaves the old page and clears the wait.
+TEST_F(BridgeToRootTest, TheWayBackWaitsForBusyMenuModelsWhenAskedAndThenClearsTheWait)
+{
+    host_.waitModels = true;
+    host_.models[2].state = 5;  // still building
+    page_.mssInitialize();
+    for (int frame = 0; frame < 14; ++frame) page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), world::MSSBridgeToRoot::kFirstWipe);
+    EXPECT_EQ(old_.terminates, 0);
+    host_.models[2].state = world::kModelStateDone;
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), world::MSSBridgeToRoot::kMotions);
+    EXPECT_EQ(old_.terminates, 1);
+    EXPECT_FALSE(host_.waitModels);
+}
+
+// The second wipe starts with the transition-finished flag cleared and BG0, BG3 and the OBJ
+// plane outside the window (0x19); when it is over the main screen shows BG0 and BG3 (9). Each
+// frame puts the platform in control mode 1.
+TEST_F(BridgeToRootTest, TheSecondWipesPlanesAndTheTransitionFlag)
+{
+    host_.transitionFinished = true;
+    OS_SetControlMode(0);
+    page_.mssInitialize();
+    page_.mssUpdate();
+    EXPECT_EQ(OS_GetControlMode(), 1u);
+    while (page_.phase() != world::MSSBridgeToRoot::kSecondWipe) {
+        ASSERT_TRUE(host_.transitionFinished) << "kept until the second wipe starts";
+        page_.mssUpdate();
+    }
+    EXPECT_FALSE(host_.transitionFinished);
+    EXPECT_EQ(GxGetEngineState(0).windowOutsidePlanes, 0x19u);
+    for (int i = 0; i < 20 && host_.current != &root_; ++i) page_.mssUpdate();
+    ASSERT_EQ(host_.current, &root_);
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), 9u);
+}
+
+// Leaving the shop keeps the menu model records as they were; leaving any other page clears
+// them.
+TEST_F(BridgeToRootTest, LeavingTheShopKeepsTheMenuModelRecords)
+{
+    const struct {
+        s32 page;
+        u8 jobs, state;
+    } cases[] = {{world::MenuPageHost::kPageShop, 0x18, world::kModelStateDone}, {world::MenuPageHost::kPageItem, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        world::MSSBridgeToRoot page;
+        page.setMenu(&host_);
+        host_.from = host_.getPage(c.page);
+        host_.models[1].order = 1;
+        host_.models[1].jobs = 0x18;
+        host_.models[1].state = world::kModelStateDone;
+        page.mssInitialize();
+        for (int i = 0; i < 10; ++i) page.mssUpdate();
+        ASSERT_EQ(page.phase(), world::MSSBridgeToRoot::kMotions);
+        EXPECT_EQ(host_.models[1].jobs, c.jobs);
+        EXPECT_EQ(host_.models[1].state, c.state);
+    }
+}
+
+// Leaving the menu clears the lower screen's text from (0, 0) to (255, 191) when the second
+// wipe is over.
+TEST_F(BridgeToRootTest, LeavingTheMenuClearsTheLowerTextArea)
+{
+    ds::CHeap::initialize(0x10000);
+    menutest::MenuTextLayer texts({});
+    const auto shown = [](const char* text) { return menutest::findTextRun(text).has_value(); };
+    world::mssSelectTextPlane(1, 1, 0);
+    world::mssDrawShadowText(20, 20, u"Inside");
+    world::mssDrawShadowText(300, 220, u"Outside");
+    ASSERT_TRUE(shown("Inside"));
+    host_.action = 4;
+    page_.mssInitialize();
+    while (page_.phase() != world::MSSBridgeToRoot::kSecondWipe) page_.mssUpdate();
+    EXPECT_TRUE(shown("Inside")) << "until the second wipe is over";
+    for (int i = 0; i < 20 && host_.current != &root_; ++i) page_.mssUpdate();
+    EXPECT_FALSE(shown("Inside"));
+    EXPECT_TRUE(shown("Outside"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ inline constexpr u8 kKindSword = 2, kKindAxe = 3, kKindBow = 9, kKindArrows = 10
 // Abilities: 4 (refused), a plain command, the white school, the item command, two families.
 enum : u32 {
     kAbilityFixed = 4, kAbilityPlain = 20, kAbilityWhite = 6, kAbilityItems = 30, kAbilityFamilyA = 40,
-    kAbilityFamilyB = 41, kAbilityAuto = 50,
+    kAbilityFamilyB = 41, kAbilityAuto = 50, kAbilityAutoFamily = 51,
 };
 
 class EquipShopTest : public orvtest::ScratchDataTreeTest {
@@ -123,6 +123,7 @@ protected:
         ability(kAbilityFamilyA, 16);
         ability(kAbilityFamilyB, 32);
         ability(kAbilityAuto, 0, 1u << 7);
+        ability(kAbilityAutoFamily, 16, 1u << 7);  // an automatic ability with children
         for (u32 id : {4001u, 4002u, 4023u, 4512u, 4801u, 4805u, 4808u, 4809u, 4900u, 4909u}) ability(id, 0);
         put("ability.bbd", orvtool::WriteAbilityTable(abilities));
         orvtool::MagicDesc magic;

@@ -923,6 +923,8 @@ protected:
                                                    {kAxe % 1000 + 300, {u"Axe"}},
                                                    {kDagger % 1000 + 300, {u"Dagger"}},
                                                    {kSword % 1000 + 400, {u"A sword"}},
+                                                   {kAxe % 1000 + 400, {u"An axe"}},
+                                                   {kDagger % 1000 + 400, {u"A dagger"}},
                                                    {world::kAbilityMsgAuto, {u"Auto"}},
                                                    {world::kAbilityMsgCommands, {u"Commands"}},
                                                    {1000 + kAbilityFixed, {u"Fight"}},
@@ -933,6 +935,8 @@ protected:
                                                    {1000 + kAbilityFamilyA, {u"Jump"}},
                                                    {1000 + kAbilityFamilyB, {u"Throw"}},
                                                    {1000 + 4001, {u"Cure"}},
+                                                   {2000 + 4001, {u"Mends"}},
+                                                   {2000 + kAbilityPlain, {u"Plainly"}},
                                                    {1000 + 4002, {u"Fire"}},
                                                    {2000 + kAbilityFixed, {u"Fights"}},
                                                    {2000 + kAbilityWhite, {u"Heals"}},
@@ -1956,6 +1960,320 @@ TEST_F(AbilityPageTextTest, TheListsStandInTheirColumnsTheHelpFollowsAndLAndRCha
         padFrame(page);
         EXPECT_EQ(page.member(), s.member) << s.key;
     }
+}
+
+// One school walked on the pad with the sound of every step: decide on the chosen slot opens
+// its list (confirm), cancel there goes back to the slots (cancel); moving in the list sounds
+// the cursor; deciding on a school opens its spells (confirm), and cancel from the spells comes
+// back to the list with the cursor still on that school and its help shown (cancel). The
+// spells open with the first one's help, moving follows with the cursor sound and the help of
+// the spell under it; back in the spells after a cancel the cursor is on the first entry again,
+// and one decide there sets it with the confirm sound.
+TEST_F(AbilityPageTextTest, ASchoolsListStepsSoundAndComeBackWithTheCursorOnTheSchool)
+{
+    for (u32 id : {kAbilityWhite, kAbilityItems}) p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+    pl::EquipMagicBookSet& books = p_->getEquipment().books();
+    books.book(0).clear();
+    books.add(0, 4001);
+    books.add(0, 4002);
+    MSSAbility& page = abilityPage_;
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    start(page);
+    const auto press = [&](u32 pad) {
+        padFrame(page, pad);
+        padFrame(page);
+    };
+    // Two frames at most from a build phase to its input phase.
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 2 && page.phase() != phase; ++i) padFrame(page);
+        return page.phase();
+    };
+    padFrame(page);
+    press(ds::kPadDown);
+    press(ds::kPadDown);
+    ASSERT_EQ(page.slotIndex(), 2);
+
+    g_sounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "the chosen slot opens its list";
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the list";
+    ASSERT_EQ(settle(MSSAbility::kSlots), MSSAbility::kSlots);
+    EXPECT_EQ(page.slotIndex(), 2);
+
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    ASSERT_EQ(page.choiceAt(1), kAbilityItems);
+    g_sounds.clear();
+    press(ds::kPadRight);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "moving in the list";
+    g_sounds.clear();
+    press(ds::kPadB);  // the item command: its own list
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    ASSERT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren);
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the spells";
+    EXPECT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices) << "back to the list, not to the slots";
+    EXPECT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry + 1) << "the cursor on the command that was opened";
+    EXPECT_TRUE(menutest::findTextRunAt("Uses", 24, 88)) << "and its help";
+
+    press(ds::kPadLeft);  // the white school
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren);
+    ASSERT_EQ(page.childCount(), 3);
+    EXPECT_TRUE(menutest::findTextRunAt("Heals", 24, 88)) << "the first entry's help";
+    g_sounds.clear();
+    press(ds::kPadRight);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "moving over the spells";
+    EXPECT_TRUE(menutest::findTextRunAt("Mends", 24, 88)) << "the help of the spell under the cursor";
+    EXPECT_FALSE(menutest::findTextRun("Heals"));
+
+    press(ds::kPadA);
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren);
+    ASSERT_EQ(w.getFocusedId(), world::kAbilityWidgetEntry);
+    g_sounds.clear();
+    press(ds::kPadB);  // the entry under the cursor: set at once
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "a spell set";
+    EXPECT_EQ(p_->getPlayerAbility().current().getId(2), kAbilityWhite);
+    EXPECT_EQ(settle(MSSAbility::kSlots), MSSAbility::kSlots);
+}
+
+// An automatic ability with children opens its own list for the automatic slot: the learned
+// ids 4800..4808, and a child chosen there fills the automatic slot.
+TEST_F(AbilityPageTextTest, AnAutomaticAbilityWithChildrenIsSetThroughItsList)
+{
+    for (u32 id : {static_cast<u32>(kAbilityAutoFamily), 4801u, 4805u}) p_->getAbilityFlags().learnForced(static_cast<s32>(id));
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto press = [&](u32 pad) {
+        padFrame(page, pad);
+        padFrame(page);
+    };
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 2 && page.phase() != phase; ++i) padFrame(page);
+        return page.phase();
+    };
+    padFrame(page);
+    press(ds::kPadUp);  // the automatic row
+    ASSERT_TRUE(page.onAuto());
+    press(ds::kPadB);
+    ASSERT_EQ(settle(MSSAbility::kChoices), MSSAbility::kChoices);
+    ASSERT_EQ(page.choiceCount(), 1);
+    ASSERT_EQ(page.choiceAt(0), kAbilityAutoFamily);
+    press(ds::kPadB);
+    EXPECT_EQ(settle(MSSAbility::kChildren), MSSAbility::kChildren) << "its children, not the family itself";
+    EXPECT_EQ(p_->getPlayerAbility().automatic().getId(0), kAbilityAuto);
+    ASSERT_EQ(page.childCount(), 2);
+    press(ds::kPadRight);
+    press(ds::kPadB);
+    EXPECT_EQ(p_->getPlayerAbility().automatic().getId(0), 4805u);
+    EXPECT_EQ(settle(MSSAbility::kSlots), MSSAbility::kSlots);
+}
+
+// A drag that exchanges two commands shows the help of the command now in the slot it was
+// dropped on.
+TEST_F(AbilityPageTextTest, ADroppedCommandShowsTheHelpOfTheCommandNowUnderTheCursor)
+{
+    MSSAbility& page = abilityPage_;
+    start(page);
+    const auto frame = [&](bool touch, s16 y) {
+        menutest::touchInput(touch, 300, y);
+        page.mssUpdate();
+    };
+    frame(false, 0);
+    ASSERT_EQ(page.slotIndex(), 0);
+    ASSERT_TRUE(menutest::findTextRunAt("Fights", 24, 88));
+    for (int f = 0; f < 30; ++f) frame(true, 180);  // slot 1
+    ASSERT_EQ(page.dragFrom(), 1);
+    frame(true, 150);  // onto slot 0
+    frame(false, 0);
+    ASSERT_EQ(p_->getPlayerAbility().current().getId(0), kAbilityPlain);
+    EXPECT_EQ(page.slotIndex(), 0);
+    EXPECT_TRUE(menutest::findTextRunAt("Plainly", 24, 88));
+    EXPECT_FALSE(menutest::findTextRun("Fights"));
+    menutest::resetTouchInput();
+}
+
+// The equipment page's steps on the pad, each with its sound and its help line: decide on the
+// chosen slot opens its candidates (confirm) with the first one's help; moving over them sounds
+// the cursor and shows the help of the candidate under it; cancel goes back to the slots and
+// again to the tabs (cancel both times), where the help line is empty; a tab leads to the slots
+// with the cursor sound; L from the candidates changes the member with the cursor sound; a
+// slot with no candidates refuses.
+TEST_F(MenuPageTextTest, EquipmentStepsSoundTheirOwnSoundsAndTheHelpFollowsTheCandidate)
+{
+    pl::Player* p = member(0, 0);
+    member(3, 1);
+    wear(p, Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    bag().add(kDagger, 1);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 3 && page.phase() != phase; ++i) frame(0);
+        return page.phase();
+    };
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    ASSERT_TRUE(menutest::findTextRunAt("A sword", 24, 104));
+
+    g_sounds.clear();
+    press(ds::kPadB);  // slot 0 again
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "the candidates open";
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    EXPECT_TRUE(menutest::findTextRunAt("An axe", 24, 104)) << "the first candidate's help";
+    g_sounds.clear();
+    press(ds::kPadDown);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "moving over the candidates";
+    EXPECT_TRUE(menutest::findTextRunAt("A dagger", 24, 104)) << "the help of the candidate under the cursor";
+    EXPECT_FALSE(menutest::findTextRun("An axe"));
+
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the candidates";
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    EXPECT_TRUE(menutest::findTextRunAt("A sword", 24, 104));
+    g_sounds.clear();
+    press(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "cancel from the slots";
+    ASSERT_EQ(settle(world::MSSEquipment::kTabs), world::MSSEquipment::kTabs);
+    EXPECT_FALSE(menutest::findTextRun("A sword")) << "the tabs show no help";
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kEquipWidgetTabEquip);
+    g_sounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "the equip tab";
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+
+    press(ds::kPadB);
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    g_sounds.clear();
+    press(ds::kPadL);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor})) << "L from the candidates";
+    EXPECT_EQ(page.member(), 1);
+    EXPECT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+
+    for (int i = 0; i < 4; ++i) press(ds::kPadDown);  // the last slot: nothing in the bag fits it
+    ASSERT_EQ(page.slot(), 4u);
+    g_sounds.clear();
+    press(ds::kPadB);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse})) << "no candidates";
+    EXPECT_EQ(page.phase(), world::MSSEquipment::kSlots);
+}
+
+// Optimum that finds a better weapon equips it with the page's equip sound, no refusal, and
+// shows the new slot list and the member's new values at once.
+TEST_F(MenuPageTextTest, EquipmentOptimumShowsTheNewSlotAndValuesWithTheEquipSound)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kSword);
+    bag().add(kAxe, 1);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    press(ds::kPadRight);
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kEquipWidgetTabOptimum);
+    // The attack (the sixth value: right column, first row) before.
+    const s32 before = static_cast<s32>(p->getAttack().attack);
+    ASSERT_TRUE(menutest::findTextRunAt(std::to_string(before), 320 + 96, 32, true));
+    g_sounds.clear();
+    press(ds::kPadB);
+    ASSERT_EQ(p->getEquipment().get(Equipment::kRightHand), kAxe);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{})) << "no refusal";
+    EXPECT_EQ(menutest::soundEffectVolume(1, 0), 100) << "the equip's sound";
+    EXPECT_TRUE(menutest::findTextRunAt("Axe", 82, 138)) << "the slot list shows the axe";
+    EXPECT_FALSE(menutest::findTextRunAt("Sword", 82, 138));
+    const s32 after = static_cast<s32>(p->getAttack().attack);
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(menutest::findTextRunAt(std::to_string(after), 320 + 96, 32, true)) << "the new attack";
+    EXPECT_FALSE(menutest::findTextRunAt(std::to_string(before), 320 + 96, 32, true));
+}
+
+// L and R on the tabs show the other member's slots at once.
+TEST_F(MenuPageTextTest, EquipmentMemberChangeOnTheTabsShowsTheOtherMembersSlots)
+{
+    pl::Player* first = member(0, 0);
+    pl::Player* second = member(3, 1);
+    wear(first, Equipment::kRightHand, kSword);
+    wear(second, Equipment::kRightHand, kDagger);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kSlots; ++i) frame(0);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page.phase() != world::MSSEquipment::kTabs; ++i) frame(0);
+    ASSERT_EQ(page.phase(), world::MSSEquipment::kTabs);
+    ASSERT_TRUE(menutest::findTextRunAt("Sword", 82, 138));
+    press(ds::kPadR);
+    ASSERT_EQ(page.member(), 1);
+    EXPECT_TRUE(menutest::findTextRunAt("Dagger", 82, 138));
+    EXPECT_FALSE(menutest::findTextRunAt("Sword", 82, 138));
+}
+
+// Choosing among candidates always starts from the top of the list: a list scrolled down to
+// its seventh candidate is back at the top when the slot's candidates are opened again.
+TEST_F(MenuPageTest, EquipmentCandidatesOpenAgainFromTheTop)
+{
+    member(0, 0);
+    for (s16 id : {kSword, kAxe, kDagger, kBow, kBowB, kSwordB, kSwordC}) bag().add(id, 1);
+    world::MSSEquipment& page = equipmentPage_;
+    start(page);
+    const auto frame = [&](u32 pad) {
+        menutest::touchInput(false, 0, 0, pad);
+        page.mssUpdate();
+    };
+    const auto press = [&](u32 pad) {
+        frame(pad);
+        frame(0);
+    };
+    const auto settle = [&](u32 phase) {
+        for (int i = 0; i < 3 && page.phase() != phase; ++i) frame(0);
+        return page.phase();
+    };
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    ASSERT_EQ(page.candidates().count, 7u);
+    press(ds::kPadB);
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    const CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (int i = 0; i < 6; ++i) press(ds::kPadDown);
+    ASSERT_EQ(page.candidate(), 6u);
+    ASSERT_GT(w.listOffset, 0) << "scrolled to the seventh candidate";
+    press(ds::kPadA);
+    ASSERT_EQ(settle(world::MSSEquipment::kSlots), world::MSSEquipment::kSlots);
+    press(ds::kPadB);
+    ASSERT_EQ(settle(world::MSSEquipment::kCandidates), world::MSSEquipment::kCandidates);
+    EXPECT_EQ(w.listOffset, 0);
+    EXPECT_EQ(w.getFocusedId(), world::kEquipWidgetCandidate);
+    menutest::resetTouchInput();
 }
 
 // The candidate list scrolls over 32 points a candidate from y 122, 160 of them in view,
