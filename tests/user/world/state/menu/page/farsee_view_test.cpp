@@ -201,6 +201,33 @@ TEST_F(FarseeViewTest, ATownShowsItsFieldWholeWithTheTownsMarkAndOneChosenWorldM
     ExpectSquare(draw(), mark2, kField, "mark 2 without its flag");
 }
 
+// On a world field (here a town's) the view opens with no entry chosen and no cursor on the
+// list; the first touch on a place chooses it and brings the cursor.
+TEST_F(FarseeViewTest, AWorldFieldOpensWithNoCursorOnTheList)
+{
+    auto archive = standardArchive();
+    orvtool::NaviWorldDesc w;
+    w.area = {512, 384, 0, 0};
+    w.recordCount = 1;
+    w.records[0] = {40, -30, 0, 20};
+    archive.maps["field_01_00"].placement = orvtool::WriteNaviWorld(w);
+    archive.maps["field_01_00"].picture = orvtool::MakeNaviPicture(kField[0], kField[1], kField[2]);
+    open(archive);
+    map2d::loadFieldTemplates();
+    writePlaces({}, orvtool::WriteFarseePlaceList('f', 1, {{1, 61010}}));
+    evt::FlagManager::set(0, 20);
+    host_.root.wscSetMapName("t00_00");
+    prepare("t00_00");
+    start();
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    EXPECT_EQ(page_.selected(), MSSFarsee::kNoneSelected);
+    EXPECT_EQ(widgets.findWidget(MSSFarsee::kWidgetCursor), nullptr) << "no cursor on the list";
+    EXPECT_EQ(widgets.getFocusedId(), 0);
+    page_.onActivated(MSSFarsee::kWidgetEntry);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_EQ(widgets.getFocusedId(), MSSFarsee::kWidgetEntry);
+}
+
 // The place list on the real text layer: each name in the small font from x 286, centred on
 // its line 22 + 40 i, moving with the list's scroll; leaving gives the text context its main
 // font back.
@@ -431,6 +458,29 @@ TEST_F(FarseeDungeonTest, TheListAndMapFramesStandAtTheirPlaces)
         EXPECT_EQ(widget->width, f.width) << f.id;
         EXPECT_EQ(widget->height, f.height) << f.id;
     }
+}
+
+// The list takes no input until both screens are bright: with the lower screen's fade in
+// still running after the upper one's has ended, the page keeps waiting.
+TEST_F(FarseeDungeonTest, TheListWaitsUntilBothScreensAreBright)
+{
+    dgs::FadeRecord(0).current = -16;
+    dgs::FadeRecord(1).current = -16;
+    start();
+    dgs::FadeRecord(1).fadeIn(30);  // the lower screen slower than the upper one
+    for (int f = 0; f < 15; ++f) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedIn());
+    ASSERT_FALSE(dgs::FadeRecord(1).isFadedIn());
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSFarsee::kWaitFadeIn) << "the lower screen is still dim";
+    for (int f = 0; f < 15 && !dgs::FadeRecord(1).isFadedIn(); ++f) DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(1).isFadedIn());
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSFarsee::kInput);
+    DGSFadeReset();
 }
 
 }  // namespace

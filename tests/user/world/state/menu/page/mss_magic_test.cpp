@@ -22,6 +22,7 @@
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/egs/message/msg_setup.h"
 #include "system/ds/heap/ds_heap.h"
+#include "platform/nitro/gfx2d/draw_callbacks.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/page/effect_places.h"
@@ -960,6 +961,156 @@ TEST_F(MagicPageTextTest, TouchingTheShownBooksTabOnTheSpellListChangesNothing)
     EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
     EXPECT_EQ(g_sounds, (std::vector<u32>{}));
     EXPECT_TRUE(menutest::findTextRun("Heals all")) << "the chosen spell's help stays";
+}
+
+// Back from the spell list to the tabs: the help line is emptied, no spell stays lit, the tab
+// marker goes (the cursor itself stands on the tab), and the member arrows come back.
+TEST_F(MagicPageTextTest, BackOnTheTabsTheHelpLineIsEmptyAndTheTabMarkerGone)
+{
+    start();
+    frame();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_TRUE(menutest::findTextRun("Heals"));
+    ASSERT_NE(w.findWidget(world::kMagicWidgetTabMarker), nullptr);
+    ASSERT_EQ(w.findWidget(world::kMagicWidgetPrev), nullptr);
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    EXPECT_FALSE(menutest::findTextRun("Heals")) << "the help line is empty";
+    w.draw();
+    for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next)
+        EXPECT_NE(d->user, 7u) << "a lit face at (" << d->x << ", " << d->y << "): the spell list keeps no highlight";
+    EXPECT_EQ(w.findWidget(world::kMagicWidgetTabMarker), nullptr);
+    EXPECT_EQ(w.getFocusedId(), world::kMagicWidgetTab);
+    EXPECT_NE(w.findWidget(world::kMagicWidgetPrev), nullptr);
+    EXPECT_NE(w.findWidget(world::kMagicWidgetNext), nullptr);
+}
+
+// On the target screen: the cancel key goes back to the spells with the cancel sound; a decide
+// on an empty place's row is refused, and so is a cure on a member with nothing to heal.
+TEST_F(MagicPageTextTest, TargetCancelSoundsAndEmptyRowsAndUselessCastsAreRefused)
+{
+    caster_->getRecord()->hpLevel = 1;
+    caster_->getRecord()->baseHp = 100;
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;
+    caster_->updateStats();
+    caster_->getHp() = {100, 100};
+    start();
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    frame();
+    g_sounds.clear();
+    pressPad(ds::kPadB);  // on the caster, who lacks nothing
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    pressPad(ds::kPadDown);
+    ASSERT_EQ(page_.target(), 1);
+    g_sounds.clear();
+    pressPad(ds::kPadB);  // nobody at place 1
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    g_sounds.clear();
+    pressPad(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "the cancel sound";
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
+}
+
+// Armed for the whole party, the pad's decide casts on everyone and any direction disarms onto
+// the first member's row.
+TEST_F(MagicPageTextTest, ArmedForThePartyDecideCastsAndADirectionDisarms)
+{
+    caster_->getRecord()->hpLevel = 1;
+    caster_->getRecord()->baseHp = 100;
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;
+    caster_->updateStats();
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.spellAt(page_.selected()), kWholeCure);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    const auto arm = [&] {
+        menutest::touchInput(true, 60, 172);  // the whole-party button: (2, 62), 118 x 220
+        page_.mssUpdate();
+        frame();
+        frame();
+    };
+    arm();
+    ASSERT_TRUE(page_.allTargets());
+    g_sounds.clear();
+    pressPad(ds::kPadUp);
+    EXPECT_FALSE(page_.allTargets()) << "a direction disarms";
+    EXPECT_EQ(page_.target(), 0);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetSpell);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    arm();
+    ASSERT_TRUE(page_.allTargets());
+    caster_->getHp() = {10, 100};
+    caster_->getMp() = {30, 40};
+    pressPad(ds::kPadB);
+    EXPECT_GT(caster_->getHp().current, 10) << "the decide key casts";
+}
+
+// A spell dragged and let go on its own place stays, with no confirm sound.
+TEST_F(MagicPageTextTest, ASpellLetGoWhereItWasTakenStaysSilently)
+{
+    start();
+    for (int f = 0; f < 30; ++f) {
+        menutest::touchInput(true, 70, 126);  // spell 0: (2, 106), 152 x 40
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.dragFrom(), 0);
+    g_sounds.clear();
+    frame();
+    EXPECT_EQ(page_.dragFrom(), -1);
+    EXPECT_EQ(page_.spellAt(0), kCure);
+    EXPECT_EQ(page_.spellAt(1), kForbidden);
+    EXPECT_TRUE(g_sounds.empty());
+}
+
+// A touch on another school's tab from the spell list shows that school's book from its first
+// spell, with that spell's help (none here: the second book is empty) and the cursor sound.
+TEST_F(MagicPageTextTest, ATouchedTabShowsItsBookWithTheFirstSpellsHelp)
+{
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_TRUE(menutest::findTextRun("Heals all"));
+    g_sounds.clear();
+    menutest::touchInput(true, 128, 302);  // tab 1: (86, 286), 84 x 32
+    page_.mssUpdate();
+    frame();
+    EXPECT_EQ(page_.book(), 6);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_FALSE(menutest::findTextRun("Heals all")) << "the help of the new book's first spell (none)";
+    EXPECT_FALSE(menutest::findTextRun("Heals"));
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+}
+
+// R on the tabs changes the caster and puts the cursor back on the first tab, whichever tab it
+// was on.
+TEST_F(MagicPageTextTest, AnotherCasterStartsOnTheFirstTab)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    second->getAbilityFlags().learnForced(83);
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    frame();
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab + 1);
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab);
+    EXPECT_EQ(page_.book(), 0);
 }
 
 }  // namespace
