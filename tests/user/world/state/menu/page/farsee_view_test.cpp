@@ -483,4 +483,23 @@ TEST_F(FarseeDungeonTest, TheListWaitsUntilBothScreensAreBright)
     DGSFadeReset();
 }
 
+// Cancel darkens both screens over 15 frames.
+TEST_F(FarseeDungeonTest, CancelDarkensBothScreensOverFifteenFrames)
+{
+    start();
+    for (int i = 0; i < 20 && page_.phase() != MSSFarsee::kInput; ++i) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.phase(), MSSFarsee::kInput);
+    page_.onActivated(MSSFarsee::kWidgetCancel);
+    for (int f = 0; f < 14; ++f) DGSFadeUpdate();
+    EXPECT_FALSE(dgs::FadeRecord(0).isFadedOut());
+    EXPECT_FALSE(dgs::FadeRecord(1).isFadedOut());
+    DGSFadeUpdate();
+    EXPECT_TRUE(dgs::FadeRecord(0).isFadedOut()) << "the upper screen";
+    EXPECT_TRUE(dgs::FadeRecord(1).isFadedOut()) << "the lower screen";
+    DGSFadeReset();
+}
+
 }  // namespace

@@ -1395,4 +1395,45 @@ TEST_F(ItemPageTextTest, TheWholePartyButtonStaysLitWhileTheCursorWalks)
     }
 }
 
+// X arranges with the confirm sound; the map-view item is taken with it too (its own opening
+// sound goes through the map view's handle).
+TEST_F(ItemPageTextTest, ArrangingAndTheMapViewItemSoundTheConfirm)
+{
+    member(0, 0, 10, 100);
+    bag().add(kPotion, 1);
+    bag().add(5023, 1);
+    start();
+    g_sounds.clear();
+    press(ds::kPadX);
+    ASSERT_EQ(page_.sortMode(), 1u);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    ASSERT_EQ(normalIds(), (std::vector<u16>{5023, kPotion})) << "sort keys 0 and 30";
+    ASSERT_EQ(focus(), world::kItemWidgetEntry);
+    g_sounds.clear();
+    press(ds::kPadB);
+    ASSERT_EQ(page_.phase(), MSSItem::kMapView);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    DGSFadeReset();
+}
+
+// One item used twenty-one times in one visit (the page's sound player keeps at most twenty
+// archives) loads its sound archive once and plays its use sound every time.
+TEST_F(ItemPageTextTest, TwentyOneUsesOfOneItemInAVisitAllPlayTheirSound)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    bag().add(kPotion, 30);
+    start();
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    for (int n = 0; n < 21; ++n) {
+        a->getHp() = {10, 100};
+        press(ds::kPadB);
+        ASSERT_EQ(a->getHp().current, 10 + kPotionHp) << "use " << n + 1;
+        ASSERT_EQ(menutest::soundEffectVolume(7, 2), 100) << "use " << n + 1;
+        SndBridgeUpdate();
+    }
+    EXPECT_EQ(bag().find(kPotion)->count, 9);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "user/egs/message/msg_setup.h"
 #include "system/ds/heap/ds_heap.h"
 #include "platform/nitro/gfx2d/draw_callbacks.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/page/effect_places.h"
@@ -1111,6 +1112,76 @@ TEST_F(MagicPageTextTest, AnotherCasterStartsOnTheFirstTab)
     ASSERT_EQ(page_.caster(), 2);
     EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab);
     EXPECT_EQ(page_.book(), 0);
+}
+
+// The page's lower screen keeps BG0 at priority 2, BG1 at 1, BG2 at 3 and BG3 at 0.
+TEST_F(MagicPageTest, TheLowerScreensBgPriorities)
+{
+    start();
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(sub.bgPriority[0], 2);
+    EXPECT_EQ(sub.bgPriority[1], 1);
+    EXPECT_EQ(sub.bgPriority[2], 3);
+    EXPECT_EQ(sub.bgPriority[3], 0);
+}
+
+// On the tabs: a decided tab opens its book with the cursor sound and the tab marker on that
+// tab; cancel leaves for the root with the cancel sound; and the caster chosen with R is the
+// selected member once the page has gone.
+TEST_F(MagicPageTextTest, ADecidedTabIsMarkedAndLeavingKeepsTheCaster)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    second->getAbilityFlags().learnForced(83);
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    frame();
+    pressPad(ds::kPadRight);
+    g_sounds.clear();
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kSpells);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    const CTouchWidget* marker = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetTabMarker);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->sprite, nullptr);
+    const s32 x = marker->sprite->position[0] >> 12, y = marker->sprite->position[1] >> 12;
+    EXPECT_TRUE(x >= 86 && x < 170 && y >= 286 && y < 318) << "on tab 1 ((86, 286), 84 x 32), at " << x << ", " << y;
+
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    frame();
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    g_sounds.clear();
+    pressPad(ds::kPadA);
+    EXPECT_EQ(host_.from, &page_) << "back to the root";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "the cancel sound";
+    page_.mssTerminate();
+    started_ = false;
+    EXPECT_EQ(host_.member, 2u) << "the caster stays the selected member";
+}
+
+// A spell held for 30 frames gets the drag marker in its dim look, so the main cursor stays
+// the one that moves.
+TEST_F(MagicPageTextTest, TheDragMarkerIsPlacedDim)
+{
+    start();
+    for (int f = 0; f < 30; ++f) {
+        menutest::touchInput(true, 70, 126);  // spell 0: (2, 106), 152 x 40
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.dragFrom(), 0);
+    const CTouchWidget* marker = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetDragMarker);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NE(marker->flags & kTwDim, 0u);
+    ASSERT_NE(marker->sprite, nullptr);
+    EXPECT_EQ(marker->sprite->priority, 20) << "drawn behind the main cursor";
+    frame();
 }
 
 }  // namespace
