@@ -502,4 +502,19 @@ TEST_F(FarseeDungeonTest, CancelDarkensBothScreensOverFifteenFrames)
     DGSFadeReset();
 }
 
+// Opened where the party's floor is not on the list, the view chooses nothing: the cursor
+// stands on the first entry and the floor marker stays hidden.
+TEST_F(FarseeDungeonTest, APartyOnAnUnlistedFloorGetsNoMarkerAndTheCursorOnTheFirstEntry)
+{
+    host_.root.wscSetMapName("d01_05");
+    start();
+    ASSERT_EQ(page_.places().listed.size(), 2u);
+    EXPECT_EQ(page_.selected(), MSSFarsee::kNoneSelected);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), MSSFarsee::kWidgetEntry);
+    ASSERT_NE(page_.floorMarker(), nullptr);
+    EXPECT_NE(page_.floorMarker()->flags & sys2d::SPRITE_HIDDEN, 0u) << "no marker";
+    page_.mssTerminate();
+    started_ = false;
+}
+
 }  // namespace
