@@ -442,14 +442,18 @@ TEST_F(FarseeDungeonTest, CancelPlaysTheCancelSoundAndWaitsForTheDark)
     menutest::resetTouchInput();
 }
 
-// The place list's frame stands at (260, 0), 220 x 284; the map's at (0, 44), 260 x 196.
+// The place list's frame stands at (260, 0), 220 x 284; the map's at (0, 44), 260 x 196; the
+// entries at (262, 2 + 40 i), 196 x 40.
 TEST_F(FarseeDungeonTest, TheListAndMapFramesStandAtTheirPlaces)
 {
     start();
     const CTouchWidgetMng& w = CTouchWidgetMng::instance();
     const struct {
         s32 id, x, y, width, height;
-    } frames[] = {{MSSFarsee::kWidgetList, 260, 0, 220, 284}, {MSSFarsee::kWidgetMap, 0, 44, 260, 196}};
+    } frames[] = {{MSSFarsee::kWidgetList, 260, 0, 220, 284},
+                  {MSSFarsee::kWidgetMap, 0, 44, 260, 196},
+                  {MSSFarsee::kWidgetEntry, 262, 2, 196, 40},
+                  {MSSFarsee::kWidgetEntry + 1, 262, 42, 196, 40}};
     for (const auto& f : frames) {
         const auto* widget = w.findWidget(f.id);
         ASSERT_NE(widget, nullptr) << f.id;

@@ -1436,4 +1436,26 @@ TEST_F(ItemPageTextTest, TwentyOneUsesOfOneItemInAVisitAllPlayTheirSound)
     EXPECT_EQ(bag().find(kPotion)->count, 9);
 }
 
+// The question's Yes button starts at x 80 and No at x 280: a touch on each button's left edge
+// takes it.
+TEST_F(ItemPageTextTest, TheQuestionsButtonsStartAt80And280)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().forget(kDecantAbility);
+    bag().addImportant(kDecant, 1);
+    start();
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    tap(280, 202);  // No: (280, 184), 120 x 36
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    tap(80, 202);  // Yes: (80, 184), 120 x 36
+    EXPECT_EQ(page_.phase(), MSSItem::kPreparing);
+}
+
 }  // namespace

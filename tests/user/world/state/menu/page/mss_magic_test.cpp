@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -1182,6 +1183,51 @@ TEST_F(MagicPageTextTest, TheDragMarkerIsPlacedDim)
     ASSERT_NE(marker->sprite, nullptr);
     EXPECT_EQ(marker->sprite->priority, 20) << "drawn behind the main cursor";
     frame();
+}
+
+// A spell dragged onto another changes places with it, and the help line then shows the help
+// of the spell now under the cursor.
+TEST_F(MagicPageTextTest, ADroppedSpellShowsItsHelpInItsNewPlace)
+{
+    start();
+    ASSERT_TRUE(menutest::findTextRun("Heals"));
+    for (int f = 0; f < 30; ++f) {
+        menutest::touchInput(true, 380, 126);  // spell 2 (Mend): (306, 106), 152 x 40
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.dragFrom(), 2);
+    for (int f = 0; f < 2; ++f) {
+        menutest::touchInput(true, 70, 126);  // onto spell 0 (Cure)
+        page_.mssUpdate();
+    }
+    frame();
+    ASSERT_EQ(page_.dragFrom(), -1);
+    ASSERT_EQ(page_.spellAt(0), kWholeCure);
+    const auto help = menutest::findTextRun("Heals all");
+    ASSERT_TRUE(help) << "Mend's help";
+    EXPECT_EQ(help->y, 88);
+}
+
+// The target screen opens with the first member's row lit ((120, 62), 358 x 44); the tab strip
+// stands at (0, 284), 340 x 36.
+TEST_F(MagicPageTextTest, TheTargetScreenOpensWithTheFirstRowLitAndTheTabStripInPlace)
+{
+    start();
+    const CTouchWidget* strip = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetTabs);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->x, 0);
+    EXPECT_EQ(strip->y, 284);
+    EXPECT_EQ(strip->width, 340);
+    EXPECT_EQ(strip->height, 36);
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    CTouchWidgetMng::instance().draw();
+    std::vector<std::array<s32, 4>> lit;
+    for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next)
+        if (d->user == 7) lit.push_back({d->x, d->y, d->width, d->height});
+    EXPECT_EQ(lit, (std::vector<std::array<s32, 4>>{{120, 62, 358, 44}}));
 }
 
 }  // namespace
