@@ -521,4 +521,24 @@ TEST_F(FarseeDungeonTest, APartyOnAnUnlistedFloorGetsNoMarkerAndTheCursorOnTheFi
     started_ = false;
 }
 
+// After cancel the page goes on as soon as either screen is dark: here the lower screen is made
+// slower, and the upper one's darkness is enough.
+TEST_F(FarseeDungeonTest, AfterCancelEitherDarkScreenIsEnough)
+{
+    start();
+    for (int i = 0; i < 20 && page_.phase() != MSSFarsee::kInput; ++i) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.phase(), MSSFarsee::kInput);
+    page_.onActivated(MSSFarsee::kWidgetCancel);
+    dgs::FadeRecord(1).fadeOut(30, false);
+    for (int f = 0; f < 15; ++f) DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedOut());
+    ASSERT_FALSE(dgs::FadeRecord(1).isFadedOut());
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSFarsee::kRestore);
+    DGSFadeReset();
+}
+
 }  // namespace

@@ -1458,4 +1458,25 @@ TEST_F(ItemPageTextTest, TheQuestionsButtonsStartAt80And280)
     EXPECT_EQ(page_.phase(), MSSItem::kPreparing);
 }
 
+// Each visit to the page starts with the first arrangement order again.
+TEST_F(ItemPageTextTest, EachVisitStartsWithTheFirstArrangement)
+{
+    bag().add(kPotion, 1);
+    bag().add(kWeaponA, 1);
+    bag().add(kArmour, 1);
+    start();
+    press(ds::kPadX);
+    ASSERT_EQ(page_.sortMode(), 1u);
+    page_.mssTerminate();
+    started_ = false;
+    bag().clear();
+    bag().add(kArmour, 1);
+    bag().add(kWeaponA, 1);
+    bag().add(kPotion, 1);
+    start();
+    press(ds::kPadX);
+    EXPECT_EQ(page_.helpMessage(), 50110u);
+    EXPECT_EQ(normalIds(), (std::vector<u16>{kPotion, kWeaponA, kArmour})) << "consumables, weapons, protection";
+}
+
 }  // namespace

@@ -1230,4 +1230,28 @@ TEST_F(MagicPageTextTest, TheTargetScreenOpensWithTheFirstRowLitAndTheTabStripIn
     EXPECT_EQ(lit, (std::vector<std::array<s32, 4>>{{120, 62, 358, 44}}));
 }
 
+// A new visit to the page shows the first tab's book with the tab marker on the first tab,
+// whichever tab the last visit ended on.
+TEST_F(MagicPageTextTest, ANewVisitMarksTheFirstTab)
+{
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    ASSERT_EQ(page_.book(), 6);
+    page_.mssTerminate();
+    started_ = false;
+    start();
+    EXPECT_EQ(page_.book(), 0);
+    const CTouchWidget* marker = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetTabMarker);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->sprite, nullptr);
+    const s32 x = marker->sprite->position[0] >> 12, y = marker->sprite->position[1] >> 12;
+    EXPECT_TRUE(x >= 2 && x < 86 && y >= 286 && y < 318) << "on tab 0 ((2, 286), 84 x 32), at " << x << ", " << y;
+}
+
 }  // namespace
