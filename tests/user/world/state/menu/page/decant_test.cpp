@@ -258,4 +258,32 @@ TEST_F(DecantPresenterModelTest, ThePresenterLoadsHiddenThenSinksAndFadesInViewF
     EXPECT_EQ(characters().getName(model), nullptr) << "the model is deleted";
 }
 
+// A member who is not in the party cannot learn from a decant.
+TEST_F(DecantTest, AnAbsentMemberCannotLearn)
+{
+    pl::Player* away = pl::PlayerParty::instance().getPlayer(3);
+    ASSERT_FALSE(away->isActive());
+    EXPECT_FALSE(world::mssDecantCanLearn(away, kDecant));
+    pl::PlayerParty::instance().join(3, 1);
+    EXPECT_TRUE(world::mssDecantCanLearn(away, kDecant));
+}
+
+// An efficacy that teaches no ability (id 0) still counts the decant but teaches nothing, to
+// the learner or to its partner.
+TEST_F(DecantTest, AnEfficacyTeachingNoAbilityOnlyCounts)
+{
+    const common::EfficacyRecord* none = common::EfficacyData::instance().find(kPotionEfficacy);
+    ASSERT_NE(none, nullptr);
+    ASSERT_EQ(none->abilityId(), 0u);
+    pl::PlayerParty& party = pl::PlayerParty::instance();
+    pl::Player* learner = party.getPlayer(4);
+    pl::Player* partner = party.getPlayer(5);
+    learner->getAbilityFlags().forget(0);
+    partner->getAbilityFlags().forget(0);
+    world::mssLearnDecantAbility(learner, *none);
+    EXPECT_EQ(learner->getRecordByte1(), 1);
+    EXPECT_FALSE(learner->getAbilityFlags().test(0));
+    EXPECT_FALSE(partner->getAbilityFlags().test(0));
+}
+
 }  // namespace

@@ -201,6 +201,33 @@ TEST_F(FarseeViewTest, ATownShowsItsFieldWholeWithTheTownsMarkAndOneChosenWorldM
     ExpectSquare(draw(), mark2, kField, "mark 2 without its flag");
 }
 
+// On a world field (here a town's) the view opens with no entry chosen and no cursor on the
+// list; the first touch on a place chooses it and brings the cursor.
+TEST_F(FarseeViewTest, AWorldFieldOpensWithNoCursorOnTheList)
+{
+    auto archive = standardArchive();
+    orvtool::NaviWorldDesc w;
+    w.area = {512, 384, 0, 0};
+    w.recordCount = 1;
+    w.records[0] = {40, -30, 0, 20};
+    archive.maps["field_01_00"].placement = orvtool::WriteNaviWorld(w);
+    archive.maps["field_01_00"].picture = orvtool::MakeNaviPicture(kField[0], kField[1], kField[2]);
+    open(archive);
+    map2d::loadFieldTemplates();
+    writePlaces({}, orvtool::WriteFarseePlaceList('f', 1, {{1, 61010}}));
+    evt::FlagManager::set(0, 20);
+    host_.root.wscSetMapName("t00_00");
+    prepare("t00_00");
+    start();
+    CTouchWidgetMng& widgets = CTouchWidgetMng::instance();
+    EXPECT_EQ(page_.selected(), MSSFarsee::kNoneSelected);
+    EXPECT_EQ(widgets.findWidget(MSSFarsee::kWidgetCursor), nullptr) << "no cursor on the list";
+    EXPECT_EQ(widgets.getFocusedId(), 0);
+    page_.onActivated(MSSFarsee::kWidgetEntry);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_EQ(widgets.getFocusedId(), MSSFarsee::kWidgetEntry);
+}
+
 // The place list on the real text layer: each name in the small font from x 286, centred on
 // its line 22 + 40 i, moving with the list's scroll; leaving gives the text context its main
 // font back.
@@ -415,14 +442,18 @@ TEST_F(FarseeDungeonTest, CancelPlaysTheCancelSoundAndWaitsForTheDark)
     menutest::resetTouchInput();
 }
 
-// The place list's frame stands at (260, 0), 220 x 284; the map's at (0, 44), 260 x 196.
+// The place list's frame stands at (260, 0), 220 x 284; the map's at (0, 44), 260 x 196; the
+// entries at (262, 2 + 40 i), 196 x 40.
 TEST_F(FarseeDungeonTest, TheListAndMapFramesStandAtTheirPlaces)
 {
     start();
     const CTouchWidgetMng& w = CTouchWidgetMng::instance();
     const struct {
         s32 id, x, y, width, height;
-    } frames[] = {{MSSFarsee::kWidgetList, 260, 0, 220, 284}, {MSSFarsee::kWidgetMap, 0, 44, 260, 196}};
+    } frames[] = {{MSSFarsee::kWidgetList, 260, 0, 220, 284},
+                  {MSSFarsee::kWidgetMap, 0, 44, 260, 196},
+                  {MSSFarsee::kWidgetEntry, 262, 2, 196, 40},
+                  {MSSFarsee::kWidgetEntry + 1, 262, 42, 196, 40}};
     for (const auto& f : frames) {
         const auto* widget = w.findWidget(f.id);
         ASSERT_NE(widget, nullptr) << f.id;
@@ -431,6 +462,83 @@ TEST_F(FarseeDungeonTest, TheListAndMapFramesStandAtTheirPlaces)
         EXPECT_EQ(widget->width, f.width) << f.id;
         EXPECT_EQ(widget->height, f.height) << f.id;
     }
+}
+
+// The list takes no input until both screens are bright: with the lower screen's fade in
+// still running after the upper one's has ended, the page keeps waiting.
+TEST_F(FarseeDungeonTest, TheListWaitsUntilBothScreensAreBright)
+{
+    dgs::FadeRecord(0).current = -16;
+    dgs::FadeRecord(1).current = -16;
+    start();
+    dgs::FadeRecord(1).fadeIn(30);  // the lower screen slower than the upper one
+    for (int f = 0; f < 15; ++f) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedIn());
+    ASSERT_FALSE(dgs::FadeRecord(1).isFadedIn());
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSFarsee::kWaitFadeIn) << "the lower screen is still dim";
+    for (int f = 0; f < 15 && !dgs::FadeRecord(1).isFadedIn(); ++f) DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(1).isFadedIn());
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSFarsee::kInput);
+    DGSFadeReset();
+}
+
+// Cancel darkens both screens over 15 frames.
+TEST_F(FarseeDungeonTest, CancelDarkensBothScreensOverFifteenFrames)
+{
+    start();
+    for (int i = 0; i < 20 && page_.phase() != MSSFarsee::kInput; ++i) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.phase(), MSSFarsee::kInput);
+    page_.onActivated(MSSFarsee::kWidgetCancel);
+    for (int f = 0; f < 14; ++f) DGSFadeUpdate();
+    EXPECT_FALSE(dgs::FadeRecord(0).isFadedOut());
+    EXPECT_FALSE(dgs::FadeRecord(1).isFadedOut());
+    DGSFadeUpdate();
+    EXPECT_TRUE(dgs::FadeRecord(0).isFadedOut()) << "the upper screen";
+    EXPECT_TRUE(dgs::FadeRecord(1).isFadedOut()) << "the lower screen";
+    DGSFadeReset();
+}
+
+// Opened where the party's floor is not on the list, the view chooses nothing: the cursor
+// stands on the first entry and the floor marker stays hidden.
+TEST_F(FarseeDungeonTest, APartyOnAnUnlistedFloorGetsNoMarkerAndTheCursorOnTheFirstEntry)
+{
+    host_.root.wscSetMapName("d01_05");
+    start();
+    ASSERT_EQ(page_.places().listed.size(), 2u);
+    EXPECT_EQ(page_.selected(), MSSFarsee::kNoneSelected);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), MSSFarsee::kWidgetEntry);
+    ASSERT_NE(page_.floorMarker(), nullptr);
+    EXPECT_NE(page_.floorMarker()->flags & sys2d::SPRITE_HIDDEN, 0u) << "no marker";
+    page_.mssTerminate();
+    started_ = false;
+}
+
+// After cancel the page goes on as soon as either screen is dark: here the lower screen is made
+// slower, and the upper one's darkness is enough.
+TEST_F(FarseeDungeonTest, AfterCancelEitherDarkScreenIsEnough)
+{
+    start();
+    for (int i = 0; i < 20 && page_.phase() != MSSFarsee::kInput; ++i) {
+        DGSFadeUpdate();
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.phase(), MSSFarsee::kInput);
+    page_.onActivated(MSSFarsee::kWidgetCancel);
+    dgs::FadeRecord(1).fadeOut(30, false);
+    for (int f = 0; f < 15; ++f) DGSFadeUpdate();
+    ASSERT_TRUE(dgs::FadeRecord(0).isFadedOut());
+    ASSERT_FALSE(dgs::FadeRecord(1).isFadedOut());
+    page_.mssUpdate();
+    EXPECT_EQ(page_.phase(), MSSFarsee::kRestore);
+    DGSFadeReset();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "user/egs/effect/effect_mng.h"
 #include "user/menu/menu_sound.h"
 #include "user/menu/touch_widget_mng.h"
+#include "user/rules/achievement/manager/achievement_manager.h"
 #include "system/dgs/fade/dgs_fade.h"
 #include "user/world/state/user/menu/mss_parameter_utility.h"
 #include "user/world/state/user/menu/mss_sprite_pool.h"
@@ -1132,6 +1133,350 @@ TEST_F(ItemPageTextTest, TheListsContentIsFortyPointsAStartedRowOfTwo)
     start();
     frame();
     EXPECT_EQ(CTouchWidgetMng::instance().listContentHeight, 80);
+}
+
+// The widget faces drawn in one style on the lower screen: (x, y, width, height) of each.
+std::vector<std::array<s32, 4>> facesInStyle(std::uintptr_t style)
+{
+    CTouchWidgetMng::instance().draw();
+    std::vector<std::array<s32, 4>> faces;
+    for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next)
+        if (d->user == style) faces.push_back({d->x, d->y, d->width, d->height});
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+constexpr std::uintptr_t kLitFace = 7;  // a highlighted entry or button face
+
+// The tab whose face holds the given cursor sprite (0 when none does or the cursor is gone).
+s32 tabUnderCursor(s32 cursor)
+{
+    const CTouchWidget* c = CTouchWidgetMng::instance().findWidget(cursor);
+    if (!c || !c->sprite) return 0;
+    const s32 x = c->sprite->position[0] >> 12, y = c->sprite->position[1] >> 12;
+    const struct {
+        s32 id, left;
+    } tabs[] = {{world::kItemWidgetTabNormal, 12}, {world::kItemWidgetTabImportant, 114}, {world::kItemWidgetTabArrange, 216}};
+    for (const auto& t : tabs)
+        if (x >= t.left && x < t.left + 100 && y >= 284 && y < 320) return t.id;
+    return 0;
+}
+
+// Cancel on an entry takes the highlight off the list: no entry face is lit any more.
+TEST_F(ItemPageTextTest, CancelOnAnEntryTakesTheHighlightOffTheList)
+{
+    bag().add(kPotion, 3);
+    bag().add(kEther, 12);
+    start();
+    press(ds::kPadRight);
+    ASSERT_EQ(facesInStyle(kLitFace), (std::vector<std::array<s32, 4>>{{230, 62, 228, 40}})) << "entry 1 lit";
+    press(ds::kPadA);
+    ASSERT_EQ(focus(), world::kItemWidgetTabNormal);
+    EXPECT_EQ(facesInStyle(kLitFace), (std::vector<std::array<s32, 4>>{}));
+}
+
+// The tab marker stands on the tab of the list that is shown: the normal list's (12, 284), then
+// the key items' (114, 284) after Y, and the normal list's again after a second Y.
+TEST_F(ItemPageTextTest, TheTabMarkerStandsOnTheShownListsTab)
+{
+    bag().add(kPotion, 3);
+    bag().addImportant(kKey, 1);
+    start();
+    EXPECT_EQ(tabUnderCursor(world::kItemWidgetTabMarker), world::kItemWidgetTabNormal);
+    press(ds::kPadY);
+    ASSERT_EQ(page_.whichList(), MSSItem::kListImportant);
+    EXPECT_EQ(tabUnderCursor(world::kItemWidgetTabMarker), world::kItemWidgetTabImportant);
+    press(ds::kPadY);
+    ASSERT_EQ(page_.whichList(), MSSItem::kListNormal);
+    EXPECT_EQ(tabUnderCursor(world::kItemWidgetTabMarker), world::kItemWidgetTabNormal);
+}
+
+// Sixteen entries make eight rows of 40 points, 100 more than the 220 in sight. Scrolled down to
+// the last entry, the list comes back from the target screen scrolled as it was with the cursor
+// on that entry; changing lists starts each list from its top.
+TEST_F(ItemPageTextTest, TheTargetScreenKeepsTheListsScrollAndChangingListsStartsAtTheTop)
+{
+    member(0, 0, 10, 100);
+    for (s16 id : {kWeaponA, kWeaponB, kArmour, kEther, kRemedy, kFrogCure})
+        bag().add(id, 1);
+    for (u16 id : {5020, 5021, 5022, 5023, 5024, 5025, 5029, 5030, 5031}) bag().add(id, 1);
+    bag().add(kPotion, 4);
+    bag().addImportant(kKey, 1);
+    ASSERT_EQ(bag().getCount(), 16);
+    start();
+    for (int i = 0; i < 7; ++i) press(ds::kPadDown);
+    press(ds::kPadRight);
+    ASSERT_EQ(page_.selected(), 15);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const s32 top = w.listOffset;
+    ASSERT_GT(top, 0) << "the last row brought into sight";
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kNormalList; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kNormalList);
+    EXPECT_EQ(w.listOffset, top) << "scrolled as before";
+    EXPECT_EQ(focus(), world::kItemWidgetEntry + 15);
+    EXPECT_EQ(page_.selected(), 15);
+
+    press(ds::kPadY);
+    ASSERT_EQ(page_.whichList(), MSSItem::kListImportant);
+    EXPECT_EQ(w.listOffset, 0) << "the key items from their top";
+    press(ds::kPadY);
+    ASSERT_EQ(page_.whichList(), MSSItem::kListNormal);
+    EXPECT_EQ(w.listOffset, 0) << "the normal list from its top";
+    EXPECT_EQ(focus(), world::kItemWidgetEntry);
+}
+
+// The drag marker comes onto the entry a 30-frame hold starts dragging and goes when the drag
+// ends. With the touch let go, the drag goes on while the decide key is held, and ends when it
+// is let go too.
+TEST_F(ItemPageTextTest, TheDragMarkerStandsOnTheDraggedEntryAndAHeldDecideKeyKeepsTheDrag)
+{
+    bag().add(kPotion, 3);
+    bag().add(kEther, 5);
+    bag().add(kRemedy, 7);
+    start();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    for (int f = 0; f < 30; ++f) frame(true, 300, 80);  // entry 1: (230, 62), 228 x 40
+    ASSERT_EQ(page_.dragFrom(), 1);
+    const CTouchWidget* marker = w.findWidget(world::kItemWidgetDragMarker);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->sprite, nullptr);
+    const s32 x = marker->sprite->position[0] >> 12, y = marker->sprite->position[1] >> 12;
+    EXPECT_TRUE(x >= 230 && x < 458 && y >= 62 && y < 102) << "at (" << x << ", " << y << ")";
+    frame(false, 0, 0, ds::kPadB);
+    frame(false, 0, 0, ds::kPadB);
+    EXPECT_EQ(page_.dragFrom(), 1) << "the decide key holds the drag";
+    EXPECT_NE(w.findWidget(world::kItemWidgetDragMarker), nullptr);
+    frame();
+    EXPECT_EQ(page_.dragFrom(), -1);
+    EXPECT_EQ(w.findWidget(world::kItemWidgetDragMarker), nullptr) << "the marker goes with the drag";
+    EXPECT_EQ(normalIds(), (std::vector<u16>{kPotion, kEther, kRemedy})) << "let go where it started";
+}
+
+// A touch on another entry selects it with one cursor sound.
+TEST_F(ItemPageTextTest, ATouchOnAnotherEntrySelectsItWithTheCursorSound)
+{
+    bag().add(kPotion, 3);
+    bag().add(kEther, 5);
+    start();
+    g_sounds.clear();
+    tap(300, 80);
+    EXPECT_EQ(page_.selected(), 1);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+}
+
+// On the target screen a second touch on an empty place's row is refused.
+TEST_F(ItemPageTextTest, AnEmptyPlacesRowIsRefused)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    bag().add(kPotion, 3);
+    start();
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    tap(299, 62 + 44 + 22);  // row 1: nobody there
+    ASSERT_EQ(page_.chosenMember(), 1);
+    g_sounds.clear();
+    tap(299, 62 + 44 + 22);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    EXPECT_EQ(bag().find(kPotion)->count, 3);
+    EXPECT_EQ(a->getHp().current, 10);
+}
+
+// The decant's question: refused for a member who knows the ability already; asked with the
+// confirm sound for one who does not; the cancel key on the question goes back to the members
+// with the cancel sound.
+TEST_F(ItemPageTextTest, TheDecantQuestionIsRefusedToAKnowerAndCancelledByTheCancelKey)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().learnForced(kDecantAbility);
+    bag().addImportant(kDecant, 1);
+    start();
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    g_sounds.clear();
+    tap(299, 84);
+    EXPECT_EQ(page_.phase(), MSSItem::kTargets) << "already known";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    EXPECT_FALSE(menutest::findTextRun("Learn it?"));
+
+    p->getAbilityFlags().forget(kDecantAbility);
+    g_sounds.clear();
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    g_sounds.clear();
+    press(ds::kPadA);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    EXPECT_EQ(page_.phase(), MSSItem::kTargets);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "the cancel sound";
+    EXPECT_FALSE(menutest::findTextRun("Learn it?"));
+    EXPECT_EQ(bag().getImportantEntry(0).count, 1);
+}
+
+// Learning from a decant asks the achievements to check their learning kind (mask 128).
+TEST_F(ItemPageTextTest, LearningFromADecantAsksForTheLearningAchievementCheck)
+{
+    achDestroyManager();
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().forget(kDecantAbility);
+    bag().addImportant(kDecant, 1);
+    start();
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    tap(140, 202);  // Yes
+    for (int i = 0; i < 100 && !p->getAbilityFlags().test(kDecantAbility); ++i) {
+        ASSERT_FALSE(achGetManager()->checkRequested()) << "frame " << i;
+        frame();
+    }
+    ASSERT_TRUE(p->getAbilityFlags().test(kDecantAbility));
+    EXPECT_TRUE(achGetManager()->checkRequested());
+    EXPECT_EQ(achGetManager()->requestedMask(), 128u);
+    achDestroyManager();
+}
+
+// An item this place's menu forbids is grey in the list and refused on the second press; so is
+// the encounter bell where the field has no encounters.
+TEST_F(ItemPageTextTest, ForbiddenItemsAndTheBellWithoutEncountersAreGreyAndRefused)
+{
+    bag().add(kPotion, 3);
+    bag().add(5029, 1);
+    bag().add(kEther, 1);
+    host_.menuNode.setItemPermission(kPotion, world::WSCMenu::kForbid);
+    host_.menuNode.noEncounter = 1;
+    world::WSCSound sound;
+    host_.root.wscRegisterNode(&sound, "sound");
+    start();
+    const struct {
+        const char* name;
+        u32 colour;
+    } names[] = {{"Potion", 12}, {"Bell", 12}, {"Ether", 1}};
+    for (const auto& n : names) {
+        const auto run = menutest::findTextRun(n.name);
+        ASSERT_TRUE(run) << n.name;
+        EXPECT_EQ(run->colour, Emu2dTextColour(n.colour)) << n.name;
+    }
+    for (s32 entry : {0, 1}) {
+        SCOPED_TRACE(entry);
+        if (entry == 1) press(ds::kPadRight);
+        ASSERT_EQ(page_.selected(), entry);
+        g_sounds.clear();
+        press(ds::kPadB);
+        for (int i = 0; i < 2; ++i) frame();
+        EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+        EXPECT_EQ(page_.phase(), MSSItem::kNormalList);
+    }
+    EXPECT_EQ(host_.action, 0);
+    EXPECT_EQ(bag().find(kPotion)->count, 3);
+    EXPECT_EQ(bag().find(5029)->count, 1);
+}
+
+// While a whole-party item's cursor walks the members, the lit face stays the whole-party
+// button's (2, 62, 118 x 220) and no member row lights.
+TEST_F(ItemPageTextTest, TheWholePartyButtonStaysLitWhileTheCursorWalks)
+{
+    member(0, 0, 10, 100);
+    member(2, 3, 10, 100);
+    bag().add(kRemedy, 1);
+    start();
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_TRUE(page_.allTargets());
+    for (int f = 0; f < 3; ++f) {
+        frame();
+        EXPECT_EQ(facesInStyle(kLitFace), (std::vector<std::array<s32, 4>>{{2, 62, 118, 220}})) << "frame " << f;
+    }
+}
+
+// X arranges with the confirm sound; the map-view item is taken with it too (its own opening
+// sound goes through the map view's handle).
+TEST_F(ItemPageTextTest, ArrangingAndTheMapViewItemSoundTheConfirm)
+{
+    member(0, 0, 10, 100);
+    bag().add(kPotion, 1);
+    bag().add(5023, 1);
+    start();
+    g_sounds.clear();
+    press(ds::kPadX);
+    ASSERT_EQ(page_.sortMode(), 1u);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    ASSERT_EQ(normalIds(), (std::vector<u16>{5023, kPotion})) << "sort keys 0 and 30";
+    ASSERT_EQ(focus(), world::kItemWidgetEntry);
+    g_sounds.clear();
+    press(ds::kPadB);
+    ASSERT_EQ(page_.phase(), MSSItem::kMapView);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kConfirm}));
+    DGSFadeReset();
+}
+
+// One item used twenty-one times in one visit (the page's sound player keeps at most twenty
+// archives) loads its sound archive once and plays its use sound every time.
+TEST_F(ItemPageTextTest, TwentyOneUsesOfOneItemInAVisitAllPlayTheirSound)
+{
+    pl::Player* a = member(0, 0, 10, 100);
+    bag().add(kPotion, 30);
+    start();
+    press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    for (int n = 0; n < 21; ++n) {
+        a->getHp() = {10, 100};
+        press(ds::kPadB);
+        ASSERT_EQ(a->getHp().current, 10 + kPotionHp) << "use " << n + 1;
+        ASSERT_EQ(menutest::soundEffectVolume(7, 2), 100) << "use " << n + 1;
+        SndBridgeUpdate();
+    }
+    EXPECT_EQ(bag().find(kPotion)->count, 9);
+}
+
+// The question's Yes button starts at x 80 and No at x 280: a touch on each button's left edge
+// takes it.
+TEST_F(ItemPageTextTest, TheQuestionsButtonsStartAt80And280)
+{
+    pl::Player* p = member(2, 0, 10, 100);
+    p->getAbilityFlags().forget(kDecantAbility);
+    bag().addImportant(kDecant, 1);
+    start();
+    press(ds::kPadY);
+    for (int i = 0; i < 2 && page_.phase() == MSSItem::kImportantList; ++i) press(ds::kPadB);
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    tap(280, 202);  // No: (280, 184), 120 x 36
+    for (int i = 0; i < 3 && page_.phase() != MSSItem::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSItem::kTargets);
+    tap(299, 84);
+    ASSERT_EQ(page_.phase(), MSSItem::kConfirm);
+    tap(80, 202);  // Yes: (80, 184), 120 x 36
+    EXPECT_EQ(page_.phase(), MSSItem::kPreparing);
+}
+
+// Each visit to the page starts with the first arrangement order again.
+TEST_F(ItemPageTextTest, EachVisitStartsWithTheFirstArrangement)
+{
+    bag().add(kPotion, 1);
+    bag().add(kWeaponA, 1);
+    bag().add(kArmour, 1);
+    start();
+    press(ds::kPadX);
+    ASSERT_EQ(page_.sortMode(), 1u);
+    page_.mssTerminate();
+    started_ = false;
+    bag().clear();
+    bag().add(kArmour, 1);
+    bag().add(kWeaponA, 1);
+    bag().add(kPotion, 1);
+    start();
+    press(ds::kPadX);
+    EXPECT_EQ(page_.helpMessage(), 50110u);
+    EXPECT_EQ(normalIds(), (std::vector<u16>{kPotion, kWeaponA, kArmour})) << "consumables, weapons, protection";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "tests/user/world/state/menu/touch_frames.h"
 #include "user/egs/message/msg_setup.h"
 #include "system/ds/heap/ds_heap.h"
+#include "platform/nitro/gfx2d/draw_callbacks.h"
+#include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/user/world/state/menu/text_items.h"
 #include "tests/user/world/state/menu/page/effect_places.h"
@@ -960,6 +963,295 @@ TEST_F(MagicPageTextTest, TouchingTheShownBooksTabOnTheSpellListChangesNothing)
     EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
     EXPECT_EQ(g_sounds, (std::vector<u32>{}));
     EXPECT_TRUE(menutest::findTextRun("Heals all")) << "the chosen spell's help stays";
+}
+
+// Back from the spell list to the tabs: the help line is emptied, no spell stays lit, the tab
+// marker goes (the cursor itself stands on the tab), and the member arrows come back.
+TEST_F(MagicPageTextTest, BackOnTheTabsTheHelpLineIsEmptyAndTheTabMarkerGone)
+{
+    start();
+    frame();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    ASSERT_TRUE(menutest::findTextRun("Heals"));
+    ASSERT_NE(w.findWidget(world::kMagicWidgetTabMarker), nullptr);
+    ASSERT_EQ(w.findWidget(world::kMagicWidgetPrev), nullptr);
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    EXPECT_FALSE(menutest::findTextRun("Heals")) << "the help line is empty";
+    w.draw();
+    for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next)
+        EXPECT_NE(d->user, 7u) << "a lit face at (" << d->x << ", " << d->y << "): the spell list keeps no highlight";
+    EXPECT_EQ(w.findWidget(world::kMagicWidgetTabMarker), nullptr);
+    EXPECT_EQ(w.getFocusedId(), world::kMagicWidgetTab);
+    EXPECT_NE(w.findWidget(world::kMagicWidgetPrev), nullptr);
+    EXPECT_NE(w.findWidget(world::kMagicWidgetNext), nullptr);
+}
+
+// On the target screen: the cancel key goes back to the spells with the cancel sound; a decide
+// on an empty place's row is refused, and so is a cure on a member with nothing to heal.
+TEST_F(MagicPageTextTest, TargetCancelSoundsAndEmptyRowsAndUselessCastsAreRefused)
+{
+    caster_->getRecord()->hpLevel = 1;
+    caster_->getRecord()->baseHp = 100;
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;
+    caster_->updateStats();
+    caster_->getHp() = {100, 100};
+    start();
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    frame();
+    g_sounds.clear();
+    pressPad(ds::kPadB);  // on the caster, who lacks nothing
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    pressPad(ds::kPadDown);
+    ASSERT_EQ(page_.target(), 1);
+    g_sounds.clear();
+    pressPad(ds::kPadB);  // nobody at place 1
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+    g_sounds.clear();
+    pressPad(ds::kPadA);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "the cancel sound";
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
+}
+
+// Armed for the whole party, the pad's decide casts on everyone and any direction disarms onto
+// the first member's row.
+TEST_F(MagicPageTextTest, ArmedForThePartyDecideCastsAndADirectionDisarms)
+{
+    caster_->getRecord()->hpLevel = 1;
+    caster_->getRecord()->baseHp = 100;
+    for (u8& stat : caster_->getRecord()->baseStats) stat = 10;
+    caster_->updateStats();
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(page_.spellAt(page_.selected()), kWholeCure);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    const auto arm = [&] {
+        menutest::touchInput(true, 60, 172);  // the whole-party button: (2, 62), 118 x 220
+        page_.mssUpdate();
+        frame();
+        frame();
+    };
+    arm();
+    ASSERT_TRUE(page_.allTargets());
+    g_sounds.clear();
+    pressPad(ds::kPadUp);
+    EXPECT_FALSE(page_.allTargets()) << "a direction disarms";
+    EXPECT_EQ(page_.target(), 0);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetSpell);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    arm();
+    ASSERT_TRUE(page_.allTargets());
+    caster_->getHp() = {10, 100};
+    caster_->getMp() = {30, 40};
+    pressPad(ds::kPadB);
+    EXPECT_GT(caster_->getHp().current, 10) << "the decide key casts";
+}
+
+// A spell dragged and let go on its own place stays, with no confirm sound.
+TEST_F(MagicPageTextTest, ASpellLetGoWhereItWasTakenStaysSilently)
+{
+    start();
+    for (int f = 0; f < 30; ++f) {
+        menutest::touchInput(true, 70, 126);  // spell 0: (2, 106), 152 x 40
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.dragFrom(), 0);
+    g_sounds.clear();
+    frame();
+    EXPECT_EQ(page_.dragFrom(), -1);
+    EXPECT_EQ(page_.spellAt(0), kCure);
+    EXPECT_EQ(page_.spellAt(1), kForbidden);
+    EXPECT_TRUE(g_sounds.empty());
+}
+
+// A touch on another school's tab from the spell list shows that school's book from its first
+// spell, with that spell's help (none here: the second book is empty) and the cursor sound.
+TEST_F(MagicPageTextTest, ATouchedTabShowsItsBookWithTheFirstSpellsHelp)
+{
+    start();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadRight);
+    ASSERT_TRUE(menutest::findTextRun("Heals all"));
+    g_sounds.clear();
+    menutest::touchInput(true, 128, 302);  // tab 1: (86, 286), 84 x 32
+    page_.mssUpdate();
+    frame();
+    EXPECT_EQ(page_.book(), 6);
+    EXPECT_EQ(page_.selected(), 0);
+    EXPECT_FALSE(menutest::findTextRun("Heals all")) << "the help of the new book's first spell (none)";
+    EXPECT_FALSE(menutest::findTextRun("Heals"));
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+}
+
+// R on the tabs changes the caster and puts the cursor back on the first tab, whichever tab it
+// was on.
+TEST_F(MagicPageTextTest, AnotherCasterStartsOnTheFirstTab)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    second->getAbilityFlags().learnForced(83);
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    frame();
+    pressPad(ds::kPadRight);
+    ASSERT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab + 1);
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    EXPECT_EQ(CTouchWidgetMng::instance().getFocusedId(), world::kMagicWidgetTab);
+    EXPECT_EQ(page_.book(), 0);
+}
+
+// The page's lower screen keeps BG0 at priority 2, BG1 at 1, BG2 at 3 and BG3 at 0.
+TEST_F(MagicPageTest, TheLowerScreensBgPriorities)
+{
+    start();
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(sub.bgPriority[0], 2);
+    EXPECT_EQ(sub.bgPriority[1], 1);
+    EXPECT_EQ(sub.bgPriority[2], 3);
+    EXPECT_EQ(sub.bgPriority[3], 0);
+}
+
+// On the tabs: a decided tab opens its book with the cursor sound and the tab marker on that
+// tab; cancel leaves for the root with the cancel sound; and the caster chosen with R is the
+// selected member once the page has gone.
+TEST_F(MagicPageTextTest, ADecidedTabIsMarkedAndLeavingKeepsTheCaster)
+{
+    pl::Player* second = pl::PlayerParty::instance().join(3, 2);
+    second->getRecord()->level = 1;
+    second->getAbilityFlags().learnForced(6);
+    second->getAbilityFlags().learnForced(83);
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTabs);
+    frame();
+    pressPad(ds::kPadRight);
+    g_sounds.clear();
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kSpells);
+    EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    const CTouchWidget* marker = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetTabMarker);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->sprite, nullptr);
+    const s32 x = marker->sprite->position[0] >> 12, y = marker->sprite->position[1] >> 12;
+    EXPECT_TRUE(x >= 86 && x < 170 && y >= 286 && y < 318) << "on tab 1 ((86, 286), 84 x 32), at " << x << ", " << y;
+
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    frame();
+    pressPad(ds::kPadR);
+    ASSERT_EQ(page_.caster(), 2);
+    g_sounds.clear();
+    pressPad(ds::kPadA);
+    EXPECT_EQ(host_.from, &page_) << "back to the root";
+    EXPECT_EQ(g_sounds, (std::vector<u32>{2u})) << "the cancel sound";
+    page_.mssTerminate();
+    started_ = false;
+    EXPECT_EQ(host_.member, 2u) << "the caster stays the selected member";
+}
+
+// A spell held for 30 frames gets the drag marker in its dim look, so the main cursor stays
+// the one that moves.
+TEST_F(MagicPageTextTest, TheDragMarkerIsPlacedDim)
+{
+    start();
+    for (int f = 0; f < 30; ++f) {
+        menutest::touchInput(true, 70, 126);  // spell 0: (2, 106), 152 x 40
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.dragFrom(), 0);
+    const CTouchWidget* marker = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetDragMarker);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NE(marker->flags & kTwDim, 0u);
+    ASSERT_NE(marker->sprite, nullptr);
+    EXPECT_EQ(marker->sprite->priority, 20) << "drawn behind the main cursor";
+    frame();
+}
+
+// A spell dragged onto another changes places with it, and the help line then shows the help
+// of the spell now under the cursor.
+TEST_F(MagicPageTextTest, ADroppedSpellShowsItsHelpInItsNewPlace)
+{
+    start();
+    ASSERT_TRUE(menutest::findTextRun("Heals"));
+    for (int f = 0; f < 30; ++f) {
+        menutest::touchInput(true, 380, 126);  // spell 2 (Mend): (306, 106), 152 x 40
+        page_.mssUpdate();
+    }
+    ASSERT_EQ(page_.dragFrom(), 2);
+    for (int f = 0; f < 2; ++f) {
+        menutest::touchInput(true, 70, 126);  // onto spell 0 (Cure)
+        page_.mssUpdate();
+    }
+    frame();
+    ASSERT_EQ(page_.dragFrom(), -1);
+    ASSERT_EQ(page_.spellAt(0), kWholeCure);
+    const auto help = menutest::findTextRun("Heals all");
+    ASSERT_TRUE(help) << "Mend's help";
+    EXPECT_EQ(help->y, 88);
+}
+
+// The target screen opens with the first member's row lit ((120, 62), 358 x 44); the tab strip
+// stands at (0, 284), 340 x 36.
+TEST_F(MagicPageTextTest, TheTargetScreenOpensWithTheFirstRowLitAndTheTabStripInPlace)
+{
+    start();
+    const CTouchWidget* strip = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetTabs);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->x, 0);
+    EXPECT_EQ(strip->y, 284);
+    EXPECT_EQ(strip->width, 340);
+    EXPECT_EQ(strip->height, 36);
+    frame();
+    pressPad(ds::kPadB);  // Cure
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTargets; ++i) frame();
+    ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+    CTouchWidgetMng::instance().draw();
+    std::vector<std::array<s32, 4>> lit;
+    for (const Emu2dDrawCallback* d = Emu2dFirstDrawCallback(); d; d = d->next)
+        if (d->user == 7) lit.push_back({d->x, d->y, d->width, d->height});
+    EXPECT_EQ(lit, (std::vector<std::array<s32, 4>>{{120, 62, 358, 44}}));
+}
+
+// A new visit to the page shows the first tab's book with the tab marker on the first tab,
+// whichever tab the last visit ended on.
+TEST_F(MagicPageTextTest, ANewVisitMarksTheFirstTab)
+{
+    start();
+    frame();
+    pressPad(ds::kPadA);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kTabs; ++i) frame();
+    frame();
+    pressPad(ds::kPadRight);
+    pressPad(ds::kPadB);
+    for (int i = 0; i < 2 && page_.phase() != MSSMagic::kSpells; ++i) frame();
+    ASSERT_EQ(page_.book(), 6);
+    page_.mssTerminate();
+    started_ = false;
+    start();
+    EXPECT_EQ(page_.book(), 0);
+    const CTouchWidget* marker = CTouchWidgetMng::instance().findWidget(world::kMagicWidgetTabMarker);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->sprite, nullptr);
+    const s32 x = marker->sprite->position[0] >> 12, y = marker->sprite->position[1] >> 12;
+    EXPECT_TRUE(x >= 2 && x < 86 && y >= 286 && y < 318) << "on tab 0 ((2, 286), 84 x 32), at " << x << ", " << y;
 }
 
 }  // namespace
