@@ -1172,6 +1172,10 @@ TEST_F(ItemPageTextTest, CancelOnAnEntryTakesTheHighlightOffTheList)
     press(ds::kPadA);
     ASSERT_EQ(focus(), world::kItemWidgetTabNormal);
     EXPECT_EQ(facesInStyle(kLitFace), (std::vector<std::array<s32, 4>>{}));
+    // The tab marker goes with it, and comes back when the tab is chosen again.
+    EXPECT_EQ(tabUnderCursor(world::kItemWidgetTabMarker), 0);
+    press(ds::kPadB);
+    EXPECT_EQ(tabUnderCursor(world::kItemWidgetTabMarker), world::kItemWidgetTabNormal);
 }
 
 // The tab marker stands on the tab of the list that is shown: the normal list's (12, 284), then

@@ -356,6 +356,7 @@ void MSSItem::inputList(s32 id)
             const s32 tab = m_whichList == kListNormal ? kItemWidgetTabNormal : kItemWidgetTabImportant;
             w.setCursor(kItemWidgetCursor, static_cast<u32>(tab), 0, 0);
             w.highlightInRange(kItemWidgetEntry, listCount(), 0);
+            w.deleteWidget(kItemWidgetTabMarker, 1);
             showHelp(0);
         }
         sound(kSeCancel);
