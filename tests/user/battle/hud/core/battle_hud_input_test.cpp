@@ -254,4 +254,68 @@ TEST(RunningHudGameTest, TouchAreasFollowDebugSwitch19)
     switches.word = before;
 }
 
+// A monster's touch rectangle is square by its size class (1: 50, 2: 70, 3: 90); a class
+// without a size takes the previous fighter's width for both sides, even after a player's
+// 50 x 60 rectangle.
+TEST_F(BattleHudInputTest, MonsterTouchSquaresFollowTheirSizeClass)
+{
+    roster.party[0] = FakeRoster::Player(0);
+    roster.party[0].screenX = 60;
+    roster.party[0].screenY = 250;  // 50 x 60
+    const struct {
+        s32 id, x, y, sizeClass;
+    } monsters[] = {
+        {5, 300, 100, 9},  // after the player: 50 x 50, 275..324 by 75..124
+        {6, 400, 200, 3},  // 90 x 90: 355..444 by 155..244
+        {7, 200, 60, 1},   // 50 x 50: 175..224 by 35..84
+    };
+    for (s32 i = 0; i < 3; ++i) {
+        roster.monsters[i] = FakeRoster::Monster(monsters[i].id, 7000 + monsters[i].id);
+        roster.monsters[i].screenX = monsters[i].x;
+        roster.monsters[i].screenY = monsters[i].y;
+        roster.monsters[i].sizeClass = monsters[i].sizeClass;
+    }
+    const struct {
+        s16 x, y;
+        s32 id;
+    } cases[] = {
+        {275, 75, 5},   {324, 124, 5},  {300, 74, 100}, {300, 125, 100}, {355, 155, 6}, {444, 244, 6},
+        {354, 200, 100}, {445, 200, 100}, {400, 154, 100}, {400, 245, 100}, {175, 35, 7},  {224, 84, 7},
+        {225, 60, 100},
+    };
+    for (const auto& c : cases) {
+        tapAt(c.x, c.y);
+        hud->pickFighterByTouch();
+        EXPECT_EQ(hud->tapPickId, c.id) << c.x << "," << c.y;
+    }
+    hud->createFighterTouchAreas();
+    const CTouchWidget* big = CTouchWidgetMng::instance().findWidget(53 + 6);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->x, 355);
+    EXPECT_EQ(big->y, 155);
+    EXPECT_EQ(big->width, 90);
+    EXPECT_EQ(big->height, 90);
+    const CTouchWidget* unsized = CTouchWidgetMng::instance().findWidget(53 + 5);
+    ASSERT_NE(unsized, nullptr);
+    EXPECT_EQ(unsized->width, 50);
+    EXPECT_EQ(unsized->height, 50);
+}
+
+// A tap does not count while the finger lies on the open sub-list: its entries take it.
+TEST_F(BattleHudInputTest, ATapOnTheSubListIsNotATapOnTheField)
+{
+    hud->lists.openSubList(0, 80, 480, 160, 400, true);
+    CTouchWidgetMng& mng = CTouchWidgetMng::instance();
+    Frame(0, true, 200, 150);
+    mng.pressedId = mng.touchedId = 0;  // the entries' own presses aside
+    hud->gesture.setFlag(kGestureTap, 1);
+    EXPECT_TRUE(hud->isTouchInSubList());
+    EXPECT_FALSE(hud->isTapConfirmed());
+    Frame(0, true, 200, 250);
+    mng.pressedId = mng.touchedId = 0;
+    hud->gesture.setFlag(kGestureTap, 1);
+    EXPECT_FALSE(hud->isTouchInSubList());
+    EXPECT_TRUE(hud->isTapConfirmed());
+}
+
 }  // namespace

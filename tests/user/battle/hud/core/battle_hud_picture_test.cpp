@@ -371,5 +371,29 @@ TEST_F(BattleHudPictureTest, TheHudHidesAndShowsEveryHandCursorButZeroAndTwo)
     EXPECT_EQ(drawn(picture()), "01011") << "cursors 0 and 2 stay hidden";
 }
 
+// A new HUD makes the battle's text context current: no extra space across, one point between
+// lines, colour 1, origin 9, the 12-point font on the second message canvas, text plane 3.
+TEST_F(BattleHudPictureTest, InitializeMakesTheBattleTextContextCurrent)
+{
+    DGSTextContext before = DGSCurrentTextContext();
+    before.hSpace = 3;
+    before.vSpace = 4;
+    before.colour = 5;
+    before.origin = 0;
+    before.font = msgSetup().fonts[2];
+    before.canvas = msgSetup().canvases[0];
+    before.priority = 1;
+    DGSSetTextContext(&before);
+    makeHud();
+    const DGSTextContext ctx = DGSCurrentTextContext();
+    EXPECT_EQ(ctx.hSpace, 0);
+    EXPECT_EQ(ctx.vSpace, 1);
+    EXPECT_EQ(ctx.colour, 1u);
+    EXPECT_EQ(ctx.origin, 9u);
+    EXPECT_EQ(ctx.font, msgSetup().fonts[0]);
+    EXPECT_EQ(ctx.canvas, msgSetup().canvases[1]);
+    EXPECT_EQ(ctx.priority, 3u);
+}
+
 }  // namespace
 

@@ -286,4 +286,40 @@ TEST_F(SelectListTest, SubListOpensScrollsAndCloses)
     EXPECT_TRUE(text.log.empty());
 }
 
+// The list cursor stands on plane 2 over the select list's rows, and on plane 1 over the
+// sub-list's entries (opened with the cursor, or touched).
+TEST_F(SelectListTest, TheCursorPlaneOfEachList)
+{
+    showCommands(3);
+    ASSERT_NE(mng().findWidget(kHudListCursor), nullptr);
+    EXPECT_EQ(mng().findWidget(kHudListCursor)->bgPriority, 2);
+    lists.selectListId(9002);
+    EXPECT_EQ(mng().findWidget(kHudListCursor)->bgPriority, 2);
+
+    lists.openSubList(10, 80, 300, 124, 400, true);
+    ASSERT_NE(mng().findWidget(kHudListCursor), nullptr);
+    EXPECT_EQ(cursorTarget(), 0);
+    EXPECT_EQ(mng().findWidget(kHudListCursor)->bgPriority, 1);
+    mng().decidedId = kHudListEntry + 2;
+    lists.touchListEntry(false);
+    EXPECT_EQ(cursorTarget(), 2);
+    EXPECT_EQ(mng().findWidget(kHudListCursor)->bgPriority, 1);
+}
+
+// Opening the sub-list again stops a scroll still under way: the next frames leave its top.
+TEST_F(SelectListTest, ReopeningTheSubListStopsItsScroll)
+{
+    lists.openSubList(10, 80, 300, 124, 400, true);
+    lists.setSubListLayout(20, 2, 24);
+    lists.scrollSubListTo(6);  // to 48 in steps of 16
+    lists.updateSubListScroll();
+    ASSERT_EQ(mng().listOffset, 16);
+    lists.openSubList(10, 80, 300, 124, 400, true);
+    const s32 top = mng().listOffset;
+    lists.updateSubListScroll();
+    lists.updateSubListScroll();
+    EXPECT_EQ(mng().listOffset, top);
+    EXPECT_EQ(lists.subListScroll.on, 0);
+}
+
 }  // namespace

@@ -182,4 +182,24 @@ TEST_F(HudTouchInputTest, DraggingBesideALeadingEntryListScrollsByItsRows)
     EXPECT_EQ(tops, (std::vector<s32>{0, 0, 13, 26, 40, 40})) << "two still frames, then the scroll";
 }
 
+// L or R on the pad choose the switch button only while it is on the screen: without its
+// widget the keys leave the list's choice alone.
+TEST_F(HudTouchInputTest, LAndRChooseNothingWithoutTheSwitchButton)
+{
+    CTouchWidgetMng& mng = CTouchWidgetMng::instance();
+    showCommands(2);
+    for (const u16 key : {ds::kPadL, ds::kPadR}) {
+        step();
+        pick();
+        step(key);
+        EXPECT_EQ(mng.decidedId, 0) << key;
+        EXPECT_EQ(pick(), -1) << key;
+    }
+    mng.createWidget(38, 0, 0, 40, 36, 3, 0, kTwButton);
+    step();
+    pick();
+    step(ds::kPadL);
+    EXPECT_EQ(mng.decidedId, 38);
+}
+
 }  // namespace

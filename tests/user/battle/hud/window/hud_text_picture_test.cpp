@@ -113,4 +113,22 @@ TEST_F(HudTextPictureTest, TheTopWindowTextLeavesTheCanvasWhenHidden)
     window.release();
 }
 
+// The tag-expanding draw puts both passes on text plane 3 whatever plane the context names.
+TEST_F(HudTextPictureTest, TheExpandingDrawUsesTextPlaneThree)
+{
+    Emu2dFreeAllTextItems();
+    DGSTextContext ctx = Context(1);
+    ctx.priority = 1;
+    btl::drawStringExpandShadowed(ctx, 40, 60, u"Lina");
+    const Emu2dTextItem* first = Emu2dFirstTextItem();
+    ASSERT_NE(first, nullptr);
+    int glyphs = 0;
+    for (const Emu2dTextItem* it = first; it; it = it->next) {
+        if (it->engine != 1) continue;
+        ++glyphs;
+        EXPECT_EQ(it->priority, 3) << it->text;
+    }
+    EXPECT_EQ(glyphs, 8);
+}
+
 }  // namespace
