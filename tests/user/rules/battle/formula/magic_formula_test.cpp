@@ -619,5 +619,31 @@ TEST_F(NamedSpellsTest, ThreeSpellsMissMonstersWithResistBit0x0080)
     }
 }
 
+// The damage of a spell that splits among its targets takes the multi-target factor: the frog
+// spell (power 10, spirit 50) does 250 on one target and half of it on three. x 12/10.
+TEST_F(MagicTest, SplittingSpellDamageTakesTheMultiTargetFactor)
+{
+    const std::pair<s32, s32> rows[] = {{1, 300}, {3, 150}, {5, 88}};  // 250 x 4096, 2048 (125), 1228 (74)
+    for (auto [n, expected] : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        reference(c, t);
+        c.baseStats.spirit = 50;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(kToad, c, t, n, 1), expected) << n;
+    }
+}
+
+// Battle state flag 5 makes every status rate 100, split or not.
+TEST_F(MagicTest, SureConditionStateMakesTheStatusRateWhole)
+{
+    TestFighter c(0, 0), t(5, 1);
+    t.baseStats.spirit = 50;
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kSureCondition);
+    EXPECT_EQ(btl::calcStatusRate(0, c, t, 1, false), 100);
+    EXPECT_EQ(btl::calcStatusRate(0, c, t, 4, true), 100);
+    btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kSureCondition);
+    EXPECT_EQ(btl::calcStatusRate(0, c, t, 1, false), -50);
+}
+
 }  // namespace
 }  // namespace fightertest
