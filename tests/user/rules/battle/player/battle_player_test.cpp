@@ -1023,4 +1023,36 @@ TEST_F(PlayerTest, AbsentMemberCannotAct)
     EXPECT_FALSE(p.canAct());
 }
 
+// The airtime rises only while the member is in the air (battle flag 21).
+TEST_F(PlayerTest, AirtimeRisesOnlyInTheAir)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.jumpTimer = 0;
+    p.addJumpTime(4096);
+    EXPECT_EQ(p.jumpTimer, 0);
+    p.setBattleFlag(21);
+    p.addJumpTime(4096);
+    EXPECT_EQ(p.jumpTimer, 4096);
+}
+
+// A member's MP is the party data's own: a change made there is seen by the fighter at once.
+// The member answers the pair value it holds and an actor tag of 0.
+TEST_F(PlayerTest, MpIsThePartyDatasOwnAndThePairValueIsTheMembers)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getMp().maximum = 120;
+    a->getMp().current = 45;
+    EXPECT_EQ(p.getCurrentMp(), 45);
+    EXPECT_EQ(p.getMaxMp(), 120);
+    a->getMp().current = 7;
+    EXPECT_EQ(p.getCurrentMp(), 7);
+    p.pairAbility = 3;
+    EXPECT_EQ(p.hook14(), 3u);
+    EXPECT_EQ(p.getActorTag(), 0);
+}
+
 }  // namespace
