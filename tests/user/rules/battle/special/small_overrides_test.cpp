@@ -923,4 +923,45 @@ TEST_F(SmallOverridesTest, LegsBossWithoutARecordHasNoAttackBlock)
     EXPECT_EQ(boss.getBaseAttackBlock(), nullptr);
 }
 
+// The erase keeps HP x 10 / maximum - 1 legs, rounded down, at least 1 and at most 8.
+TEST_F(SmallOverridesTest, LegsKeptForTheHpLeft)
+{
+    const struct {
+        s32 hp, legs;
+    } rows[] = {{100, 8}, {99, 8}, {90, 8}, {89, 7}, {40, 3}, {39, 2}, {30, 2}, {29, 1}, {19, 1}, {1, 1}};
+    for (const auto& r : rows) EXPECT_EQ(BattleBrumhold::legsForHp(r.hp, 100), static_cast<u32>(r.legs)) << r.hp;
+    EXPECT_EQ(BattleBrumhold::legsForHp(599, 1000), 4u);
+}
+
+// Standing again, the body loops its idle motion and every leg that is not already looping
+// 101 starts it with the blend asked for; loaded over the frames, the body and the legs start
+// their loops once the motions are in.
+TEST_F(SmallOverridesTest, IdleLoopsTheBodyAndEveryLegWithTheBlendAskedFor)
+{
+    ops.perModelMotion = true;
+    BattleBrumhold boss;
+    enter(boss);
+    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = 20 + i;
+    ops.motionOf[22] = 101;
+    boss.mbPlayIdleMotion(6);
+    ASSERT_FALSE(ops.started.empty());
+    EXPECT_EQ(std::vector<std::string>(ops.started.end() - 7, ops.started.end()),
+              std::vector<std::string>(7, "101 loop 6"));
+    EXPECT_EQ(ops.started.size(), 8u) << "the body and seven legs";
+    for (s32& leg : boss.legModels) leg = -1;
+
+    BattleBrumhold loaded;
+    enter(loaded);
+    loaded.modelIndex = -1;
+    loaded.displayState = BattleMonster::kNoModel;
+    ops.motionOf.clear();
+    ASSERT_TRUE(loaded.mbRequestModel());
+    for (int f = 0; f < 3; ++f) loaded.mbUpdateModel();
+    ASSERT_EQ(loaded.displayState, BattleMonster::kLoadingMotion);
+    EXPECT_TRUE(ops.motionOf.empty());
+    loaded.mbUpdateModel();
+    EXPECT_EQ(ops.motionOf.count(loaded.modelIndex), 1u);
+    for (s32 leg : loaded.legModels) EXPECT_EQ(ops.motionOf[leg], 101) << leg;
+}
+
 }  // namespace
