@@ -4,6 +4,7 @@
 #include "tests/user/rules/battle/fighter/fighter_fixture.h"
 #include "tests/user/rules/battle/fighter/random_seeds.h"
 #include "user/state/param/game_parameter.h"
+#include "user/rules/battle/formula/condition_formula.h"
 #include "user/rules/battle/formula/magic_formula.h"
 
 namespace fightertest {
@@ -461,6 +462,187 @@ TEST_F(MagicTest, MistAndImmuneMonstersTakeNoSpellConditions)
         EXPECT_EQ(t.actionConditions.test(2), r.added) << r.mist;
         EXPECT_FALSE(t.isBattleFlag(60)) << r.mist;
     }
+}
+
+// The recovery of a spell that does not split keeps its whole amount on several targets; a
+// splitting one takes (9 - n) x 0.1 of it (0.6 on three).
+TEST_F(MagicTest, RecoveryFactorOnlyForSplittingSpells)
+{
+    TestFighter c(0, 0), t(1, 0);
+    c.baseStats.spirit = 40;
+    t.baseStats.vitality = 24;
+    RandomSeed(Rand32Seed(10, 0));
+    EXPECT_EQ(btl::calcRecovery(kFire, c, t, 3, 1), 460);
+    RandomSeed(Rand32Seed(10, 0));
+    EXPECT_EQ(btl::calcRecovery(kToad, c, t, 3, 1), 137);  // 230 x 2457 / 4096
+}
+
+// A spell that splits among its targets rolls its condition at the split rate: the frog spell
+// (hit 80) on one of four targets lands below 48, not below 80.
+TEST_F(MagicTest, SplittingSpellRollsItsConditionAtTheSplitRate)
+{
+    const MagicRecord* toad = common::AbilityData::instance().findMagic(kToad);
+    const std::pair<u32, bool> rows[] = {{47, true}, {48, false}, {79, false}};
+    for (auto [draw, added] : rows) {
+        TestFighter c(5, 1), t(0, 0);
+        c.baseStats.intellect = 30;
+        t.baseMagic.magicEvade = 10;
+        t.baseStats.spirit = 20;
+        RandomSeed(Rand32Seed(100, draw));
+        EXPECT_EQ(btl::inflictAbilityConditions(toad, c, t, 4), added) << draw;
+        EXPECT_EQ(t.actionConditions.test(4), added) << draw;
+    }
+}
+
+// The debug switch SURELY_MAX_DAMAGE makes a party member's magic base 99,999; a monster's
+// stays its own.
+TEST_F(MagicTest, SurelyMaxDamageSwitchServesThePartysSpellsOnly)
+{
+    btl::FlagBits32::instance().set(btl::FlagBits32::kSurelyMaxDamage);
+    TestFighter c(0, 0), t(5, 1), m(6, 1), p(1, 0);
+    reference(c, t);
+    reference(m, p);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcMagicBase(kFire, c, t, true), 99999);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcMagicBase(kFire, m, p, true), 500);
+    btl::FlagBits32::instance().clear(btl::FlagBits32::kSurelyMaxDamage);
+}
+
+// A condition is refused while the target holds a condition of its blocking mask, in the low
+// word (condition 3) or the high one (condition 35); other conditions do not block it.
+TEST_F(MagicTest, BlockingConditionsRefuseTheConditionInBothWords)
+{
+    std::vector<orvtool::ConditionDesc> table;
+    for (s16 n = 0; n <= 38; ++n) {
+        orvtool::ConditionDesc c;
+        c.number = n;
+        if (n == 5) c.blocking = (1ull << 3) | (1ull << 35);
+        table.push_back(c);
+    }
+    put("condition_parameter.bbd", orvtool::WriteConditionTable(table));
+    common::ConditionParameter::instance().unload();
+    common::ConditionParameter::instance().load();
+    const std::pair<s32, bool> rows[] = {{-1, true}, {3, false}, {35, false}, {4, true}, {34, true}};
+    for (auto [held, added] : rows) {
+        TestFighter t(5, 1);
+        if (held >= 0) t.conditions.set(held);
+        EXPECT_EQ(btl::canInflictCondition(5, t), added) << held;
+        EXPECT_EQ(btl::inflictCondition(5, t), added) << held;
+        EXPECT_EQ(t.isBattleFlag(60), !added) << held;
+    }
+}
+
+// A mask whose first condition lands and whose last is refused still reports a condition added.
+TEST_F(MagicTest, LaterRefusalKeepsAnEarlierConditionAdded)
+{
+    TestFighter t(5, 1);
+    t.baseDefence.immunities = 1ull << 36;
+    EXPECT_TRUE(btl::inflictConditionMask(t, (1ull << 2) | (1ull << 36)));
+    EXPECT_TRUE(t.actionConditions.test(2));
+    EXPECT_FALSE(t.actionConditions.test(36));
+    EXPECT_TRUE(t.isBattleFlag(60));
+}
+
+// A target of given race bits.
+class RacedTarget : public TestFighter {
+public:
+    RacedTarget(s32 fighterId, s32 fighterSide, u16 raceBits) : TestFighter(fighterId, fighterSide), races(raceBits) {}
+    u16 getRaceBits() const override { return races; }
+    u16 races;
+};
+
+// Spells of power 20 using intellect: 1511 and 1512 of the elements 0x0014, 115, 4520, 4521
+// and 4909 of none.
+class NamedSpellsTest : public MagicTest {
+protected:
+    void SetUp() override
+    {
+        MagicTest::SetUp();
+        std::vector<orvtool::MagicDesc> spells;
+        for (s16 id : {1511, 1512, 115, 4520, 4521, 4909}) {
+            orvtool::MagicDesc m;
+            m.id = id;
+            m.power = 20;
+            m.school = 1;
+            m.fieldBits = id == 1511 || id == 1512 ? 0x0014 : 0;
+            spells.push_back(m);
+        }
+        put("magic_parameter.bbd", orvtool::WriteMagicTable(spells));
+        common::AbilityData::instance().unload();
+        common::AbilityData::instance().load();
+    }
+};
+
+// An absorbed element swaps the weakness into 1.5 x 0.5; so does the element 0x0004 against
+// race 0x100, except for spell 1512. Base 500, x 12/10.
+TEST_F(NamedSpellsTest, AbsorbAndRaceSwapTheSpellsWeakness)
+{
+    struct Row {
+        s32 ability;
+        u16 races, absorb;
+        s32 expected;
+    };
+    const Row rows[] = {
+        {1511, 0x0100, 0, 450}, {1512, 0x0100, 0, 900}, {1511, 0, 0, 900},
+        {1512, 0, 0x0010, 450}, {1512, 0, 0x0008, 900},
+    };
+    for (const Row& r : rows) {
+        TestFighter c(0, 0);
+        RacedTarget t(5, 1, r.races);
+        reference(c, t);
+        t.baseMagic.weakElements = 0x0010;
+        t.baseDefence.absorbElements = r.absorb;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(r.ability, c, t, 1, 1), r.expected) << r.ability << " " << r.races << " " << r.absorb;
+    }
+}
+
+// Spells 115, 4520 and 4909 miss a monster with resist bit 0x0080 outright: 0, flag 8 set and
+// flag 13 cleared. A party member with the bit, or another spell, takes its damage.
+TEST_F(NamedSpellsTest, ThreeSpellsMissMonstersWithResistBit0x0080)
+{
+    struct Row {
+        s32 ability, side;
+        s32 expected;  // base 500; x 12/10 on a monster
+    };
+    const Row rows[] = {{115, 1, 0}, {4520, 1, 0}, {4909, 1, 0}, {4521, 1, 600}, {4520, 0, 500}, {4909, 0, 500}};
+    for (const Row& r : rows) {
+        TestFighter c(0, 0), t(r.side == 1 ? 5 : 1, r.side);
+        reference(c, t);
+        t.baseDefence.resistElements = 0x0080;
+        t.setBattleFlag(13);
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(r.ability, c, t, 1, 1), r.expected) << r.ability << " " << r.side;
+        EXPECT_EQ(t.isBattleFlag(8), r.expected == 0) << r.ability << " " << r.side;
+        EXPECT_EQ(t.isBattleFlag(13), r.expected != 0) << r.ability << " " << r.side;
+    }
+}
+
+// The damage of a spell that splits among its targets takes the multi-target factor: the frog
+// spell (power 10, spirit 50) does 250 on one target and half of it on three. x 12/10.
+TEST_F(MagicTest, SplittingSpellDamageTakesTheMultiTargetFactor)
+{
+    const std::pair<s32, s32> rows[] = {{1, 300}, {3, 150}, {5, 88}};  // 250 x 4096, 2048 (125), 1228 (74)
+    for (auto [n, expected] : rows) {
+        TestFighter c(0, 0), t(5, 1);
+        reference(c, t);
+        c.baseStats.spirit = 50;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcMagicDamage(kToad, c, t, n, 1), expected) << n;
+    }
+}
+
+// Battle state flag 5 makes every status rate 100, split or not.
+TEST_F(MagicTest, SureConditionStateMakesTheStatusRateWhole)
+{
+    TestFighter c(0, 0), t(5, 1);
+    t.baseStats.spirit = 50;
+    btl::BattleParameter::instance().setStateFlag(btl::BattleParameter::kSureCondition);
+    EXPECT_EQ(btl::calcStatusRate(0, c, t, 1, false), 100);
+    EXPECT_EQ(btl::calcStatusRate(0, c, t, 4, true), 100);
+    btl::BattleParameter::instance().clearStateFlag(btl::BattleParameter::kSureCondition);
+    EXPECT_EQ(btl::calcStatusRate(0, c, t, 1, false), -50);
 }
 
 }  // namespace

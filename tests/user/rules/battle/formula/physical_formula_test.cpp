@@ -445,5 +445,104 @@ TEST_F(FormulaTest, SurelyConditionSwitchAddsTheWeaponsConditions)
     EXPECT_TRUE(t.actionConditions.test(5));
 }
 
+// A fighter whose attacks are sure to hit.
+class SureHitter : public TestFighter {
+public:
+    using TestFighter::TestFighter;
+    bool hasSureHit() const override { return true; }
+};
+
+// A sure hitter lands even on a hit chance of 0; it still misses a monster whose record has
+// flag 4. A hit lands the weapon's added condition; a miss does not.
+TEST_F(FormulaTest, SureHitLandsOnAChanceOfZeroAndBringsTheAddedCondition)
+{
+    MonsterParameter dodging{};
+    dodging.flags = 1u << 4;
+    struct Row {
+        bool sure, dodges, hits;
+    };
+    const Row rows[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.sure * 10 + r.dodges);
+        SureHitter sure(0, 0);
+        TestFighter plain(1, 0);
+        TestFighter& a = r.sure ? static_cast<TestFighter&>(sure) : plain;
+        RacedMonster t(5, 100, 0);
+        reference(a, t);
+        t.baseStats.agility = 200;  // a hit chance of 0
+        if (r.dodges) t.record = &dodging;
+        a.baseAttack.addedEffects[0] = {1ull << 5, 100};
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalDamage(a, t) != 0, r.hits);
+        EXPECT_EQ(t.actionConditions.test(5), r.hits);
+    }
+}
+
+// Condition 23 lends element 0x0400 to attacks on others only: a fighter that hits itself
+// does so without it. Hard difficulty, base 2000.
+TEST_F(FormulaTest, PowerUpElementIsNotLentToAnAttackOnOneself)
+{
+    gpGetGameParameter()->setSetting(1, 0x38);
+    TestFighter a(0, 0), t(5, 1);
+    for (TestFighter* f : {&a, &t}) {
+        reference(*f, *f);
+        f->setHpAll(100);
+        f->conditions.set(23);
+        f->baseMagic.weakElements = 0x0400;
+    }
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 3000);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, a), 2000);
+    EXPECT_FALSE(a.isBattleFlag(28));
+}
+
+// The swap flag: an element the target absorbs (outside 0x0807) makes the weak element and the
+// weak race take both multipliers (1.5 x 0.5); absorbing 0x0004 or 0x0800 alone does not. The
+// race multiplier keeps 1.5 and 0.5 even against a target with resist bit 0x1000. Hard
+// difficulty, base 2000.
+TEST_F(FormulaTest, AbsorbedElementsSwapTheWeaknessesAndRacesKeepTheirMultipliers)
+{
+    gpGetGameParameter()->setSetting(1, 0x38);
+    struct Row {
+        u16 elements, weak, absorb, attackRaces, targetRaces, resist;
+        s32 expected;
+    };
+    const Row rows[] = {
+        {0x0010, 0x0010, 0x0010, 0, 0, 0, 1500},          {0x0010, 0x0010, 0x0008, 0, 0, 0, 3000},
+        {0x0014, 0, 0x0014, 0x0002, 0x0002, 0, 1500},     {0x0004, 0, 0x0004, 0x0002, 0x0002, 0, 3000},
+        {0x0800, 0, 0x0800, 0x0002, 0x0002, 0, 3000},     {0x0004, 0, 0, 0x0002, 0x0102, 0, 1500},
+        {0, 0, 0, 0x0002, 0x0002, 0x1000, 3000},          {0, 0, 0, 0x0002, 0x0102, 0, 3000},
+    };
+    for (const Row& r : rows) {
+        TestFighter a(0, 0);
+        RacedMonster t(5, 100, r.targetRaces);
+        reference(a, t);
+        a.baseAttack.elements = r.elements;
+        a.baseAttack.races = r.attackRaces;
+        t.baseMagic.weakElements = r.weak;
+        t.baseDefence.absorbElements = r.absorb;
+        t.baseDefence.resistElements = r.resist;
+        RandomSeed(Rand32Seed(301, 0));
+        EXPECT_EQ(btl::calcPhysicalBase(a, t), r.expected)
+            << r.elements << " " << r.absorb << " " << r.targetRaces << " " << r.resist;
+    }
+}
+
+// The debug switch SURELY_MAX_DAMAGE gives a party member's attack 99,999 exactly (past the
+// difficulty step); a monster's attack is left as it is.
+TEST_F(FormulaTest, SurelyMaxDamageSwitchServesThePartyOnly)
+{
+    FlagBits32::instance().set(FlagBits32::kSurelyMaxDamage);
+    TestFighter a(0, 0), t(5, 1), m(6, 1), p(1, 0);
+    reference(a, t);
+    reference(m, p);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(a, t), 99999);
+    RandomSeed(Rand32Seed(301, 0));
+    EXPECT_EQ(btl::calcPhysicalBase(m, p), 1400);
+    FlagBits32::instance().clear(FlagBits32::kSurelyMaxDamage);
+}
+
 }  // namespace
 }  // namespace fightertest

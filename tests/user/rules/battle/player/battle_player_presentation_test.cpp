@@ -540,4 +540,25 @@ TEST_F(PresentationTest, PlacementShrinksAMiniMemberOnlyWhenTheTableAllowsIt)
     EXPECT_FALSE(models.has("mini 1"));
 }
 
+// The home facing in degrees becomes an angle of 65,536 steps a turn, to the nearest step:
+// 22 degrees are 4004.98 steps, so 4005.
+TEST_F(PresentationTest, HomeFacingTurnsToTheNearestAngleStep)
+{
+    orvtool::BattleParamDesc d;
+    orvtool::LayoutDesc layout;
+    layout.id = 0;
+    const s32 degrees[5] = {22, 90, 180, 11, 359};
+    const u16 steps[5] = {4005, 16384, 32768, 2002, 65354};
+    for (s32 row = 0; row < 2; ++row) {
+        for (s32 slot = 0; slot < 5; ++slot) layout.home[row][slot] = {0, 0, 0, degrees[slot] * kUnit};
+    }
+    d.layouts = {layout};
+    pack = orvtool::WriteBattleParamPack(d);
+    ASSERT_TRUE(btl::BattleParameter::instance().parse(ByteSpan(pack.data(), pack.size())));
+    btl::BattleParameter::instance().setPartyLayoutId(0);
+    for (s32 slot = 0; slot < 5; ++slot) join(slot, slot);
+    setup();
+    for (u32 slot = 0; slot < 5; ++slot) EXPECT_EQ(party.getPlayer(slot)->getHomeRotation(), steps[slot]) << slot;
+}
+
 }  // namespace

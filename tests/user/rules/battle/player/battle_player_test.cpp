@@ -960,4 +960,99 @@ TEST_F(PlayerTest, AirtimeStopsRisingAt120)
     }
 }
 
+// A new battle starts every member from nothing: no character, no motion state, no marker,
+// no party data, no condition mark, no party position, no frozen motion, no ready frames, no
+// weapon motion, and both hands' weapons shown.
+TEST_F(PlayerTest, NewBattleStartsTheMemberFromNothing)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.currentMotionState = 7;
+    p.requestedMotionState = 8;
+    p.markerIndex = 3;
+    p.conditionEffect = 12;
+    p.savedMotionId = 21;
+    p.savedMotionFrame = 9;
+    p.readyFrames = 40;
+    p.weaponMotionNumber = 5;
+    p.weaponShown[0] = 0;
+    p.weaponShown[1] = 0;
+    ASSERT_NE(p.partyData, nullptr);
+    ASSERT_EQ(p.partyPosition, 0);
+    p.initialize();
+    EXPECT_EQ(p.characterId, -1);
+    EXPECT_EQ(p.currentMotionState, -1);
+    EXPECT_EQ(p.requestedMotionState, -1);
+    EXPECT_EQ(p.markerIndex, -1);
+    EXPECT_EQ(p.partyData, nullptr);
+    EXPECT_EQ(p.conditionEffect, -1);
+    EXPECT_EQ(p.partyPosition, -1);
+    EXPECT_EQ(p.savedMotionId, -1);
+    EXPECT_EQ(p.savedMotionFrame, -1);
+    EXPECT_EQ(p.readyFrames, 0u);
+    EXPECT_EQ(p.weaponMotionNumber, -1);
+    EXPECT_EQ(p.weaponShown[0], 1);
+    EXPECT_EQ(p.weaponShown[1], 1);
+}
+
+// The alternate form (battle flag 39) holds no shield and no weapon record, whatever the
+// member's own hands hold.
+TEST_F(PlayerTest, AlternateFormHoldsNoShieldAndNoWeaponRecord)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    Hold(a, kAxeKind5, kShield);
+    ASSERT_EQ(p.getShieldHand(), 1);
+    ASSERT_NE(p.getHandWeaponRecord(0), nullptr);
+    p.setBattleFlag(39);
+    EXPECT_EQ(p.getShieldHand(), -1);
+    EXPECT_EQ(p.getHandWeaponRecord(0), nullptr);
+    EXPECT_EQ(p.getHandWeaponRecord(1), nullptr);
+}
+
+// A member who is not present cannot act, however sound its conditions.
+TEST_F(PlayerTest, AbsentMemberCannotAct)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    ASSERT_TRUE(p.canAct());
+    p.active = 0;
+    EXPECT_FALSE(p.canAct());
+}
+
+// The airtime rises only while the member is in the air (battle flag 21).
+TEST_F(PlayerTest, AirtimeRisesOnlyInTheAir)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    p.jumpTimer = 0;
+    p.addJumpTime(4096);
+    EXPECT_EQ(p.jumpTimer, 0);
+    p.setBattleFlag(21);
+    p.addJumpTime(4096);
+    EXPECT_EQ(p.jumpTimer, 4096);
+}
+
+// A member's MP is the party data's own: a change made there is seen by the fighter at once.
+// The member answers the pair value it holds and an actor tag of 0.
+TEST_F(PlayerTest, MpIsThePartyDatasOwnAndThePairValueIsTheMembers)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getMp().maximum = 120;
+    a->getMp().current = 45;
+    EXPECT_EQ(p.getCurrentMp(), 45);
+    EXPECT_EQ(p.getMaxMp(), 120);
+    a->getMp().current = 7;
+    EXPECT_EQ(p.getCurrentMp(), 7);
+    p.pairAbility = 3;
+    EXPECT_EQ(p.hook14(), 3u);
+    EXPECT_EQ(p.getActorTag(), 0);
+}
+
 }  // namespace

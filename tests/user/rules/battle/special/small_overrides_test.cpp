@@ -796,3 +796,172 @@ TEST_F(SmallOverridesTest, DefencePostureCastsAHalfHighShadowAndStandsAtHome)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace btl;
+
+// Placement records for 8 legs and for 3: at 3 legs each leg stands 100 units further out and
+// turned by 45 degrees, and only leg 2 joins the action (at 8 legs only leg 0 does).
+orvtool::MonsterChainDesc LegPlacementsForEightAndThree()
+{
+    orvtool::MonsterDesc d = monstertest::Monster(40);
+    d.modelNumber = 77;
+    orvtool::MonsterChainDesc chain;
+    chain.monsters = {d};
+    auto add = [&](u8 count, u8 slot, u8 moves, s32 x, s32 yDegrees) {
+        orvtool::Bytes r(28, 0);
+        r[0] = count;
+        r[1] = slot;
+        r[2] = moves;
+        for (int b = 0; b < 4; ++b) {
+            r[4 + b] = static_cast<u8>(static_cast<u32>(x) >> (8 * b));
+            r[20 + b] = static_cast<u8>(static_cast<u32>(yDegrees) >> (8 * b));
+        }
+        chain.raw[6].insert(chain.raw[6].end(), r.begin(), r.end());
+    };
+    for (u8 slot = 0; slot < 8; ++slot) add(8, slot, slot == 0 ? 1 : 0, (slot + 1) * 4096, 0);
+    for (u8 slot = 0; slot < 3; ++slot) add(3, slot, slot == 2 ? 1 : 0, (slot + 101) * 4096, 45 * 4096);
+    return chain;
+}
+
+// The legs that remain stand where the records of their own count put them, and the action
+// moves the legs that the records of that count name.
+TEST_F(SmallOverridesTest, LegsFollowThePlacementRecordsOfTheCountThatRemains)
+{
+    load(LegPlacementsForEightAndThree());
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.homePosition = {0, 0, 0};
+    boss.mbCreateModel();
+    ASSERT_EQ(boss.countLegs(), 8u);
+    ops.placements.clear();
+    boss.mbApplyTransform();
+    EXPECT_EQ(ops.placements[boss.legModels[1]].position.x, 2 * 4096);
+    ops.started.clear();
+    boss.mbPlayActionMotion();
+    EXPECT_EQ(ops.started, std::vector<std::string>({"201 once 0", "201 once 0"}));
+
+    boss.eraseLegsFrom(3);
+    ASSERT_EQ(boss.countLegs(), 3u);
+    ops.placements.clear();
+    ops.perModelMotion = true;
+    boss.mbApplyTransform();
+    for (s32 slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(ops.placements.count(boss.legModels[slot]), 1u);
+        EXPECT_EQ(ops.placements[boss.legModels[slot]].position.x, (slot + 101) * 4096);
+        EXPECT_EQ(ops.placements[boss.legModels[slot]].rotation.y, 8192);
+    }
+    ops.motionOf.clear();
+    boss.mbPlayActionMotion();
+    EXPECT_EQ(ops.motionOf.count(boss.legModels[0]), 0u);
+    EXPECT_EQ(ops.motionOf.count(boss.legModels[1]), 0u);
+    EXPECT_EQ(ops.motionOf[boss.legModels[2]], 201);
+    EXPECT_EQ(ops.motionOf[boss.modelIndex], 201);
+}
+
+// Made at once, the body takes the motion file "b_m077a" and each leg "b_m077b", and the
+// model state is then left to be applied (battle flag 38).
+TEST_F(SmallOverridesTest, LegsMadeAtOnceTakeTheirOwnMotionFile)
+{
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    ASSERT_FALSE(boss.isBattleFlag(38));
+    boss.mbCreateModel();
+    std::vector<std::string> want = {std::to_string(boss.modelIndex) + " b_m077a"};
+    for (s32 leg : boss.legModels) want.push_back(std::to_string(leg) + " b_m077b");
+    EXPECT_EQ(ops.motions, want);
+    EXPECT_TRUE(boss.isBattleFlag(38));
+}
+
+// Loaded over the frames: the legs and the body are made hidden, the legs then cast no
+// shadow, each model takes its own motion file, and the legs are placed only when the load
+// is over.
+TEST_F(SmallOverridesTest, LegsLoadedOverTheFramesStartHiddenAndArePlacedAtTheEnd)
+{
+    load(LegPlacementsForEightAndThree());
+    BattleBrumhold boss;
+    enter(boss);
+    boss.modelIndex = -1;
+    boss.displayState = BattleMonster::kNoModel;
+    ASSERT_TRUE(boss.mbRequestModel());
+    boss.mbUpdateModel();
+    ASSERT_EQ(boss.countLegs(), 8u);
+    std::vector<s32> hidden;
+    for (s32 leg : boss.legModels) hidden.push_back(leg * 10 + 1);
+    hidden.push_back(boss.modelIndex * 10 + 1);
+    EXPECT_EQ(ops.hiddenLog, hidden);
+
+    boss.mbUpdateModel();
+    std::vector<s32> shadows;
+    for (s32 leg : boss.legModels) shadows.push_back(leg * 10 + 2);
+    EXPECT_EQ(ops.shadowTypes, shadows);
+
+    boss.mbUpdateModel();
+    std::vector<std::string> motions = {std::to_string(boss.modelIndex) + " async b_m077a"};
+    for (s32 leg : boss.legModels) motions.push_back(std::to_string(leg) + " async b_m077b");
+    EXPECT_EQ(ops.motions, motions);
+
+    boss.mbUpdateModel();
+    boss.mbUpdateModel();
+    ASSERT_EQ(boss.displayState, 10);
+    EXPECT_TRUE(ops.placements.empty());
+    boss.mbUpdateModel();
+    ASSERT_EQ(boss.displayState, BattleMonster::kModelReady);
+    EXPECT_EQ(ops.placements.size(), 8u);
+    EXPECT_EQ(ops.placements[boss.legModels[7]].position.x, boss.homePosition.x + 8 * 4096);
+}
+
+// Without a monster record the boss has no attack block.
+TEST_F(SmallOverridesTest, LegsBossWithoutARecordHasNoAttackBlock)
+{
+    BattleBrumhold boss;
+    boss.mbInitialize();
+    EXPECT_EQ(boss.getBaseAttackBlock(), nullptr);
+}
+
+// The erase keeps HP x 10 / maximum - 1 legs, rounded down, at least 1 and at most 8.
+TEST_F(SmallOverridesTest, LegsKeptForTheHpLeft)
+{
+    const struct {
+        s32 hp, legs;
+    } rows[] = {{100, 8}, {99, 8}, {90, 8}, {89, 7}, {40, 3}, {39, 2}, {30, 2}, {29, 1}, {19, 1}, {1, 1}};
+    for (const auto& r : rows) EXPECT_EQ(BattleBrumhold::legsForHp(r.hp, 100), static_cast<u32>(r.legs)) << r.hp;
+    EXPECT_EQ(BattleBrumhold::legsForHp(599, 1000), 4u);
+}
+
+// Standing again, the body loops its idle motion and every leg that is not already looping
+// 101 starts it with the blend asked for; loaded over the frames, the body and the legs start
+// their loops once the motions are in.
+TEST_F(SmallOverridesTest, IdleLoopsTheBodyAndEveryLegWithTheBlendAskedFor)
+{
+    ops.perModelMotion = true;
+    BattleBrumhold boss;
+    enter(boss);
+    for (s32 i = 0; i < 8; ++i) boss.legModels[i] = 20 + i;
+    ops.motionOf[22] = 101;
+    boss.mbPlayIdleMotion(6);
+    ASSERT_FALSE(ops.started.empty());
+    EXPECT_EQ(std::vector<std::string>(ops.started.end() - 7, ops.started.end()),
+              std::vector<std::string>(7, "101 loop 6"));
+    EXPECT_EQ(ops.started.size(), 8u) << "the body and seven legs";
+    for (s32& leg : boss.legModels) leg = -1;
+
+    BattleBrumhold loaded;
+    enter(loaded);
+    loaded.modelIndex = -1;
+    loaded.displayState = BattleMonster::kNoModel;
+    ops.motionOf.clear();
+    ASSERT_TRUE(loaded.mbRequestModel());
+    for (int f = 0; f < 3; ++f) loaded.mbUpdateModel();
+    ASSERT_EQ(loaded.displayState, BattleMonster::kLoadingMotion);
+    EXPECT_TRUE(ops.motionOf.empty());
+    loaded.mbUpdateModel();
+    EXPECT_EQ(ops.motionOf.count(loaded.modelIndex), 1u);
+    for (s32 leg : loaded.legModels) EXPECT_EQ(ops.motionOf[leg], 101) << leg;
+}
+
+}  // namespace
