@@ -10,6 +10,7 @@
 #include <string>
 
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/sound/ds_sound.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/chaindata/chaindata_writer.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
@@ -19,12 +20,14 @@
 #include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/battle_run_adapters.h"
+#include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/rules/battle/formula/physical_formula.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/battle/monster_action/equipment_change.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/state/param/game_parameter.h"
 #include "user/battle/target/target_rules.h"
 #include "user/character/monster/data/monster_manager.h"
@@ -456,6 +459,94 @@ TEST_F(BattleRunTest, TheStartMarksTheEncountersWithoutRewardsAndFillsAnEmptyPar
     EXPECT_TRUE(members.getMember(0)->isActive());
     EXPECT_EQ(members.getMember(0)->getCharacterId(), 0);
     EXPECT_NE(run.party.findByCharacter(0), nullptr);
+    run.end();
+}
+
+// The start recomputes every present member before the fighters are set up: a frog (or a
+// dwarf) fights with strength and vitality 1 even when its stats were last worked out before
+// it changed, and the fighter reads the recomputed stats.
+TEST_F(BattleRunTest, TheStartRecomputesEveryPresentMember)
+{
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_NE(members.join(2, 2), nullptr);
+    const struct {
+        s32 character;
+        s32 condition;
+    } cases[] = {{0, btl::cond::kFrog}, {2, btl::cond::kMini}};
+    for (const auto& c : cases) {
+        pl::Player* p = members.getPlayer(static_cast<u32>(c.character));
+        ASSERT_GT(p->getStat(pl::kStatStr), 1) << c.character;
+        ASSERT_GT(p->getStat(pl::kStatVit), 1) << c.character;
+        p->getConditions().set(c.condition);  // the stats are not worked out again here
+        ASSERT_GT(p->getStat(pl::kStatStr), 1) << c.character;
+    }
+    btl::BattleRun run;
+    run.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.character);
+        pl::Player* p = members.getPlayer(static_cast<u32>(c.character));
+        EXPECT_EQ(p->getStat(pl::kStatStr), 1);
+        EXPECT_EQ(p->getStat(pl::kStatVit), 1);
+        btl::BattlePlayer* fighter = run.party.findByCharacter(c.character);
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_EQ(fighter->getStats()->strength, 1);
+        EXPECT_EQ(fighter->getStats()->vitality, 1);
+    }
+    run.end();
+}
+
+// The victory stops the battle's music (here the field's piece, which the sample encounter keeps)
+// with a fade of 15 frames. The handle reports the music stopped as soon as the fade begins;
+// the piece itself goes on in its slot of the sound bridge, fading from full volume to silence
+// one step per frame of the sound layer (stepped as the game's frame steps it), and is let go
+// at the end of the fade's 15th frame, the frame the victory began in being the first.
+TEST_F(BattleRunTest, TheVictoryFadesTheBattleMusicOutOverFifteenFrames)
+{
+    ds::snd::BgmHandle& bgm = sys::gmSoundContext().bgm[0];
+    const u32 fieldMusic = 4;
+    ds::snd::dssndPlayBgm(&bgm, &fieldMusic);
+    btl::BattleRun run;
+    run.start();
+    // One frame of the game: the battle, then the sound layer's step, then the sound bridge.
+    const auto frame = [&run](bool touch) {
+        run.touch = touch;
+        fightForWaitingMembers(run);
+        run.step();
+        ds::g_FileDivideLoader.update();
+        EmuSndMain();
+        SndBridgeUpdate();
+        DGSFadeUpdate();
+    };
+    frame(false);
+    ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle));
+    const u32 piece = bgm.handle.id;
+    const SndBridgeSlot* slot = SndBridgeGetSlot(static_cast<int>(piece & 31));
+    ASSERT_NE(slot->flags & SND_SLOT_PLAYING, 0u) << "the music plays";
+    ASSERT_EQ(slot->volume, 127u);
+    btl::BattleWin& win = run.ending.win;
+    for (int i = 1; i <= 6000 && win.state == btl::BaseBattle::kBegin; ++i) {
+        ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle)) << "the music plays through the fight, frame " << i;
+        frame((i % 2) == 0);
+    }
+    ASSERT_EQ(win.state, btl::BaseBattle::kUpdate) << "the victory has begun";
+    ASSERT_EQ(LastBattleResult, 0u);
+    EXPECT_FALSE(EmuSndHandleIsValid(&bgm.handle));
+    EXPECT_NE(slot->flags & SND_SLOT_STOPPING, 0u);
+    EXPECT_EQ(slot->fadeFrames, 15u);
+    EXPECT_EQ(slot->fadeFrom, 127u);
+    EXPECT_EQ(slot->fadeTo, 0u);
+    for (u32 n = 1; n <= 15; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n << " of the fade");
+        if (n > 1) frame(false);
+        const bool ours = slot->handleId == piece;
+        if (n < 15) {
+            ASSERT_TRUE(ours);
+            EXPECT_NE(slot->flags & SND_SLOT_PLAYING, 0u);
+            EXPECT_EQ(slot->fadeFrame, n);
+        } else {
+            EXPECT_FALSE(ours && (slot->flags & SND_SLOT_PLAYING)) << "still playing at the end of the fade";
+        }
+    }
     run.end();
 }
 
