@@ -13,6 +13,8 @@
 #include "system/ds/sound/ds_sound.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/chaindata/chaindata_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
 #include "user/battle/command/adapters/game_command_data.h"
@@ -547,6 +549,121 @@ TEST_F(BattleRunTest, TheVictoryFadesTheBattleMusicOutOverFifteenFrames)
             EXPECT_FALSE(ours && (slot->flags & SND_SLOT_PLAYING)) << "still playing at the end of the fade";
         }
     }
+    run.end();
+}
+
+// The battle's end stops the battle's music at once when the entry record's STOP_BGM is set, so
+// that the field starts its own; without it the music (here the field's piece, which the
+// sample encounter keeps) plays on into the field.
+TEST_F(BattleRunTest, TheEndStopsTheMusicOnlyWithStopBgm)
+{
+    ds::snd::BgmHandle& bgm = sys::gmSoundContext().bgm[0];
+    for (const bool stopBgm : {true, false}) {
+        SCOPED_TRACE(stopBgm ? "STOP_BGM" : "no STOP_BGM");
+        btl::BattleOutsideData& entry = btl::BattleOutsideData::instance();
+        if (stopBgm)
+            entry.setFlag(btl::BattleOutsideData::kFlagStopBgm);
+        else
+            entry.clearFlag(btl::BattleOutsideData::kFlagStopBgm);
+        const u32 fieldMusic = 4;
+        ds::snd::dssndPlayBgm(&bgm, &fieldMusic);
+        SndBridgeUpdate();
+        ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle));
+        btl::BattleRun run;
+        run.start();
+        for (int i = 0; i < 3; ++i) stepFrame(run);
+        ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle)) << "the music plays in the battle";
+        run.end();
+        SndBridgeUpdate();
+        EXPECT_EQ(EmuSndHandleIsValid(&bgm.handle), !stopBgm);
+        ds::snd::dssndStopNow(&bgm);
+        SndBridgeUpdate();
+    }
+}
+
+// The battle's sound effects on the sound layer's heap: the start takes the heap to level 2
+// (the field's groups go), the victory loads its groups above it, and the end takes the heap
+// back to the level of the start.
+class BattleRunSoundHeapTest : public BattleRunTest {
+protected:
+    void SetUp() override
+    {
+        BattleRunTest::SetUp();
+        using namespace ds::snd;
+        SoundConfig config{memory + kSeHeapSize, memory, kBgmHeapSize, kSeHeapSize, "SOUND/BGM/sound_data.sdat",
+                           "SOUND/SE/sound_data.sdat"};
+        ASSERT_EQ(dssndInit(&config), 0);
+    }
+    void TearDown() override
+    {
+        ds::snd::dssndBgmHeap().destroy();
+        ds::snd::dssndSeHeap().destroy();
+        ds::snd::dssndDestroyLoader();
+        BattleRunTest::TearDown();
+    }
+    static u8 memory[ds::snd::kSoundMemorySize];
+};
+u8 BattleRunSoundHeapTest::memory[ds::snd::kSoundMemorySize];
+
+TEST_F(BattleRunSoundHeapTest, TheEndGivesBackTheSoundEffectGroupsLoadedInTheBattle)
+{
+    using namespace ds::snd;
+    while (dssndGetHeapLevelSe() < 4) ASSERT_TRUE(dssndLoadSe(0, 0));  // the field's groups
+    btl::BattleRun run;
+    run.start();
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+    ASSERT_GT(runToHalt(run, 6000), 0);
+    ASSERT_EQ(LastBattleResult, 0u);
+    EXPECT_GT(dssndGetHeapLevelSe(), 2) << "the victory's groups";
+    run.end();
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+}
+
+// The encounter's party record names the party's layout in its byte 2 (byte 3 is the camera):
+// here layout 1, the line pushed back, with camera 0. The start takes it, and every member's
+// home (where it stands once the opening has walked it in) is that layout's.
+class BattleRunLayoutTest : public BattleRunTest {
+protected:
+    void writeData() override
+    {
+        constexpr s32 kUnit = 4096;
+        orvtool::MonsterPartyDesc twoSlimes;
+        twoSlimes.id = 12;
+        twoSlimes.flags = 2;
+        twoSlimes.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
+        twoSlimes.slots[1] = {1, 0, 4 * kUnit, 0, -8 * kUnit, 0};
+        std::vector<u8> records = orvtool::WriteMonsterPartyRecords({twoSlimes});
+        records[2] = 1;
+        records[3] = 0;
+        put("monster_party_table.bbd.lz", orvtool::LzCompress(records));
+    }
+};
+
+TEST_F(BattleRunLayoutTest, TheEncountersPartyRecordChoosesThePartysLayout)
+{
+    constexpr s32 kUnit = 4096;
+    ASSERT_NE(pl::PlayerParty::instance().join(2, 2), nullptr);
+    btl::BattleRun run;
+    run.start();
+    EXPECT_EQ(btl::BattleParameter::instance().partyLayoutId(), 1);
+    for (int i = 0; i < 600 && run.system.currentPhase() == btl::BattleSystem::kOpening; ++i) {
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.system.currentPhase(), btl::BattleSystem::kMain);
+    int members = 0;
+    for (u32 slot = 0; slot < btl::PlayerPartySide::kSlotCount; ++slot) {
+        btl::BattlePlayer* p = run.party.getPlayer(slot);
+        if (!p->active) continue;
+        SCOPED_TRACE(slot);
+        ++members;
+        const FixedVec3* home = p->getHomePosition();
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->z, (orvtool::kSampleLayoutFrontZ + orvtool::kSampleLayoutBackAttackShift +
+                            p->getRow() * orvtool::kSampleLayoutRowDepth) * kUnit);
+        EXPECT_EQ(p->position.z, home->z);
+    }
+    EXPECT_EQ(members, 2);
     run.end();
 }
 
