@@ -293,6 +293,55 @@ TEST_F(BattleRunTest, SetAbilitiesRaiseTheMoneyOrTheExperienceWonByHalf)
     EXPECT_EQ(experience.experience, plain.experience * 3 / 2);
 }
 
+// A member with set ability 174 doubles the drop chances of the monster that drops. The slime's
+// last drop entry (tried first) and the one before it each hold 2048 of the 4096 chances here:
+// doubled, the last entry always wins; without the ability the roll falls on the other one in
+// about half the battles.
+TEST_F(BattleRunTest, SetAbility174DoublesTheDropChances)
+{
+    constexpr u32 kDoubleDrop = 174, kNone = 0;
+    constexpr s16 kFirst = orvtool::kSampleTonic, kSecond = orvtool::kSampleHelmet;
+    pl::Player* hero = pl::PlayerParty::instance().getPlayer(0);
+    ASSERT_TRUE(hero->isActive());
+    const auto wonItem = [&](u32 ability, u32 seed) -> s32 {
+        u32& slot = hero->getRecord()->currentAbilities[pl::CharacterRecord::kCurrentAbilityCount - 1];
+        const u32 kept = slot;
+        if (ability != kNone) slot = ability;
+        hero->restoreAll();
+        RandomSeed(seed);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        s32 item = -2;
+        {
+            btl::BattleRun run;
+            run.start();
+            // The table is loaded for this battle only.
+            auto* slime = const_cast<MonsterParameter*>(MonsterManager::instance().findMonster(1));
+            EXPECT_NE(slime, nullptr);
+            if (slime) {
+                for (auto& drop : slime->drops) drop = {0, 0};
+                slime->drops[3] = {kFirst, 2048};
+                slime->drops[2] = {kSecond, 2048};
+            }
+            EXPECT_GT(runToHalt(run, 6000), 0);
+            EXPECT_EQ(LastBattleResult, 0u);
+            item = run.ending.win.item;
+            run.end();
+        }
+        slot = kept;
+        return item;
+    };
+    int seconds = 0;
+    for (u32 seed : {3u, 5u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(wonItem(kDoubleDrop, seed), kFirst);
+        const s32 plain = wonItem(kNone, seed);
+        EXPECT_TRUE(plain == kFirst || plain == kSecond) << plain;
+        if (plain == kSecond) ++seconds;
+    }
+    EXPECT_GT(seconds, 0) << "without the ability the second entry never won";
+}
+
 // The item a victory wins (named here by the debug switches' drop override: the first slime's
 // drop slots) joins the bag once the money has rolled; an id without an item record (the
 // slime's empty second slot holds 0) adds nothing, and the victory still ends.
@@ -619,6 +668,63 @@ TEST_F(BattleRunSoundHeapTest, TheEndGivesBackTheSoundEffectGroupsLoadedInTheBat
     EXPECT_EQ(dssndGetHeapLevelSe(), 2);
 }
 
+// The fanfare's music memory: once the battle music has stopped, a battle that played its
+// encounter's own piece lets that piece go (one level of the music heap, down to the level of
+// the start), while a battle that kept the field's piece takes the heap back to level 1; the
+// fanfare (music 9) is then loaded above it. The field left the heap at level 3 here.
+TEST_F(BattleRunSoundHeapTest, TheFanfareFreesTheEncountersMusicOrTakesTheHeapBackToTheFields)
+{
+    using namespace ds::snd;
+    constexpr s32 kFanfare = 9;
+    while (dssndGetHeapLevelBgm() < 3) ASSERT_TRUE(dssndLoadBgm(0, 0));
+    btl::BattleRun run;
+    run.start();
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 3) << "the field's piece plays on";
+    for (int i = 1; i <= 6000 && btl::BattleBGM::instance().current() != kFanfare; ++i) {
+        run.touch = (i % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(btl::BattleBGM::instance().current(), kFanfare);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 2);
+    run.end();
+}
+
+// The same with an encounter that names its own piece (music 13).
+class BattleRunOwnMusicTest : public BattleRunSoundHeapTest {
+protected:
+    void writeData() override
+    {
+        constexpr s32 kUnit = 4096;
+        orvtool::MonsterPartyDesc twoSlimes;
+        twoSlimes.id = 12;
+        twoSlimes.flags = 2;
+        twoSlimes.music = 13;
+        twoSlimes.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
+        twoSlimes.slots[1] = {1, 0, 4 * kUnit, 0, -8 * kUnit, 0};
+        put("monster_party_table.bbd.lz", orvtool::WriteMonsterPartyTable({twoSlimes}));
+    }
+};
+
+TEST_F(BattleRunOwnMusicTest, TheFanfareFreesTheEncountersOwnMusic)
+{
+    using namespace ds::snd;
+    constexpr s32 kFanfare = 9;
+    while (dssndGetHeapLevelBgm() < 3) ASSERT_TRUE(dssndLoadBgm(0, 0));
+    btl::BattleRun run;
+    run.start();
+    ASSERT_EQ(btl::BattleBGM::instance().current(), 13);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 4) << "the encounter's piece above the field's";
+    for (int i = 1; i <= 6000 && btl::BattleBGM::instance().current() != kFanfare; ++i) {
+        run.touch = (i % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(btl::BattleBGM::instance().current(), kFanfare);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 4) << "the encounter's piece gone, the fanfare in its place";
+    run.end();
+}
+
 // The encounter's party record names the party's layout in its byte 2 (byte 3 is the camera):
 // here layout 1, the line pushed back, with camera 0. The start takes it, and every member's
 // home (where it stands once the opening has walked it in) is that layout's.
@@ -838,7 +944,10 @@ TEST_F(BattleRunVictoryTest, TheLevelUpListsTheNewSpellsAndThePartyStandsInTheVi
             const btl::BattleSound& sound = btl::BattleSound::instance();
             bool levelUpSound = false;
             for (u32 k = 0; k < btl::BattleSound::kSlotCount; ++k) {
-                levelUpSound = levelUpSound || (sound.slot(k).group == 101 && sound.slot(k).id == 0);
+                if (sound.slot(k).group == 101 && sound.slot(k).id == 0) {
+                    levelUpSound = true;
+                    EXPECT_EQ(sound.slot(k).handle.handle.volume, 127u) << "at full volume";
+                }
             }
             EXPECT_TRUE(levelUpSound);
             const btl::BattleLevelUpBehavior& d = win.levelUp;
