@@ -342,6 +342,67 @@ TEST_F(BattleRunTest, SetAbility174DoublesTheDropChances)
     EXPECT_GT(seconds, 0) << "without the ability the second entry never won";
 }
 
+// The money a victory adds stops at 9,999,999: one short of the limit after the battle, at it
+// exactly, and held there when the sum would pass it.
+TEST_F(BattleRunTest, TheMoneyWonStopsAtTheLimit)
+{
+    constexpr u32 kLimit = 9999999;
+    const auto win = [&](u32 before) -> u32 {
+        pl::PlayerParty::instance().getPlayer(0)->restoreAll();
+        gpGetGameParameter()->setMurnel(before);
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        btl::BattleRun run;
+        run.start();
+        EXPECT_GT(runToHalt(run, 6000), 0);
+        EXPECT_EQ(LastBattleResult, 0u);
+        run.end();
+        return gpGetGameParameter()->getMurnel();
+    };
+    const u32 won = win(0);
+    ASSERT_GT(won, 1u);
+    const struct {
+        u32 before, after;
+    } cases[] = {{kLimit - won - 1, kLimit - 1}, {kLimit - won, kLimit}, {kLimit - won + 1, kLimit}, {kLimit, kLimit}};
+    for (const auto& c : cases) EXPECT_EQ(win(c.before), c.after) << c.before;
+}
+
+// The experience of the two slimes (7 each) is shared among the members who can take it: two
+// standing members take 7 each; with one of them dead, the other takes all 14 and the dead
+// one nothing.
+TEST_F(BattleRunTest, TheExperienceIsSharedAmongTheLivingMembersOnly)
+{
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_NE(members.join(2, 2), nullptr);
+    pl::Player* leader = members.getPlayer(0);
+    pl::Player* other = members.getPlayer(2);
+    for (const bool otherDead : {false, true}) {
+        SCOPED_TRACE(otherDead ? "one dead" : "both standing");
+        leader->restoreAll();
+        other->restoreAll();
+        const s32 leaderBefore = leader->getExp(), otherBefore = other->getExp();
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        {
+            btl::BattleRun run;
+            run.start();
+            if (otherDead) {
+                btl::BattlePlayer* fallen = run.party.findByCharacter(2);
+                ASSERT_NE(fallen, nullptr);
+                fallen->hp.current = 0;
+                fallen->getConditionSet()->set(btl::cond::kDeath);
+            }
+            ASSERT_GT(runToHalt(run, 6000), 0);
+            ASSERT_EQ(LastBattleResult, 0u);
+            run.end();
+        }
+        EXPECT_EQ(leader->getExp() - leaderBefore, otherDead ? 14 : 7);
+        EXPECT_EQ(other->getExp() - otherBefore, otherDead ? 0 : 7);
+    }
+}
+
 // The item a victory wins (named here by the debug switches' drop override: the first slime's
 // drop slots) joins the bag once the money has rolled; an id without an item record (the
 // slime's empty second slot holds 0) adds nothing, and the victory still ends.
