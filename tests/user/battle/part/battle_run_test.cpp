@@ -10,8 +10,11 @@
 #include <string>
 
 #include "system/ds/device/pad/ds_pad.h"
+#include "system/ds/sound/ds_sound.h"
 #include "tests/user/battle/part/battle_run_fixture.h"
 #include "tools/chaindata/chaindata_writer.h"
+#include "tools/lz/lz_writer.h"
+#include "tools/orv-mkdata/sample_parts.h"
 #include "tools/orv-mkdata/sample_tree_shop.h"
 #include "tools/tables/tables_writer.h"
 #include "user/battle/command/adapters/game_command_data.h"
@@ -19,12 +22,14 @@
 #include "user/battle/hud/core/hud_battle_roster.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/part/battle_run_adapters.h"
+#include "user/battle/sound/battle_bgm.h"
 #include "user/battle/sound/battle_sound.h"
 #include "user/backup/flow/common_rom_save_data.h"
 #include "user/rules/battle/formula/physical_formula.h"
 #include "user/state/battle/battle_debug_switches.h"
 #include "user/battle/monster_action/equipment_change.h"
 #include "user/rules/battle/behavior/battle_behavior_manager.h"
+#include "user/framework/sound/sound_context.h"
 #include "user/state/param/game_parameter.h"
 #include "user/battle/target/target_rules.h"
 #include "user/character/monster/data/monster_manager.h"
@@ -288,6 +293,116 @@ TEST_F(BattleRunTest, SetAbilitiesRaiseTheMoneyOrTheExperienceWonByHalf)
     EXPECT_EQ(experience.experience, plain.experience * 3 / 2);
 }
 
+// A member with set ability 174 doubles the drop chances of the monster that drops. The slime's
+// last drop entry (tried first) and the one before it each hold 2048 of the 4096 chances here:
+// doubled, the last entry always wins; without the ability the roll falls on the other one in
+// about half the battles.
+TEST_F(BattleRunTest, SetAbility174DoublesTheDropChances)
+{
+    constexpr u32 kDoubleDrop = 174, kNone = 0;
+    constexpr s16 kFirst = orvtool::kSampleTonic, kSecond = orvtool::kSampleHelmet;
+    pl::Player* hero = pl::PlayerParty::instance().getPlayer(0);
+    ASSERT_TRUE(hero->isActive());
+    const auto wonItem = [&](u32 ability, u32 seed) -> s32 {
+        u32& slot = hero->getRecord()->currentAbilities[pl::CharacterRecord::kCurrentAbilityCount - 1];
+        const u32 kept = slot;
+        if (ability != kNone) slot = ability;
+        hero->restoreAll();
+        RandomSeed(seed);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        s32 item = -2;
+        {
+            btl::BattleRun run;
+            run.start();
+            // The table is loaded for this battle only.
+            auto* slime = const_cast<MonsterParameter*>(MonsterManager::instance().findMonster(1));
+            EXPECT_NE(slime, nullptr);
+            if (slime) {
+                for (auto& drop : slime->drops) drop = {0, 0};
+                slime->drops[3] = {kFirst, 2048};
+                slime->drops[2] = {kSecond, 2048};
+            }
+            EXPECT_GT(runToHalt(run, 6000), 0);
+            EXPECT_EQ(LastBattleResult, 0u);
+            item = run.ending.win.item;
+            run.end();
+        }
+        slot = kept;
+        return item;
+    };
+    int seconds = 0;
+    for (u32 seed : {3u, 5u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(wonItem(kDoubleDrop, seed), kFirst);
+        const s32 plain = wonItem(kNone, seed);
+        EXPECT_TRUE(plain == kFirst || plain == kSecond) << plain;
+        if (plain == kSecond) ++seconds;
+    }
+    EXPECT_GT(seconds, 0) << "without the ability the second entry never won";
+}
+
+// The money a victory adds stops at 9,999,999: one short of the limit after the battle, at it
+// exactly, and held there when the sum would pass it.
+TEST_F(BattleRunTest, TheMoneyWonStopsAtTheLimit)
+{
+    constexpr u32 kLimit = 9999999;
+    const auto win = [&](u32 before) -> u32 {
+        pl::PlayerParty::instance().getPlayer(0)->restoreAll();
+        gpGetGameParameter()->setMurnel(before);
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        btl::BattleRun run;
+        run.start();
+        EXPECT_GT(runToHalt(run, 6000), 0);
+        EXPECT_EQ(LastBattleResult, 0u);
+        run.end();
+        return gpGetGameParameter()->getMurnel();
+    };
+    const u32 won = win(0);
+    ASSERT_GT(won, 1u);
+    const struct {
+        u32 before, after;
+    } cases[] = {{kLimit - won - 1, kLimit - 1}, {kLimit - won, kLimit}, {kLimit - won + 1, kLimit}, {kLimit, kLimit}};
+    for (const auto& c : cases) EXPECT_EQ(win(c.before), c.after) << c.before;
+}
+
+// The experience of the two slimes (7 each) is shared among the members who can take it: two
+// standing members take 7 each; with one of them dead, the other takes all 14 and the dead
+// one nothing.
+TEST_F(BattleRunTest, TheExperienceIsSharedAmongTheLivingMembersOnly)
+{
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_NE(members.join(2, 2), nullptr);
+    pl::Player* leader = members.getPlayer(0);
+    pl::Player* other = members.getPlayer(2);
+    for (const bool otherDead : {false, true}) {
+        SCOPED_TRACE(otherDead ? "one dead" : "both standing");
+        leader->restoreAll();
+        other->restoreAll();
+        const s32 leaderBefore = leader->getExp(), otherBefore = other->getExp();
+        RandomSeed(7);
+        LastBattleResult = 0xFFFFFFFFu;
+        btl::BattleOutsideData::instance().encounterId = 12;
+        {
+            btl::BattleRun run;
+            run.start();
+            if (otherDead) {
+                btl::BattlePlayer* fallen = run.party.findByCharacter(2);
+                ASSERT_NE(fallen, nullptr);
+                fallen->hp.current = 0;
+                fallen->getConditionSet()->set(btl::cond::kDeath);
+            }
+            ASSERT_GT(runToHalt(run, 6000), 0);
+            ASSERT_EQ(LastBattleResult, 0u);
+            run.end();
+        }
+        EXPECT_EQ(leader->getExp() - leaderBefore, otherDead ? 14 : 7);
+        EXPECT_EQ(other->getExp() - otherBefore, otherDead ? 0 : 7);
+    }
+}
+
 // The item a victory wins (named here by the debug switches' drop override: the first slime's
 // drop slots) joins the bag once the money has rolled; an id without an item record (the
 // slime's empty second slot holds 0) adds nothing, and the victory still ends.
@@ -456,6 +571,266 @@ TEST_F(BattleRunTest, TheStartMarksTheEncountersWithoutRewardsAndFillsAnEmptyPar
     EXPECT_TRUE(members.getMember(0)->isActive());
     EXPECT_EQ(members.getMember(0)->getCharacterId(), 0);
     EXPECT_NE(run.party.findByCharacter(0), nullptr);
+    run.end();
+}
+
+// The start recomputes every present member before the fighters are set up: a frog (or a
+// dwarf) fights with strength and vitality 1 even when its stats were last worked out before
+// it changed, and the fighter reads the recomputed stats.
+TEST_F(BattleRunTest, TheStartRecomputesEveryPresentMember)
+{
+    pl::PlayerParty& members = pl::PlayerParty::instance();
+    ASSERT_NE(members.join(2, 2), nullptr);
+    const struct {
+        s32 character;
+        s32 condition;
+    } cases[] = {{0, btl::cond::kFrog}, {2, btl::cond::kMini}};
+    for (const auto& c : cases) {
+        pl::Player* p = members.getPlayer(static_cast<u32>(c.character));
+        ASSERT_GT(p->getStat(pl::kStatStr), 1) << c.character;
+        ASSERT_GT(p->getStat(pl::kStatVit), 1) << c.character;
+        p->getConditions().set(c.condition);  // the stats are not worked out again here
+        ASSERT_GT(p->getStat(pl::kStatStr), 1) << c.character;
+    }
+    btl::BattleRun run;
+    run.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.character);
+        pl::Player* p = members.getPlayer(static_cast<u32>(c.character));
+        EXPECT_EQ(p->getStat(pl::kStatStr), 1);
+        EXPECT_EQ(p->getStat(pl::kStatVit), 1);
+        btl::BattlePlayer* fighter = run.party.findByCharacter(c.character);
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_EQ(fighter->getStats()->strength, 1);
+        EXPECT_EQ(fighter->getStats()->vitality, 1);
+    }
+    run.end();
+}
+
+// The victory stops the battle's music (here the field's piece, which the sample encounter keeps)
+// with a fade of 15 frames. The handle reports the music stopped as soon as the fade begins;
+// the piece itself goes on in its slot of the sound bridge, fading from full volume to silence
+// one step per frame of the sound layer (stepped as the game's frame steps it), and is let go
+// at the end of the fade's 15th frame, the frame the victory began in being the first.
+TEST_F(BattleRunTest, TheVictoryFadesTheBattleMusicOutOverFifteenFrames)
+{
+    ds::snd::BgmHandle& bgm = sys::gmSoundContext().bgm[0];
+    const u32 fieldMusic = 4;
+    ds::snd::dssndPlayBgm(&bgm, &fieldMusic);
+    btl::BattleRun run;
+    run.start();
+    // One frame of the game: the battle, then the sound layer's step, then the sound bridge.
+    const auto frame = [&run](bool touch) {
+        run.touch = touch;
+        fightForWaitingMembers(run);
+        run.step();
+        ds::g_FileDivideLoader.update();
+        EmuSndMain();
+        SndBridgeUpdate();
+        DGSFadeUpdate();
+    };
+    frame(false);
+    ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle));
+    const u32 piece = bgm.handle.id;
+    const SndBridgeSlot* slot = SndBridgeGetSlot(static_cast<int>(piece & 31));
+    ASSERT_NE(slot->flags & SND_SLOT_PLAYING, 0u) << "the music plays";
+    ASSERT_EQ(slot->volume, 127u);
+    btl::BattleWin& win = run.ending.win;
+    for (int i = 1; i <= 6000 && win.state == btl::BaseBattle::kBegin; ++i) {
+        ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle)) << "the music plays through the fight, frame " << i;
+        frame((i % 2) == 0);
+    }
+    ASSERT_EQ(win.state, btl::BaseBattle::kUpdate) << "the victory has begun";
+    ASSERT_EQ(LastBattleResult, 0u);
+    EXPECT_FALSE(EmuSndHandleIsValid(&bgm.handle));
+    EXPECT_NE(slot->flags & SND_SLOT_STOPPING, 0u);
+    EXPECT_EQ(slot->fadeFrames, 15u);
+    EXPECT_EQ(slot->fadeFrom, 127u);
+    EXPECT_EQ(slot->fadeTo, 0u);
+    for (u32 n = 1; n <= 15; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n << " of the fade");
+        if (n > 1) frame(false);
+        const bool ours = slot->handleId == piece;
+        if (n < 15) {
+            ASSERT_TRUE(ours);
+            EXPECT_NE(slot->flags & SND_SLOT_PLAYING, 0u);
+            EXPECT_EQ(slot->fadeFrame, n);
+        } else {
+            EXPECT_FALSE(ours && (slot->flags & SND_SLOT_PLAYING)) << "still playing at the end of the fade";
+        }
+    }
+    run.end();
+}
+
+// The battle's end stops the battle's music at once when the entry record's STOP_BGM is set, so
+// that the field starts its own; without it the music (here the field's piece, which the
+// sample encounter keeps) plays on into the field.
+TEST_F(BattleRunTest, TheEndStopsTheMusicOnlyWithStopBgm)
+{
+    ds::snd::BgmHandle& bgm = sys::gmSoundContext().bgm[0];
+    for (const bool stopBgm : {true, false}) {
+        SCOPED_TRACE(stopBgm ? "STOP_BGM" : "no STOP_BGM");
+        btl::BattleOutsideData& entry = btl::BattleOutsideData::instance();
+        if (stopBgm)
+            entry.setFlag(btl::BattleOutsideData::kFlagStopBgm);
+        else
+            entry.clearFlag(btl::BattleOutsideData::kFlagStopBgm);
+        const u32 fieldMusic = 4;
+        ds::snd::dssndPlayBgm(&bgm, &fieldMusic);
+        SndBridgeUpdate();
+        ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle));
+        btl::BattleRun run;
+        run.start();
+        for (int i = 0; i < 3; ++i) stepFrame(run);
+        ASSERT_TRUE(EmuSndHandleIsValid(&bgm.handle)) << "the music plays in the battle";
+        run.end();
+        SndBridgeUpdate();
+        EXPECT_EQ(EmuSndHandleIsValid(&bgm.handle), !stopBgm);
+        ds::snd::dssndStopNow(&bgm);
+        SndBridgeUpdate();
+    }
+}
+
+// The battle's sound effects on the sound layer's heap: the start takes the heap to level 2
+// (the field's groups go), the victory loads its groups above it, and the end takes the heap
+// back to the level of the start.
+class BattleRunSoundHeapTest : public BattleRunTest {
+protected:
+    void SetUp() override
+    {
+        BattleRunTest::SetUp();
+        using namespace ds::snd;
+        SoundConfig config{memory + kSeHeapSize, memory, kBgmHeapSize, kSeHeapSize, "SOUND/BGM/sound_data.sdat",
+                           "SOUND/SE/sound_data.sdat"};
+        ASSERT_EQ(dssndInit(&config), 0);
+    }
+    void TearDown() override
+    {
+        ds::snd::dssndBgmHeap().destroy();
+        ds::snd::dssndSeHeap().destroy();
+        ds::snd::dssndDestroyLoader();
+        BattleRunTest::TearDown();
+    }
+    static u8 memory[ds::snd::kSoundMemorySize];
+};
+u8 BattleRunSoundHeapTest::memory[ds::snd::kSoundMemorySize];
+
+TEST_F(BattleRunSoundHeapTest, TheEndGivesBackTheSoundEffectGroupsLoadedInTheBattle)
+{
+    using namespace ds::snd;
+    while (dssndGetHeapLevelSe() < 4) ASSERT_TRUE(dssndLoadSe(0, 0));  // the field's groups
+    btl::BattleRun run;
+    run.start();
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+    ASSERT_GT(runToHalt(run, 6000), 0);
+    ASSERT_EQ(LastBattleResult, 0u);
+    EXPECT_GT(dssndGetHeapLevelSe(), 2) << "the victory's groups";
+    run.end();
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+}
+
+// The fanfare's music memory: once the battle music has stopped, a battle that played its
+// encounter's own piece lets that piece go (one level of the music heap, down to the level of
+// the start), while a battle that kept the field's piece takes the heap back to level 1; the
+// fanfare (music 9) is then loaded above it. The field left the heap at level 3 here.
+TEST_F(BattleRunSoundHeapTest, TheFanfareFreesTheEncountersMusicOrTakesTheHeapBackToTheFields)
+{
+    using namespace ds::snd;
+    constexpr s32 kFanfare = 9;
+    while (dssndGetHeapLevelBgm() < 3) ASSERT_TRUE(dssndLoadBgm(0, 0));
+    btl::BattleRun run;
+    run.start();
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 3) << "the field's piece plays on";
+    for (int i = 1; i <= 6000 && btl::BattleBGM::instance().current() != kFanfare; ++i) {
+        run.touch = (i % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(btl::BattleBGM::instance().current(), kFanfare);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 2);
+    run.end();
+}
+
+// The same with an encounter that names its own piece (music 13).
+class BattleRunOwnMusicTest : public BattleRunSoundHeapTest {
+protected:
+    void writeData() override
+    {
+        constexpr s32 kUnit = 4096;
+        orvtool::MonsterPartyDesc twoSlimes;
+        twoSlimes.id = 12;
+        twoSlimes.flags = 2;
+        twoSlimes.music = 13;
+        twoSlimes.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
+        twoSlimes.slots[1] = {1, 0, 4 * kUnit, 0, -8 * kUnit, 0};
+        put("monster_party_table.bbd.lz", orvtool::WriteMonsterPartyTable({twoSlimes}));
+    }
+};
+
+TEST_F(BattleRunOwnMusicTest, TheFanfareFreesTheEncountersOwnMusic)
+{
+    using namespace ds::snd;
+    constexpr s32 kFanfare = 9;
+    while (dssndGetHeapLevelBgm() < 3) ASSERT_TRUE(dssndLoadBgm(0, 0));
+    btl::BattleRun run;
+    run.start();
+    ASSERT_EQ(btl::BattleBGM::instance().current(), 13);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 4) << "the encounter's piece above the field's";
+    for (int i = 1; i <= 6000 && btl::BattleBGM::instance().current() != kFanfare; ++i) {
+        run.touch = (i % 2) == 0;
+        stepFighting(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(btl::BattleBGM::instance().current(), kFanfare);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), 4) << "the encounter's piece gone, the fanfare in its place";
+    run.end();
+}
+
+// The encounter's party record names the party's layout in its byte 2 (byte 3 is the camera):
+// here layout 1, the line pushed back, with camera 0. The start takes it, and every member's
+// home (where it stands once the opening has walked it in) is that layout's.
+class BattleRunLayoutTest : public BattleRunTest {
+protected:
+    void writeData() override
+    {
+        constexpr s32 kUnit = 4096;
+        orvtool::MonsterPartyDesc twoSlimes;
+        twoSlimes.id = 12;
+        twoSlimes.flags = 2;
+        twoSlimes.slots[0] = {1, 0, -4 * kUnit, 0, -8 * kUnit, 0};
+        twoSlimes.slots[1] = {1, 0, 4 * kUnit, 0, -8 * kUnit, 0};
+        std::vector<u8> records = orvtool::WriteMonsterPartyRecords({twoSlimes});
+        records[2] = 1;
+        records[3] = 0;
+        put("monster_party_table.bbd.lz", orvtool::LzCompress(records));
+    }
+};
+
+TEST_F(BattleRunLayoutTest, TheEncountersPartyRecordChoosesThePartysLayout)
+{
+    constexpr s32 kUnit = 4096;
+    ASSERT_NE(pl::PlayerParty::instance().join(2, 2), nullptr);
+    btl::BattleRun run;
+    run.start();
+    EXPECT_EQ(btl::BattleParameter::instance().partyLayoutId(), 1);
+    for (int i = 0; i < 600 && run.system.currentPhase() == btl::BattleSystem::kOpening; ++i) {
+        stepFrame(run);
+        DGSFadeUpdate();
+    }
+    ASSERT_EQ(run.system.currentPhase(), btl::BattleSystem::kMain);
+    int members = 0;
+    for (u32 slot = 0; slot < btl::PlayerPartySide::kSlotCount; ++slot) {
+        btl::BattlePlayer* p = run.party.getPlayer(slot);
+        if (!p->active) continue;
+        SCOPED_TRACE(slot);
+        ++members;
+        const FixedVec3* home = p->getHomePosition();
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->z, (orvtool::kSampleLayoutFrontZ + orvtool::kSampleLayoutBackAttackShift +
+                            p->getRow() * orvtool::kSampleLayoutRowDepth) * kUnit);
+        EXPECT_EQ(p->position.z, home->z);
+    }
+    EXPECT_EQ(members, 2);
     run.end();
 }
 
@@ -630,7 +1005,10 @@ TEST_F(BattleRunVictoryTest, TheLevelUpListsTheNewSpellsAndThePartyStandsInTheVi
             const btl::BattleSound& sound = btl::BattleSound::instance();
             bool levelUpSound = false;
             for (u32 k = 0; k < btl::BattleSound::kSlotCount; ++k) {
-                levelUpSound = levelUpSound || (sound.slot(k).group == 101 && sound.slot(k).id == 0);
+                if (sound.slot(k).group == 101 && sound.slot(k).id == 0) {
+                    levelUpSound = true;
+                    EXPECT_EQ(sound.slot(k).handle.handle.volume, 127u) << "at full volume";
+                }
             }
             EXPECT_TRUE(levelUpSound);
             const btl::BattleLevelUpBehavior& d = win.levelUp;

@@ -37,6 +37,12 @@
 #include "user/world/state/user/menu/mss_text.h"
 #include "user/world/state/user/menu/page/status/mss_status.h"
 #include "user/world/task/world_task.h"
+#include "system/ds/device/file/ds_file_divide_loader.h"
+#include "system/ds/sys3d/scene/ds_sys3d_scene.h"
+#include "tests/support/scratch_data_tree.h"
+#include "tests/user/egs/staging_fixture.h"
+#include "user/egs/character_mng.h"
+#include "user/world/object/vehicle_object.h"
 
 namespace {
 
@@ -389,6 +395,92 @@ TEST_F(RootDispatchTest, EachCommandOpensItsOwnPageAndTheFourMemberCommandsAskFo
         root_.mssUpdate();
         EXPECT_EQ(host_.bridgedTo, host_.getPage(c.page));
         EXPECT_FALSE(events_->wtIsActive());
+        root_.mssTerminate();
+    }
+}
+
+// The party rides the hovercraft: a vehicle object with its own model (p18_00) and motion set
+// (v00, motions 1003 and 1004) in the character manager, as the field builds it.
+class RootVehicleTest : public RootDispatchTest {
+protected:
+    void SetUp() override
+    {
+        tree_.emplace("orv-root-vehicle");
+        ds::CHeap::initialize(0x10000);
+        ds::g_FileDivideLoader.destroy();
+        ds::g_FileDivideLoader.initialize();
+        for (const char* shadow : {"shadow01.nmdp", "shadow02.nmdp", "shadow03.nmdp"})
+            ASSERT_TRUE(tree_->put(shadow, stagetool::FlatQuadModel(0x7FFF, 4096, 0)));
+        ASSERT_TRUE(tree_->put("p18_00.nmdp.lz", staging_fixture::Model()));
+        ASSERT_TRUE(tree_->put("p18_00.ntxp.lz", staging_fixture::Texture()));
+        ASSERT_TRUE(tree_->put("v00.ncap.lz", staging_fixture::Motion({1003, 1004})));
+        characters().initialize(&scene_, nullptr, 4);
+        RootDispatchTest::SetUp();
+        const s32 rotation[3] = {0, 0, 0};
+        hovercraft_ = object::createVehicleObject(object::kHover, {0, 0, 0}, rotation);
+        ASSERT_NE(hovercraft_, nullptr);
+        ASSERT_GE(hovercraft_->getModelIndex(), 0);
+        host_.vehicleNode.wscSetVehicleObject(object::kHover, hovercraft_);
+    }
+    void TearDown() override
+    {
+        RootDispatchTest::TearDown();
+        host_.vehicleNode.wscSetRidingVehicle(nullptr);
+        host_.vehicleNode.wscSetVehicleObject(object::kHover, nullptr);
+        delete hovercraft_;
+        characters().terminate();
+        ds::g_FileDivideLoader.destroy();
+        tree_.reset();
+    }
+    static CCharacterMng& characters() { return CCharacterMng::instance(); }
+    // The hovercraft's model plays `motion` (its motion set given back first: the root page
+    // takes the field motions away before each page).
+    void play(u32 motion)
+    {
+        const s32 model = hovercraft_->getModelIndex();
+        if (!characters().isMotionRegistered(model, motion)) characters().addMotion(model, "v00");
+        characters().startMotion(model, motion, true, 0);
+        characters().update();
+        ASSERT_EQ(characters().getMotionId(model), static_cast<s32>(motion));
+    }
+
+    std::optional<orvtest::ScratchDataTree> tree_;
+    ds::sys3d::Scene scene_;
+    object::VehicleObject* hovercraft_ = nullptr;
+};
+
+// The way to a page (here items, by the pad) keeps the ridden vehicle's motion for the way back
+// only when the menu was opened in mode 3 or 4 and the party rides: in any other mode, or on
+// foot, -1 is kept.
+TEST_F(RootVehicleTest, TheRiddenVehiclesMotionIsKeptOnlyInModesThreeAndFour)
+{
+    const struct {
+        u32 mode;
+        bool riding;
+        u32 motion;
+        s32 kept;
+    } cases[] = {{3, true, 1004, 1004}, {4, true, 1003, 1003}, {2, true, 1004, -1},
+                 {5, true, 1003, -1},   {0, true, 1004, -1},   {3, false, 1004, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.riding ? " riding" : " on foot"));
+        host_.menuNode.mode = c.mode;
+        host_.vehicleNode.wscSetRidingVehicle(c.riding ? hovercraft_ : nullptr);
+        play(c.motion);
+        host_.vehicleMotion = -2;
+        root_.mssReset();
+        freeSoundSlots();
+        world::WorldTask::wtResume(events_);
+        ASSERT_EQ(build(), 4);
+        root_.mssUpdate();
+        ASSERT_EQ(cursorTarget(), world::kRootWidgetCommandRow);
+        press(ds::kPadB);
+        ASSERT_EQ(root_.phase(), MSSRoot::kCurtain);
+        for (int i = 0; i < 20 && root_.phase() == MSSRoot::kCurtain; ++i) {
+            EXPECT_EQ(host_.vehicleMotion, -2) << "kept before the curtain has covered the screen";
+            root_.mssUpdate();
+        }
+        ASSERT_EQ(root_.phase(), MSSRoot::kPlanes);
+        EXPECT_EQ(host_.vehicleMotion, c.kept);
         root_.mssTerminate();
     }
 }
