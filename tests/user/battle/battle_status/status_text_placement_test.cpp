@@ -629,4 +629,43 @@ TEST_F(StatusHelpTextTest, TheTargetIsNamedAgainAfterTheCursorHelp)
     EXPECT_EQ(TextNear(240), "Ann");
 }
 
+// A target chosen while another's condition was cycling shows its first condition for a whole
+// second (15 frames) before the next one.
+TEST_F(StatusHelpTextTest, ANewTargetShowsItsFirstConditionForAWholeSecond)
+{
+    member.conditions.set(cond::kPoison);
+    targettest::Fighter monster{5, 1};
+    monster.conditions.set(cond::kPoison);  // display index 6
+    monster.conditions.set(11);             // display index 7, unnamed here
+    fighters.monsters[0] = &monster;
+    BattleStatus2DMng& status = start();
+    selector.currentMode = StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 0;
+    for (int i = 0; i < 10; ++i) status.update();
+    selector.action.targets[0] = 5;
+    status.update();
+    ASSERT_EQ(TextNear(272), "Poison");
+    for (int i = 0; i < 14; ++i) status.update();
+    EXPECT_EQ(TextNear(272), "Poison") << "14 frames on";
+    status.update();
+    EXPECT_NE(TextNear(272), "Poison") << "the 15th frame shows the next condition";
+}
+
+// A party slot whose member is absent from the battle shows no name, HP or MP on its row.
+TEST_F(StatusHelpTextTest, AnAbsentMembersRowStaysEmpty)
+{
+    targettest::Fighter absent{1, 0};
+    absent.hp = {50, 60};
+    absent.mp = &absent.mpValue;
+    absent.mpValue = {7, 9};
+    absent.active = false;
+    fighters.party[1] = &absent;
+    BattleStatus2DMng& status = start();
+    roster.names = {{0, "Ann"}, {1, "Bo"}};
+    status.update();
+    EXPECT_EQ(TextNear(235), "Ann80/12014");
+    EXPECT_EQ(TextNear(253), "");
+}
+
 }  // namespace
