@@ -311,4 +311,37 @@ TEST_F(PartyRowsPictureTest, NoWirelessMarkerInAnOrdinaryBattle)
     EXPECT_FALSE(BattleStatus2DMng::instance()->objects().hasWirelessMarker());
 }
 
+// The active-time panels show only with the party rows: row 0's panel frame is on screen in
+// the party view and gone while the chosen ability's help is shown.
+TEST_F(PartyRowsPictureTest, PanelsShowOnlyWithThePartyRows)
+{
+    Battle2D& hud = makeHud();
+    fighters.party[0] = &party[0];
+    roster.names = {{0, "Ann"}};
+    party[0].hp = {25, 100};
+    party[0].mp = &party[0].mpValue;
+    party[0].mpValue = {7, 30};
+    StatusDisplayServices s;
+    s.text = &hudMessageText();
+    s.hud = &statusHud;
+    s.roster = &roster;
+    s.fighters = &fighters;
+    statustest::FakeSelector selector;
+    BattleStatus2DMng& status = statustest::startStatusDisplay(s, &selector);
+    const auto frameRect = battle2dtool::CellExtent(battle2dtool::kSetPanel, 0);
+    const auto frameColour = battle2dtool::CellColour(battle2dtool::kSetPanel, 0, 0);
+    const int w = frameRect.w, h = frameRect.h;
+
+    status.update();
+    hud.update();
+    EXPECT_LT(WrongPixels(picture(), 390 + frameRect.x, 236 + frameRect.y, w, h, frameColour), (w - 2) * (h - 2))
+        << "the party view shows row 0's panel";
+
+    selector.currentMode = StatusSelector::kModeChosenHelp;
+    status.update();
+    hud.update();
+    EXPECT_EQ(WrongPixels(picture(), 390 + frameRect.x, 236 + frameRect.y, w, h, frameColour), (w - 2) * (h - 2))
+        << "the help hides it";
+}
+
 }  // namespace

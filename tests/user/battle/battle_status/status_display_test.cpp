@@ -528,5 +528,13 @@ TEST_F(StatusValuesTest, SecondInstanceHalts)
     EXPECT_DEATH(btl::BattleStatus2DMng::create(s), "instance is already exists.");
 }
 
+// The success percent needs at least one target: a count of 0 gives -1 (no percent).
+TEST_F(StatusValuesTest, NoTargetsGiveNoPercent)
+{
+    const s32 targets[1] = {5};
+    EXPECT_EQ(status->calcSuccessPercent(8, targets, 0, kFire), -1);
+    EXPECT_NE(status->calcSuccessPercent(8, targets, 1, kFire), -1);
+}
+
 }  // namespace
 }  // namespace statustest

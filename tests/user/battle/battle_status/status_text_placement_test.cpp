@@ -509,4 +509,163 @@ TEST_F(StatusHelpTextTest, AWinClearsThePartyRowsFirst)
     EXPECT_EQ(TextNear(235), "");
 }
 
+// The colours of the texts on canvas 1 whose glyph centres lie on line y (within 2 points)
+// and start at x from fromX up to toX, shadows left out.
+std::set<u32> ColoursNear(int y, int fromX, int toX)
+{
+    std::set<u32> out;
+    for (const Emu2dTextItem* it = Emu2dFirstTextItem(); it; it = it->next) {
+        if (it->engine != 1 || it->colour == Emu2dTextColour(kHudTextShadowColour)) continue;
+        const int cy = it->y + it->height / 2;
+        if (cy >= y - 2 && cy <= y + 2 && it->x >= fromX && it->x < toX) out.insert(it->colour);
+    }
+    return out;
+}
+
+// A party row's HP ("current/maximum", from x 240 up to the MP at x 312) takes the member's
+// HP colour: 1 above a quarter of the maximum, 8 at a quarter and below, 3 at 0 HP.
+TEST_F(StatusHelpTextTest, PartyRowHpColourFollowsTheQuarterOfTheMaximum)
+{
+    BattleStatus2DMng& status = start();
+    const struct {
+        s32 hp;
+        const char* text;
+        u32 colour;
+    } cases[] = {{31, "Ann31/12014", 1}, {30, "Ann30/12014", 8}, {1, "Ann1/12014", 8}, {0, "Ann0/12014", 3},
+                 {120, "Ann120/12014", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hp);
+        member.hp.current = c.hp;
+        status.notifyHpChanged(0);
+        status.update();
+        EXPECT_EQ(TextNear(235), c.text);
+        EXPECT_EQ(ColoursNear(235, 240, 312), std::set<u32>{Emu2dTextColour(c.colour)});
+    }
+}
+
+// In the target view with no chosen ability (0) the party rows stand in its place.
+TEST_F(StatusHelpTextTest, TargetViewWithoutAChosenAbilityShowsThePartyRows)
+{
+    BattleStatus2DMng& status = start();
+    selector.chosen = 0;
+    selector.currentMode = StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 0;
+    status.update();
+    EXPECT_EQ(TextNear(235), "Ann80/12014");
+    EXPECT_EQ(TextNear(240) + TextNear(256), "") << "no target information";
+}
+
+// Only the cursor help of mode 3 widens over the weapon page: mode 4's help keeps its lines
+// on rows 5 and 6 (y 274 and 290) while the weapon page is shown.
+TEST_F(StatusHelpTextTest, OnlyModeThreeHelpWidensOverTheWeaponPage)
+{
+    name(kAbility);
+    BattleStatus2DMng& status = start();
+    hud->weaponPageShown = 1;
+    selector.cursor = kAbility;
+    selector.currentMode = StatusSelector::kModeCursorHelpSub;
+    status.update();
+    EXPECT_EQ(TextNear(274), "Burns");
+    EXPECT_EQ(TextNear(290), "Once");
+    EXPECT_EQ(TextNear(306), "");
+
+    selector.currentMode = StatusSelector::kModeCursorHelp;
+    selector.cursor = kAbility + 1;
+    name(kAbility + 1);
+    status.update();
+    EXPECT_EQ(TextNear(290), "Burns") << "mode 3: wide rows 8 and 9";
+    EXPECT_EQ(TextNear(306), "Once");
+}
+
+// The view follows the selector's mode: 1 and 6 the target's information (its name on row 1,
+// y 240), 2 and 5 the chosen ability's help, 3 and 4 the help of the ability under the cursor
+// (their names on row 0, y 236), any other mode the party rows.
+TEST_F(StatusHelpTextTest, EachSelectorModeShowsItsView)
+{
+    name(kAbility);
+    BattleStatus2DMng& status = start();
+    selector.cursor = kNoRecord;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 0;
+    const struct {
+        s32 mode;
+        const char* row0;
+        const char* row1;
+    } cases[] = {{1, "", "Ann"},         {6, "", "Ann"},      {2, "Blaze", ""}, {5, "Blaze", ""},
+                 {3, "Dagger", ""},      {4, "Dagger", ""},   {7, "Ann80/12014", ""}, {0, "Ann80/12014", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        selector.currentMode = c.mode;
+        status.update();
+        EXPECT_EQ(TextNear(236), c.row0);
+        EXPECT_EQ(TextNear(240), c.row1);
+        // What the command selection does as a choice or a list ends.
+        if (c.row1[0] != 0) status.clearTargetInfo(false);
+        status.resetDescribedId();
+        selector.currentMode = 0;
+        status.update();
+        ASSERT_EQ(TextNear(236), "Ann80/12014");
+    }
+}
+
+// The cursor help asks the target view to draw anew: a target shown before the help is named
+// again when the view comes back to it.
+TEST_F(StatusHelpTextTest, TheTargetIsNamedAgainAfterTheCursorHelp)
+{
+    name(kAbility);
+    BattleStatus2DMng& status = start();
+    selector.cursor = kAbility;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 0;
+    selector.currentMode = StatusSelector::kModeTarget;
+    status.update();
+    ASSERT_EQ(TextNear(240), "Ann");
+    selector.currentMode = StatusSelector::kModeCursorHelp;
+    status.update();
+    ASSERT_EQ(TextNear(240), "");
+    selector.currentMode = StatusSelector::kModeTarget;
+    status.update();
+    EXPECT_EQ(TextNear(240), "Ann");
+}
+
+// A target chosen while another's condition was cycling shows its first condition for a whole
+// second (15 frames) before the next one.
+TEST_F(StatusHelpTextTest, ANewTargetShowsItsFirstConditionForAWholeSecond)
+{
+    member.conditions.set(cond::kPoison);
+    targettest::Fighter monster{5, 1};
+    monster.conditions.set(cond::kPoison);  // display index 6
+    monster.conditions.set(11);             // display index 7, unnamed here
+    fighters.monsters[0] = &monster;
+    BattleStatus2DMng& status = start();
+    selector.currentMode = StatusSelector::kModeTarget;
+    selector.action.clearTargets();
+    selector.action.targets[0] = 0;
+    for (int i = 0; i < 10; ++i) status.update();
+    selector.action.targets[0] = 5;
+    status.update();
+    ASSERT_EQ(TextNear(272), "Poison");
+    for (int i = 0; i < 14; ++i) status.update();
+    EXPECT_EQ(TextNear(272), "Poison") << "14 frames on";
+    status.update();
+    EXPECT_NE(TextNear(272), "Poison") << "the 15th frame shows the next condition";
+}
+
+// A party slot whose member is absent from the battle shows no name, HP or MP on its row.
+TEST_F(StatusHelpTextTest, AnAbsentMembersRowStaysEmpty)
+{
+    targettest::Fighter absent{1, 0};
+    absent.hp = {50, 60};
+    absent.mp = &absent.mpValue;
+    absent.mpValue = {7, 9};
+    absent.active = false;
+    fighters.party[1] = &absent;
+    BattleStatus2DMng& status = start();
+    roster.names = {{0, "Ann"}, {1, "Bo"}};
+    status.update();
+    EXPECT_EQ(TextNear(235), "Ann80/12014");
+    EXPECT_EQ(TextNear(253), "");
+}
+
 }  // namespace

@@ -749,4 +749,23 @@ TEST(SubListDrawer, OnlyWeaponsAreThrown)
     EXPECT_EQ(lists.layout, (std::vector<s32>{1, 2, 40}));
 }
 
+// Opening a list without keeping forgets its remembered spell: a later kept opening starts on
+// the first entry again.
+TEST_F(MagicDrawerTest, AnOpeningWithoutKeepForgetsTheRememberedSpell)
+{
+    data.books[2] = {501, 502, 503, 504};
+    for (s32 spell = 501; spell <= 504; ++spell) data.spells[spell] = 0;
+    drawer.open(2, 0, true, false);
+    drawer.selectAt(2);
+    drawer.open(2, 0, true, true);
+    ASSERT_EQ(drawer.getCursorSpell(), 503);
+    ASSERT_EQ(lists.select, 2);
+
+    drawer.open(2, 0, true, false);
+    lists.select = -1;
+    drawer.open(2, 0, true, true);
+    EXPECT_EQ(drawer.getCursorSpell(), 501);
+    EXPECT_EQ(lists.select, 0);
+}
+
 }  // namespace
