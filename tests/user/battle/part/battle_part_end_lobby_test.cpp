@@ -2,8 +2,8 @@
 // battle runs, the result word reads -1 and the frame rate is 15. Once the battle halts, both
 // screens fade to black over 15 frames and the part asks for the next part in the frame the
 // fade reaches black; a battle ended without the fade (a script, or the summon of encounter
-// 902) asks in the frame of the halt. The teardown leaves the entry record at its reset values
-// and the result word as the battle left it.
+// 902) asks in the frame of the halt. The teardown leaves the entry record at its reset values,
+// the result word as the battle left it and the frame rate back at 30.
 #include <gtest/gtest.h>
 
 #include "system/dgs/fade/dgs_fade.h"
@@ -105,6 +105,7 @@ TEST_F(BattlePartEndLobby, AHaltedBattleFadesBothScreensToBlackOverFifteenFrames
     ASSERT_TRUE(session.stepUntilPart(kDebugLobbyPartId, 10));
     expectEntryReset();
     EXPECT_EQ(LastBattleResult, kNoResult);  // halted without a result, and kept
+    EXPECT_EQ(ds::CSystem::instance().getFrameRate(), 30u);  // the lobby runs at 30 again
 }
 
 TEST_F(BattlePartEndLobby, ABattleEndedWithoutTheFadeLeavesInTheFrameOfItsHalt)

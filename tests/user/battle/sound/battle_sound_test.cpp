@@ -337,3 +337,108 @@ TEST_F(BattleSoundTest, FieldMusicHeapIsLevelOne)
 }
 
 }  // namespace
+
+namespace {
+
+// An effect sounds at the volume it is played with, and only its own (group, id) pair reports
+// it playing: the same id in another group does not.
+TEST_F(BattleSoundTest, AnEffectPlaysAtItsVolumeAndIsKnownByGroupAndId)
+{
+    sound.start();
+    sound.playSE(5, 1, false, 100, 0);
+    Frame();
+    const SndBridgeSlot* b = sndbridge::OwnedSlot(&sound.slot(0).handle.handle);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->volume, 100u);
+    EXPECT_TRUE(sound.isSEPlaying(5, 1));
+    EXPECT_FALSE(sound.isSEPlaying(0, 1));
+    EXPECT_FALSE(sound.isSEPlaying(5, 2));
+}
+
+// A new battle starts with no loaded group of its own, whatever the last one left listed.
+TEST_F(BattleSoundTest, StartForgetsTheGroupsOfTheLastBattle)
+{
+    sound.start();
+    sound.loadSEGroup(7);
+    sound.loadSEGroup(8);
+    ASSERT_EQ(sound.groupCount(), 2u);
+    sound.start();
+    EXPECT_EQ(sound.groupCount(), 0u);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+    sound.loadSEGroup(7);  // listed again: loaded again
+    EXPECT_EQ(sound.groupCount(), 1u);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 3);
+}
+
+// Releasing every group stops at the saved heap level: groups still listed there stay listed.
+TEST_F(BattleSoundTest, ReleasingEveryGroupStopsAtTheSavedLevel)
+{
+    sound.start();
+    sound.loadSEGroup(3);
+    sound.loadSEGroup(4);
+    sound.popSEHeapToSaved();
+    ASSERT_EQ(dssndGetHeapLevelSe(), 2);
+    sound.releaseSEGroups();
+    EXPECT_EQ(sound.groupCount(), 2u);
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+}
+
+// A group whose load fails is not listed, so nothing is released for it and it is tried again
+// when asked for next time; the asynchronous load fails here in the same way.
+TEST_F(BattleSoundTest, AGroupThatFailsToLoadIsNotListed)
+{
+    sound.start();
+    sound.loadSEGroup(-1);
+    EXPECT_EQ(sound.groupCount(), 0u);
+    sound.startLoadSEGroup(9);
+    EXPECT_EQ(sound.groupCount(), 0u);
+    EXPECT_FALSE(sound.isSELoading());
+    EXPECT_EQ(dssndGetHeapLevelSe(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Freeing the music stops the handle at once even where no level of the battle's is left to
+// pop: the field's piece, kept through the battle, ends in the next frame without a fade.
+TEST_F(BattleSoundTest, FreeingTheMusicStopsTheFieldsPieceAtOnce)
+{
+    BgmHandle field;
+    const u32 fieldMusic = 1;
+    dssndPlayBgm(&field, &fieldMusic);
+    Frame();
+    BattleBGM bgm(&field);
+    bgm.initialize();
+    ASSERT_FALSE(bgm.isStopped());
+    const s32 startLevel = dssndGetHeapLevelBgm();
+    bgm.free();
+    Frame();
+    EXPECT_TRUE(bgm.isStopped());
+    EXPECT_EQ(bgm.current(), BattleBGM::kNone);
+    EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
+}
+
+}  // namespace
+
+namespace {
+
+// Each free gives back one level of the music heap: a battle that loaded two pieces frees the
+// second first, and the first with a second free.
+TEST_F(BattleSoundTest, EachFreePopsOneMusicLevel)
+{
+    BgmHandle field;
+    BattleBGM bgm(&field);
+    bgm.initialize();
+    const s32 startLevel = dssndGetHeapLevelBgm();
+    bgm.load(2);
+    bgm.play(1);
+    Frame();
+    ASSERT_EQ(dssndGetHeapLevelBgm(), startLevel + 2);
+    bgm.free();
+    EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel + 1);
+    bgm.free();
+    EXPECT_EQ(dssndGetHeapLevelBgm(), startLevel);
+}
+
+}  // namespace

@@ -306,3 +306,43 @@ TEST_F(PartyTest, FrameDropsTheHeldConditionsOfAnAbilityNobodyHolds)
 }
 
 }  // namespace
+
+namespace {
+
+// Only a party member is covered: a fighter on the monster side, near death and alive, finds
+// no cover even with able covers around it, and the cover count stays.
+TEST_F(PartyTest, AFighterOnTheMonsterSideIsNotCovered)
+{
+    at(1).partyData->getAbilityList(2)->assign(0, 10);
+    at(0).partyData->getConditions().set(10);
+    at(0).side = BaseBattleCharacter::kSideMonster;
+    EXPECT_EQ(party.chooseCover(&at(0)), nullptr);
+    EXPECT_EQ(g_coverCounts, 0);
+    at(0).side = BaseBattleCharacter::kSideParty;
+    EXPECT_EQ(party.chooseCover(&at(0)), &at(1));
+}
+
+// Fading the party in asks every grounded present member for the shown model state; the
+// airborne member and the empty slot are left as they were.
+TEST_F(PartyTest, FadingInShowsTheGroundedMembers)
+{
+    for (u32 s = 0; s < 5; ++s) at(s).pendingModelState = 0;
+    at(2).setBattleFlag(21);
+    party.fadeInAll(2);
+    const u8 shown[5] = {1, 1, 0, 1, 0};
+    for (u32 s = 0; s < 5; ++s) EXPECT_EQ(at(s).pendingModelState, shown[s]) << s;
+}
+
+// Flag 18 on an empty slot (left over from an earlier battle) runs no party timer.
+TEST_F(PartyTest, PartyTimerIgnoresFlag18OfAnEmptySlot)
+{
+    ASSERT_EQ(at(4).active, 0);
+    at(4).setBattleFlag(18);
+    EXPECT_EQ(party.firstWithFlag18(), nullptr);
+    EXPECT_FALSE(party.tickPartyTimer(45 * 4096));
+    at(1).setBattleFlag(18);
+    EXPECT_EQ(party.firstWithFlag18(), &at(1));
+    EXPECT_TRUE(party.tickPartyTimer(45 * 4096));
+}
+
+}  // namespace

@@ -1056,3 +1056,55 @@ TEST_F(PlayerTest, MpIsThePartyDatasOwnAndThePairValueIsTheMembers)
 }
 
 }  // namespace
+
+namespace {
+
+// Every opening starts the member's wait afresh, whatever the last battle's wait had reached.
+TEST_F(PlayerTest, OpeningClearsTheWaitOfEveryKind)
+{
+    join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    for (const s32 kind : {0, 1, 2, 3}) {
+        p.waitProgress = 37 * 4096;
+        p.actionState = BaseBattleCharacter::kWaiting;
+        p.initGauge(kind);
+        EXPECT_EQ(p.waitProgress, 0) << kind;
+    }
+}
+
+// Without a reaction of its own, the member falls back on the basic ability only while its
+// conditions allow that ability (the fixture's basic ability is barred under condition 19).
+TEST_F(PlayerTest, ReactionFallsBackOnTheBasicAbilityOnlyWhereItIsAllowed)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    a->getAbilityList(2)->assign(0, 501);  // no reaction bit
+    a->getAbilityList(2)->assign(1, 15);
+    EXPECT_EQ(p.getAutoAbility(), 1);
+    a->getConditions().set(19);
+    EXPECT_EQ(p.getAutoAbility(), 0);
+}
+
+// A weapon used as an item ignores pig as it ignores silence (its use ability is barred under
+// both); an item that is no weapon keeps every condition of the member.
+TEST_F(PlayerTest, WeaponUsedAsAnItemIgnoresPigAndSilence)
+{
+    pl::Player* a = join(0, 0);
+    setup();
+    BattlePlayer& p = *party.getPlayer(0);
+    Hold(a, kClubKind3, -99);
+    const struct {
+        s32 condition;
+        bool club, potion;
+    } rows[] = {{12, true, true}, {5, true, false}, {-1, true, true}};
+    for (const auto& r : rows) {
+        a->getConditions().clearAll();
+        if (r.condition >= 0) a->getConditions().set(r.condition);
+        EXPECT_EQ(p.canUseItem(kClubKind3), r.club) << r.condition;
+        EXPECT_EQ(p.canUseItem(kPotion), r.potion) << r.condition;
+    }
+}
+
+}  // namespace

@@ -72,10 +72,10 @@ protected:
             abilities.push_back(a);
         };
         const u64 all = ~0ull;
-        ability(1, 1, all);
+        ability(1, 1, ~(1ull << 19));           // the basic ability: not under condition 19
         ability(kPotion, 1, ~(1ull << 5));      // not under silence
         ability(kItem54, 1, all);
-        ability(300, 1, ~(1ull << 5));          // the club's use ability: not under silence
+        ability(300, 1, ~((1ull << 5) | (1ull << 12)));  // the club's use ability: not under silence or pig
         ability(kSwordKind0, 1, ~(1ull << 5));
         ability(kAxeKind5, 0, all);             // not usable
         ability(500, 1 | (1u << 10), all);      // a reaction
