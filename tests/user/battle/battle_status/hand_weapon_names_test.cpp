@@ -106,15 +106,11 @@ TEST_F(HandWeaponTagTest, NamesTheWeaponsInBothHandsSeparatedByOneSpace)
     const struct {
         s16 right, left;
         const char* expected;
-    } rows[] = {
-        {kBlade, kHatchet, "Blade Hatchet"},
-        {kHatchet, kBow, "Hatchet Longbow"},
-        {kBlade, empty, "Blade"},
-        {empty, kHatchet, "Hatchet"},
-        {kBow, kBuckler, "Longbow"},
-        {empty, empty, ""},
+    } cases[] = {
+        {kBlade, kHatchet, "Blade Hatchet"}, {kHatchet, kBow, "Hatchet Longbow"}, {kBlade, empty, "Blade"},
+        {empty, kHatchet, "Hatchet"},        {kBow, kBuckler, "Longbow"},         {empty, empty, ""},
     };
-    for (const auto& r : rows) {
+    for (const auto& r : cases) {
         hold(r.right, r.left);
         EXPECT_EQ(tag61(), r.expected) << r.right << " / " << r.left;
     }
