@@ -19,6 +19,7 @@
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/result/message_result_text.h"
+#include "user/state/battle/battle_debug_switches.h"
 #include "user/character/player/player.h"
 #include "user/character/player/player_party.h"
 #include "user/debug/lobby/debug_menu_part.h"
@@ -225,6 +226,62 @@ TEST(ResultPanelPlaythrough, ALevelUpOpensTheFourHundredEightyByOneHundredTwenty
     EXPECT_EQ(seen.y, 0);
     EXPECT_EQ(seen.width, 480);
     EXPECT_EQ(seen.height, 120);
+}
+
+// A victory that wins an item (the debug switches' drop override names the first monster's
+// first drop slot, the sample's potion): once the money has rolled, the item's line shows the
+// name its item record gives, "Potion", at the third window's place (136, 56) from the result
+// origin, beside the item line's label. The record's name message number is above 32767, so
+// it is read as the unsigned 16-bit number it is.
+TEST(ResultPanelPlaythrough, TheWonItemsLineShowsTheNameFromItsItemRecord)
+{
+    gmSetStartAtLobby(true);
+    PlaySession session;
+    playthrough::PadScript idle;
+    if (!session.start(idle)) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
+    ASSERT_TRUE(session.step(20));
+    tap(session, "DOWN");
+    tap(session, "DOWN");
+    ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
+    tap(session, "B");
+    btl::FlagBits32& switches = btl::FlagBits32::instance();
+    switches.dropOverrideMonster = 0;
+    switches.dropOverrideSlot = 0;
+    tap(session, "B");
+    Panel panel;
+    s32 itemDrop = -1;
+    session.setFrameObserver([&](const PlaySession&) {
+        btl::BattleRun* run = btl::BattlePart::instance().run();
+        if (!run || panel.taken || run->ending.win.step != btl::BattleWin::kExperienceRoll) return;
+        panel.taken = true;
+        panel.segments = Segments(1);
+        panel.originY = run->endingStage.resultOriginY();
+        itemDrop = run->ending.win.itemDrop;
+    });
+    ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId && !panel.taken; ++i) tap(session, "B");
+    session.setFrameObserver(nullptr);
+    switches.dropOverrideMonster = -1;
+    switches.dropOverrideSlot = -1;
+    ASSERT_TRUE(panel.taken);
+    if (std::getenv("ORV_DUMP_RESULT_PANEL")) {
+        for (const Segment& s : panel.segments) std::printf("(%d..%d, %d) '%s'\n", s.x, s.right, s.centreY, s.text.c_str());
+    }
+    EXPECT_EQ(itemDrop, 1);
+    const s32 lineY = panel.originY + 56;
+    const auto name = std::find_if(panel.segments.begin(), panel.segments.end(), [&](const Segment& s) {
+        return s.x == 136 && std::abs(s.centreY - lineY) <= 1;
+    });
+    ASSERT_NE(name, panel.segments.end()) << "nothing at the item's place";
+    EXPECT_EQ(name->text, "Potion");
+    const auto label = std::find_if(panel.segments.begin(), panel.segments.end(), [&](const Segment& s) {
+        return s.text == "Spoils" && s.right <= 136 && std::abs(s.centreY - lineY) <= 2;
+    });
+    EXPECT_NE(label, panel.segments.end()) << "the item line's label";
 }
 
 }  // namespace
