@@ -569,7 +569,7 @@ bool RunEnding::addItem(s32 item)
 s32 RunEnding::itemNameMessage(s32 item) const
 {
     const ItemRecord* r = ItemManager::instance().findItem(static_cast<s16>(item));
-    return r ? r->param4 : 0;
+    return r ? static_cast<u16>(r->param4) : 0;
 }
 
 bool RunEnding::canTakeExperience(u32 order) const

@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/nitro/gfx2d/draw_callbacks.h"
 #include "platform/nitro/gfx2d/text_canvas.h"
 #include "tests/support/playthrough/play_session.h"
+#include "user/battle/battle_status/battle_status_2d_mng.h"
+#include "user/battle/hud/core/battle_2d.h"
 #include "user/battle/part/battle_part_impl.h"
 #include "user/battle/part/battle_run.h"
 #include "user/battle/result/message_result_text.h"
+#include "user/state/battle/battle_debug_switches.h"
+#include "user/character/player/player.h"
+#include "user/character/player/player_party.h"
 #include "user/debug/lobby/debug_menu_part.h"
 #include "user/framework/part/part_api.h"
 #include "user/main/game_main.h"
@@ -145,6 +151,137 @@ TEST(ResultPanelPlaythrough, EachNumberStandsOnceBesideItsLabel)
         });
         EXPECT_NE(label, panel.segments.end()) << e.label;
     }
+}
+
+// The party's one member one point short of its next level when the battle begins: once the experience
+// has rolled in, its level rises and the lower screen's status display leaves the result panel
+// (mode 3) for the level-up panel (mode 4), a frame of 480 x 120 from the screen's top left.
+TEST(ResultPanelPlaythrough, ALevelUpOpensTheFourHundredEightyByOneHundredTwentyPanel)
+{
+    gmSetStartAtLobby(true);
+    PlaySession session;
+    playthrough::PadScript idle;
+    if (!session.start(idle)) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
+    ASSERT_TRUE(session.step(20));
+    tap(session, "DOWN");
+    tap(session, "DOWN");
+    ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
+    tap(session, "B");
+    tap(session, "B");
+
+    struct Seen {
+        bool primed = false;
+        u8 level = 0;
+        s32 resultMode = -1;
+        bool levelUpTaken = false;
+        s32 levelUpMode = -1;
+        bool frameShown = false;
+        s32 x = -1, y = -1, width = -1, height = -1;
+    } seen;
+    session.setFrameObserver([&](const PlaySession&) {
+        btl::BattleRun* run = btl::BattlePart::instance().run();
+        if (!run) return;
+        const btl::BattleWin& win = run->ending.win;
+        if (!seen.primed) {
+            pl::Player* leader = nullptr;
+            for (u8 order = 0; order < 5 && !leader; ++order) {
+                pl::Player* p = pl::PlayerParty::instance().getMember(order);
+                if (p && p->isActive()) leader = p;
+            }
+            if (!leader) return;
+            seen.primed = true;
+            seen.level = leader->getLevel();
+            leader->getExp() = pl::PlayerParty::instance().getExpTable()[seen.level] - 1;
+        }
+        btl::BattleStatus2DMng* status = btl::BattleStatus2DMng::instance();
+        if (!status) return;
+        if (win.step == btl::BattleWin::kExperienceRoll) seen.resultMode = status->layoutMode;
+        if (seen.levelUpTaken || win.step != btl::BattleWin::kLevelUpWait) return;
+        seen.levelUpTaken = true;
+        seen.levelUpMode = status->layoutMode;
+        const btl::Battle2D* hud = btl::Battle2D::instance();
+        if (hud && hud->statusFrameBuilt) {
+            if (const Emu2dDrawCallback* frame = hud->statusFrame.drawItem()) {
+                seen.frameShown = true;
+                seen.x = frame->x;
+                seen.y = frame->y;
+                seen.width = frame->width;
+                seen.height = frame->height;
+            }
+        }
+    });
+    ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId && !seen.levelUpTaken; ++i) tap(session, "B");
+    session.setFrameObserver(nullptr);
+    ASSERT_TRUE(seen.primed);
+    ASSERT_TRUE(seen.levelUpTaken) << "no level-up";
+    EXPECT_EQ(seen.resultMode, 3) << "the result panel before it";
+    EXPECT_EQ(seen.levelUpMode, 4);
+    ASSERT_TRUE(seen.frameShown);
+    EXPECT_EQ(seen.x, 0);
+    EXPECT_EQ(seen.y, 0);
+    EXPECT_EQ(seen.width, 480);
+    EXPECT_EQ(seen.height, 120);
+}
+
+// A victory that wins an item (the debug switches' drop override names the first monster's
+// first drop slot, the sample's potion): once the money has rolled, the item's line shows the
+// name its item record gives, "Potion", at the third window's place (136, 56) from the result
+// origin, beside the item line's label. The record's name message number is above 32767, so
+// it is read as the unsigned 16-bit number it is.
+TEST(ResultPanelPlaythrough, TheWonItemsLineShowsTheNameFromItsItemRecord)
+{
+    gmSetStartAtLobby(true);
+    PlaySession session;
+    playthrough::PadScript idle;
+    if (!session.start(idle)) {
+        if (session.displayMissing()) GTEST_SKIP() << session.error();
+        FAIL() << session.error();
+    }
+    ASSERT_TRUE(session.stepUntilPart(DebugMenuPart::kPartId, 3000));
+    ASSERT_TRUE(session.step(20));
+    tap(session, "DOWN");
+    tap(session, "DOWN");
+    ASSERT_EQ(DebugMenuPart::instance().lobby()->cursor(), DebugMenuPart::kBattleTest);
+    tap(session, "B");
+    btl::FlagBits32& switches = btl::FlagBits32::instance();
+    switches.dropOverrideMonster = 0;
+    switches.dropOverrideSlot = 0;
+    tap(session, "B");
+    Panel panel;
+    s32 itemDrop = -1;
+    session.setFrameObserver([&](const PlaySession&) {
+        btl::BattleRun* run = btl::BattlePart::instance().run();
+        if (!run || panel.taken || run->ending.win.step != btl::BattleWin::kExperienceRoll) return;
+        panel.taken = true;
+        panel.segments = Segments(1);
+        panel.originY = run->endingStage.resultOriginY();
+        itemDrop = run->ending.win.itemDrop;
+    });
+    ASSERT_TRUE(session.stepUntilPart(kBattlePartId, 120));
+    for (int i = 0; i < 1500 && gmGetCurrentPartId() == kBattlePartId && !panel.taken; ++i) tap(session, "B");
+    session.setFrameObserver(nullptr);
+    switches.dropOverrideMonster = -1;
+    switches.dropOverrideSlot = -1;
+    ASSERT_TRUE(panel.taken);
+    if (std::getenv("ORV_DUMP_RESULT_PANEL")) {
+        for (const Segment& s : panel.segments) std::printf("(%d..%d, %d) '%s'\n", s.x, s.right, s.centreY, s.text.c_str());
+    }
+    EXPECT_EQ(itemDrop, 1);
+    const s32 lineY = panel.originY + 56;
+    const auto name = std::find_if(panel.segments.begin(), panel.segments.end(), [&](const Segment& s) {
+        return s.x == 136 && std::abs(s.centreY - lineY) <= 1;
+    });
+    ASSERT_NE(name, panel.segments.end()) << "nothing at the item's place";
+    EXPECT_EQ(name->text, "Potion");
+    const auto label = std::find_if(panel.segments.begin(), panel.segments.end(), [&](const Segment& s) {
+        return s.text == "Spoils" && s.right <= 136 && std::abs(s.centreY - lineY) <= 2;
+    });
+    EXPECT_NE(label, panel.segments.end()) << "the item line's label";
 }
 
 }  // namespace
