@@ -1014,6 +1014,9 @@ TEST_F(ItemPageTest, CuringFrogRebuildsThatMembersModelAndTheHostWaitsForTheMode
     ASSERT_FALSE(frog->getConditions().test(4)) << "the frog is cured";
     EXPECT_TRUE(host_.modelWait());
     EXPECT_NE(host_.models[1].jobs & world::kModelJobRebuild, 0);
+    EXPECT_EQ(host_.models[1].jobs, 0x1D) << "rebuilt, then motions, outline copy and weapons made again";
+    EXPECT_EQ(host_.models[1].kind, 1) << "for the item page";
+    EXPECT_EQ(host_.models[1].state, 1);
     EXPECT_EQ(host_.models[0].jobs, 0) << "a member whose form did not change";
 }
 
