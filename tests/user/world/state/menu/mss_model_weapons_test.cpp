@@ -109,4 +109,41 @@ TEST_F(MenuModelWeaponsTest, HidingTheWeaponsLeavesAFrogsShown)
     EXPECT_FALSE(CCharacterMng::instance().isHidden(model));
 }
 
+// Shown again, a member's whip plays its motion on (the whip's load registers it): a whip held
+// still starts moving when the weapons are shown, and stays as it is when they are hidden.
+TEST_F(MenuModelWeaponsTest, ShowingTheWeaponsSetsTheWhipsMotionGoing)
+{
+    pl::Player* p = party().getMember(1);
+    ASSERT_NE(p, nullptr);
+    p->getEquipment().put(0, kWhip);
+    world::MenuModelRecord records[5];
+    for (auto& r : records) r.init();
+    world::mssArmModelRecord(records, 1, 4, world::kModelJobWeapons, nullptr);
+    for (int i = 0; i < 50 && records[1].state != world::kModelStateDone; ++i) {
+        world::mssStepModelRecord(&records[1]);
+        StagedCharacters::finishLoads();
+        p->updateWeaponModels();
+    }
+    ASSERT_EQ(records[1].state, world::kModelStateDone);
+    CCharacterMng& characters = CCharacterMng::instance();
+    const s32 model = p->getWeaponModelSlot(0)->modelId();
+    ASSERT_GE(model, 0);
+    ASSERT_TRUE(characters.isMotionRegistered(model, pl::WeaponModelSlot::kWhipMotion));
+    characters.startMotion(model, pl::WeaponModelSlot::kWhipMotion, true, 0);
+    characters.update();
+    const auto moves = [&] {
+        const s32 before = characters.getMotionFrame(model);
+        characters.update();
+        characters.update();
+        return characters.getMotionFrame(model) != before;
+    };
+    ASSERT_TRUE(moves());
+    characters.setMotionPause(model, true);
+    ASSERT_FALSE(moves());
+    world::mssShowWeaponModels(true, 1);
+    EXPECT_FALSE(moves()) << "hidden, the whip stays still";
+    world::mssShowWeaponModels(false, 1);
+    EXPECT_TRUE(moves()) << "shown, the whip moves again";
+}
+
 }  // namespace

@@ -592,4 +592,80 @@ TEST_F(OutlineCopyTest, TheFieldPoseComesBackWithTheUnitScaleUnlessTheMemberIsSm
     }
 }
 
+// The copy is built only while no motion is loading either: its first step waits for a
+// motion still on its way to the member's model and goes on once it has come in.
+TEST_F(OutlineCopyTest, TheCopyWaitsWhileAMotionLoads)
+{
+    put("m77.ncap.lz", staging_fixture::Motion({77}));
+    characters().addMotionAsync(model_, "m77");
+    ASSERT_TRUE(characters().isAnyMotionLoading());
+    ASSERT_FALSE(characters().isAnyLoading());
+    world::MenuOutlineCopy& copy = records_[0].copy;
+    copy.order = 0;
+    copy.kind = 4;
+    copy.state = 1;
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 1);
+    EXPECT_EQ(copy.model, -1);
+    for (int round = 0; round < 3 && characters().isAnyMotionLoading(); ++round) {
+        finishLoads();
+        characters().update();
+    }
+    ASSERT_FALSE(characters().isAnyMotionLoading());
+    world::mssStepOutlineCopy(&records_[0]);
+    EXPECT_EQ(copy.state, 2);
+    EXPECT_GE(copy.model, 0);
+    world::mssReleaseModelRecords(records_, world::kModelJobOutline);
+}
+
+// A record with the outline job starts its copy in its tenth step only when the copy is idle:
+// a copy still being built keeps its place in the build, its kind and its model. The record
+// goes on to its eleventh step either way.
+TEST_F(OutlineCopyTest, TheTenthStepStartsOnlyAnIdleCopy)
+{
+    world::MenuModelRecord& r = records_[0];
+    const struct {
+        u8 copyState;
+        u8 wantState, wantKind;
+        s32 wantModel;
+    } cases[] = {{0, 1, 9, -1}, {3, 3, 2, 7}, {5, 5, 2, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copyState);
+        world::mssArmModelRecord(records_, 0, 9, world::kModelJobOutline, nullptr);
+        r.copy.order = 0;
+        r.copy.kind = 2;
+        r.copy.state = c.copyState;
+        r.copy.model = 7;
+        r.state = 10;
+        world::mssStepModelRecord(&r);
+        EXPECT_EQ(r.state, 11);
+        EXPECT_EQ(r.copy.state, c.wantState);
+        EXPECT_EQ(r.copy.kind, c.wantKind);
+        EXPECT_EQ(r.copy.model, c.wantModel);
+        EXPECT_EQ(r.copy.order, 0);
+        r.copy.model = -1;
+        r.init();
+    }
+}
+
+// The eleventh step waits while the copy is being built, and goes on to the twelfth once the
+// copy is done (0) or has its motions and only waits for its colours (5).
+TEST_F(OutlineCopyTest, TheEleventhStepGoesOnOnceTheCopyIsDoneOrInItsLastStep)
+{
+    world::MenuModelRecord& r = records_[0];
+    const struct {
+        u8 copyState;
+        u8 wantState;
+    } cases[] = {{0, 12}, {1, 11}, {2, 11}, {3, 11}, {4, 11}, {5, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copyState);
+        world::mssArmModelRecord(records_, 0, 4, world::kModelJobOutline, nullptr);
+        r.copy.state = c.copyState;
+        r.state = 11;
+        world::mssStepModelRecord(&r);
+        EXPECT_EQ(r.state, c.wantState);
+        r.init();
+    }
+}
+
 }  // namespace

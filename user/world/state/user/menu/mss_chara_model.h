@@ -19,6 +19,9 @@ enum : u8 {
     kModelJobMotions = 0x08,
     kModelJobOutline = 0x10,
 };
+// A member whose form changed on a page: the model rebuilt, then its motions, its outline
+// copy and its weapons made again.
+inline constexpr u8 kModelJobsNewForm = kModelJobRebuild | kModelJobWeapons | kModelJobMotions | kModelJobOutline;
 inline constexpr u8 kNoOrder = 255;
 inline constexpr u8 kNoPageKind = 255;
 inline constexpr u8 kModelStateIdle = 0;

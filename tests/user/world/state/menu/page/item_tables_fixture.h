@@ -24,6 +24,9 @@ enum : s16 {
     kPotion = 1, kEther = 2, kRemedy = 3, kFrogCure = 4, kWeaponA = 6001, kWeaponB = 6002, kArmour = 7001,
     kDecant = 9000, kKey = 9001, kSchoolDecant = 9100, kLastSchoolDecant = 9103, kDecantAfterSchools = 9104,
 };
+// Plain key items (no decant), enough for the important list to scroll.
+inline constexpr s16 kKeyItemFirst = 9200;
+inline constexpr s32 kKeyItemCount = 16;
 enum : u32 { kPotionEfficacy = 1, kDecantEfficacy = 10, kSchoolEfficacy = 11, kDecantAbility = 40, kSchoolAbility = 41 };
 // Each ability's name is message kAbilityNameBase + its id.
 inline constexpr u32 kAbilityNameBase = 60000;
@@ -74,6 +77,11 @@ protected:
         lastSchool.id = kLastSchoolDecant;
         afterSchools.id = kDecantAfterSchools;
         categories[3] = {decant, key, school, lastSchool, afterSchools};
+        for (s32 i = 0; i < kKeyItemCount; ++i) {
+            orvtool::ItemDesc k = item(static_cast<s16>(kKeyItemFirst + i), static_cast<s16>(20 + i));
+            k.kind = 28;
+            categories[3].push_back(k);
+        }
         put("item_parameter.pak.lz", orvtool::WriteItemFile(categories));
         orvtool::EfficacyTypeDesc efficacy;
         efficacy.recordSize = 20;

@@ -1014,6 +1014,9 @@ TEST_F(ItemPageTest, CuringFrogRebuildsThatMembersModelAndTheHostWaitsForTheMode
     ASSERT_FALSE(frog->getConditions().test(4)) << "the frog is cured";
     EXPECT_TRUE(host_.modelWait());
     EXPECT_NE(host_.models[1].jobs & world::kModelJobRebuild, 0);
+    EXPECT_EQ(host_.models[1].jobs, 0x1D) << "rebuilt, then motions, outline copy and weapons made again";
+    EXPECT_EQ(host_.models[1].kind, 1) << "for the item page";
+    EXPECT_EQ(host_.models[1].state, 1);
     EXPECT_EQ(host_.models[0].jobs, 0) << "a member whose form did not change";
 }
 
@@ -1481,6 +1484,37 @@ TEST_F(ItemPageTextTest, EachVisitStartsWithTheFirstArrangement)
     press(ds::kPadX);
     EXPECT_EQ(page_.helpMessage(), 50110u);
     EXPECT_EQ(normalIds(), (std::vector<u16>{kPotion, kWeaponA, kArmour})) << "consumables, weapons, protection";
+}
+
+// Both lists long enough to scroll (16 entries each, 8 rows of 40 in a view of 220): with the
+// normal list scrolled, showing the important list starts it at its top with entry 0 chosen,
+// and so does coming back to the normal list from a scrolled important list.
+TEST_F(ItemPageTextTest, ChangingListsStartsTheNewListAtItsTop)
+{
+    for (u16 id : kFieldItems) bag().add(id, 1);
+    for (s16 id : {kPotion, kEther, kRemedy, kFrogCure, kWeaponA, kWeaponB, kArmour}) bag().add(id, 1);
+    for (s32 i = 0; i < kKeyItemCount; ++i) bag().addImportant(kKeyItemFirst + i, 1);
+    ASSERT_GE(bag().getImportantCount(), kKeyItemCount);
+    start();
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const struct {
+        s32 tab;
+        MSSItem::Phase phase;
+    } changes[] = {{world::kItemWidgetTabImportant, MSSItem::kImportantList},
+                   {world::kItemWidgetTabNormal, MSSItem::kNormalList}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.tab);
+        frame();
+        for (int i = 0; i < 7; ++i) press(ds::kPadDown);
+        frame();
+        ASSERT_GT(w.listOffset, 0) << "the shown list has scrolled";
+        page_.onActivated(c.tab);
+        ASSERT_EQ(page_.phase(), c.phase);
+        EXPECT_EQ(w.listOffset, 0);
+        EXPECT_EQ(page_.selected(), 0);
+        frame();
+        EXPECT_EQ(w.listOffset, 0) << "and stays there";
+    }
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ std::vector<u32> g_sounds;
 void recordSound(u32, u32 index) { g_sounds.push_back(index); }
 constexpr u32 kRefuse = 0, kConfirm = 1, kCursor = 3;
 constexpr s32 kCure = 4001, kForbidden = 4002, kWholeCure = 4003, kMapView = 4023, kTeleport = 4022, kWarp = 4512;
+// Two spells the caster learns only where a test needs them: one that cures stone, frog and
+// pig (and poison, bit 1), and one with an ability record but no magic record.
+constexpr s32 kSoften = 4004, kNoRecord = 4005;
+constexpr s32 kStone = 3, kFrog = 4, kPoison = 1, kPig = 12;
 constexpr u8 kFieldBit = 1u << 5, kWholePartyBit = 1u << 3;
 constexpr u16 kRecoveryBit = 1u << 0;  // the spells heal HP
 // What the two cures show and play when cast from the page: effect 950's sub-index and the
@@ -77,7 +81,7 @@ protected:
         ItemTablesTest::SetUp();
         std::vector<orvtool::AbilityDesc> abilities;
         for (u32 id : {5u, 6u, 83u, 13u, u32(kCure), u32(kForbidden), u32(kWholeCure), u32(kMapView), u32(kTeleport),
-                       u32(kWarp)}) {
+                       u32(kWarp), u32(kSoften), u32(kNoRecord)}) {
             orvtool::AbilityDesc a;
             a.id = id;
             a.nameMessageId = 300 + id % 100;
@@ -104,9 +108,11 @@ protected:
         wholeCure.fieldEffect = kWholeCureEffect;
         wholeCure.soundArchive = kWholeCureSoundArchive;
         wholeCure.soundIndex = kWholeCureSoundIndex;
+        orvtool::MagicDesc soften = spell(kSoften, 3, kFieldBit);
+        soften.conditions = u64{1} << kStone | u64{1} << kFrog | u64{1} << kPig | u64{1} << kPoison;
         put("magic_parameter.bbd", orvtool::WriteMagicTable({cure, spell(kForbidden, 4, kFieldBit), wholeCure,
                                                              spell(kMapView, 8, kFieldBit), spell(kTeleport, 5, kFieldBit),
-                                                             spell(kWarp, 7, kFieldBit)}));
+                                                             spell(kWarp, 7, kFieldBit), soften}));
         common::AbilityData::instance().unload();
         common::AbilityData::instance().load();
         orvtool::MassWriter mass;
@@ -1252,6 +1258,64 @@ TEST_F(MagicPageTextTest, ANewVisitMarksTheFirstTab)
     ASSERT_NE(marker->sprite, nullptr);
     const s32 x = marker->sprite->position[0] >> 12, y = marker->sprite->position[1] >> 12;
     EXPECT_TRUE(x >= 2 && x < 86 && y >= 286 && y < 318) << "on tab 0 ((2, 286), 84 x 32), at " << x << ", " << y;
+}
+
+// A spell the caster knows but that has no magic record is passed over when it is decided:
+// no sound, no cost, and the list stays.
+TEST_F(MagicPageTest, ASpellWithoutAMagicRecordIsPassedOverSilently)
+{
+    caster_->learnMagicForced(kNoRecord);
+    start();
+    ASSERT_EQ(page_.spellAt(4), kNoRecord);
+    page_.onActivated(world::kMagicWidgetSpell + 4);
+    ASSERT_EQ(page_.selected(), 4);
+    g_sounds.clear();
+    page_.onActivated(world::kMagicWidgetSpell + 4);
+    EXPECT_TRUE(g_sounds.empty());
+    EXPECT_EQ(page_.phase(), MSSMagic::kSpells);
+    EXPECT_EQ(caster_->getMp().current, 30);
+}
+
+// A cast that takes away a member's stone, frog or pig form asks for that member's model to
+// be rebuilt for the magic page (kind 2) and makes the host wait for the models; a cast that
+// changes none of the three (poison only) leaves the record alone.
+TEST_F(MagicPageTest, ACastThatChangesTheFormRebuildsTheTargetsModelForTheMagicPage)
+{
+    caster_->learnMagicForced(kSoften);
+    const struct {
+        s32 condition;
+        bool rebuilt;
+    } cases[] = {{kStone, true}, {kFrog, true}, {kPig, true}, {kPoison, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        for (world::MenuModelRecord& r : host_.models) r.init();
+        host_.waitModels = false;
+        caster_->getMp() = {30, 40};
+        caster_->getConditions().set(c.condition);
+        if (!started_) start();
+        ASSERT_EQ(page_.spellAt(4), kSoften);
+        press(4);
+        page_.mssUpdate();
+        ASSERT_EQ(page_.phase(), MSSMagic::kTargets);
+        page_.onActivated(world::kMagicWidgetSpell + 0);  // the caster, already the target
+        ASSERT_FALSE(caster_->getConditions().test(c.condition)) << "the cast took";
+        const world::MenuModelRecord& r = host_.models[0];
+        if (c.rebuilt) {
+            EXPECT_EQ(r.order, 0);
+            EXPECT_EQ(r.kind, 2);
+            EXPECT_EQ(r.state, 1);
+            EXPECT_EQ(r.jobs, 0x1D) << "rebuilt, then motions, outline copy and weapons made again";
+        } else {
+            EXPECT_EQ(r.state, world::kModelStateIdle);
+            EXPECT_EQ(r.jobs, 0);
+        }
+        EXPECT_EQ(host_.waitModels, c.rebuilt);
+        for (int i = 1; i < 5; ++i) EXPECT_EQ(host_.models[i].state, world::kModelStateIdle) << i;
+        for (world::MenuModelRecord& m : host_.models) m.init();  // no battle models staged here
+        page_.onActivated(world::kMagicWidgetCancel);
+        page_.mssUpdate();
+        ASSERT_EQ(page_.phase(), MSSMagic::kSpells);
+    }
 }
 
 }  // namespace

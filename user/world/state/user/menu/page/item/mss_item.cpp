@@ -609,7 +609,7 @@ void MSSItem::useItem()
         pl::Player* p = mssPresentMember(o);
         if (!p || !models) continue;
         if (mssConditionsChangeModel(before[o], p->getConditions())) {
-            mssArmModelRecord(models, o, static_cast<u8>(kModelJobForm), kModelJobRebuild, getContext());
+            mssArmModelRecord(models, o, static_cast<u8>(kModelJobForm), kModelJobsNewForm, getContext());
             host->setModelWait(true);
         }
     }

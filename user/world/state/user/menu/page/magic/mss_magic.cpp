@@ -612,7 +612,7 @@ void MSSMagic::cast()
     for (u32 o = 0; o < kPartyOrders; ++o) {
         pl::Player* p = mssPresentMember(o);
         if (p && models && mssConditionsChangeModel(before[o], p->getConditions())) {
-            mssArmModelRecord(models, o, static_cast<u8>(kModelJobForm), kModelJobRebuild, getContext());
+            mssArmModelRecord(models, o, static_cast<u8>(kModelJobForm), kModelJobsNewForm, getContext());
             host->setModelWait(true);
         }
     }
