@@ -99,7 +99,7 @@ void BattleStatus2DMng::expandTag(s32 index, char16_t* out, s32 maxLen)
             const ItemRecord* item = id > 0 ? ItemManager::instance().findItem(static_cast<s16>(id)) : nullptr;
             if (!item) continue;
             if (!s.empty()) s += u" ";
-            s += messageText(text, static_cast<u32>(item->param4));
+            s += messageText(text, static_cast<u16>(item->param4));
         }
         break;
     }
@@ -112,7 +112,7 @@ void BattleStatus2DMng::expandTag(s32 index, char16_t* out, s32 maxLen)
         if (a.exists) {
             s = messageText(text, a.nameMessage);
         } else if (const ItemRecord* item = value <= 0x7FFF ? ItemManager::instance().findItem(static_cast<s16>(value)) : nullptr) {
-            s = messageText(text, static_cast<u32>(item->param4));
+            s = messageText(text, static_cast<u16>(item->param4));
         }
         break;
     }

@@ -52,13 +52,13 @@ protected:
             items[category].push_back(d);
         };
         item(1, 2, kBlade, 901);
-        item(1, 7, kHatchet, 902);
+        item(1, 7, kHatchet, 62002);  // a name message past 32767
         item(1, 9, kBow, 903);
         item(2, 23, kBuckler, 904);
         put("item_parameter.pak.lz", orvtool::WriteItemFile(items));
         ItemManager::instance().unload();
         ItemManager::instance().load();
-        text.messages = {{901, "Blade"}, {902, "Hatchet"}, {903, "Longbow"}, {904, "Buckler"}};
+        text.messages = {{901, "Blade"}, {62002, "Hatchet"}, {903, "Longbow"}, {904, "Buckler"}};
 
         member = join(0, 0);
         ASSERT_NE(member, nullptr);

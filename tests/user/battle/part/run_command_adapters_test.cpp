@@ -47,6 +47,7 @@ protected:
         orvtool::ItemDesc tonic;
         tonic.id = static_cast<s16>(orvtool::kSampleTonic);
         tonic.flags = 1;
+        tonic.nameMessage = 62017;  // past 32767
         items[0].push_back(tonic);
         const auto weapon = [&](s16 id, u8 kind, u8 weaponFlags, s16 spell) {
             orvtool::ItemDesc w;
@@ -184,6 +185,8 @@ TEST_F(CommandAdaptersTest, EquippedItemsAndThrowingWeaponsAsTheListsSeeThem)
                           Case{orvtool::kSampleTonic, false}, Case{0x8000, false}}) {
         EXPECT_EQ(data.isThrowable(c.id), c.throwable) << c.id;
     }
+    // The lists name an item by its record's name message, an unsigned 16-bit number.
+    EXPECT_EQ(data.nameMessage(orvtool::kSampleTonic), 62017);
 }
 
 // The member's learned books, the spells' MP costs for it, and whether a song may be sung under

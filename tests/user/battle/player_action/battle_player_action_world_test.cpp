@@ -448,7 +448,7 @@ TEST_F(PlayerActionWorldTest, MoneyBagSpellKindsAndItemNamesComeFromTheGame)
     std::vector<orvtool::ItemDesc> categories[4];
     orvtool::ItemDesc tonic;
     tonic.id = 5001;
-    tonic.nameMessage = 6123;
+    tonic.nameMessage = 62123;  // past 32767: read as the unsigned number it is
     categories[0] = {tonic};
     put("item_parameter.pak.lz", orvtool::WriteItemFile(categories));
     ItemManager::instance().unload();
@@ -473,7 +473,7 @@ TEST_F(PlayerActionWorldTest, MoneyBagSpellKindsAndItemNamesComeFromTheGame)
     EXPECT_TRUE(world.itemExists(5001));
     EXPECT_FALSE(world.itemExists(5002));
     EXPECT_FALSE(world.itemExists(-1));
-    EXPECT_EQ(world.itemNameMessage(5001), 6123);
+    EXPECT_EQ(world.itemNameMessage(5001), 62123);
     EXPECT_EQ(world.itemNameMessage(5002), 0);
 
     BattlePlayerActionWorld alone(btl::PlayerActionGame{});

@@ -158,7 +158,7 @@ bool GameCommandData::canCastMagic(const BattlePlayer& player, s32 spell) const
 
 s32 GameCommandData::nameMessage(s32 id) const
 {
-    if (const ItemRecord* r = item(id)) return r->param4;
+    if (const ItemRecord* r = item(id)) return static_cast<u16>(r->param4);
     const AbilityRecord* r = ability(id);
     return r ? static_cast<s32>(r->nameMessageId) : 0;
 }

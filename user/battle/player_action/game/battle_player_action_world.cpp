@@ -140,7 +140,7 @@ bool BattlePlayerActionWorld::itemExists(s32 item) const
 s32 BattlePlayerActionWorld::itemNameMessage(s32 item) const
 {
     const ItemRecord* r = ItemManager::instance().findItem(static_cast<s16>(item));
-    return r ? r->param4 : 0;
+    return r ? static_cast<u16>(r->param4) : 0;
 }
 
 s32 BattlePlayerActionWorld::abilityNameMessage(u32 ability) const
