@@ -7,11 +7,15 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/nitro/gfx2d/gx_state.h"
 #include "platform/nitro/gfx3d/geo3d.h"
 #include "platform/nitro/gfx3d/global3d.h"
+#include "tests/support/gl_test_context.h"
 
 namespace viewertest {
 
@@ -75,5 +79,20 @@ private:
     V3 m_eye{}, m_forward{}, m_side{}, m_up{};
     double m_scale = 0;
 };
+
+// The nearest colour to c within two pixels of where the view shows p.
+inline int NearestTo(const std::vector<u8>& img, const CameraView& view, V3 p, const std::array<u8, 4>& c)
+{
+    const viewertest::Pixel at = view.Project(p);
+    int best = 255;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = static_cast<int>(std::lround(at.x)) + dx, y = static_cast<int>(std::lround(at.y)) + dy;
+            if (x < 0 || x >= 480 || y < 0 || y >= 320) continue;
+            best = std::min(best, RgbDistance(GlTestContext::At(img, 480, x, y), c));
+        }
+    }
+    return best;
+}
 
 }  // namespace viewertest

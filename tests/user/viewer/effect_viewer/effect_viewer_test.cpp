@@ -321,21 +321,6 @@ const Px kBlue{0, 0, 255, 255};
 const Px kLattice{16, 16, 16, 255};
 const Px kQuadGrey{123, 123, 123, 255};
 
-// The nearest colour to c within two pixels of where the view shows p.
-int NearestTo(const std::vector<u8>& img, const CameraView& view, V3 p, const Px& c)
-{
-    const viewertest::Pixel at = view.Project(p);
-    int best = 255;
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            const int x = static_cast<int>(std::lround(at.x)) + dx, y = static_cast<int>(std::lround(at.y)) + dy;
-            if (x < 0 || x >= 480 || y < 0 || y >= 320) continue;
-            best = std::min(best, RgbDistance(GlTestContext::At(img, 480, x, y), c));
-        }
-    }
-    return best;
-}
-
 // The floor seen through the viewer's camera: the lattice reaches 32.0 (8 cells of 4.0) each way,
 // the X, Y and Z axes run 16.0 from its corner (-32, 0, -32) in red, green and blue, all on the
 // grey background quad. The lines page turns the lattice and the axes off, each on its own.
@@ -346,24 +331,24 @@ TEST_F(EffectViewerPartTest, TheFloorShowsThroughTheViewersCameraAndTheLinesPage
         int shown = 0;
         // Points on lines across the whole lattice, and on its outer edge.
         const V3 on[] = {{0, 0, -14}, {8, 0, 10}, {-20, 0, 6}, {-26, 0, 12}, {32, 0, 5}, {-11, 0, 32}, {24, 0, 24}};
-        for (const V3& p : on) shown += NearestTo(img, view, p, kLattice) <= 8 ? 1 : 0;
+        for (const V3& p : on) shown += viewertest::NearestTo(img, view, p, kLattice) <= 8 ? 1 : 0;
         return shown;
     };
     const auto axes = [&](const std::vector<u8>& img) {
-        return std::array<bool, 3>{NearestTo(img, view, {-24, 0, -32}, kRed) <= 40,
-                                   NearestTo(img, view, {-32, 8, -32}, kGreen) <= 40,
-                                   NearestTo(img, view, {-32, 0, -24}, kBlue) <= 40};
+        return std::array<bool, 3>{viewertest::NearestTo(img, view, {-24, 0, -32}, kRed) <= 40,
+                                   viewertest::NearestTo(img, view, {-32, 8, -32}, kGreen) <= 40,
+                                   viewertest::NearestTo(img, view, {-32, 0, -24}, kBlue) <= 40};
     };
     std::vector<u8> img = picture();
     EXPECT_EQ(lattice(img), 7);
     EXPECT_EQ(axes(img), (std::array<bool, 3>{true, true, true}));
     // Between the lines, past the lattice's edge and past the axes' ends: only the quad.
     for (const V3& p : {V3{2, 0, 2}, V3{-14, 0, 18}, V3{36, 0, 0}, V3{-34, 0, 6}, V3{-38, 0, -30}}) {
-        EXPECT_LE(NearestTo(img, view, p, kQuadGrey), 6) << p.x << "," << p.y << "," << p.z;
-        EXPECT_GE(NearestTo(img, view, p, kLattice), 40) << p.x << "," << p.y << "," << p.z;
+        EXPECT_LE(viewertest::NearestTo(img, view, p, kQuadGrey), 6) << p.x << "," << p.y << "," << p.z;
+        EXPECT_GE(viewertest::NearestTo(img, view, p, kLattice), 40) << p.x << "," << p.y << "," << p.z;
     }
-    EXPECT_GE(NearestTo(img, view, {-13, 0, -32}, kRed), 100);
-    EXPECT_GE(NearestTo(img, view, {-32, 0, -13}, kBlue), 100);
+    EXPECT_GE(viewertest::NearestTo(img, view, {-13, 0, -32}, kRed), 100);
+    EXPECT_GE(viewertest::NearestTo(img, view, {-32, 0, -13}, kBlue), 100);
 
     viewertest::MenuDriver menu;
     ASSERT_TRUE(menu.enterPath({"Effect Viewer", "Lines Setting"}));
