@@ -393,14 +393,22 @@ TEST_F(EffectViewerPartTest, TheBackgroundQuadReachesSixHundredFortyEachWay)
     for (int i = 0; i < 9; ++i) img = picture(ds::kPadDown);
     ASSERT_EQ(viewer->camera().angleX, 384);
     const CameraView view(384, 40960);
-    const double tip = view.Project({-640, 0, -640}).y;
-    ASSERT_GT(tip, 20);
-    ASSERT_LT(tip, 150);
-    int top = -1;
+    const viewertest::Pixel tip = view.Project({-640, 0, -640});
+    ASSERT_GT(tip.y, 20);
+    ASSERT_LT(tip.y, 150);
+    // The quad's topmost row anywhere in the picture is centred on its far corner (the
+    // edges leave the corner at a shallow slope, so that row spans some pixels).
+    int top = -1, topLeft = -1, topRight = -1;
     for (int y = 0; y < 320 && top < 0; ++y) {
-        if (isQuad(img, 240, y)) top = y;
+        for (int x = 0; x < 480; ++x) {
+            if (!isQuad(img, x, y)) continue;
+            top = y;
+            if (topLeft < 0) topLeft = x;
+            topRight = x;
+        }
     }
-    EXPECT_NEAR(top, tip, 2.0);
+    EXPECT_NEAR(top, tip.y, 2.0);
+    EXPECT_NEAR((topLeft + topRight) / 2.0, tip.x, 3.0);
     // The two far edges fall away from the tip on either side.
     const double side = view.Project({-640, 0, -600}).y;
     const int sideX = static_cast<int>(std::lround(view.Project({-640, 0, -600}).x));
@@ -411,7 +419,7 @@ TEST_F(EffectViewerPartTest, TheBackgroundQuadReachesSixHundredFortyEachWay)
 // A played effect stands at the origin, which the viewer's camera shows in the picture's
 // centre: the red particle of effect 1, variant 0 (2.0 across, facing the camera) is centred
 // on the origin's column, and its lower half is hidden by the floor quad, so that its lowest
-// red row is the origin's row.
+// red row is the origin's row and it shows half as tall as it is wide.
 TEST_F(EffectViewerPartTest, APlayedEffectStandsAtTheOrigin)
 {
     kgs::vs::EffectPlayerMenu* page = viewer->playerPage();
@@ -424,13 +432,14 @@ TEST_F(EffectViewerPartTest, APlayedEffectStandsAtTheOrigin)
     picture();
     const std::vector<u8> img = picture();
     const viewertest::Pixel origin = CameraView().Project({0, 0, 0});
-    int left = 480, right = -1, lowest = -1;
+    int left = 480, right = -1, top = 320, lowest = -1;
     // Within 40 pixels of the centre (the red X axis lies far off).
     for (int y = 120; y < 200; ++y) {
         for (int x = 200; x < 280; ++x) {
             if (RgbDistance(GlTestContext::At(img, 480, x, y), kRed) <= 40) {
                 left = std::min(left, x);
                 right = std::max(right, x);
+                top = std::min(top, y);
                 lowest = std::max(lowest, y);
             }
         }
@@ -438,6 +447,8 @@ TEST_F(EffectViewerPartTest, APlayedEffectStandsAtTheOrigin)
     ASSERT_GE(right, left);
     EXPECT_NEAR((left + right) / 2.0, origin.x, 1.5);
     EXPECT_NEAR(lowest, origin.y, 1.5);
+    // Only its upper half shows: half as tall as it is wide.
+    EXPECT_NEAR(lowest - top + 1, (right - left + 1) / 2.0, 1.5);
 }
 
 }  // namespace
