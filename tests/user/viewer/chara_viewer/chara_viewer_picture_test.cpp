@@ -654,7 +654,8 @@ TEST_F(CharaViewerPicture, TheFloorShowsThroughTheViewersOwnCamera)
     const Px grey{16, 16, 16, 255};
     const auto lattice = [&](const std::vector<u8>& img) {
         int shown = 0;
-        const viewertest::V3 on[] = {{-8, 0, -22}, {20, 0, 28}, {-20, 0, 6}, {-26, 0, 20}, {32, 0, 5}, {-11, 0, 32}, {24, 0, 24}};
+        const viewertest::V3 on[] = {{-8, 0, -22}, {20, 0, 28},  {-20, 0, 6}, {-26, 0, 20},
+                                     {32, 0, 5},   {-11, 0, 32}, {24, 0, 24}};
         for (const viewertest::V3& p : on) shown += viewertest::NearestTo(img, view, p, grey) <= 6 ? 1 : 0;
         return shown;
     };
