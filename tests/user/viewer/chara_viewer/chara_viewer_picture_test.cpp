@@ -23,6 +23,7 @@
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/support/text_pixels.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "tests/user/viewer/viewer_camera_view.h"
 #include "tests/user/viewer/viewer_menu_driver.h"
 #include "tools/camera/camera_motion_writer.h"
 #include "tools/gfx3d/gfx3d_writer.h"
@@ -632,6 +633,68 @@ TEST_F(CharaViewerPicture, ChoosingAMotionRestartsTheMaterialAnimation)
     menu.tap(debug::IDGPad::kButtonB);
     EXPECT_TRUE(covered()) << "back at frame 0";
     driver.reset();
+    part.uninitialize();
+}
+
+// Through the viewer's own camera (mode 0, 523.0 from the origin at angles (3840, 40960, 0),
+// the camera's default perspective), positions worked out with doubles: the lattice reaches
+// 32.0 each way in lines 4.0 apart, and the X, Y and Z axes run 16.0 from its corner
+// (-32, 0, -32) in red, green and blue. The lines page hides each on its own.
+TEST_F(CharaViewerPicture, TheFloorShowsThroughTheViewersOwnCamera)
+{
+    part.initialize();
+    const viewertest::CameraView view;
+    const auto own = [this] {
+        GlTestContext::Shared().BeginFrame();
+        viewertest::ResetFrame3d();
+        frameWith(0);
+        part.draw();
+        return GlTestContext::Shared().Read();
+    };
+    const Px grey{16, 16, 16, 255};
+    const auto lattice = [&](const std::vector<u8>& img) {
+        int shown = 0;
+        const viewertest::V3 on[] = {{-8, 0, -22}, {20, 0, 28},  {-20, 0, 6}, {-26, 0, 20},
+                                     {32, 0, 5},   {-11, 0, 32}, {24, 0, 24}};
+        for (const viewertest::V3& p : on) shown += viewertest::NearestTo(img, view, p, grey) <= 6 ? 1 : 0;
+        return shown;
+    };
+    const auto axes = [&](const std::vector<u8>& img) {
+        return std::array<bool, 3>{viewertest::NearestTo(img, view, {-24, 0, -32}, Px{255, 0, 0, 255}) <= 40,
+                                   viewertest::NearestTo(img, view, {-32, 8, -32}, Px{0, 255, 0, 255}) <= 40,
+                                   viewertest::NearestTo(img, view, {-32, 0, -24}, Px{0, 0, 255, 255}) <= 40};
+    };
+    std::vector<u8> img = own();
+    EXPECT_EQ(lattice(img), 7);
+    EXPECT_EQ(axes(img), (std::array<bool, 3>{true, true, true}));
+    // Between the lines and past the lattice's edge: the black backdrop; past the X and Z axes' ends:
+    // no axis colour.
+    for (const viewertest::V3& p : {viewertest::V3{-14, 0, 18}, viewertest::V3{-22, 0, -26}, viewertest::V3{36, 0, 0},
+                                    viewertest::V3{-34, 0, 6}, viewertest::V3{-38, 0, -30}}) {
+        EXPECT_GE(viewertest::NearestTo(img, view, p, grey), 12) << p.x << "," << p.y << "," << p.z;
+    }
+    EXPECT_GE(viewertest::NearestTo(img, view, {-13, 0, -32}, Px{255, 0, 0, 255}), 100);
+    EXPECT_GE(viewertest::NearestTo(img, view, {-32, 0, -13}, Px{0, 0, 255, 255}), 100);
+
+    {
+        viewertest::MenuDriver menu;
+        ASSERT_TRUE(menu.enterPath({"Chara Viewer", "Lines Setting"}));
+        menu.toLine(1);
+        menu.tap(debug::IDGPad::kButtonRight);
+        EXPECT_EQ(menu.line(1), "Show Lattice [ off ]");
+        img = own();
+        EXPECT_EQ(lattice(img), 0);
+        EXPECT_EQ(axes(img), (std::array<bool, 3>{true, true, true}));
+        menu.toLine(0);
+        menu.tap(debug::IDGPad::kButtonRight);
+        menu.toLine(1);
+        menu.tap(debug::IDGPad::kButtonRight);
+        EXPECT_EQ(menu.line(0), "Show Axis    [ off ]");
+        EXPECT_EQ(menu.line(1), "Show Lattice [ on  ]");
+        img = own();
+        EXPECT_EQ(lattice(img), 7);
+        EXPECT_EQ(axes(img), (std::array<bool, 3>{false, false, false}));
+    }
     part.uninitialize();
 }
 

@@ -2,6 +2,8 @@
 // page's numbers, and a package load that goes on over several frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tests/support/scratch_data_tree_test.h"
 #include "tests/support/text_pixels.h"
 #include "tests/system/debug/dg_test_doubles.h"
+#include "tests/user/viewer/viewer_camera_view.h"
 #include "tests/user/viewer/viewer_menu_driver.h"
 #include "tools/efp/efp_writer.h"
 #include "tools/viewer/viewer_writer.h"
@@ -72,6 +75,17 @@ protected:
         GlTestContext::Shared().BeginFrame();
         part.draw();
         part.update();
+    }
+    // One frame of the part as the game's frame runs it, with the 3D state on; the picture.
+    std::vector<u8> picture(u16 padWord = 0)
+    {
+        frame::OS_SetPresentedPadWord(padWord);
+        ds::CPad::instance().read();
+        GlTestContext::Shared().BeginFrame();
+        viewertest::ResetFrame3d();
+        part.draw();
+        part.update();
+        return GlTestContext::Shared().Read();
     }
     void press(u16 padWord)
     {
@@ -293,6 +307,148 @@ TEST_F(EffectViewerPartTest, TicksRowShowsBothCountsInFivePlaces)
     const std::vector<u8> shown = GlTestContext::Shared().Read();
     EXPECT_TRUE(orvtest::ShowsTextRow(shown, "EDL [     0 ] SCN [     0 ]", 22));
     EXPECT_FALSE(orvtest::ShowsTextRow(shown, "EDL [    0 ] SCN [    0 ]", 22));
+}
+
+// Pictures through the viewer's own camera (523.0 from the origin at angles (3840, 40960, 0)),
+// with the positions worked out from those numbers with doubles.
+using Px = std::array<u8, 4>;
+using viewertest::CameraView;
+using viewertest::V3;
+
+const Px kRed{255, 0, 0, 255};
+const Px kGreen{0, 255, 0, 255};
+const Px kBlue{0, 0, 255, 255};
+const Px kLattice{16, 16, 16, 255};
+const Px kQuadGrey{123, 123, 123, 255};
+
+// The floor seen through the viewer's camera: the lattice reaches 32.0 (8 cells of 4.0) each way,
+// the X, Y and Z axes run 16.0 from its corner (-32, 0, -32) in red, green and blue, all on the
+// grey background quad. The lines page turns the lattice and the axes off, each on its own.
+TEST_F(EffectViewerPartTest, TheFloorShowsThroughTheViewersCameraAndTheLinesPageHidesIt)
+{
+    const CameraView view;
+    const auto lattice = [&](const std::vector<u8>& img) {
+        int shown = 0;
+        // Points on lines across the whole lattice, and on its outer edge.
+        const V3 on[] = {{0, 0, -14}, {8, 0, 10}, {-20, 0, 6}, {-26, 0, 12}, {32, 0, 5}, {-11, 0, 32}, {24, 0, 24}};
+        for (const V3& p : on) shown += viewertest::NearestTo(img, view, p, kLattice) <= 8 ? 1 : 0;
+        return shown;
+    };
+    const auto axes = [&](const std::vector<u8>& img) {
+        return std::array<bool, 3>{viewertest::NearestTo(img, view, {-24, 0, -32}, kRed) <= 40,
+                                   viewertest::NearestTo(img, view, {-32, 8, -32}, kGreen) <= 40,
+                                   viewertest::NearestTo(img, view, {-32, 0, -24}, kBlue) <= 40};
+    };
+    std::vector<u8> img = picture();
+    EXPECT_EQ(lattice(img), 7);
+    EXPECT_EQ(axes(img), (std::array<bool, 3>{true, true, true}));
+    // Between the lines, past the lattice's edge and past the axes' ends: only the quad.
+    for (const V3& p : {V3{2, 0, 2}, V3{-14, 0, 18}, V3{36, 0, 0}, V3{-34, 0, 6}, V3{-38, 0, -30}}) {
+        EXPECT_LE(viewertest::NearestTo(img, view, p, kQuadGrey), 6) << p.x << "," << p.y << "," << p.z;
+        EXPECT_GE(viewertest::NearestTo(img, view, p, kLattice), 40) << p.x << "," << p.y << "," << p.z;
+    }
+    EXPECT_GE(viewertest::NearestTo(img, view, {-13, 0, -32}, kRed), 100);
+    EXPECT_GE(viewertest::NearestTo(img, view, {-32, 0, -13}, kBlue), 100);
+
+    viewertest::MenuDriver menu;
+    ASSERT_TRUE(menu.enterPath({"Effect Viewer", "Lines Setting"}));
+    menu.toLine(1);
+    menu.tap(IDGPad::kButtonRight);
+    EXPECT_EQ(menu.line(1), "Show Lattice [ off ]");
+    img = picture();
+    EXPECT_EQ(lattice(img), 0);
+    EXPECT_EQ(axes(img), (std::array<bool, 3>{true, true, true}));
+    menu.toLine(0);
+    menu.tap(IDGPad::kButtonRight);
+    EXPECT_EQ(menu.line(0), "Show Axis    [ off ]");
+    img = picture();
+    EXPECT_EQ(lattice(img), 0);
+    EXPECT_EQ(axes(img), (std::array<bool, 3>{false, false, false}));
+    menu.toLine(1);
+    menu.tap(IDGPad::kButtonLeft);
+    img = picture();
+    EXPECT_EQ(lattice(img), 7);
+    EXPECT_EQ(axes(img), (std::array<bool, 3>{false, false, false}));
+}
+
+// The background quad lies flat on the floor, 640.0 from the origin each way: from the start
+// it fills the whole picture; with the camera tilted down to 384 (nine frames of DOWN at 384 a
+// frame) the quad's far corner (-640, 0, -640) shows as the tip of the floor, on the picture's
+// centre column, with the empty backdrop above it.
+TEST_F(EffectViewerPartTest, TheBackgroundQuadReachesSixHundredFortyEachWay)
+{
+    // A colour of its own: (31, 15, 15).
+    dgtest::ScriptPad pad;
+    pad.press(IDGPad::kButtonRight);
+    for (int i = 0; i < 16; ++i) viewer->backdropPage()->input(0, &pad);
+    const Px quad{255, 123, 123, 255};
+    const auto isQuad = [&](const std::vector<u8>& img, int x, int y) {
+        return RgbDistance(GlTestContext::At(img, 480, x, y), quad) <= 8;
+    };
+    std::vector<u8> img = picture();
+    for (const auto& corner : {std::array<int, 2>{1, 1}, {478, 1}, {1, 318}, {478, 318}, {240, 1}}) {
+        EXPECT_TRUE(isQuad(img, corner[0], corner[1])) << corner[0] << "," << corner[1];
+    }
+
+    for (int i = 0; i < 9; ++i) img = picture(ds::kPadDown);
+    ASSERT_EQ(viewer->camera().angleX, 384);
+    const CameraView view(384, 40960);
+    const viewertest::Pixel tip = view.Project({-640, 0, -640});
+    ASSERT_GT(tip.y, 20);
+    ASSERT_LT(tip.y, 150);
+    // The quad's topmost row anywhere in the picture is centred on its far corner (the
+    // edges leave the corner at a shallow slope, so that row spans some pixels).
+    int top = -1, topLeft = -1, topRight = -1;
+    for (int y = 0; y < 320 && top < 0; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            if (!isQuad(img, x, y)) continue;
+            top = y;
+            if (topLeft < 0) topLeft = x;
+            topRight = x;
+        }
+    }
+    EXPECT_NEAR(top, tip.y, 2.0);
+    EXPECT_NEAR((topLeft + topRight) / 2.0, tip.x, 3.0);
+    // The two far edges fall away from the tip on either side.
+    const double side = view.Project({-640, 0, -600}).y;
+    const int sideX = static_cast<int>(std::lround(view.Project({-640, 0, -600}).x));
+    EXPECT_FALSE(isQuad(img, sideX, static_cast<int>(side) - 3));
+    EXPECT_TRUE(isQuad(img, sideX, static_cast<int>(side) + 3));
+}
+
+// A played effect stands at the origin, which the viewer's camera shows in the picture's
+// centre: the red particle of effect 1, variant 0 (2.0 across, facing the camera) is centred
+// on the origin's column, and its lower half is hidden by the floor quad, so that its lowest
+// red row is the origin's row and it shows half as tall as it is wide.
+TEST_F(EffectViewerPartTest, APlayedEffectStandsAtTheOrigin)
+{
+    kgs::vs::EffectPlayerMenu* page = viewer->playerPage();
+    pageInput(0, IDGPad::kButtonB);
+    for (int frame = 0; frame < 60 && page->isLoading(); ++frame) frameWith(0);
+    ASSERT_FALSE(page->isLoading());
+    pageInput(2, IDGPad::kButtonRight);
+    pageInput(2, IDGPad::kButtonB);
+    ASSERT_EQ(viewer->server().getObjectCount(), 1u);
+    picture();
+    const std::vector<u8> img = picture();
+    const viewertest::Pixel origin = CameraView().Project({0, 0, 0});
+    int left = 480, right = -1, top = 320, lowest = -1;
+    // Within 40 pixels of the centre (the red X axis lies far off).
+    for (int y = 120; y < 200; ++y) {
+        for (int x = 200; x < 280; ++x) {
+            if (RgbDistance(GlTestContext::At(img, 480, x, y), kRed) <= 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                lowest = std::max(lowest, y);
+            }
+        }
+    }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2.0, origin.x, 1.5);
+    EXPECT_NEAR(lowest, origin.y, 1.5);
+    // Only its upper half shows: half as tall as it is wide.
+    EXPECT_NEAR(lowest - top + 1, (right - left + 1) / 2.0, 1.5);
 }
 
 }  // namespace
