@@ -1322,3 +1322,128 @@ TEST_F(RootTextTest, AnEmptyMpKeepsTheRowsColour)
 }
 
 }  // namespace
+
+namespace {
+
+// Opening a page from the commands: the main screen shows BG0, BG2 and BG3 while the curtain
+// covers it, with BG0 and BG3 outside the window on the main screen and every plane outside
+// it on the lower one; the frame that enters the page leaves only BG2 outside the main window.
+TEST_F(RootDispatchTest, OpeningAPageSetsTheMainPlanesAndWindowsAroundTheCurtain)
+{
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    GX_SetMainVisiblePlanes(0x1F);
+    Main2dSetWindowOutsidePlanes(0, false);
+    Sub2dSetWindowOutsidePlanes(0, false);
+    press(ds::kPadB);  // items
+    ASSERT_EQ(root_.phase(), MSSRoot::kCurtain);
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), 0x0Du);
+    EXPECT_EQ(GxGetEngineState(0).windowOutsidePlanes, static_cast<u32>(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3));
+    EXPECT_EQ(GxGetEngineState(1).windowOutsidePlanes, 0x1Fu);
+    for (int i = 0; i < 20 && root_.phase() != MSSRoot::kDispatch; ++i) root_.mssUpdate();
+    ASSERT_EQ(root_.phase(), MSSRoot::kDispatch);
+    EXPECT_EQ(GxGetEngineState(0).windowOutsidePlanes, static_cast<u32>(GX_PLANEMASK_BG0 | GX_PLANEMASK_BG3));
+    root_.mssUpdate();
+    EXPECT_EQ(GxGetEngineState(0).windowOutsidePlanes, static_cast<u32>(GX_PLANEMASK_BG2));
+}
+
+// Going back from the member choice to the commands hides the members' pictures again.
+TEST_F(RootTouchTest, LeavingTheMemberChoiceHidesTheMembersPictures)
+{
+    sys2d::Sprite3d pool[world::kMssPoolSprites] = {};
+    world::mssSetupSpritePool(pool);
+    pl::PlayerParty::instance().join(0, 0);
+    pl::PlayerParty::instance().join(3, 2);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    tap(374, 182);  // status: the member rows
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    EXPECT_EQ(pool[0].flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_EQ(pool[3].flags & sys2d::SPRITE_HIDDEN, 0u);
+    press(ds::kPadA);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_NE(pool[0].flags & sys2d::SPRITE_HIDDEN, 0u);
+    EXPECT_NE(pool[3].flags & sys2d::SPRITE_HIDDEN, 0u);
+    root_.mssTerminate();
+    world::mssForgetSpritePool(pool);
+}
+
+// The root's texts on the pad: its frames of input, each a key held and then let go.
+class RootTextPadTest : public RootTextTest {
+protected:
+    void TearDown() override
+    {
+        menutest::resetTouchInput();
+        RootTextTest::TearDown();
+    }
+    void press(u32 key)
+    {
+        menutest::touchInput(false, 0, 0, key);
+        root_.mssUpdate();
+        menutest::touchInput(false, 0, 0);
+        root_.mssUpdate();
+    }
+    static bool shown(const char* text) { return !items(text).empty(); }
+};
+
+// Suspend takes the place and the money away from below the list, and leaves the commands.
+TEST_F(RootTextPadTest, SuspendClearsThePlaceAndTheMoney)
+{
+    host_.mapName = 57003;
+    gpGetGameParameter()->setMurnel(888);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    ASSERT_TRUE(shown("D"));
+    ASSERT_TRUE(shown("8"));
+    ASSERT_TRUE(shown("G"));
+    press(ds::kPadUp);
+    press(ds::kPadUp);  // suspend
+    press(ds::kPadB);
+    ASSERT_EQ(host_.current, host_.getPage(world::MenuPageHost::kPageSuspend));
+    EXPECT_FALSE(shown("D"));
+    EXPECT_FALSE(shown("8"));
+    EXPECT_FALSE(shown("G"));
+    EXPECT_TRUE(shown("R"));
+    gpGetGameParameter()->setMurnel(0);
+}
+
+// Cancel closes the menu with the place and the money cleared from the screen.
+TEST_F(RootTextPadTest, CancelClearsThePlaceAndTheMoney)
+{
+    host_.mapName = 57003;
+    gpGetGameParameter()->setMurnel(888);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    ASSERT_TRUE(shown("D"));
+    press(ds::kPadA);
+    ASSERT_EQ(menutest::LastOf(host_.calls), "close");
+    EXPECT_FALSE(shown("D"));
+    EXPECT_FALSE(shown("8"));
+    EXPECT_FALSE(shown("G"));
+    gpGetGameParameter()->setMurnel(0);
+}
+
+// Going back from the member choice clears the members' names, levels and points.
+TEST_F(RootTextPadTest, LeavingTheMemberChoiceClearsTheMembersTexts)
+{
+    pl::Player* p = pl::PlayerParty::instance().join(2, 0);
+    const CurMaxValue hp = p->getHp();
+    p->getHp().current = 345;
+    p->getHp().maximum = 678;
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    for (int i = 0; i < 4; ++i) press(ds::kPadDown);  // status
+    press(ds::kPadB);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    ASSERT_TRUE(shown("L"));  // the level's label
+    ASSERT_FALSE(menutest::findTextRuns("345").empty());
+    press(ds::kPadA);
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingCommand);
+    EXPECT_FALSE(shown("L"));
+    EXPECT_TRUE(menutest::findTextRuns("345").empty());
+    EXPECT_TRUE(menutest::findTextRuns("678").empty());
+    EXPECT_TRUE(shown("R"));
+    p->getHp() = hp;
+}
+
+}  // namespace
