@@ -496,3 +496,67 @@ TEST_F(BridgeToRootTest, LeavingTheMenuClearsTheLowerTextArea)
 }
 
 }  // namespace
+
+namespace {
+
+// The page being left ends with BG2 in front of BG0 and BG3 on the main screen (the curtain
+// covering it); the priorities and planes it ends with are seen from its own end.
+class PriorityWitnessPage : public menutest::CountingPage {
+public:
+    void mssTerminate() override
+    {
+        CountingPage::mssTerminate();
+        const GxEngineState& main = GxGetEngineState(0);
+        bg0 = main.bgPriority[0];
+        bg2 = main.bgPriority[2];
+        bg3 = main.bgPriority[3];
+        planes = main.visiblePlanes;
+    }
+    s32 bg0 = -1, bg2 = -1, bg3 = -1;
+    u32 planes = 0;
+};
+
+// The way back starts with BG2 outside the main window and the main screen's BG1 hidden; when
+// the first wipe is over the old page ends behind BG2 in front, and the screens are left with
+// the field's priorities: BG3 in front of BG0 in front of BG2 on the main screen, BG3, BG1, BG0,
+// BG2 from the front on the lower one, every lower plane shown.
+TEST_F(BridgeToRootTest, TheWayBackSetsThePlanesAndPrioritiesOfBothScreens)
+{
+    PriorityWitnessPage old;
+    host_.from = &old;
+    GX_SetMainVisiblePlanes(0x1F);
+    GX_SetSubVisiblePlanes(0);
+    Main2dSetWindowOutsidePlanes(0x1F, false);
+    page_.mssInitialize();
+    EXPECT_EQ(GX_GetMainVisiblePlanes(), 0x1Du);
+    EXPECT_EQ(GX_GetSubVisiblePlanes(), 0x1Fu);
+    EXPECT_EQ(GxGetEngineState(0).windowOutsidePlanes, static_cast<u32>(GX_PLANEMASK_BG2));
+    Sub2dSetBg0Priority(0);
+    Sub2dSetBg1Priority(0);
+    Sub2dSetBg2Priority(0);
+    Sub2dSetBg3Priority(0);
+    GX_SetSubVisiblePlanes(0);
+    int frame = 0;
+    while (page_.phase() == world::MSSBridgeToRoot::kFirstWipe && frame < 20) {
+        page_.mssUpdate();
+        ++frame;
+    }
+    ASSERT_EQ(old.terminates, 1);
+    EXPECT_EQ(old.bg2, 0);
+    EXPECT_EQ(old.bg0, 1);
+    EXPECT_EQ(old.bg3, 2);
+    EXPECT_EQ(old.planes & GX_PLANEMASK_BG0, 0u);
+    const GxEngineState& main = GxGetEngineState(0);
+    EXPECT_EQ(main.bgPriority[2], 2);
+    EXPECT_EQ(main.bgPriority[0], 1);
+    EXPECT_EQ(main.bgPriority[3], 0);
+    const GxEngineState& sub = GxGetEngineState(1);
+    EXPECT_EQ(sub.bgPriority[0], 2);
+    EXPECT_EQ(sub.bgPriority[1], 1);
+    EXPECT_EQ(sub.bgPriority[2], 3);
+    EXPECT_EQ(sub.bgPriority[3], 0);
+    EXPECT_EQ(sub.visiblePlanes, 0x1Fu);
+    page_.mssTerminate();  // the pad and the touch panel back on
+}
+
+}  // namespace
