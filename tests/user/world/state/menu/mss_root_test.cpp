@@ -1447,3 +1447,29 @@ TEST_F(RootTextPadTest, LeavingTheMemberChoiceClearsTheMembersTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// While a member is chosen, a touch held on the first place brings the cursor back to it from
+// the second (the first place's widget is the lowest member id).
+TEST_F(RootTouchTest, AHeldTouchOnTheFirstPlaceMovesTheMemberCursorThere)
+{
+    pl::PlayerParty::instance().join(0, 0);
+    pl::PlayerParty::instance().join(3, 1);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    tap(374, 182);  // status: the member rows
+    ASSERT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetMemberRow);
+    press(ds::kPadDown);
+    ASSERT_EQ(cursorTarget(), world::kRootWidgetMemberRow + 1);
+    for (int i = 0; i < 2; ++i) {
+        menutest::touchInput(true, 100, 30);
+        root_.mssUpdate();
+    }
+    EXPECT_EQ(cursorTarget(), world::kRootWidgetMemberRow);
+    EXPECT_EQ(root_.phase(), MSSRoot::kInput);
+    EXPECT_EQ(root_.mode(), MSSRoot::kChoosingMember);
+}
+
+}  // namespace
