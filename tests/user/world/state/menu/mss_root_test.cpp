@@ -1473,3 +1473,27 @@ TEST_F(RootTouchTest, AHeldTouchOnTheFirstPlaceMovesTheMemberCursorThere)
 }
 
 }  // namespace
+
+namespace {
+
+// Starting the page puts the lower screen's BG1 back at scroll (0, 0), unless the page comes
+// back from suspend, which keeps the lower screen as it was.
+TEST_F(RootTouchTest, StartingThePageScrollsTheLowerBg1BackUnlessComingBackFromSuspend)
+{
+    Sub2dSetBg1Offset(5, 7);
+    root_.mssInitialize();
+    EXPECT_EQ(GxGetEngineState(1).bgOffsetX[1], 0);
+    EXPECT_EQ(GxGetEngineState(1).bgOffsetY[1], 0);
+    ASSERT_EQ(build(), 4);
+    root_.mssUpdate();
+    press(ds::kPadUp);
+    press(ds::kPadUp);  // suspend
+    press(ds::kPadB);
+    ASSERT_TRUE(root_.suspendFlag());
+    Sub2dSetBg1Offset(5, 7);
+    root_.mssInitialize();
+    EXPECT_EQ(GxGetEngineState(1).bgOffsetX[1], 5);
+    EXPECT_EQ(GxGetEngineState(1).bgOffsetY[1], 7);
+}
+
+}  // namespace
