@@ -234,6 +234,7 @@ TEST_F(DecantPresenterModelTest, ThePresenterLoadsHiddenThenSinksAndFadesInViewF
     ASSERT_FALSE(characters().isAnyLoading());
     show.update();
     ASSERT_TRUE(show.allReady());
+    EXPECT_EQ(show.state(), world::DecantPresentation::kIdle) << "preparing ends by itself once all are ready";
     EXPECT_TRUE(characters().isModelReady(model)) << "model o500";
     EXPECT_TRUE(characters().isTextureReady(model)) << "texture o  7";
     EXPECT_TRUE(characters().isHidden(model)) << "not shown before it starts";
