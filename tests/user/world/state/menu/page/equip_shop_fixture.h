@@ -129,7 +129,7 @@ protected:
         ability(kAbilityFamilyB, 32);
         ability(kAbilityAuto, 0, 1u << 7);
         ability(kAbilityAutoFamily, 16, 1u << 7);  // an automatic ability with children
-        for (u32 id : {4001u, 4002u, 4023u, 4512u, 4801u, 4805u, 4808u, 4809u, 4900u, 4909u}) ability(id, 0);
+        for (u32 id : {4001u, 4002u, 4023u, 4512u, 4800u, 4801u, 4805u, 4808u, 4809u, 4900u, 4909u}) ability(id, 0);
         put("ability.bbd", orvtool::WriteAbilityTable(abilities));
         orvtool::MagicDesc magic;
         magic.id = 4001;
