@@ -61,6 +61,26 @@ TEST_F(AbilityRulesTest, AMagicSchoolOffersItselfThenItsSpells)
     EXPECT_EQ(fill(kAbilityWhite, false), (std::vector<u32>{4002, 4001}));
 }
 
+// Spells 4023 and 4512 are never offered as commands, wherever they stand in the book; the
+// spells next to them are.
+TEST_F(AbilityRulesTest, ASchoolNeverOffers4023Or4512)
+{
+    pl::EquipMagicBookSet& books = p_->getEquipment().books();
+    books.book(0).clear();
+    for (s32 spell : {4512, 4002, 4023, 4001}) books.add(0, spell);
+    setCurrent({kAbilityPlain});
+    EXPECT_EQ(fill(kAbilityWhite, true), (std::vector<u32>{kAbilityWhite, 4002, 4001}));
+}
+
+// The two families run 4800-4808 and 4900-4909, both ends included.
+TEST_F(AbilityRulesTest, FamiliesIncludeBothEndsOfTheirRanges)
+{
+    for (s32 id : {4799, 4800, 4808, 4809, 4899, 4900, 4909, 4910}) p_->getAbilityFlags().learnForced(id);
+    setCurrent({kAbilityFamilyA, kAbilityFamilyB});
+    EXPECT_EQ(fill(kAbilityFamilyA, true), (std::vector<u32>{4800, 4808}));
+    EXPECT_EQ(fill(kAbilityFamilyB, true), (std::vector<u32>{4900, 4909}));
+}
+
 TEST_F(AbilityRulesTest, TheItemCommandOffersUsableHandItemsThenConsumables)
 {
     wear(p_, pl::Equipment::kRightHand, kDagger);

@@ -2,6 +2,8 @@
 // before an offer, the presenter's texture name, its sinking and fading, and the sequencer.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "system/ds/sys3d/scene/ds_sys3d_scene.h"
 #include "tests/user/egs/staging_fixture.h"
 #include "tests/user/world/state/menu/page/item_tables_fixture.h"
@@ -234,6 +236,7 @@ TEST_F(DecantPresenterModelTest, ThePresenterLoadsHiddenThenSinksAndFadesInViewF
     ASSERT_FALSE(characters().isAnyLoading());
     show.update();
     ASSERT_TRUE(show.allReady());
+    EXPECT_EQ(show.state(), world::DecantPresentation::kIdle) << "preparing ends by itself once all are ready";
     EXPECT_TRUE(characters().isModelReady(model)) << "model o500";
     EXPECT_TRUE(characters().isTextureReady(model)) << "texture o  7";
     EXPECT_TRUE(characters().isHidden(model)) << "not shown before it starts";
@@ -256,6 +259,29 @@ TEST_F(DecantPresenterModelTest, ThePresenterLoadsHiddenThenSinksAndFadesInViewF
     show.resetAll();
     EXPECT_EQ(presenter.model(), -1);
     EXPECT_EQ(characters().getName(model), nullptr) << "the model is deleted";
+}
+
+// With every character slot taken the presenter gets no model: it says so on standard output
+// and still plays its twenty frames.
+TEST_F(DecantPresenterModelTest, WithoutAModelThePresenterSaysSoAndKeepsItsTiming)
+{
+    for (int i = 0; i < 4; ++i) ASSERT_GE(characters().setCharacterAsyncWithTexture("o500", "o  7", 0), 0);
+    finishLoads();
+    world::DecantPresentation show;
+    show.prepareAll({0, 0, kDecant});
+    const std::string printed = console();
+    EXPECT_NE(printed.find("プレゼンターのモデル生成に失敗\n"), std::string::npos) << printed;
+    EXPECT_EQ(show.presenter().model(), -1);
+    show.update();
+    ASSERT_TRUE(show.allReady());
+    show.startAll({0, 0, kDecant});
+    int frames = 0;
+    while (show.state() == world::DecantPresentation::kPlaying && frames < 100) {
+        show.update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 21);
+    EXPECT_TRUE(show.presenter().isDone());
 }
 
 // A member who is not in the party cannot learn from a decant.

@@ -134,6 +134,18 @@ TEST_F(EquipRulesTest, BestArrowsInTheBagTakeTheHighestAttack)
     EXPECT_EQ(world::mssBestArrowsInBag(0), kArrows);
 }
 
+// Only ids 7101 to 7119 are looked for in the bag: stronger arrows just outside are passed over.
+TEST_F(EquipRulesTest, BestArrowsInTheBagComeOnlyFrom7101To7119)
+{
+    bag().add(kArrowsBelowRange, 1);
+    bag().add(kArrowsAboveRange, 1);
+    EXPECT_EQ(world::mssBestArrowsInBag(0), world::kNoChoice);
+    bag().add(kArrowsB, 1);
+    EXPECT_EQ(world::mssBestArrowsInBag(0), kArrowsB);
+    bag().add(kArrowsLastInRange, 1);
+    EXPECT_EQ(world::mssBestArrowsInBag(0), kArrowsLastInRange);
+}
+
 TEST_F(EquipRulesTest, OptimumTakesTheBowOnlyWhileBowAndArrowsBeatTheBestWeapon)
 {
     const struct {

@@ -28,6 +28,8 @@ enum : s16 {
     // A shield that strikes harder than any arrows but guards less than the shield; it alone
     // gives magic defence and evasion.
     kBuckler = 8002,
+    // Arrows just outside and at the end of the range the bag is searched for arrows.
+    kArrowsBelowRange = 7100, kArrowsLastInRange = 7119, kArrowsAboveRange = 7120,
 };
 // Characters in the tables: 0 (a plain fighter), 10 and 12 (weapons in the second hand).
 inline constexpr u32 kAllCharacters = (1u << 0) | (1u << 3) | (1u << 10) | (1u << 12);
@@ -92,6 +94,9 @@ protected:
                          weapon(kSwordB, kKindSword, 40, 60, kSlotRight | kSlotLeft),
                          weapon(kSwordC, kKindSword, 40, 70, kSlotRight | kSlotLeft),
                          weapon(kArrowsC, kKindArrows, 15, 0, kSlotLeft),
+                         weapon(kArrowsBelowRange, kKindArrows, 30, 0, kSlotLeft),
+                         weapon(kArrowsLastInRange, kKindArrows, 20, 0, kSlotLeft),
+                         weapon(kArrowsAboveRange, kKindArrows, 30, 0, kSlotLeft),
                          weapon(kArrowsD, kKindArrows, 5, 0, kSlotLeft)};
         categories[1].back().evasion = 3;
         orvtool::ItemDesc shield = armour(kShield, 23, 5, 3, kSlotLeft);
@@ -124,7 +129,7 @@ protected:
         ability(kAbilityFamilyB, 32);
         ability(kAbilityAuto, 0, 1u << 7);
         ability(kAbilityAutoFamily, 16, 1u << 7);  // an automatic ability with children
-        for (u32 id : {4001u, 4002u, 4023u, 4512u, 4801u, 4805u, 4808u, 4809u, 4900u, 4909u}) ability(id, 0);
+        for (u32 id : {4001u, 4002u, 4023u, 4512u, 4800u, 4801u, 4805u, 4808u, 4809u, 4900u, 4909u}) ability(id, 0);
         put("ability.bbd", orvtool::WriteAbilityTable(abilities));
         orvtool::MagicDesc magic;
         magic.id = 4001;
