@@ -1577,3 +1577,32 @@ TEST_F(SlotPreviewTextTest, TheFourthRowsAndAnEmptySlotsMessagesStandCentredInTh
 }
 
 }  // namespace
+
+// The question's No button covers x 260 to 379 and y 176 to 211: a touch one point inside
+// its corners answers No (the back sound, the list again), one point outside them, between
+// the buttons or under them, answers nothing.
+TEST_F(SavePageTest, TheNoButtonAnswersUpToItsEdgesAndNotBesideThem)
+{
+    const struct {
+        s16 x, y;
+        bool no;
+    } touches[] = {{260, 176, true}, {379, 211, true}, {259, 190, false}, {380, 190, false}, {300, 212, false}};
+    for (const auto& t : touches) {
+        open();
+        tap(save_, 300, 20);  // the selected row: the question
+        ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+        g_sounds.clear();
+        tap(save_, t.x, t.y);
+        if (t.no) {
+            EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 2)})) << t.x << "," << t.y;
+            frame(save_);
+            EXPECT_EQ(save_.phase(), MSSSave::kChoose) << t.x << "," << t.y;
+        } else {
+            EXPECT_EQ(g_sounds, (std::vector<Sound>{})) << t.x << "," << t.y;
+            EXPECT_EQ(save_.phase(), MSSSave::kAskSave) << t.x << "," << t.y;
+        }
+        save_.mssTerminate();
+    }
+    menutest::resetTouchInput();
+    open();
+}
