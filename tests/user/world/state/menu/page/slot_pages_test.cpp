@@ -1606,3 +1606,35 @@ TEST_F(SavePageTest, TheNoButtonAnswersUpToItsEdgesAndNotBesideThem)
     menutest::resetTouchInput();
     open();
 }
+
+// Each question on the real text layer: a slot asks 50804 and, when it holds a party, 50832
+// next; the fourth row asks 50830 alone.
+TEST_F(SlotPreviewTextTest, EachRowAsksItsOwnQuestion)
+{
+    texts_.reset();
+    texts_.emplace(std::vector<msdtool::Message>{{50804, {u"Save here?"}},
+                                                 {50830, {u"Back to the title?"}},
+                                                 {50832, {u"Overwrite?"}}});
+    evt::FlagManager::clearAll();
+    writeImage(imageWithSlot(1, 2, 55));
+    open();
+    tap(save_, 300, 142);  // the fourth row: chosen
+    ASSERT_EQ(save_.selectedRow(), 3u);
+    tap(save_, 300, 142);  // and confirmed
+    ASSERT_EQ(save_.phase(), MSSSave::kAskReturn);
+    EXPECT_TRUE(menutest::findTextRun("Back to the title?"));
+    EXPECT_FALSE(menutest::findTextRun("Save here?"));
+    tap(save_, 300, 190);  // No
+    frame(save_);
+    ASSERT_EQ(save_.phase(), MSSSave::kChoose);
+    tap(save_, 300, 60);  // the second slot: chosen
+    tap(save_, 300, 60);  // and confirmed
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    EXPECT_TRUE(menutest::findTextRun("Save here?"));
+    EXPECT_FALSE(menutest::findTextRun("Back to the title?"));
+    tap(save_, 160, 194);  // Yes: the second slot holds a party
+    ASSERT_EQ(save_.phase(), MSSSave::kAskOverwrite);
+    EXPECT_TRUE(menutest::findTextRun("Overwrite?"));
+    EXPECT_FALSE(menutest::findTextRun("Save here?"));
+    menutest::resetTouchInput();
+}
