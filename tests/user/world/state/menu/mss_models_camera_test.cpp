@@ -142,6 +142,25 @@ TEST(MenuModels, AMotionJobForAnEmptyOrderEndsInOneFrame)
     EXPECT_EQ(records[4].state, world::kModelStateDone);
 }
 
+// Releasing the records empties every armed one, the last order (4) as much as the first;
+// a record without a member (order 255) is left as it is.
+TEST(MenuModels, ReleasingEmptiesEveryArmedRecordAndSkipsOnesWithoutAnOrder)
+{
+    world::MenuModelRecord records[5];
+    for (auto& r : records) r.init();
+    for (u32 order = 0; order < 5; ++order)
+        world::mssArmModelRecord(records, order, 3, world::kModelJobMotions, nullptr);
+    world::mssUpdateModelRecords(records);
+    for (const auto& r : records) ASSERT_EQ(r.state, world::kModelStateDone);
+    world::mssClearModelRecord(&records[2], nullptr);  // no member any more, its walk kept
+    world::mssReleaseModelRecords(records, world::kModelJobOutline | world::kModelJobMotions);
+    for (u32 order : {0u, 1u, 3u, 4u}) {
+        EXPECT_EQ(records[order].state, world::kModelStateIdle) << order;
+        EXPECT_EQ(records[order].jobs, 0) << order;
+    }
+    EXPECT_EQ(records[2].state, world::kModelStateDone);
+}
+
 // ---- the camera
 
 ds::sys3d::CCamera fieldCamera()

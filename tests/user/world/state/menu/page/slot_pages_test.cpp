@@ -1577,3 +1577,64 @@ TEST_F(SlotPreviewTextTest, TheFourthRowsAndAnEmptySlotsMessagesStandCentredInTh
 }
 
 }  // namespace
+
+// The question's No button covers x 260 to 379 and y 176 to 211: a touch one point inside
+// its corners answers No (the back sound, the list again), one point outside them, between
+// the buttons or under them, answers nothing.
+TEST_F(SavePageTest, TheNoButtonAnswersUpToItsEdgesAndNotBesideThem)
+{
+    const struct {
+        s16 x, y;
+        bool no;
+    } touches[] = {{260, 176, true}, {379, 211, true}, {259, 190, false}, {380, 190, false}, {300, 212, false}};
+    for (const auto& t : touches) {
+        open();
+        tap(save_, 300, 20);  // the selected row: the question
+        ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+        g_sounds.clear();
+        tap(save_, t.x, t.y);
+        if (t.no) {
+            EXPECT_EQ(g_sounds, (std::vector<Sound>{Sound(0, 2)})) << t.x << "," << t.y;
+            frame(save_);
+            EXPECT_EQ(save_.phase(), MSSSave::kChoose) << t.x << "," << t.y;
+        } else {
+            EXPECT_EQ(g_sounds, (std::vector<Sound>{})) << t.x << "," << t.y;
+            EXPECT_EQ(save_.phase(), MSSSave::kAskSave) << t.x << "," << t.y;
+        }
+        save_.mssTerminate();
+    }
+    menutest::resetTouchInput();
+    open();
+}
+
+// Each question on the real text layer: a slot asks 50804 and, when it holds a party, 50832
+// next; the fourth row asks 50830 alone.
+TEST_F(SlotPreviewTextTest, EachRowAsksItsOwnQuestion)
+{
+    texts_.reset();
+    texts_.emplace(std::vector<msdtool::Message>{{50804, {u"Save here?"}},
+                                                 {50830, {u"Back to the title?"}},
+                                                 {50832, {u"Overwrite?"}}});
+    evt::FlagManager::clearAll();
+    writeImage(imageWithSlot(1, 2, 55));
+    open();
+    tap(save_, 300, 142);  // the fourth row: chosen
+    ASSERT_EQ(save_.selectedRow(), 3u);
+    tap(save_, 300, 142);  // and confirmed
+    ASSERT_EQ(save_.phase(), MSSSave::kAskReturn);
+    EXPECT_TRUE(menutest::findTextRun("Back to the title?"));
+    EXPECT_FALSE(menutest::findTextRun("Save here?"));
+    tap(save_, 300, 190);  // No
+    frame(save_);
+    ASSERT_EQ(save_.phase(), MSSSave::kChoose);
+    tap(save_, 300, 60);  // the second slot: chosen
+    tap(save_, 300, 60);  // and confirmed
+    ASSERT_EQ(save_.phase(), MSSSave::kAskSave);
+    EXPECT_TRUE(menutest::findTextRun("Save here?"));
+    EXPECT_FALSE(menutest::findTextRun("Back to the title?"));
+    tap(save_, 160, 194);  // Yes: the second slot holds a party
+    ASSERT_EQ(save_.phase(), MSSSave::kAskOverwrite);
+    EXPECT_TRUE(menutest::findTextRun("Overwrite?"));
+    EXPECT_FALSE(menutest::findTextRun("Save here?"));
+    menutest::resetTouchInput();
+}
