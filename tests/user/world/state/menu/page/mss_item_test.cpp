@@ -1349,6 +1349,39 @@ TEST_F(ItemPageTextTest, LearningFromADecantAsksForTheLearningAchievementCheck)
     achDestroyManager();
 }
 
+// The encounter bell is grey and refused in both kinds of place where no battle may be called
+// (3 and 4); in the kinds around them it is drawn normally and calls its battle.
+TEST_F(ItemPageTextTest, TheBellIsGreyAndRefusedInPlacesOfKindsThreeAndFourOnly)
+{
+    world::WSCSound sound;
+    host_.root.wscRegisterNode(&sound, "sound");
+    const struct {
+        u32 mode;
+        bool allowed;
+    } cases[] = {{2, true}, {3, false}, {4, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        bag().clear();
+        bag().add(5029, 1);
+        host_.menuNode.mode = c.mode;
+        host_.action = 0;
+        start();
+        const auto run = menutest::findTextRun("Bell");
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->colour, Emu2dTextColour(c.allowed ? 1 : 12));
+        g_sounds.clear();
+        press(ds::kPadB);
+        for (int i = 0; i < 2; ++i) frame();
+        EXPECT_EQ(host_.action, c.allowed ? 5 : 0);
+        if (!c.allowed) {
+            EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+            EXPECT_EQ(bag().find(5029)->count, 1);
+        }
+        page_.mssTerminate();
+        started_ = false;
+    }
+}
+
 // An item this place's menu forbids is grey in the list and refused on the second press; so is
 // the encounter bell where the field has no encounters.
 TEST_F(ItemPageTextTest, ForbiddenItemsAndTheBellWithoutEncountersAreGreyAndRefused)
