@@ -1181,6 +1181,30 @@ TEST_F(ItemPageTextTest, CancelOnAnEntryTakesTheHighlightOffTheList)
     EXPECT_EQ(tabUnderCursor(world::kItemWidgetTabMarker), world::kItemWidgetTabNormal);
 }
 
+// On the tabs each LEFT or RIGHT sounds the cursor once, also where the focus can go no further
+// (left of the normal list's tab, right of the arrange tab).
+TEST_F(ItemPageTextTest, EachLeftOrRightOnTheTabsSoundsTheCursorAlsoAtTheEnds)
+{
+    bag().add(kPotion, 3);
+    start();
+    press(ds::kPadA);  // cancel: the cursor to the list's tab
+    ASSERT_EQ(focus(), world::kItemWidgetTabNormal);
+    const struct {
+        u32 pad;
+        s32 focus;
+    } steps[] = {
+        {ds::kPadLeft, world::kItemWidgetTabNormal},     {ds::kPadRight, world::kItemWidgetTabImportant},
+        {ds::kPadRight, world::kItemWidgetTabArrange},   {ds::kPadRight, world::kItemWidgetTabArrange},
+        {ds::kPadLeft, world::kItemWidgetTabImportant},
+    };
+    for (const auto& s : steps) {
+        g_sounds.clear();
+        press(s.pad);
+        EXPECT_EQ(focus(), s.focus);
+        EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    }
+}
+
 // The tab marker stands on the tab of the list that is shown: the normal list's (12, 284), then
 // the key items' (114, 284) after Y, and the normal list's again after a second Y.
 TEST_F(ItemPageTextTest, TheTabMarkerStandsOnTheShownListsTab)
