@@ -1259,6 +1259,30 @@ TEST_F(ItemPageTextTest, TheTargetScreenKeepsTheListsScrollAndChangingListsStart
     EXPECT_EQ(focus(), world::kItemWidgetEntry);
 }
 
+// Arranging redraws the normal list where it was scrolled, with the cursor back on the entry
+// that had the focus.
+TEST_F(ItemPageTextTest, ArrangingKeepsTheListsScrollAndTheFocusedEntry)
+{
+    for (s16 id : {kWeaponA, kWeaponB, kArmour, kEther, kRemedy, kFrogCure})
+        bag().add(id, 1);
+    for (u16 id : {5020, 5021, 5022, 5023, 5024, 5025, 5029, 5030, 5031}) bag().add(id, 1);
+    bag().add(kPotion, 4);
+    ASSERT_EQ(bag().getCount(), 16);
+    start();
+    for (int i = 0; i < 7; ++i) press(ds::kPadDown);
+    press(ds::kPadRight);
+    ASSERT_EQ(page_.selected(), 15);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const s32 top = w.listOffset;
+    ASSERT_GT(top, 0) << "the last row brought into sight";
+    g_sounds.clear();
+    press(ds::kPadX);
+    ASSERT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "arranged";
+    EXPECT_EQ(w.listOffset, top);
+    EXPECT_EQ(focus(), world::kItemWidgetEntry + 15);
+    EXPECT_EQ(page_.selected(), 15);
+}
+
 // The drag marker comes onto the entry a 30-frame hold starts dragging and goes when the drag
 // ends. With the touch let go, the drag goes on while the decide key is held, and ends when it
 // is let go too.
