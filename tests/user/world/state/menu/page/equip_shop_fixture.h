@@ -66,6 +66,8 @@ protected:
         d.evasion = evasion;
         return d;
     }
+    // Records a fixture adds to the weapons (none here).
+    virtual void moreWeapons(std::vector<orvtool::ItemDesc>&) {}
     void SetUp() override
     {
         ScratchDataTreeTest::SetUp();
@@ -99,6 +101,7 @@ protected:
                          weapon(kArrowsAboveRange, kKindArrows, 30, 0, kSlotLeft),
                          weapon(kArrowsD, kKindArrows, 5, 0, kSlotLeft)};
         categories[1].back().evasion = 3;
+        moreWeapons(categories[1]);
         orvtool::ItemDesc shield = armour(kShield, 23, 5, 3, kSlotLeft);
         shield.attack = 2;
         orvtool::ItemDesc buckler = armour(kBuckler, 23, 1, 0, kSlotLeft);

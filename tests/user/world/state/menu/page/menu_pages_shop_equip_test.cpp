@@ -345,6 +345,28 @@ TEST_F(MenuPageTest, ShopPreviewPutsTheItemIntoItsOwnSlot)
     }
 }
 
+// With the empty-hand weapon in the table (6000, kind 2), arrows for a member whose left hand
+// is empty are tried against it: it fits, so the first line shows the value with the arrows in
+// the left hand (the bow's 25 and the arrows' 5), as it does against held arrows.
+class ShopBareHandTest : public MenuPageTest {
+protected:
+    void moreWeapons(std::vector<orvtool::ItemDesc>& weapons) override
+    {
+        weapons.push_back(weapon(world::kBareHand, kKindSword, 0, 0, kSlotRight | kSlotLeft));
+    }
+};
+
+TEST_F(ShopBareHandTest, ArrowsForAnEmptyLeftHandAreTriedAgainstTheBareHand)
+{
+    pl::Player* p = member(0, 0);
+    wear(p, Equipment::kRightHand, kBow);
+    p->refresh();
+    ASSERT_LT(p->getEquipment().get(Equipment::kLeftHand), 0) << "an empty hand";
+    world::ShopPreviewLine lines[2];
+    ASSERT_TRUE(world::mssShopPreviewValue(0, kArrowsD, lines));
+    EXPECT_EQ(lines[0].next, 30);
+}
+
 TEST_F(MenuPageTest, ShopDebugPageBrowsesTheTableWithWrap)
 {
     world::ShopTable table;

@@ -1181,6 +1181,30 @@ TEST_F(ItemPageTextTest, CancelOnAnEntryTakesTheHighlightOffTheList)
     EXPECT_EQ(tabUnderCursor(world::kItemWidgetTabMarker), world::kItemWidgetTabNormal);
 }
 
+// On the tabs each LEFT or RIGHT sounds the cursor once, also where the focus can go no further
+// (left of the normal list's tab, right of the arrange tab).
+TEST_F(ItemPageTextTest, EachLeftOrRightOnTheTabsSoundsTheCursorAlsoAtTheEnds)
+{
+    bag().add(kPotion, 3);
+    start();
+    press(ds::kPadA);  // cancel: the cursor to the list's tab
+    ASSERT_EQ(focus(), world::kItemWidgetTabNormal);
+    const struct {
+        u32 pad;
+        s32 focus;
+    } steps[] = {
+        {ds::kPadLeft, world::kItemWidgetTabNormal},     {ds::kPadRight, world::kItemWidgetTabImportant},
+        {ds::kPadRight, world::kItemWidgetTabArrange},   {ds::kPadRight, world::kItemWidgetTabArrange},
+        {ds::kPadLeft, world::kItemWidgetTabImportant},
+    };
+    for (const auto& s : steps) {
+        g_sounds.clear();
+        press(s.pad);
+        EXPECT_EQ(focus(), s.focus);
+        EXPECT_EQ(g_sounds, (std::vector<u32>{kCursor}));
+    }
+}
+
 // The tab marker stands on the tab of the list that is shown: the normal list's (12, 284), then
 // the key items' (114, 284) after Y, and the normal list's again after a second Y.
 TEST_F(ItemPageTextTest, TheTabMarkerStandsOnTheShownListsTab)
@@ -1233,6 +1257,30 @@ TEST_F(ItemPageTextTest, TheTargetScreenKeepsTheListsScrollAndChangingListsStart
     ASSERT_EQ(page_.whichList(), MSSItem::kListNormal);
     EXPECT_EQ(w.listOffset, 0) << "the normal list from its top";
     EXPECT_EQ(focus(), world::kItemWidgetEntry);
+}
+
+// Arranging redraws the normal list where it was scrolled, with the cursor back on the entry
+// that had the focus.
+TEST_F(ItemPageTextTest, ArrangingKeepsTheListsScrollAndTheFocusedEntry)
+{
+    for (s16 id : {kWeaponA, kWeaponB, kArmour, kEther, kRemedy, kFrogCure})
+        bag().add(id, 1);
+    for (u16 id : {5020, 5021, 5022, 5023, 5024, 5025, 5029, 5030, 5031}) bag().add(id, 1);
+    bag().add(kPotion, 4);
+    ASSERT_EQ(bag().getCount(), 16);
+    start();
+    for (int i = 0; i < 7; ++i) press(ds::kPadDown);
+    press(ds::kPadRight);
+    ASSERT_EQ(page_.selected(), 15);
+    CTouchWidgetMng& w = CTouchWidgetMng::instance();
+    const s32 top = w.listOffset;
+    ASSERT_GT(top, 0) << "the last row brought into sight";
+    g_sounds.clear();
+    press(ds::kPadX);
+    ASSERT_EQ(g_sounds, (std::vector<u32>{kConfirm})) << "arranged";
+    EXPECT_EQ(w.listOffset, top);
+    EXPECT_EQ(focus(), world::kItemWidgetEntry + 15);
+    EXPECT_EQ(page_.selected(), 15);
 }
 
 // The drag marker comes onto the entry a 30-frame hold starts dragging and goes when the drag
@@ -1347,6 +1395,39 @@ TEST_F(ItemPageTextTest, LearningFromADecantAsksForTheLearningAchievementCheck)
     EXPECT_TRUE(achGetManager()->checkRequested());
     EXPECT_EQ(achGetManager()->requestedMask(), 128u);
     achDestroyManager();
+}
+
+// The encounter bell is grey and refused in both kinds of place where no battle may be called
+// (3 and 4); in the kinds around them it is drawn normally and calls its battle.
+TEST_F(ItemPageTextTest, TheBellIsGreyAndRefusedInPlacesOfKindsThreeAndFourOnly)
+{
+    world::WSCSound sound;
+    host_.root.wscRegisterNode(&sound, "sound");
+    const struct {
+        u32 mode;
+        bool allowed;
+    } cases[] = {{2, true}, {3, false}, {4, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        bag().clear();
+        bag().add(5029, 1);
+        host_.menuNode.mode = c.mode;
+        host_.action = 0;
+        start();
+        const auto run = menutest::findTextRun("Bell");
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->colour, Emu2dTextColour(c.allowed ? 1 : 12));
+        g_sounds.clear();
+        press(ds::kPadB);
+        for (int i = 0; i < 2; ++i) frame();
+        EXPECT_EQ(host_.action, c.allowed ? 5 : 0);
+        if (!c.allowed) {
+            EXPECT_EQ(g_sounds, (std::vector<u32>{kRefuse}));
+            EXPECT_EQ(bag().find(5029)->count, 1);
+        }
+        page_.mssTerminate();
+        started_ = false;
+    }
 }
 
 // An item this place's menu forbids is grey in the list and refused on the second press; so is
